@@ -1,0 +1,124 @@
+#include "Importer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <SDL3/SDL.h>
+
+#include "Swf.h"
+
+namespace swfimport {
+namespace {
+
+constexpr const char* kNotSupported = "this file is not one of the supported Dumo Kesto games";
+
+// No release of a game comes near this; refusing bigger files keeps a wrong
+// choice in the file dialog from exhausting memory.
+constexpr Sint64 kMaxFileSize = Sint64(1) << 30;
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    SDL_PathInfo info;
+    if (SDL_GetPathInfo(path.c_str(), &info) && info.size > Uint64(kMaxFileSize)) {
+        error = "cannot read the file: the file is too large";
+        return false;
+    }
+    size_t size = 0;
+    void* data = SDL_LoadFile(path.c_str(), &size);
+    if (!data) {
+        error = std::string("cannot read the file: ") + SDL_GetError();
+        return false;
+    }
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    bytes.assign(p, p + size);
+    SDL_free(data);
+    return true;
+}
+
+// The stage size that makes an unknown copy acceptable as the expected game.
+bool stageFits(const char* id, int width, int height) {
+    if (std::strcmp(id, "dk1") == 0) return width == 550 && height == 400;
+    return width == 700 && height == 416;
+}
+
+const SupportedGame* identify(const std::string& digest, int width, int height, const std::string& gameId,
+                              std::string& error) {
+    int count = 0;
+    const SupportedGame* games = supportedGames(count);
+    const SupportedGame* match = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (std::strlen(games[i].digestPrefix) == 16 && digest.compare(0, 16, games[i].digestPrefix) == 0) {
+            match = &games[i];
+            break;
+        }
+    }
+    if (!match) {
+        if (!gameId.empty()) {
+            for (int i = 0; i < count; ++i)
+                if (gameId == games[i].id && stageFits(games[i].id, width, height)) match = &games[i];
+        }
+        if (!match) {
+            error = kNotSupported;
+            return nullptr;
+        }
+        SDL_Log("Import: unknown copy (sha256 %s), accepted as %s by its stage size", digest.c_str(), match->id);
+    }
+    if (!gameId.empty() && gameId != match->id) {
+        error = std::string("this file is ") + match->title;
+        return nullptr;
+    }
+    return match;
+}
+
+std::string manifestText(const std::string& id, const std::string& digest, int width, int height, double fps) {
+    char buffer[512];
+    const int n = std::snprintf(buffer, sizeof buffer,
+                                "{\n  \"game\": \"%s\",\n  \"sha256\": \"%s\",\n"
+                                "  \"stage\": {\"width\": %d, \"height\": %d, \"fps\": %g},\n"
+                                "  \"importer\": 1\n}\n",
+                                id.c_str(), digest.c_str(), width, height, fps);
+    if (n < 0 || size_t(n) >= sizeof buffer) return {};
+    return std::string(buffer, size_t(n));
+}
+
+void saveText(const std::string& path, const std::string& text) {
+    SDL_SaveFile(path.c_str(), text.data(), text.size());
+}
+
+}  // namespace
+
+void reportProgress(const ProgressCallback& progress, float fraction, const std::string& text) {
+    if (progress) progress(Progress{fraction, text});
+}
+
+bool Importer::run(const std::string& swfPath, const std::string& outDir, const ProgressCallback& progress,
+                   const std::string& gameId) {
+    reportProgress(progress, 0.0f, "Reading file");
+    std::vector<uint8_t> file;
+    if (!readWholeFile(swfPath, file, error)) return false;
+
+    reportProgress(progress, 0.05f, "Identifying the game");
+    const std::string digest = sha256Hex(file.data(), file.size());
+    Swf swf;
+    if (!swf.load(std::move(file), error)) return false;
+    const int width = int((int64_t(swf.frameRect.xMax) - swf.frameRect.xMin) / 20);
+    const int height = int((int64_t(swf.frameRect.yMax) - swf.frameRect.yMin) / 20);
+    const SupportedGame* row = identify(digest, width, height, gameId, error);
+    if (!row) return false;
+    game = row->id;
+    const std::string folder = outDir + "/" + game;
+    if (!SDL_CreateDirectory(folder.c_str())) {
+        error = "cannot create " + folder + ": " + SDL_GetError();
+        return false;
+    }
+
+    if (cancel) {
+        error = "cancelled";
+        return false;
+    }
+
+    saveText(folder + "/manifest.json", manifestText(game, digest, width, height, swf.frameRate));
+    reportProgress(progress, 1.0f, "Done");
+    return true;
+}
+
+}  // namespace swfimport

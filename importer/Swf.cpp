@@ -1,0 +1,219 @@
+#include "Swf.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include <stb_image.h>
+
+namespace swfimport {
+
+uint32_t BitReader::ub(int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n && i < 32; ++i) {
+        uint32_t b = 0;
+        if (pos < size) b = (data[pos] >> (7 - bit)) & 1u;
+        v = (v << 1) | b;
+        if (++bit == 8) {
+            bit = 0;
+            ++pos;
+        }
+    }
+    return v;
+}
+
+int32_t BitReader::sb(int n) {
+    uint32_t v = ub(n);
+    if (n > 0 && n < 32 && (v & (1u << (n - 1)))) return int32_t(int64_t(v) - (int64_t(1) << n));
+    return int32_t(v);
+}
+
+uint64_t BitReader::align() {
+    if (bit != 0) {
+        bit = 0;
+        ++pos;
+    }
+    return pos;
+}
+
+namespace {
+
+BitReader bitsAt(const uint8_t* data, uint64_t end, uint64_t position) {
+    BitReader r;
+    r.data = data;
+    r.size = end;
+    r.pos = position;
+    return r;
+}
+
+// The deflate format cannot expand data by more than about 1032:1, so a
+// stream can never legitimately need more than this much output.
+size_t deflateBound(size_t length) {
+    if (length > (kInflateCeiling - 64) / 1033) return kInflateCeiling;
+    return length * 1033 + 64;
+}
+
+bool decodeInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, int& produced) {
+    produced = stbi_zlib_decode_buffer(reinterpret_cast<char*>(out.data()), int(out.size()),
+                                       reinterpret_cast<const char*>(data), int(length));
+    return produced >= 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> inflate(const uint8_t* data, size_t length, size_t expected) {
+    if (!data || length == 0 || length > size_t(INT_MAX)) return {};
+    const size_t limit = std::min({kInflateCeiling, deflateBound(length), size_t(INT_MAX)});
+    std::vector<uint8_t> out;
+    int produced = 0;
+    if (expected > 0) {
+        // A stream that turns out longer than announced is refused rather
+        // than trusted to grow.
+        if (expected > limit) expected = limit;
+        out.resize(expected);
+        if (!decodeInto(out, data, length, produced)) return {};
+    } else {
+        size_t capacity = std::min(limit, std::max<size_t>(length * 4, 64));
+        for (;;) {
+            out.resize(capacity);
+            if (decodeInto(out, data, length, produced)) break;
+            const char* why = stbi_failure_reason();
+            if (capacity >= limit || !why || std::strcmp(why, "output buffer limit") != 0) return {};
+            capacity = std::min(limit, capacity * 2);
+        }
+    }
+    out.resize(size_t(produced));
+    out.shrink_to_fit();
+    return out;
+}
+
+bool Swf::load(std::vector<uint8_t> file, std::string& error) {
+    if (file.size() < 8 || file[1] != 'W' || file[2] != 'S') {
+        error = "not a SWF file";
+        return false;
+    }
+    version = file[3];
+    if (file[0] == 'F') {
+        bytes = std::move(file);
+    } else if (file[0] == 'C') {
+        const uint32_t total = readU32(&file[4]);
+        const size_t expected = total > 8 ? size_t(total) - 8 : 0;
+        std::vector<uint8_t> body = inflate(file.data() + 8, file.size() - 8, expected);
+        if (body.empty()) {
+            error = "could not decompress the SWF";
+            return false;
+        }
+        bytes.assign(file.begin(), file.begin() + 8);
+        bytes.insert(bytes.end(), body.begin(), body.end());
+    } else if (file[0] == 'Z') {
+        error = "LZMA-compressed SWF files are not supported yet";
+        return false;
+    } else {
+        error = "not a SWF file";
+        return false;
+    }
+    uint64_t pos = 8;
+    frameRect = readRect(bytes.data(), bytes.size(), pos);
+    if (pos > bytes.size() || bytes.size() - pos < 4) {
+        error = "truncated SWF header";
+        return false;
+    }
+    frameRate = readU16(&bytes[pos]) / 256.0;
+    frameCount = readU16(&bytes[pos + 2]);
+    firstTagOffset = pos + 4;
+    return true;
+}
+
+void forEachTag(const uint8_t* data, uint64_t position, uint64_t end,
+                const std::function<void(const Tag&)>& callback) {
+    while (position <= end && end - position >= 2) {
+        const uint16_t header = readU16(data + position);
+        const uint16_t code = header >> 6;
+        uint64_t length = header & 63;
+        uint64_t body = position + 2;
+        if (length == 63) {
+            if (end - position < 6) return;
+            length = readU32(data + position + 2);
+            body = position + 6;
+        }
+        if (length > end - body) return;
+        if (code == 0) return;
+        callback(Tag{code, data + body, uint32_t(length)});
+        position = body + length;
+    }
+}
+
+Rect readRect(const uint8_t* data, uint64_t end, uint64_t& position) {
+    BitReader r = bitsAt(data, end, position);
+    const int n = int(r.ub(5));
+    Rect rect;
+    rect.xMin = r.sb(n);
+    rect.xMax = r.sb(n);
+    rect.yMin = r.sb(n);
+    rect.yMax = r.sb(n);
+    position = r.align();
+    return rect;
+}
+
+Matrix readMatrix(const uint8_t* data, uint64_t end, uint64_t& position) {
+    BitReader r = bitsAt(data, end, position);
+    Matrix m;
+    if (r.ub(1)) {
+        const int n = int(r.ub(5));
+        m.a = float(r.sb(n) / 65536.0);
+        m.d = float(r.sb(n) / 65536.0);
+    }
+    if (r.ub(1)) {
+        const int n = int(r.ub(5));
+        m.b = float(r.sb(n) / 65536.0);
+        m.c = float(r.sb(n) / 65536.0);
+    }
+    const int n = int(r.ub(5));
+    m.tx = float(r.sb(n) / 20.0);
+    m.ty = float(r.sb(n) / 20.0);
+    position = r.align();
+    return m;
+}
+
+Cxform readCxformWithAlpha(const uint8_t* data, uint64_t end, uint64_t& position, bool alpha) {
+    BitReader r = bitsAt(data, end, position);
+    const bool hasAdd = r.ub(1);
+    const bool hasMul = r.ub(1);
+    const int n = int(r.ub(4));
+    Cxform cx;
+    if (hasMul) {
+        cx.rMul = float(r.sb(n) / 256.0);
+        cx.gMul = float(r.sb(n) / 256.0);
+        cx.bMul = float(r.sb(n) / 256.0);
+        if (alpha) cx.aMul = float(r.sb(n) / 256.0);
+    }
+    if (hasAdd) {
+        cx.rAdd = float(r.sb(n) / 255.0);
+        cx.gAdd = float(r.sb(n) / 255.0);
+        cx.bAdd = float(r.sb(n) / 255.0);
+        if (alpha) cx.aAdd = float(r.sb(n) / 255.0);
+    }
+    position = r.align();
+    return cx;
+}
+
+std::string readCString(const uint8_t* data, uint64_t end, uint64_t& position) {
+    std::string s;
+    if (position >= end) {
+        position = std::max(position, end);
+        return s;
+    }
+    const uint8_t* start = data + position;
+    const void* zero = std::memchr(start, 0, size_t(end - position));
+    if (zero) {
+        const size_t n = size_t(static_cast<const uint8_t*>(zero) - start);
+        s.assign(reinterpret_cast<const char*>(start), n);
+        position += n + 1;
+    } else {
+        s.assign(reinterpret_cast<const char*>(start), size_t(end - position));
+        position = end;
+    }
+    return s;
+}
+
+}  // namespace swfimport

@@ -1,0 +1,148 @@
+#include "Importer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+#include "Swf.h"
+#include "SwfBuilder.h"
+#include "TestGames.h"
+
+using swfimport::Importer;
+using swfimport::Progress;
+using testsupport::SwfBuilder;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImporterRun : public ::testing::Test {
+protected:
+    void TearDown() override { testsupport::clearGameDigests(); }
+
+    // Writes a built movie to a file and returns its path.
+    std::string movie(const std::vector<uint8_t>& bytes, const std::string& name = "game.swf") {
+        const fs::path path = dir.path() / name;
+        testsupport::writeFile(path, bytes);
+        return path.string();
+    }
+
+    static std::string digestOf(const std::vector<uint8_t>& bytes) {
+        return swfimport::sha256Hex(bytes.data(), bytes.size());
+    }
+
+    bool run(const std::string& path, const std::string& gameId) {
+        reports.clear();
+        return importer.run(path, out(), [&](const Progress& p) { reports.push_back(p); }, gameId);
+    }
+
+    std::string out() const { return (dir.path() / "out").string(); }
+
+    testsupport::TempDir dir;
+    Importer importer;
+    std::vector<Progress> reports;
+};
+
+std::vector<uint8_t> stageMovie(int32_t widthTwips, int32_t heightTwips, uint16_t rate = 60 << 8) {
+    return SwfBuilder().stageTwips(0, widthTwips, 0, heightTwips).frameRate(rate).showFrame().build(true);
+}
+
+}  // namespace
+
+TEST_F(ImporterRun, IdentifiesByDigestOrByStageSizeWithAnExpectedGame) {
+    const auto dk2Stage = stageMovie(700 * 20, 416 * 20);
+    const auto dk1Stage = stageMovie(550 * 20, 400 * 20);
+    const auto oddStage = stageMovie(640 * 20, 480 * 20);
+    struct Case {
+        const std::vector<uint8_t>* bytes;
+        const char* knownAs;  // the game whose digest is the file's, or ""
+        const char* expected;
+        bool ok;
+        const char* result;  // game id, or the error text
+    } cases[] = {
+        {&oddStage, "dk2", "", true, "dk2"},  // a known digest wins whatever the stage
+        {&oddStage, "dk2", "dk2", true, "dk2"},
+        {&dk2Stage, "", "dk2", true, "dk2"},
+        {&dk2Stage, "", "dk3", true, "dk3"},
+        {&dk2Stage, "", "dk1", false, "this file is not one of the supported Dumo Kesto games"},
+        {&dk1Stage, "", "dk1", true, "dk1"},
+        {&dk1Stage, "", "dk2", false, "this file is not one of the supported Dumo Kesto games"},
+        {&dk2Stage, "", "", false, "this file is not one of the supported Dumo Kesto games"},
+        {&dk2Stage, "", "dk9", false, "this file is not one of the supported Dumo Kesto games"},
+        {&oddStage, "dk2", "dk3", false, "this file is Dumo Kesto 2: Bunfall!"},
+        {&dk2Stage, "dk1", "dk2", false, "this file is Dumo Kesto: Crustfall!"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        testsupport::clearGameDigests();
+        if (*c.knownAs) testsupport::setGameDigest(c.knownAs, digestOf(*c.bytes));
+        const fs::path caseOut = dir.path() / std::to_string(index++);
+        Importer fresh;
+        const bool ok = fresh.run(movie(*c.bytes), caseOut.string(), nullptr, c.expected);
+        EXPECT_EQ(ok, c.ok) << c.knownAs << "/" << c.expected << ": " << fresh.error;
+        EXPECT_EQ(ok ? fresh.game : fresh.error, c.result) << c.knownAs << "/" << c.expected;
+        EXPECT_EQ(fs::exists(caseOut), ok) << "a folder exactly for accepted copies";
+    }
+}
+
+TEST_F(ImporterRun, FractionalStageSizesCountAsWholePixels) {
+    ASSERT_TRUE(run(movie(stageMovie(14019, 8339)), "dk2")) << importer.error;
+    EXPECT_EQ(importer.game, "dk2");
+}
+
+TEST_F(ImporterRun, WritesTheManifestAndReportsItsStages) {
+    const auto bytes = SwfBuilder().stageTwips(20, 20 + 700 * 20, -40, -40 + 416 * 20).frameRate(0x1880).build();
+    ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
+    const auto text = testsupport::readFile(fs::path(out()) / "dk2" / "manifest.json");
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "{\n  \"game\": \"dk2\",\n  \"sha256\": \"" + digestOf(bytes) +
+                  "\",\n  \"stage\": {\"width\": 700, \"height\": 416, \"fps\": 24.5},\n  \"importer\": 1\n}\n");
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports.front().text, "Reading file");
+    EXPECT_EQ(reports.front().fraction, 0.0f);
+    EXPECT_EQ(reports[1].text, "Identifying the game");
+    EXPECT_FLOAT_EQ(reports[1].fraction, 0.05f);
+    EXPECT_EQ(reports.back().text, "Done");
+    EXPECT_EQ(reports.back().fraction, 1.0f);
+    for (size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].fraction, reports[i - 1].fraction);
+}
+
+TEST_F(ImporterRun, FailuresBeforeTheFolderLeaveNothingBehind) {
+    EXPECT_FALSE(run((dir.path() / "missing.swf").string(), "dk2"));
+    EXPECT_EQ(importer.error.rfind("cannot read the file: ", 0), 0u) << importer.error;
+
+    std::vector<uint8_t> lzma = {'Z', 'W', 'S', 13, 100, 0, 0, 0, 5, 0, 0, 0, 0};
+    EXPECT_FALSE(run(movie(lzma), "dk2"));
+    EXPECT_EQ(importer.error, "LZMA-compressed SWF files are not supported yet");
+    EXPECT_FALSE(fs::exists(out()));
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(ImporterRun, AFolderThatCannotBeMadeIsReported) {
+    testsupport::writeFile(out(), {1});  // a file where the output folder should be
+    EXPECT_FALSE(run(movie(stageMovie(700 * 20, 416 * 20)), "dk2"));
+    EXPECT_EQ(importer.error.rfind("cannot create " + out() + "/dk2: ", 0), 0u) << importer.error;
+    EXPECT_EQ(importer.game, "dk2");
+}
+
+TEST_F(ImporterRun, ACancelSetBeforehandStopsAfterTheFolderIsMade) {
+    importer.cancel = true;
+    EXPECT_FALSE(run(movie(stageMovie(700 * 20, 416 * 20)), "dk2"));
+    EXPECT_EQ(importer.error, "cancelled");
+    EXPECT_TRUE(fs::is_directory(fs::path(out()) / "dk2"));
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2" / "symbols.bin"));
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2" / "manifest.json"));
+}
+
+TEST(SheetClassList, ListsDk2sClassesInByteOrder) {
+    const auto names = swfimport::sheetClassList("dk2");
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names.front(), "blanksprite_sheet");
+    EXPECT_EQ(names.back(), "transition_out_effect");
+    for (const char* name : {"bullet_Banana", "item_glow_effect", "ladder_sheet", "tilesheet5_solid", "enemysheet_onion"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    for (const auto& name : names) EXPECT_EQ(name.find_first_of(" \t#"), std::string::npos) << name;
+    for (const char* id : {"dk1", "dk3", "", "DK2"}) EXPECT_TRUE(swfimport::sheetClassList(id).empty()) << id;
+}

@@ -1,0 +1,42 @@
+#include "Fixtures.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace testsupport {
+
+std::vector<uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<std::filesystem::path> allFixtureSwfs() {
+    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::exists(fixturesDir())) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixturesDir()))
+        if (entry.is_regular_file() && entry.path().extension() == ".swf") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TempDir::TempDir() {
+    std::random_device random;
+    for (;;) {
+        path_ = std::filesystem::temp_directory_path() / ("ombrin-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,42 @@
+#pragma once
+// Real .swf files made by Flash tools live outside the repository; tests that
+// need them skip when the folder is absent.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+inline std::filesystem::path fixturesDir() { return OMBRIN_FIXTURES_DIR; }
+
+inline std::filesystem::path fixture(const std::string& relative) { return fixturesDir() / relative; }
+
+std::vector<uint8_t> readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// Every .swf under the fixtures folder, sorted.
+std::vector<std::filesystem::path> allFixtureSwfs();
+
+// A fresh empty folder under the system's temporary folder, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace testsupport
+
+#define SKIP_WITHOUT_FIXTURE(path)                                              \
+    do {                                                                        \
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no fixture " << (path); \
+    } while (0)

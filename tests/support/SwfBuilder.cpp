@@ -1,0 +1,166 @@
+#include "SwfBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <zlib.h>
+
+namespace testsupport {
+
+void BitWriter::ub(uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) {
+        if (bit_ == 0) bytes_.push_back(0);
+        if ((value >> i) & 1u) bytes_.back() |= uint8_t(0x80 >> bit_);
+        bit_ = (bit_ + 1) & 7;
+    }
+}
+
+void BitWriter::sb(int32_t value, int bits) { ub(uint32_t(value) & (bits >= 32 ? ~0u : ((1u << bits) - 1)), bits); }
+
+void BitWriter::align() { bit_ = 0; }
+
+std::vector<uint8_t> BitWriter::take() {
+    bit_ = 0;
+    return std::move(bytes_);
+}
+
+int signedBits(std::initializer_list<int32_t> values) {
+    int bits = 1;
+    for (int32_t v : values) {
+        int n = 1;
+        while (n < 32 && (v < -(int64_t(1) << (n - 1)) || v >= (int64_t(1) << (n - 1)))) ++n;
+        bits = std::max(bits, n);
+    }
+    return bits;
+}
+
+Bytes& Bytes::u8(uint8_t v) {
+    data.push_back(v);
+    return *this;
+}
+
+Bytes& Bytes::u16(uint16_t v) {
+    data.push_back(uint8_t(v));
+    data.push_back(uint8_t(v >> 8));
+    return *this;
+}
+
+Bytes& Bytes::u32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) data.push_back(uint8_t(v >> (8 * i)));
+    return *this;
+}
+
+Bytes& Bytes::str(const std::string& s) {
+    data.insert(data.end(), s.begin(), s.end());
+    data.push_back(0);
+    return *this;
+}
+
+Bytes& Bytes::raw(const std::vector<uint8_t>& v) {
+    data.insert(data.end(), v.begin(), v.end());
+    return *this;
+}
+
+Bytes& Bytes::rect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+    BitWriter w;
+    const int n = signedBits({xMin, xMax, yMin, yMax});
+    w.ub(uint32_t(n), 5);
+    w.sb(xMin, n);
+    w.sb(xMax, n);
+    w.sb(yMin, n);
+    w.sb(yMax, n);
+    return raw(w.take());
+}
+
+Bytes& Bytes::matrix(double a, double b, double c, double d, double tx, double ty) {
+    BitWriter w;
+    if (a != 1 || d != 1) {
+        const int32_t fa = int32_t(std::lround(a * 65536)), fd = int32_t(std::lround(d * 65536));
+        const int n = signedBits({fa, fd});
+        w.ub(1, 1);
+        w.ub(uint32_t(n), 5);
+        w.sb(fa, n);
+        w.sb(fd, n);
+    } else {
+        w.ub(0, 1);
+    }
+    if (b != 0 || c != 0) {
+        const int32_t fb = int32_t(std::lround(b * 65536)), fc = int32_t(std::lround(c * 65536));
+        const int n = signedBits({fb, fc});
+        w.ub(1, 1);
+        w.ub(uint32_t(n), 5);
+        w.sb(fb, n);
+        w.sb(fc, n);
+    } else {
+        w.ub(0, 1);
+    }
+    const int32_t x = int32_t(std::lround(tx * 20)), y = int32_t(std::lround(ty * 20));
+    const int n = (x == 0 && y == 0) ? 0 : signedBits({x, y});
+    w.ub(uint32_t(n), 5);
+    w.sb(x, n);
+    w.sb(y, n);
+    return raw(w.take());
+}
+
+std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& data) {
+    uLongf size = compressBound(uLong(data.size()));
+    std::vector<uint8_t> out(size);
+    if (compress2(out.data(), &size, data.data(), uLong(data.size()), 9) != Z_OK)
+        throw std::runtime_error("zlib compress failed");
+    out.resize(size);
+    return out;
+}
+
+std::vector<uint8_t> tagRecord(uint16_t code, const std::vector<uint8_t>& body, bool forceLong) {
+    Bytes out;
+    if (body.size() >= 63 || forceLong) {
+        out.u16(uint16_t((code << 6) | 63));
+        out.u32(uint32_t(body.size()));
+    } else {
+        out.u16(uint16_t((code << 6) | body.size()));
+    }
+    return out.raw(body).data;
+}
+
+SwfBuilder& SwfBuilder::stage(int32_t widthPx, int32_t heightPx) { return stageTwips(0, widthPx * 20, 0, heightPx * 20); }
+
+SwfBuilder& SwfBuilder::stageTwips(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+    xMin_ = xMin;
+    xMax_ = xMax;
+    yMin_ = yMin;
+    yMax_ = yMax;
+    return *this;
+}
+
+SwfBuilder& SwfBuilder::frameRate(uint16_t fixed8_8) {
+    frameRate_ = fixed8_8;
+    return *this;
+}
+
+SwfBuilder& SwfBuilder::frameCount(uint16_t count) {
+    frameCount_ = count;
+    return *this;
+}
+
+SwfBuilder& SwfBuilder::version(uint8_t v) {
+    version_ = v;
+    return *this;
+}
+
+SwfBuilder& SwfBuilder::tag(uint16_t code, const std::vector<uint8_t>& body, bool forceLong) {
+    const std::vector<uint8_t> record = tagRecord(code, body, forceLong);
+    tags_.insert(tags_.end(), record.begin(), record.end());
+    return *this;
+}
+
+std::vector<uint8_t> SwfBuilder::build(bool compressed) const {
+    Bytes body;
+    body.rect(xMin_, xMax_, yMin_, yMax_).u16(frameRate_).u16(frameCount_).raw(tags_).u16(0);
+    Bytes file;
+    file.u8(compressed ? 'C' : 'F').u8('W').u8('S').u8(version_).u32(uint32_t(body.data.size() + 8));
+    file.raw(compressed ? zlibCompress(body.data) : body.data);
+    return file.data;
+}
+
+}  // namespace testsupport
