@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "Sounds.h"
 #include "Swf.h"
 #include "SwfIndex.h"
 #include "SymbolsWriter.h"
@@ -158,6 +159,11 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     reportProgress(progress, 0.2f, "Converting timelines");
     PendingSymbols symbols(folder);
     if (!symbols.write(writeSymbols(swf, index))) return symbolsError(error);
+
+    reportProgress(progress, 0.44f, "Converting sounds");
+    size_t soundsSkipped = 0;
+    const size_t soundsConverted = convertSounds(index, folder, soundsSkipped);
+    SDL_Log("Import: %zu sounds converted, %zu skipped", soundsConverted, soundsSkipped);
 
     saveText(folder + "/manifest.json", manifestText(game, digest, width, height, swf.frameRate));
     if (!symbols.commit()) return symbolsError(error);

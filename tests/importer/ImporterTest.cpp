@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "IndexedSwf.h"
+#include "LogCapture.h"
 #include "Swf.h"
 #include "SwfBuilder.h"
-#include "SwfIndex.h"
 #include "SwfTags.h"
 #include "SymbolsWriter.h"
 #include "TestGames.h"
@@ -46,6 +47,11 @@ protected:
     Importer importer;
     std::vector<Progress> reports;
 };
+
+std::vector<uint8_t> symbolsOf(const std::vector<uint8_t>& file) {
+    const testsupport::IndexedSwf movie = testsupport::indexedSwf(file);
+    return swfimport::writeSymbols(movie.swf, movie.index);
+}
 
 std::vector<uint8_t> stageMovie(int32_t widthTwips, int32_t heightTwips, uint16_t rate = 60 << 8) {
     return SwfBuilder().stageTwips(0, widthTwips, 0, heightTwips).frameRate(rate).showFrame().build(true);
@@ -103,7 +109,7 @@ TEST_F(ImporterRun, WritesTheManifestAndReportsItsStages) {
                   "\",\n  \"stage\": {\"width\": 700, \"height\": 416, \"fps\": 24.5},\n  \"importer\": 1\n}\n");
     const std::vector<std::pair<std::string, float>> stages = {
         {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
-        {"Converting timelines", 0.2f}, {"Done", 1.0f},
+        {"Converting timelines", 0.2f}, {"Converting sounds", 0.44f},   {"Done", 1.0f},
     };
     ASSERT_EQ(reports.size(), stages.size());
     for (size_t i = 0; i < stages.size(); ++i) {
@@ -126,18 +132,27 @@ TEST_F(ImporterRun, SymbolsAppearOnlyWhenTheImportSucceeds) {
     ASSERT_TRUE(ok) << importer.error;
     EXPECT_EQ(seenAt, std::vector<std::string>{"Done"});
 
-    swfimport::Swf swf;
-    std::string error;
-    ASSERT_TRUE(swf.load(bytes, error));
-    EXPECT_EQ(testsupport::readFile(symbols), swfimport::writeSymbols(swf, swfimport::indexSwf(swf)));
-    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 2)
-        << "symbols.bin and manifest.json, no temporary file";
+    EXPECT_EQ(testsupport::readFile(symbols), symbolsOf(bytes));
+    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 3)
+        << "symbols.bin, sounds/ and manifest.json, no temporary file";
 
     // A second import replaces the first one's file.
     const auto other = SwfBuilder().tag(testsupport::frameLabel("other")).showFrame().build();
     ASSERT_TRUE(run(movie(other, "other.swf"), "dk2")) << importer.error;
-    ASSERT_TRUE(swf.load(other, error));
-    EXPECT_EQ(testsupport::readFile(symbols), swfimport::writeSymbols(swf, swfimport::indexSwf(swf)));
+    EXPECT_EQ(testsupport::readFile(symbols), symbolsOf(other));
+}
+
+TEST_F(ImporterRun, ConvertsTheSoundsAndLogsTheCounts) {
+    using namespace testsupport;
+    const auto bytes = SwfBuilder()
+                           .tag(defineSound(1, soundFormat(3, 0, false, false), 2, {0x80, 0x81}))
+                           .tag(defineSound(2, soundFormat(1, 0, false, false), 2, {0x80, 0x81}))
+                           .tag(symbolClass({{1, "click"}, {2, "squeak"}}))
+                           .build();
+    LogCapture log;
+    ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
+    EXPECT_TRUE(log.contains("Import: 1 sounds converted, 1 skipped"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(out()) / "dk2" / "sounds" / "click.wav"));
 }
 
 TEST_F(ImporterRun, AFailureAfterTheSymbolsLeavesNoSymbolsFile) {
