@@ -168,7 +168,7 @@ protected:
     void TearDown() override { std::filesystem::remove(path); }
 
     Settings loaded(const std::string& text) const {
-        testsupport::writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+        testsupport::writeText(path, text);
         Settings s;
         s.load();
         EXPECT_GE(s.fps_cap, 0);

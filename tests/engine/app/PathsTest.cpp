@@ -9,21 +9,13 @@
 
 using namespace engine;
 using testsupport::LogCapture;
+using testsupport::readText;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
+using testsupport::writeText;
 namespace fs = std::filesystem;
 
 namespace {
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    testsupport::writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-std::string readText(const fs::path& path) {
-    const std::vector<uint8_t> bytes = testsupport::readFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // A temporary XDG_DATA_HOME, under which the preference folders of the
 // program's current and former names stand side by side.

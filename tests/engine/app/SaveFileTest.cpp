@@ -12,6 +12,8 @@
 
 using namespace engine;
 using testsupport::LogCapture;
+using testsupport::readText;
+using testsupport::writeText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,14 +28,6 @@ protected:
 
     static fs::path saves() { return fs::path(prefDir()) / "saves"; }
     static fs::path file(const std::string& name) { return saves() / (name + ".json"); }
-    static void write(const fs::path& path, const std::string& text) {
-        fs::create_directories(path.parent_path());
-        testsupport::writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    static std::string read(const fs::path& path) {
-        const std::vector<uint8_t> bytes = testsupport::readFile(path);
-        return std::string(bytes.begin(), bytes.end());
-    }
 };
 
 }  // namespace
@@ -54,7 +48,7 @@ TEST_F(SaveFiles, SavesOneCompactSortedLineAndLoadsItBack) {
     save.set("name", JsonValue::fromString("Ann"));
     save.set("list", numbersToJson({1, 2}));
     ASSERT_TRUE(save.save());
-    EXPECT_EQ(read(file("Game_1")), R"({"list":[1,2],"name":"Ann","score":120})");
+    EXPECT_EQ(readText(file("Game_1")), R"({"list":[1,2],"name":"Ann","score":120})");
     EXPECT_FALSE(fs::exists(file("Game_1").string() + ".tmp"));
 
     const SaveFile again("Game_1");
@@ -76,7 +70,7 @@ TEST_F(SaveFiles, SetReplacesAWholeMemberAndEmptiesTheValuePassed) {
 
 TEST_F(SaveFiles, ADamagedFileStartsEmptyAndIsReplacedByTheNextSave) {
     for (const std::string damaged : {"[1,2]", "{\"a\":", "", "\"text\"", "null"}) {
-        write(file("Game_2"), damaged);
+        writeText(file("Game_2"), damaged);
         LogCapture log;
         SaveFile save("Game_2");
         EXPECT_TRUE(log.contains("Save " + file("Game_2").string() + " is damaged; starting it empty")) << damaged;
@@ -84,7 +78,7 @@ TEST_F(SaveFiles, ADamagedFileStartsEmptyAndIsReplacedByTheNextSave) {
         EXPECT_TRUE(save.root.members.empty());
         save.set("v", JsonValue::fromNumber(1));
         ASSERT_TRUE(save.save());
-        EXPECT_EQ(read(file("Game_2")), R"({"v":1})");
+        EXPECT_EQ(readText(file("Game_2")), R"({"v":1})");
     }
 }
 
@@ -92,7 +86,7 @@ TEST_F(SaveFiles, RefusesAnOversizedFile) {
     std::string big = "{\"a\":\"";
     big.resize(kMaxSaveFileSize, 'x');
     big += "\"}";
-    write(file("Big"), big);
+    writeText(file("Big"), big);
     LogCapture log;
     const SaveFile save("Big");
     EXPECT_TRUE(log.contains("Cannot read " + file("Big").string()));
@@ -103,7 +97,7 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldFileWhole) {
     SaveFile save("Game_3");
     save.set("level", JsonValue::fromNumber(1));
     ASSERT_TRUE(save.save());
-    const std::string before = read(file("Game_3"));
+    const std::string before = readText(file("Game_3"));
 
     // The temporary file cannot be made: the save fails before the real file
     // is touched.
@@ -114,16 +108,16 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldFileWhole) {
         EXPECT_FALSE(save.save());
         EXPECT_TRUE(log.contains("Cannot save " + file("Game_3").string() + ": "));
     }
-    EXPECT_EQ(read(file("Game_3")), before);
+    EXPECT_EQ(readText(file("Game_3")), before);
     fs::remove(file("Game_3").string() + ".tmp");
 
     // A torn temporary file left by a crash is never read, and the next save
     // replaces it.
-    write(file("Game_3").string() + ".tmp", R"({"level":9,"tor)");
+    writeText(file("Game_3").string() + ".tmp", R"({"level":9,"tor)");
     const SaveFile reloaded("Game_3");
     EXPECT_EQ(jsonToNumber(reloaded.find("level")), 1);
     ASSERT_TRUE(save.save());
-    EXPECT_EQ(read(file("Game_3")), R"({"level":2})");
+    EXPECT_EQ(readText(file("Game_3")), R"({"level":2})");
     EXPECT_FALSE(fs::exists(file("Game_3").string() + ".tmp"));
 }
 
@@ -137,7 +131,7 @@ TEST_F(SaveFiles, EraseEmptiesTheDocumentAndDeletesItsFile) {
     EXPECT_FALSE(fs::exists(file("Game_1")));
     save.erase();  // no file: silent
     ASSERT_TRUE(save.save());
-    EXPECT_EQ(read(file("Game_1")), "{}");
+    EXPECT_EQ(readText(file("Game_1")), "{}");
 }
 
 TEST_F(SaveFiles, TellsTheTruthOfAMember) {
@@ -159,8 +153,8 @@ TEST_F(SaveFiles, TellsTheTruthOfAMember) {
 }
 
 TEST_F(SaveFiles, RefusesNamesThatCouldReachAnotherFile) {
-    write(fs::path(prefDir()) / "outside.json", "{\"kept\":1}");
-    write(file("A_1"), "{\"kept\":2}");
+    writeText(fs::path(prefDir()) / "outside.json", "{\"kept\":1}");
+    writeText(file("A_1"), "{\"kept\":2}");
     const std::string refused[] = {"",    "..",   "../outside", "A_1/../A_1",  "a/b",  "a\\b",
                                    "A_1.json", "a b", "\xC3\xA9", std::string("A_1\0x", 5), "A_1\n"};
     for (const std::string& name : refused) {
@@ -173,8 +167,8 @@ TEST_F(SaveFiles, RefusesNamesThatCouldReachAnotherFile) {
         save.erase();
         EXPECT_TRUE(log.contains("Save name refused")) << name;
     }
-    EXPECT_EQ(read(fs::path(prefDir()) / "outside.json"), "{\"kept\":1}");
-    EXPECT_EQ(read(file("A_1")), "{\"kept\":2}");
+    EXPECT_EQ(readText(fs::path(prefDir()) / "outside.json"), "{\"kept\":1}");
+    EXPECT_EQ(readText(file("A_1")), "{\"kept\":2}");
     EXPECT_EQ(std::distance(fs::directory_iterator(saves()), fs::directory_iterator()), 1);
     for (const std::string name : {"A", "z9", "DumoKesto2DevTest_1", "-_-"}) EXPECT_NE(SaveFile::path(name), "") << name;
 }

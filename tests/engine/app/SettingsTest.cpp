@@ -26,15 +26,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(path); }
 
-    void write(const std::string& text) const {
-        testsupport::writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    std::string read() const {
-        const std::vector<uint8_t> bytes = testsupport::readFile(path);
-        return std::string(bytes.begin(), bytes.end());
-    }
+    std::string read() const { return testsupport::readText(path); }
     Settings loaded(const std::string& text) const {
-        write(text);
+        testsupport::writeText(path, text);
         Settings s;
         s.load();
         return s;
