@@ -1,0 +1,66 @@
+#pragma once
+// Environment variables and SDL's log, as tests of the game program's
+// services need them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+
+namespace testsupport {
+
+// Sets (or, with null, unsets) an environment variable for its lifetime, in
+// the C library's environment and in SDL's copy of it alike.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Collects every SDL log message while it lives, and passes them on to the
+// usual output unless told to keep quiet.
+class LogCapture {
+public:
+    explicit LogCapture(bool passOn = true);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& messages() const { return messages_; }
+    // True when one message contains `text`.
+    bool contains(std::string_view text) const;
+
+private:
+    static void SDLCALL output(void* self, int category, SDL_LogPriority priority, const char* message);
+
+    bool passOn_;
+    SDL_LogOutputFunction previous_ = nullptr;
+    void* previousData_ = nullptr;
+    std::vector<std::string> messages_;
+};
+
+// Points XDG_DATA_HOME at a fresh temporary folder for a whole test program,
+// so that the preference directory, computed once per run, is never the
+// user's own. Register with ::testing::AddGlobalTestEnvironment.
+class PrivateDataHome : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::optional<TempDir> home_;
+    std::optional<ScopedEnv> env_;
+};
+
+}  // namespace testsupport
