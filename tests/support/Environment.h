@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "LogCapture.h"
 
 namespace testsupport {
 
@@ -26,28 +27,6 @@ public:
 private:
     std::string name_;
     std::optional<std::string> old_;
-};
-
-// Collects every SDL log message while it lives, and passes them on to the
-// usual output unless told to keep quiet.
-class LogCapture {
-public:
-    explicit LogCapture(bool passOn = true);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& messages() const { return messages_; }
-    // True when one message contains `text`.
-    bool contains(std::string_view text) const;
-
-private:
-    static void SDLCALL output(void* self, int category, SDL_LogPriority priority, const char* message);
-
-    bool passOn_;
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-    std::vector<std::string> messages_;
 };
 
 // Points XDG_DATA_HOME at a fresh temporary folder for a whole test program,

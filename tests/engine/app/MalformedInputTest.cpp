@@ -133,8 +133,8 @@ TEST(MalformedXml, EveryCutOfADocumentFailsWithOneMessage) {
         const std::string prefix = text.substr(0, n);
         ASSERT_EQ(parseXml(prefix), nullptr) << n;
     }
-    ASSERT_EQ(log.messages().size(), text.size());
-    for (const std::string& m : log.messages()) ASSERT_EQ(m.rfind("XML: ", 0), 0u) << m;
+    ASSERT_EQ(log.lines().size(), text.size());
+    for (const std::string& m : log.lines()) ASSERT_EQ(m.rfind("XML: ", 0), 0u) << m;
 }
 
 TEST(MalformedXml, CorruptedAndRandomInputIsReadSafely) {

@@ -54,7 +54,7 @@ TEST(XmlReader, BuildsATreeOfNamesAndText) {
         const auto root = parseXml(c.text);
         ASSERT_NE(root, nullptr) << c.text;
         EXPECT_EQ(dump(*root), c.tree) << c.text;
-        EXPECT_TRUE(log.messages().empty()) << c.text;
+        EXPECT_TRUE(log.lines().empty()) << c.text;
     }
 }
 
@@ -81,8 +81,8 @@ TEST(XmlReader, FailsWithAMessage) {
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_EQ(parseXml(c.text), nullptr) << c.text.substr(0, 40);
-        ASSERT_EQ(log.messages().size(), 1u) << c.text.substr(0, 40);
-        EXPECT_EQ(log.messages()[0], c.message);
+        ASSERT_EQ(log.lines().size(), 1u) << c.text.substr(0, 40);
+        EXPECT_EQ(log.lines()[0], c.message);
     }
 }
 
