@@ -482,6 +482,38 @@ TEST_P(PausedDevice, StopSilencesAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, PausedDevice, ::testing::Values(44100, 22050, 5512));
 
+// SDL's audio thread mixes while the main thread changes, stops and drops
+// channels; the sanitizers watch.
+TEST(SoundDevice, ChannelsChangeStopAndGoWhilePlaying) {
+    SoundsFolder folder;
+    folder.add("blip", sine(880, 0.02, 22050), 22050);
+    Audio audio;
+    ASSERT_TRUE(audio.open()) << SDL_GetError();
+    audio.setSoundsDir(folder.str());
+
+    std::vector<std::shared_ptr<SoundChannel>> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(audio.play("blip", i % 4 == 0 ? 2147483647 : i % 3, 0.5, -1 + i / 8.0));
+        audio.play("blip", 1, 1, 0);  // dropped by its caller at once
+    }
+    for (int step = 0; step < 50; ++step) {
+        for (size_t i = 0; i < held.size(); ++i) held[i]->setVolumeAndPan(step / 50.0, std::sin(step + double(i)));
+        audio.setMasterVolume(1 - step / 100.0);
+        if (step == 20) {
+            for (size_t i = 0; i < held.size(); i += 4) held[i]->stop();
+        }
+        if (step == 30) held.erase(held.begin(), held.begin() + 8);
+        audio.update();
+        SDL_Delay(1);
+    }
+    held.clear();
+    for (int i = 0; i < 20000 && !audio.activeChannels().empty(); ++i) {
+        audio.update();
+        SDL_Delay(1);
+    }
+    EXPECT_TRUE(audio.activeChannels().empty());
+}
+
 // The real path: SDL's disk driver plays the device into a file, a little
 // faster than real time.
 TEST(SoundDevice, PlaysThroughTheDeviceWithPanAndMasterVolume) {
