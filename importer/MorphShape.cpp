@@ -58,6 +58,10 @@ bool readMorphFillStyle(const uint8_t* data, uint64_t end, uint64_t& position, d
             const Color c = lerp(startColor, readColor(data, end, position, true), t);
             fill.stops.push_back(GradientStop{lerp(startRatio, endRatio, t), c.r, c.g, c.b, c.a});
         }
+        // A focal gradient stores its start and end focal points (8.8 fixed
+        // point) after the records. They are passed over: a morphing focal
+        // gradient is drawn as a plain radial one.
+        if (fill.type == kFillFocal) position += 4;
         break;
     }
     case kFillBitmapRepeat:

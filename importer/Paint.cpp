@@ -56,6 +56,11 @@ Matrix concat(const Matrix& p, const Matrix& c) {
     return m;
 }
 
+PreciseMatrix concat(const PreciseMatrix& p, const PreciseMatrix& c) {
+    return PreciseMatrix{p.a * c.a + p.c * c.b,          p.b * c.a + p.d * c.b,          p.a * c.c + p.c * c.d,
+                         p.b * c.c + p.d * c.d,          p.a * c.tx + p.c * c.ty + p.tx, p.b * c.tx + p.d * c.ty + p.ty};
+}
+
 std::optional<PreciseMatrix> invert(const PreciseMatrix& m) {
     const double det = m.a * m.d - m.b * m.c;
     if (det == 0 || !std::isfinite(det)) return std::nullopt;
@@ -90,36 +95,30 @@ Cxform concat(const Cxform& p, const Cxform& c) {
 }
 
 std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx) {
-    std::vector<GradientStop> sorted;
-    sorted.reserve(stops.size());
-    for (const GradientStop& s : stops) {
-        const Color c = applyColorTransform(Color{s.r, s.g, s.b, s.a}, cx);
-        sorted.push_back(GradientStop{s.ratio, c.r, c.g, c.b, c.a});
-    }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const GradientStop& l, const GradientStop& r) { return l.ratio < r.ratio; });
-
     std::array<uint32_t, 256> ramp{};
-    if (sorted.empty()) return ramp;
-    size_t next = 0;  // first stop whose ratio is above the current position
+    if (stops.empty()) return ramp;
+    std::vector<Color> colors;
+    colors.reserve(stops.size());
+    for (const GradientStop& s : stops) colors.push_back(applyColorTransform(Color{s.r, s.g, s.b, s.a}, cx));
     for (int i = 0; i < 256; ++i) {
         const float t = float(i / 255.0);
-        while (next < sorted.size() && sorted[next].ratio <= t) ++next;
-        GradientStop s;
-        if (next == 0) {
-            s = sorted.front();
-        } else if (next == sorted.size()) {
-            s = sorted.back();
+        // The first stop in file order at or past this position, blended with
+        // the one before it; files with ratios out of order rely on this
+        // reading, and on the last stop holding beyond all of them.
+        size_t k = 0;
+        while (k < stops.size() && stops[k].ratio < t) ++k;
+        Color c;
+        if (k == 0) {
+            c = colors.front();
+        } else if (k == stops.size()) {
+            c = colors.back();
         } else {
-            const GradientStop& l = sorted[next - 1];
-            const GradientStop& r = sorted[next];
-            const float f = (t - l.ratio) / (r.ratio - l.ratio);
-            s.r = l.r + (r.r - l.r) * f;
-            s.g = l.g + (r.g - l.g) * f;
-            s.b = l.b + (r.b - l.b) * f;
-            s.a = l.a + (r.a - l.a) * f;
+            const float f = (t - stops[k - 1].ratio) / (stops[k].ratio - stops[k - 1].ratio);
+            const Color& l = colors[k - 1];
+            const Color& r = colors[k];
+            c = Color{l.r + (r.r - l.r) * f, l.g + (r.g - l.g) * f, l.b + (r.b - l.b) * f, l.a + (r.a - l.a) * f};
         }
-        ramp[size_t(i)] = packArgb(toByte(s.a), toByte(s.r * s.a), toByte(s.g * s.a), toByte(s.b * s.a));
+        ramp[size_t(i)] = packArgb(toByte(c.a), toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a));
     }
     return ramp;
 }

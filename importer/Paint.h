@@ -24,6 +24,7 @@ struct PreciseMatrix {
 PreciseMatrix toPrecise(const Matrix& m);
 // parent∘child: `child` is applied first.
 Matrix concat(const Matrix& parent, const Matrix& child);
+PreciseMatrix concat(const PreciseMatrix& parent, const PreciseMatrix& child);
 // Empty when the matrix cannot be inverted (zero or non-finite determinant).
 std::optional<PreciseMatrix> invert(const PreciseMatrix& m);
 
@@ -41,7 +42,8 @@ struct PixelBox {
 };
 
 // The 256 premultiplied colours a gradient's parameter 0..1 maps to, after
-// the colour transform. Stops are taken in ratio order.
+// the colour transform. Each position blends the first stop, in file order,
+// whose ratio reaches it with the stop before that one.
 std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx);
 
 // Renders a gradient fill (linear, radial or focal) into `out`, which holds

@@ -28,7 +28,7 @@ ByteList squareMorph(uint16_t code = 46, const ByteList& fill = morphSolidFill(0
     } else {
         styles = styleArrays({fill}, {morphLineStyle(20, 60, 0xFFFFFFFF, 0x000000FF)});
     }
-    return defineMorphShape(code, 5, {0, 200, 0, 200}, {100, 503, 100, 503}, styles, from.take(), to.take());
+    return morphShapeBody(code, 5, {0, 200, 0, 200}, {100, 503, 100, 503}, styles, from.take(), to.take());
 }
 
 struct Point {
@@ -88,7 +88,7 @@ TEST(MorphShape, PairsSurplusStartEdgesWithThemselves) {
     from.change({std::pair{0, 0}, {}, uint32_t(1), {}}).line(100, 0).line(0, 100).line(-100, -100).end();
     ShapeRecords to;
     to.moveTo(0, 0).line(300, 0).end();
-    const ByteList body = defineMorphShape(46, 1, {0, 100, 0, 100}, {0, 300, 0, 100},
+    const ByteList body = morphShapeBody(46, 1, {0, 100, 0, 100}, {0, 300, 0, 100},
                                            styleArrays({morphSolidFill(0xFF, 0xFF)}, {}), from.take(), to.take());
     ParsedShape shape;
     ASSERT_TRUE(readMorphShape(tagOf(46, body), 0.5, shape));
@@ -137,11 +137,11 @@ TEST(MorphShape, RefusesWhatItCannotPair) {
         const char* name;
         ByteList body;
     } cases[] = {
-        {"new styles in the start records", defineMorphShape(46, 1, {0, 9, 0, 9}, {0, 9, 0, 9}, styles, withNewStyles, good)},
-        {"end records without an end", defineMorphShape(46, 1, {0, 9, 0, 9}, {0, 9, 0, 9}, styles, good, withoutEnd)},
-        {"unknown fill type", defineMorphShape(46, 1, {0, 9, 0, 9}, {0, 9, 0, 9}, styleArrays({{0x11}}, {}), good, good)},
+        {"new styles in the start records", morphShapeBody(46, 1, {0, 9, 0, 9}, {0, 9, 0, 9}, styles, withNewStyles, good)},
+        {"end records without an end", morphShapeBody(46, 1, {0, 9, 0, 9}, {0, 9, 0, 9}, styles, good, withoutEnd)},
+        {"unknown fill type", morphShapeBody(46, 1, {0, 9, 0, 9}, {0, 9, 0, 9}, styleArrays({{0x11}}, {}), good, good)},
         {"end records past the body", [&] {
-             ByteList b = defineMorphShape(46, 1, {0, 9, 0, 9}, {0, 9, 0, 9}, styles, good, good);
+             ByteList b = morphShapeBody(46, 1, {0, 9, 0, 9}, {0, 9, 0, 9}, styles, good, good);
              b.resize(b.size() - good.size());
              return b;
          }()},

@@ -24,7 +24,7 @@ ByteList solidSquare(uint16_t code, ShapeRecords::Change styles) {
     ShapeRecords r;
     styles.moveTo = std::pair{0, 0};
     r.change(styles).line(200, 0).line(0, 200).line(-200, 0).line(0, -200).end();
-    return defineShape(code, 1, 0, 200, 0, 200, styleArrays({solidFill(0xFF0000FF)}, {lineStyle(20, 0x000000FF)}),
+    return shapeBody(code, 1, 0, 200, 0, 200, styleArrays({solidFill(0xFF0000FF)}, {lineStyle(20, 0x000000FF)}),
                        r.take());
 }
 
@@ -52,7 +52,7 @@ ByteList richShape(bool withRecords = true) {
         .line(-50, 0)
         .line(0, -50)
         .end();
-    return defineShape(83, 9, -100, 500, -100, 200, richStyles(), withRecords ? r.take() : ByteList{});
+    return shapeBody(83, 9, -100, 500, -100, 200, richStyles(), withRecords ? r.take() : ByteList{});
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ TEST(ReadShape, StraightEdgesKeepTheirTruncatedMidpoint) {
     for (const Case& c : cases) {
         ShapeRecords r;
         r.change({std::pair{c.x0, 0}, {}, uint32_t(1), {}}).line(c.dx, 7).end();
-        const ByteList body = defineShape(22, 1, 0, 10, 0, 10, styleArrays({solidFill(0xFFFFFFFF, false)}, {}), r.take());
+        const ByteList body = shapeBody(22, 1, 0, 10, 0, 10, styleArrays({solidFill(0xFFFFFFFF, false)}, {}), r.take());
         ParsedShape shape;
         ASSERT_TRUE(readShape(tagOf(22, body), shape));
         ASSERT_EQ(shape.groups[0].fillEdges[0].size(), 1u);
@@ -223,7 +223,7 @@ TEST(ReadShape, StyleCountEscapeDependsOnTheVersion) {
     v1.u8(0);
     ShapeRecords r8(8, 0);
     r8.change({std::pair{0, 0}, {}, uint32_t(255), {}}).line(10, 10).end();
-    const ByteList body1 = defineShape(2, 1, 0, 10, 0, 10, v1.data, r8.take());
+    const ByteList body1 = shapeBody(2, 1, 0, 10, 0, 10, v1.data, r8.take());
     ParsedShape s1;
     ASSERT_TRUE(readShape(tagOf(2, body1), s1));
     ASSERT_EQ(s1.groups[0].fillStyles.size(), 255u);
@@ -233,7 +233,7 @@ TEST(ReadShape, StyleCountEscapeDependsOnTheVersion) {
     v3.u8(0xFF).u16(2).raw(solidFill(0x11223344)).raw(solidFill(0x55667788)).u8(0);
     ShapeRecords r3;
     r3.change({std::pair{0, 0}, {}, uint32_t(2), {}}).line(10, 10).end();
-    const ByteList body3 = defineShape(32, 1, 0, 10, 0, 10, v3.data, r3.take());
+    const ByteList body3 = shapeBody(32, 1, 0, 10, 0, 10, v3.data, r3.take());
     ParsedShape s3;
     ASSERT_TRUE(readShape(tagOf(32, body3), s3));
     ASSERT_EQ(s3.groups[0].fillStyles.size(), 2u);
@@ -241,7 +241,7 @@ TEST(ReadShape, StyleCountEscapeDependsOnTheVersion) {
 }
 
 TEST(ReadShape, RefusesUnknownFillTypesAndStylesPastTheEnd) {
-    const ByteList bad = defineShape(32, 1, 0, 10, 0, 10, styleArrays({{0x11, 0, 0, 0, 0}}, {}), ShapeRecords().end().take());
+    const ByteList bad = shapeBody(32, 1, 0, 10, 0, 10, styleArrays({{0x11, 0, 0, 0, 0}}, {}), ShapeRecords().end().take());
     ParsedShape shape;
     EXPECT_FALSE(readShape(tagOf(32, bad), shape));
     EXPECT_EQ(shape.bounds.xMax, 10);  // bounds survive for sizing

@@ -153,7 +153,7 @@ ByteList ShapeRecords::take() {
     return std::move(bytes_);
 }
 
-ByteList defineShape(uint16_t code, uint16_t id, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax,
+ByteList shapeBody(uint16_t code, uint16_t id, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax,
                      const ByteList& styles, const ByteList& records) {
     Bytes b;
     b.u16(id).rect(xMin, xMax, yMin, yMax);
@@ -179,6 +179,7 @@ ByteList morphGradientFill(uint8_t type, const Bytes& startMatrix, const Bytes& 
         b.u8(to.ratio);
         color(b, to.rgba, true);
     }
+    if (type == 0x13) b.u16(uint16_t(-128)).u16(0x0080);  // start and end focal points
     return b.data;
 }
 
@@ -190,7 +191,7 @@ ByteList morphLineStyle(uint16_t startWidth, uint16_t endWidth, uint32_t startRg
     return b.data;
 }
 
-ByteList defineMorphShape(uint16_t code, uint16_t id, TwipsRect start, TwipsRect end, const ByteList& styles,
+ByteList morphShapeBody(uint16_t code, uint16_t id, TwipsRect start, TwipsRect end, const ByteList& styles,
                           const ByteList& startRecords, const ByteList& endRecords) {
     Bytes b;
     b.u16(id).rect(start.xMin, start.xMax, start.yMin, start.yMax).rect(end.xMin, end.xMax, end.yMin, end.yMax);
@@ -198,12 +199,6 @@ ByteList defineMorphShape(uint16_t code, uint16_t id, TwipsRect start, TwipsRect
         b.rect(start.xMin, start.xMax, start.yMin, start.yMax).rect(end.xMin, end.xMax, end.yMin, end.yMax).u8(0);
     b.u32(uint32_t(styles.size() + startRecords.size()));
     return b.raw(styles).raw(startRecords).raw(endRecords).data;
-}
-
-ByteList rectangleShape(uint16_t id, int32_t x, int32_t y, int32_t w, int32_t h, const ByteList& fill) {
-    ShapeRecords r;
-    r.change({std::pair{x, y}, {}, uint32_t(1), {}}).line(w, 0).line(0, h).line(-w, 0).line(0, -h).end();
-    return defineShape(32, id, x, x + w, y, y + h, styleArrays({fill}, {}), r.take());
 }
 
 }  // namespace testsupport

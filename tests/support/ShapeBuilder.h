@@ -66,10 +66,11 @@ private:
 };
 
 // A DefineShape body (code 2, 22, 32 or 83): id, bounds, style arrays, records.
-ByteList defineShape(uint16_t code, uint16_t id, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax,
+ByteList shapeBody(uint16_t code, uint16_t id, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax,
                      const ByteList& styles, const ByteList& records);
 
-// Morph styles: start and end values side by side.
+// Morph styles: start and end values side by side. A focal gradient gets
+// the focal points -0.5 and 0.5.
 ByteList morphSolidFill(uint32_t startRgba, uint32_t endRgba);
 ByteList morphGradientFill(uint8_t type, const Bytes& startMatrix, const Bytes& endMatrix,
                            const std::vector<std::pair<Stop, Stop>>& stops);
@@ -82,10 +83,7 @@ struct TwipsRect {
 // A DefineMorphShape (46) or DefineMorphShape2 (84) body; the offset to the
 // end records is computed. The styles must match the tag (LINESTYLE2 flags
 // for 84).
-ByteList defineMorphShape(uint16_t code, uint16_t id, TwipsRect start, TwipsRect end, const ByteList& styles,
+ByteList morphShapeBody(uint16_t code, uint16_t id, TwipsRect start, TwipsRect end, const ByteList& styles,
                           const ByteList& startRecords, const ByteList& endRecords);
-
-// A filled axis-aligned rectangle in twips as a complete DefineShape3 body.
-ByteList rectangleShape(uint16_t id, int32_t x, int32_t y, int32_t w, int32_t h, const ByteList& fill);
 
 }  // namespace testsupport
