@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapBuilder.h"
+#include "Fixtures.h"
 #include "LogCapture.h"
 #include "Paint.h"
 #include "ShapeBuilder.h"
@@ -467,4 +468,50 @@ TEST(Bitmaps, DecodeOnceWhateverTheNumberOfDrawingThreads) {
     }
     EXPECT_EQ(images[0]->at(5, 5), 0xFFFF0000u);  // the broken bitmap paints red
     EXPECT_EQ(log.count("Import: bitmap 11 could not be decoded"), 1u);
+}
+
+TEST(Robustness, CorruptRealMoviesDrawWithoutFaults) {
+    const char* const movies[] = {
+        "ruffle/tests/tests/swfs/visual/simple_shapes/masks/test.swf",
+        "ruffle/swf/tests/swfs/DefineMorphShape2.swf",
+        "ruffle/swf/tests/swfs/BitmapLineStyle.swf",
+        "ruffle/swf/tests/swfs/DefineBitsJpeg3.swf",
+        "ruffle/swf/tests/swfs/DefineShape4.swf",
+    };
+    uint32_t state = 2024;
+    auto random = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    LogCapture quiet;
+    for (const char* path : movies) {
+        SKIP_WITHOUT_FIXTURE(fixture(path));
+        Swf original;
+        std::string error;
+        ASSERT_TRUE(original.load(readFile(fixture(path)), error));
+        for (int round = 0; round < 40; ++round) {
+            // The uncompressed movie with a few bits flipped after the header,
+            // or cut short.
+            std::vector<uint8_t> bytes = original.bytes;
+            bytes[0] = 'F';
+            const size_t tags = original.firstTagOffset, span = bytes.size() - tags;
+            if (round % 4 == 3) {
+                bytes.resize(tags + random() % span);
+            } else {
+                for (int i = 0; i <= round % 3; ++i) bytes[tags + random() % span] ^= uint8_t(1u << (random() % 8));
+            }
+            Swf swf;
+            if (!swf.load(bytes, error)) continue;
+            const SwfIndex index = indexSwf(swf);
+            Rasterizer::Impl raster(swf, index);
+            Image image(48, 48);
+            for (const auto& entry : index.kinds) {
+                raster.drawCharacter(image.cr(), entry.first, 0, scaled(1), Cxform{}, 0, 0);
+                raster.characterBounds(entry.first, 0, scaled(1), 0, 0);
+                raster.addOutline(image.cr(), entry.first, scaled(1), 0, 0);
+                cairo_new_path(image.cr());
+            }
+            EXPECT_TRUE(image.ok()) << path << " round " << round;
+        }
+    }
 }
