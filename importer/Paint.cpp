@@ -13,10 +13,11 @@ float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 
 uint32_t toByte(double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
-// Parameter of a gradient, -1e9..1e9 so that spreading it stays exact enough
-// and never meets an infinity.
+// Spreads the parameter of a gradient into 0..1. It is first limited to
+// -1e9..1e9, so that spreading stays exact enough and never meets an
+// infinity; matrices near the limits of a double can still produce a NaN.
 double spread(double t, uint8_t mode) {
-    t = std::clamp(t, -1e9, 1e9);
+    t = std::isnan(t) ? 0 : std::clamp(t, -1e9, 1e9);
     switch (mode) {
     case 1: {  // reflect
         const double u = t - 2 * std::floor(t / 2);

@@ -92,9 +92,9 @@ bool setRenderedSource(cairo_t* canvas, const PixelBox& box, Render render) {
     return true;
 }
 
-const TimelineKeyframe& keyframeAt(const TimelineTrack& track, int frame) {
-    static const TimelineKeyframe identity;
-    if (track.keyframes.empty()) return identity;
+// The last keyframe at or before the frame, else the first one.
+TimelineKeyframe keyframeAt(const TimelineTrack& track, int frame) {
+    if (track.keyframes.empty()) return {};
     const TimelineKeyframe* inForce = &track.keyframes.front();
     for (const TimelineKeyframe& k : track.keyframes)
         if (k.frame <= frame) inForce = &k;
@@ -257,7 +257,7 @@ void Rasterizer::Impl::drawTimeline(cairo_t* canvas, const TimelineData& timelin
             cairo_restore(canvas);
             clips.pop_back();
         }
-        const TimelineKeyframe& key = keyframeAt(*track, frame);
+        const TimelineKeyframe key = keyframeAt(*track, frame);
         const Matrix childMatrix = concat(matrix, key.matrix);
         if (track->clipDepth != 0) {
             cairo_save(canvas);
@@ -289,7 +289,7 @@ void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& ma
         if (!timeline) return;
         for (const auto& track : timeline->tracks) {
             if (!showsAt(*track, 0) || track->clipDepth != 0) continue;
-            const TimelineKeyframe& key = keyframeAt(*track, 0);
+            const TimelineKeyframe key = keyframeAt(*track, 0);
             addOutline(canvas, track->characterId, concat(matrix, key.matrix), nesting + 1, ratioOf(key));
         }
     }
@@ -311,7 +311,7 @@ Bounds Rasterizer::Impl::characterBounds(uint16_t id, int frame, const Matrix& m
         if (!timeline) return result;
         for (const auto& track : timeline->tracks) {
             if (!showsAt(*track, frame) || track->clipDepth != 0) continue;
-            const TimelineKeyframe& key = keyframeAt(*track, frame);
+            const TimelineKeyframe key = keyframeAt(*track, frame);
             result.unite(characterBounds(track->characterId, 0, concat(matrix, key.matrix), nesting + 1, ratioOf(key)));
         }
     }

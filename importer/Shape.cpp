@@ -1,6 +1,7 @@
 #include "Shape.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 
@@ -48,6 +49,8 @@ Color readColor(const uint8_t* data, uint64_t end, uint64_t& position, bool alph
 }
 
 void Bounds::add(float x, float y) {
+    // Matrices at the limits of a float can overflow; such points measure nothing.
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
     minX = std::min(minX, x);
     minY = std::min(minY, y);
     maxX = std::max(maxX, x);

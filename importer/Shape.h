@@ -79,6 +79,7 @@ struct Bounds {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
 
     bool empty() const { return minX > maxX || minY > maxY; }
+    // Widens the bounds to hold a point; a point that is not finite is passed over.
     void add(float x, float y);
     void unite(const Bounds& other);
 };

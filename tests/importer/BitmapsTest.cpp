@@ -1,6 +1,8 @@
 #include "Bitmaps.h"
+#include "RasterizerImpl.h"
 
 #include <algorithm>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -34,18 +36,30 @@ ByteList concat(std::initializer_list<ByteList> parts) {
 
 const ByteList kSoi{0xFF, 0xD8}, kEoi{0xFF, 0xD9};
 
+// A movie of the fixtures, indexed, with the rasteriser's record over it.
+struct RealMovie {
+    Swf swf;
+    SwfIndex index;
+    std::unique_ptr<Rasterizer::Impl> raster;
+
+    explicit RealMovie(const std::string& path) {
+        std::string error;
+        EXPECT_TRUE(swf.load(readFile(fixture(path)), error)) << path << ": " << error;
+        index = indexSwf(swf);
+        raster = std::make_unique<Rasterizer::Impl>(swf, index);
+    }
+};
+
 // The JPEG stream of a real file's DefineBitsJPEG3 (an 8x8 image), and its
 // alpha plane.
 struct RealJpeg {
     ByteList jpeg, alpha;
 };
 RealJpeg realJpeg() {
-    const ByteList file = readFile(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"));
-    Swf swf;
-    std::string error;
-    if (!swf.load(file, error)) return {};
-    const SwfIndex index = indexSwf(swf);
-    const Tag& tag = index.tags.at(1);
+    const RealMovie movie("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf");
+    const auto found = movie.index.tags.find(1);
+    if (found == movie.index.tags.end()) return {};
+    const Tag& tag = found->second;
     const uint32_t alphaOffset = readU32(tag.data + 2);
     return RealJpeg{ByteList(tag.data + 6, tag.data + 6 + alphaOffset),
                     ByteList(tag.data + 6 + alphaOffset, tag.data + tag.length)};
@@ -149,11 +163,8 @@ TEST(Lossless, MatchesTheSourceImages) {
     };
     for (const Case& c : cases) {
         SKIP_WITHOUT_FIXTURE(fixture(c.swf));
-        Swf swf;
-        std::string error;
-        ASSERT_TRUE(swf.load(readFile(fixture(c.swf)), error));
-        const SwfIndex index = indexSwf(swf);
-        const auto bitmap = decodeLossless(index.tags.at(1));
+        const RealMovie movie(c.swf);
+        const Bitmap* bitmap = movie.raster->bitmap(1);
         int w = 0, h = 0;
         const std::vector<uint32_t> expected = premultipliedPng(readFile(fixture(c.png)), w, h);
         ASSERT_NE(bitmap, nullptr);
@@ -271,21 +282,35 @@ TEST(JpegBits, GluedStreamsOfRealFilesDecode) {
     };
     for (const Case& c : cases) {
         SKIP_WITHOUT_FIXTURE(fixture(c.swf));
-        Swf swf;
-        std::string error;
-        ASSERT_TRUE(swf.load(readFile(fixture(c.swf)), error));
-        const SwfIndex index = indexSwf(swf);
-        ByteList tables;
-        forEachTag(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), [&](const Tag& t) {
-            if (t.code == 8 && tables.empty()) tables.assign(t.data, t.data + t.length);
-        });
-        const auto decoded = decodeJpegBits(1, index.tags.at(1), tables);
+        const RealMovie movie(c.swf);
+        const Bitmap* decoded = movie.raster->bitmap(1);
         ASSERT_NE(decoded, nullptr) << c.swf;
         if (c.width) {
             EXPECT_EQ(decoded->width, c.width);
             EXPECT_EQ(decoded->height, c.height);
         }
     }
+}
+
+TEST(JpegBits, TakeTheFirstTablesThatHoldAnything) {
+    SKIP_WITHOUT_FIXTURE(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"));
+    const RealJpeg real = realJpeg();
+    const size_t split = frameStart(real.jpeg);
+    ASSERT_GT(split, 2u);
+    const ByteList tables = concat({ByteList(real.jpeg.begin(), real.jpeg.begin() + ptrdiff_t(split)), kEoi});
+    const ByteList image = concat({kSoi, ByteList(real.jpeg.begin() + ptrdiff_t(split), real.jpeg.end())});
+    SwfBuilder b;
+    b.tag(8, ByteList{}).tag(8, tables).tag(8, ByteList{1, 2, 3, 4, 5, 6}).tag(6, withId(3, image));
+    b.tag(21, withId(4, real.jpeg));
+    std::string error;
+    Swf swf;
+    ASSERT_TRUE(swf.load(b.build(), error));
+    const SwfIndex index = indexSwf(swf);
+    Rasterizer::Impl raster(swf, index);
+    EXPECT_EQ(raster.jpegTables, tables);
+    expectSamePixels(raster.bitmap(3), raster.bitmap(4));
+    EXPECT_EQ(raster.bitmap(3), raster.bitmap(3));  // decoded once, kept
+    EXPECT_EQ(raster.bitmap(5), nullptr);
 }
 
 TEST(JpegBits, LogsWhatCannotBeDecodedAndSurvivesCuts) {
@@ -305,4 +330,37 @@ TEST(JpegBits, LogsWhatCannotBeDecodedAndSurvivesCuts) {
     const RealJpeg real = realJpeg();
     const ByteList body = jpeg3Body(35, real.jpeg, real.alpha);
     for (size_t cut = 0; cut < body.size(); cut += 3) decodeJpegBits(1, Tag{35, body.data(), uint32_t(cut)}, {});
+}
+
+TEST(Images, BitmapsGetASurfaceOfTheirOwnForEachUse) {
+    Bitmap bitmap;
+    bitmap.width = 3;
+    bitmap.height = 2;
+    bitmap.pixels = {0xFFFF0000, 0x80008000, 0, 0xFF0000FF, 0xFFFFFFFF, 0x40404040};
+    const std::vector<uint32_t> before = bitmap.pixels;
+    std::vector<uint32_t> copies[4];
+    std::vector<std::thread> threads;
+    for (auto& copy : copies) {
+        threads.emplace_back([&bitmap, &copy] {
+            const SurfacePtr source = surfaceOf(bitmap);
+            const SurfacePtr target = createImage(3, 2);
+            if (!source || !target) return;
+            const CanvasPtr canvas = createCanvas(target.get());
+            cairo_set_source_surface(canvas.get(), source.get(), 0, 0);
+            cairo_paint(canvas.get());
+            cairo_surface_flush(target.get());
+            const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target.get()));
+            copy.assign(data, data + 6);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (const auto& copy : copies) EXPECT_EQ(copy, before);
+    EXPECT_EQ(bitmap.pixels, before);
+
+    Bitmap broken = bitmap;
+    broken.pixels.pop_back();
+    EXPECT_EQ(surfaceOf(broken), nullptr);
+    EXPECT_EQ(surfaceOf(Bitmap{}), nullptr);
+    EXPECT_EQ(createImage(0, 5), nullptr);
+    EXPECT_EQ(createImage(40000, 1), nullptr);
 }

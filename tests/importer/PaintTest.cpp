@@ -1,6 +1,7 @@
 #include "Paint.h"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,26 @@ TEST(ColorTransforms, ApplyClampAndNest) {
     EXPECT_FLOAT_EQ(both.rAdd, 0.3f);
     EXPECT_FLOAT_EQ(both.aMul, 0.5f);
     EXPECT_FLOAT_EQ(both.aAdd, 0.25f);
+}
+
+TEST(Gradients, SurviveMatricesAtTheLimits) {
+    FillStyle fill;
+    fill.type = kFillLinear;
+    fill.stops = {stop(0, 1, 0, 0), stop(1, 0, 0, 1)};
+    // Terms of opposite infinities make the parameter NaN; it paints the first stop.
+    const PreciseMatrix extreme{1e306, 0, -1e306, 0, 0, 0};
+    uint32_t out[4] = {};
+    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}));
+    for (uint32_t p : out) EXPECT_EQ(p >> 24, 255u);
+    fill.type = kFillFocal;
+    fill.focal = 0.5f;
+    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}));
+    for (uint32_t p : out) EXPECT_EQ(p >> 24, 255u);
+
+    Bounds b;
+    b.add(std::numeric_limits<float>::infinity(), 0);
+    b.add(0, std::nanf(""));
+    EXPECT_TRUE(b.empty());
+    b.add(1, 2);
+    EXPECT_FLOAT_EQ(b.maxX, 1);
 }
