@@ -103,11 +103,13 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
 
     int width = 0, height = 0, channels = 0;
     StbImage decoded;
-    if (data.size() <= size_t(INT32_MAX))
+    const char* reason = "too large";
+    if (data.size() <= size_t(INT32_MAX)) {
         decoded.pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 4);
+        reason = stbi_failure_reason();
+    }
     if (!decoded.pixels) {
-        const char* reason = stbi_failure_reason();
-        SDL_Log("Import: bitmap %u could not be decoded (%s)", unsigned(id), reason ? reason : "no image data");
+        SDL_Log("Import: bitmap %u could not be decoded (%s)", unsigned(id), reason ? reason : "unknown");
         return nullptr;
     }
     const size_t count = size_t(width) * size_t(height);
