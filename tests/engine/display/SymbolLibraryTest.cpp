@@ -98,6 +98,31 @@ void expectSameAsImporter(const IndexedSwf& movie, const SymbolLibrary& library)
     }
 }
 
+struct FixtureSymbols {
+    std::filesystem::path swf;
+    std::vector<uint8_t> symbols;
+};
+
+// symbols.bin of every fixture movie that loads.
+std::vector<FixtureSymbols> fixtureSymbols() {
+    std::vector<FixtureSymbols> all;
+    for (const auto& path : allFixtureSwfs()) {
+        swfimport::Swf swf;
+        std::string error;
+        if (swf.load(readFile(path), error)) all.push_back({path, symbolsOf(readFile(path))});
+    }
+    return all;
+}
+
+ButtonRecord buttonRecord(uint8_t states, uint16_t character, uint16_t depth = 1, swfimport::Matrix matrix = {}) {
+    ButtonRecord r;
+    r.states = states;
+    r.character = character;
+    r.depth = depth;
+    r.matrix = matrix;
+    return r;
+}
+
 // A movie with a labelled sprite, a button, a mask, shapes, a sound and
 // classes in and outside packages.
 SwfBuilder sampleMovie() {
@@ -114,13 +139,8 @@ SwfBuilder sampleMovie() {
     walk.tag(frameLabel("idle")).tag(placeObject(body)).tag(placeObject(mask)).showFrame();
     walk.tag(frameLabel("run")).tag(placeObject(step)).showFrame().tag(removeObject2(2)).showFrame();
 
-    ButtonRecord up;
-    up.states = 0x07;
-    up.character = 1;
-    ButtonRecord hit = up;
-    hit.states = 0x08;
-    hit.depth = 2;
-    hit.matrix = swfimport::Matrix{3, 0, 0, 3, 0, 0};
+    const ButtonRecord up = buttonRecord(0x07, 1);
+    const ButtonRecord hit = buttonRecord(0x08, 1, 2, {3, 0, 0, 3, 0, 0});
 
     SwfBuilder movie;
     movie.frameCount(2)
@@ -189,15 +209,11 @@ TEST(SymbolLibrary, RoundTripOfABuiltMovie) {
 }
 
 TEST(SymbolLibrary, RoundTripOfEveryFixture) {
-    const auto files = allFixtureSwfs();
-    if (files.empty()) GTEST_SKIP() << "no fixtures in " << fixturesDir();
+    const auto fixtures = fixtureSymbols();
+    if (fixtures.empty()) GTEST_SKIP() << "no fixtures in " << fixturesDir();
     const LogCapture quiet;
-    for (const auto& path : files) {
+    for (const auto& [path, symbols] : fixtures) {
         SCOPED_TRACE(path.string());
-        swfimport::Swf swf;
-        std::string error;
-        if (!swf.load(readFile(path), error)) continue;
-        const std::vector<uint8_t> symbols = symbolsOf(readFile(path));
         SymbolLibrary library;
         ASSERT_TRUE(library.loadSymbolsFrom(symbols.data(), symbols.size(), path.string()));
         expectSameAsImporter(indexedSwf(readFile(path)), library);
@@ -277,15 +293,11 @@ TEST(SymbolLibrary, RefusedFiles) {
 
 // Every cut of a real file loads softly and keeps only whole entries.
 TEST(SymbolLibrary, EveryTruncationOfRealFiles) {
-    const auto files = allFixtureSwfs();
-    if (files.empty()) GTEST_SKIP() << "no fixtures in " << fixturesDir();
+    const auto fixtures = fixtureSymbols();
+    if (fixtures.empty()) GTEST_SKIP() << "no fixtures in " << fixturesDir();
     const LogCapture quiet;
-    for (const auto& path : files) {
-        swfimport::Swf swf;
-        std::string error;
-        if (!swf.load(readFile(path), error)) continue;
+    for (const auto& [path, full] : fixtures) {
         SCOPED_TRACE(path.string());
-        const std::vector<uint8_t> full = symbolsOf(readFile(path));
         SymbolLibrary whole;
         ASSERT_TRUE(whole.loadSymbolsFrom(full.data(), full.size(), "whole"));
         for (size_t size = 0; size < full.size(); ++size) {
@@ -305,16 +317,12 @@ TEST(SymbolLibrary, EveryTruncationOfRealFiles) {
 // Random damage to real files: whatever loads must also play, be hit-tested
 // and measured without a fault.
 TEST(SymbolLibrary, CorruptedFilesLoadAndPlay) {
-    const auto files = allFixtureSwfs();
-    if (files.empty()) GTEST_SKIP() << "no fixtures in " << fixturesDir();
+    const auto fixtures = fixtureSymbols();
+    if (fixtures.empty()) GTEST_SKIP() << "no fixtures in " << fixturesDir();
     std::mt19937 random(1234);
     const LogCapture quiet;
-    for (const auto& path : files) {
-        swfimport::Swf swf;
-        std::string error;
-        if (!swf.load(readFile(path), error)) continue;
+    for (const auto& [path, full] : fixtures) {
         SCOPED_TRACE(path.string());
-        const std::vector<uint8_t> full = symbolsOf(readFile(path));
         for (int round = 0; round < 40; ++round) {
             std::vector<uint8_t> bytes = full;
             const int damage = 1 + int(random() % 8);
@@ -434,18 +442,8 @@ TEST(SymbolLibrary, FrameBoundsOfAButtonsHitFrame) {
         level.tag(placeObject(mask)).showFrame();
         movie.tag(defineSprite(id, 1, level));
     }
-    ButtonRecord box;
-    box.states = 0x08;
-    box.character = 1;
-    ButtonRecord nested = box;
-    nested.character = 11;
-    nested.depth = 2;
-    nested.matrix = swfimport::Matrix{1, 0, 0, 1, 10, 0};
-    ButtonRecord upOnly = box;
-    upOnly.states = 0x01;
-    upOnly.character = 2;
-    upOnly.depth = 3;
-    movie.tag(defineButton2(30, {box, nested, upOnly}));
+    movie.tag(defineButton2(
+        30, {buttonRecord(0x08, 1), buttonRecord(0x08, 11, 2, {1, 0, 0, 1, 10, 0}), buttonRecord(0x01, 2, 3)}));
     const auto library = libraryOf(movie);
 
     float minX = engine::kEmptyBoundsMin, minY = engine::kEmptyBoundsMin;
