@@ -26,6 +26,19 @@ std::vector<std::filesystem::path> allFixtureSwfs() {
     return files;
 }
 
+bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf) {
+    std::string error;
+    return swf.load(readFile(path), error);
+}
+
+std::vector<swfimport::Tag> tagsOf(const swfimport::Swf& swf, std::initializer_list<uint16_t> codes) {
+    std::vector<swfimport::Tag> tags;
+    swfimport::forEachTag(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), [&](const swfimport::Tag& t) {
+        if (std::find(codes.begin(), codes.end(), t.code) != codes.end()) tags.push_back(t);
+    });
+    return tags;
+}
+
 TempDir::TempDir() {
     std::random_device random;
     for (;;) {

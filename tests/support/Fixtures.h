@@ -3,10 +3,13 @@
 // need them skip when the folder is absent.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "Swf.h"
 
 namespace testsupport {
 
@@ -19,6 +22,12 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 // Every .swf under the fixtures folder, sorted.
 std::vector<std::filesystem::path> allFixtureSwfs();
+
+// Loads a movie file; false when it cannot be read or loaded.
+bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf);
+
+// The movie's tags with one of `codes`, in file order (pointing into `swf`).
+std::vector<swfimport::Tag> tagsOf(const swfimport::Swf& swf, std::initializer_list<uint16_t> codes);
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
