@@ -6,6 +6,8 @@
 #include <SDL3/SDL.h>
 
 #include "Swf.h"
+#include "SwfIndex.h"
+#include "SymbolsWriter.h"
 
 namespace swfimport {
 namespace {
@@ -84,6 +86,41 @@ void saveText(const std::string& path, const std::string& text) {
     SDL_SaveFile(path.c_str(), text.data(), text.size());
 }
 
+// A game counts as imported once its symbols.bin exists, so the file is
+// written under a temporary name and moved into place only when the whole
+// import has succeeded; a failed or cancelled import leaves no trace of it.
+class PendingSymbols {
+public:
+    explicit PendingSymbols(const std::string& folder)
+        : temporary_(folder + "/symbols.bin.tmp"), final_(folder + "/symbols.bin") {}
+    ~PendingSymbols() {
+        if (written_) SDL_RemovePath(temporary_.c_str());
+    }
+    PendingSymbols(const PendingSymbols&) = delete;
+    PendingSymbols& operator=(const PendingSymbols&) = delete;
+
+    bool write(const std::vector<uint8_t>& bytes) {
+        written_ = SDL_SaveFile(temporary_.c_str(), bytes.data(), bytes.size());
+        return written_;
+    }
+
+    bool commit() {
+        if (!SDL_RenamePath(temporary_.c_str(), final_.c_str())) return false;
+        written_ = false;
+        return true;
+    }
+
+private:
+    std::string temporary_;
+    std::string final_;
+    bool written_ = false;
+};
+
+bool symbolsError(std::string& error) {
+    error = std::string("cannot write symbols.bin: ") + SDL_GetError();
+    return false;
+}
+
 }  // namespace
 
 void reportProgress(const ProgressCallback& progress, float fraction, const std::string& text) {
@@ -111,12 +148,19 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
         return false;
     }
 
+    reportProgress(progress, 0.1f, "Reading characters");
+    const SwfIndex index = indexSwf(swf);
     if (cancel) {
         error = "cancelled";
         return false;
     }
 
+    reportProgress(progress, 0.2f, "Converting timelines");
+    PendingSymbols symbols(folder);
+    if (!symbols.write(writeSymbols(swf, index))) return symbolsError(error);
+
     saveText(folder + "/manifest.json", manifestText(game, digest, width, height, swf.frameRate));
+    if (!symbols.commit()) return symbolsError(error);
     reportProgress(progress, 1.0f, "Done");
     return true;
 }

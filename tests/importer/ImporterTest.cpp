@@ -8,6 +8,9 @@
 #include "Fixtures.h"
 #include "Swf.h"
 #include "SwfBuilder.h"
+#include "SwfIndex.h"
+#include "SwfTags.h"
+#include "SymbolsWriter.h"
 #include "TestGames.h"
 
 using swfimport::Importer;
@@ -98,14 +101,54 @@ TEST_F(ImporterRun, WritesTheManifestAndReportsItsStages) {
     EXPECT_EQ(std::string(text.begin(), text.end()),
               "{\n  \"game\": \"dk2\",\n  \"sha256\": \"" + digestOf(bytes) +
                   "\",\n  \"stage\": {\"width\": 700, \"height\": 416, \"fps\": 24.5},\n  \"importer\": 1\n}\n");
-    ASSERT_GE(reports.size(), 3u);
-    EXPECT_EQ(reports.front().text, "Reading file");
-    EXPECT_EQ(reports.front().fraction, 0.0f);
-    EXPECT_EQ(reports[1].text, "Identifying the game");
-    EXPECT_FLOAT_EQ(reports[1].fraction, 0.05f);
-    EXPECT_EQ(reports.back().text, "Done");
-    EXPECT_EQ(reports.back().fraction, 1.0f);
-    for (size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].fraction, reports[i - 1].fraction);
+    const std::vector<std::pair<std::string, float>> stages = {
+        {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
+        {"Converting timelines", 0.2f}, {"Done", 1.0f},
+    };
+    ASSERT_EQ(reports.size(), stages.size());
+    for (size_t i = 0; i < stages.size(); ++i) {
+        EXPECT_EQ(reports[i].text, stages[i].first);
+        EXPECT_FLOAT_EQ(reports[i].fraction, stages[i].second) << stages[i].first;
+    }
+}
+
+TEST_F(ImporterRun, SymbolsAppearOnlyWhenTheImportSucceeds) {
+    const auto bytes = SwfBuilder()
+                           .tag(testsupport::symbolClass({{0, "Main"}}))
+                           .tag(testsupport::frameLabel("start"))
+                           .showFrame()
+                           .build();
+    const fs::path symbols = fs::path(out()) / "dk2" / "symbols.bin";
+    std::vector<std::string> seenAt;  // the stages at which symbols.bin already existed
+    const bool ok = importer.run(movie(bytes), out(), [&](const Progress& p) {
+        if (fs::exists(symbols)) seenAt.push_back(p.text);
+    }, "dk2");
+    ASSERT_TRUE(ok) << importer.error;
+    EXPECT_EQ(seenAt, std::vector<std::string>{"Done"});
+
+    swfimport::Swf swf;
+    std::string error;
+    ASSERT_TRUE(swf.load(bytes, error));
+    EXPECT_EQ(testsupport::readFile(symbols), swfimport::writeSymbols(swf, swfimport::indexSwf(swf)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 2)
+        << "symbols.bin and manifest.json, no temporary file";
+
+    // A second import replaces the first one's file.
+    const auto other = SwfBuilder().tag(testsupport::frameLabel("other")).showFrame().build();
+    ASSERT_TRUE(run(movie(other, "other.swf"), "dk2")) << importer.error;
+    ASSERT_TRUE(swf.load(other, error));
+    EXPECT_EQ(testsupport::readFile(symbols), swfimport::writeSymbols(swf, swfimport::indexSwf(swf)));
+}
+
+TEST_F(ImporterRun, AFailureAfterTheSymbolsLeavesNoSymbolsFile) {
+    // Something in the way of the final name makes the last step fail.
+    const fs::path game = fs::path(out()) / "dk2";
+    fs::create_directories(game / "symbols.bin" / "in-the-way");
+    EXPECT_FALSE(run(movie(stageMovie(700 * 20, 416 * 20)), "dk2"));
+    EXPECT_EQ(importer.error.rfind("cannot write symbols.bin: ", 0), 0u) << importer.error;
+    EXPECT_FALSE(fs::is_regular_file(game / "symbols.bin"));
+    EXPECT_FALSE(fs::exists(game / "symbols.bin.tmp"));
+    EXPECT_NE(reports.back().text, "Done");
 }
 
 TEST_F(ImporterRun, FailuresBeforeTheFolderLeaveNothingBehind) {

@@ -1,6 +1,7 @@
 #include "SwfBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -51,6 +52,8 @@ Bytes& Bytes::u32(uint32_t v) {
     for (int i = 0; i < 4; ++i) data.push_back(uint8_t(v >> (8 * i)));
     return *this;
 }
+
+Bytes& Bytes::f32(float v) { return u32(std::bit_cast<uint32_t>(v)); }
 
 Bytes& Bytes::str(const std::string& s) {
     data.insert(data.end(), s.begin(), s.end());
@@ -122,6 +125,28 @@ Bytes& Bytes::matrix(double a, double b, double c, double d, double tx, double t
     w.ub(uint32_t(n), 5);
     w.sb(x, n);
     w.sb(y, n);
+    return raw(w.take());
+}
+
+Bytes& Bytes::cxform(const swfimport::Cxform& c) {
+    const int32_t mul[] = {int32_t(std::lround(c.rMul * 256)), int32_t(std::lround(c.gMul * 256)),
+                           int32_t(std::lround(c.bMul * 256)), int32_t(std::lround(c.aMul * 256))};
+    const int32_t add[] = {int32_t(std::lround(c.rAdd * 255)), int32_t(std::lround(c.gAdd * 255)),
+                           int32_t(std::lround(c.bAdd * 255)), int32_t(std::lround(c.aAdd * 255))};
+    const bool hasMul = mul[0] != 256 || mul[1] != 256 || mul[2] != 256 || mul[3] != 256;
+    const bool hasAdd = add[0] != 0 || add[1] != 0 || add[2] != 0 || add[3] != 0;
+    int n = 1;
+    if (hasMul) n = std::max(n, signedBits({mul[0], mul[1], mul[2], mul[3]}));
+    if (hasAdd) n = std::max(n, signedBits({add[0], add[1], add[2], add[3]}));
+    if (n > 15) throw std::invalid_argument("colour transform term too large");
+    BitWriter w;
+    w.ub(hasAdd, 1);
+    w.ub(hasMul, 1);
+    w.ub(uint32_t(n), 4);
+    if (hasMul)
+        for (int32_t v : mul) w.sb(v, n);
+    if (hasAdd)
+        for (int32_t v : add) w.sb(v, n);
     return raw(w.take());
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Swf.h"
+
 namespace testsupport {
 
 // Writes bit fields most significant bit first, as SWF records store them.
@@ -30,6 +32,7 @@ struct Bytes {
     Bytes& u8(uint8_t v);
     Bytes& u16(uint16_t v);
     Bytes& u32(uint32_t v);
+    Bytes& f32(float v);  // IEEE single precision
     Bytes& str(const std::string& s);  // zero-terminated
     // The variable-length integer of ActionScript bytecode (u30, u32, s32).
     Bytes& u30(uint32_t v);
@@ -39,6 +42,16 @@ struct Bytes {
     Bytes& rect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
     // Scale, rotate-skew and translation in pixels, encoded in SWF's fixed-point units.
     Bytes& matrix(double a = 1, double b = 0, double c = 0, double d = 1, double tx = 0, double ty = 0);
+    Bytes& matrix(const swfimport::Matrix& m) { return matrix(m.a, m.b, m.c, m.d, m.tx, m.ty); }
+    // CXFORMWITHALPHA: multipliers in 1/256 steps, offsets in 1/255 steps; a
+    // group that is the identity is left out.
+    Bytes& cxform(const swfimport::Cxform& c);
+};
+
+// One tag record before encoding.
+struct SwfTag {
+    uint16_t code = 0;
+    std::vector<uint8_t> body;
 };
 
 // zlib stream of `data`, header included.
@@ -54,6 +67,7 @@ public:
     // Appends a tag; long form when the body needs it or `forceLong` is set.
     SwfBuilder& tag(uint16_t code, const std::vector<uint8_t>& body, bool forceLong = false);
     SwfBuilder& tag(uint16_t code, const Bytes& body, bool forceLong = false) { return tag(code, body.data, forceLong); }
+    SwfBuilder& tag(const SwfTag& t) { return tag(t.code, t.body); }
     SwfBuilder& showFrame() { return tag(1, std::vector<uint8_t>{}); }
 
     // The uncompressed movie ("FWS") or its zlib form ("CWS"); an end tag is appended.

@@ -1,0 +1,47 @@
+#pragma once
+// The roster of the playable customers in its fixed order, with the head
+// atlas that the menus draw from.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CustomerDataFile.h"
+#include "EngineTypes.h"
+
+namespace dumoGame {
+class GameRoot;
+}
+
+namespace dumoGame::data {
+
+class CustomerList {
+public:
+    explicit CustomerList(GameRoot* gameRoot);
+    CustomerList(const CustomerList&) = delete;
+    CustomerList& operator=(const CustomerList&) = delete;
+    // Destroys the atlas, then the customers.
+    ~CustomerList();
+
+    void createCustomers();
+    // Null outside the roster; indices are truncated.
+    CustomerDataFile* getCustomer(double index) const;
+    std::string getCustomerId(double index) const;
+    std::string getCustomerName(double index) const;
+    std::string getSpecialMove(double index) const;
+    std::string getWeaponType(double index) const;
+    // The first customer whose name, else id, equals the text; -1 when none.
+    double indexOf(const std::string& text) const;
+    // The customer waiting in that cage of the level (counted from 0); -1 when none.
+    double indexUnlockedAt(double level, double cage) const;
+    // The weapon clip, with the style appended for weapons that change with the outfit.
+    std::string getWeaponClip(double index, double style) const;
+    // Renders every customer's head once into the atlas.
+    void renderHeadAtlas();
+
+    GameRoot* root;
+    std::vector<std::unique_ptr<CustomerDataFile>> customers;
+    SDL_Texture* headAtlas = nullptr;  // owned
+};
+
+}  // namespace dumoGame::data

@@ -1,0 +1,88 @@
+#pragma once
+// The game-wide constants of the level data and the level being played: the
+// world, its rooms, the current room, the checkpoint, tile kinds, key names,
+// outfit prices and the enemy key.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "EngineTypes.h"
+#include "PropValue.h"
+
+namespace dumoGame {
+class GameRoot;
+}
+
+namespace dumoGame::data {
+
+class CheckpointData;
+class Room;
+class World;
+
+// One enemy of the baddies page.
+struct EnemyKeyEntry {
+    double id = 0;  // the enemy type number
+    std::string title;
+    std::string clip;  // completes the symbol name of the enemy's detail picture
+};
+
+class DataManager {
+public:
+    explicit DataManager(GameRoot* gameRoot);
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+    ~DataManager();
+
+    bool loadDataJson(const std::string& path);
+    bool loadLevels(const std::string& path);
+    const engine::XmlNode* findWorldNode(double level) const;
+    std::string getWorldTitle(double level) const;
+    // Builds the world and rooms of a level, from the checkpoint when it is that level's.
+    void setupLevelScreens(double level);
+    void setCurrentRoom(double index);
+    // Spawns the current room's actors and hands them the room's events.
+    void initRoom(double roomSlot);
+    void clearRooms();
+    void saveCheckpoint(double col, double row);
+    void restoreCheckpoint();
+    void clearCheckpoint();
+    // The display name of the key bound to an action ("keyCodeJump" ...), "???" when none.
+    std::string getKeyName(const std::string& actionKey) const;
+    double getOutfitPrice(double customer, double outfit) const;
+    double getEnemyId(double index) const;
+    // The entry at index, or else the first whose id matches; "???" when none.
+    std::string getEnemyTitle(double index, double enemyId) const;
+    std::string getEnemyClip(double index, double enemyId) const;
+    // The value of a tile kind for one cell's stack of tile numbers.
+    double tileIs(std::string_view kind, const std::vector<double>& stack) const;
+    bool isInTileList(const std::string& listName, double tile) const;
+    bool isLevel9() const;
+
+    GameRoot* root;
+    std::unique_ptr<engine::XmlNode> levelsDocument;
+    std::vector<const engine::XmlNode*> levelNodes;  // into levelsDocument
+    std::vector<const engine::XmlNode*> worldNodes;
+    std::vector<std::unique_ptr<Room>> rooms;
+    Room* currentRoom = nullptr;  // non-null while a level is active
+    std::unique_ptr<World> world;
+    std::unique_ptr<CheckpointData> checkpoint;
+    double levelNumber = 1;
+    double currentRoomIndex = 0;
+    double tileset = 1;  // the level last set up, before any fallback
+    NumberRows outfitPrices;  // per customer, per outfit
+    std::vector<double> coinsToUnlockWorld;
+    std::vector<EnemyKeyEntry> enemyKey;
+    double collisionTile = 0;  // the tile numbers the game stamps itself
+    double slopeTile = 0;
+    double thrublockTile = 0;
+    double grabTile = 0;
+    double ladderTile = 0;
+    std::vector<std::string> keyNames;  // by Flash key code
+    std::unordered_map<std::string, std::unordered_set<double>> tileLists;
+};
+
+}  // namespace dumoGame::data

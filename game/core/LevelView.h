@@ -1,0 +1,119 @@
+#pragma once
+// Draws the room being played: backgrounds, tiles, the actors in their layer
+// order, the player from its baked sheets, the room transition, the white
+// flash, the death iris and the HUD. Keeps the window of visible tiles that
+// the game logic uses to decide what is on screen.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineTypes.h"
+
+namespace dumoGame::models {
+class Character;
+}
+
+namespace dumoGame {
+
+class Camera;
+class GameRoot;
+
+// A decal drawn into the tile layer until the view is reset for a room.
+struct QueuedSprite {
+    engine::Sheet* sheet = nullptr;  // not owned
+    double srcX = 0;  // source rectangle in sheet units
+    double srcY = 0;
+    double width = 0;
+    double height = 0;
+    double x = 0;  // room pixels of the top-left corner
+    double y = 0;
+};
+
+class LevelView {
+public:
+    explicit LevelView(GameRoot* gameRoot);
+    LevelView(const LevelView&) = delete;
+    LevelView& operator=(const LevelView&) = delete;
+    // Destroys the tile target, the queue and the iris.
+    ~LevelView();
+
+    void setCamera(Camera* viewCamera);
+    // First step of every level tick: background drift, the transition wipe, the iris.
+    void updateTransition();
+    void render(float frameAlpha, bool interpolate);
+    // "in" or "out".
+    void startTransition(const std::string& name);
+    // At a room position; x = -1 means at the player.
+    void startDeathIris(double atX, double atY);
+    // Takes the current room's size and the world's sheets.
+    void resetForRoom();
+    // The tile window and scroll from the camera.
+    void computeVisibleTiles();
+    // The actor lies in the tile window widened by margin.
+    bool isOnScreen(const models::Character* actor) const;
+    double interpolatedX(const models::Character* actor) const;
+    double interpolatedY(const models::Character* actor) const;
+    // An opaque band of that thickness in view units, colour 0xRRGGBB. Only
+    // valid inside the render pass.
+    void drawQuad(double x1, double y1, double x2, double y2, double thickness, std::uint32_t colour);
+    // A string of that length between two points: straight when pulled taut,
+    // else sagging in eight segments.
+    void drawRope(double x1, double y1, double x2, double y2, double length);
+    void queueSprite(engine::Sheet* sheet, double srcX, double srcY, double width, double height, double atX,
+                     double atY);
+
+    double widescreenExtra = 0;  // extra view width on each side, written every frame
+    GameRoot* root;
+    Camera* camera = nullptr;
+    double tileSize = 32;
+    double visibleCols = 23;
+    double visibleRows = 13;
+    std::string backgroundMode = "scroll";  // "static", "attached" or "scroll"
+    double backgroundParallax = 3;
+    engine::Sheet* tileSheet = nullptr;
+    engine::Sheet* farBackground = nullptr;
+    engine::Sheet* background = nullptr;
+    double tilesPerSheetRow = 62;
+    double viewWidth = 700;  // widened during render only
+    double viewHeight = 416;
+    double roomWidth = 0;
+    double roomHeight = 0;
+    double roomCols = 0;
+    double roomRows = 0;
+    // The visible tile window; outside render it is the one of the 700-unit stage.
+    double firstCol = 0;
+    double lastCol = 0;
+    double firstRow = 0;
+    double lastRow = 0;
+    double scrollX = 0;  // room position of the view's top-left corner
+    double scrollY = 0;
+    double autoScroll = 0;
+    double autoScrollStep = 25;
+    double margin = 2;
+    bool transitionIn = false;
+    bool transitionOut = false;
+    double transitionX = 0;
+    double transitionStep = 64;
+    bool whiteFlash = false;  // fill the view white once at the next frame
+    std::unique_ptr<engine::MovieClip> irisClip;
+    double irisX = 0;
+    double irisY = 0;
+    double previousAutoScroll = 0;
+    double previousTransitionX = 0;
+    // Interpolated values of the frame being drawn; cameraX and cameraY are the
+    // view centre, valid only inside render.
+    double cameraX = 0;
+    double cameraY = 0;
+    double autoScrollNow = 0;
+    bool interpolating = false;
+    double alpha = 1;
+    std::vector<QueuedSprite> spriteQueue;
+    SDL_Texture* tileTarget = nullptr;  // owned
+    float tileTargetScale = 0;
+    double tileTargetWidth = 0;
+    double widescreenOffset = 0;
+};
+
+}  // namespace dumoGame

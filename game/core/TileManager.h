@@ -1,0 +1,27 @@
+#pragma once
+// The tile questions of the current room, and the stamping of tile kinds by
+// level objects. All data lives in the data manager and the current room.
+
+#include <string_view>
+#include <vector>
+
+namespace dumoGame {
+
+class GameRoot;
+
+class TileManager {
+public:
+    explicit TileManager(GameRoot* gameRoot);
+
+    bool isInside(double col, double row) const;
+    // The value of a kind at a cell: 1 or 0, or a slope kind 1-10; 0 outside the room.
+    double getTile(double col, double row, std::string_view kind) const;
+    void addTileKind(double col, double row, std::string_view kind);
+    void removeTileKind(double col, double row, std::string_view kind);
+    // The link of the door at the cell, or an empty list.
+    std::vector<double> doorLinkAt(double col, double row) const;
+
+    GameRoot* root;
+};
+
+}  // namespace dumoGame

@@ -1,0 +1,44 @@
+#pragma once
+// The run-time sheet service: the tile sheets of the level being played, and
+// the baked sheets of the customers waiting in its cages.
+
+#include <functional>
+#include <memory>
+
+#include "EngineTypes.h"
+
+namespace dumoGame {
+class GameRoot;
+}
+
+namespace dumoGame::managers {
+
+class CharacterBlitter;
+
+class BitmapManager {
+public:
+    BitmapManager(GameRoot* gameRoot, engine::SheetStore* sheetStore);
+    BitmapManager(const BitmapManager&) = delete;
+    BitmapManager& operator=(const BitmapManager&) = delete;
+    // Destroys the caged sheets' textures; the tile sheets belong to the store.
+    ~BitmapManager();
+
+    // The composed tile sheet of the level's tile set, cached per level.
+    engine::Sheet* getTilesheet(double level);
+    engine::Sheet* getTilesheetBg(double level);
+    engine::Sheet* getTilesheetMg(double level);
+    // Bakes the caged customers of the root's level one after the other, then calls done.
+    void createCagedSprites(const std::function<void()>& done);
+
+    GameRoot* root;
+    engine::SheetStore* sheets;  // not owned
+    engine::Sheet* tileSheet = nullptr;
+    engine::Sheet* tileSheetMg = nullptr;
+    engine::Sheet* tileSheetBg = nullptr;
+    double cachedLevel = -1;  // level whose tile sheet tileSheet holds
+    std::unique_ptr<CharacterBlitter> blitter;  // the caged bake in progress
+    std::function<void()> cagedDone;
+    double cagedIndex = 1;
+};
+
+}  // namespace dumoGame::managers

@@ -1,0 +1,86 @@
+#pragma once
+// Bakes a customer's sprite sheets at run time: builds the weapon type's
+// puppet dressed with the customer's parts and renders it pose by pose, each
+// pose twice (mirrored above, as drawn below), into render-target sheets.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineTypes.h"
+
+namespace dumoGame {
+class GameRoot;
+}
+
+namespace dumoGame::managers {
+
+class CharacterBlitter {
+public:
+    explicit CharacterBlitter(GameRoot* gameRoot);
+    CharacterBlitter(const CharacterBlitter&) = delete;
+    CharacterBlitter& operator=(const CharacterBlitter&) = delete;
+    // Deletes the puppets and the sheet textures it still holds.
+    ~CharacterBlitter();
+
+    // Deletes the puppets and destroys the three sheet textures.
+    void releaseTextures();
+    // The whole bake, within the call: torso, front shoe and back shoe for the
+    // player; the torso of the named customer alone for a caged bake.
+    void createPlayerSprite(const std::function<void()>& whenDone, bool cagedBake, const std::string& customerName);
+
+    // What the readers of a finished bake use.
+    double torsoColumns = 1;
+    double torsoCellWidth = 1;
+    double torsoCellHeight = 1;
+    double torsoCopyHeight = 1;  // height of one copy of the torso cells
+    double footCellCenterX = 1;
+    double footCellCenterY = 1;
+    double footAnchorX = 1;
+    double footAnchorY = 1;
+    double footLeftOffset = 0;   // shoe cell's left edge to the centre point, as drawn
+    double footRightOffset = 0;  // the same in the mirrored copy
+    double torsoLeftDelta = 0;
+    double torsoRightDelta = 0;
+    double torsoTopDelta = 0;
+    double footColumns = 1;
+    double footCellWidth = 1;
+    double footCellHeight = 1;
+    double footCopyHeight = 1;
+
+    // Working state of a bake.
+    std::string customerId = "Marty";
+    double outfit = 1;
+    bool caged = false;
+    GameRoot* root;
+    std::vector<std::unique_ptr<engine::MovieClip>> puppets;
+    double puppetCount = 5;
+    double scale = 0.27;  // puppet units to sheet units
+    double maxSheetWidth = 8191;
+    std::string phase = "torso";  // "torso", "front_shoe" or "back_shoe"
+    double nextIndex = 1;         // 1-based entry of frameList that puppet 0 draws next
+    double frameCount = 0;
+    std::vector<double> frameList;  // timeline frames to bake, in cell order
+    double cellWidth = 0;
+    double cellHeight = 0;
+    double originX = 0;
+    double originY = 0;
+    double columns = 0;
+    std::function<void()> onDone;
+    bool done = false;
+
+private:
+    void setupModel();
+    void setupModelForPhase();
+    // The customer's frame list: a base list, its own list, the common list, its skill's list.
+    void buildFrameList();
+    void blitStep();
+    engine::Sheet createSheetTexture(double width, double height);
+    void drawPuppet(const engine::Sheet& sheet, engine::MovieClip& puppet, const engine::Affine& matrix);
+    void finishBlitting();
+    // Attaches a clip of the symbol to the puppet's child of that name.
+    void dressPart(engine::MovieClip& puppet, const std::string& childName, const std::string& symbolName);
+};
+
+}  // namespace dumoGame::managers

@@ -1,0 +1,55 @@
+#pragma once
+// The registry and factory of the room's pick-up items, which it writes back
+// into the room record when the player leaves.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineTypes.h"
+#include "GameItem.h"
+#include "PropValue.h"
+#include "Rect.h"
+
+namespace dumoGame::managers {
+
+class ItemManager {
+public:
+    explicit ItemManager(GameRoot* gameRoot);
+    ItemManager(const ItemManager&) = delete;
+    ItemManager& operator=(const ItemManager&) = delete;
+    // Deletes the live and parked items without onRemove.
+    ~ItemManager();
+
+    // Reads itemIDsToNames and the base cycles; true when names were read.
+    bool loadConfig(const std::string& path);
+    // The item name a level value stands for.
+    std::string itemName(const data::PropValue& value) const;
+    std::unique_ptr<models::GameItem> makeItem(const std::string& name);
+    // The new id; 0 for a hidden entry ("$..."), which uses up no id.
+    double createItem(double col, double row, const data::PropValue& typeValue, double room,
+                      const data::PropRow& params, bool startFalling);
+    void spawnRoomItems(double room);
+    // Collects every on-screen item that the rectangle (room pixels) touches.
+    void touchItems(const models::Rect& rect);
+    void updateItems();
+    void removeItem(double id, bool keepSlot);
+    // Empties the registry without onRemove.
+    void removeItemsInRoom(double room, bool all, bool recount);
+    // Writes the remaining items into the room record and empties the registry.
+    void storeRoomItems();
+    // Writes the same rows and keeps the items.
+    void storeRoomItemsAtCheckpoint();
+
+    GameRoot* root;
+    double idCounter = 0;
+    std::vector<std::string> itemIDsToNames;  // item names by type number
+    std::vector<models::GameItem*> liveList;
+    std::vector<std::string> sheetKeys;  // item names
+    std::vector<engine::Sheet*> sheetList;
+    std::map<double, std::unique_ptr<models::GameItem>> idMap;
+    std::vector<std::unique_ptr<models::GameItem>> graveyard;
+};
+
+}  // namespace dumoGame::managers
