@@ -32,6 +32,16 @@ void readPool(AbcReader& r, std::vector<T>& pool, uint64_t minBytes, ReadEntry r
     for (uint32_t i = 1; i < count; ++i) pool.push_back(readEntry());
 }
 
+template <typename T>
+AbcValue numberAt(const std::vector<T>& pool, uint32_t index) {
+    AbcValue v;
+    if (index < pool.size()) {
+        v.kind = AbcValue::Number;
+        v.number = double(pool[index]);
+    }
+    return v;
+}
+
 // False for a kind that has no known layout.
 bool readMultiname(AbcReader& r, Abc::Multiname& m) {
     m.kind = r.readU8();
@@ -228,29 +238,16 @@ AbcValue Abc::constantValue(uint32_t index, uint8_t kind) const {
             v.kind = AbcValue::String;
             v.text = strings[index];
         }
-        break;
+        return v;
     case 0x03:  // Int
-        if (index < ints.size()) {
-            v.kind = AbcValue::Number;
-            v.number = ints[index];
-        }
-        break;
+        return numberAt(ints, index);
     case 0x04:  // UInt
-        if (index < uints.size()) {
-            v.kind = AbcValue::Number;
-            v.number = uints[index];
-        }
-        break;
+        return numberAt(uints, index);
     case 0x06:  // Double
-        if (index < doubles.size()) {
-            v.kind = AbcValue::Number;
-            v.number = doubles[index];
-        }
-        break;
+        return numberAt(doubles, index);
     default:
-        break;
+        return v;
     }
-    return v;
 }
 
 AbcValue Abc::staticDefault(const std::string& className, const std::string& traitName) const {

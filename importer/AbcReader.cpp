@@ -184,7 +184,7 @@ std::span<const uint8_t> abcBlock(const Tag& tag) {
 }
 
 int32_t truncateToInt32(double value) {
-    if (!(value == value) || value - value != 0) return 0;  // NaN or infinite
+    if (!std::isfinite(value)) return 0;
     const double whole = std::trunc(value);
     const double wrapped = std::fmod(whole, 4294967296.0);
     return int32_t(uint32_t(int64_t(wrapped)));

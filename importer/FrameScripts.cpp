@@ -32,11 +32,6 @@ Sym numberSym(double value) {
 
 bool isPath(const Sym& s, const char* text) { return s.kind == Sym::Path && s.name == text; }
 
-template <typename T>
-double poolNumber(const std::vector<T>& pool, uint32_t index) {
-    return index < pool.size() ? double(pool[index]) : 0.0;
-}
-
 class Tracer {
 public:
     Tracer(const Abc& abc, const std::vector<uint8_t>& code, const Abc::CallObserver& observer)
@@ -79,17 +74,12 @@ private:
             return push(index < abc_.strings.size() ? textSym(Sym::String, abc_.strings[index])
                                                     : textSym(Sym::String, {}));
         }
-        case 0x2D: {  // pushint
-            const uint32_t index = r_.readU30();
-            return r_.ok && push(numberSym(poolNumber(abc_.ints, index)));
-        }
-        case 0x2E: {  // pushuint
-            const uint32_t index = r_.readU30();
-            return r_.ok && push(numberSym(poolNumber(abc_.uints, index)));
-        }
+        case 0x2D:    // pushint
+        case 0x2E:    // pushuint
         case 0x2F: {  // pushdouble
+            const uint8_t kind = op == 0x2D ? 0x03 : op == 0x2E ? 0x04 : 0x06;
             const uint32_t index = r_.readU30();
-            return r_.ok && push(numberSym(poolNumber(abc_.doubles, index)));
+            return r_.ok && push(numberSym(abc_.constantValue(index, kind).number));  // 0 when out of range
         }
         case 0x29:  // pop
         case 0x30:  // pushscope

@@ -11,6 +11,7 @@
 #include "Abc.h"
 #include "AbcBuilder.h"
 #include "Fixtures.h"
+#include "SwfIndex.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ std::vector<Block> allBlocks() {
     for (const auto& path : testsupport::allFixtureSwfs()) {
         swfimport::Swf swf;
         if (!testsupport::loadSwf(path, swf)) continue;
-        for (const swfimport::Tag& tag : testsupport::tagsOf(swf, {72, 82})) {
+        for (const swfimport::Tag& tag : swfimport::indexSwf(swf).abcTags) {
             const std::span<const uint8_t> block = swfimport::abcBlock(tag);
             blocks.push_back({path.filename().string(), {block.begin(), block.end()}});
         }

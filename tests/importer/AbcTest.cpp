@@ -8,7 +8,9 @@
 
 #include "AbcBuilder.h"
 #include "Fixtures.h"
+#include "SwfIndex.h"
 #include "SwfBuilder.h"
+#include "SwfTags.h"
 
 using namespace swfimport;
 using testsupport::AbcBuilder;
@@ -305,7 +307,7 @@ TEST(AbcLookups, BrokenIndicesGiveEmptyNames) {
 
 TEST(AbcBlock, WhereTheBlockStartsInEachTag) {
     const std::vector<uint8_t> block = {0x10, 0x00, 0x2E, 0x00};
-    const std::vector<uint8_t> named = testsupport::doAbc2Body(block, "frame1");
+    const std::vector<uint8_t> named = testsupport::doAbc2(block).body;
     const std::vector<uint8_t> unterminated = {1, 0, 0, 0, 'a', 'b'};
     const std::vector<uint8_t> shortBody = {1, 0, 0};
     struct Case {
@@ -342,7 +344,7 @@ TEST(AbcFixtures, EveryBlockParses) {
     for (const auto& path : testsupport::allFixtureSwfs()) {
         Swf swf;
         if (!testsupport::loadSwf(path, swf)) continue;
-        for (const Tag& tag : testsupport::tagsOf(swf, {72, 82})) {
+        for (const Tag& tag : indexSwf(swf).abcTags) {
             const std::span<const uint8_t> block = abcBlock(tag);
             Abc abc;
             EXPECT_TRUE(abc.parse(block.data(), block.size())) << path;
@@ -375,22 +377,16 @@ TEST(AbcFixtures, ClassNamesMatchTheMovies) {
         if (!std::filesystem::exists(path)) GTEST_SKIP() << "no fixture " << path;
         Swf swf;
         ASSERT_TRUE(testsupport::loadSwf(path, swf)) << path;
+        const SwfIndex index = indexSwf(swf);
         std::set<std::string> found;
-        for (const Tag& tag : testsupport::tagsOf(swf, {72, 82})) {
+        for (const Tag& tag : index.abcTags) {
             const std::span<const uint8_t> block = abcBlock(tag);
             Abc abc;
             ASSERT_TRUE(abc.parse(block.data(), block.size())) << path;
             for (const Abc::Instance& i : abc.instances) found.insert(abc.qualifiedName(i.name));
         }
         EXPECT_EQ(found, c.classes) << c.path;
-
-        for (const Tag& tag : testsupport::tagsOf(swf, {76})) {  // SymbolClass: count, then id and name
-            uint64_t pos = 2;
-            for (uint16_t n = readU16(tag.data); n > 0; --n) {
-                pos += 2;
-                const std::string name = readCString(tag.data, tag.length, pos);
-                EXPECT_TRUE(found.count(name)) << c.path << " names " << name;
-            }
-        }
+        ASSERT_FALSE(index.classes.empty()) << c.path;
+        for (const auto& [name, id] : index.classes) EXPECT_TRUE(found.count(name)) << c.path << " exports " << name;
     }
 }

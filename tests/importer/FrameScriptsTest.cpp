@@ -6,7 +6,9 @@
 
 #include "AbcBuilder.h"
 #include "Fixtures.h"
+#include "SwfIndex.h"
 #include "SwfBuilder.h"
+#include "SwfTags.h"
 
 using namespace swfimport;
 using testsupport::AbcBuilder;
@@ -277,8 +279,8 @@ TEST(FrameScriptsFile, BlocksInFileOrder) {
     AbcBuilder first;
     first.addClass("Zeta").timeline({{2, first.code().getlocal0().callpropvoid("play", 0).findpropstrict("trace")
                                              .pushstring("x").callpropvoid("trace", 1)}});
-    const std::vector<uint8_t> body82 = testsupport::doAbc2Body(first.build());
-    const std::vector<uint8_t> broken = testsupport::doAbc2Body({0x10, 0x00, 0x2E, 0x00, 0x05});
+    const std::vector<uint8_t> body82 = testsupport::doAbc2(first.build()).body;
+    const std::vector<uint8_t> broken = testsupport::doAbc2({0x10, 0x00, 0x2E, 0x00, 0x05}).body;
     const std::vector<uint8_t> body72 = second.build();
     const std::vector<Tag> tags = {
         {82, body82.data(), uint32_t(body82.size())},
@@ -305,7 +307,7 @@ TEST(FrameScriptsFixtures, DocumentClassesRegisterTheirFrames) {
         if (!std::filesystem::exists(path)) GTEST_SKIP() << "no fixture " << path;
         Swf swf;
         ASSERT_TRUE(testsupport::loadSwf(path, swf));
-        const std::vector<Tag> tags = testsupport::tagsOf(swf, {72, 82});
+        const std::vector<Tag> tags = indexSwf(swf).abcTags;
         ASSERT_EQ(tags.size(), 1u) << movie;
         const std::span<const uint8_t> block = abcBlock(tags[0]);
         Abc abc;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "AbcBuilder.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
 #include "Swf.h"
 #include "SwfBuilder.h"
 #include "SwfIndex.h"
@@ -103,7 +105,7 @@ TEST_F(ImporterRun, WritesTheManifestAndReportsItsStages) {
                   "\",\n  \"stage\": {\"width\": 700, \"height\": 416, \"fps\": 24.5},\n  \"importer\": 1\n}\n");
     const std::vector<std::pair<std::string, float>> stages = {
         {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
-        {"Converting timelines", 0.2f}, {"Done", 1.0f},
+        {"Converting timelines", 0.2f}, {"Converting frame scripts", 0.43f}, {"Done", 1.0f},
     };
     ASSERT_EQ(reports.size(), stages.size());
     for (size_t i = 0; i < stages.size(); ++i) {
@@ -130,14 +132,49 @@ TEST_F(ImporterRun, SymbolsAppearOnlyWhenTheImportSucceeds) {
     std::string error;
     ASSERT_TRUE(swf.load(bytes, error));
     EXPECT_EQ(testsupport::readFile(symbols), swfimport::writeSymbols(swf, swfimport::indexSwf(swf)));
-    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 2)
-        << "symbols.bin and manifest.json, no temporary file";
+    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 3)
+        << "symbols.bin, framescripts.txt and manifest.json, no temporary file";
 
     // A second import replaces the first one's file.
     const auto other = SwfBuilder().tag(testsupport::frameLabel("other")).showFrame().build();
     ASSERT_TRUE(run(movie(other, "other.swf"), "dk2")) << importer.error;
     ASSERT_TRUE(swf.load(other, error));
     EXPECT_EQ(testsupport::readFile(symbols), swfimport::writeSymbols(swf, swfimport::indexSwf(swf)));
+}
+
+TEST_F(ImporterRun, WritesTheFrameScriptsOfEveryBlock) {
+    testsupport::AbcBuilder first;
+    first.addClass("Intro", "game.screens")
+        .timeline({{0, first.code().findpropstrict("stop").callpropvoid("stop", 0)},
+                   {7, first.code().findpropstrict("gotoAndPlay").pushstring("loop").callpropvoid("gotoAndPlay", 1)
+                           .findpropstrict("trace").pushstring("in").callpropvoid("trace", 1)}});
+    testsupport::AbcBuilder second;
+    second.addClass("Alpha").timeline({{2, second.code().getlocal0().callpropvoid("play", 0)}});
+    const auto bytes = SwfBuilder()
+                           .tag(testsupport::doAbc2(first.build()))
+                           .tag(testsupport::doAbc2())  // not bytecode: passed over
+                           .tag(testsupport::doAbc(second.build()))
+                           .showFrame()
+                           .build();
+    const testsupport::LogCapture log;
+    ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
+    const auto text = testsupport::readFile(fs::path(out()) / "dk2" / "framescripts.txt");
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "game.screens.Intro 0 stop - 0\n"
+              "game.screens.Intro 7 gotoAndPlay loop 0\n"
+              "Alpha 2 play - 0\n");
+    const auto messages = log.messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Import: frame scripts converted (1 statements skipped)"), 1);
+}
+
+TEST_F(ImporterRun, WritesAnEmptyFrameScriptsFileForAMovieWithoutBytecode) {
+    const testsupport::LogCapture log;
+    ASSERT_TRUE(run(movie(SwfBuilder().showFrame().build()), "dk2")) << importer.error;
+    const fs::path path = fs::path(out()) / "dk2" / "framescripts.txt";
+    ASSERT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    const auto messages = log.messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Import: frame scripts converted (0 statements skipped)"), 1);
 }
 
 TEST_F(ImporterRun, AFailureAfterTheSymbolsLeavesNoSymbolsFile) {

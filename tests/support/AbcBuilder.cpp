@@ -332,9 +332,4 @@ std::vector<uint8_t> AbcBuilder::build() const {
     return out.data;
 }
 
-std::vector<uint8_t> doAbc2Body(const std::vector<uint8_t>& block, const std::string& name, uint32_t flags) {
-    Bytes body;
-    return body.u32(flags).str(name).raw(block).data;
-}
-
 }  // namespace testsupport

@@ -222,8 +222,4 @@ private:
     uint32_t scriptInit_;
 };
 
-// The body of a DoABC2 tag (code 82) carrying `block`.
-std::vector<uint8_t> doAbc2Body(const std::vector<uint8_t>& block, const std::string& name = "frame1",
-                                uint32_t flags = 1);
-
 }  // namespace testsupport

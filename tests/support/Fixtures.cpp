@@ -31,14 +31,6 @@ bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf) {
     return swf.load(readFile(path), error);
 }
 
-std::vector<swfimport::Tag> tagsOf(const swfimport::Swf& swf, std::initializer_list<uint16_t> codes) {
-    std::vector<swfimport::Tag> tags;
-    swfimport::forEachTag(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), [&](const swfimport::Tag& t) {
-        if (std::find(codes.begin(), codes.end(), t.code) != codes.end()) tags.push_back(t);
-    });
-    return tags;
-}
-
 TempDir::TempDir() {
     std::random_device random;
     for (;;) {

@@ -3,7 +3,6 @@
 // need them skip when the folder is absent.
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,6 @@ std::vector<std::filesystem::path> allFixtureSwfs();
 
 // Loads a movie file; false when it cannot be read or loaded.
 bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf);
-
-// The movie's tags with one of `codes`, in file order (pointing into `swf`).
-std::vector<swfimport::Tag> tagsOf(const swfimport::Swf& swf, std::initializer_list<uint16_t> codes);
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
