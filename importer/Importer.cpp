@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include "FrameScripts.h"
+#include "Sounds.h"
 #include "Swf.h"
 #include "SwfIndex.h"
 #include "SymbolsWriter.h"
@@ -164,6 +165,11 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     size_t skippedStatements = 0;
     saveText(folder + "/framescripts.txt", frameScriptsText(index.abcTags, skippedStatements));
     SDL_Log("Import: frame scripts converted (%zu statements skipped)", skippedStatements);
+
+    reportProgress(progress, 0.44f, "Converting sounds");
+    size_t soundsSkipped = 0;
+    const size_t soundsConverted = convertSounds(index, folder, soundsSkipped);
+    SDL_Log("Import: %zu sounds converted, %zu skipped", soundsConverted, soundsSkipped);
 
     saveText(folder + "/manifest.json", manifestText(game, digest, width, height, swf.frameRate));
     if (!symbols.commit()) return symbolsError(error);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "IndexedSwf.h"
 #include "Swf.h"
 #include "SwfBuilder.h"
 #include "SwfIndex.h"
@@ -13,10 +14,8 @@ using namespace testsupport;
 namespace {
 
 std::vector<uint8_t> symbolsOf(const std::vector<uint8_t>& file) {
-    Swf swf;
-    std::string error;
-    EXPECT_TRUE(swf.load(file, error)) << error;
-    return writeSymbols(swf, indexSwf(swf));
+    const IndexedSwf movie = indexedSwf(file);
+    return writeSymbols(movie.swf, movie.index);
 }
 
 // Offset of the first byte where the two differ, for a readable failure.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "IndexedSwf.h"
 #include "SwfBuilder.h"
 #include "SwfIndex.h"
 #include "SwfTags.h"
@@ -324,10 +325,7 @@ TEST(Timelines, RealFiles) {
     };
     SKIP_WITHOUT_FIXTURE(testsupport::fixture(dir + cases[0].file));
     for (const Case& c : cases) {
-        Swf swf;
-        std::string error;
-        ASSERT_TRUE(swf.load(testsupport::readFile(testsupport::fixture(dir + c.file)), error)) << c.file;
-        const SwfIndex index = indexSwf(swf);
+        const auto [swf, index] = testsupport::indexedSwf(testsupport::readFile(testsupport::fixture(dir + c.file)));
         const TimelineData t = c.id == 0 ? parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(),
                                                           swf.frameCount)
                                          : parseButton(index.tags.at(c.id));

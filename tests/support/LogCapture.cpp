@@ -1,23 +1,30 @@
 #include "LogCapture.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 LogCapture::LogCapture() {
     SDL_GetLogOutputFunction(&previous_, &previousData_);
-    SDL_SetLogOutputFunction(&LogCapture::collect, this);
+    SDL_SetLogOutputFunction(collect, this);
 }
 
 LogCapture::~LogCapture() { SDL_SetLogOutputFunction(previous_, previousData_); }
 
-std::vector<std::string> LogCapture::messages() const {
-    const std::lock_guard lock(mutex_);
-    return messages_;
+std::vector<std::string> LogCapture::lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
 }
 
-void LogCapture::collect(void* self, int, SDL_LogPriority, const char* message) {
+bool LogCapture::contains(const std::string& line) const {
+    std::lock_guard lock(mutex_);
+    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+void SDLCALL LogCapture::collect(void* self, int, SDL_LogPriority, const char* message) {
     auto* capture = static_cast<LogCapture*>(self);
-    const std::lock_guard lock(capture->mutex_);
-    capture->messages_.emplace_back(message);
+    std::lock_guard lock(capture->mutex_);
+    capture->lines_.emplace_back(message);
 }
 
 }  // namespace testsupport

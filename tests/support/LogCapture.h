@@ -1,12 +1,11 @@
 #pragma once
-// Collects the messages logged through SDL while it lives, in place of the
-// usual output, so that a test can check what a run reported.
+// Collects what is logged through SDL while it lives, from any thread.
 
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include <SDL3/SDL.h>
+#include <SDL3/SDL_log.h>
 
 namespace testsupport {
 
@@ -17,15 +16,16 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<std::string> messages() const;
+    std::vector<std::string> lines() const;
+    bool contains(const std::string& line) const;  // a whole line
 
 private:
-    static void collect(void* self, int category, SDL_LogPriority priority, const char* message);
+    static void SDLCALL collect(void* self, int category, SDL_LogPriority priority, const char* message);
 
     SDL_LogOutputFunction previous_ = nullptr;
     void* previousData_ = nullptr;
     mutable std::mutex mutex_;
-    std::vector<std::string> messages_;
+    std::vector<std::string> lines_;
 };
 
 }  // namespace testsupport

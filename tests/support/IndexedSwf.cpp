@@ -1,0 +1,18 @@
+#include "IndexedSwf.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+IndexedSwf indexedSwf(const std::vector<uint8_t>& file) {
+    IndexedSwf loaded;
+    std::string error;
+    if (!loaded.swf.load(file, error)) {
+        ADD_FAILURE() << "the movie does not load: " << error;
+        return loaded;
+    }
+    loaded.index = swfimport::indexSwf(loaded.swf);
+    return loaded;
+}
+
+}  // namespace testsupport
