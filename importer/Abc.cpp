@@ -115,22 +115,18 @@ void readClasses(AbcReader& r, uint32_t count, std::vector<Abc::Instance>* insta
         const uint32_t interfaces = r.readU30();
         for (uint32_t n = 0; n < interfaces && r.ok; ++n) r.readU30();
         const uint32_t iinit = r.readU30();
-        if (!instances) {
-            r.readTraits(nullptr);
-            continue;
+        Abc::Instance* instance = instances ? &(*instances)[i] : nullptr;
+        if (instance) {
+            instance->name = name;
+            instance->iinit = iinit;
         }
-        (*instances)[i].name = name;
-        (*instances)[i].iinit = iinit;
-        r.readTraits(&(*instances)[i].traits);
+        r.readTraits(instance ? &instance->traits : nullptr);
     }
     for (uint32_t i = 0; i < count && r.ok; ++i) {
         const uint32_t cinit = r.readU30();
-        if (!classes) {
-            r.readTraits(nullptr);
-            continue;
-        }
-        (*classes)[i].cinit = cinit;
-        r.readTraits(&(*classes)[i].traits);
+        Abc::Class* cls = classes ? &(*classes)[i] : nullptr;
+        if (cls) cls->cinit = cinit;
+        r.readTraits(cls ? &cls->traits : nullptr);
     }
 }
 
