@@ -17,6 +17,16 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+std::string readText(const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void writeText(const std::filesystem::path& path, std::string_view text) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 std::vector<std::filesystem::path> allFixtureSwfs() {
     std::vector<std::filesystem::path> files;
     if (!std::filesystem::exists(fixturesDir())) return files;

@@ -1,10 +1,8 @@
 #include "LogCapture.h"
 
-#include <algorithm>
-
 namespace testsupport {
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture(bool passOn) : passOn_(passOn) {
     SDL_GetLogOutputFunction(&previous_, &previousData_);
     SDL_SetLogOutputFunction(collect, this);
 }
@@ -16,15 +14,20 @@ std::vector<std::string> LogCapture::lines() const {
     return lines_;
 }
 
-bool LogCapture::contains(const std::string& line) const {
+bool LogCapture::contains(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    for (const std::string& line : lines_)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
 }
 
-void SDLCALL LogCapture::collect(void* self, int, SDL_LogPriority, const char* message) {
+void SDLCALL LogCapture::collect(void* self, int category, SDL_LogPriority priority, const char* message) {
     auto* capture = static_cast<LogCapture*>(self);
-    std::lock_guard lock(capture->mutex_);
-    capture->lines_.emplace_back(message);
+    {
+        std::lock_guard lock(capture->mutex_);
+        capture->lines_.emplace_back(message);
+    }
+    if (capture->passOn_ && capture->previous_) capture->previous_(capture->previousData_, category, priority, message);
 }
 
 }  // namespace testsupport

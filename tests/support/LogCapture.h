@@ -1,8 +1,10 @@
 #pragma once
-// Collects what is logged through SDL while it lives, from any thread.
+// Collects what is logged through SDL while it lives, from any thread, and
+// passes it on to the usual output only when asked to.
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL3/SDL_log.h>
@@ -11,17 +13,19 @@ namespace testsupport {
 
 class LogCapture {
 public:
-    LogCapture();
+    explicit LogCapture(bool passOn = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<std::string> lines() const;
-    bool contains(const std::string& line) const;  // a whole line
+    // True when one line contains `text`.
+    bool contains(std::string_view text) const;
 
 private:
     static void SDLCALL collect(void* self, int category, SDL_LogPriority priority, const char* message);
 
+    bool passOn_;
     SDL_LogOutputFunction previous_ = nullptr;
     void* previousData_ = nullptr;
     mutable std::mutex mutex_;
