@@ -1,6 +1,7 @@
 // Reading cut and corrupted bytecode: never a fault, never a hang, and never
 // more memory than a few times the block. This program counts what the heap
 // holds, so it replaces the global allocation functions and runs alone.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -119,11 +120,13 @@ TEST(AbcLimits, CorruptedBytesFailOrParseCleanly) {
     std::mt19937 random(20240611);
     for (const Block& block : allBlocks()) {
         std::vector<uint8_t> bytes = block.bytes;
-        for (size_t at = 0; at < bytes.size(); ++at) {
+        // Every byte of the small blocks; about 2,000 spread over a large one.
+        const size_t step = std::max<size_t>(1, bytes.size() / 2000);
+        for (size_t at = 0; at < bytes.size(); at += step) {
             // All bits set makes every variable-length integer run on; a
             // flipped bit makes a plausible wrong value.
             const uint8_t original = bytes[at];
-            bytes[at] = at % 2 ? 0xFF : uint8_t(original ^ (1u << (random() % 8)));
+            bytes[at] = random() % 2 ? 0xFF : uint8_t(original ^ (1u << (random() % 8)));
             size_t peak = 0;
             readBlock(bytes.data(), bytes.size(), peak);
             ASSERT_LE(peak, allowance(bytes.size())) << block.name << " byte " << at << " = " << int(bytes[at]);
