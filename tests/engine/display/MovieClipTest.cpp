@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "AbcBuilder.h"
 #include "BuiltLibrary.h"
+#include "FrameScripts.h"
+#include "IndexedSwf.h"
 #include "MovieClip.h"
 #include "SwfTags.h"
 
@@ -458,4 +461,39 @@ TEST(MovieClipNesting, SelfPlacingSpritesLoadWithoutACrash) {
 
     for (int i = 0; i < 3; ++i) root.advanceFrame();
     EXPECT_EQ(self5->children[1].clip, nullptr);
+}
+
+// Frame actions as the importer extracts them from a class's bytecode:
+// frame 0 sends the flag's pole to frame 3 and stops, frame 1 plays from frame 1.
+TEST(MovieClipScripts, ActionsExtractedByTheImporterPlay) {
+    AbcBuilder abc;
+    abc.addClass("Intro", "game.screens")
+        .timeline({{0, abc.code()
+                           .getlocal0()
+                           .getproperty("flag")
+                           .pushbyte(0)
+                           .callproperty("getChildAt", 1)
+                           .pushbyte(3)
+                           .callpropvoid("gotoAndStop", 1)
+                           .findpropstrict("stop")
+                           .callpropvoid("stop", 0)},
+                    {1, abc.code().findpropstrict("gotoAndPlay").pushbyte(1).callpropvoid("gotoAndPlay", 1)}});
+    SwfBuilder movie = clipMovie();
+    movie.tag(symbolClass({{14, "game.screens.Intro"}})).tag(doAbc2(abc.build()));
+    const std::vector<uint8_t> file = movie.build();
+    size_t skipped = 0;
+    const std::string text = swfimport::frameScriptsText(indexedSwf(file).index.abcTags, skipped);
+    EXPECT_EQ(skipped, 0u);
+    const auto library = libraryOf(movie, text);
+
+    auto intro = MovieClip::create(library.get(), "game.screens.Intro");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->playing);
+    MovieClip* pole = intro->getChildByName("flag")->firstClip();
+    EXPECT_EQ(stateOf(*pole), (State{2, -1, false}));
+    pole->gotoFrame(0, true);
+    intro->playing = true;
+    intro->advanceFrame();  // frame 1 goes back to frame 0, whose actions run again
+    EXPECT_EQ(stateOf(*intro), (State{0, -1, false}));
+    EXPECT_EQ(stateOf(*pole), (State{2, -1, false}));
 }
