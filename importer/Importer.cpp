@@ -5,6 +5,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "FrameScripts.h"
+#include "Sounds.h"
 #include "Swf.h"
 #include "SwfIndex.h"
 #include "SymbolsWriter.h"
@@ -158,6 +160,16 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     reportProgress(progress, 0.2f, "Converting timelines");
     PendingSymbols symbols(folder);
     if (!symbols.write(writeSymbols(swf, index))) return symbolsError(error);
+
+    reportProgress(progress, 0.43f, "Converting frame scripts");
+    size_t skippedStatements = 0;
+    saveText(folder + "/framescripts.txt", frameScriptsText(index.abcTags, skippedStatements));
+    SDL_Log("Import: frame scripts converted (%zu statements skipped)", skippedStatements);
+
+    reportProgress(progress, 0.44f, "Converting sounds");
+    size_t soundsSkipped = 0;
+    const size_t soundsConverted = convertSounds(index, folder, soundsSkipped);
+    SDL_Log("Import: %zu sounds converted, %zu skipped", soundsConverted, soundsSkipped);
 
     saveText(folder + "/manifest.json", manifestText(game, digest, width, height, swf.frameRate));
     if (!symbols.commit()) return symbolsError(error);

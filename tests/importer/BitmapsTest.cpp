@@ -10,6 +10,7 @@
 #include "BitmapBuilder.h"
 #include "Fixtures.h"
 #include "LogCapture.h"
+#include "RasterMovie.h"
 #include "SwfBuilder.h"
 #include "SwfIndex.h"
 
@@ -36,19 +37,8 @@ ByteList concat(std::initializer_list<ByteList> parts) {
 
 const ByteList kSoi{0xFF, 0xD8}, kEoi{0xFF, 0xD9};
 
-// A movie of the fixtures, indexed, with the rasteriser's record over it.
-struct RealMovie {
-    Swf swf;
-    SwfIndex index;
-    std::unique_ptr<Rasterizer::Impl> raster;
-
-    explicit RealMovie(const std::string& path) {
-        std::string error;
-        EXPECT_TRUE(swf.load(readFile(fixture(path)), error)) << path << ": " << error;
-        index = indexSwf(swf);
-        raster = std::make_unique<Rasterizer::Impl>(swf, index);
-    }
-};
+// A movie of the fixtures with the rasteriser over it.
+RasterMovie realMovie(const std::string& path) { return RasterMovie(readFile(fixture(path))); }
 
 // The JPEG stream of a real file's DefineBitsJPEG3 (an 8x8 image), and its
 // alpha plane.
@@ -56,9 +46,9 @@ struct RealJpeg {
     ByteList jpeg, alpha;
 };
 RealJpeg realJpeg() {
-    const RealMovie movie("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf");
-    const auto found = movie.index.tags.find(1);
-    if (found == movie.index.tags.end()) return {};
+    const RasterMovie movie = realMovie("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf");
+    const auto found = movie.index().tags.find(1);
+    if (found == movie.index().tags.end()) return {};
     const Tag& tag = found->second;
     const uint32_t alphaOffset = readU32(tag.data + 2);
     return RealJpeg{ByteList(tag.data + 6, tag.data + 6 + alphaOffset),
@@ -163,7 +153,7 @@ TEST(Lossless, MatchesTheSourceImages) {
     };
     for (const Case& c : cases) {
         SKIP_WITHOUT_FIXTURE(fixture(c.swf));
-        const RealMovie movie(c.swf);
+        const RasterMovie movie = realMovie(c.swf);
         const Bitmap* bitmap = movie.raster->bitmap(1);
         int w = 0, h = 0;
         const std::vector<uint32_t> expected = premultipliedPng(readFile(fixture(c.png)), w, h);
@@ -282,7 +272,7 @@ TEST(JpegBits, GluedStreamsOfRealFilesDecode) {
     };
     for (const Case& c : cases) {
         SKIP_WITHOUT_FIXTURE(fixture(c.swf));
-        const RealMovie movie(c.swf);
+        const RasterMovie movie = realMovie(c.swf);
         const Bitmap* decoded = movie.raster->bitmap(1);
         ASSERT_NE(decoded, nullptr) << c.swf;
         if (c.width) {
@@ -302,11 +292,8 @@ TEST(JpegBits, TakeTheFirstTablesThatHoldAnything) {
     SwfBuilder b;
     b.tag(8, ByteList{}).tag(8, tables).tag(8, ByteList{1, 2, 3, 4, 5, 6}).tag(6, withId(3, image));
     b.tag(21, withId(4, real.jpeg));
-    std::string error;
-    Swf swf;
-    ASSERT_TRUE(swf.load(b.build(), error));
-    const SwfIndex index = indexSwf(swf);
-    Rasterizer::Impl raster(swf, index);
+    const RasterMovie movie(b.build());
+    Rasterizer::Impl& raster = *movie.raster;
     EXPECT_EQ(raster.jpegTables, tables);
     expectSamePixels(raster.bitmap(3), raster.bitmap(4));
     EXPECT_EQ(raster.bitmap(3), raster.bitmap(3));  // decoded once, kept

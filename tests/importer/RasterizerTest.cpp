@@ -10,6 +10,7 @@
 #include "Fixtures.h"
 #include "LogCapture.h"
 #include "Paint.h"
+#include "RasterMovie.h"
 #include "ShapeBuilder.h"
 #include "SwfTags.h"
 
@@ -19,17 +20,8 @@ using namespace testsupport;
 namespace {
 
 // A movie built in memory with the rasteriser over it.
-struct Movie {
-    Swf swf;
-    SwfIndex index;
-    std::unique_ptr<Rasterizer::Impl> raster;
-
-    explicit Movie(const SwfBuilder& builder) {
-        std::string error;
-        EXPECT_TRUE(swf.load(builder.build(), error)) << error;
-        index = indexSwf(swf);
-        raster = std::make_unique<Rasterizer::Impl>(swf, index);
-    }
+struct Movie : RasterMovie {
+    explicit Movie(const SwfBuilder& builder) : RasterMovie(builder.build()) {}
 };
 
 struct Image {
@@ -452,9 +444,9 @@ TEST(Bitmaps, DecodeOnceWhateverTheNumberOfDrawingThreads) {
         threads.emplace_back([&, i] {
             // Shapes read directly, as the shape-writing threads do.
             ParsedShape shape;
-            readShape(movie.index.tags.at(1), shape);
+            readShape(movie.index().tags.at(1), shape);
             ParsedShape broken;
-            readShape(movie.index.tags.at(2), broken);
+            readShape(movie.index().tags.at(2), broken);
             movie.raster->fillShape(images[i]->cr(), shape, scaled(1), Cxform{});
             movie.raster->fillShape(images[i]->cr(), broken, scaled(1), Cxform{});
             seen[i] = movie.raster->bitmap(10);

@@ -3,29 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "IndexedSwf.h"
 #include "SwfBuilder.h"
 #include "SwfTags.h"
 #include "Timeline.h"
 
 using namespace swfimport;
 using namespace testsupport;
-
-namespace {
-
-struct Loaded {
-    Swf swf;
-    SwfIndex index;
-};
-
-Loaded indexOf(const std::vector<uint8_t>& file) {
-    Loaded l;
-    std::string error;
-    EXPECT_TRUE(l.swf.load(file, error)) << error;
-    l.index = indexSwf(l.swf);
-    return l;
-}
-
-}  // namespace
 
 TEST(IndexSwf, EveryDefiningTagGivesItsKind) {
     const std::pair<uint16_t, CharacterKind> table[] = {
@@ -42,7 +26,7 @@ TEST(IndexSwf, EveryDefiningTagGivesItsKind) {
     uint16_t id = 100;
     for (const auto& [code, kind] : table) b.tag(code, Bytes().u16(id++).u8(0xEE).data);
     b.tag(26, Bytes().u16(500).data);  // PlaceObject2 defines nothing
-    const Loaded l = indexOf(b.build());
+    const IndexedSwf l = indexedSwf(b.build());
     ASSERT_EQ(l.index.kinds.size(), std::size(table));
     id = 100;
     for (const auto& [code, kind] : table) {
@@ -61,7 +45,7 @@ TEST(IndexSwf, LaterDefinitionsWinAndShortBodiesArePassedOver) {
         .tag(39, Bytes().u16(5).u16(0).data)  // redefines 5 as a sprite
         .tag(14, std::vector<uint8_t>{9})     // one byte: no id
         .tag(46, std::vector<uint8_t>{});
-    const Loaded l = indexOf(b.build());
+    const IndexedSwf l = indexedSwf(b.build());
     ASSERT_EQ(l.index.kinds.size(), 1u);
     EXPECT_EQ(l.index.kinds.at(5), uint8_t(CharacterKind::Sprite));
     EXPECT_EQ(l.index.tags.at(5).code, 39);
@@ -78,7 +62,7 @@ TEST(IndexSwf, ExportedClassesAndBytecodeTags) {
         .tag(SwfTag{tagcode::SymbolClass, truncated.data})
         .tag(SwfTag{tagcode::SymbolClass, {1}})
         .tag(doAbc2({3}, "second"));
-    const Loaded l = indexOf(b.build());
+    const IndexedSwf l = indexedSwf(b.build());
     const std::map<std::string, uint16_t> expected = {{"Alpha", 7}, {"Beta", 2}, {"Four", 4},
                                                       {"Main", 0},  {"Nine", 9}, {"Ten\x01", 10}};
     EXPECT_EQ(l.index.classes, expected);
@@ -107,7 +91,7 @@ TEST(IndexSwf, RealFiles) {
     };
     SKIP_WITHOUT_FIXTURE(fixture(cases[0].file));
     for (const Case& c : cases) {
-        const Loaded l = indexOf(readFile(fixture(c.file)));
+        const IndexedSwf l = indexedSwf(readFile(fixture(c.file)));
         EXPECT_EQ(l.index.classes, c.classes) << c.file;
         EXPECT_EQ(l.index.abcTags.size(), c.abcTags) << c.file;
         for (const auto& [id, kind] : c.someKinds) EXPECT_EQ(l.index.kinds.at(id), uint8_t(kind)) << c.file;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "IndexedSwf.h"
 #include "SwfBuilder.h"
 #include "SwfIndex.h"
 #include "SwfTags.h"
@@ -37,13 +38,6 @@ std::string describe(const TimelineData& t) {
     }
     for (const auto& label : t.labels) s << label.name << "@" << label.frame << "; ";
     return s.str();
-}
-
-Place placeAt(uint16_t depth, uint16_t character) {
-    Place p;
-    p.depth = depth;
-    p.character = character;
-    return p;
 }
 
 Place moveTo(uint16_t depth, float tx) {
@@ -324,10 +318,7 @@ TEST(Timelines, RealFiles) {
     };
     SKIP_WITHOUT_FIXTURE(testsupport::fixture(dir + cases[0].file));
     for (const Case& c : cases) {
-        Swf swf;
-        std::string error;
-        ASSERT_TRUE(swf.load(testsupport::readFile(testsupport::fixture(dir + c.file)), error)) << c.file;
-        const SwfIndex index = indexSwf(swf);
+        const auto [swf, index] = testsupport::indexedSwf(testsupport::readFile(testsupport::fixture(dir + c.file)));
         const TimelineData t = c.id == 0 ? parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(),
                                                           swf.frameCount)
                                          : parseButton(index.tags.at(c.id));

@@ -17,6 +17,16 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+std::string readText(const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void writeText(const std::filesystem::path& path, std::string_view text) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 std::vector<std::filesystem::path> allFixtureSwfs() {
     std::vector<std::filesystem::path> files;
     if (!std::filesystem::exists(fixturesDir())) return files;
@@ -24,6 +34,11 @@ std::vector<std::filesystem::path> allFixtureSwfs() {
         if (entry.is_regular_file() && entry.path().extension() == ".swf") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf) {
+    std::string error;
+    return swf.load(readFile(path), error);
 }
 
 TempDir::TempDir() {

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "Swf.h"
 
 namespace testsupport {
 
@@ -16,9 +19,15 @@ inline std::filesystem::path fixture(const std::string& relative) { return fixtu
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// The same for text files; writeText also makes the missing parent folders.
+std::string readText(const std::filesystem::path& path);
+void writeText(const std::filesystem::path& path, std::string_view text);
 
 // Every .swf under the fixtures folder, sorted.
 std::vector<std::filesystem::path> allFixtureSwfs();
+
+// Loads a movie file; false when it cannot be read or loaded.
+bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf);
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {

@@ -2,29 +2,34 @@
 
 namespace testsupport {
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture(bool passOn) : passOn_(passOn) {
     SDL_GetLogOutputFunction(&previous_, &previousData_);
-    SDL_SetLogOutputFunction(&LogCapture::receive, this);
+    SDL_SetLogOutputFunction(collect, this);
 }
 
 LogCapture::~LogCapture() { SDL_SetLogOutputFunction(previous_, previousData_); }
 
-void SDLCALL LogCapture::receive(void* self, int, SDL_LogPriority, const char* message) {
-    auto* capture = static_cast<LogCapture*>(self);
-    std::lock_guard<std::mutex> lock(capture->mutex_);
-    capture->lines_.emplace_back(message ? message : "");
-}
-
 std::vector<std::string> LogCapture::lines() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard lock(mutex_);
     return lines_;
 }
 
-size_t LogCapture::count(const std::string& text) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+
+size_t LogCapture::count(std::string_view text) const {
+    std::lock_guard lock(mutex_);
     size_t n = 0;
     for (const std::string& line : lines_) n += line.find(text) != std::string::npos;
     return n;
+}
+
+void SDLCALL LogCapture::collect(void* self, int category, SDL_LogPriority priority, const char* message) {
+    auto* capture = static_cast<LogCapture*>(self);
+    {
+        std::lock_guard lock(capture->mutex_);
+        capture->lines_.emplace_back(message);
+    }
+    if (capture->passOn_ && capture->previous_) capture->previous_(capture->previousData_, category, priority, message);
 }
 
 }  // namespace testsupport

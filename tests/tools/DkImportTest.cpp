@@ -111,6 +111,22 @@ TEST_F(DkImport, ImportsACopyWhoseDigestItKnows) {
     EXPECT_NE(manifest.find("{\"width\": 400, \"height\": 400, \"fps\": 60}"), std::string::npos) << manifest;
 }
 
+TEST_F(DkImport, WritesTheSymbolsAndSoundsAndLogsTheCounts) {
+    const fs::path swf = testsupport::fixture("ruffle/tests/tests/swfs/avm2/sound_play/test.swf");
+    SKIP_WITHOUT_FIXTURE(swf);
+    const fs::path out = dir.path() / "out";
+    const Result r = run(DK_IMPORT_FIXTURE, {"--swf", swf.string(), "--out", out.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[ 10%] Reading characters\n[ 20%] Converting timelines\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[ 44%] Converting sounds\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("done: dk3 (" + out.string() + ")\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Import: 3 sounds converted, 0 skipped\n"), std::string::npos) << r.err;
+    const fs::path game = out / "dk3";
+    EXPECT_EQ(slurp(game / "symbols.bin").rfind("DKSY", 0), 0u);
+    for (const char* sound : {"LofiSilence.wav", "Noise.wav", "Silence.wav"})
+        EXPECT_GT(fs::file_size(game / "sounds" / sound), 44u) << sound;
+}
+
 TEST_F(DkImport, BrokenRealFilesEndCleanly) {
     const char* files[] = {
         "ruffle/swf/tests/swfs/lzma-length-too-large.swf",

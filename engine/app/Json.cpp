@@ -1,0 +1,337 @@
+#include "Json.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace engine {
+
+JsonValue::JsonValue(JsonValue&& other) noexcept
+    : type(std::exchange(other.type, JsonType::Null)),
+      boolean(std::exchange(other.boolean, false)),
+      number(std::exchange(other.number, 0.0)),
+      text(std::move(other.text)),
+      items(std::move(other.items)),
+      members(std::move(other.members)) {
+    other.text.clear();
+    other.items.clear();
+    other.members.clear();
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (this == &other) return *this;
+    // `other` may live inside this value (a member or an element): take it
+    // out first, then drop the old content.
+    JsonValue taken(std::move(other));
+    std::swap(type, taken.type);
+    std::swap(boolean, taken.boolean);
+    std::swap(number, taken.number);
+    text.swap(taken.text);
+    items.swap(taken.items);
+    members.swap(taken.members);
+    return *this;
+}
+
+const JsonValue* JsonValue::find(std::string_view key) const {
+    const auto it = members.find(key);
+    return it == members.end() ? nullptr : &it->second;
+}
+
+JsonValue* JsonValue::find(std::string_view key) {
+    const auto it = members.find(key);
+    return it == members.end() ? nullptr : &it->second;
+}
+
+JsonValue JsonValue::fromBool(bool b) {
+    JsonValue v;
+    v.type = JsonType::Bool;
+    v.boolean = b;
+    return v;
+}
+
+JsonValue JsonValue::fromNumber(double x) {
+    JsonValue v;
+    v.type = JsonType::Number;
+    v.number = x;
+    return v;
+}
+
+JsonValue JsonValue::fromString(std::string_view s) {
+    JsonValue v;
+    v.type = JsonType::String;
+    v.text = s;
+    return v;
+}
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr size_t kMaxNumberText = 64;
+
+void appendUtf8(std::string& out, unsigned long code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        // Each \u escape stands alone (surrogate halves are not paired). Only
+        // a minus sign in the four digits gives more than 16 bits; those are
+        // dropped.
+        out += char(0xE0 | ((code >> 12) & 0x0F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    bool value(JsonValue& out, int depth) {
+        skipSpace();
+        if (atEnd() || depth > kMaxDepth) return false;
+        const char c = text_[pos_];
+        if (c == '{') return object(out, depth);
+        if (c == '[') return array(out, depth);
+        if (c == '"') {
+            out.type = JsonType::String;
+            return string(out.text);
+        }
+        if (word("true")) {
+            out.type = JsonType::Bool;
+            out.boolean = true;
+            return true;
+        }
+        if (word("false")) {
+            out.type = JsonType::Bool;
+            out.boolean = false;
+            return true;
+        }
+        if (word("null")) return true;
+        return number(out);
+    }
+
+private:
+    bool atEnd() const { return pos_ >= text_.size(); }
+
+    void skipSpace() {
+        while (!atEnd()) {
+            const char c = text_[pos_];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+            ++pos_;
+        }
+    }
+
+    // Matches a word as a prefix; nothing is required of the byte after it.
+    bool word(std::string_view w) {
+        if (text_.substr(pos_, w.size()) != w) return false;
+        pos_ += w.size();
+        return true;
+    }
+
+    bool number(JsonValue& out) {
+        // strtod needs a terminated string.
+        char copy[kMaxNumberText + 1] = {};
+        const std::string_view digits = text_.substr(pos_, kMaxNumberText);
+        std::memcpy(copy, digits.data(), digits.size());
+        char* end = nullptr;
+        const double x = std::strtod(copy, &end);
+        if (end == copy) return false;
+        out.type = JsonType::Number;
+        out.number = x;
+        pos_ += size_t(end - copy);
+        return true;
+    }
+
+    // After white space: true when the next byte is `c`, which is then consumed.
+    bool take(char c) {
+        skipSpace();
+        if (atEnd() || text_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+
+    bool object(JsonValue& out, int depth) {
+        out.type = JsonType::Object;
+        ++pos_;
+        if (take('}')) return true;
+        std::string key;
+        do {
+            skipSpace();
+            key.clear();
+            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) return false;
+            // A repeated key: the later member replaces the earlier one.
+            JsonValue& member = out.members[key];
+            member = JsonValue();
+            if (!value(member, depth + 1)) return false;
+        } while (take(','));
+        return take('}');
+    }
+
+    bool array(JsonValue& out, int depth) {
+        out.type = JsonType::Array;
+        ++pos_;
+        if (take(']')) return true;
+        do {
+            if (!value(out.items.emplace_back(), depth + 1)) return false;
+        } while (take(','));
+        return take(']');
+    }
+
+    // At a double quote; appends the decoded bytes to `out`.
+    bool string(std::string& out) {
+        ++pos_;
+        for (;;) {
+            if (atEnd()) return false;
+            const char c = text_[pos_++];
+            if (c == '"') return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (atEnd()) {
+                out += '\\';
+                continue;
+            }
+            const char e = text_[pos_++];
+            switch (e) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'u':
+                if (text_.size() - pos_ >= 4) {
+                    // The four bytes, whatever they are, read as strtoul reads them.
+                    char digits[5] = {};
+                    std::memcpy(digits, text_.data() + pos_, 4);
+                    pos_ += 4;
+                    appendUtf8(out, std::strtoul(digits, nullptr, 16));
+                } else {
+                    out += 'u';
+                }
+                break;
+            default: out += e; break;
+            }
+        }
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+void writeString(std::string& out, const std::string& s) {
+    out += '"';
+    for (const char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+                out += escape;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void write(std::string& out, const JsonValue& v) {
+    switch (v.type) {
+    case JsonType::Null: out += "null"; break;
+    case JsonType::Bool: out += v.boolean ? "true" : "false"; break;
+    case JsonType::Number: {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.17g", v.number);
+        out += buffer;
+        break;
+    }
+    case JsonType::String: writeString(out, v.text); break;
+    case JsonType::Array: {
+        out += '[';
+        bool first = true;
+        for (const JsonValue& item : v.items) {
+            if (!first) out += ',';
+            first = false;
+            write(out, item);
+        }
+        out += ']';
+        break;
+    }
+    case JsonType::Object: {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : v.members) {
+            if (!first) out += ',';
+            first = false;
+            writeString(out, key);
+            out += ':';
+            write(out, member);
+        }
+        out += '}';
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+bool parseJson(std::string_view text, JsonValue& out) {
+    out = JsonValue();
+    return Reader(text).value(out, 0);
+}
+
+std::string writeJson(const JsonValue& value) {
+    std::string out;
+    write(out, value);
+    return out;
+}
+
+JsonValue numbersToJson(const std::vector<double>& list) {
+    JsonValue v;
+    v.type = JsonType::Array;
+    v.items.reserve(list.size());
+    for (const double x : list) v.items.push_back(JsonValue::fromNumber(x));
+    return v;
+}
+
+JsonValue numberRowsToJson(const std::vector<std::vector<double>>& rows) {
+    JsonValue v;
+    v.type = JsonType::Array;
+    v.items.reserve(rows.size());
+    for (const auto& row : rows) v.items.push_back(numbersToJson(row));
+    return v;
+}
+
+double jsonToNumber(const JsonValue* value) {
+    if (!value) return 0;
+    if (value->type == JsonType::Number) return value->number;
+    if (value->type == JsonType::Bool) return value->boolean ? 1 : 0;
+    return 0;
+}
+
+std::vector<double> jsonToNumbers(const JsonValue* value) {
+    std::vector<double> list;
+    if (!value || value->type != JsonType::Array) return list;
+    list.reserve(value->items.size());
+    for (const JsonValue& item : value->items) list.push_back(jsonToNumber(&item));
+    return list;
+}
+
+std::vector<std::vector<double>> jsonToNumberRows(const JsonValue* value) {
+    std::vector<std::vector<double>> rows;
+    if (!value || value->type != JsonType::Array) return rows;
+    rows.reserve(value->items.size());
+    for (const JsonValue& item : value->items) rows.push_back(jsonToNumbers(&item));
+    return rows;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// JSON values, a lenient reader and a compact writer. Every JSON document the
+// game program reads goes through parseJson: the game tables, text.json, the
+// built-in language tables and the save files.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class JsonType : int32_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
+
+// Holds every kind of content at once; `type` says which one is meant and the
+// others stay empty. The default value is null. Setting `type` alone
+// re-labels a value without clearing the other fields.
+class JsonValue {
+public:
+    JsonType type = JsonType::Null;
+    bool boolean = false;
+    double number = 0;
+    std::string text;             // UTF-8 after escape decoding; may hold NUL bytes
+    std::vector<JsonValue> items;  // in document order
+    // Ordered by key, byte by byte as unsigned characters; the source order
+    // of the members is not kept.
+    std::map<std::string, JsonValue, std::less<>> members;
+
+    JsonValue() = default;
+    JsonValue(const JsonValue&) = default;
+    JsonValue& operator=(const JsonValue&) = default;
+    // Moving takes all six fields and leaves the source a null value.
+    JsonValue(JsonValue&& other) noexcept;
+    JsonValue& operator=(JsonValue&& other) noexcept;
+    ~JsonValue() = default;
+
+    // Field by field, so a value holding NaN is unequal to itself.
+    bool operator==(const JsonValue&) const = default;
+
+    // The member stored under exactly `key`, or null (always null for a value
+    // that is not an object).
+    const JsonValue* find(std::string_view key) const;
+    JsonValue* find(std::string_view key);
+
+    static JsonValue fromBool(bool b);
+    static JsonValue fromNumber(double x);
+    static JsonValue fromString(std::string_view s);
+};
+
+// Resets `out` to null and reads one value from the start of `text` (after
+// white space) into it. Numbers are read by strtod, so +1, .5, 0x10, inf and
+// nan are numbers too; what follows the value is not looked at; at most 64
+// arrays or objects may enclose a value. After false, `out` holds whatever
+// was read so far and is of no use.
+bool parseJson(std::string_view text, JsonValue& out);
+
+// The compact text of a value: no white space, members in key order, numbers
+// with 17 significant digits.
+std::string writeJson(const JsonValue& value);
+
+// Lists of numbers as the user data stores them.
+JsonValue numbersToJson(const std::vector<double>& list);
+JsonValue numberRowsToJson(const std::vector<std::vector<double>>& rows);
+
+// A number gives its value, a bool 1 or 0, anything else (null included) 0.
+double jsonToNumber(const JsonValue* value);
+// An array gives one number per element (through jsonToNumber), anything else
+// an empty list.
+std::vector<double> jsonToNumbers(const JsonValue* value);
+// An array gives one row per element: an array element its numbers, any
+// other element an empty row. Anything else gives no rows.
+std::vector<std::vector<double>> jsonToNumberRows(const JsonValue* value);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The game's numbers are doubles, as in the original ActionScript. Every place
+// that needs one as an integer or an index goes through these checked
+// conversions: a plain cast of NaN, of an infinity or of a value outside the
+// target's range is undefined behaviour in C++, where ActionScript gave a
+// harmless result.
+
+#include <cmath>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// `x` truncated toward zero; `fallback` when that is not a value of T (NaN,
+// infinities, out of range).
+template <std::integral T>
+T toInteger(double x, T fallback = 0) {
+    // Both bounds are powers of two (or zero), so they are exact as doubles.
+    constexpr double low = double(std::numeric_limits<T>::min());
+    constexpr double high = 2.0 * double(std::numeric_limits<T>::max() / 2 + 1);
+    const double t = std::trunc(x);
+    if (!(t >= low && t < high)) return fallback;  // also false for NaN
+    return static_cast<T>(t);
+}
+
+inline int toInt(double x, int fallback = 0) { return toInteger<int>(x, fallback); }
+inline int64_t toInt64(double x, int64_t fallback = 0) { return toInteger<int64_t>(x, fallback); }
+
+// The element of a list of `size` elements that the game number `x` names
+// (truncated toward zero), or nothing when it names none.
+inline std::optional<size_t> toIndex(double x, size_t size) {
+    const size_t index = toInteger<size_t>(x, std::numeric_limits<size_t>::max());
+    if (index >= size) return std::nullopt;
+    return index;
+}
+
+// A game number as the game shows it: integral values of magnitude below
+// 10^15 as plain integers ("-0" is "0"), NaN as "NaN", anything else with 15
+// significant digits ("%.15g").
+std::string numberToString(double x);
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "Paths.h"
+
+#include <SDL3/SDL.h>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kOrganisation = "Quenwick";
+constexpr const char* kApplication = "Ombrin";
+// Earlier names of the program, in the order in which their folders are searched.
+constexpr const char* kFormerNames[] = {"Tessaly", "Velmora"};
+
+bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+bool pathIs(const std::string& path, SDL_PathType type) {
+    if (path.empty()) return false;
+    SDL_PathInfo info;
+    return SDL_GetPathInfo(path.c_str(), &info) && info.type == type;
+}
+
+}  // namespace
+
+std::string prefDir() {
+    static const std::string dir = computePrefDir();
+    return dir;
+}
+
+std::string computePrefDir() {
+    char* pref = SDL_GetPrefPath(kOrganisation, kApplication);
+    if (!pref) return {};
+    std::string path = pref;
+    SDL_free(pref);
+
+    // The former folders stand beside this one: only the last component of
+    // the path names the program (a user's home folder may be called
+    // "Ombrin" too).
+    size_t end = path.size();
+    while (end > 0 && isSeparator(path[end - 1])) --end;
+    size_t start = end;
+    while (start > 0 && !isSeparator(path[start - 1])) --start;
+    if (std::string_view(path).substr(start, end - start) != kApplication) return path;
+    for (const char* former : kFormerNames) {
+        const std::string formerDir = path.substr(0, start) + former + path.substr(end);
+        if (!dirExists(formerDir)) continue;
+        movePrefEntry(formerDir, path, "saves");
+        movePrefEntry(formerDir, path, "settings.ini");
+    }
+    return path;
+}
+
+void movePrefEntry(const std::string& fromDir, const std::string& toDir, const std::string& name) {
+    const std::string source = fromDir + name;
+    const std::string target = toDir + name;
+    SDL_PathInfo info;
+    if (!SDL_GetPathInfo(source.c_str(), &info) || SDL_GetPathInfo(target.c_str(), &info)) return;
+    if (!SDL_RenamePath(source.c_str(), target.c_str()))
+        SDL_Log("prefDir: could not move %s: %s", source.c_str(), SDL_GetError());
+}
+
+std::string findDataDir(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "--data") return argv[i + 1];
+    // An empty value counts as unset: as a data directory it would turn every
+    // game path into one at the root of the file system.
+    const char* env = SDL_getenv("OMBRIN_DATA");
+    if (env && *env) return env;
+    if (const char* base = SDL_GetBasePath()) return std::string(base) + "data";
+    return "data";
+}
+
+bool fileExists(const std::string& path) { return pathIs(path, SDL_PATHTYPE_FILE); }
+
+bool dirExists(const std::string& path) { return pathIs(path, SDL_PATHTYPE_DIRECTORY); }
+
+LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
+    out.clear();
+    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
+    if (!io) return LoadResult::Unreadable;
+    const Sint64 size = SDL_GetIOSize(io);
+    if (size > 0 && uint64_t(size) > limit) {
+        SDL_CloseIO(io);
+        SDL_SetError("the file is larger than %zu bytes", limit);
+        return LoadResult::TooLarge;
+    }
+    if (size > 0) out.reserve(size_t(size));
+    // Read to the end rather than trusting the size: the file may change
+    // meanwhile, or be of a kind with no size.
+    char chunk[65536];
+    for (;;) {
+        const size_t got = SDL_ReadIO(io, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (out.size() + got > limit) {
+            SDL_CloseIO(io);
+            out.clear();
+            SDL_SetError("the file is larger than %zu bytes", limit);
+            return LoadResult::TooLarge;
+        }
+        out.append(chunk, got);
+    }
+    const bool failed = SDL_GetIOStatus(io) == SDL_IO_STATUS_ERROR;
+    SDL_CloseIO(io);
+    if (failed) {
+        out.clear();
+        return LoadResult::Unreadable;
+    }
+    return LoadResult::Ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Where the program keeps the player's files and finds the imported games,
+// and the whole-file reads of the files it keeps.
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+// The preference directory (organisation "Quenwick", application "Ombrin"),
+// ending with the platform's separator, or empty when the platform gives
+// none. Computed, with the move of former folders, on the first call only.
+std::string prefDir();
+
+// The work behind prefDir: asks SDL for the folder and, on the way, moves
+// "saves" and "settings.ini" out of a folder of a former name of the program
+// ("Tessaly", then "Velmora") standing beside it, when the current folder
+// does not have them yet.
+std::string computePrefDir();
+
+// Moves fromDir + name to toDir + name (both folders end with a separator)
+// when the source exists and the target does not; logs a failed move.
+void movePrefEntry(const std::string& fromDir, const std::string& toDir, const std::string& name);
+
+// The folder of the imported games: the argument after "--data", else the
+// environment variable OMBRIN_DATA when it is set and not empty, else "data"
+// beside the executable, else "data" in the working directory. Not tested for
+// existence.
+std::string findDataDir(int argc, char** argv);
+
+bool fileExists(const std::string& path);
+bool dirExists(const std::string& path);
+
+enum class LoadResult { Ok, Unreadable, TooLarge };
+
+// Reads a whole file into `out`, refusing one larger than `limit` bytes. On
+// failure SDL's error text says why.
+LoadResult loadFile(const std::string& path, size_t limit, std::string& out);
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "SaveFile.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Paths.h"
+
+namespace engine {
+
+namespace {
+
+bool isSafeName(std::string_view name) {
+    if (name.empty()) return false;
+    for (const char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+JsonValue emptyObject() {
+    JsonValue v;
+    v.type = JsonType::Object;
+    return v;
+}
+
+}  // namespace
+
+SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), root(emptyObject()) {
+    const std::string file = path(name);
+    if (file.empty()) return;
+    std::string content;
+    switch (loadFile(file, kMaxSaveFileSize, content)) {
+    case LoadResult::Unreadable: return;  // a new slot has no file yet
+    case LoadResult::TooLarge:
+        SDL_Log("Cannot read %s: %s", file.c_str(), SDL_GetError());
+        return;
+    case LoadResult::Ok: break;
+    }
+    JsonValue loaded;
+    if (parseJson(content, loaded) && loaded.type == JsonType::Object)
+        root = std::move(loaded);
+    else
+        SDL_Log("Save %s is damaged; starting it empty", file.c_str());
+}
+
+bool SaveFile::save() {
+    const std::string file = path(name);
+    if (file.empty()) return false;
+    const std::string text = writeJson(root);
+    const std::string temporary = file + ".tmp";
+    if (!SDL_SaveFile(temporary.c_str(), text.data(), text.size())) {
+        SDL_Log("Cannot save %s: %s", file.c_str(), SDL_GetError());
+        return false;
+    }
+    return SDL_RenamePath(temporary.c_str(), file.c_str());
+}
+
+void SaveFile::erase() {
+    root = emptyObject();
+    const std::string file = path(name);
+    if (!file.empty()) SDL_RemovePath(file.c_str());
+}
+
+bool SaveFile::getBool(std::string_view key) const {
+    const JsonValue* v = find(key);
+    if (!v) return false;
+    switch (v->type) {
+    case JsonType::Null: return false;
+    case JsonType::Bool: return v->boolean;
+    case JsonType::Number: return v->number != 0 && !std::isnan(v->number);
+    case JsonType::String: return !v->text.empty();
+    case JsonType::Array:
+    case JsonType::Object: return true;
+    }
+    return false;
+}
+
+void SaveFile::set(std::string_view key, JsonValue value) {
+    const auto it = root.members.find(key);
+    if (it != root.members.end())
+        it->second = std::move(value);
+    else
+        root.members.emplace(std::string(key), std::move(value));
+}
+
+std::string SaveFile::path(std::string_view documentName) {
+    if (!isSafeName(documentName)) {
+        const int shown = int(std::min<size_t>(documentName.size(), 64));
+        SDL_Log("Save name refused: \"%.*s\"", shown, documentName.data());
+        return {};
+    }
+    const std::string dir = prefDir();
+    if (dir.empty()) return {};
+    const std::string folder = dir + "saves";
+    SDL_CreateDirectory(folder.c_str());
+    return folder + "/" + std::string(documentName) + ".json";
+}
+
+}  // namespace engine

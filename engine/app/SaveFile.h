@@ -1,0 +1,47 @@
+#pragma once
+// One JSON save document, saves/<name>.json in the preference directory. The
+// file is read when the object is made and written whole through a temporary
+// file that is then moved over it, so a save file is always either the old
+// document or the new one.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "Json.h"
+
+namespace engine {
+
+// Largest save file the program reads.
+constexpr size_t kMaxSaveFileSize = size_t(16) << 20;
+
+class SaveFile {
+public:
+    // Loads the document; a missing file gives an empty one, a damaged one is
+    // logged and starts empty.
+    explicit SaveFile(std::string name);
+
+    // True when the document is on disk under its final name.
+    bool save();
+    // Empties the document and deletes its file.
+    void erase();
+
+    // The top-level member stored under `key`, or null.
+    const JsonValue* find(std::string_view key) const { return root.find(key); }
+    // False for a missing or null member, false for 0, NaN and the empty
+    // string; true for any array or object.
+    bool getBool(std::string_view key) const;
+    // Replaces (or creates) the top-level member `key` with `value`.
+    void set(std::string_view key, JsonValue value);
+
+    // The file of a document, or empty when there is no preference directory
+    // or the name is not one of letters, digits, '_' and '-' (refused with a
+    // log line: names come partly from imported data and must not reach
+    // other folders). Creates the saves folder.
+    static std::string path(std::string_view name);
+
+    std::string name;
+    JsonValue root;  // always an object after construction, erase and a failed load
+};
+
+}  // namespace engine

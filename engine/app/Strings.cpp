@@ -1,0 +1,58 @@
+#include "Strings.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+// The white space of the C library's isspace in the "C" locale.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view skipSpace(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    return text.substr(i);
+}
+
+}  // namespace
+
+std::vector<std::string> split(std::string_view text, char delimiter) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(delimiter, start);
+        if (end == std::string_view::npos) break;
+        fields.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    fields.emplace_back(text.substr(start));
+    return fields;
+}
+
+bool scanInt(std::string_view text, int32_t& value) {
+    text = skipSpace(text);
+    // from_chars takes a minus sign but not a plus sign.
+    if (!text.empty() && text[0] == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text[0] == '-') return false;
+    }
+    int32_t result = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (error != std::errc()) return false;
+    value = result;
+    return true;
+}
+
+bool scanNumber(std::string_view text, double& value) {
+    text = skipSpace(text);
+    const std::string copy(text);  // strtod needs a terminated string
+    char* end = nullptr;
+    const double result = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str()) return false;
+    value = result;
+    return true;
+}
+
+}  // namespace engine

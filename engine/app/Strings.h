@@ -1,0 +1,26 @@
+#pragma once
+// Splitting text and reading numbers out of it, with the range checks that
+// the C scanners (sscanf's %d and %f) leave out.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The fields between occurrences of `delimiter`, in order, empty ones
+// included; the empty text is one empty field.
+std::vector<std::string> split(std::string_view text, char delimiter);
+
+// A decimal integer at the start of `text`, after any white space, with an
+// optional sign: what %d reads, but false when it does not fit in 32 bits.
+// Bytes after the digits are not looked at.
+bool scanInt(std::string_view text, int32_t& value);
+
+// A number at the start of `text`, after any white space, read as strtod
+// reads it (signs, fractions, exponents, hexadecimal, inf and nan). False when
+// no number starts there. Bytes after the number are not looked at.
+bool scanNumber(std::string_view text, double& value);
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The small XML reader for levels.xml: one pass that builds a tree of element
+// names and character data. Attributes are dropped, closing tags are not
+// matched by name, and comments, declarations and CDATA sections are skipped
+// as tags that end at their first '>'.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Deepest nesting of elements the reader accepts.
+constexpr size_t kMaxXmlDepth = 1024;
+// Largest XML file the program reads.
+constexpr size_t kMaxXmlFileSize = size_t(64) << 20;
+
+class XmlNode {
+public:
+    std::string name;  // the tag up to its first blank, tab, carriage return or line feed
+    // All character data directly inside the element, in document order,
+    // entities decoded, white space kept; text between child elements
+    // included, with nothing in between.
+    std::string text;
+    std::vector<std::unique_ptr<XmlNode>> children;  // in document order
+
+    XmlNode() = default;
+    XmlNode(const XmlNode&) = delete;
+    XmlNode& operator=(const XmlNode&) = delete;
+    // Frees the subtree without recursion.
+    ~XmlNode();
+
+    // The first direct child named exactly `name`, or null.
+    const XmlNode* child(std::string_view name) const;
+    // The text of that child, or an empty string that lives for the whole run.
+    const std::string& childText(std::string_view name) const;
+    // Every direct child named `name`, in document order.
+    std::vector<const XmlNode*> childrenNamed(std::string_view name) const;
+};
+
+// The root element of a document, or null after logging why ("XML: ...").
+std::unique_ptr<XmlNode> parseXml(std::string_view text);
+
+// Appends a run of character data to `out` with &lt; &gt; &amp; &quot; &apos;
+// and numeric references below 128 decoded; numeric references to other
+// values vanish, and any other reference stays as written.
+void decodeXmlEntities(std::string& out, std::string_view text);
+
+}  // namespace engine

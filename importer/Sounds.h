@@ -1,0 +1,31 @@
+#pragma once
+// Every sound exported under a class name becomes sounds/<name>.wav (16-bit
+// PCM) in the game folder, where the game's audio loads it by that name.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SwfIndex.h"
+
+namespace swfimport {
+
+// Converts the exported sounds in byte order of their class names and
+// returns how many were written; `skipped` counts those that could not be
+// (other codings, undecodable data, unsafe names, failed writes). A sound
+// exported under two names is written twice.
+size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_t& skipped);
+
+// The MP3 data of a DefineSound (its 16-bit seek count, then frames) as
+// interleaved 16-bit samples. Rate and channels are those of the first
+// frame that decodes; frames with another channel count are dropped. Leading
+// seek samples are removed and the result is cut to `sampleCount` per channel
+// unless that is 0. False when no frame decodes.
+bool decodeMp3Sound(const uint8_t* data, size_t size, uint32_t sampleCount, std::vector<int16_t>& pcm, int& rate,
+                    int& channels);
+
+// A canonical 44-byte-header WAV file of the samples.
+std::vector<uint8_t> makeWav(const std::vector<int16_t>& pcm, uint32_t rate, uint32_t channels);
+
+}  // namespace swfimport

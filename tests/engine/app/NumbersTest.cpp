@@ -1,0 +1,149 @@
+#include "Numbers.h"
+#include "Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+TEST(NumberToString, WritesIntegralValuesPlainAndOthersWithFifteenDigits) {
+    char infText[32];
+    std::snprintf(infText, sizeof infText, "%.15g", kInf);
+    const struct {
+        double x;
+        std::string text;
+    } cases[] = {
+        {42.0, "42"},
+        {-7.0, "-7"},
+        {-0.0, "0"},
+        {0.0, "0"},
+        {1e15 - 1, "999999999999999"},
+        {-(1e15 - 1), "-999999999999999"},
+        {1e15, "1e+15"},
+        {0.1, "0.1"},
+        {2.5, "2.5"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {123456789.5, "123456789.5"},
+        {-1e20, "-1e+20"},
+        {kNaN, "NaN"},
+        {-kNaN, "NaN"},
+        {kInf, infText},
+        {-kInf, std::string("-") + infText},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberToString(c.x), c.text) << c.x;
+}
+
+TEST(CheckedConversion, TruncatesTowardZeroAndGivesTheFallbackOutsideTheRange) {
+    const struct {
+        double x;
+        int fallback;
+        int expected;
+    } cases[] = {
+        {3.9, 0, 3},
+        {-3.9, 0, -3},
+        {-0.5, 7, 0},
+        {2147483647.0, 0, 2147483647},
+        {2147483647.9, 0, 2147483647},
+        {2147483648.0, -1, -1},
+        {-2147483648.0, 0, std::numeric_limits<int>::min()},
+        {-2147483648.9, 0, std::numeric_limits<int>::min()},
+        {-2147483649.0, 5, 5},
+        {1e300, 9, 9},
+        {-1e300, 9, 9},
+        {kInf, -2, -2},
+        {-kInf, -2, -2},
+        {kNaN, 4, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toInt(c.x, c.fallback), c.expected) << c.x;
+
+    EXPECT_EQ(toInt64(9223372036854774784.0), INT64_C(9223372036854774784));
+    EXPECT_EQ(toInt64(9223372036854775808.0, 3), 3);  // 2^63
+    EXPECT_EQ(toInt64(-9223372036854775808.0), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(toInteger<uint8_t>(255.5), 255);
+    EXPECT_EQ(toInteger<uint8_t>(256.0, 1), 1);
+    EXPECT_EQ(toInteger<uint8_t>(-1.0, 1), 1);
+    EXPECT_EQ(toInteger<uint64_t>(18446744073709549568.0), UINT64_C(18446744073709549568));
+    EXPECT_EQ(toInteger<uint64_t>(18446744073709551616.0, 2), 2u);  // 2^64
+}
+
+TEST(CheckedConversion, NamesAnElementOnlyInsideTheList) {
+    const struct {
+        double x;
+        size_t size;
+        std::optional<size_t> index;
+    } cases[] = {
+        {0, 3, 0}, {2.9, 3, 2}, {-0.5, 3, 0}, {3, 3, std::nullopt}, {-1, 3, std::nullopt}, {0, 0, std::nullopt},
+        {kNaN, 3, std::nullopt}, {1e300, 3, std::nullopt}, {-kInf, 3, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toIndex(c.x, c.size), c.index) << c.x << " in " << c.size;
+}
+
+TEST(Split, KeepsEveryFieldIncludingEmptyOnes) {
+    using Fields = std::vector<std::string>;
+    const struct {
+        std::string text;
+        Fields fields;
+    } cases[] = {
+        {"", {""}}, {"abc", {"abc"}}, {"a,,b", {"a", "", "b"}}, {"a,", {"a", ""}}, {",", {"", ""}}, {",a", {"", "a"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(split(c.text, ','), c.fields) << c.text;
+}
+
+TEST(ScanInt, ReadsWhatPercentDReadsButOnly32BitValues) {
+    const struct {
+        std::string text;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {"42", true, 42},
+        {"  -7", true, -7},
+        {"+7", true, 7},
+        {"\r\t5", true, 5},
+        {"12abc", true, 12},
+        {"007", true, 7},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, std::numeric_limits<int32_t>::min()},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"x1", false, 0},
+        {"+-1", false, 0},
+        {"++1", false, 0},
+        {"-", false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t value = -99;
+        EXPECT_EQ(scanInt(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
+    }
+}
+
+TEST(ScanNumber, ReadsWhatStrtodReads) {
+    const struct {
+        std::string text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0.5", true, 0.5}, {"  1e3x", true, 1000}, {"-.25", true, -0.25}, {"0x10", true, 16},
+        {"inf", true, kInf}, {"", false, 0},      {"-", false, 0},       {"x", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -99;
+        EXPECT_EQ(scanNumber(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
+    }
+    double value = 0;
+    EXPECT_TRUE(scanNumber("nan", value));
+    EXPECT_TRUE(std::isnan(value));
+}

@@ -1,0 +1,173 @@
+#include "Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Environment.h"
+#include "Fixtures.h"
+
+using namespace engine;
+using testsupport::LogCapture;
+using testsupport::readText;
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
+using testsupport::writeText;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary XDG_DATA_HOME, under which the preference folders of the
+// program's current and former names stand side by side.
+struct PrefFolders {
+    TempDir home;
+    fs::path base = home.path();
+    std::optional<ScopedEnv> env;
+
+    explicit PrefFolders(const std::string& sub = "") {
+        if (!sub.empty()) base /= sub;
+        fs::create_directories(base);
+        env.emplace("XDG_DATA_HOME", base.string().c_str());
+    }
+    fs::path folder(const std::string& name) const { return base / "Quenwick" / name; }
+};
+
+}  // namespace
+
+TEST(FindDataDir, TakesTheOptionThenANonEmptyVariableThenTheProgramFolder) {
+    const char* base = SDL_GetBasePath();
+    ASSERT_NE(base, nullptr);
+    const std::string beside = std::string(base) + "data";
+    const struct {
+        std::vector<std::string> args;
+        const char* env;
+        std::string expected;
+    } cases[] = {
+        {{"prog", "--data", "/d"}, "/e", "/d"},
+        {{"prog", "x", "--data", "/a", "--data", "/b"}, nullptr, "/a"},
+        {{"prog", "--data"}, "/e", "/e"},
+        {{"prog", "--data"}, nullptr, beside},
+        {{"prog"}, "/e", "/e"},
+        {{"prog"}, "", beside},
+        {{"prog"}, nullptr, beside},
+        {{}, nullptr, beside},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv env("OMBRIN_DATA", c.env);
+        std::vector<char*> argv;
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        EXPECT_EQ(findDataDir(int(argv.size()), argv.data()), c.expected) << (c.env ? c.env : "(unset)");
+    }
+}
+
+TEST(ExistenceTests, TellFilesFromFolders) {
+    TempDir dir;
+    writeText(dir.path() / "f", "x");
+    EXPECT_TRUE(fileExists((dir.path() / "f").string()));
+    EXPECT_FALSE(dirExists((dir.path() / "f").string()));
+    EXPECT_TRUE(dirExists(dir.str()));
+    EXPECT_FALSE(fileExists(dir.str()));
+    EXPECT_FALSE(fileExists((dir.path() / "missing").string()));
+    EXPECT_FALSE(dirExists((dir.path() / "missing").string()));
+    EXPECT_FALSE(fileExists(""));
+    EXPECT_FALSE(dirExists(""));
+}
+
+TEST(LoadFile, ReadsWholeFilesUpToTheLimit) {
+    TempDir dir;
+    const struct {
+        size_t size;
+        size_t limit;
+        LoadResult result;
+    } cases[] = {
+        {0, 100, LoadResult::Ok},
+        {99, 100, LoadResult::Ok},
+        {100, 100, LoadResult::Ok},
+        {101, 100, LoadResult::TooLarge},
+        {300000, 300000, LoadResult::Ok},  // several reads
+        {300001, 300000, LoadResult::TooLarge},
+    };
+    for (const auto& c : cases) {
+        std::string text(c.size, '\0');
+        for (size_t i = 0; i < text.size(); ++i) text[i] = char(i * 7 + i / 256);
+        const fs::path path = dir.path() / "file";
+        writeText(path, text);
+        std::string out = "old";
+        EXPECT_EQ(loadFile(path.string(), c.limit, out), c.result) << c.size;
+        EXPECT_EQ(out, c.result == LoadResult::Ok ? text : std::string()) << c.size;
+    }
+    std::string out;
+    EXPECT_EQ(loadFile((dir.path() / "missing").string(), 100, out), LoadResult::Unreadable);
+    EXPECT_EQ(loadFile(dir.str(), 100, out), LoadResult::Unreadable);
+}
+
+TEST(PrefDir, EndsWithTheProgramsFolderAndASeparator) {
+    PrefFolders folders;
+    const std::string dir = computePrefDir();
+    EXPECT_EQ(dir, folders.folder("Ombrin").string() + "/");
+    EXPECT_TRUE(dirExists(dir));
+}
+
+TEST(PrefDir, MovesSavesAndSettingsOfTheFirstFormerFolderOnly) {
+    PrefFolders folders;
+    writeText(folders.folder("Tessaly") / "saves" / "A_1.json", "{\"t\":1}");
+    writeText(folders.folder("Tessaly") / "settings.ini", "fps_cap=60\n");
+    writeText(folders.folder("Velmora") / "saves" / "A_1.json", "{\"v\":1}");
+    writeText(folders.folder("Velmora") / "saves" / "A_2.json", "{\"v\":2}");
+
+    const fs::path current = computePrefDir();
+    EXPECT_EQ(readText(current / "saves" / "A_1.json"), "{\"t\":1}");
+    EXPECT_FALSE(fs::exists(current / "saves" / "A_2.json"));
+    EXPECT_EQ(readText(current / "settings.ini"), "fps_cap=60\n");
+    EXPECT_FALSE(fs::exists(folders.folder("Tessaly") / "saves"));
+    EXPECT_FALSE(fs::exists(folders.folder("Tessaly") / "settings.ini"));
+    EXPECT_TRUE(fs::exists(folders.folder("Velmora") / "saves" / "A_2.json"));
+
+    // A second start moves nothing more.
+    EXPECT_EQ(computePrefDir(), current.string());
+    EXPECT_FALSE(fs::exists(current / "saves" / "A_2.json"));
+    EXPECT_TRUE(fs::exists(folders.folder("Velmora") / "saves" / "A_2.json"));
+}
+
+TEST(PrefDir, MovesEachEntryFromWhereverItIsFoundAndNeverOverwrites) {
+    PrefFolders folders;
+    writeText(folders.folder("Tessaly") / "saves" / "A_1.json", "{\"t\":1}");
+    writeText(folders.folder("Velmora") / "settings.ini", "fps_cap=0\n");
+    writeText(folders.folder("Velmora") / "saves" / "A_1.json", "{\"v\":1}");
+    writeText(folders.folder("Ombrin") / "settings.ini", "fps_cap=30\n");
+
+    const fs::path current = computePrefDir();
+    EXPECT_EQ(readText(current / "saves" / "A_1.json"), "{\"t\":1}");
+    EXPECT_EQ(readText(current / "settings.ini"), "fps_cap=30\n");
+    EXPECT_EQ(readText(folders.folder("Velmora") / "settings.ini"), "fps_cap=0\n");
+}
+
+TEST(PrefDir, LooksForFormerFoldersOnlyBesideItsOwn) {
+    // The data home itself lies in a folder called Ombrin: a former folder is
+    // still the last component renamed, never that one.
+    PrefFolders folders("Ombrin");
+    const fs::path wrong = folders.home.path() / "Tessaly" / "Quenwick" / "Ombrin";
+    writeText(wrong / "saves" / "A_1.json", "{\"wrong\":1}");
+    writeText(folders.folder("Tessaly") / "saves" / "A_1.json", "{\"right\":1}");
+
+    const fs::path current = computePrefDir();
+    EXPECT_EQ(current, folders.folder("Ombrin").string() + "/");
+    EXPECT_EQ(readText(current / "saves" / "A_1.json"), "{\"right\":1}");
+    EXPECT_TRUE(fs::exists(wrong / "saves" / "A_1.json"));
+}
+
+TEST(PrefDir, LogsAMoveThatFails) {
+    PrefFolders folders;
+    writeText(folders.folder("Tessaly") / "saves" / "A_1.json", "{}");
+    // A dangling link stands where the target would be: the existence test
+    // sees no target, and the rename refuses to put a folder over it.
+    const fs::path current = folders.folder("Ombrin");
+    fs::create_directories(current);
+    std::error_code error;
+    fs::create_directory_symlink(folders.home.path() / "nowhere", current / "saves", error);
+    ASSERT_FALSE(error);
+    LogCapture log;
+    movePrefEntry(folders.folder("Tessaly").string() + "/", current.string() + "/", "saves");
+    EXPECT_TRUE(log.contains("prefDir: could not move " + folders.folder("Tessaly").string() + "/saves: "));
+    EXPECT_TRUE(fs::exists(folders.folder("Tessaly") / "saves" / "A_1.json"));
+}

@@ -1,0 +1,174 @@
+#include "SaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "Environment.h"
+#include "Fixtures.h"
+#include "Paths.h"
+
+using namespace engine;
+using testsupport::LogCapture;
+using testsupport::readText;
+using testsupport::writeText;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(prefDir().empty());
+        fs::remove_all(saves());
+    }
+    void TearDown() override { fs::remove_all(saves()); }
+
+    static fs::path saves() { return fs::path(prefDir()) / "saves"; }
+    static fs::path file(const std::string& name) { return saves() / (name + ".json"); }
+};
+
+}  // namespace
+
+TEST_F(SaveFiles, ANewDocumentIsAnEmptyObject) {
+    SaveFile save("Game_1");
+    EXPECT_EQ(save.name, "Game_1");
+    EXPECT_EQ(save.root.type, JsonType::Object);
+    EXPECT_TRUE(save.root.members.empty());
+    EXPECT_EQ(save.find("version"), nullptr);
+    EXPECT_EQ(SaveFile::path("Game_1"), prefDir() + "saves/Game_1.json");
+    EXPECT_TRUE(fs::is_directory(saves()));
+}
+
+TEST_F(SaveFiles, SavesOneCompactSortedLineAndLoadsItBack) {
+    SaveFile save("Game_1");
+    save.set("score", JsonValue::fromNumber(120));
+    save.set("name", JsonValue::fromString("Ann"));
+    save.set("list", numbersToJson({1, 2}));
+    ASSERT_TRUE(save.save());
+    EXPECT_EQ(readText(file("Game_1")), R"({"list":[1,2],"name":"Ann","score":120})");
+    EXPECT_FALSE(fs::exists(file("Game_1").string() + ".tmp"));
+
+    const SaveFile again("Game_1");
+    EXPECT_EQ(again.root, save.root);
+    EXPECT_EQ(jsonToNumber(again.find("score")), 120);
+}
+
+TEST_F(SaveFiles, SetReplacesAWholeMemberAndEmptiesTheValuePassed) {
+    SaveFile save("Game_1");
+    JsonValue first;
+    ASSERT_TRUE(parseJson(R"({"a":[1,2,3],"t":"x"})", first));
+    save.set("k", std::move(first));
+    EXPECT_EQ(first, JsonValue());
+    JsonValue second = JsonValue::fromNumber(5);
+    save.set("k", std::move(second));
+    EXPECT_EQ(second, JsonValue());
+    EXPECT_EQ(writeJson(save.root), R"({"k":5})");
+}
+
+TEST_F(SaveFiles, ADamagedFileStartsEmptyAndIsReplacedByTheNextSave) {
+    for (const std::string damaged : {"[1,2]", "{\"a\":", "", "\"text\"", "null"}) {
+        writeText(file("Game_2"), damaged);
+        LogCapture log;
+        SaveFile save("Game_2");
+        EXPECT_TRUE(log.contains("Save " + file("Game_2").string() + " is damaged; starting it empty")) << damaged;
+        EXPECT_EQ(save.root.type, JsonType::Object);
+        EXPECT_TRUE(save.root.members.empty());
+        save.set("v", JsonValue::fromNumber(1));
+        ASSERT_TRUE(save.save());
+        EXPECT_EQ(readText(file("Game_2")), R"({"v":1})");
+    }
+}
+
+TEST_F(SaveFiles, RefusesAnOversizedFile) {
+    std::string big = "{\"a\":\"";
+    big.resize(kMaxSaveFileSize, 'x');
+    big += "\"}";
+    writeText(file("Big"), big);
+    LogCapture log;
+    const SaveFile save("Big");
+    EXPECT_TRUE(log.contains("Cannot read " + file("Big").string()));
+    EXPECT_TRUE(save.root.members.empty());
+}
+
+TEST_F(SaveFiles, AFailedWriteLeavesTheOldFileWhole) {
+    SaveFile save("Game_3");
+    save.set("level", JsonValue::fromNumber(1));
+    ASSERT_TRUE(save.save());
+    const std::string before = readText(file("Game_3"));
+
+    // The temporary file cannot be made: the save fails before the real file
+    // is touched.
+    fs::create_directory(file("Game_3").string() + ".tmp");
+    save.set("level", JsonValue::fromNumber(2));
+    {
+        LogCapture log;
+        EXPECT_FALSE(save.save());
+        EXPECT_TRUE(log.contains("Cannot save " + file("Game_3").string() + ": "));
+    }
+    EXPECT_EQ(readText(file("Game_3")), before);
+    fs::remove(file("Game_3").string() + ".tmp");
+
+    // A torn temporary file left by a crash is never read, and the next save
+    // replaces it.
+    writeText(file("Game_3").string() + ".tmp", R"({"level":9,"tor)");
+    const SaveFile reloaded("Game_3");
+    EXPECT_EQ(jsonToNumber(reloaded.find("level")), 1);
+    ASSERT_TRUE(save.save());
+    EXPECT_EQ(readText(file("Game_3")), R"({"level":2})");
+    EXPECT_FALSE(fs::exists(file("Game_3").string() + ".tmp"));
+}
+
+TEST_F(SaveFiles, EraseEmptiesTheDocumentAndDeletesItsFile) {
+    SaveFile save("Game_1");
+    save.set("a", JsonValue::fromBool(true));
+    ASSERT_TRUE(save.save());
+    save.erase();
+    EXPECT_TRUE(save.root.members.empty());
+    EXPECT_EQ(save.root.type, JsonType::Object);
+    EXPECT_FALSE(fs::exists(file("Game_1")));
+    save.erase();  // no file: silent
+    ASSERT_TRUE(save.save());
+    EXPECT_EQ(readText(file("Game_1")), "{}");
+}
+
+TEST_F(SaveFiles, TellsTheTruthOfAMember) {
+    SaveFile save("Game_1");
+    JsonValue doc;
+    ASSERT_TRUE(parseJson(R"({"zero":0,"minus":-1,"empty":"","digit":"0","list":[],"obj":{},
+                              "null":null,"no":false,"yes":true,"tiny":5e-324})",
+                          doc));
+    for (auto& [key, value] : doc.members) save.set(key, value);
+    save.set("nan", JsonValue::fromNumber(std::numeric_limits<double>::quiet_NaN()));
+    const struct {
+        const char* key;
+        bool truth;
+    } cases[] = {
+        {"missing", false}, {"zero", false}, {"nan", false},  {"empty", false}, {"null", false}, {"no", false},
+        {"minus", true},    {"digit", true}, {"list", true},  {"obj", true},    {"yes", true},   {"tiny", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(save.getBool(c.key), c.truth) << c.key;
+}
+
+TEST_F(SaveFiles, RefusesNamesThatCouldReachAnotherFile) {
+    writeText(fs::path(prefDir()) / "outside.json", "{\"kept\":1}");
+    writeText(file("A_1"), "{\"kept\":2}");
+    const std::string refused[] = {"",    "..",   "../outside", "A_1/../A_1",  "a/b",  "a\\b",
+                                   "A_1.json", "a b", "\xC3\xA9", std::string("A_1\0x", 5), "A_1\n"};
+    for (const std::string& name : refused) {
+        LogCapture log;
+        EXPECT_EQ(SaveFile::path(name), "");
+        SaveFile save(name);
+        EXPECT_TRUE(save.root.members.empty()) << name;
+        save.set("kept", JsonValue::fromNumber(0));
+        EXPECT_FALSE(save.save()) << name;
+        save.erase();
+        EXPECT_TRUE(log.contains("Save name refused")) << name;
+    }
+    EXPECT_EQ(readText(fs::path(prefDir()) / "outside.json"), "{\"kept\":1}");
+    EXPECT_EQ(readText(file("A_1")), "{\"kept\":2}");
+    EXPECT_EQ(std::distance(fs::directory_iterator(saves()), fs::directory_iterator()), 1);
+    for (const std::string name : {"A", "z9", "DumoKesto2DevTest_1", "-_-"}) EXPECT_NE(SaveFile::path(name), "") << name;
+}
