@@ -90,7 +90,7 @@ void SDLCALL mixSoundChannel(void* userdata, SDL_AudioStream* stream, int additi
 
     const SoundData& sound = *channel.data;
     const bool stereo = sound.channels == 2;
-    const uint64_t soundFrames = sound.samples.size() / size_t(sound.channels);
+    const uint64_t soundFrames = sound.samples.size() / (stereo ? 2 : 1);
     const float* samples = sound.samples.data();
     float* out = channel.mixBuffer.data();
     size_t written = 0;
