@@ -177,9 +177,10 @@ protected:
         Video::TearDown();
     }
 
-    // Draws the buttons over the background and keeps the pixels; saves them
-    // as <name>-<renderer>.bmp in the working folder for a look.
-    void draw(const std::string& name) {
+    // Draws the buttons over the background and keeps the pixels; with a
+    // name, saves them as <name>-<renderer>.bmp in the working folder for a
+    // look.
+    void draw(const std::string& name = {}) {
         SDL_SetRenderTarget(renderer, target);
         SDL_SetRenderDrawColor(renderer, Uint8(kBackground.r), Uint8(kBackground.g), Uint8(kBackground.b), 255);
         SDL_RenderClear(renderer);
@@ -190,7 +191,7 @@ protected:
         frame = SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32);
         SDL_DestroySurface(read);
         ASSERT_NE(frame, nullptr);
-        SDL_SaveBMP(frame, (name + "-" + GetParam() + ".bmp").c_str());
+        if (!name.empty()) SDL_SaveBMP(frame, (name + "-" + GetParam() + ".bmp").c_str());
         SDL_SetRenderTarget(renderer, nullptr);
     }
     Rgb at(float x, float y) const {
@@ -258,7 +259,7 @@ TEST_P(TouchDrawing, ButtonsAreDrawnWhereTheLayoutPutsThem) {
 }
 
 TEST_P(TouchDrawing, PressedButtonsAreDarkerWithABrighterGlyph) {
-    draw("touch-buttons");
+    draw();
     const Rgb restGlyph = at(819, 447), restDisc = at(819 + 0.6f * 63, 447 + 0.6f * 63), restLeft = at(75, 459);
     touch.fingers[1] = TouchButtons::Jump;
     draw("touch-jump-pressed");
@@ -269,11 +270,11 @@ TEST_P(TouchDrawing, PressedButtonsAreDarkerWithABrighterGlyph) {
 
 TEST_P(TouchDrawing, OpacityAndSizeComeFromTheSettings) {
     touch.opacity = 0.1f;
-    draw("touch-faint");
+    draw();
     const int faint = brightness(at(75, 459));
     EXPECT_GT(faint, brightness(kBackground) + 10);
     touch.opacity = 1.0f;
-    draw("touch-opaque");
+    draw();
     EXPECT_GT(brightness(at(75, 459)), faint + 200);
 
     touch.size = 2.0f;  // a unit of 120 pixels: left now centred at (150, 378)
@@ -284,12 +285,12 @@ TEST_P(TouchDrawing, OpacityAndSizeComeFromTheSettings) {
 
 TEST_P(TouchDrawing, NothingIsDrawnUntilShownAndTheBlendModeIsKept) {
     touch.shown = false;
-    draw("touch-hidden");
+    draw();
     for (const Placed& p : kPlaced) EXPECT_TRUE(same(at(p.x, p.y), kBackground)) << p.name;
 
     touch.shown = true;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
-    draw("touch-buttons");
+    draw();
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer, &mode);
     EXPECT_EQ(mode, SDL_BLENDMODE_ADD);
