@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "FrameScripts.h"
 #include "Sounds.h"
 #include "Swf.h"
 #include "SwfIndex.h"
@@ -159,6 +160,11 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     reportProgress(progress, 0.2f, "Converting timelines");
     PendingSymbols symbols(folder);
     if (!symbols.write(writeSymbols(swf, index))) return symbolsError(error);
+
+    reportProgress(progress, 0.43f, "Converting frame scripts");
+    size_t skippedStatements = 0;
+    saveText(folder + "/framescripts.txt", frameScriptsText(index.abcTags, skippedStatements));
+    SDL_Log("Import: frame scripts converted (%zu statements skipped)", skippedStatements);
 
     reportProgress(progress, 0.44f, "Converting sounds");
     size_t soundsSkipped = 0;

@@ -1,11 +1,13 @@
-// Truncated and corrupted movies must index, convert to timelines and
-// sounds, and write symbols.bin without reading outside their data; the
-// sanitizers watch every run.
+// Truncated and corrupted movies must index, convert to timelines, frame
+// scripts and sounds, and write symbols.bin without reading outside their
+// data; the sanitizers watch every run.
 #include <random>
 
 #include <gtest/gtest.h>
 
+#include "AbcBuilder.h"
 #include "Fixtures.h"
+#include "FrameScripts.h"
 #include "LogCapture.h"
 #include "Sounds.h"
 #include "Swf.h"
@@ -29,10 +31,21 @@ void readAll(std::vector<uint8_t> file, const std::string& gameFolder) {
     const std::vector<uint8_t> symbols = writeSymbols(swf, index);
     EXPECT_GE(symbols.size(), 34u);  // empty sections and the movie's timeline
     size_t skipped = 0;
+    frameScriptsText(index.abcTags, skipped);
     convertSounds(index, gameFolder, skipped);
 }
 
-// A movie with a tag of every kind that the timelines and sounds read.
+// Bytecode of a class with two frame scripts.
+std::vector<uint8_t> timelineClass() {
+    AbcBuilder abc;
+    abc.addClass("Intro").timeline(
+        {{0, abc.code().findpropstrict("stop").callpropvoid("stop", 0)},
+         {3, abc.code().getlocal0().getproperty("mc").pushbyte(0).callproperty("getChildAt", 1).pushbyte(2)
+                 .callpropvoid("gotoAndStop", 1)}});
+    return abc.build();
+}
+
+// A movie with a tag of every kind that the timelines, frame scripts and sounds read.
 std::vector<SwfTag> everyKindOfTag() {
     SwfBuilder inner;
     Place p;
@@ -66,6 +79,7 @@ std::vector<SwfTag> everyKindOfTag() {
         defineSound(6, soundFormat(2, 3, true, false), 100, mp3.data),
         symbolClass({{2, "Sprite"}, {5, "Raw"}, {6, "Mp3"}, {0, "Main"}}),
         doAbc2(),
+        doAbc(timelineClass()),
         frameLabel("top"),
         placeObject(p),
         placeObject(p3),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AbcBuilder.h"
 #include "Fixtures.h"
 #include "IndexedSwf.h"
 #include "LogCapture.h"
@@ -109,7 +110,8 @@ TEST_F(ImporterRun, WritesTheManifestAndReportsItsStages) {
                   "\",\n  \"stage\": {\"width\": 700, \"height\": 416, \"fps\": 24.5},\n  \"importer\": 1\n}\n");
     const std::vector<std::pair<std::string, float>> stages = {
         {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
-        {"Converting timelines", 0.2f}, {"Converting sounds", 0.44f},   {"Done", 1.0f},
+        {"Converting timelines", 0.2f}, {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f},
+        {"Done", 1.0f},
     };
     ASSERT_EQ(reports.size(), stages.size());
     for (size_t i = 0; i < stages.size(); ++i) {
@@ -133,8 +135,8 @@ TEST_F(ImporterRun, SymbolsAppearOnlyWhenTheImportSucceeds) {
     EXPECT_EQ(seenAt, std::vector<std::string>{"Done"});
 
     EXPECT_EQ(testsupport::readFile(symbols), symbolsOf(bytes));
-    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 3)
-        << "symbols.bin, sounds/ and manifest.json, no temporary file";
+    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 4)
+        << "symbols.bin, framescripts.txt, sounds/ and manifest.json, no temporary file";
 
     // A second import replaces the first one's file.
     const auto other = SwfBuilder().tag(testsupport::frameLabel("other")).showFrame().build();
@@ -153,6 +155,39 @@ TEST_F(ImporterRun, ConvertsTheSoundsAndLogsTheCounts) {
     ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
     EXPECT_TRUE(log.contains("Import: 1 sounds converted, 1 skipped"));
     EXPECT_TRUE(fs::is_regular_file(fs::path(out()) / "dk2" / "sounds" / "click.wav"));
+}
+
+TEST_F(ImporterRun, WritesTheFrameScriptsOfEveryBlock) {
+    testsupport::AbcBuilder first;
+    first.addClass("Intro", "game.screens")
+        .timeline({{0, first.code().findpropstrict("stop").callpropvoid("stop", 0)},
+                   {7, first.code().findpropstrict("gotoAndPlay").pushstring("loop").callpropvoid("gotoAndPlay", 1)
+                           .findpropstrict("trace").pushstring("in").callpropvoid("trace", 1)}});
+    testsupport::AbcBuilder second;
+    second.addClass("Alpha").timeline({{2, second.code().getlocal0().callpropvoid("play", 0)}});
+    const auto bytes = SwfBuilder()
+                           .tag(testsupport::doAbc2(first.build()))
+                           .tag(testsupport::doAbc2())  // not bytecode: passed over
+                           .tag(testsupport::doAbc(second.build()))
+                           .showFrame()
+                           .build();
+    const testsupport::LogCapture log;
+    ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
+    const auto text = testsupport::readFile(fs::path(out()) / "dk2" / "framescripts.txt");
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "game.screens.Intro 0 stop - 0\n"
+              "game.screens.Intro 7 gotoAndPlay loop 0\n"
+              "Alpha 2 play - 0\n");
+    EXPECT_TRUE(log.contains("Import: frame scripts converted (1 statements skipped)"));
+}
+
+TEST_F(ImporterRun, WritesAnEmptyFrameScriptsFileForAMovieWithoutBytecode) {
+    const testsupport::LogCapture log;
+    ASSERT_TRUE(run(movie(SwfBuilder().showFrame().build()), "dk2")) << importer.error;
+    const fs::path path = fs::path(out()) / "dk2" / "framescripts.txt";
+    ASSERT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_TRUE(log.contains("Import: frame scripts converted (0 statements skipped)"));
 }
 
 TEST_F(ImporterRun, AFailureAfterTheSymbolsLeavesNoSymbolsFile) {

@@ -36,6 +36,11 @@ std::vector<std::filesystem::path> allFixtureSwfs() {
     return files;
 }
 
+bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf) {
+    std::string error;
+    return swf.load(readFile(path), error);
+}
+
 TempDir::TempDir() {
     std::random_device random;
     for (;;) {

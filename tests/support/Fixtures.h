@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Swf.h"
+
 namespace testsupport {
 
 inline std::filesystem::path fixturesDir() { return OMBRIN_FIXTURES_DIR; }
@@ -23,6 +25,9 @@ void writeText(const std::filesystem::path& path, std::string_view text);
 
 // Every .swf under the fixtures folder, sorted.
 std::vector<std::filesystem::path> allFixtureSwfs();
+
+// Loads a movie file; false when it cannot be read or loaded.
+bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf);
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {

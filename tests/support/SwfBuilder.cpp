@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -57,6 +58,27 @@ Bytes& Bytes::f32(float v) { return u32(std::bit_cast<uint32_t>(v)); }
 Bytes& Bytes::str(const std::string& s) {
     data.insert(data.end(), s.begin(), s.end());
     data.push_back(0);
+    return *this;
+}
+
+Bytes& Bytes::u30(uint32_t v) {
+    do {
+        const uint8_t low = uint8_t(v & 0x7F);
+        v >>= 7;
+        data.push_back(v ? uint8_t(low | 0x80) : low);
+    } while (v);
+    return *this;
+}
+
+Bytes& Bytes::s24(int32_t v) {
+    for (int i = 0; i < 3; ++i) data.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+    return *this;
+}
+
+Bytes& Bytes::d64(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i) data.push_back(uint8_t(bits >> (8 * i)));
     return *this;
 }
 

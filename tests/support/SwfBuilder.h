@@ -34,6 +34,10 @@ struct Bytes {
     Bytes& u32(uint32_t v);
     Bytes& f32(float v);  // IEEE single precision
     Bytes& str(const std::string& s);  // zero-terminated
+    // The variable-length integer of ActionScript bytecode (u30, u32, s32).
+    Bytes& u30(uint32_t v);
+    Bytes& s24(int32_t v);
+    Bytes& d64(double v);
     Bytes& raw(const std::vector<uint8_t>& v);
     Bytes& rect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
     // Scale, rotate-skew and translation in pixels, encoded in SWF's fixed-point units.

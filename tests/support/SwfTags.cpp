@@ -35,6 +35,13 @@ SwfTag placeObject(const Place& p) {
     return {p.v3 ? tagcode::PlaceObject3 : tagcode::PlaceObject2, b.data};
 }
 
+Place placeAt(uint16_t depth, uint16_t character) {
+    Place p;
+    p.depth = depth;
+    p.character = character;
+    return p;
+}
+
 SwfTag removeObject2(uint16_t depth) { return {tagcode::RemoveObject2, Bytes().u16(depth).data}; }
 
 SwfTag removeObject(uint16_t characterId, uint16_t depth) {

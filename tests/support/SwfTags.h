@@ -43,6 +43,8 @@ struct Place {
     std::optional<uint8_t> blendMode;
 };
 SwfTag placeObject(const Place& p);
+// A new placement of `character` at `depth`, nothing else set.
+Place placeAt(uint16_t depth, uint16_t character);
 
 SwfTag removeObject2(uint16_t depth);
 SwfTag removeObject(uint16_t characterId, uint16_t depth);

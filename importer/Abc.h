@@ -1,0 +1,191 @@
+#pragma once
+// ActionScript 3 bytecode (an abcFile, carried by DoABC tags). The importer
+// never runs this code: it keeps the constant pools, the classes with their
+// traits and the code of each method, and interprets small parts of it to
+// find frame actions and the values of class statics. Every read is bounded;
+// a block that cannot be read is dropped whole.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Swf.h"
+
+namespace swfimport {
+
+// A value computed from bytecode: what a constant or a static initialiser
+// gives. There are no booleans, undefined or namespaces; they come out as null.
+struct AbcValue {
+    enum Kind { Null = 0, Number = 1, String = 2, Array = 3, Object = 4 };
+
+    int kind = Null;
+    double number = 0;
+    std::string text;
+    std::vector<AbcValue> items;                             // array elements
+    std::vector<std::pair<std::string, AbcValue>> members;  // object members, in insertion order
+};
+
+// One value on the frame-script tracer's symbolic stack.
+struct Sym {
+    enum Kind { Unknown = 0, Number = 1, String = 2, Path = 3 };
+
+    int kind = Unknown;
+    double number = 0;
+    std::string name;  // a String's text, or a Path such as "this", "this.btn" or "this.mc[0]"
+};
+
+struct Abc {
+    struct Namespace {
+        uint8_t kind = 0;
+        uint32_t name = 0;  // string index
+    };
+
+    // For a QName `ns` is a namespace index; for a TypeName `name` holds the
+    // multiname index of its base type. Other kinds keep only a string index.
+    struct Multiname {
+        uint8_t kind = 0;
+        uint32_t ns = 0;
+        uint32_t name = 0;
+    };
+
+    enum TraitKind { Slot = 0, Method = 1, Getter = 2, Setter = 3, ClassTrait = 4, Function = 5, Const = 6 };
+
+    struct Trait {
+        uint32_t name = 0;  // multiname index
+        uint8_t kind = 0;   // low four bits: TraitKind; high four bits: attributes
+        uint32_t index = 0;  // Slot, Const: value index (0 = no declared value); others: method, class or function
+        uint8_t vkind = 0;   // constant kind of a declared value, else 0
+
+        int type() const { return kind & 0x0F; }
+    };
+
+    struct Instance {
+        uint32_t name = 0;   // multiname index
+        uint32_t iinit = 0;  // method index of the constructor
+        std::vector<Trait> traits;
+    };
+
+    struct Class {
+        uint32_t cinit = 0;  // method index of the static initialiser
+        std::vector<Trait> traits;
+    };
+
+    // One timeline action of a movie clip class, on the frame (from 0) that
+    // its constructor registered the action's method for.
+    struct FrameOp {
+        uint16_t frame = 0;
+        std::string op;      // "stop", "play", "gotoAndPlay", "gotoAndStop" or "child"
+        std::string target;  // a frame label, a child's instance name, or empty
+        double arg = 0;      // a frame number, or 0
+    };
+
+    // Class name (package + "." + name, or the name alone) to its actions.
+    using FrameScripts = std::map<std::string, std::vector<FrameOp>>;
+
+    // Called for each property call the tracer does not resolve itself.
+    using CallObserver =
+        std::function<void(const Sym& receiver, const std::string& name, const std::vector<Sym>& args)>;
+
+    // Entry 0 of every pool is a placeholder (0, 0.0, "", {0, 0}).
+    std::vector<int32_t> ints;
+    std::vector<uint32_t> uints;
+    std::vector<double> doubles;
+    std::vector<std::string> strings;
+    std::vector<Namespace> namespaces;
+    std::vector<Multiname> multinames;
+    std::vector<Instance> instances;
+    std::vector<Class> classes;  // class i belongs to instance i
+    std::map<uint32_t, std::vector<uint8_t>> bodies;  // method index to its code
+
+    // Reads one abcFile into this empty Abc. False when the block is cut
+    // short, a count claims more than the block holds, or a multiname kind is
+    // unknown; the caller then drops the whole Abc.
+    bool parse(const uint8_t* data, size_t size);
+
+    // Lookups never fail: indices out of range give "" or null.
+    const std::string& multinameName(uint32_t index) const;
+    const std::string& multinameNamespace(uint32_t index) const;  // a QName's package
+    AbcValue constantValue(uint32_t index, uint8_t kind) const;
+    // The declared default of static `traitName` of the first class named
+    // `className` that declares one, package not compared.
+    AbcValue staticDefault(const std::string& className, const std::string& traitName) const;
+
+    // Package + "." + name of a multiname, or its name alone when the package is empty.
+    std::string qualifiedName(uint32_t multiname) const;
+
+    // The timeline actions of every class whose constructor registers frame
+    // methods with addFrameScript. Adds the timeline calls it cannot express
+    // to `skipped`, which it never resets.
+    FrameScripts frameScripts(size_t& skipped) const;
+
+    // Traces one method's code over a symbolic stack (conditional branches
+    // not followed), reporting unresolved property calls to `observer`.
+    void traceMethod(const std::vector<uint8_t>& code, const CallObserver& observer) const;
+};
+
+// How the operands of an instruction are laid out after its opcode.
+enum class OperandLayout : uint8_t {
+    None,
+    U8,
+    U30,
+    TwoU30,
+    Branch,        // one s24 offset
+    LookupSwitch,  // s24 default, u30 case count k, k + 1 s24 offsets
+    Debug,         // u8, u30, u8, u30
+};
+
+OperandLayout opcodeOperands(uint8_t opcode);
+
+// A cursor over one block. A read past the end gives zeros or an empty
+// string and clears `ok`, which never comes back.
+struct AbcReader {
+    const uint8_t* data = nullptr;
+    uint64_t size = 0;
+    uint64_t pos = 0;
+    bool ok = true;
+
+    uint64_t remaining() const { return pos < size ? size - pos : 0; }
+
+    uint8_t readU8();
+    uint16_t readU16();
+    // u30, u32 and s32 share one encoding: up to five bytes of seven bits each.
+    uint32_t readU30();
+    int32_t readS24();
+    double readD64();
+    std::string readString();
+    // Reads one traits list into `traits`, or steps over it when null.
+    void readTraits(std::vector<Abc::Trait>* traits);
+    // Steps over the operands of an instruction whose opcode was just read.
+    void skipOperands(uint8_t opcode);
+    // Whether `count` entries of at least `minBytes` each can still follow;
+    // clears `ok` when they cannot.
+    bool fits(uint64_t count, uint64_t minBytes);
+
+    // Steps through what `read` reads and comes back: true when all of it is
+    // there. Storage is sized only after this, so that a count never sizes
+    // more than the block holds and a cut block holds nothing it did not read.
+    template <typename Read>
+    bool allThere(Read read) {
+        const uint64_t start = pos;
+        read();
+        if (!ok) return false;
+        pos = start;
+        return true;
+    }
+};
+
+// The abcFile inside a DoABC (72) or DoABC2 (82) tag: for 82 it follows four
+// flag bytes and a zero-terminated name. Empty for other tags and for a name
+// without its terminator.
+std::span<const uint8_t> abcBlock(const Tag& tag);
+
+// The number truncated toward zero and wrapped to 32 bits; NaN and
+// infinities give 0.
+int32_t truncateToInt32(double value);
+
+}  // namespace swfimport
