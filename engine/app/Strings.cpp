@@ -16,6 +16,19 @@ std::string_view skipSpace(std::string_view text) {
     return text.substr(i);
 }
 
+// A number read by a C library converter (strtod, strtof) from the front of
+// `text`, which loses what was read.
+template <typename T>
+bool takeConverted(std::string_view& text, T& value, T (*convert)(const char*, char**)) {
+    const std::string copy(skipSpace(text));  // the converters need a terminated string
+    char* end = nullptr;
+    const T result = convert(copy.c_str(), &end);
+    if (end == copy.c_str()) return false;
+    value = result;
+    text.remove_prefix(text.size() - copy.size() + size_t(end - copy.c_str()));
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> split(std::string_view text, char delimiter) {
@@ -50,25 +63,9 @@ bool takeInt(std::string_view& text, int32_t& value) {
     return true;
 }
 
-bool takeNumber(std::string_view& text, double& value) {
-    const std::string copy(skipSpace(text));  // strtod needs a terminated string
-    char* end = nullptr;
-    const double result = std::strtod(copy.c_str(), &end);
-    if (end == copy.c_str()) return false;
-    value = result;
-    text.remove_prefix(text.size() - copy.size() + size_t(end - copy.c_str()));
-    return true;
-}
+bool takeNumber(std::string_view& text, double& value) { return takeConverted(text, value, std::strtod); }
 
-bool takeFloat(std::string_view& text, float& value) {
-    const std::string copy(skipSpace(text));
-    char* end = nullptr;
-    const float result = std::strtof(copy.c_str(), &end);
-    if (end == copy.c_str()) return false;
-    value = result;
-    text.remove_prefix(text.size() - copy.size() + size_t(end - copy.c_str()));
-    return true;
-}
+bool takeFloat(std::string_view& text, float& value) { return takeConverted(text, value, std::strtof); }
 
 bool takeUint64(std::string_view& text, uint64_t& value) {
     std::string_view rest = skipSpace(text);
