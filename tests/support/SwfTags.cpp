@@ -125,6 +125,15 @@ SwfTag symbolClass(const std::vector<std::pair<uint16_t, std::string>>& entries)
     return {tagcode::SymbolClass, b.data};
 }
 
+SwfTag defineBitsLossless(uint16_t id, bool alpha, uint8_t format, uint16_t width, uint16_t height,
+                          const std::vector<uint8_t>& imageData, uint16_t colours) {
+    Bytes b;
+    b.u16(id).u8(format).u16(width).u16(height);
+    if (format == 3) b.u8(uint8_t(colours - 1));
+    b.raw(zlibCompress(imageData));
+    return {alpha ? tagcode::DefineBitsLossless2 : tagcode::DefineBitsLossless, b.data};
+}
+
 SwfTag doAbc2(const std::vector<uint8_t>& block, const std::string& name, uint32_t flags) {
     return {tagcode::DoABC2, Bytes().u32(flags).str(name).raw(block).data};
 }
