@@ -151,7 +151,7 @@ TEST(AbcLimits, EvaluatingStaticsStaysBounded) {
         {"stored again and again under new names",
          [&](AbcCode& c) {
              for (int i = 0; i < 1000; ++i) {
-                 const std::string field = "f" + std::to_string(i);
+                 const std::string field = std::string("f").append(std::to_string(i));
                  c.findproperty(field).pushstring(longText).initproperty(field);
              }
          }},

@@ -49,9 +49,9 @@ Decoded decode(const std::vector<uint8_t>& block, const SwfTag& bitmap) {
 
 // Format 5 pixels from colours 0xRRGGBB, with a first byte that must not count.
 std::vector<uint8_t> directPixels(const std::vector<uint32_t>& colours) {
-    std::vector<uint8_t> data;
-    for (uint32_t c : colours) data.insert(data.end(), {0xEE, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
-    return data;
+    testsupport::Bytes data;
+    for (uint32_t c : colours) data.u8(0xEE).u8(uint8_t(c >> 16)).u8(uint8_t(c >> 8)).u8(uint8_t(c));
+    return data.data;
 }
 
 SwfTag directBitmap(uint16_t width, uint16_t height, const std::vector<uint32_t>& colours, bool alpha = false) {
