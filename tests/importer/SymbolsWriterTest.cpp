@@ -13,11 +13,6 @@ using namespace testsupport;
 
 namespace {
 
-std::vector<uint8_t> symbolsOf(const std::vector<uint8_t>& file) {
-    const IndexedSwf movie = indexedSwf(file);
-    return writeSymbols(movie.swf, movie.index);
-}
-
 // Offset of the first byte where the two differ, for a readable failure.
 size_t firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     size_t i = 0;
@@ -37,18 +32,11 @@ Bytes& matrix(Bytes& b, float a, float bb, float c, float d, float tx, float ty)
 
 Bytes& identityCxform(Bytes& b) { return b.f32(1).f32(1).f32(1).f32(1).f32(0).f32(0).f32(0).f32(0); }
 
-Place placed(uint16_t depth, uint16_t character) {
-    Place p;
-    p.depth = depth;
-    p.character = character;
-    return p;
-}
-
 }  // namespace
 
 TEST(WriteSymbols, GoldenBytesOfASmallMovie) {
     SwfBuilder walker;  // sprite 3: a labelled two-frame walk
-    Place body = placed(1, 1);
+    Place body = placeAt(1, 1);
     body.matrix = Matrix{1, 0, 0, 1, 5, 0};
     body.name = "body";
     Place step;
@@ -58,7 +46,7 @@ TEST(WriteSymbols, GoldenBytesOfASmallMovie) {
     walker.tag(frameLabel("idle")).tag(placeObject(body)).showFrame().tag(placeObject(step)).showFrame();
 
     SwfBuilder hud;  // sprite 4: a faded mask layer with a filter and a blend mode
-    Place layer = placed(2, 3);
+    Place layer = placeAt(2, 3);
     layer.v3 = true;
     layer.cxform = Cxform{1, 1, 1, 0.5f, 0, 0, 0, 0};
     layer.clipDepth = 3;
@@ -76,7 +64,7 @@ TEST(WriteSymbols, GoldenBytesOfASmallMovie) {
     hit.depth = 2;
     hit.matrix = Matrix{2, 0, 0, 2, 0, 0};
 
-    Place button = placed(1, 5);
+    Place button = placeAt(1, 5);
     button.name = "btn";
     SwfBuilder movie;
     movie.frameCount(2)
@@ -145,13 +133,13 @@ TEST(WriteSymbols, GoldenBytesOfASmallMovie) {
 
 TEST(WriteSymbols, TimelinesOfOddSprites) {
     SwfBuilder inner;
-    inner.tag(placeObject(placed(1, 9))).showFrame();
+    inner.tag(placeObject(placeAt(1, 9))).showFrame();
     SwfBuilder movie;
     movie.frameCount(1)
         .tag(SwfTag{tagcode::DefineSprite, {7, 0, 1}})  // too short for a frame count: no timeline
         .tag(SwfTag{tagcode::DefineSprite, {8, 0, 0, 0}})  // no tags, no frames: an empty timeline
         .tag(defineSprite(0, 3, inner))                  // id 0 gives way to the movie
-        .tag(placeObject(placed(2, 8)))
+        .tag(placeObject(placeAt(2, 8)))
         .showFrame();
     Bytes e;
     e.u8('D').u8('K').u8('S').u8('Y').u32(1).u32(0);
@@ -167,9 +155,9 @@ TEST(WriteSymbols, TimelinesOfOddSprites) {
 
 TEST(WriteSymbols, StringsAreKeptWithinTheFormatsLimit) {
     const std::string longName(70000, 'x');
-    Place a = placed(1, 1);
+    Place a = placeAt(1, 1);
     a.name = longName;
-    Place b = placed(2, 1);
+    Place b = placeAt(2, 1);
     b.name = longName.substr(0, 65535);
     SwfBuilder movie;
     movie.tag(placeObject(a)).tag(placeObject(b)).showFrame();

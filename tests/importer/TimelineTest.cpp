@@ -40,13 +40,6 @@ std::string describe(const TimelineData& t) {
     return s.str();
 }
 
-Place placeAt(uint16_t depth, uint16_t character) {
-    Place p;
-    p.depth = depth;
-    p.character = character;
-    return p;
-}
-
 Place moveTo(uint16_t depth, float tx) {
     Place p;
     p.depth = depth;

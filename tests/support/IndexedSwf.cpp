@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SymbolsWriter.h"
+
 namespace testsupport {
 
 IndexedSwf indexedSwf(const std::vector<uint8_t>& file) {
@@ -13,6 +15,11 @@ IndexedSwf indexedSwf(const std::vector<uint8_t>& file) {
     }
     loaded.index = swfimport::indexSwf(loaded.swf);
     return loaded;
+}
+
+std::vector<uint8_t> symbolsOf(const std::vector<uint8_t>& file) {
+    const IndexedSwf movie = indexedSwf(file);
+    return swfimport::writeSymbols(movie.swf, movie.index);
 }
 
 }  // namespace testsupport

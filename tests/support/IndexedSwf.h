@@ -17,4 +17,8 @@ struct IndexedSwf {
 
 IndexedSwf indexedSwf(const std::vector<uint8_t>& file);
 
+// The symbols.bin that the importer writes for a movie: how engine tests
+// build symbol libraries from movies made with SwfBuilder.
+std::vector<uint8_t> symbolsOf(const std::vector<uint8_t>& file);
+
 }  // namespace testsupport

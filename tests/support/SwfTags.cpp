@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "BitmapBuilder.h"
+
 namespace testsupport {
 
 SwfTag placeObject(const Place& p) {
@@ -33,6 +35,13 @@ SwfTag placeObject(const Place& p) {
     if (p.v3 && p.filterList) b.raw(*p.filterList);
     if (p.v3 && p.blendMode) b.u8(*p.blendMode);
     return {p.v3 ? tagcode::PlaceObject3 : tagcode::PlaceObject2, b.data};
+}
+
+Place placeAt(uint16_t depth, uint16_t character) {
+    Place p;
+    p.depth = depth;
+    p.character = character;
+    return p;
 }
 
 SwfTag removeObject2(uint16_t depth) { return {tagcode::RemoveObject2, Bytes().u16(depth).data}; }
@@ -127,11 +136,8 @@ SwfTag symbolClass(const std::vector<std::pair<uint16_t, std::string>>& entries)
 
 SwfTag defineBitsLossless(uint16_t id, bool alpha, uint8_t format, uint16_t width, uint16_t height,
                           const std::vector<uint8_t>& imageData, uint16_t colours) {
-    Bytes b;
-    b.u16(id).u8(format).u16(width).u16(height);
-    if (format == 3) b.u8(uint8_t(colours - 1));
-    b.raw(zlibCompress(imageData));
-    return {alpha ? tagcode::DefineBitsLossless2 : tagcode::DefineBitsLossless, b.data};
+    return {alpha ? tagcode::DefineBitsLossless2 : tagcode::DefineBitsLossless,
+            losslessBody(id, format, width, height, imageData, uint8_t(colours - 1))};
 }
 
 SwfTag doAbc2(const std::vector<uint8_t>& block, const std::string& name, uint32_t flags) {

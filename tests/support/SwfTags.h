@@ -43,6 +43,8 @@ struct Place {
     std::optional<uint8_t> blendMode;
 };
 SwfTag placeObject(const Place& p);
+// A new placement of `character` at `depth`, nothing else set.
+Place placeAt(uint16_t depth, uint16_t character);
 
 SwfTag removeObject2(uint16_t depth);
 SwfTag removeObject(uint16_t characterId, uint16_t depth);
@@ -74,9 +76,8 @@ SwfTag defineSound(uint16_t id, uint8_t format, uint32_t sampleCount, const std:
 
 SwfTag symbolClass(const std::vector<std::pair<uint16_t, std::string>>& entries);
 
-// A DefineBitsLossless, or a DefineBitsLossless2 when `alpha` is set, whose
-// image data (for format 3 the palette of `colours` entries, then the rows)
-// is compressed here.
+// A DefineBitsLossless, or a DefineBitsLossless2 when `alpha` is set, of
+// `imageData` (for format 3 the palette of `colours` entries, then the rows).
 SwfTag defineBitsLossless(uint16_t id, bool alpha, uint8_t format, uint16_t width, uint16_t height,
                           const std::vector<uint8_t>& imageData, uint16_t colours = 1);
 

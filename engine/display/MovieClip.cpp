@@ -1,0 +1,364 @@
+#include "MovieClip.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "SwfIndex.h"
+
+namespace engine {
+namespace {
+
+using swfimport::CharacterKind;
+
+// Frame actions that jump to frames whose actions jump again stop after
+// nine levels (0 to 8).
+constexpr int kMaxActionDepth = 8;
+
+// Display-list clips nest at most this deep, so that a file whose sprites
+// place one another deeply cannot exhaust the stack.
+constexpr int kMaxNesting = 64;
+
+const Timeline& emptyTimeline() {
+    static const Timeline empty;
+    return empty;
+}
+
+// A frame action's 1-based frame number as a 0-based frame.
+int32_t zeroBased(int32_t number) { return number == INT32_MIN ? INT32_MIN : number - 1; }
+
+float lerp(float from, float to, float alpha) { return from + (to - from) * alpha; }
+
+}  // namespace
+
+MovieClip::MovieClip(SymbolLibrary* library, const Timeline* timeline) : MovieClip(library, timeline, nullptr) {}
+
+MovieClip::MovieClip(SymbolLibrary* library, const Timeline* timeline, const MovieClip* parent)
+    : library(library), timeline(timeline ? timeline : &emptyTimeline()), parent_(parent) {
+    rebuildDisplayList(false);
+    runFrameActions(0);
+}
+
+MovieClip::~MovieClip() {
+    if (hoverClip == this) hoverClip = nullptr;
+    if (pressedClip == this) pressedClip = nullptr;
+    // Only links that still point here: the other end may have moved on to another clip.
+    if (mask && mask->maskedClip == this) mask->maskedClip = nullptr;
+    if (maskedClip && maskedClip->mask == this) maskedClip->mask = nullptr;
+}
+
+std::unique_ptr<MovieClip> MovieClip::create(SymbolLibrary* library, std::string_view className) {
+    if (!library) return nullptr;
+    const int id = library->findClassId(className);
+    if (id < 0) return nullptr;
+    const Timeline* timeline = library->findTimeline(uint16_t(id));
+    if (!timeline) return nullptr;
+    return std::make_unique<MovieClip>(library, timeline);
+}
+
+std::unique_ptr<MovieClip> MovieClip::createEmpty(SymbolLibrary* library) {
+    return std::make_unique<MovieClip>(library, &emptyTimeline());
+}
+
+void MovieClip::advanceFrame() {
+    // A button that the latest pointer step did not hit shows its up state again.
+    if (isButton && pointerStamp != pointerFrame && currentFrame != 0) {
+        previousFrame = -1;
+        currentFrame = 0;
+        rebuildDisplayList(false);
+    }
+    const int32_t old = currentFrame;
+    previousFrame = old;
+    if (playing && timeline->frameCount > 1) {
+        currentFrame = old + 1;
+        if (currentFrame >= timeline->frameCount) {
+            currentFrame = 0;
+            previousFrame = -1;  // no interpolation across the loop
+        }
+    }
+    rebuildDisplayList(true);
+    for (const Attached& a : attached) a.clip->advanceFrame();
+    if (currentFrame != old) runFrameActions(0);
+}
+
+int32_t MovieClip::clampFrame(int32_t frame) const {
+    return std::clamp<int32_t>(frame, 0, timeline->frameCount - 1);
+}
+
+void MovieClip::gotoFrame(int32_t frame, bool play) { gotoFrameAt(frame, play, 0); }
+
+void MovieClip::gotoFrameAt(int32_t frame, bool play, int depth) {
+    frame = clampFrame(frame);
+    playing = play;
+    if (frame == currentFrame) return;
+    currentFrame = frame;
+    previousFrame = -1;
+    rebuildDisplayList(false);
+    runFrameActions(depth);
+}
+
+bool MovieClip::gotoLabel(const std::string& label, bool play) {
+    const int frame = timeline->frameForLabel(label);
+    if (frame < 0) return false;
+    gotoFrame(frame, play);
+    return true;
+}
+
+void MovieClip::setFrame(int32_t frame) {
+    previousFrame = -1;
+    currentFrame = clampFrame(frame);
+    rebuildDisplayList(false);
+}
+
+std::string MovieClip::currentLabel() const {
+    for (const TimelineLabel& label : timeline->labels)
+        if (label.frame == currentFrame) return label.name;
+    return {};
+}
+
+void MovieClip::runFrameActions(int depth) {
+    if (depth > kMaxActionDepth || !library) return;
+    const std::vector<FrameAction>* actions = library->findFrameScript(timeline->id, currentFrame);
+    if (!actions) return;
+    const int32_t start = currentFrame;
+    for (const FrameAction& action : *actions)
+        if (!runFrameAction(action, depth) || currentFrame != start) return;
+}
+
+bool MovieClip::runFrameAction(const FrameAction& action, int depth) {
+    switch (action.op) {
+    case FrameAction::Stop:
+        playing = false;
+        return true;
+    case FrameAction::Play:
+        playing = true;
+        return true;
+    case FrameAction::GotoAndPlay:
+    case FrameAction::GotoAndStop: {
+        const int32_t frame =
+            action.target.empty() ? zeroBased(action.number) : timeline->frameForLabel(action.target);
+        if (frame >= 0) gotoFrameAt(frame, action.op == FrameAction::GotoAndPlay, depth + 1);
+        return false;  // a goto ends the frame's actions, whatever it did
+    }
+    case FrameAction::Child: {
+        const MovieClip* child = getChildByName(action.target);
+        MovieClip* inner = child ? child->firstClip() : nullptr;
+        if (!inner) return false;
+        inner->gotoFrameAt(zeroBased(action.number), false, depth + 1);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool MovieClip::canNest(const Timeline* child) const {
+    int chain = 1;  // the new clip
+    for (const MovieClip* p = this; p; p = p->parent_, ++chain)
+        if (p->timeline == child) return false;
+    return chain <= kMaxNesting;
+}
+
+std::unique_ptr<MovieClip> MovieClip::makeChild(const Track& track) const {
+    const auto kind = CharacterKind(library->kindOf(track.characterId));
+    if (kind != CharacterKind::Sprite && kind != CharacterKind::Button) return nullptr;
+    const Timeline* childTimeline = library->findTimeline(track.characterId);
+    // A timeline already on the chain above would place itself without end.
+    if (!childTimeline || !canNest(childTimeline)) return nullptr;
+    std::unique_ptr<MovieClip> clip(new MovieClip(library, childTimeline, this));
+    if (kind == CharacterKind::Button) {
+        clip->isButton = true;
+        clip->currentFrame = 0;
+        clip->previousFrame = -1;
+        clip->rebuildDisplayList(false);
+        clip->playing = false;
+    }
+    return clip;
+}
+
+void MovieClip::rebuildDisplayList(bool advance) {
+    std::vector<Child> old = std::move(children);
+    children.clear();
+    if (!library) return;
+    std::vector<Child> next;
+    for (const Track& track : timeline->tracks) {
+        if (currentFrame < track.firstFrame || currentFrame > track.lastFrame) continue;
+        const auto kept = std::find_if(old.begin(), old.end(), [&](const Child& c) { return c.track == &track; });
+        if (kept != old.end()) {
+            if (advance && kept->clip) kept->clip->advanceFrame();
+            next.push_back(std::move(*kept));
+            kept->track = nullptr;
+        } else {
+            next.push_back({&track, makeChild(track)});
+        }
+    }
+    std::stable_sort(next.begin(), next.end(),
+                     [](const Child& a, const Child& b) { return a.track->depth < b.track->depth; });
+    children = std::move(next);
+}
+
+MovieClip* MovieClip::attach(std::string name, std::unique_ptr<MovieClip> clip) {
+    if (!clip) return nullptr;
+    MovieClip* raw = clip.get();
+    attached.push_back({std::move(name), std::move(clip), false});
+    return raw;
+}
+
+MovieClip* MovieClip::attachBelow(std::string name, std::unique_ptr<MovieClip> clip) {
+    if (!clip) return nullptr;
+    MovieClip* raw = clip.get();
+    attached.insert(attached.begin(), {std::move(name), std::move(clip), true});
+    return raw;
+}
+
+void MovieClip::detach(MovieClip* clip) {
+    const auto it = std::find_if(attached.begin(), attached.end(),
+                                 [&](const Attached& a) { return a.clip.get() == clip; });
+    if (it == attached.end()) return;
+    deferredDeletes.push_back(std::move(it->clip));
+    attached.erase(it);
+}
+
+void MovieClip::flushDeferredDeletes() {
+    // Clips detached while these are deleted wait for the next flush.
+    std::vector<std::unique_ptr<MovieClip>> doomed = std::move(deferredDeletes);
+    deferredDeletes.clear();
+}
+
+void MovieClip::setText(const std::string& name, const std::string& text) {
+    for (auto& [key, value] : textOverrides)
+        if (key == name) {
+            value = text;
+            return;
+        }
+    textOverrides.emplace_back(name, text);
+}
+
+void MovieClip::setChildAlpha(const std::string& name, float alpha) {
+    for (auto& [key, value] : alphaOverrides)
+        if (key == name) {
+            value = alpha;
+            return;
+        }
+    alphaOverrides.emplace_back(name, alpha);
+}
+
+TextItem* MovieClip::addTextItem(const std::string& name, const TextItem& item) {
+    textItems.emplace_back(name, item);
+    return &textItems.back().second;
+}
+
+TextItem* MovieClip::findTextItem(const std::string& name) {
+    for (auto& [key, item] : textItems)
+        if (key == name) return &item;
+    return nullptr;
+}
+
+void MovieClip::setMask(MovieClip* m) {
+    if (mask && mask->maskedClip == this) mask->maskedClip = nullptr;
+    if (m && m->maskedClip && m->maskedClip != this) m->maskedClip->mask = nullptr;
+    mask = m;
+    if (m) m->maskedClip = this;
+}
+
+const std::string* MovieClip::instanceName(const Child& entry) const { return library->instanceName(*entry.track); }
+
+MovieClip* MovieClip::getChildByName(const std::string& name) const {
+    for (const Child& entry : children) {
+        if (!entry.clip) continue;
+        const std::string* n = instanceName(entry);
+        if (n && *n == name) return entry.clip.get();
+    }
+    return nullptr;
+}
+
+bool MovieClip::getChildPlacement(const std::string& name, Affine& out) const {
+    for (const Child& entry : children) {
+        const std::string* n = instanceName(entry);
+        if (!n || *n != name) continue;
+        out = entry.track->keyframeAt(currentFrame).matrix;
+        return true;
+    }
+    return false;
+}
+
+MovieClip* MovieClip::firstClip() const {
+    if (!children.empty()) return children.front().clip.get();
+    if (!attached.empty()) return attached.front().clip.get();
+    return nullptr;
+}
+
+void MovieClip::forEachChild(const std::function<void(const std::string&, MovieClip*)>& callback) const {
+    static const std::string kNoName;
+    for (const Child& entry : children) {
+        if (!entry.clip) continue;
+        const std::string* n = instanceName(entry);
+        callback(n ? *n : kNoName, entry.clip.get());
+    }
+}
+
+Affine MovieClip::placementOf(const Child& entry, bool interpolate, float alpha) const {
+    const Track& track = *entry.track;
+    const Keyframe& current = track.keyframeAt(currentFrame);
+    Affine m = current.matrix;
+    if (interpolate && previousFrame >= 0 && previousFrame != currentFrame && previousFrame >= track.firstFrame &&
+        previousFrame <= track.lastFrame) {
+        const Keyframe& previous = track.keyframeAt(previousFrame);
+        if (&previous != &current) {
+            const Affine& p = previous.matrix;
+            m = {lerp(p.a, m.a, alpha),   lerp(p.b, m.b, alpha),   lerp(p.c, m.c, alpha),
+                 lerp(p.d, m.d, alpha),   lerp(p.tx, m.tx, alpha), lerp(p.ty, m.ty, alpha)};
+        }
+    }
+    if (const MovieClip* clip = entry.clip.get()) {
+        if (clip->hasScale) {
+            m.a = clip->scaleX;
+            m.b = 0;
+            m.c = 0;
+            m.d = clip->scaleY;
+        }
+        if (clip->hasPosition) {
+            m.tx = clip->x;
+            m.ty = clip->y;
+        }
+    }
+    return m;
+}
+
+Affine MovieClip::localAffine() const {
+    const float sx = hasScale ? scaleX : 1;
+    const float sy = hasScale ? scaleY : 1;
+    Affine m{sx, 0, 0, sy, 0, 0};
+    if (hasPosition) {
+        m.tx = x;
+        m.ty = y;
+    }
+    if (rotation != 0) {
+        const float r = rotation * 3.1415927f / 180.0f;
+        m.a = std::cos(r) * sx;
+        m.b = std::sin(r) * sx;
+        m.c = -std::sin(r) * sy;
+        m.d = std::cos(r) * sy;
+    }
+    return m;
+}
+
+void MovieClip::accumulateBounds(const Affine& parent, float& minX, float& minY, float& maxX, float& maxY) const {
+    for (const Child& entry : children) {
+        const Track& track = *entry.track;
+        if (track.clipDepth != 0) continue;  // mask layers are not drawn content
+        const Keyframe& k = track.keyframeAt(currentFrame);
+        if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) continue;
+        const Affine transform = parent * placementOf(entry, false, 0);
+        if (!entry.clip) {
+            if (const ShapeBounds* shape = library->findShape(track.characterId))
+                widenBounds(*shape, transform, minX, minY, maxX, maxY);
+        } else if (entry.clip->visible) {
+            entry.clip->accumulateBounds(transform, minX, minY, maxX, maxY);
+        }
+    }
+    for (const Attached& a : attached)
+        if (a.clip->visible) a.clip->accumulateBounds(parent * a.clip->localAffine(), minX, minY, maxX, maxY);
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#pragma once
+// One playing instance of a timeline: its frame and play state, the display
+// list of the current frame (a child clip for every sprite and button placed
+// on it), the frame actions of each frame it enters, and what the game adds
+// at run time: attached clips, text and alpha overrides for named children,
+// text items, image quads, pointer callbacks and a mask. The game's screens,
+// HUD and menus are trees of clips; game code reads and writes the public
+// members directly. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "PointerState.h"
+#include "SymbolLibrary.h"
+#include "TextItem.h"
+#include "Transform.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+class MovieClip {
+public:
+    using Callback = std::function<void()>;
+
+    // One display-list entry; `clip` is null for everything but sprites and buttons.
+    struct Child {
+        const Track* track = nullptr;
+        std::unique_ptr<MovieClip> clip;
+    };
+
+    struct Attached {
+        std::string name;
+        std::unique_ptr<MovieClip> clip;
+        bool below = false;  // drawn before the display list instead of after it
+    };
+
+    // An image quad: a source rectangle in texture pixels onto a destination
+    // rectangle in clip units.
+    struct Bitmap {
+        SDL_Texture* texture = nullptr;  // not owned
+        float srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+
+    Callback onClick;     // release over the clip that was pressed
+    Callback onPress;     // the pointer goes down over the clip
+    Callback onRollOver;  // the clip becomes the hover clip
+    Callback onRollOut;   // the clip stops being the hover clip
+    bool mouseEnabled = true;   // the clip itself can be hit
+    bool mouseChildren = true;  // hit testing descends into attached clips and children
+    bool grayscale = false;     // this subtree is drawn with the gray shape textures
+    SymbolLibrary* library;     // not owned
+    const Timeline* timeline;   // not owned
+    int32_t currentFrame = 0;
+    int32_t previousFrame = -1;  // shown before the last step; -1: none, no interpolation from it
+    bool playing = true;
+    std::vector<Child> children;  // depth order
+    std::vector<Attached> attached;
+    std::vector<std::pair<std::string, std::string>> textOverrides;  // instance name, text
+    std::vector<std::pair<std::string, float>> alphaOverrides;       // instance name, alpha
+    std::vector<std::pair<std::string, TextItem>> textItems;
+    std::vector<Bitmap> bitmaps;
+    MovieClip* mask = nullptr;        // the clip that masks this one; not owned
+    MovieClip* maskedClip = nullptr;  // the clip this one masks; such a clip is not drawn as content
+    bool visible = true;
+    bool hasPosition = false;  // x and y replace the placement's translation
+    bool hasScale = false;     // scaleX and scaleY replace the placement's linear part
+    float x = 0, y = 0;
+    float scaleX = 1, scaleY = 1;
+    float rotation = 0;     // degrees; attached clips only
+    bool isButton = false;  // frames 0 up, 1 over, 2 down, 3 hit area
+    uint64_t pointerStamp = 0;  // pointerFrame when the clip was last hit
+    bool pointerDown = false;   // the pointer was down at that hit
+
+    // Shared by every clip.
+    static inline MovieClip* hoverClip = nullptr;    // under the pointer at the last updatePointer
+    static inline MovieClip* pressedClip = nullptr;  // pressed and not yet released
+    static inline uint64_t pointerFrame = 0;         // counts updatePointer calls
+    static inline std::vector<std::unique_ptr<MovieClip>> deferredDeletes;  // detached, not yet deleted
+
+    // Builds frame 0 and runs its actions. `library` must outlive the clip
+    // (null: a clip without content); a null `timeline` is the empty one.
+    MovieClip(SymbolLibrary* library, const Timeline* timeline);
+    ~MovieClip();
+    MovieClip(const MovieClip&) = delete;
+    MovieClip& operator=(const MovieClip&) = delete;
+
+    // A clip of the exported class, or null when the name or its timeline is unknown.
+    static std::unique_ptr<MovieClip> create(SymbolLibrary* library, std::string_view className);
+    // A clip on an empty one-frame timeline: a container for attached clips.
+    static std::unique_ptr<MovieClip> createEmpty(SymbolLibrary* library);
+
+    // One logic step of this tree.
+    void advanceFrame();
+    // Frames count from 0 and are clamped to the timeline. Runs the frame's
+    // actions only when the frame changes.
+    void gotoFrame(int32_t frame, bool play);
+    // False, and nothing changes, when the timeline has no such label.
+    bool gotoLabel(const std::string& label, bool play);
+    // Shows a frame without running its actions or touching `playing`.
+    void setFrame(int32_t frame);
+    // The first label on exactly the current frame; empty when none.
+    std::string currentLabel() const;
+
+    // Both return the attached clip; an empty pointer is refused (null).
+    MovieClip* attach(std::string name, std::unique_ptr<MovieClip> clip);
+    MovieClip* attachBelow(std::string name, std::unique_ptr<MovieClip> clip);
+    // Takes the clip out of `attached`; it stays alive and usable until the
+    // next flushDeferredDeletes.
+    void detach(MovieClip* clip);
+    // Deletes the detached clips; never call it during a walk of a tree.
+    static void flushDeferredDeletes();
+
+    // Overrides are kept by instance name: they survive display-list rebuilds
+    // and apply to any child that later appears with that name.
+    void setText(const std::string& name, const std::string& text);
+    void setChildAlpha(const std::string& name, float alpha);
+    // The stored copy, valid until the next addTextItem on this clip.
+    TextItem* addTextItem(const std::string& name, const TextItem& item);
+    TextItem* findTextItem(const std::string& name);
+
+    // `m` masks this clip when it is a sibling of it (both display-list
+    // children or both attached clips of one parent). A mask masks one clip:
+    // a clip that `m` masked before loses it.
+    void setMask(MovieClip* m);
+
+    // The first display-list child clip of that instance name; attached clips are not searched.
+    MovieClip* getChildByName(const std::string& name) const;
+    // The keyframe matrix at the current frame of the first entry of any
+    // kind with that name; false, and `out` untouched, when none.
+    bool getChildPlacement(const std::string& name, Affine& out) const;
+    // The clip of the first display-list entry (null for a shape or text),
+    // or of the first attached entry when the display list is empty.
+    MovieClip* firstClip() const;
+    // Every display-list child clip in order, with its instance name ("" when none).
+    void forEachChild(const std::function<void(const std::string&, MovieClip*)>& callback) const;
+    // Widens the bounds by the drawn content under `parent`. Start from
+    // kEmptyBoundsMin / kEmptyBoundsMax.
+    void accumulateBounds(const Affine& parent, float& minX, float& minY, float& maxX, float& maxY) const;
+
+    // The transform of an attached clip from its own position, scale and rotation.
+    Affine localAffine() const;
+
+    // The topmost interactive clip of this subtree under the point, or null;
+    // `transform` places this clip.
+    MovieClip* hitTest(const Affine& transform, float px, float py);
+    // One pointer step for the tree under this root: hover, press and click
+    // callbacks, and the over and down frames of buttons.
+    void updatePointer(const Affine& transform, const PointerState& state);
+
+private:
+    MovieClip(SymbolLibrary* library, const Timeline* timeline, const MovieClip* parent);
+
+    void gotoFrameAt(int32_t frame, bool play, int depth);
+    void runFrameActions(int depth);
+    // False ends the frame's remaining actions.
+    bool runFrameAction(const FrameAction& action, int depth);
+    void rebuildDisplayList(bool advance);
+    std::unique_ptr<MovieClip> makeChild(const Track& track) const;
+    bool canNest(const Timeline* child) const;
+    int32_t clampFrame(int32_t frame) const;
+    const std::string* instanceName(const Child& entry) const;
+    // An entry's matrix at the current frame, interpolated from the previous
+    // frame by `alpha` when asked, with the child clip's own position and scale.
+    Affine placementOf(const Child& entry, bool interpolate, float alpha) const;
+    bool interactive() const;
+
+    // The clip whose display list holds this one; null for roots and attached clips.
+    const MovieClip* parent_ = nullptr;
+};
+
+}  // namespace engine
