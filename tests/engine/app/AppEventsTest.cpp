@@ -5,6 +5,7 @@
 
 #include "AppHarness.h"
 #include "LogCapture.h"
+#include "SwfTags.h"
 
 using namespace engine;
 using testsupport::AppHarness;
@@ -282,6 +283,61 @@ TEST(GamepadKeys, TheLeftStickGivesOneKeyPerPush) {
     };
     for (const auto& b : buttons) EXPECT_EQ(app.gamepadToKey(gamepadButton(b.button)), b.key) << int(b.button);
     EXPECT_EQ(app.gamepadToKey(keyDown(SDLK_RETURN)), 0);
+}
+
+TEST_F(AppEvents, TheSymbolViewerShowsOneExportedSpriteAtATime) {
+    using namespace testsupport;
+    // A 100 x 50 box; "hero" plays it over three frames, the sergeant over one.
+    SwfBuilder hero;
+    hero.tag(placeObject(placeAt(1, 1))).showFrame().showFrame().showFrame();
+    SwfBuilder sarge;
+    sarge.tag(placeObject(placeAt(1, 1))).showFrame();
+    SwfBuilder movie;
+    movie.tag(defineShape(1, swfimport::Rect{0, 100 * 20, 0, 50 * 20}))
+        .tag(defineSprite(2, 3, hero))
+        .tag(defineSprite(3, 1, sarge))
+        .tag(symbolClass({{2, "hero"}, {3, "enemysheet_sarge"}, {1, "box"}}));
+    importGame("dk2", movie);
+
+    const LogCapture log;
+    App& running = start({"--view", "hero"});
+    // Only sprites are listed, by name; the sergeant is shown first, then the named one.
+    ASSERT_EQ(running.viewerSymbols.size(), 2u);
+    EXPECT_EQ(running.viewerSymbols[0].name, "enemysheet_sarge");
+    EXPECT_TRUE(log.contains("Viewer 1/2: enemysheet_sarge (id 3, 1 frames)"));
+    EXPECT_TRUE(log.contains("Viewer 2/2: hero (id 2, 3 frames)"));
+    EXPECT_EQ(running.mode, AppMode::SymbolViewer);
+    EXPECT_EQ(running.viewerIndex, 1);
+    // Magnified four times at most, centred on the stage.
+    EXPECT_EQ(running.viewerTransform.a, 4);
+    EXPECT_EQ(running.viewerTransform.d, 4);
+    EXPECT_EQ(running.viewerTransform.tx, 150);
+    EXPECT_EQ(running.viewerTransform.ty, 108);
+
+    ASSERT_NE(running.viewerClip, nullptr);
+    running.tick();
+    EXPECT_EQ(running.viewerClip->currentFrame, 1);
+
+    const struct {
+        SDL_Event event;
+        int32_t index;
+    } steps[] = {
+        {keyDown(SDLK_RIGHT), 0},  // wraps
+        {keyDown(SDLK_LEFT), 1},
+        {keyDown(SDLK_SPACE), 0},
+        {mouseButton(false, SDL_BUTTON_LEFT, 1000, 400), 1},  // the right half
+        {mouseButton(false, SDL_BUTTON_LEFT, 200, 400), 0},
+    };
+    for (const auto& step : steps) {
+        running.onEvent(step.event);
+        EXPECT_EQ(running.viewerIndex, step.index);
+    }
+    EXPECT_EQ(running.viewerClip->timeline->id, 3);
+
+    // Outside the viewer the arrows leave it alone.
+    running.mode = AppMode::Game;
+    running.onEvent(keyDown(SDLK_RIGHT));
+    EXPECT_EQ(running.viewerIndex, 0);
 }
 
 using AppFrame = AppHarness;

@@ -2,7 +2,6 @@
 
 #include "IndexedSwf.h"
 #include "Settings.h"
-#include "SwfBuilder.h"
 
 namespace testsupport {
 
@@ -11,9 +10,9 @@ AppHarness::~AppHarness() {
     SDL_Quit();
 }
 
-void AppHarness::importGame(const std::string& id) {
+void AppHarness::importGame(const std::string& id, const SwfBuilder& movie) {
     std::filesystem::create_directories(data.path() / id);
-    writeFile(data.path() / id / "symbols.bin", symbolsOf(SwfBuilder().build()));
+    writeFile(data.path() / id / "symbols.bin", symbolsOf(movie.build()));
 }
 
 engine::App& AppHarness::start(const std::vector<std::string>& args) {

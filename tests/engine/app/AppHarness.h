@@ -9,6 +9,7 @@
 #include "App.h"
 #include "Fixtures.h"
 #include "RecordingGame.h"
+#include "SwfBuilder.h"
 
 namespace testsupport {
 
@@ -16,8 +17,8 @@ class AppHarness : public ::testing::Test {
 protected:
     ~AppHarness() override;
 
-    // Writes a symbols.bin for the game `id` that the shell can load.
-    void importGame(const std::string& id = "dk2");
+    // Writes the symbols.bin of `movie` as the game `id`'s, which the shell can load.
+    void importGame(const std::string& id = "dk2", const SwfBuilder& movie = SwfBuilder());
     // Makes and starts the shell with "--data <data dir>" and `args`; the
     // start-up's result must be "continue".
     engine::App& start(const std::vector<std::string>& args);
