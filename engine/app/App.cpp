@@ -86,6 +86,10 @@ SDL_AppResult App::init(int argc, char** argv) {
         return SDL_APP_FAILURE;
     }
     settings.load();
+    // The on-screen buttons look as the settings say.
+    controls.touch.opacity = settings.touch_opacity;
+    controls.touch.size = settings.touch_size;
+    audio.open();  // without a device the program runs silent
     lang.setLanguage(settings.language);
     applyFirstPass(readFirstPass(argc, argv));
 
@@ -130,6 +134,7 @@ void App::applyFirstPass(const FirstPassOptions& options) {
             logRefusedCustomer(options.customerIndex);
     }
     if (options.languageGiven) lang.setLanguage(options.language);
+    if (options.mute) audio.setMasterVolume(0);
     tapScript.insert(tapScript.end(), options.taps.begin(), options.taps.end());
 }
 
@@ -149,6 +154,8 @@ void App::applyLateOption(const LateOption& option) {
         reenterTick = readTick(value);
     } else if (name == "--frames") {
         framesLeft = readInt(value);
+    } else if (name == "--touch") {
+        controls.touch.shown = true;
     } else if (name == "--capture-frame") {
         captureFrame = readTick(value);
     } else if (name == "--capture") {
@@ -223,10 +230,12 @@ void App::loadGame(const std::string& id) {
                                     [](const ViewerSymbol& v) { return v.name == "enemysheet_sarge"; });
     selectViewerSymbol(sarge == viewerSymbols.end() ? 0 : int32_t(sarge - viewerSymbols.begin()));
     symbols.loadFrameScripts(directory + "/framescripts.txt");
+    audio.setSoundsDir(directory + "/sounds");
 
     GameStores stores;
     stores.renderer = renderer;
     stores.symbols = &symbols;
+    stores.audio = &audio;
     stores.lang = &lang;
     game = makeGame ? makeGame(stores) : nullptr;
     if (!game) {

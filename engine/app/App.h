@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Audio.h"
 #include "CommandLine.h"
+#include "Controls.h"
 #include "Game.h"
 #include "Lang.h"
 #include "MovieClip.h"
@@ -106,6 +108,7 @@ public:
     int32_t viewerIndex = 0;
     std::unique_ptr<MovieClip> viewerClip;
     Affine viewerTransform;
+    Audio audio;
     Lang lang;
     PointerState pointer;
     float widescreenExtra = 0;
@@ -120,6 +123,7 @@ public:
     float devCameraDrag[2] = {0, 0};
     bool dragged = false;
     bool cameraLocked = false;
+    Controls controls;
     std::vector<InputStep> inputScript;
     int32_t scriptTick = -1;  // level steps since a script or the trace was set; -1 = off
     bool trace = false;

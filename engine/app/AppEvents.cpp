@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "App.h"
+#include "FlashKeys.h"
 
 namespace engine {
 
@@ -41,6 +42,8 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
         break;
     }
 
+    controls.onGamepadEvent(event);
+
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
@@ -75,6 +78,8 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
             pointer.down = false;
             pointer.released = true;
         }
+        // A touch on a button still moved the pointer, but goes no further.
+        if (finger && mode == AppMode::Game && controls.touch.onFinger(event, window)) return SDL_APP_CONTINUE;
     }
 
     // Name entry takes the typed text and the editing keys; Escape still quits.
@@ -97,6 +102,11 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
         displayHz = refreshRate();
         break;
     case SDL_EVENT_KEY_DOWN:
+        // A menu waiting for a key to bind takes every key, Escape included.
+        if (mode == AppMode::Game && game && game->isWaitingForKey()) {
+            game->onKeyDown(scancodeToFlashKey(event.key.scancode));
+            return SDL_APP_CONTINUE;
+        }
         switch (event.key.key) {
         case SDLK_TAB:
             cycleMode();

@@ -1,6 +1,7 @@
 // The main loop: fixed logic steps taken from the elapsed time, one frame per
 // pass, and the order of work inside one logic step.
 #include <cmath>
+#include <string>
 
 #include "App.h"
 #include "FramePacing.h"
@@ -83,6 +84,11 @@ void App::tick() {
     pointer.pressed = false;
     pointer.released = false;
     if (framesLeft >= 0 && framesLeft-- == 1) quitRequested = true;
+    audio.update();
+    // The names are taken every step, traced or not, so that they never pile up.
+    std::string started;
+    for (const std::string& name : audio.takeStartedNames()) started += " " + name;
+    if (trace && !started.empty()) SDL_Log("S%s", started.c_str());
     if (viewerClip) viewerClip->advanceFrame();
 
     sheetViewerPrevX = sheetViewerX;
@@ -96,7 +102,14 @@ void App::levelInputStep() {
     const bool* keys = SDL_GetKeyboardState(nullptr);
     const bool devCam = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
 
+    // Rebinding counts from the next step: the bindings are read every step.
+    controls.bindings = game->keyBindings();
     InputFlags input{};
+    if (!devCam) {
+        ControlInput held;
+        controls.poll(held);
+        input = {held.left, held.right, held.up, held.down, held.jump, held.attack};
+    }
     if (scriptTick >= 0) applyInputScript(inputScript, ++scriptTick, input);
 
     // Nothing in the play step before the player's update moves the camera.

@@ -1,5 +1,5 @@
 // One frame: the stage widened for the output's shape, the view of the mode,
-// the debug text and the capture.
+// the touch buttons over the game, the debug text and the capture.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +23,19 @@ void drawDebugLine(SDL_Renderer* renderer, float y, const char* text) {
     SDL_RenderFillRect(renderer, &band);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     SDL_RenderDebugText(renderer, 4, y, text);
+}
+
+// Runs `draw` in output pixels: the logical presentation is switched off
+// around it.
+template <typename Draw>
+void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
+    int width = 0;
+    int height = 0;
+    SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_GetRenderLogicalPresentation(renderer, &width, &height, &presentation);
+    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+    draw();
+    SDL_SetRenderLogicalPresentation(renderer, width, height, presentation);
 }
 
 }  // namespace
@@ -58,6 +71,8 @@ void App::render(float alpha) {
     }
 
     if (mode == AppMode::Game && game && game->levelActive()) game->renderLevel(alpha, settings.interpolation);
+    if (mode == AppMode::Game)
+        inOutputPixels(renderer, [&] { controls.touch.render(renderer, outputWidth, outputHeight); });
 
     if (settings.show_overlay) renderDebugOverlay();
     capture();
@@ -116,13 +131,8 @@ void App::capture() {
     const bool due = captureFrame != 0 ? tickCount >= captureFrame : SDL_GetTicksNS() - startTicks > kCaptureDelayNs;
     if (!due) return;
     // The whole output, letterbox bars included, not only the stage.
-    int width = 0;
-    int height = 0;
-    SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
-    SDL_GetRenderLogicalPresentation(renderer, &width, &height, &presentation);
-    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
-    SDL_Surface* pixels = SDL_RenderReadPixels(renderer, nullptr);
-    SDL_SetRenderLogicalPresentation(renderer, width, height, presentation);
+    SDL_Surface* pixels = nullptr;
+    inOutputPixels(renderer, [&] { pixels = SDL_RenderReadPixels(renderer, nullptr); });
     const bool saved = pixels && savePng(pixels, capturePath);
     if (saved)
         SDL_Log("Capture %s: saved", capturePath.c_str());

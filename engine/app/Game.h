@@ -4,6 +4,7 @@
 // program's entry file provides makeGame) and drives it through this
 // interface, whatever game it is.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,6 +97,8 @@ public:
     // Start of a level step: the camera's previous position is kept and the
     // room transition advances (it may change the room or end the level).
     virtual void beginLevelStep() = 0;
+    // The player's key bindings as Flash key codes, in the order of InputFlags.
+    virtual std::array<int32_t, 6> keyBindings() const = 0;
     // The player's control from the six flags, then the player, the actors,
     // the camera and the HUD advance by one step. Every actor's previous
     // position is kept first.
@@ -114,6 +117,9 @@ public:
     // Input events.
     virtual void textInput(const std::string& text) = 0;
     virtual void textKey(int32_t sdlKey) = 0;
+    // A menu waits for a key to bind to a control.
+    virtual bool isWaitingForKey() const = 0;
+    virtual void onKeyDown(int32_t flashKeyCode) = 0;
     virtual void openPauseMenu() = 0;
 
     // Drawing.

@@ -45,8 +45,9 @@ engine::App& AppHarness::startWith(std::vector<std::string> args) {
     // (Mesa's keep allocations past their unloading), and pixels are exact.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-    // Every start begins from the default settings, whatever an earlier start saved.
+    // Every start begins from the default settings (or settingsText), whatever an earlier start saved.
     std::filesystem::remove(engine::settingsPath());
+    if (!settingsText.empty()) writeText(engine::settingsPath(), settingsText);
     app = std::make_unique<engine::App>(recordingFactory(record));
     EXPECT_EQ(app->init(int(strings_.size()), argv_.data()), SDL_APP_CONTINUE);
     return *app;

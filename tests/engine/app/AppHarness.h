@@ -37,6 +37,7 @@ protected:
 
     TempDir data;
     GameRecord record;
+    std::string settingsText;  // when not empty, the settings.ini that the next start reads
     std::unique_ptr<engine::App> app;
 
 private:

@@ -81,6 +81,8 @@ void RecordingGame::processOutcome() { note("processOutcome"); }
 
 void RecordingGame::beginLevelStep() { note("beginLevelStep"); }
 
+std::array<int32_t, 6> RecordingGame::keyBindings() const { return record_.keyBindings; }
+
 void RecordingGame::playLevelStep(const engine::InputFlags& input) {
     note("playLevelStep");
     record_.inputs.push_back(input);
@@ -107,6 +109,10 @@ bool RecordingGame::quitRequested() const { return record_.quitRequested; }
 void RecordingGame::textInput(const std::string& text) { note("textInput " + text); }
 
 void RecordingGame::textKey(int32_t sdlKey) { note("textKey " + std::to_string(sdlKey)); }
+
+bool RecordingGame::isWaitingForKey() const { return record_.waitingForKey; }
+
+void RecordingGame::onKeyDown(int32_t flashKeyCode) { note("onKeyDown " + std::to_string(flashKeyCode)); }
 
 void RecordingGame::openPauseMenu() { note("openPauseMenu"); }
 

@@ -3,6 +3,7 @@
 // makes, in order, and answers the shell's questions from a state that the
 // test sets. The record outlives the game, which the shell may delete.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct GameRecord {
     double requestedFrameRate = 0;
     bool quitRequested = false;
     bool wantsTextInput = false;
+    bool waitingForKey = false;
+    std::array<int32_t, 6> keyBindings{37, 39, 38, 40, 38, 32};
     std::vector<std::string> traceLines;
 
     // What the shell did, one entry per call, such as "startLevel 3".
@@ -65,6 +68,7 @@ public:
     void moveCamera(double x, double y, bool withPrevious) override;
     void processOutcome() override;
     void beginLevelStep() override;
+    std::array<int32_t, 6> keyBindings() const override;
     void playLevelStep(const engine::InputFlags& input) override;
     std::vector<std::string> traceLines(int32_t step) const override;
     bool wantsTextInput() const override;
@@ -74,6 +78,8 @@ public:
     bool quitRequested() const override;
     void textInput(const std::string& text) override;
     void textKey(int32_t sdlKey) override;
+    bool isWaitingForKey() const override;
+    void onKeyDown(int32_t flashKeyCode) override;
     void openPauseMenu() override;
     void setWidescreenExtra(float extra) override;
     void renderLevel(float alpha, bool interpolate) override;
