@@ -4,4 +4,12 @@
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
+// A SWF embeds JPEG, PNG and GIF data only; without the other decoders, data
+// that is none of these fails instead of passing for a headerless format.
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG
+#define STBI_ONLY_GIF
+// No SWF bitmap and no image the importer writes is larger; corrupt headers
+// fail before their pixels are allocated.
+#define STBI_MAX_DIMENSIONS 16384
 #include <stb_image.h>

@@ -14,11 +14,13 @@ std::vector<std::string> LogCapture::lines() const {
     return lines_;
 }
 
-bool LogCapture::contains(std::string_view text) const {
+bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+
+size_t LogCapture::count(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    for (const std::string& line : lines_)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
+    size_t n = 0;
+    for (const std::string& line : lines_) n += line.find(text) != std::string::npos;
+    return n;
 }
 
 void SDLCALL LogCapture::collect(void* self, int category, SDL_LogPriority priority, const char* message) {

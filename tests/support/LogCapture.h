@@ -21,6 +21,8 @@ public:
     std::vector<std::string> lines() const;
     // True when one line contains `text`.
     bool contains(std::string_view text) const;
+    // How many lines contain `text`.
+    size_t count(std::string_view text) const;
 
 private:
     static void SDLCALL collect(void* self, int category, SDL_LogPriority priority, const char* message);

@@ -1,0 +1,29 @@
+#pragma once
+// Decoding of the bitmaps a SWF embeds: JPEG (with or without the file's
+// shared tables and with an alpha plane), PNG and GIF in the JPEG tags, and the
+// lossless formats.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Image.h"
+#include "Swf.h"
+
+namespace swfimport {
+
+// DefineBitsLossless (20) and DefineBitsLossless2 (36): colour-mapped, 15-bit
+// and 32-bit pixels. Null when the body is short or holds too few pixels.
+std::unique_ptr<Bitmap> decodeLossless(const Tag& tag);
+
+// DefineBits (6, completed by `jpegTables`), DefineBitsJPEG2 (21),
+// DefineBitsJPEG3 (35) and DefineBitsJPEG4 (90). Null, with a log line naming
+// `id`, when the image data cannot be decoded.
+std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables);
+
+// A JPEG stream written as several SOI..EOI pieces (tables, then the image) as
+// one: every end-of-image marker followed by a start-of-image marker between
+// the segments before the scan is dropped. Other data comes back unchanged.
+std::vector<uint8_t> joinJpegStreams(const std::vector<uint8_t>& data);
+
+}  // namespace swfimport

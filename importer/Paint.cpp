@@ -1,0 +1,202 @@
+#include "Paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace swfimport {
+
+namespace {
+
+constexpr double kGradientHalf = 819.2;  // the gradient square, in pixels, is -819.2 to 819.2
+
+float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
+
+uint32_t toByte(double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+// Spreads the parameter of a gradient into 0..1. It is first limited to
+// -1e9..1e9, so that spreading stays exact enough and never meets an
+// infinity; matrices near the limits of a double can still produce a NaN.
+double spread(double t, uint8_t mode) {
+    t = std::isnan(t) ? 0 : std::clamp(t, -1e9, 1e9);
+    switch (mode) {
+    case 1: {  // reflect
+        const double u = t - 2 * std::floor(t / 2);
+        return u > 1 ? 2 - u : u;
+    }
+    case 2:  // repeat
+        return t - std::floor(t);
+    default:  // pad
+        return std::clamp(t, 0.0, 1.0);
+    }
+}
+
+// Focal radial gradient in unit space: the circle of parameter t has its
+// centre at focal * (1 - t) on the x axis and radius t.
+double focalParameter(double x, double y, double focal) {
+    const double dx = x - focal;
+    const double a = focal * focal - 1;  // < 0: the focal point lies inside the circle
+    const double b = 2 * dx * focal;
+    const double c = dx * dx + y * y;
+    return (b + std::sqrt(b * b - 4 * a * c)) / (-2 * a);
+}
+
+uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+}  // namespace
+
+PreciseMatrix toPrecise(const Matrix& m) { return PreciseMatrix{m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+Matrix concat(const Matrix& p, const Matrix& c) {
+    Matrix m;
+    m.a = p.a * c.a + p.c * c.b;
+    m.b = p.b * c.a + p.d * c.b;
+    m.c = p.a * c.c + p.c * c.d;
+    m.d = p.b * c.c + p.d * c.d;
+    m.tx = p.a * c.tx + p.c * c.ty + p.tx;
+    m.ty = p.b * c.tx + p.d * c.ty + p.ty;
+    return m;
+}
+
+PreciseMatrix concat(const PreciseMatrix& p, const PreciseMatrix& c) {
+    return PreciseMatrix{p.a * c.a + p.c * c.b,          p.b * c.a + p.d * c.b,          p.a * c.c + p.c * c.d,
+                         p.b * c.c + p.d * c.d,          p.a * c.tx + p.c * c.ty + p.tx, p.b * c.tx + p.d * c.ty + p.ty};
+}
+
+std::optional<PreciseMatrix> invert(const PreciseMatrix& m) {
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) return std::nullopt;
+    PreciseMatrix r;
+    r.a = m.d / det;
+    r.b = -m.b / det;
+    r.c = -m.c / det;
+    r.d = m.a / det;
+    r.tx = -(r.a * m.tx + r.c * m.ty);
+    r.ty = -(r.b * m.tx + r.d * m.ty);
+    for (double v : {r.a, r.b, r.c, r.d, r.tx, r.ty})
+        if (!std::isfinite(v)) return std::nullopt;
+    return r;
+}
+
+Color applyColorTransform(const Color& color, const Cxform& cx) {
+    return Color{clamp01(color.r * cx.rMul + cx.rAdd), clamp01(color.g * cx.gMul + cx.gAdd),
+                 clamp01(color.b * cx.bMul + cx.bAdd), clamp01(color.a * cx.aMul + cx.aAdd)};
+}
+
+Cxform concat(const Cxform& p, const Cxform& c) {
+    Cxform r;
+    r.rMul = p.rMul * c.rMul;
+    r.gMul = p.gMul * c.gMul;
+    r.bMul = p.bMul * c.bMul;
+    r.aMul = p.aMul * c.aMul;
+    r.rAdd = p.rMul * c.rAdd + p.rAdd;
+    r.gAdd = p.gMul * c.gAdd + p.gAdd;
+    r.bAdd = p.bMul * c.bAdd + p.bAdd;
+    r.aAdd = p.aMul * c.aAdd + p.aAdd;
+    return r;
+}
+
+std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx) {
+    std::array<uint32_t, 256> ramp{};
+    if (stops.empty()) return ramp;
+    std::vector<Color> colors;
+    colors.reserve(stops.size());
+    for (const GradientStop& s : stops) colors.push_back(applyColorTransform(Color{s.r, s.g, s.b, s.a}, cx));
+    for (int i = 0; i < 256; ++i) {
+        const float t = float(i / 255.0);
+        // The first stop in file order at or past this position, blended with
+        // the one before it; files with ratios out of order rely on this
+        // reading, and on the last stop holding beyond all of them.
+        size_t k = 0;
+        while (k < stops.size() && stops[k].ratio < t) ++k;
+        Color c;
+        if (k == 0) {
+            c = colors.front();
+        } else if (k == stops.size()) {
+            c = colors.back();
+        } else {
+            const float f = (t - stops[k - 1].ratio) / (stops[k].ratio - stops[k - 1].ratio);
+            const Color& l = colors[k - 1];
+            const Color& r = colors[k];
+            c = Color{l.r + (r.r - l.r) * f, l.g + (r.g - l.g) * f, l.b + (r.b - l.b) * f, l.a + (r.a - l.a) * f};
+        }
+        ramp[size_t(i)] = packArgb(toByte(c.a), toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a));
+    }
+    return ramp;
+}
+
+void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, const PreciseMatrix& toGradient,
+                    const std::array<uint32_t, 256>& ramp) {
+    // Work in the unit square so that the radius is 1.
+    const double k = 1 / kGradientHalf;
+    const double stepX = toGradient.a * k, stepY = toGradient.b * k;  // per pixel to the right
+    const double focal = fill.type == kFillFocal ? std::clamp(double(fill.focal), -255 / 256.0, 255 / 256.0) : 0;
+    for (int row = 0; row < box.height; ++row) {
+        const double py = box.y + row + 0.5;
+        double gx = (toGradient.a * (box.x + 0.5) + toGradient.c * py + toGradient.tx) * k;
+        double gy = (toGradient.b * (box.x + 0.5) + toGradient.d * py + toGradient.ty) * k;
+        uint32_t* dst = out + size_t(row) * size_t(box.width);
+        for (int col = 0; col < box.width; ++col) {
+            double t;
+            if (fill.type == kFillLinear)
+                t = (gx + 1) / 2;
+            else if (focal != 0)
+                t = focalParameter(gx, gy, focal);
+            else
+                t = std::sqrt(gx * gx + gy * gy);
+            dst[col] = ramp[size_t(std::lround(spread(t, fill.spread) * 255))];
+            gx += stepX;
+            gy += stepY;
+        }
+    }
+}
+
+void renderBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, const PreciseMatrix& toBitmap, bool repeat,
+                  float opacity) {
+    const int w = bitmap.width, h = bitmap.height;
+    const uint32_t* src = bitmap.pixels.data();
+    const uint32_t scale = uint32_t(std::lround(clamp01(opacity) * 256));
+    auto texel = [&](int64_t x, int64_t y) -> uint32_t {
+        if (repeat) {
+            x %= w;
+            y %= h;
+            if (x < 0) x += w;
+            if (y < 0) y += h;
+        } else if (x < 0 || y < 0 || x >= w || y >= h) {
+            return 0;
+        }
+        return src[size_t(y) * size_t(w) + size_t(x)];
+    };
+    for (int row = 0; row < box.height; ++row) {
+        const double py = box.y + row + 0.5;
+        uint32_t* dst = out + size_t(row) * size_t(box.width);
+        for (int col = 0; col < box.width; ++col) {
+            const double px = box.x + col + 0.5;
+            // Texel centres sit at half-pixel positions.
+            double sx = toBitmap.a * px + toBitmap.c * py + toBitmap.tx - 0.5;
+            double sy = toBitmap.b * px + toBitmap.d * py + toBitmap.ty - 0.5;
+            if (repeat) {
+                sx -= std::floor(sx / w) * w;
+                sy -= std::floor(sy / h) * h;
+            }
+            if (!(sx > -2 && sy > -2 && sx < w + 1 && sy < h + 1)) {
+                dst[col] = 0;
+                continue;
+            }
+            const double fx0 = std::floor(sx), fy0 = std::floor(sy);
+            const int64_t x0 = int64_t(fx0), y0 = int64_t(fy0);
+            const uint32_t fx = uint32_t(std::lround((sx - fx0) * 256)), fy = uint32_t(std::lround((sy - fy0) * 256));
+            const uint32_t p00 = texel(x0, y0), p10 = texel(x0 + 1, y0);
+            const uint32_t p01 = texel(x0, y0 + 1), p11 = texel(x0 + 1, y0 + 1);
+            uint32_t result = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t top = channel(p00, shift) * (256 - fx) + channel(p10, shift) * fx;
+                const uint32_t bottom = channel(p01, shift) * (256 - fx) + channel(p11, shift) * fx;
+                const uint32_t v = (top * (256 - fy) + bottom * fy + (1u << 15)) >> 16;
+                result |= (((v * scale + 128) >> 8) & 0xFF) << shift;
+            }
+            dst[col] = result;
+        }
+    }
+}
+
+}  // namespace swfimport

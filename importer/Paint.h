@@ -1,0 +1,61 @@
+#pragma once
+// Gradient and bitmap paints, computed per pixel in double precision.
+// Cairo's own gradient and texture patterns go through pixman's 16.16 fixed
+// point: a thin gradient, or one whose centre lies far from the image, comes
+// out blank or leaves the whole context in an error state. Rendering those
+// paints here and handing Cairo a plain image at a whole-pixel offset keeps
+// every matrix a SWF can hold drawable.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Image.h"
+#include "Shape.h"
+
+namespace swfimport {
+
+// (a, b, c, d, tx, ty) in double precision, same mapping as Matrix.
+struct PreciseMatrix {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+PreciseMatrix toPrecise(const Matrix& m);
+// parent∘child: `child` is applied first.
+Matrix concat(const Matrix& parent, const Matrix& child);
+PreciseMatrix concat(const PreciseMatrix& parent, const PreciseMatrix& child);
+// Empty when the matrix cannot be inverted (zero or non-finite determinant).
+std::optional<PreciseMatrix> invert(const PreciseMatrix& m);
+
+// Each channel c becomes c * multiplier + offset, clamped to 0..1.
+Color applyColorTransform(const Color& color, const Cxform& cx);
+// Child transform under a parent: multipliers multiply, and the child's
+// offsets are scaled by the parent's multipliers before the parent's offsets
+// are added.
+Cxform concat(const Cxform& parent, const Cxform& child);
+
+// A rectangle of image pixels.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// The 256 premultiplied colours a gradient's parameter 0..1 maps to, after
+// the colour transform. Each position blends the first stop, in file order,
+// whose ratio reaches it with the stop before that one.
+std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx);
+
+// Renders a gradient fill (linear, radial or focal) into `out`, which holds
+// box.width x box.height pixels for the image pixels of `box`. `toGradient`
+// maps image pixels to the gradient square (-819.2 to 819.2 on each axis).
+void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, const PreciseMatrix& toGradient,
+                    const std::array<uint32_t, 256>& ramp);
+
+// Renders a bitmap, sampled bilinearly, into `out` as above. `toBitmap` maps
+// image pixels to bitmap pixels; outside the bitmap the paint repeats it or is
+// transparent. Every pixel is scaled by `opacity` (0..1).
+void renderBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, const PreciseMatrix& toBitmap, bool repeat,
+                  float opacity);
+
+}  // namespace swfimport

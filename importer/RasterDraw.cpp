@@ -1,0 +1,321 @@
+// Painting of parsed shapes and of whole characters: fills, strokes, gradient
+// and bitmap paints, sprites with their masks and colour transforms, outlines
+// for clipping, and bounds.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Paint.h"
+#include "RasterizerImpl.h"
+
+namespace swfimport {
+
+namespace {
+
+constexpr int kMaxNesting = 32;
+
+// Cairo keeps path coordinates in 24.8 fixed point, which wraps around
+// beyond about 8.4 million pixels; art that far out is pulled in instead.
+constexpr double kCoordinateLimit = 4.0e6;
+
+double cairoCoordinate(float v) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(double(v), -kCoordinateLimit, kCoordinateLimit);
+}
+
+struct Point {
+    double x, y;
+};
+
+// A point in stage pixels under the matrix, in single precision as the
+// matrices are.
+Point toImage(const Matrix& m, float x, float y) {
+    return Point{cairoCoordinate(m.a * x + m.c * y + m.tx), cairoCoordinate(m.b * x + m.d * y + m.ty)};
+}
+
+Point twipsToImage(const Matrix& m, int32_t x, int32_t y) { return toImage(m, float(x / 20.0), float(y / 20.0)); }
+
+void emitEdges(cairo_t* canvas, const EdgeList& edges, const Matrix& m, bool close) {
+    if (edges.empty()) return;
+    Point last = twipsToImage(m, edges.front().x0, edges.front().y0);
+    cairo_move_to(canvas, last.x, last.y);
+    for (const ShapeEdge& e : edges) {
+        const Point end = twipsToImage(m, e.x1, e.y1);
+        if (e.curved) {
+            // The quadratic curve as the cubic that traces it.
+            const Point c = twipsToImage(m, e.cx, e.cy);
+            cairo_curve_to(canvas, last.x + 2.0 / 3 * (c.x - last.x), last.y + 2.0 / 3 * (c.y - last.y),
+                           end.x + 2.0 / 3 * (c.x - end.x), end.y + 2.0 / 3 * (c.y - end.y), end.x, end.y);
+        } else {
+            cairo_line_to(canvas, end.x, end.y);
+        }
+        last = end;
+    }
+    if (close) cairo_close_path(canvas);
+}
+
+// The whole image pixels that the current path can touch, within the clip.
+PixelBox paintBox(cairo_t* canvas, PaintUse use) {
+    double x1, y1, x2, y2;
+    cairo_path_extents(canvas, &x1, &y1, &x2, &y2);
+    if (x1 >= x2 && y1 >= y2) return {};
+    if (use == PaintUse::Stroke) {
+        const double reach = cairo_get_line_join(canvas) == CAIRO_LINE_JOIN_MITER
+                                 ? std::max(std::sqrt(2.0), cairo_get_miter_limit(canvas))
+                                 : std::sqrt(2.0);
+        const double grow = cairo_get_line_width(canvas) / 2 * reach + 1;
+        x1 -= grow;
+        y1 -= grow;
+        x2 += grow;
+        y2 += grow;
+    }
+    double cx1, cy1, cx2, cy2;
+    cairo_clip_extents(canvas, &cx1, &cy1, &cx2, &cy2);
+    x1 = std::floor(std::max(x1, cx1));
+    y1 = std::floor(std::max(y1, cy1));
+    x2 = std::ceil(std::min(x2, cx2));
+    y2 = std::ceil(std::min(y2, cy2));
+    if (!(x1 < x2 && y1 < y2)) return {};
+    return PixelBox{int(x1), int(y1), int(x2 - x1), int(y2 - y1)};
+}
+
+// A paint computed over `box`, handed to Cairo as an image at a whole-pixel
+// offset so that no pattern matrix is involved.
+template <typename Render>
+bool setRenderedSource(cairo_t* canvas, const PixelBox& box, Render render) {
+    SurfacePtr image = createImage(box.width, box.height);
+    if (!image) return false;
+    cairo_surface_flush(image.get());
+    render(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image.get())));
+    cairo_surface_mark_dirty(image.get());
+    cairo_set_source_surface(canvas, image.get(), box.x, box.y);
+    return true;
+}
+
+// The last keyframe at or before the frame, else the first one.
+TimelineKeyframe keyframeAt(const TimelineTrack& track, int frame) {
+    if (track.keyframes.empty()) return {};
+    const TimelineKeyframe* inForce = &track.keyframes.front();
+    for (const TimelineKeyframe& k : track.keyframes)
+        if (k.frame <= frame) inForce = &k;
+    return *inForce;
+}
+
+bool showsAt(const TimelineTrack& track, int frame) { return track.firstFrame <= frame && frame <= track.lastFrame; }
+
+uint16_t ratioOf(const TimelineKeyframe& k) { return k.hasRatio ? k.ratio : 0; }
+
+bool isKind(uint8_t kind, CharacterKind expected) { return kind == uint8_t(expected); }
+
+}  // namespace
+
+void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix) {
+    emitEdges(canvas, contour, matrix, true);
+}
+
+void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix) {
+    const bool returns = !path.empty() && path.back().x1 == path.front().x0 && path.back().y1 == path.front().y0;
+    emitEdges(canvas, path, matrix, returns);
+}
+
+bool Rasterizer::Impl::setPaint(cairo_t* canvas, const FillStyle& fill, const Matrix& matrix, const Cxform& cx,
+                                PaintUse use) {
+    switch (fill.type) {
+    case kFillSolid: {
+        const Color c = applyColorTransform(fill.color, cx);
+        cairo_set_source_rgba(canvas, c.r, c.g, c.b, c.a);
+        return true;
+    }
+    case kFillLinear:
+    case kFillRadial:
+    case kFillFocal: {
+        if (fill.stops.empty()) return false;
+        // Files often hold gradients squeezed to nothing; they paint nothing.
+        const auto toGradient = invert(concat(toPrecise(matrix), toPrecise(fill.matrix)));
+        if (!toGradient) return false;
+        const PixelBox box = paintBox(canvas, use);
+        if (box.empty()) return false;
+        const auto ramp = gradientRamp(fill.stops, cx);
+        return setRenderedSource(canvas, box, [&](uint32_t* out) { renderGradient(out, box, fill, *toGradient, ramp); });
+    }
+    case kFillBitmapRepeat:
+    case kFillBitmapClip:
+    case kFillBitmapRepeatHard:
+    case kFillBitmapClipHard: {
+        const Bitmap* image = bitmap(fill.bitmapId);
+        if (!image) {
+            cairo_set_source_rgba(canvas, 1, 0, 0, 1);
+            return true;
+        }
+        // The fill matrix maps twips of the bitmap; one bitmap pixel is 20 of them.
+        Matrix perPixel = fill.matrix;
+        perPixel.a /= 20;
+        perPixel.b /= 20;
+        perPixel.c /= 20;
+        perPixel.d /= 20;
+        const bool repeat = fill.type == kFillBitmapRepeat || fill.type == kFillBitmapRepeatHard;
+        return setBitmapPaint(canvas, *image, concat(matrix, perPixel), repeat, cx.aMul + cx.aAdd, use);
+    }
+    default:
+        return false;
+    }
+}
+
+bool Rasterizer::Impl::setBitmapPaint(cairo_t* canvas, const Bitmap& image, const Matrix& toImage, bool repeat,
+                                      float opacity, PaintUse use) {
+    const auto toBitmap = invert(toPrecise(toImage));
+    if (!toBitmap) return false;
+    const PixelBox box = paintBox(canvas, use);
+    if (box.empty()) return false;
+    return setRenderedSource(canvas, box,
+                             [&](uint32_t* out) { renderBitmap(out, box, image, *toBitmap, repeat, opacity); });
+}
+
+void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx) {
+    cairo_set_fill_rule(canvas, CAIRO_FILL_RULE_EVEN_ODD);
+    const float scale = std::sqrt(std::fabs(matrix.a * matrix.d - matrix.c * matrix.b));
+    for (const StyleGroup& group : shape.groups) {
+        for (size_t i = 0; i < group.fillStyles.size() && i < group.fillEdges.size(); ++i) {
+            if (group.fillEdges[i].empty()) continue;
+            cairo_new_path(canvas);
+            for (const EdgeList& contour : buildContours(group.fillEdges[i])) emitContour(canvas, contour, matrix);
+            if (setPaint(canvas, group.fillStyles[i], matrix, cx))
+                cairo_fill(canvas);
+            else
+                cairo_new_path(canvas);
+        }
+        for (size_t i = 0; i < group.lineStyles.size() && i < group.linePaths.size(); ++i) {
+            if (group.linePaths[i].empty()) continue;
+            const LineStyle& line = group.lineStyles[i];
+            cairo_new_path(canvas);
+            for (const EdgeList& path : group.linePaths[i]) emitLinePath(canvas, path, matrix);
+            // No stroke is thinner than one image pixel.
+            const double width = double(scale) * line.width;
+            cairo_set_line_width(canvas, std::isfinite(width) ? std::clamp(width, 1.0, kCoordinateLimit) : 1.0);
+            cairo_set_line_cap(canvas, line.startCap == 1   ? CAIRO_LINE_CAP_BUTT
+                                       : line.startCap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                                            : CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(canvas, line.join == 1   ? CAIRO_LINE_JOIN_BEVEL
+                                        : line.join == 2 ? CAIRO_LINE_JOIN_MITER
+                                                         : CAIRO_LINE_JOIN_ROUND);
+            cairo_set_miter_limit(canvas, line.miterLimit);
+            bool paint = true;
+            if (line.hasFill) {
+                paint = setPaint(canvas, line.fill, matrix, cx, PaintUse::Stroke);
+            } else {
+                const Color c = applyColorTransform(line.color, cx);
+                cairo_set_source_rgba(canvas, c.r, c.g, c.b, c.a);
+            }
+            if (paint)
+                cairo_stroke(canvas);
+            else
+                cairo_new_path(canvas);
+        }
+    }
+    cairo_new_path(canvas);
+}
+
+void Rasterizer::Impl::drawCharacter(cairo_t* canvas, uint16_t id, int frame, const Matrix& matrix, const Cxform& cx,
+                                     int nesting, uint16_t ratio) {
+    if (nesting > kMaxNesting) return;
+    const uint8_t kind = kindOf(id);
+    if (isKind(kind, CharacterKind::Shape)) {
+        fillShape(canvas, shape(id), matrix, cx);
+    } else if (isKind(kind, CharacterKind::MorphShape)) {
+        fillShape(canvas, morphShape(id, ratio), matrix, cx);
+    } else if (isKind(kind, CharacterKind::Bitmap)) {
+        const Bitmap* image = bitmap(id);
+        if (!image) return;
+        // One bitmap pixel is one stage pixel before the matrix.
+        const float w = float(image->width), h = float(image->height);
+        cairo_new_path(canvas);
+        const Point corners[] = {toImage(matrix, 0, 0), toImage(matrix, w, 0), toImage(matrix, w, h),
+                                 toImage(matrix, 0, h)};
+        cairo_move_to(canvas, corners[0].x, corners[0].y);
+        for (int i = 1; i < 4; ++i) cairo_line_to(canvas, corners[i].x, corners[i].y);
+        cairo_close_path(canvas);
+        if (setBitmapPaint(canvas, *image, matrix, false, cx.aMul, PaintUse::Fill))
+            cairo_fill(canvas);
+        else
+            cairo_new_path(canvas);
+    } else if (isKind(kind, CharacterKind::Sprite)) {
+        if (const TimelineData* timeline = spriteTimeline(id)) drawTimeline(canvas, *timeline, frame, matrix, cx, nesting);
+    }
+}
+
+void Rasterizer::Impl::drawTimeline(cairo_t* canvas, const TimelineData& timeline, int frame, const Matrix& matrix,
+                                    const Cxform& cx, int nesting) {
+    std::vector<const TimelineTrack*> tracks;
+    for (const auto& track : timeline.tracks)
+        if (showsAt(*track, frame)) tracks.push_back(track.get());
+    std::stable_sort(tracks.begin(), tracks.end(),
+                     [](const TimelineTrack* l, const TimelineTrack* r) { return l->depth < r->depth; });
+
+    std::vector<uint16_t> clips;  // depths up to which the open masks clip, innermost last
+    for (const TimelineTrack* track : tracks) {
+        while (!clips.empty() && clips.back() < track->depth) {
+            cairo_restore(canvas);
+            clips.pop_back();
+        }
+        const TimelineKeyframe key = keyframeAt(*track, frame);
+        const Matrix childMatrix = concat(matrix, key.matrix);
+        if (track->clipDepth != 0) {
+            cairo_save(canvas);
+            cairo_new_path(canvas);
+            cairo_set_fill_rule(canvas, CAIRO_FILL_RULE_WINDING);
+            addOutline(canvas, track->characterId, childMatrix, nesting + 1, ratioOf(key));
+            cairo_clip(canvas);
+            cairo_new_path(canvas);
+            clips.push_back(track->clipDepth);
+            continue;
+        }
+        const Cxform childCx = key.hasCxform ? concat(cx, key.cxform) : cx;
+        if (childCx.aMul <= 0 && childCx.aAdd <= 0) continue;
+        drawCharacter(canvas, track->characterId, 0, childMatrix, childCx, nesting + 1, ratioOf(key));
+    }
+    for (size_t i = 0; i < clips.size(); ++i) cairo_restore(canvas);
+}
+
+void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& matrix, int nesting, uint16_t ratio) {
+    if (nesting > kMaxNesting) return;
+    const uint8_t kind = kindOf(id);
+    if (isKind(kind, CharacterKind::Shape) || isKind(kind, CharacterKind::MorphShape)) {
+        const ParsedShape& parsed = isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio);
+        for (const StyleGroup& group : parsed.groups)
+            for (const EdgeList& edges : group.fillEdges)
+                for (const EdgeList& contour : buildContours(edges)) emitContour(canvas, contour, matrix);
+    } else if (isKind(kind, CharacterKind::Sprite)) {
+        const TimelineData* timeline = spriteTimeline(id);
+        if (!timeline) return;
+        for (const auto& track : timeline->tracks) {
+            if (!showsAt(*track, 0) || track->clipDepth != 0) continue;
+            const TimelineKeyframe key = keyframeAt(*track, 0);
+            addOutline(canvas, track->characterId, concat(matrix, key.matrix), nesting + 1, ratioOf(key));
+        }
+    }
+}
+
+Bounds Rasterizer::Impl::characterBounds(uint16_t id, int frame, const Matrix& matrix, int nesting, uint16_t ratio) {
+    Bounds result;
+    if (nesting > kMaxNesting) return result;
+    const uint8_t kind = kindOf(id);
+    if (isKind(kind, CharacterKind::Shape) || isKind(kind, CharacterKind::MorphShape)) {
+        const Rect& r = (isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio)).bounds;
+        for (int32_t x : {r.xMin, r.xMax})
+            for (int32_t y : {r.yMin, r.yMax}) {
+                const float px = float(x / 20.0), py = float(y / 20.0);
+                result.add(matrix.a * px + matrix.c * py + matrix.tx, matrix.b * px + matrix.d * py + matrix.ty);
+            }
+    } else if (isKind(kind, CharacterKind::Sprite)) {
+        const TimelineData* timeline = spriteTimeline(id);
+        if (!timeline) return result;
+        for (const auto& track : timeline->tracks) {
+            if (!showsAt(*track, frame) || track->clipDepth != 0) continue;
+            const TimelineKeyframe key = keyframeAt(*track, frame);
+            result.unite(characterBounds(track->characterId, 0, concat(matrix, key.matrix), nesting + 1, ratioOf(key)));
+        }
+    }
+    return result;
+}
+
+}  // namespace swfimport

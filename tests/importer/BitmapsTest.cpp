@@ -1,0 +1,353 @@
+#include "Bitmaps.h"
+#include "RasterizerImpl.h"
+
+#include <algorithm>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "BitmapBuilder.h"
+#include "Fixtures.h"
+#include "LogCapture.h"
+#include "RasterMovie.h"
+#include "SwfBuilder.h"
+#include "SwfIndex.h"
+
+using namespace swfimport;
+using namespace testsupport;
+
+namespace {
+
+using ByteList = std::vector<uint8_t>;
+
+Tag tagOf(uint16_t code, const ByteList& body) { return Tag{code, body.data(), uint32_t(body.size())}; }
+
+ByteList withId(uint16_t id, const ByteList& data) {
+    ByteList body{uint8_t(id), uint8_t(id >> 8)};
+    body.insert(body.end(), data.begin(), data.end());
+    return body;
+}
+
+ByteList concat(std::initializer_list<ByteList> parts) {
+    ByteList out;
+    for (const ByteList& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const ByteList kSoi{0xFF, 0xD8}, kEoi{0xFF, 0xD9};
+
+// A movie of the fixtures with the rasteriser over it.
+RasterMovie realMovie(const std::string& path) { return RasterMovie(readFile(fixture(path))); }
+
+// The JPEG stream of a real file's DefineBitsJPEG3 (an 8x8 image), and its
+// alpha plane.
+struct RealJpeg {
+    ByteList jpeg, alpha;
+};
+RealJpeg realJpeg() {
+    const RasterMovie movie = realMovie("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf");
+    const auto found = movie.index().tags.find(1);
+    if (found == movie.index().tags.end()) return {};
+    const Tag& tag = found->second;
+    const uint32_t alphaOffset = readU32(tag.data + 2);
+    return RealJpeg{ByteList(tag.data + 6, tag.data + 6 + alphaOffset),
+                    ByteList(tag.data + 6 + alphaOffset, tag.data + tag.length)};
+}
+
+// Position of the frame header (SOF0 or SOF2): the tables come before it.
+size_t frameStart(const ByteList& jpeg) {
+    for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) return i;
+    return 0;
+}
+
+ByteList jpeg3Body(uint16_t code, const ByteList& image, const ByteList& alpha) {
+    Bytes b;
+    b.u16(1).u32(uint32_t(image.size()));
+    if (code == 90) b.u16(0);
+    return b.raw(image).raw(alpha).data;
+}
+
+void expectSamePixels(const Bitmap* a, const Bitmap* b) {
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->width, b->width);
+    EXPECT_EQ(a->height, b->height);
+    EXPECT_EQ(a->pixels, b->pixels);
+}
+
+// A PNG file as premultiplied ARGB words.
+std::vector<uint32_t> premultipliedPng(const ByteList& png, int& width, int& height) {
+    int channels = 0;
+    unsigned char* p = stbi_load_from_memory(png.data(), int(png.size()), &width, &height, &channels, 4);
+    std::vector<uint32_t> out;
+    for (int i = 0; p && i < width * height; ++i) {
+        const uint32_t a = p[i * 4 + 3];
+        out.push_back(packArgb(a, p[i * 4] * a / 255, p[i * 4 + 1] * a / 255, p[i * 4 + 2] * a / 255));
+    }
+    stbi_image_free(p);
+    return out;
+}
+
+}  // namespace
+
+TEST(Lossless, DecodesEveryFormat) {
+    struct Case {
+        const char* name;
+        uint16_t code;
+        uint8_t format;
+        uint16_t width, height;
+        ByteList pixels;
+        uint8_t tableSizeMinusOne;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        // Rows of three index bytes padded to four; index 5 is past the table.
+        {"colour-mapped RGB", 20, 3, 3, 2,
+         {0x10, 0x20, 0x30, 0xFF, 0xFF, 0xFF, 0, 1, 5, 9, 1, 0, 0, 9}, 1,
+         {0xFF102030, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFF102030, 0xFF102030}},
+        {"colour-mapped RGBA", 36, 3, 2, 1, {0x08, 0x00, 0x00, 0x80, 0, 0, 0, 0, 0, 1, 7, 7}, 1, {0x80080000, 0}},
+        // One 15-bit pixel per row, padded to four bytes.
+        {"15-bit", 20, 4, 1, 3, {0x7F, 0xFF, 0, 0, 0x7C, 0x00, 0, 0, 0x00, 0x01, 0, 0}, 0,
+         {0xFFFFFFFF, 0xFFFF0000, 0xFF000008}},
+        {"32-bit without alpha", 20, 5, 2, 1, {0x00, 1, 2, 3, 0x40, 4, 5, 6}, 0, {0xFF010203, 0xFF040506}},
+        {"32-bit premultiplied", 36, 5, 2, 1, {0x00, 0, 0, 0, 0x40, 4, 5, 6}, 0, {0, 0x40040506}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ByteList body = losslessBody(1, c.format, c.width, c.height, c.pixels, c.tableSizeMinusOne);
+        const auto bitmap = decodeLossless(tagOf(c.code, body));
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->width, c.width);
+        EXPECT_EQ(bitmap->height, c.height);
+        EXPECT_EQ(bitmap->pixels, c.expected);
+    }
+}
+
+TEST(Lossless, RefusesShortAndUnknownData) {
+    const ByteList fourPixels(16, 0xAB);
+    struct Case {
+        const char* name;
+        uint16_t code;
+        ByteList body;
+    } cases[] = {
+        {"zero width", 36, losslessBody(1, 5, 0, 2, fourPixels)},
+        {"zero height", 36, losslessBody(1, 5, 2, 0, fourPixels)},
+        {"unknown format", 36, losslessBody(1, 6, 2, 2, fourPixels)},
+        {"too few pixels", 36, losslessBody(1, 5, 3, 2, fourPixels)},
+        {"colour table larger than the data", 20, losslessBody(1, 3, 4, 1, ByteList(10, 0), 255)},
+        {"header cut", 20, {1, 0, 5, 2, 0, 2}},
+        {"colour-table size missing", 20, {1, 0, 3, 2, 0, 2, 0}},
+        {"not zlib", 36, concat({{1, 0, 5, 1, 0, 1, 0}, ByteList(8, 0x55)})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeLossless(tagOf(c.code, c.body)), nullptr) << c.name;
+}
+
+TEST(Lossless, MatchesTheSourceImages) {
+    struct Case {
+        const char* swf;
+        const char* png;
+    } cases[] = {
+        {"ruffle/swf/tests/swfs/DefineBitsLossless.swf", "ruffle/swf/tests/swfs/dummy.png"},
+        {"ruffle/swf/tests/swfs/DefineBitsLossless2.swf", "ruffle/swf/tests/swfs/dummy-alpha.png"},
+    };
+    for (const Case& c : cases) {
+        SKIP_WITHOUT_FIXTURE(fixture(c.swf));
+        const RasterMovie movie = realMovie(c.swf);
+        const Bitmap* bitmap = movie.raster->bitmap(1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> expected = premultipliedPng(readFile(fixture(c.png)), w, h);
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(bitmap->pixels.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                EXPECT_NEAR(int(bitmap->pixels[i] >> shift & 0xFF), int(expected[i] >> shift & 0xFF), 1) << c.swf;
+    }
+}
+
+TEST(JpegStreams, JoinsPiecesBetweenSegments) {
+    const ByteList app{0xFF, 0xE0, 0x00, 0x06, 0xFF, 0xD9, 0xFF, 0xD8};  // a seam inside a segment's payload
+    const ByteList dqt{0xFF, 0xDB, 0x00, 0x04, 0x01, 0x02};
+    const ByteList sos{0xFF, 0xDA, 0x00, 0x02};
+    const ByteList scan{0x12, 0xFF, 0x00, 0xFF, 0xD9, 0xFF, 0xD8, 0x34};  // and one after the scan starts
+    struct Case {
+        const char* name;
+        ByteList in, out;
+    } cases[] = {
+        {"tables and image glued", concat({kSoi, dqt, kEoi, kSoi, sos, scan}), concat({kSoi, dqt, sos, scan})},
+        {"twice", concat({kSoi, kEoi, kSoi, dqt, kEoi, kSoi, sos}), concat({kSoi, dqt, sos})},
+        {"a seam inside a segment stays", concat({kSoi, app, sos, scan}), concat({kSoi, app, sos, scan})},
+        {"one stream", concat({kSoi, dqt, sos, scan, kEoi}), concat({kSoi, dqt, sos, scan, kEoi})},
+        {"not a JPEG", {0x89, 'P', 'N', 'G', 0xFF, 0xD9, 0xFF, 0xD8}, {0x89, 'P', 'N', 'G', 0xFF, 0xD9, 0xFF, 0xD8}},
+        {"segment longer than the data", concat({kSoi, {0xFF, 0xDB, 0x10, 0x00, 1}}),
+         concat({kSoi, {0xFF, 0xDB, 0x10, 0x00, 1}})},
+        {"cut in a marker", concat({kSoi, {0xFF}}), concat({kSoi, {0xFF}})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(joinJpegStreams(c.in), c.out) << c.name;
+}
+
+TEST(JpegBits, DecodesEveryWayTheStreamIsStored) {
+    SKIP_WITHOUT_FIXTURE(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"));
+    const RealJpeg real = realJpeg();
+    ASSERT_GT(real.jpeg.size(), 4u);
+    const size_t split = frameStart(real.jpeg);
+    ASSERT_GT(split, 2u);
+    const ByteList tables = concat({ByteList(real.jpeg.begin(), real.jpeg.begin() + ptrdiff_t(split)), kEoi});
+    const ByteList image = concat({kSoi, ByteList(real.jpeg.begin() + ptrdiff_t(split), real.jpeg.end())});
+    const ByteList seam = concat({kEoi, kSoi});
+
+    const auto plain = decodeJpegBits(1, tagOf(21, withId(1, real.jpeg)), {});
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->width, 8);
+    for (uint32_t p : plain->pixels) EXPECT_EQ(p >> 24, 255u);
+
+    struct Case {
+        const char* name;
+        uint16_t code;
+        ByteList body;
+        ByteList jpegTables;
+    } cases[] = {
+        {"JPEG2 with a leading seam", 21, withId(1, concat({seam, real.jpeg})), {}},
+        {"JPEG2 glued from tables and image", 21, withId(1, concat({tables, image})), {}},
+        {"DefineBits with shared tables", 6, withId(1, image), tables},
+        {"DefineBits with shared tables and a leading seam", 6, withId(1, concat({seam, image})), tables},
+        {"DefineBits with tables short of the mark", 6, withId(1, real.jpeg), {0xFF, 0xD8, 0xFF, 0xD9}},
+        {"JPEG3 without alpha data", 35, jpeg3Body(35, real.jpeg, {}), {}},
+        {"JPEG3 whose alpha plane is the wrong size", 35, jpeg3Body(35, real.jpeg, zlibCompress(ByteList(63, 0))), {}},
+        {"JPEG4 whose alpha plane is not zlib", 90, jpeg3Body(90, real.jpeg, {1, 2, 3}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = decodeJpegBits(1, tagOf(c.code, c.body), c.jpegTables);
+        expectSamePixels(decoded.get(), plain.get());
+    }
+}
+
+TEST(JpegBits, AppliesAlphaPlanesToPremultipliedJpegOnly) {
+    SKIP_WITHOUT_FIXTURE(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"));
+    const RealJpeg real = realJpeg();
+    const auto plain = decodeJpegBits(1, tagOf(21, withId(1, real.jpeg)), {});
+    ASSERT_NE(plain, nullptr);
+
+    // A plane of 0x60: every colour channel is capped at it.
+    const ByteList plane(64, 0x60);
+    for (uint16_t code : {uint16_t(35), uint16_t(90)}) {
+        const auto withPlane = decodeJpegBits(1, tagOf(code, jpeg3Body(code, real.jpeg, zlibCompress(plane))), {});
+        ASSERT_NE(withPlane, nullptr);
+        for (size_t i = 0; i < 64; ++i) {
+            const uint32_t p = withPlane->pixels[i], q = plain->pixels[i];
+            EXPECT_EQ(p >> 24, 0x60u);
+            for (int shift = 0; shift < 24; shift += 8)
+                EXPECT_EQ(p >> shift & 0xFF, std::min<uint32_t>(q >> shift & 0xFF, 0x60)) << code << " at " << i;
+        }
+    }
+
+    // The real file's own plane gives the source image with its alpha.
+    const auto real3 = decodeJpegBits(1, tagOf(35, jpeg3Body(35, real.jpeg, real.alpha)), {});
+    int w = 0, h = 0;
+    const std::vector<uint32_t> expected = premultipliedPng(readFile(fixture("ruffle/swf/tests/swfs/dummy-alpha.png")), w, h);
+    ASSERT_NE(real3, nullptr);
+    ASSERT_EQ(real3->pixels.size(), expected.size());
+    // The authoring tool rounded the source alpha 127 to 128.
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(int(real3->pixels[i] >> 24), int(expected[i] >> 24), 1) << i;
+
+    // PNG data keeps its own straight alpha, also in a JPEG3 with a plane.
+    const ByteList png = readFile(fixture("ruffle/swf/tests/swfs/dummy-alpha.png"));
+    for (uint16_t code : {uint16_t(21), uint16_t(35)}) {
+        const ByteList body = code == 21 ? withId(1, png) : jpeg3Body(35, png, zlibCompress(plane));
+        const auto decoded = decodeJpegBits(1, tagOf(code, body), {});
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->pixels, expected) << code;
+    }
+}
+
+TEST(JpegBits, GluedStreamsOfRealFilesDecode) {
+    struct Case {
+        const char* swf;
+        int width, height;
+    } cases[] = {
+        {"ruffle/swf/tests/swfs/DefineBitsJpeg2-MX.swf", 5, 5},
+        {"ruffle/swf/tests/swfs/DefineBits-JpegTables-MX.swf", 6, 5},
+        {"gnash/testsuite/samples/gradient-tests.swf", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SKIP_WITHOUT_FIXTURE(fixture(c.swf));
+        const RasterMovie movie = realMovie(c.swf);
+        const Bitmap* decoded = movie.raster->bitmap(1);
+        ASSERT_NE(decoded, nullptr) << c.swf;
+        if (c.width) {
+            EXPECT_EQ(decoded->width, c.width);
+            EXPECT_EQ(decoded->height, c.height);
+        }
+    }
+}
+
+TEST(JpegBits, TakeTheFirstTablesThatHoldAnything) {
+    SKIP_WITHOUT_FIXTURE(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"));
+    const RealJpeg real = realJpeg();
+    const size_t split = frameStart(real.jpeg);
+    ASSERT_GT(split, 2u);
+    const ByteList tables = concat({ByteList(real.jpeg.begin(), real.jpeg.begin() + ptrdiff_t(split)), kEoi});
+    const ByteList image = concat({kSoi, ByteList(real.jpeg.begin() + ptrdiff_t(split), real.jpeg.end())});
+    SwfBuilder b;
+    b.tag(8, ByteList{}).tag(8, tables).tag(8, ByteList{1, 2, 3, 4, 5, 6}).tag(6, withId(3, image));
+    b.tag(21, withId(4, real.jpeg));
+    const RasterMovie movie(b.build());
+    Rasterizer::Impl& raster = *movie.raster;
+    EXPECT_EQ(raster.jpegTables, tables);
+    expectSamePixels(raster.bitmap(3), raster.bitmap(4));
+    EXPECT_EQ(raster.bitmap(3), raster.bitmap(3));  // decoded once, kept
+    EXPECT_EQ(raster.bitmap(5), nullptr);
+}
+
+TEST(JpegBits, LogsWhatCannotBeDecodedAndSurvivesCuts) {
+    LogCapture log;
+    const ByteList junk = withId(7, {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 1, 2, 3});
+    EXPECT_EQ(decodeJpegBits(7, tagOf(21, junk), {}), nullptr);
+    EXPECT_EQ(log.count("Import: bitmap 7 could not be decoded ("), 1u);
+    // A format stb_image knows but a SWF cannot hold.
+    EXPECT_EQ(decodeJpegBits(7, tagOf(21, withId(7, {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0})), {}), nullptr);
+    for (uint16_t code : {uint16_t(35), uint16_t(90)})
+        for (uint32_t length = 0; length < 9; ++length)
+            EXPECT_EQ(decodeJpegBits(7, Tag{code, junk.data(), std::min<uint32_t>(length, uint32_t(junk.size()))}, {}),
+                      nullptr);
+    EXPECT_EQ(decodeJpegBits(7, Tag{20, junk.data(), uint32_t(junk.size())}, {}), nullptr);
+
+    if (!std::filesystem::exists(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"))) return;
+    const RealJpeg real = realJpeg();
+    const ByteList body = jpeg3Body(35, real.jpeg, real.alpha);
+    for (size_t cut = 0; cut < body.size(); cut += 3) decodeJpegBits(1, Tag{35, body.data(), uint32_t(cut)}, {});
+}
+
+TEST(Images, BitmapsGetASurfaceOfTheirOwnForEachUse) {
+    Bitmap bitmap;
+    bitmap.width = 3;
+    bitmap.height = 2;
+    bitmap.pixels = {0xFFFF0000, 0x80008000, 0, 0xFF0000FF, 0xFFFFFFFF, 0x40404040};
+    const std::vector<uint32_t> before = bitmap.pixels;
+    std::vector<uint32_t> copies[4];
+    std::vector<std::thread> threads;
+    for (auto& copy : copies) {
+        threads.emplace_back([&bitmap, &copy] {
+            const SurfacePtr source = surfaceOf(bitmap);
+            const SurfacePtr target = createImage(3, 2);
+            if (!source || !target) return;
+            const CanvasPtr canvas = createCanvas(target.get());
+            cairo_set_source_surface(canvas.get(), source.get(), 0, 0);
+            cairo_paint(canvas.get());
+            cairo_surface_flush(target.get());
+            const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target.get()));
+            copy.assign(data, data + 6);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (const auto& copy : copies) EXPECT_EQ(copy, before);
+    EXPECT_EQ(bitmap.pixels, before);
+
+    Bitmap broken = bitmap;
+    broken.pixels.pop_back();
+    EXPECT_EQ(surfaceOf(broken), nullptr);
+    EXPECT_EQ(surfaceOf(Bitmap{}), nullptr);
+    EXPECT_EQ(createImage(0, 5), nullptr);
+    EXPECT_EQ(createImage(40000, 1), nullptr);
+}

@@ -1,0 +1,191 @@
+#include "Paint.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+using namespace swfimport;
+
+namespace {
+
+GradientStop stop(float ratio, float r, float g, float b, float a = 1) { return GradientStop{ratio, r, g, b, a}; }
+
+uint32_t channel(uint32_t p, int shift) { return p >> shift & 0xFF; }
+
+// The paint of one image pixel whose centre is (x + 0.5, y + 0.5).
+uint32_t gradientAt(const FillStyle& fill, const PreciseMatrix& toGradient, int x, int y) {
+    uint32_t out = 0;
+    renderGradient(&out, PixelBox{x, y, 1, 1}, fill, toGradient, gradientRamp(fill.stops, Cxform{}));
+    return out;
+}
+
+}  // namespace
+
+TEST(GradientRamp, BlendsStopsInFileOrder) {
+    struct Case {
+        const char* name;
+        std::vector<GradientStop> stops;
+        Cxform cx;
+        std::vector<std::pair<int, uint32_t>> probes;  // ramp index -> premultiplied ARGB
+    } cases[] = {
+        {"two stops", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, {}, {{0, 0xFFFF0000}, {255, 0xFF0000FF}, {51, 0xFFCC0033}}},
+        {"one stop everywhere", {stop(0.5f, 0, 1, 0)}, {}, {{0, 0xFF00FF00}, {255, 0xFF00FF00}}},
+        {"before the first and after the last", {stop(0.2f, 1, 1, 1), stop(0.6f, 0, 0, 0)}, {},
+         {{0, 0xFFFFFFFF}, {51, 0xFFFFFFFF}, {200, 0xFF000000}}},
+        {"translucent stops are premultiplied", {stop(0, 1, 1, 1, 0.5f)}, {}, {{10, 0x80808080}}},
+        {"colour transform on every stop", {stop(0, 1, 0.5f, 0, 1)}, Cxform{0.5f, 1, 1, 0.5f, 0, 0, 0.2f, 0},
+         {{0, 0x8040401A}}},
+        // Ratios 0.4 then 0.2: below 0.4 the first stop is the first to reach;
+        // above, none does and the last stop holds.
+        {"ratios out of order", {stop(0.4f, 1, 0, 0), stop(0.2f, 0, 1, 0)}, {}, {{60, 0xFFFF0000}, {200, 0xFF00FF00}}},
+        {"a repeated last ratio", {stop(0, 0, 0, 0), stop(1, 1, 1, 1), stop(1, 1, 0, 0)}, {}, {{255, 0xFFFFFFFF}}},
+    };
+    for (const Case& c : cases) {
+        const auto ramp = gradientRamp(c.stops, c.cx);
+        for (const auto& [index, expected] : c.probes)
+            EXPECT_EQ(ramp[size_t(index)], expected) << c.name << " at " << index;
+    }
+}
+
+TEST(Gradients, MapTheGradientSquareAndSpread) {
+    FillStyle fill;
+    fill.type = kFillLinear;
+    fill.stops = {stop(0, 0, 0, 0), stop(1, 1, 1, 1)};
+    const PreciseMatrix identity;
+    // Identity: the square runs from -819.2 to 819.2 pixels.
+    EXPECT_EQ(channel(gradientAt(fill, identity, -820, 0), 0), 0u);
+    EXPECT_EQ(channel(gradientAt(fill, identity, 819, 0), 0), 255u);
+    EXPECT_NEAR(double(channel(gradientAt(fill, identity, 0, 0), 0)), 127.5, 1);
+    EXPECT_NEAR(double(channel(gradientAt(fill, identity, -410, 0), 0)), 63.75, 1);
+
+    struct Case {
+        uint8_t spread;
+        double expected;  // at t = 1.25
+    } cases[] = {{0, 255}, {1, 191.25}, {2, 63.75}, {3, 255}};
+    for (const Case& c : cases) {
+        fill.spread = c.spread;
+        EXPECT_NEAR(double(channel(gradientAt(fill, identity, 1228, 0), 0)), c.expected, 1.5) << int(c.spread);
+    }
+}
+
+TEST(Gradients, RadialAndFocal) {
+    FillStyle fill;
+    fill.type = kFillRadial;
+    fill.stops = {stop(0, 1, 0, 0), stop(1, 0, 0, 1)};
+    // Scaled to a tenth and moved to (100, 50): a radius of 81.92 pixels.
+    const PreciseMatrix toGradient = *invert(PreciseMatrix{0.1, 0, 0, 0.1, 100, 50});
+    EXPECT_GE(gradientAt(fill, toGradient, 99, 49) >> 16 & 0xFF, 250u);
+    EXPECT_EQ(gradientAt(fill, toGradient, 182, 49), 0xFF0000FFu);
+    EXPECT_EQ(gradientAt(fill, toGradient, 99, 132), 0xFF0000FFu);
+
+    // Focal -0.5: the first stop sits at (-409.6, 0), the circle is unchanged.
+    fill.type = kFillFocal;
+    fill.focal = -0.5f;
+    const PreciseMatrix identity;
+    EXPECT_EQ(gradientAt(fill, identity, -410, 0) >> 16 & 0xFF, 255u);
+    EXPECT_LT(gradientAt(fill, identity, 0, 0) >> 16 & 0xFF, 200u);
+    EXPECT_EQ(gradientAt(fill, identity, 819, 0) & 0xFF, 255u);
+    EXPECT_EQ(gradientAt(fill, identity, -820, 0) & 0xFF, 255u);
+    // Even a focal point on the circle stays finite.
+    fill.focal = 1.0f;
+    EXPECT_EQ(gradientAt(fill, identity, 0, 500) >> 24, 255u);
+}
+
+TEST(Bitmaps, SampleRepeatedOrClippedWithOpacity) {
+    Bitmap b;
+    b.width = 2;
+    b.height = 2;
+    b.pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80808080};
+    const PreciseMatrix identity;
+    auto sample = [&](int x, int y, bool repeat, float opacity = 1) {
+        uint32_t out = 0;
+        renderBitmap(&out, PixelBox{x, y, 1, 1}, b, identity, repeat, opacity);
+        return out;
+    };
+    EXPECT_EQ(sample(0, 0, false), 0xFFFF0000u);
+    EXPECT_EQ(sample(1, 1, false), 0x80808080u);
+    EXPECT_EQ(sample(2, 0, true), 0xFFFF0000u);
+    EXPECT_EQ(sample(-1, -1, true), 0x80808080u);
+    EXPECT_EQ(sample(5, 0, false), 0u);
+    EXPECT_EQ(sample(0, -3, false), 0u);
+    EXPECT_EQ(sample(1, 0, false, 0.5f), 0x80008000u);
+
+    // Scaled up four times: halfway between two texel centres the colours blend.
+    const PreciseMatrix quarter{0.25, 0, 0, 0.25, 0.125, -0.125};
+    uint32_t out = 0;
+    renderBitmap(&out, PixelBox{3, 2, 1, 1}, b, quarter, false, 1);
+    EXPECT_EQ(out >> 24, 255u);
+    EXPECT_NEAR(double(channel(out, 16)), 127.5, 2);
+    EXPECT_NEAR(double(channel(out, 8)), 127.5, 2);
+    // Far outside, with either spread, nothing breaks.
+    const PreciseMatrix far{1e12, 0, 0, 1e12, 0, 0};
+    renderBitmap(&out, PixelBox{7, 7, 1, 1}, b, far, true, 1);
+    renderBitmap(&out, PixelBox{7, 7, 1, 1}, b, far, false, 1);
+    EXPECT_EQ(out, 0u);
+}
+
+TEST(Matrices, InvertConcatenateAndRefuseSingular) {
+    const PreciseMatrix m{2, 0.5, -1, 3, 10, -4};
+    const auto inverse = invert(m);
+    ASSERT_TRUE(inverse);
+    const PreciseMatrix round = concat(m, *inverse);
+    EXPECT_NEAR(round.a, 1, 1e-12);
+    EXPECT_NEAR(round.b, 0, 1e-12);
+    EXPECT_NEAR(round.c, 0, 1e-12);
+    EXPECT_NEAR(round.d, 1, 1e-12);
+    EXPECT_NEAR(round.tx, 0, 1e-12);
+    EXPECT_NEAR(round.ty, 0, 1e-12);
+
+    for (const PreciseMatrix& singular : {PreciseMatrix{0, 0, 0, 0, 5, 5}, PreciseMatrix{1, 2, 2, 4, 0, 0},
+                                          PreciseMatrix{1e300, 0, 0, 1e300, 0, 0}, PreciseMatrix{1e-300, 0, 0, 1e-300, 0, 0}})
+        EXPECT_FALSE(invert(singular)) << singular.a;
+
+    // The child is applied first: scale by 2, then move by (10, 0).
+    const Matrix child{2, 0, 0, 2, 0, 0}, parent{1, 0, 0, 1, 10, 0};
+    const Matrix both = concat(parent, child);
+    EXPECT_FLOAT_EQ(both.a, 2);
+    EXPECT_FLOAT_EQ(both.tx, 10);
+    EXPECT_FLOAT_EQ(concat(child, parent).tx, 20);
+}
+
+TEST(ColorTransforms, ApplyClampAndNest) {
+    const Cxform half{0.5f, 1, 2, 1, 0.25f, 0, 0, -0.5f};
+    const Color c = applyColorTransform(Color{1, 0.5f, 0.75f, 0.8f}, half);
+    EXPECT_FLOAT_EQ(c.r, 0.75f);
+    EXPECT_FLOAT_EQ(c.g, 0.5f);
+    EXPECT_FLOAT_EQ(c.b, 1.0f);
+    EXPECT_NEAR(c.a, 0.3f, 1e-6);
+    EXPECT_FLOAT_EQ(applyColorTransform(Color{0, 0, 0, 0.2f}, half).a, 0.0f);
+
+    // Child offsets are scaled by the parent's multipliers.
+    const Cxform parent{0.5f, 1, 1, 0.5f, 0.1f, 0, 0, 0.2f};
+    const Cxform child{2, 1, 1, 1, 0.4f, 0, 0, 0.1f};
+    const Cxform both = concat(parent, child);
+    EXPECT_FLOAT_EQ(both.rMul, 1.0f);
+    EXPECT_FLOAT_EQ(both.rAdd, 0.3f);
+    EXPECT_FLOAT_EQ(both.aMul, 0.5f);
+    EXPECT_FLOAT_EQ(both.aAdd, 0.25f);
+}
+
+TEST(Gradients, SurviveMatricesAtTheLimits) {
+    FillStyle fill;
+    fill.type = kFillLinear;
+    fill.stops = {stop(0, 1, 0, 0), stop(1, 0, 0, 1)};
+    // Terms of opposite infinities make the parameter NaN; it paints the first stop.
+    const PreciseMatrix extreme{1e306, 0, -1e306, 0, 0, 0};
+    uint32_t out[4] = {};
+    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}));
+    for (uint32_t p : out) EXPECT_EQ(p >> 24, 255u);
+    fill.type = kFillFocal;
+    fill.focal = 0.5f;
+    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}));
+    for (uint32_t p : out) EXPECT_EQ(p >> 24, 255u);
+
+    Bounds b;
+    b.add(std::numeric_limits<float>::infinity(), 0);
+    b.add(0, std::nanf(""));
+    EXPECT_TRUE(b.empty());
+    b.add(1, 2);
+    EXPECT_FLOAT_EQ(b.maxX, 1);
+}

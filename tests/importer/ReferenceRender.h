@@ -1,0 +1,48 @@
+#pragma once
+// Reference renders: the first frame of a movie's main timeline drawn with
+// the rasteriser, compared with the stage as a Flash player drew it.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace reference {
+
+// Straight (not premultiplied) 8-bit RGBA, rows packed.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+struct Render {
+    RgbaImage image;
+    std::string error;      // why nothing was drawn
+    bool canvasOk = false;  // the Cairo context ended without an error
+};
+
+// Frame 0 of the main timeline over the stage's background colour, drawn at
+// `scale` image pixels per stage pixel and box-filtered down to one.
+Render renderFirstFrame(const std::filesystem::path& swfPath, int scale);
+
+RgbaImage loadPng(const std::filesystem::path& path);
+bool savePng(const RgbaImage& image, const std::filesystem::path& path);
+
+struct Comparison {
+    size_t outside = 0;  // pixels with a channel off by more than the tolerance
+    size_t total = 0;
+    double share() const { return total ? double(outside) / double(total) : 1.0; }
+};
+
+// Compares `actual` with the same-sized region of `expected` whose top-left
+// corner is at (offsetX, offsetY). With `difference`, also draws the
+// outliers in red over a faded copy of the expected image.
+Comparison compare(const RgbaImage& actual, const RgbaImage& expected, int tolerance, int offsetX = 0,
+                   int offsetY = 0, RgbaImage* difference = nullptr);
+
+// The per-channel tolerance a reference folder's test.toml allows; 0 when it
+// names none.
+int tomlTolerance(const std::filesystem::path& toml);
+
+}  // namespace reference
