@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <stb_image.h>
-
 #include "Fixtures.h"
 #include "RasterizerImpl.h"
 #include "Swf.h"
@@ -97,32 +95,6 @@ Render renderFirstFrame(const std::filesystem::path& swfPath, int scale) {
     render.canvasOk = cairo_status(canvas.get()) == CAIRO_STATUS_SUCCESS;
     render.image = boxDownscale(image.get(), scale);
     return render;
-}
-
-RgbaImage loadPng(const std::filesystem::path& path) {
-    const std::vector<uint8_t> bytes = testsupport::readFile(path);
-    RgbaImage image;
-    int channels = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(bytes.data(), int(bytes.size()), &image.width, &image.height, &channels, 4);
-    if (!pixels) return RgbaImage{};
-    image.rgba.assign(pixels, pixels + size_t(image.width) * size_t(image.height) * 4);
-    stbi_image_free(pixels);
-    return image;
-}
-
-bool savePng(const RgbaImage& image, const std::filesystem::path& path) {
-    SurfacePtr surface = createImage(image.width, image.height);
-    if (!surface) return false;
-    cairo_surface_flush(surface.get());
-    auto* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface.get()));
-    for (size_t i = 0; i < size_t(image.width) * size_t(image.height); ++i) {
-        const uint8_t* p = &image.rgba[i * 4];
-        const uint32_t a = p[3];
-        out[i] = packArgb(a, (p[0] * a + 127) / 255, (p[1] * a + 127) / 255, (p[2] * a + 127) / 255);
-    }
-    cairo_surface_mark_dirty(surface.get());
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 Comparison compare(const RgbaImage& actual, const RgbaImage& expected, int tolerance, int offsetX, int offsetY,

@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "RgbaImage.h"
+
 namespace reference {
 
-// Straight (not premultiplied) 8-bit RGBA, rows packed.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
+using testsupport::RgbaImage;
 
 struct Render {
     RgbaImage image;
@@ -25,9 +22,6 @@ struct Render {
 // Frame 0 of the main timeline over the stage's background colour, drawn at
 // `scale` image pixels per stage pixel and box-filtered down to one.
 Render renderFirstFrame(const std::filesystem::path& swfPath, int scale);
-
-RgbaImage loadPng(const std::filesystem::path& path);
-bool savePng(const RgbaImage& image, const std::filesystem::path& path);
 
 struct Comparison {
     size_t outside = 0;  // pixels with a channel off by more than the tolerance

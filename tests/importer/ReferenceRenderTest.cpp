@@ -68,7 +68,7 @@ TEST_P(ReferenceRender, StaysWithinItsBudget) {
     const reference::Render render = reference::renderFirstFrame(swf, ref.scale);
     ASSERT_TRUE(render.error.empty()) << render.error;
     EXPECT_TRUE(render.canvasOk);
-    const reference::RgbaImage expected = reference::loadPng(expectedPath);
+    const reference::RgbaImage expected = testsupport::loadPng(expectedPath);
     ASSERT_GT(expected.width, 0);
 
     reference::RgbaImage difference;
@@ -80,8 +80,8 @@ TEST_P(ReferenceRender, StaysWithinItsBudget) {
     const bool keep = std::getenv("OMBRIN_KEEP_RENDERS") != nullptr;
     if (result.share() > ref.budget || keep) {
         const std::filesystem::path out = OMBRIN_RENDER_OUTPUT_DIR;
-        reference::savePng(render.image, out / (std::string(ref.name) + ".actual.png"));
-        reference::savePng(difference, out / (std::string(ref.name) + ".difference.png"));
+        testsupport::savePng(render.image, out / (std::string(ref.name) + ".actual.png"));
+        testsupport::savePng(difference, out / (std::string(ref.name) + ".difference.png"));
     }
     EXPECT_LE(result.share(), ref.budget) << "actual and difference images are in " << OMBRIN_RENDER_OUTPUT_DIR;
 }
