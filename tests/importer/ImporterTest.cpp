@@ -7,7 +7,10 @@
 
 #include "AbcBuilder.h"
 #include "Fixtures.h"
+#include "GameTables.h"
 #include "IndexedSwf.h"
+#include "JsonTool.h"
+#include "LevelData.h"
 #include "LogCapture.h"
 #include "Swf.h"
 #include "SwfBuilder.h"
@@ -110,8 +113,8 @@ TEST_F(ImporterRun, WritesTheManifestAndReportsItsStages) {
                   "\",\n  \"stage\": {\"width\": 700, \"height\": 416, \"fps\": 24.5},\n  \"importer\": 1\n}\n");
     const std::vector<std::pair<std::string, float>> stages = {
         {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
-        {"Converting timelines", 0.2f}, {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f},
-        {"Done", 1.0f},
+        {"Converting timelines", 0.2f}, {"Decoding levels", 0.4f},        {"Reading game tables", 0.42f},
+        {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f}, {"Done", 1.0f},
     };
     ASSERT_EQ(reports.size(), stages.size());
     for (size_t i = 0; i < stages.size(); ++i) {
@@ -135,8 +138,8 @@ TEST_F(ImporterRun, SymbolsAppearOnlyWhenTheImportSucceeds) {
     EXPECT_EQ(seenAt, std::vector<std::string>{"Done"});
 
     EXPECT_EQ(testsupport::readFile(symbols), symbolsOf(bytes));
-    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 4)
-        << "symbols.bin, framescripts.txt, sounds/ and manifest.json, no temporary file";
+    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 13)
+        << "symbols.bin, the nine tables, framescripts.txt, sounds/ and manifest.json, no temporary file";
 
     // A second import replaces the first one's file.
     const auto other = SwfBuilder().tag(testsupport::frameLabel("other")).showFrame().build();
@@ -179,6 +182,54 @@ TEST_F(ImporterRun, WritesTheFrameScriptsOfEveryBlock) {
               "game.screens.Intro 7 gotoAndPlay loop 0\n"
               "Alpha 2 play - 0\n");
     EXPECT_TRUE(log.contains("Import: frame scripts converted (1 statements skipped)"));
+}
+
+TEST_F(ImporterRun, WritesTheLevelsAndTheGameTables) {
+    using namespace testsupport;
+    AbcBuilder data;
+    data.addClass("DataManager", "dumoGame.data").staticConst("TILE_SIZE", data.intValue(32));
+    const auto bytes =
+        SwfBuilder()
+            .tag(defineBitsLossless(3, false, 5, 2, 1, {0, 0, 0, 1, 0, 0, 0, 2}))
+            .tag(symbolClass({{3, "LevelBitmap"}}))
+            .tag(doAbc2(levelDataBlock(numberArray({1, 2}), stringArray({"<levels>", "</levels>"}))))
+            .tag(doAbc2(data.build()))
+            .showFrame()
+            .build();
+    ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
+    const fs::path game = fs::path(out()) / "dk2";
+    EXPECT_EQ(readText(game / "levels.xml"), "<levels></levels>");
+    EXPECT_EQ(readText(game / "datamanager.json"), "{\n\"TILE_SIZE\": 32\n}\n");
+    std::vector<fs::path> tables;
+    for (const std::string& name : swfimport::gameTableNames()) tables.push_back(game / name);
+    const JsonToolResult checked = checkWithJsonTool(tables);
+    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    EXPECT_EQ(checked.complaint, "");
+}
+
+// Levels are optional: without them the import logs why and goes on.
+TEST_F(ImporterRun, AMovieWithoutLevelsStillImports) {
+    using namespace testsupport;
+    const std::vector<uint8_t> tables = levelDataBlock(numberArray({1}), stringArray({"<levels/>"}));
+    struct Case {
+        std::vector<SwfTag> tags;
+        const char* reason;
+    } cases[] = {
+        {{}, "LevelData tables not found"},
+        {{doAbc2(tables)}, "level bitmap not found"},
+        {{SwfTag{tagcode::DefineBitsLossless, {3, 0, 5, 2}}, symbolClass({{3, "LevelBitmap"}}), doAbc2(tables)},
+         "level bitmap truncated"},
+        {{defineBitsLossless(3, false, 5, 0, 1, {}), symbolClass({{3, "LevelBitmap"}}), doAbc2(tables)}, ""},
+    };
+    for (const Case& c : cases) {
+        SwfBuilder b;
+        for (const SwfTag& t : c.tags) b.tag(t);
+        const LogCapture log;
+        ASSERT_TRUE(run(movie(b.showFrame().build()), "dk2")) << c.reason << ": " << importer.error;
+        EXPECT_TRUE(log.contains("Import: no levels.xml (" + std::string(c.reason) + ")")) << c.reason;
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2" / "levels.xml")) << c.reason;
+        EXPECT_TRUE(fs::exists(fs::path(out()) / "dk2" / "symbols.bin")) << c.reason;
+    }
 }
 
 TEST_F(ImporterRun, WritesAnEmptyFrameScriptsFileForAMovieWithoutBytecode) {
