@@ -1,5 +1,7 @@
 // Affine composition and colour-transform concatenation, as every placement
 // down a clip tree uses them.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "Transform.h"
@@ -9,24 +11,16 @@ using engine::ColorTransform;
 
 namespace {
 
-void expectAffine(const Affine& actual, const Affine& expected) {
-    EXPECT_FLOAT_EQ(actual.a, expected.a);
-    EXPECT_FLOAT_EQ(actual.b, expected.b);
-    EXPECT_FLOAT_EQ(actual.c, expected.c);
-    EXPECT_FLOAT_EQ(actual.d, expected.d);
-    EXPECT_FLOAT_EQ(actual.tx, expected.tx);
-    EXPECT_FLOAT_EQ(actual.ty, expected.ty);
+std::array<float, 6> parts(const Affine& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+std::array<float, 8> parts(const ColorTransform& c) {
+    return {c.rMul, c.gMul, c.bMul, c.aMul, c.rAdd, c.gAdd, c.bAdd, c.aAdd};
 }
 
-void expectColor(const ColorTransform& actual, const ColorTransform& expected) {
-    EXPECT_FLOAT_EQ(actual.rMul, expected.rMul);
-    EXPECT_FLOAT_EQ(actual.gMul, expected.gMul);
-    EXPECT_FLOAT_EQ(actual.bMul, expected.bMul);
-    EXPECT_FLOAT_EQ(actual.aMul, expected.aMul);
-    EXPECT_FLOAT_EQ(actual.rAdd, expected.rAdd);
-    EXPECT_FLOAT_EQ(actual.gAdd, expected.gAdd);
-    EXPECT_FLOAT_EQ(actual.bAdd, expected.bAdd);
-    EXPECT_FLOAT_EQ(actual.aAdd, expected.aAdd);
+template <typename Transform>
+void expectSame(const Transform& actual, const Transform& expected) {
+    const auto a = parts(actual), e = parts(expected);
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_FLOAT_EQ(a[i], e[i]) << "component " << i;
 }
 
 TEST(Affine, ComposesInnerFirst) {
@@ -47,7 +41,7 @@ TEST(Affine, ComposesInnerFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Affine composed = c.parent * c.child;
-        expectAffine(composed, c.expected);
+        expectSame(composed, c.expected);
         float x = 0, y = 0;
         composed.map(c.x, c.y, x, y);
         EXPECT_FLOAT_EQ(x, c.mappedX);
@@ -81,7 +75,7 @@ TEST(ColorTransform, ConcatenatesChildUnderParent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        expectColor(c.child.under(c.parent), c.expected);
+        expectSame(c.child.under(c.parent), c.expected);
     }
 }
 
@@ -93,9 +87,9 @@ TEST(ColorTransform, OrderMatters) {
 }
 
 TEST(Transforms, InterpolateComponentByComponent) {
-    expectAffine(engine::lerp(Affine{1, 0, 0, 1, 0, 0}, Affine{3, 1, -1, 2, 10, -8}, 0.25f),
+    expectSame(engine::lerp(Affine{1, 0, 0, 1, 0, 0}, Affine{3, 1, -1, 2, 10, -8}, 0.25f),
                  Affine{1.5f, 0.25f, -0.25f, 1.25f, 2.5f, -2});
-    expectColor(engine::lerp(ColorTransform{}, ColorTransform{0, 0.5f, 1, 0, 1, -1, 0.5f, 0.25f}, 0.5f),
+    expectSame(engine::lerp(ColorTransform{}, ColorTransform{0, 0.5f, 1, 0, 1, -1, 0.5f, 0.25f}, 0.5f),
                 ColorTransform{0.5f, 0.75f, 1, 0.5f, 0.5f, -0.5f, 0.25f, 0.125f});
 }
 
