@@ -51,12 +51,14 @@ TEST_P(SheetStoreTest, IndexLines) {
         "sprite -13 -2.5 vector 40 30\n"
         "twice 1 1 vector 5 5\n"
         "twice 2 2 bitmap 6 6\n"
-        "\n");
+        "\n" +
+        std::string(300, 'n') + " 1 2 vector 3 4\n");
     const LogCapture log;
     ASSERT_TRUE(sheets.loadIndex(screen.renderer(), game.path(), 2));
     EXPECT_TRUE(log.contains("Sheets: 4 in index, vector scale 2x"));
     EXPECT_EQ(sheets.directory, game.path() + "/sheets/");
     EXPECT_EQ(sheets.index.count("short"), 0u) << "a name and two numbers are not a sheet";
+    EXPECT_EQ(sheets.index.count(std::string(255, 'n')), 0u) << "an overlong name is cut and its line skipped";
     struct Expected {
         const char* name;
         float originX, originY, width, height;
