@@ -226,7 +226,7 @@ TEST_P(RenderTest, MaskedClipShowsContentOnlyInsideTheMask) {
         ASSERT_NE(clip, nullptr);
         const RgbaImage window = onStage(*clip, context());
         ASSERT_EQ(window.width, kWindowW);
-        EXPECT_TRUE(savePng(window, captureDir() / (std::string("masked-") + c.name + "-" + GetParam() + ".png")));
+        EXPECT_TRUE(savePng(window, std::filesystem::path(OMBRIN_CAPTURE_DIR) / (std::string("masked-") + c.name + "-" + GetParam() + ".png")));
         for (const Probe& p : c.probes) {
             const Pixel pixel = stageAt(window, p.x, p.y);
             EXPECT_TRUE(near(pixel, p.expected)) << p.what << ": " << describe(pixel);

@@ -255,7 +255,7 @@ TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
         const Pixel pixel = out.at(p.x, p.y);
         EXPECT_TRUE(near(pixel, p.expected, 3)) << p.what << ": " << describe(pixel);
     }
-    (void)savePng(out, captureDir() / (std::string("tilesheet-") + GetParam() + ".png"));
+    (void)savePng(out, std::filesystem::path(OMBRIN_CAPTURE_DIR) / (std::string("tilesheet-") + GetParam() + ".png"));
 }
 
 TEST_P(SheetStoreTest, ComposedTileSheetConsumesItsLayersAndToleratesMissingOnes) {

@@ -72,8 +72,6 @@ RgbaImage OffscreenRenderer::read() const {
     return image;
 }
 
-std::filesystem::path captureDir() { return OMBRIN_CAPTURE_DIR; }
-
 bool near(std::array<uint8_t, 4> actual, std::array<uint8_t, 4> expected, int tolerance) {
     for (size_t c = 0; c < 4; ++c)
         if (std::abs(int(actual[c]) - int(expected[c])) > tolerance) return false;

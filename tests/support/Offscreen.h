@@ -48,9 +48,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
 };
 
-// Where tests leave the frames they capture for people to look at.
-std::filesystem::path captureDir();
-
 // True when every channel of `actual` is within `tolerance` of `expected`.
 bool near(std::array<uint8_t, 4> actual, std::array<uint8_t, 4> expected, int tolerance = 2);
 
