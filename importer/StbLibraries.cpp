@@ -13,3 +13,8 @@
 // fail before their pixels are allocated.
 #define STBI_MAX_DIMENSIONS 16384
 #include <stb_image.h>
+
+// PNG output goes through the caller's writer, which reports failures.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
