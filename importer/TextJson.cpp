@@ -1,0 +1,152 @@
+// The static texts and text fields of text.json, and its number and string
+// formats.
+
+#include <SDL3/SDL.h>
+
+#include "Fonts.h"
+
+namespace swfimport {
+namespace {
+
+constexpr uint16_t kDefineText2 = 33;
+
+std::string boolean(bool value) { return value ? "true" : "false"; }
+
+std::string numberList(std::initializer_list<double> values) {
+    std::string out = "[";
+    for (double v : values) {
+        if (out.size() > 1) out += ",";
+        out += formatNumber(v);
+    }
+    return out + "]";
+}
+
+std::string boundsList(const Rect& r) { return numberList({r.xMin / 20.0, r.yMin / 20.0, r.xMax / 20.0, r.yMax / 20.0}); }
+
+double unit(uint8_t byte) { return byte / 255.0; }
+
+}  // namespace
+
+std::string jsonQuote(const std::string& bytes) {
+    std::string out = "\"";
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char escaped[8];
+            SDL_snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string formatNumber(double value) {
+    char buffer[32];
+    SDL_snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+std::string staticTextEntry(uint16_t id, const Tag& tag) {
+    const uint8_t* data = tag.data;
+    const uint64_t length = tag.length;
+    uint64_t position = 2;
+    const Rect bounds = readRect(data, length, position);
+    const Matrix m = readMatrix(data, length, position);
+    const int glyphBits = readByte(data, length, position);
+    const int advanceBits = readByte(data, length, position);
+
+    // Carried from one record to the next.
+    uint16_t font = 0;
+    double r = 0, g = 0, b = 0, a = 1, y = 0, height = 0, end = 0;
+    std::string records;
+    while (position < length) {
+        const uint8_t flags = readByte(data, length, position);
+        if (flags == 0) break;
+        if (flags & 0x08) font = readWord(data, length, position);
+        if (flags & 0x04) {
+            r = unit(readByte(data, length, position));
+            g = unit(readByte(data, length, position));
+            b = unit(readByte(data, length, position));
+            if (tag.code == kDefineText2) a = unit(readByte(data, length, position));
+        }
+        double x = end;
+        if (flags & 0x01) x = int16_t(readWord(data, length, position)) / 20.0;
+        if (flags & 0x02) y = int16_t(readWord(data, length, position)) / 20.0;
+        if (flags & 0x08) height = readWord(data, length, position) / 20.0;
+        const int count = readByte(data, length, position);
+
+        BitReader bits{data, length, position, 0};
+        std::string glyphs;
+        double advances = 0;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t glyph = bits.ub(glyphBits);
+            const double advance = bits.sb(advanceBits) / 20.0;
+            advances += advance;
+            if (i) glyphs += ",";
+            glyphs += numberList({double(glyph), advance});
+        }
+        position = bits.align();
+        end = x + advances;
+
+        if (!records.empty()) records += ",";
+        records += "{\"font\": " + formatNumber(font) + ", \"height\": " + formatNumber(height) +
+                   ", \"color\": " + numberList({r, g, b, a}) + ", \"x\": " + formatNumber(x) +
+                   ", \"y\": " + formatNumber(y) + ", \"glyphs\": [" + glyphs + "]}";
+    }
+    return "\"" + std::to_string(id) + "\": {\"bounds\": " + boundsList(bounds) +
+           ", \"matrix\": " + numberList({m.a, m.b, m.c, m.d, m.tx, m.ty}) + ", \"records\": [" + records + "]}";
+}
+
+std::string editTextEntry(uint16_t id, const Tag& tag) {
+    const uint8_t* data = tag.data;
+    const uint64_t length = tag.length;
+    uint64_t position = 2;
+    const Rect bounds = readRect(data, length, position);
+    const uint8_t flags1 = readByte(data, length, position);
+    const uint8_t flags2 = readByte(data, length, position);
+    const bool hasText = flags1 & 0x80, wordWrap = flags1 & 0x40, multiline = flags1 & 0x20;
+    const bool hasColor = flags1 & 0x04, hasMaxLength = flags1 & 0x02, hasFont = flags1 & 0x01;
+    const bool hasFontClass = flags2 & 0x80, autoSize = flags2 & 0x40, hasLayout = flags2 & 0x20;
+    const bool html = flags2 & 0x02;
+
+    uint16_t font = 0;
+    double height = 12, r = 0, g = 0, b = 0, a = 1;
+    uint8_t align = 0;
+    double left = 0, right = 0, indent = 0, leading = 0;
+    if (hasFont) font = readWord(data, length, position);
+    if (hasFontClass) readCString(data, length, position);
+    // A field that names its font by class stores a height too.
+    if (hasFont || hasFontClass) height = readWord(data, length, position) / 20.0;
+    if (hasColor) {
+        r = unit(readByte(data, length, position));
+        g = unit(readByte(data, length, position));
+        b = unit(readByte(data, length, position));
+        a = unit(readByte(data, length, position));
+    }
+    if (hasMaxLength) readWord(data, length, position);
+    if (hasLayout) {
+        align = readByte(data, length, position);
+        left = readWord(data, length, position) / 20.0;
+        right = readWord(data, length, position) / 20.0;
+        indent = readWord(data, length, position) / 20.0;
+        leading = int16_t(readWord(data, length, position)) / 20.0;
+    }
+    const std::string variable = readCString(data, length, position);
+    const std::string text = hasText ? readCString(data, length, position) : std::string();
+
+    return "\"" + std::to_string(id) + "\": {\"bounds\": " + boundsList(bounds) + ", \"font\": " + formatNumber(font) +
+           ", \"height\": " + formatNumber(height) + ", \"color\": " + numberList({r, g, b, a}) +
+           ", \"align\": " + formatNumber(align) + ", \"left\": " + formatNumber(left) +
+           ", \"right\": " + formatNumber(right) + ", \"indent\": " + formatNumber(indent) +
+           ", \"leading\": " + formatNumber(leading) + ", \"wordWrap\": " + boolean(wordWrap) +
+           ", \"multiline\": " + boolean(multiline) + ", \"html\": " + boolean(html) +
+           ", \"autoSize\": " + boolean(autoSize) + ", \"variable\": " + jsonQuote(variable) +
+           ", \"text\": " + jsonQuote(text) + "}";
+}
+
+}  // namespace swfimport
