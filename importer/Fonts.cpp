@@ -168,14 +168,13 @@ std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page
     std::vector<std::string> glyphs;
     for (size_t i = 0; i < font.codes.size() && i < page.cells.size(); ++i) {
         const GlyphCell& c = page.cells[i];
-        glyphs.push_back("[" + formatNumber(font.codes[i]) + "," + formatNumber(font.advances[i] * toEm) + "," +
-                         formatNumber(c.x) + "," + formatNumber(c.y) + "," + formatNumber(c.width) + "," +
-                         formatNumber(c.height) + "," + formatNumber(c.originX) + "," + formatNumber(c.originY) + "]");
+        glyphs.push_back(jsonNumbers({double(font.codes[i]), font.advances[i] * toEm, double(c.x), double(c.y),
+                                      double(c.width), double(c.height), c.originX, c.originY}));
     }
-    return "\"" + std::to_string(id) + "\": {\"name\": " + jsonQuote(font.name) +
-           ", \"bold\": " + (font.bold ? "true" : "false") + ", \"italic\": " + (font.italic ? "true" : "false") +
-           ", \"ascent\": " + formatNumber(font.ascent * toEm) + ", \"descent\": " + formatNumber(font.descent * toEm) +
-           ", \"leading\": " + formatNumber(font.leading * toEm) + ", \"glyphs\": [" + joined(glyphs, ",") + "]}";
+    return entryKey(id) + "{\"name\": " + jsonQuote(font.name) + ", \"bold\": " + (font.bold ? "true" : "false") +
+           ", \"italic\": " + (font.italic ? "true" : "false") + ", \"ascent\": " + formatNumber(font.ascent * toEm) +
+           ", \"descent\": " + formatNumber(font.descent * toEm) + ", \"leading\": " + formatNumber(font.leading * toEm) +
+           ", \"glyphs\": [" + joined(glyphs, ",") + "]}";
 }
 
 bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale) {
@@ -214,9 +213,10 @@ bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale) {
         }
     }
 
-    const std::string text = "{\n\"em\": " + std::to_string(kTextEm) + ", \"scale\": " + std::to_string(scale) +
-                             ",\n\"fonts\": {\n" + joined(fonts, ",\n") + "\n},\n\"texts\": {\n" +
-                             joined(texts, ",\n") + "\n},\n\"edits\": {\n" + joined(edits, ",\n") + "\n}\n}\n";
+    std::string text = "{\n\"em\": ";
+    text += std::to_string(kTextEm) + ", \"scale\": " + std::to_string(scale) + ",\n\"fonts\": {\n" +
+            joined(fonts, ",\n") + "\n},\n\"texts\": {\n" + joined(texts, ",\n") + "\n},\n\"edits\": {\n" +
+            joined(edits, ",\n") + "\n}\n}\n";
     return writeWhole(gameFolder + "/text.json", text);
 }
 

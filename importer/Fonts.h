@@ -5,6 +5,7 @@
 // fields of the movie.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,9 @@ std::string editTextEntry(uint16_t id, const Tag& tag);
 std::string jsonQuote(const std::string& bytes);
 // "%g": six significant digits, no trailing zeros.
 std::string formatNumber(double value);
+// A JSON array of numbers through formatNumber, without spaces.
+std::string jsonNumbers(std::initializer_list<double> values);
+// The start of an entry of text.json: the id as a quoted key, a colon and a space.
+std::string entryKey(uint16_t id);
 
 }  // namespace swfimport

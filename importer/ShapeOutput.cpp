@@ -76,6 +76,7 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
 
 void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
     const size_t total = work.ids.size();
+    PngWriter png;
     while (!work.stop.load()) {
         const uint64_t i = work.next.fetch_add(1);
         if (i >= total) return;
@@ -99,7 +100,7 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
                 const Matrix m{s, 0, 0, s, float(-r.xMin / 20.0) * s, float(-r.yMin / 20.0) * s};
                 const CanvasPtr canvas = createCanvas(image.get());
                 fillShape(canvas.get(), parsed, m, Cxform{});
-                saved = savePng(image.get(), path);
+                saved = png.save(image.get(), path);
             }
             if (!saved) {
                 SDL_Log("Import: cannot write shape %u", unsigned(id));

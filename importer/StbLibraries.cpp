@@ -21,12 +21,14 @@
 
 namespace {
 
-// stb's PNG writer hands its filtered rows to zlib, which deflates them
-// several times faster than stb's own compressor at a similar size. The
-// result is freed by stb, with free().
+// stb's PNG writer hands its filtered rows to zlib. Rows of flat colour and
+// transparency filtered against the row above are mostly runs of zeros, which
+// run-length matching alone compresses best of all the strategies, at a
+// fraction of the time of stb's own compressor. The result is freed by stb,
+// with free().
 unsigned char* deflateWithZlib(unsigned char* data, int length, int* outLength, int /*stbLevel*/) {
     z_stream stream{};
-    if (length < 0 || deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return nullptr;
+    if (length < 0 || deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return nullptr;
     const uLong bound = deflateBound(&stream, uLong(length));
     auto* out = static_cast<unsigned char*>(std::malloc(bound));
     int result = Z_MEM_ERROR;

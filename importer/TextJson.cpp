@@ -12,16 +12,7 @@ constexpr uint16_t kDefineText2 = 33;
 
 std::string boolean(bool value) { return value ? "true" : "false"; }
 
-std::string numberList(std::initializer_list<double> values) {
-    std::string out = "[";
-    for (double v : values) {
-        if (out.size() > 1) out += ",";
-        out += formatNumber(v);
-    }
-    return out + "]";
-}
-
-std::string boundsList(const Rect& r) { return numberList({r.xMin / 20.0, r.yMin / 20.0, r.xMax / 20.0, r.yMax / 20.0}); }
+std::string boundsList(const Rect& r) { return jsonNumbers({r.xMin / 20.0, r.yMin / 20.0, r.xMax / 20.0, r.yMax / 20.0}); }
 
 double unit(uint8_t byte) { return byte / 255.0; }
 
@@ -49,6 +40,23 @@ std::string formatNumber(double value) {
     char buffer[32];
     SDL_snprintf(buffer, sizeof buffer, "%g", value);
     return buffer;
+}
+
+std::string jsonNumbers(std::initializer_list<double> values) {
+    std::string out = "[";
+    for (double v : values) {
+        if (out.size() > 1) out += ",";
+        out += formatNumber(v);
+    }
+    out += "]";
+    return out;
+}
+
+std::string entryKey(uint16_t id) {
+    std::string key = "\"";
+    key += std::to_string(id);
+    key += "\": ";
+    return key;
 }
 
 std::string staticTextEntry(uint16_t id, const Tag& tag) {
@@ -88,18 +96,19 @@ std::string staticTextEntry(uint16_t id, const Tag& tag) {
             const double advance = bits.sb(advanceBits) / 20.0;
             advances += advance;
             if (i) glyphs += ",";
-            glyphs += numberList({double(glyph), advance});
+            glyphs += jsonNumbers({double(glyph), advance});
         }
         position = bits.align();
         end = x + advances;
 
         if (!records.empty()) records += ",";
-        records += "{\"font\": " + formatNumber(font) + ", \"height\": " + formatNumber(height) +
-                   ", \"color\": " + numberList({r, g, b, a}) + ", \"x\": " + formatNumber(x) +
-                   ", \"y\": " + formatNumber(y) + ", \"glyphs\": [" + glyphs + "]}";
+        records += "{\"font\": ";
+        records += formatNumber(font) + ", \"height\": " + formatNumber(height) + ", \"color\": " +
+                   jsonNumbers({r, g, b, a}) + ", \"x\": " + formatNumber(x) + ", \"y\": " + formatNumber(y) +
+                   ", \"glyphs\": [" + glyphs + "]}";
     }
-    return "\"" + std::to_string(id) + "\": {\"bounds\": " + boundsList(bounds) +
-           ", \"matrix\": " + numberList({m.a, m.b, m.c, m.d, m.tx, m.ty}) + ", \"records\": [" + records + "]}";
+    return entryKey(id) + "{\"bounds\": " + boundsList(bounds) +
+           ", \"matrix\": " + jsonNumbers({m.a, m.b, m.c, m.d, m.tx, m.ty}) + ", \"records\": [" + records + "]}";
 }
 
 std::string editTextEntry(uint16_t id, const Tag& tag) {
@@ -139,8 +148,8 @@ std::string editTextEntry(uint16_t id, const Tag& tag) {
     const std::string variable = readCString(data, length, position);
     const std::string text = hasText ? readCString(data, length, position) : std::string();
 
-    return "\"" + std::to_string(id) + "\": {\"bounds\": " + boundsList(bounds) + ", \"font\": " + formatNumber(font) +
-           ", \"height\": " + formatNumber(height) + ", \"color\": " + numberList({r, g, b, a}) +
+    return entryKey(id) + "{\"bounds\": " + boundsList(bounds) + ", \"font\": " + formatNumber(font) +
+           ", \"height\": " + formatNumber(height) + ", \"color\": " + jsonNumbers({r, g, b, a}) +
            ", \"align\": " + formatNumber(align) + ", \"left\": " + formatNumber(left) +
            ", \"right\": " + formatNumber(right) + ", \"indent\": " + formatNumber(indent) +
            ", \"leading\": " + formatNumber(leading) + ", \"wordWrap\": " + boolean(wordWrap) +

@@ -1,6 +1,7 @@
 #include "PngWriter.h"
 
 #include <random>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,65 @@ TEST(SavePng, RefusesWhatCannotBeWritten) {
     SurfacePtr wrongFormat(cairo_image_surface_create(CAIRO_FORMAT_A8, 4, 4));
     EXPECT_FALSE(savePng(wrongFormat.get(), (dir.path() / "d.png").string()));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(StraightRgba, BleedsLikeTheNeighbourRuleOnScatteredPixels) {
+    // The rule spelled out pixel by pixel, against which the writer's faster
+    // walk over rows is checked.
+    auto reference = [](Rgba rgba, int width, int height) {
+        std::vector<uint8_t> known(size_t(width) * size_t(height));
+        for (size_t i = 0; i < known.size(); ++i) known[i] = rgba[i * 4 + 3] != 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<uint8_t> next = known;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const size_t at = size_t(y * width + x);
+                    if (known[at]) continue;
+                    unsigned sum[3] = {0, 0, 0}, count = 0;
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if (nx < 0 || ny < 0 || nx >= width || ny >= height || !known[size_t(ny * width + nx)])
+                                continue;
+                            for (int c = 0; c < 3; ++c) sum[c] += rgba[size_t(ny * width + nx) * 4 + size_t(c)];
+                            ++count;
+                        }
+                    }
+                    if (count == 0) continue;
+                    for (int c = 0; c < 3; ++c) rgba[at * 4 + size_t(c)] = uint8_t(sum[c] / count);
+                    next[at] = 1;
+                }
+            }
+            known = next;
+        }
+        return rgba;
+    };
+    std::mt19937 random(11);
+    for (const auto& [width, height, density] : {std::tuple{1, 1, 2}, {9, 1, 4}, {1, 9, 4}, {17, 13, 30}, {40, 31, 200}}) {
+        std::vector<uint32_t> argb(size_t(width) * size_t(height), 0);
+        for (uint32_t& p : argb)
+            if (int(random() % 1000) < density * 5) p = 0xFF000000u | (random() & 0xFFFFFF);
+        const Rgba out = straightRgba(reinterpret_cast<const uint8_t*>(argb.data()), width, height, width * 4);
+        Rgba plain(argb.size() * 4);
+        for (size_t i = 0; i < argb.size(); ++i)
+            for (int c = 0; c < 4; ++c) plain[i * 4 + size_t(c)] = uint8_t(argb[i] >> (c == 3 ? 24 : 16 - 8 * c));
+        EXPECT_EQ(out, reference(plain, width, height)) << width << "x" << height;
+    }
+}
+
+TEST(PngWriterReuse, KeepsNothingOfOneImageInTheNext) {
+    // One writer, as a drawing thread keeps it, over images of changing sizes.
+    std::mt19937 random(5);
+    PngWriter writer;
+    TempDir dir;
+    for (const auto& [width, height] : {std::pair{64, 48}, {7, 3}, {64, 48}, {1, 1}, {30, 90}, {90, 30}}) {
+        std::vector<uint32_t> argb(size_t(width) * size_t(height), 0);
+        for (uint32_t& p : argb)
+            if (random() % 4 == 0) p = 0xFF000000u | (random() & 0xFFFFFF);
+        const SurfacePtr image = imageOf(width, height, argb);
+        const auto path = dir.path() / (std::to_string(width) + "x" + std::to_string(height) + ".png");
+        ASSERT_TRUE(writer.save(image.get(), path.string()));
+        const Rgba fresh = straightRgba(reinterpret_cast<const uint8_t*>(argb.data()), width, height, width * 4);
+        EXPECT_EQ(readPng(path).rgba, fresh) << width << "x" << height;
+    }
 }
