@@ -12,9 +12,13 @@ constexpr uint16_t kDefineText2 = 33;
 
 std::string boolean(bool value) { return value ? "true" : "false"; }
 
-std::string boundsList(const Rect& r) { return jsonNumbers({r.xMin / 20.0, r.yMin / 20.0, r.xMax / 20.0, r.yMax / 20.0}); }
+// R, G, B and, with `alpha`, A bytes as fractions of 255; without it the
+// alpha keeps its value.
+void readTextColor(const uint8_t* data, uint64_t length, uint64_t& position, bool alpha, double (&color)[4]) {
+    for (int i = 0; i < (alpha ? 4 : 3); ++i) color[i] = readByte(data, length, position) / 255.0;
+}
 
-double unit(uint8_t byte) { return byte / 255.0; }
+std::string boundsList(const Rect& r) { return jsonNumbers({r.xMin / 20.0, r.yMin / 20.0, r.xMax / 20.0, r.yMax / 20.0}); }
 
 }  // namespace
 
@@ -70,18 +74,14 @@ std::string staticTextEntry(uint16_t id, const Tag& tag) {
 
     // Carried from one record to the next.
     uint16_t font = 0;
-    double r = 0, g = 0, b = 0, a = 1, y = 0, height = 0, end = 0;
+    double color[4] = {0, 0, 0, 1};
+    double y = 0, height = 0, end = 0;
     std::string records;
     while (position < length) {
         const uint8_t flags = readByte(data, length, position);
         if (flags == 0) break;
         if (flags & 0x08) font = readWord(data, length, position);
-        if (flags & 0x04) {
-            r = unit(readByte(data, length, position));
-            g = unit(readByte(data, length, position));
-            b = unit(readByte(data, length, position));
-            if (tag.code == kDefineText2) a = unit(readByte(data, length, position));
-        }
+        if (flags & 0x04) readTextColor(data, length, position, tag.code == kDefineText2, color);
         double x = end;
         if (flags & 0x01) x = int16_t(readWord(data, length, position)) / 20.0;
         if (flags & 0x02) y = int16_t(readWord(data, length, position)) / 20.0;
@@ -104,7 +104,7 @@ std::string staticTextEntry(uint16_t id, const Tag& tag) {
         if (!records.empty()) records += ",";
         records += "{\"font\": ";
         records += formatNumber(font) + ", \"height\": " + formatNumber(height) + ", \"color\": " +
-                   jsonNumbers({r, g, b, a}) + ", \"x\": " + formatNumber(x) + ", \"y\": " + formatNumber(y) +
+                   jsonNumbers({color[0], color[1], color[2], color[3]}) + ", \"x\": " + formatNumber(x) + ", \"y\": " + formatNumber(y) +
                    ", \"glyphs\": [" + glyphs + "]}";
     }
     return entryKey(id) + "{\"bounds\": " + boundsList(bounds) +
@@ -124,19 +124,15 @@ std::string editTextEntry(uint16_t id, const Tag& tag) {
     const bool html = flags2 & 0x02;
 
     uint16_t font = 0;
-    double height = 12, r = 0, g = 0, b = 0, a = 1;
+    double height = 12;
+    double color[4] = {0, 0, 0, 1};
     uint8_t align = 0;
     double left = 0, right = 0, indent = 0, leading = 0;
     if (hasFont) font = readWord(data, length, position);
     if (hasFontClass) readCString(data, length, position);
     // A field that names its font by class stores a height too.
     if (hasFont || hasFontClass) height = readWord(data, length, position) / 20.0;
-    if (hasColor) {
-        r = unit(readByte(data, length, position));
-        g = unit(readByte(data, length, position));
-        b = unit(readByte(data, length, position));
-        a = unit(readByte(data, length, position));
-    }
+    if (hasColor) readTextColor(data, length, position, true, color);
     if (hasMaxLength) readWord(data, length, position);
     if (hasLayout) {
         align = readByte(data, length, position);
@@ -149,7 +145,7 @@ std::string editTextEntry(uint16_t id, const Tag& tag) {
     const std::string text = hasText ? readCString(data, length, position) : std::string();
 
     return entryKey(id) + "{\"bounds\": " + boundsList(bounds) + ", \"font\": " + formatNumber(font) +
-           ", \"height\": " + formatNumber(height) + ", \"color\": " + jsonNumbers({r, g, b, a}) +
+           ", \"height\": " + formatNumber(height) + ", \"color\": " + jsonNumbers({color[0], color[1], color[2], color[3]}) +
            ", \"align\": " + formatNumber(align) + ", \"left\": " + formatNumber(left) +
            ", \"right\": " + formatNumber(right) + ", \"indent\": " + formatNumber(indent) +
            ", \"leading\": " + formatNumber(leading) + ", \"wordWrap\": " + boolean(wordWrap) +

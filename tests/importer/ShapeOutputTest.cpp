@@ -34,15 +34,6 @@ SwfTag shapeWithin(uint16_t id, const Rect& bounds, const Rect& fill, uint32_t r
                                              styleArrays({solidFill(rgba)}, {}), r.take())};
 }
 
-SwfTag sprite(uint16_t id, const std::vector<std::vector<SwfTag>>& frames) {
-    SwfBuilder contents;
-    for (const auto& frame : frames) {
-        for (const SwfTag& t : frame) contents.tag(t);
-        contents.showFrame();
-    }
-    return defineSprite(id, uint16_t(frames.size()), contents);
-}
-
 std::vector<uint8_t> movieOf(const std::vector<SwfTag>& tags) {
     SwfBuilder b;
     for (const SwfTag& t : tags) b.tag(t);
@@ -73,7 +64,7 @@ std::vector<uint8_t> manyShapes(uint16_t count) {
             tags.push_back(defineShape(id, Rect{-size, size, 0, size}, 0x2080C0FF));
         }
     }
-    tags.push_back(sprite(count + 1, {{placeObject(placeAt(1, 1))}}));
+    tags.push_back(defineSprite(count + 1, {{placeObject(placeAt(1, 1))}}));
     return movieOf(tags);
 }
 
@@ -232,11 +223,11 @@ TEST(Sheets, PlaceSpritesAndBitmapsAndIndexThem) {
     const std::vector<SwfTag> tags = {
         shapeWithin(1, Rect{-246, 800, 0, 200}, Rect{-246, 800, 0, 200}),  // -12.3 to 40 by 0 to 10 pixels
         shapeWithin(2, Rect{0, 604, 0, 140}, Rect{0, 604, 0, 140}, 0x00FF00FF),
-        sprite(10, {{placeObject(placeAt(1, 1))}}),
+        defineSprite(10, {{placeObject(placeAt(1, 1))}}),
         {tagcode::DefineBitsLossless2, argbBitmapBody(11, 3, 2, pixels)},
-        sprite(12, {{placeObject(placeAt(1, 1))}, {}, {removeObject2(1), placeObject(placeAt(2, 2))}}),
-        sprite(13, {{placeObject(placeAt(1, 1))}, {removeObject2(1)}}),
-        sprite(14, {{}, {placeObject(placeAt(1, 1))}}),
+        defineSprite(12, {{placeObject(placeAt(1, 1))}, {}, {removeObject2(1), placeObject(placeAt(2, 2))}}),
+        defineSprite(13, {{placeObject(placeAt(1, 1))}, {removeObject2(1)}}),
+        defineSprite(14, {{}, {placeObject(placeAt(1, 1))}}),
         symbolClass({{10, "one_frame"}, {11, "a_bitmap"}, {12, "three_frames"}, {13, "empty_at_the_end"},
                      {14, "empty_at_first"}, {1, "a_shape"}}),
     };
@@ -275,7 +266,7 @@ TEST(Sheets, PlaceSpritesAndBitmapsAndIndexThem) {
 }
 
 TEST(Sheets, StopOrAFailedIndexLeaveNoIndex) {
-    IndexedSwf movie = indexedSwf(movieOf({defineShape(1, Rect{0, 200, 0, 200}), sprite(2, {{placeObject(placeAt(1, 1))}}),
+    IndexedSwf movie = indexedSwf(movieOf({defineShape(1, Rect{0, 200, 0, 200}), defineSprite(2, {{placeObject(placeAt(1, 1))}}),
                                            symbolClass({{2, "a"}, {2, "b"}})}));
     Rasterizer raster(movie.swf, movie.index);
     {
@@ -304,9 +295,9 @@ TEST(Sheets, TooLargeSpritesAreSkipped) {
         defineShape(1, Rect{0, (1 << 30) - 1, 0, 20}),
         defineShape(2, Rect{0, 163840, 0, 20}),  // 8192 stage pixels: 16384 image pixels
         defineShape(3, Rect{0, 163841, 0, 20}),
-        sprite(10, {{placeObject(stretched)}}),
-        sprite(11, {{placeObject(placeAt(1, 2))}}),
-        sprite(12, {{placeObject(placeAt(1, 3))}}),
+        defineSprite(10, {{placeObject(stretched)}}),
+        defineSprite(11, {{placeObject(placeAt(1, 2))}}),
+        defineSprite(12, {{placeObject(placeAt(1, 3))}}),
         symbolClass({{10, "huge"}, {11, "widest"}, {12, "too_wide"}}),
     };
     IndexedSwf movie = indexedSwf(movieOf(tags));

@@ -76,15 +76,6 @@ SwfTag texture() {
     return {tagcode::DefineBitsLossless2, argbBitmapBody(kTextureId, 16, 16, pixels)};
 }
 
-SwfTag spriteOf(uint16_t id, const std::vector<std::vector<SwfTag>>& frames) {
-    SwfBuilder contents;
-    for (const auto& frame : frames) {
-        for (const SwfTag& t : frame) contents.tag(t);
-        contents.showFrame();
-    }
-    return defineSprite(id, uint16_t(frames.size()), contents);
-}
-
 Place placed(uint16_t depth, uint16_t character, float tx, float ty, float scale = 1) {
     Place p = placeAt(depth, character);
     p.matrix = swfimport::Matrix{scale, 0, 0, scale, tx, ty};
@@ -137,11 +128,11 @@ GameMovie syntheticGame() {
     // empty last one, a nested sprite with a mask.
     Place mask = placed(1, 10, 0, 0, 1.5f);
     mask.clipDepth = 3;
-    b.tag(spriteOf(100, {{placeObject(placed(1, 1, 10, 5))}}));
-    b.tag(spriteOf(101, {{placeObject(placed(1, 2, 0, 0))},
+    b.tag(defineSprite(100, {{placeObject(placed(1, 1, 10, 5))}}));
+    b.tag(defineSprite(101, {{placeObject(placed(1, 2, 0, 0))},
                          {placeObject(placed(2, 5, 30, 0))},
                          {removeObject2(1), removeObject2(2)}}));
-    b.tag(spriteOf(102, {{placeObject(mask), placeObject(placed(2, 100, -20, -20)), placeObject(placed(3, 4, 5, 5))}}));
+    b.tag(defineSprite(102, {{placeObject(mask), placeObject(placed(2, 100, -20, -20)), placeObject(placed(3, 4, 5, 5))}}));
     std::vector<uint32_t> tiles(32 * 16);
     for (size_t i = 0; i < tiles.size(); ++i) tiles[i] = (i / 8) % 2 ? 0xFF208040u : 0x80104020u;
     b.tag(tagcode::DefineBitsLossless2, argbBitmapBody(103, 32, 16, tiles));
