@@ -87,6 +87,10 @@ struct Abc {
     // Class name (package + "." + name, or the name alone) to its actions.
     using FrameScripts = std::map<std::string, std::vector<FrameOp>>;
 
+    // Static and instance field names to their values, in byte order of the
+    // names. Null entries are fields whose value is not known.
+    using Statics = std::map<std::string, AbcValue>;
+
     // Called for each property call the tracer does not resolve itself.
     using CallObserver =
         std::function<void(const Sym& receiver, const std::string& name, const std::vector<Sym>& args)>;
@@ -117,6 +121,21 @@ struct Abc {
 
     // Package + "." + name of a multiname, or its name alone when the package is empty.
     std::string qualifiedName(uint32_t multiname) const;
+
+    // The field values of the first class named `className` in `package`:
+    // the declared defaults of its statics, what its static initialiser
+    // stores, the declared defaults of its instance fields, then what its
+    // constructor stores, each replacing what came before. Empty when no
+    // class matches.
+    Statics classStatics(const std::string& package, const std::string& className) const;
+
+    // Adds the declared defaults of `traits` to `statics`, then runs the code
+    // of `method` (when it has a body) over a small stack machine that knows
+    // the instructions constant initialisers use, storing every known value
+    // that the code assigns to a property. Unknown instructions are stepped
+    // over. The run is bounded in instructions and in the size of the values
+    // it holds.
+    void evalStaticInit(const std::vector<Trait>& traits, uint32_t method, Statics& statics) const;
 
     // The timeline actions of every class whose constructor registers frame
     // methods with addFrameScript. Adds the timeline calls it cannot express

@@ -6,6 +6,8 @@
 #include <SDL3/SDL.h>
 
 #include "FrameScripts.h"
+#include "GameTables.h"
+#include "Levels.h"
 #include "Rasterizer.h"
 #include "Sounds.h"
 #include "Swf.h"
@@ -164,6 +166,15 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     reportProgress(progress, 0.2f, "Converting timelines");
     PendingSymbols symbols(folder);
     if (!symbols.write(writeSymbols(swf, index))) return symbolsError(error);
+
+    reportProgress(progress, 0.4f, "Decoding levels");
+    std::string levelsError;
+    const std::string levels = decodeLevels(index, levelsError);
+    if (!levels.empty()) saveText(folder + "/levels.xml", levels);
+    else SDL_Log("Import: no levels.xml (%s)", levelsError.c_str());
+
+    reportProgress(progress, 0.42f, "Reading game tables");
+    writeGameTables(index, folder);
 
     reportProgress(progress, 0.43f, "Converting frame scripts");
     size_t skippedStatements = 0;

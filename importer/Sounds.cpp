@@ -54,16 +54,6 @@ std::vector<int16_t> decodeRaw(const uint8_t* data, size_t size, bool sixteenBit
     return pcm;
 }
 
-// A class name becomes a file name as it is, so it must not lead out of the
-// sounds folder or carry bytes that file systems and logs mishandle.
-bool isSafeFileName(const std::string& name) {
-    if (name == "..") return false;
-    return std::none_of(name.begin(), name.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F;
-    });
-}
-
 std::string printable(const std::string& name) {
     std::string s = name;
     for (char& ch : s) {
@@ -93,6 +83,14 @@ void putU32(std::vector<uint8_t>& out, uint32_t v) {
 void putTag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
 
 }  // namespace
+
+bool isSafeSoundName(const std::string& name) {
+    if (name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F;
+    });
+}
 
 bool decodeMp3Sound(const uint8_t* data, size_t size, uint32_t sampleCount, std::vector<int16_t>& pcm, int& rate,
                     int& channels) {
@@ -171,7 +169,7 @@ size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_
             ++skipped;
             continue;
         }
-        if (!isSafeFileName(name)) {
+        if (!isSafeSoundName(name)) {
             SDL_Log("Import: sound %s skipped (unsafe file name)", printable(name).c_str());
             ++skipped;
             continue;

@@ -25,6 +25,13 @@ size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_
 bool decodeMp3Sound(const uint8_t* data, size_t size, uint32_t sampleCount, std::vector<int16_t>& pcm, int& rate,
                     int& channels);
 
+// True when a sound's name can become a file name inside the sounds folder
+// as it is: it must not lead out of the folder (no "..", no '/', '\\' or ':')
+// nor carry bytes that file systems and logs mishandle (control characters).
+// The importer writes and the game program reads sounds/<name>.wav only for
+// such names; names are the game's class names and not trusted.
+bool isSafeSoundName(const std::string& name);
+
 // A canonical 44-byte-header WAV file of the samples.
 std::vector<uint8_t> makeWav(const std::vector<int16_t>& pcm, uint32_t rate, uint32_t channels);
 

@@ -50,6 +50,7 @@ unsigned char* deflateWithZlib(unsigned char* data, int length, int* outLength, 
 
 }  // namespace
 
+// PNG output goes through the caller's writer, which reports failures.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #define STBIW_ZLIB_COMPRESS deflateWithZlib

@@ -16,6 +16,19 @@ std::string_view skipSpace(std::string_view text) {
     return text.substr(i);
 }
 
+// A number read by a C library converter (strtod, strtof) from the front of
+// `text`, which loses what was read.
+template <typename T>
+bool takeConverted(std::string_view& text, T& value, T (*convert)(const char*, char**)) {
+    const std::string copy(skipSpace(text));  // the converters need a terminated string
+    char* end = nullptr;
+    const T result = convert(copy.c_str(), &end);
+    if (end == copy.c_str()) return false;
+    value = result;
+    text.remove_prefix(text.size() - copy.size() + size_t(end - copy.c_str()));
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> split(std::string_view text, char delimiter) {
@@ -31,27 +44,43 @@ std::vector<std::string> split(std::string_view text, char delimiter) {
     return fields;
 }
 
-bool scanInt(std::string_view text, int32_t& value) {
-    text = skipSpace(text);
+bool scanInt(std::string_view text, int32_t& value) { return takeInt(text, value); }
+
+bool scanNumber(std::string_view text, double& value) { return takeNumber(text, value); }
+
+bool takeInt(std::string_view& text, int32_t& value) {
+    std::string_view rest = skipSpace(text);
     // from_chars takes a minus sign but not a plus sign.
-    if (!text.empty() && text[0] == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text[0] == '-') return false;
+    if (!rest.empty() && rest[0] == '+') {
+        rest.remove_prefix(1);
+        if (!rest.empty() && rest[0] == '-') return false;
     }
     int32_t result = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), result);
     if (error != std::errc()) return false;
     value = result;
+    text.remove_prefix(size_t(end - text.data()));
     return true;
 }
 
-bool scanNumber(std::string_view text, double& value) {
-    text = skipSpace(text);
-    const std::string copy(text);  // strtod needs a terminated string
-    char* end = nullptr;
-    const double result = std::strtod(copy.c_str(), &end);
-    if (end == copy.c_str()) return false;
+bool takeNumber(std::string_view& text, double& value) { return takeConverted(text, value, std::strtod); }
+
+bool takeFloat(std::string_view& text, float& value) { return takeConverted(text, value, std::strtof); }
+
+bool takeUint64(std::string_view& text, uint64_t& value) {
+    std::string_view rest = skipSpace(text);
+    if (!rest.empty() && rest[0] == '+') rest.remove_prefix(1);
+    uint64_t result = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), result);
+    if (error != std::errc()) return false;
     value = result;
+    text.remove_prefix(size_t(end - text.data()));
+    return true;
+}
+
+bool takeChar(std::string_view& text, char c) {
+    if (text.empty() || text[0] != c) return false;
+    text.remove_prefix(1);
     return true;
 }
 

@@ -23,4 +23,18 @@ bool scanInt(std::string_view text, int32_t& value);
 // no number starts there. Bytes after the number are not looked at.
 bool scanNumber(std::string_view text, double& value);
 
+// The readers of formatted values ("%d-%d", "%f,%f@%llu"): each reads what its
+// scan counterpart reads from the front of `text` and removes it; on failure
+// `text` is left as it was.
+bool takeInt(std::string_view& text, int32_t& value);
+bool takeNumber(std::string_view& text, double& value);
+// As takeNumber, rounded to float as strtof rounds (out of range gives an
+// infinity).
+bool takeFloat(std::string_view& text, float& value);
+// An unsigned decimal integer after any white space, with an optional '+';
+// false for a '-' or a value above 2^64 - 1.
+bool takeUint64(std::string_view& text, uint64_t& value);
+// Removes `c` from the front of `text`; false when `text` does not start with it.
+bool takeChar(std::string_view& text, char c);
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <random>
 
@@ -132,5 +133,44 @@ TEST(AbcLimits, CorruptedBytesFailOrParseCleanly) {
             ASSERT_LE(peak, allowance(bytes.size())) << block.name << " byte " << at << " = " << int(bytes[at]);
             bytes[at] = original;
         }
+    }
+}
+
+// However its code copies, piles up and nests values, evaluating a class's
+// statics holds little more than the evaluator's budget of 32 MiB.
+TEST(AbcLimits, EvaluatingStaticsStaysBounded) {
+    using testsupport::AbcCode;
+    const std::string longText(1 << 16, 'x');
+    struct Case {
+        const char* name;
+        std::function<void(AbcCode&)> code;
+    } cases[] = {
+        {"a value doubled on every turn",
+         [](AbcCode& c) { c.pushbyte(1).label("top").dup().newarray(2).dup().setlocal(1).jump("top"); }},
+        {"a long string pushed on every turn", [&](AbcCode& c) { c.label("top").pushstring(longText).jump("top"); }},
+        {"stored again and again under new names",
+         [&](AbcCode& c) {
+             for (int i = 0; i < 1000; ++i) {
+                 const std::string field = std::string("f").append(std::to_string(i));
+                 c.findproperty(field).pushstring(longText).initproperty(field);
+             }
+         }},
+        {"huge counts",
+         [](AbcCode& c) {
+             c.pushbyte(1).newarray(0x3FFFFFFF).newobject(0x3FFFFFFF).constructprop("Point", 0x3FFFFFFF).jump("end")
+                 .label("end");
+         }},
+    };
+    for (const Case& c : cases) {
+        testsupport::AbcBuilder abc;
+        testsupport::AbcCode code = abc.code();
+        c.code(code);
+        abc.addClass("Probe").staticInit(code);
+        const std::vector<uint8_t> block = abc.build();
+        swfimport::Abc parsed;
+        ASSERT_TRUE(parsed.parse(block.data(), block.size())) << c.name;
+        const PeakScope scope;
+        parsed.classStatics("", "Probe");
+        EXPECT_LE(scope.peak(), size_t(40) << 20) << c.name;
     }
 }

@@ -1,13 +1,17 @@
 // Truncated and corrupted movies must index, convert to timelines, frame
-// scripts and sounds, and write symbols.bin without reading outside their
-// data; the sanitizers watch every run.
+// scripts, sounds, levels and game tables, and write symbols.bin without
+// reading outside their data; the sanitizers watch every run.
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "AbcBuilder.h"
 #include "Fixtures.h"
+#include "IndexedSwf.h"
 #include "FrameScripts.h"
+#include "GameTables.h"
+#include "LevelData.h"
+#include "Levels.h"
 #include "LogCapture.h"
 #include "Sounds.h"
 #include "Swf.h"
@@ -33,6 +37,59 @@ void readAll(std::vector<uint8_t> file, const std::string& gameFolder) {
     size_t skipped = 0;
     frameScriptsText(index.abcTags, skipped);
     convertSounds(index, gameFolder, skipped);
+    decodeLevels(index, error);
+    // The statics of every class that a block defines, in JSON.
+    for (const Tag& tag : index.abcTags) {
+        const std::span<const uint8_t> block = abcBlock(tag);
+        Abc abc;
+        if (!abc.parse(block.data(), block.size())) continue;
+        for (const Abc::Instance& instance : abc.instances) {
+            std::string json;
+            for (const auto& [name, value] : abc.classStatics(abc.multinameNamespace(instance.name),
+                                                              abc.multinameName(instance.name)))
+                writeJsonValue(json, value);
+        }
+    }
+    EXPECT_EQ(classStaticsJson(index, "dumoGame.data", "Tuning").substr(0, 2), "{\n");
+}
+
+// A 3 x 2 level bitmap of colours 0 and 1 in either format, and its text.
+SwfTag levelBitmap(bool alpha, uint8_t format) {
+    const std::vector<uint8_t> indices = {0, 1, 0, 1, 1, 0};
+    Bytes data;
+    if (format == 3) {
+        for (uint8_t colour : {0, 1}) {
+            data.u8(0).u8(0).u8(colour);
+            if (alpha) data.u8(0x80);
+        }
+        for (int row = 0; row < 2; ++row) data.raw({indices[row * 3], indices[row * 3 + 1], indices[row * 3 + 2], 9});
+    } else {
+        for (uint8_t i : indices) data.u8(0xFF).u8(0).u8(0).u8(i);
+    }
+    return defineBitsLossless(7, alpha, format, 3, 2, data.data, 2);
+}
+const std::string levelText = "<a></a><a></a></a><a>";
+
+// Bytecode of a class whose statics hold every kind of value.
+std::vector<uint8_t> staticsClass() {
+    AbcBuilder abc;
+    abc.addClass("Limits").staticConst("TOP", abc.doubleValue(9.5));
+    abc.addClass("Tuning", "dumoGame.data")
+        .staticConst("LIVES", abc.intValue(3))
+        .staticSlot("LIST")
+        .staticSlot("BOX")
+        .staticSlot("SPOT")
+        .slot("cycles")
+        .staticInit(abc.code()
+                        .findproperty("LIST").pushbyte(1).pushdouble(2.5).pushstring("a").pushtrue().newarray(4)
+                        .initproperty("LIST")
+                        .findproperty("BOX").findpropstrict("Rectangle").pushbyte(0).pushbyte(0).pushshort(700)
+                        .pushshort(416).constructprop("Rectangle", 4).initproperty("BOX")
+                        .findproperty("SPOT").pushbyte(7).getlex("Limits").getproperty("TOP").pushbyte(1).iftrue("over")
+                        .pushnull().label("over").newarray(2).setproperty("SPOT"))
+        .constructor(abc.code().getlocal0().pushstring("walk").pushbyte(0).newobject(1).setlocal(1).getlocal(1)
+                         .initproperty("cycles"));
+    return abc.build();
 }
 
 // Bytecode of a class with two frame scripts.
@@ -80,6 +137,10 @@ std::vector<SwfTag> everyKindOfTag() {
         symbolClass({{2, "Sprite"}, {5, "Raw"}, {6, "Mp3"}, {0, "Main"}}),
         doAbc2(),
         doAbc(timelineClass()),
+        levelBitmap(false, 3),
+        symbolClass({{7, "LevelBitmap"}}),
+        doAbc2(levelDataBlock(numberArray({0, 1}), stringArray({"<a>", "</a>"}))),
+        doAbc2(staticsClass()),
         frameLabel("top"),
         placeObject(p),
         placeObject(p3),
@@ -108,8 +169,35 @@ TEST(CorruptInput, EveryTagCutAtEveryLength) {
         }
     }
     const std::vector<uint8_t> whole = movieOf(tags);
+    // The whole movie reaches every reader.
+    const IndexedSwf movie = indexedSwf(whole);
+    std::string error;
+    EXPECT_EQ(decodeLevels(movie.index, error), levelText);
+    EXPECT_NE(classStaticsJson(movie.index, "dumoGame.data", "Tuning").find("\"SPOT\": [7,9.5]"), std::string::npos);
     for (size_t cut = 0; cut < whole.size(); ++cut)
         readAll(std::vector<uint8_t>(whole.begin(), whole.begin() + ptrdiff_t(cut)), dir.str());
+}
+
+// Every cut of the level bitmap's tag, and every byte of it damaged, in both formats and both tags.
+TEST(CorruptInput, LevelBitmapsCutAndDamaged) {
+    const SwfTag tables = doAbc2(levelDataBlock(numberArray({0, 1}), stringArray({"<a>", "</a>"})));
+    const SwfTag exported = symbolClass({{7, "LevelBitmap"}});
+    std::mt19937 random(77);
+    for (const bool alpha : {false, true}) {
+        for (const uint8_t format : {3, 5}) {
+            const SwfTag bitmap = levelBitmap(alpha, format);
+            std::string error;
+            EXPECT_EQ(decodeLevels(indexedSwf(movieOf({bitmap, exported, tables})).index, error), levelText);
+            for (size_t at = 0; at < bitmap.body.size(); ++at) {
+                SwfTag cut = bitmap;
+                cut.body.resize(at);
+                SwfTag damaged = bitmap;
+                damaged.body[at] ^= uint8_t(1 + random() % 255);
+                for (const SwfTag& variant : {cut, damaged})
+                    decodeLevels(indexedSwf(movieOf({variant, exported, tables})).index, error);
+            }
+        }
+    }
 }
 
 TEST(CorruptInput, EveryPlacementFlagCombination) {

@@ -8,8 +8,11 @@
 #include "AbcBuilder.h"
 #include "Fixtures.h"
 #include "GameMovie.h"
+#include "GameTables.h"
 #include "IndexedSwf.h"
 #include "Json.h"
+#include "JsonTool.h"
+#include "LevelData.h"
 #include "LogCapture.h"
 #include "PngFile.h"
 #include "Swf.h"
@@ -131,8 +134,9 @@ TEST_F(ImporterRun, WritesTheManifestAndReportsItsStages) {
                   "\",\n  \"stage\": {\"width\": 700, \"height\": 416, \"fps\": 24.5},\n  \"importer\": 1\n}\n");
     const std::vector<std::pair<std::string, float>> stages = {
         {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
-        {"Converting timelines", 0.2f}, {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f},
-        {"Drawing fonts", 0.99f},       {"Done", 1.0f},
+        {"Converting timelines", 0.2f}, {"Decoding levels", 0.4f},        {"Reading game tables", 0.42f},
+        {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f}, {"Drawing fonts", 0.99f},
+        {"Done", 1.0f},
     };
     ASSERT_EQ(reports.size(), stages.size());
     for (size_t i = 0; i < stages.size(); ++i) {
@@ -156,9 +160,9 @@ TEST_F(ImporterRun, SymbolsAppearOnlyWhenTheImportSucceeds) {
     EXPECT_EQ(seenAt, std::vector<std::string>{"Done"});
 
     EXPECT_EQ(testsupport::readFile(symbols), symbolsOf(bytes));
-    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 8)
-        << "symbols.bin, framescripts.txt, sounds/, shapes/, sheets/, fonts/, text.json and manifest.json, "
-           "no temporary file";
+    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 17)
+        << "symbols.bin, the nine tables, framescripts.txt, sounds/, shapes/, sheets/, fonts/, text.json and "
+           "manifest.json, no temporary file";
 
     // A second import replaces the first one's file.
     const auto other = SwfBuilder().tag(testsupport::frameLabel("other")).showFrame().build();
@@ -201,6 +205,54 @@ TEST_F(ImporterRun, WritesTheFrameScriptsOfEveryBlock) {
               "game.screens.Intro 7 gotoAndPlay loop 0\n"
               "Alpha 2 play - 0\n");
     EXPECT_TRUE(log.contains("Import: frame scripts converted (1 statements skipped)"));
+}
+
+TEST_F(ImporterRun, WritesTheLevelsAndTheGameTables) {
+    using namespace testsupport;
+    AbcBuilder data;
+    data.addClass("DataManager", "dumoGame.data").staticConst("TILE_SIZE", data.intValue(32));
+    const auto bytes =
+        SwfBuilder()
+            .tag(defineBitsLossless(3, false, 5, 2, 1, {0, 0, 0, 1, 0, 0, 0, 2}))
+            .tag(symbolClass({{3, "LevelBitmap"}}))
+            .tag(doAbc2(levelDataBlock(numberArray({1, 2}), stringArray({"<levels>", "</levels>"}))))
+            .tag(doAbc2(data.build()))
+            .showFrame()
+            .build();
+    ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
+    const fs::path game = fs::path(out()) / "dk2";
+    EXPECT_EQ(readText(game / "levels.xml"), "<levels></levels>");
+    EXPECT_EQ(readText(game / "datamanager.json"), "{\n\"TILE_SIZE\": 32\n}\n");
+    std::vector<fs::path> tables;
+    for (const std::string& name : swfimport::gameTableNames()) tables.push_back(game / name);
+    const JsonToolResult checked = checkWithJsonTool(tables);
+    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    EXPECT_EQ(checked.complaint, "");
+}
+
+// Levels are optional: without them the import logs why and goes on.
+TEST_F(ImporterRun, AMovieWithoutLevelsStillImports) {
+    using namespace testsupport;
+    const std::vector<uint8_t> tables = levelDataBlock(numberArray({1}), stringArray({"<levels/>"}));
+    struct Case {
+        std::vector<SwfTag> tags;
+        const char* reason;
+    } cases[] = {
+        {{}, "LevelData tables not found"},
+        {{doAbc2(tables)}, "level bitmap not found"},
+        {{SwfTag{tagcode::DefineBitsLossless, {3, 0, 5, 2}}, symbolClass({{3, "LevelBitmap"}}), doAbc2(tables)},
+         "level bitmap truncated"},
+        {{defineBitsLossless(3, false, 5, 0, 1, {}), symbolClass({{3, "LevelBitmap"}}), doAbc2(tables)}, ""},
+    };
+    for (const Case& c : cases) {
+        SwfBuilder b;
+        for (const SwfTag& t : c.tags) b.tag(t);
+        const LogCapture log;
+        ASSERT_TRUE(run(movie(b.showFrame().build()), "dk2")) << c.reason << ": " << importer.error;
+        EXPECT_TRUE(log.contains("Import: no levels.xml (" + std::string(c.reason) + ")")) << c.reason;
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2" / "levels.xml")) << c.reason;
+        EXPECT_TRUE(fs::exists(fs::path(out()) / "dk2" / "symbols.bin")) << c.reason;
+    }
 }
 
 TEST_F(ImporterRun, WritesAnEmptyFrameScriptsFileForAMovieWithoutBytecode) {
@@ -373,9 +425,9 @@ TEST_F(ImporterRun, ASyntheticGameImportsEndToEnd) {
     }
     ASSERT_EQ(sheetPositions.size(), game.spriteSheets.size() + game.bitmapSheets.size());
     std::vector<std::pair<std::string, float>> expected = {
-        {"Reading file", 0.0f},         {"Identifying the game", 0.05f},     {"Reading characters", 0.1f},
-        {"Converting timelines", 0.2f}, {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f},
-        {"Drawing shapes 40/40", 0.85f},
+        {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
+        {"Converting timelines", 0.2f}, {"Decoding levels", 0.4f},       {"Reading game tables", 0.42f},
+        {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f}, {"Drawing shapes 40/40", 0.85f},
     };
     for (size_t at : sheetPositions)
         expected.emplace_back("Drawing sheets " + std::to_string(at) + "/" + std::to_string(names.size()),
@@ -407,14 +459,26 @@ TEST_F(ImporterRun, ASyntheticGameImportsEndToEnd) {
     EXPECT_EQ(text.find("fonts")->find("120")->find("glyphs")->items.size(), 3u);
     EXPECT_TRUE(text.find("texts")->find("121"));
     EXPECT_TRUE(text.find("edits")->find("122"));
+    EXPECT_EQ(testsupport::readText(folder / "levels.xml"), game.levelText);
+    EXPECT_EQ(testsupport::readText(folder / "datamanager.json"),
+              "{\n\"GRAVITY\": 0.84999999999999998,\n\"START_LIVES\": 3,\n\"TILE_SIZE\": 32,\n"
+              "\"WORLD_NAMES\": [\"Crust Hills\",\"Bun Bay\"]\n}\n");
     EXPECT_TRUE(fs::is_regular_file(folder / "symbols.bin"));
     EXPECT_TRUE(fs::is_regular_file(folder / "manifest.json"));
+
+    std::vector<fs::path> json = {folder / "text.json", folder / "manifest.json"};
+    for (const std::string& name : swfimport::gameTableNames()) json.push_back(folder / name);
+    const testsupport::JsonToolResult checked = testsupport::checkWithJsonTool(json);
+    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    EXPECT_EQ(checked.complaint, "");
 }
 
 TEST(FixtureImports, EveryLoadableFixtureImportsAsAGame) {
     const auto files = testsupport::allFixtureSwfs();
     if (files.empty()) GTEST_SKIP() << "no fixtures in " << testsupport::fixturesDir();
     testsupport::LogCapture quiet;
+    testsupport::TempDir dir;
+    std::vector<fs::path> texts;
     size_t imported = 0;
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
@@ -427,10 +491,11 @@ TEST(FixtureImports, EveryLoadableFixtureImportsAsAGame) {
             return kind.second == uint8_t(swfimport::CharacterKind::Shape);
         }));
         testsupport::setGameDigest("dk2", swfimport::sha256Hex(bytes.data(), bytes.size()));
-        testsupport::TempDir dir;
+        const fs::path out = dir.path() / std::to_string(imported);
         Importer importer;
-        EXPECT_TRUE(importer.run(path.string(), dir.str(), nullptr, "")) << importer.error;
-        const fs::path game = dir.path() / "dk2";
+        EXPECT_TRUE(importer.run(path.string(), out.string(), nullptr, "")) << importer.error;
+        const fs::path game = out / "dk2";
+        texts.push_back(game / "text.json");
         EXPECT_EQ(filesIn(game / "shapes" / "2x"), shapes);
         engine::JsonValue text;
         EXPECT_TRUE(engine::parseJson(testsupport::readText(game / "text.json"), text));
@@ -440,4 +505,7 @@ TEST(FixtureImports, EveryLoadableFixtureImportsAsAGame) {
     }
     testsupport::clearGameDigests();
     EXPECT_GT(imported, 50u);
+    const testsupport::JsonToolResult checked = testsupport::checkWithJsonTool(texts);
+    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    EXPECT_EQ(checked.complaint, "");
 }

@@ -17,6 +17,15 @@ ScopedEnv::~ScopedEnv() {
         SDL_unsetenv_unsafe(name_.c_str());
 }
 
+void keepGraphicsDriversLoaded() {
+    static const bool loaded = [] {
+        if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return false;
+        SDL_GL_LoadLibrary(nullptr);  // without GL, no driver to keep
+        return true;
+    }();
+    (void)loaded;
+}
+
 void PrivateDataHome::SetUp() {
     home_.emplace();
     env_.emplace("XDG_DATA_HOME", home_->str().c_str());

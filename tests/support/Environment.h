@@ -42,4 +42,11 @@ private:
     std::optional<ScopedEnv> env_;
 };
 
+// Starts SDL's video and loads its GL library for the rest of the program,
+// the first time only, and never unloads them. Mesa's drivers keep
+// allocations that the leak check reports once a driver has been unloaded
+// (as SDL does when its last window goes); tests that create windows or
+// renderers call this first.
+void keepGraphicsDriversLoaded();
+
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include "AbcBuilder.h"
 #include "BitmapBuilder.h"
+#include "LevelData.h"
 #include "ShapeBuilder.h"
 #include "SwfTags.h"
 #include "TextBuilder.h"
@@ -82,24 +83,10 @@ Place placed(uint16_t depth, uint16_t character, float tx, float ty, float scale
     return p;
 }
 
-std::vector<uint8_t> bytecode(const std::string& levelBitmap, const std::vector<uint32_t>& colors,
-                              const std::vector<std::string>& pieces) {
+// The game's data classes and a class with a frame script; the level
+// tables come in a block of their own.
+std::vector<uint8_t> dataClasses() {
     AbcBuilder abc;
-    AbcCode levels = abc.code();
-    levels.getlocal0().pushscope();
-    levels.findproperty("encodedBitmapName").pushstring(levelBitmap).initproperty("encodedBitmapName");
-    levels.findproperty("colorTable");
-    for (uint32_t c : colors) levels.pushint(int32_t(c));
-    levels.newarray(uint32_t(colors.size())).initproperty("colorTable");
-    levels.findproperty("textTable");
-    for (const std::string& s : pieces) levels.pushstring(s);
-    levels.newarray(uint32_t(pieces.size())).initproperty("textTable").returnvoid();
-    abc.addClass("LevelData", "dumoGame.data")
-        .staticSlot("encodedBitmapName")
-        .staticSlot("colorTable")
-        .staticSlot("textTable")
-        .staticInit(levels);
-
     abc.addClass("DataManager", "dumoGame.data")
         .staticConst("START_LIVES", abc.intValue(3))
         .staticConst("TILE_SIZE", abc.intValue(32))
@@ -178,7 +165,6 @@ GameMovie syntheticGame() {
     b.tag(tagcode::DefineEditText, editTextBody(score));
 
     // The level bitmap: three pixels, one piece of text each.
-    const std::vector<uint32_t> colors = {0xFF0000, 0x00FF00, 0x0000FF};
     const std::vector<std::string> pieces = {"<levels>", "<level id=\"1\"/>", "</levels>"};
     b.tag(tagcode::DefineBitsLossless, losslessBody(130, 5, 3, 1, {0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF}));
     game.levelText = pieces[0] + pieces[1] + pieces[2];
@@ -186,7 +172,8 @@ GameMovie syntheticGame() {
     b.tag(symbolClass({{100, "blanksprite_sheet"}, {101, "bullet_Banana"}, {102, "transition_in_effect"},
                        {103, "tilesheet1_solid"}, {110, "sfx_coin"}, {111, "sfx_jump"}, {130, "LevelBitmap"},
                        {0, "Main"}}));
-    b.tag(doAbc2(bytecode("LevelBitmap", colors, pieces), "frame1"));
+    b.tag(doAbc2(levelDataBlock(numberArray({0xFF0000, 0x00FF00, 0x0000FF}), stringArray(pieces)), "levels"));
+    b.tag(doAbc2(dataClasses(), "frame1"));
     b.tag(placeObject(placed(1, 102, 350, 208)));
     b.tag(placeObject(placed(2, 121, 20, 30)));
     b.tag(placeObject(placed(3, 122, 600, 20)));

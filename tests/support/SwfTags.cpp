@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "BitmapBuilder.h"
+
 namespace testsupport {
 
 SwfTag placeObject(const Place& p) {
@@ -139,6 +141,12 @@ SwfTag symbolClass(const std::vector<std::pair<uint16_t, std::string>>& entries)
     b.u16(uint16_t(entries.size()));
     for (const auto& [id, name] : entries) b.u16(id).str(name);
     return {tagcode::SymbolClass, b.data};
+}
+
+SwfTag defineBitsLossless(uint16_t id, bool alpha, uint8_t format, uint16_t width, uint16_t height,
+                          const std::vector<uint8_t>& imageData, uint16_t colours) {
+    return {alpha ? tagcode::DefineBitsLossless2 : tagcode::DefineBitsLossless,
+            losslessBody(id, format, width, height, imageData, uint8_t(colours - 1))};
 }
 
 SwfTag doAbc2(const std::vector<uint8_t>& block, const std::string& name, uint32_t flags) {

@@ -78,6 +78,11 @@ SwfTag defineSound(uint16_t id, uint8_t format, uint32_t sampleCount, const std:
 
 SwfTag symbolClass(const std::vector<std::pair<uint16_t, std::string>>& entries);
 
+// A DefineBitsLossless, or a DefineBitsLossless2 when `alpha` is set, of
+// `imageData` (for format 3 the palette of `colours` entries, then the rows).
+SwfTag defineBitsLossless(uint16_t id, bool alpha, uint8_t format, uint16_t width, uint16_t height,
+                          const std::vector<uint8_t>& imageData, uint16_t colours = 1);
+
 // A DoABC2 (flags, name, block), or a DoABC holding just the block. The
 // default bytes are a placeholder that no reader parses as bytecode.
 SwfTag doAbc2(const std::vector<uint8_t>& block = {0xAB, 0xC0, 0xDE}, const std::string& name = "frame1",

@@ -147,3 +147,65 @@ TEST(ScanNumber, ReadsWhatStrtodReads) {
     EXPECT_TRUE(scanNumber("nan", value));
     EXPECT_TRUE(std::isnan(value));
 }
+
+TEST(TakeScanners, RemoveWhatTheyReadAndLeaveTheTextOnFailure) {
+    // Each case reads one value with its reader and then checks what is left.
+    const struct {
+        std::string text;
+        char kind;  // 'i' takeInt, 'n' takeNumber, 'f' takeFloat, 'u' takeUint64
+        bool ok;
+        double value;
+        std::string rest;
+    } cases[] = {
+        {" 12-40", 'i', true, 12, "-40"},
+        {"-40", 'i', true, -40, ""},
+        {"x5", 'i', false, 0, "x5"},
+        {"2147483648-1", 'i', false, 0, "2147483648-1"},
+        {" 350.5,200@40", 'n', true, 350.5, ",200@40"},
+        {"1e3x", 'n', true, 1000, "x"},
+        {",", 'n', false, 0, ","},
+        {"350.25,2", 'f', true, 350.25, ",2"},
+        {"1e50;", 'f', true, kInf, ";"},
+        {"  +40;", 'u', true, 40, ";"},
+        {"18446744073709551615", 'u', true, 18446744073709551615.0, ""},
+        {"18446744073709551616", 'u', false, 0, "18446744073709551616"},
+        {"-1", 'u', false, 0, "-1"},
+        {"", 'u', false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string_view text = c.text;
+        double value = 0;
+        bool ok = false;
+        switch (c.kind) {
+        case 'i': {
+            int32_t v = 0;
+            ok = takeInt(text, v);
+            value = v;
+            break;
+        }
+        case 'n': ok = takeNumber(text, value); break;
+        case 'f': {
+            float v = 0;
+            ok = takeFloat(text, v);
+            value = v;
+            break;
+        }
+        default: {
+            uint64_t v = 0;
+            ok = takeUint64(text, v);
+            value = double(v);
+            break;
+        }
+        }
+        EXPECT_EQ(ok, c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+        EXPECT_EQ(text, c.rest) << c.text;
+    }
+
+    std::string_view text = "@9";
+    EXPECT_FALSE(takeChar(text, ','));
+    EXPECT_TRUE(takeChar(text, '@'));
+    EXPECT_EQ(text, "9");
+}

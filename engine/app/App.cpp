@@ -1,0 +1,271 @@
+#include "App.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "FramePacing.h"
+#include "Paths.h"
+#include "Strings.h"
+#include "SwfIndex.h"
+
+#ifndef OMBRIN_APP_ID
+#define OMBRIN_APP_ID "com.quenwick.ombrin"
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kWalkTestScript = "R0-199,J31-44,A82-84";
+
+int32_t readInt(const std::string& text) {
+    int32_t value = 0;
+    scanInt(text, value);
+    return value;
+}
+
+uint64_t readTick(const std::string& text) {
+    std::string_view rest = text;
+    uint64_t value = 0;
+    takeUint64(rest, value);
+    return value;
+}
+
+// "X,Y" as two numbers.
+bool readPair(const std::string& text, double& x, double& y) {
+    std::string_view rest = text;
+    double a = 0;
+    double b = 0;
+    if (!takeNumber(rest, a) || !takeChar(rest, ',') || !takeNumber(rest, b)) return false;
+    x = a;
+    y = b;
+    return true;
+}
+
+void logRefusedCustomer(int32_t index) { SDL_Log("Customer %d is not in the roster; playing the saved customer", index); }
+
+}  // namespace
+
+float widescreenExtraFor(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight) {
+    if (outputHeight <= 0) return 0;
+    const float wide = float(logicalHeight) * float(outputWidth) / float(outputHeight);
+    return std::clamp(std::floor((wide - float(logicalWidth)) * 0.5f), 0.0f, 190.0f);
+}
+
+int chooseShapeScale(float need, const std::function<bool(int)>& imported) {
+    int wanted = 1;
+    for (int t = 2; t <= 4; ++t)
+        if (need > float(t) - 0.75f) wanted = t;
+    for (int t = wanted; t >= 1; --t)
+        if (imported(t)) return t;
+    for (int t = wanted + 1; t <= 4; ++t)
+        if (imported(t)) return t;
+    return 1;
+}
+
+double clampToBounds(double value, double low, double high) { return std::max(low, std::min(value, high)); }
+
+int32_t wrapIndex(int64_t index, int32_t count) { return int32_t((count + index % count) % count); }
+
+App::App(GameFactory gameFactory) : makeGame(std::move(gameFactory)) {}
+
+App::~App() {
+    game.reset();
+    viewerClip.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+}
+
+SDL_AppResult App::init(int argc, char** argv) {
+    SDL_SetAppMetadata("Ombrin", "0.2.0", OMBRIN_APP_ID);
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // Fingers are handled as fingers: the pointer and the touch buttons both read them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD | SDL_INIT_EVENTS)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL_Init failed: %s", SDL_GetError());
+        return SDL_APP_FAILURE;
+    }
+    settings.load();
+    // The on-screen buttons look as the settings say.
+    controls.touch.opacity = settings.touch_opacity;
+    controls.touch.size = settings.touch_size;
+    audio.open();  // without a device the program runs silent
+    lang.setLanguage(settings.language);
+    applyFirstPass(readFirstPass(argc, argv));
+
+    int width = logicalWidth * 2;
+    int height = logicalHeight * 2;
+    readWindowSize(argc, argv, width, height);
+    if (!SDL_CreateWindowAndRenderer("Ombrin", width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY,
+                                     &window, &renderer)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Window/renderer creation failed: %s", SDL_GetError());
+        return SDL_APP_FAILURE;
+    }
+    SDL_SetRenderVSync(renderer, 1);
+    SDL_SetRenderLogicalPresentation(renderer, logicalWidth, logicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    displayHz = refreshRate();
+
+    dataDir = findDataDir(argc, argv);
+    dataFound = dirExists(dataDir);
+    SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(renderer),
+            double(displayHz), settings.fps_cap, settings.interpolation ? "on" : "off");
+    SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : "missing");
+
+    if (devMode && gameId.empty()) gameId = "dk2";
+    if (!gameId.empty() && dataFound && fileExists(dataDir + "/" + gameId + "/symbols.bin"))
+        loadGame(gameId);
+    else
+        enterLauncher();
+
+    for (const LateOption& option : readSecondPass(argc, argv)) applyLateOption(option);
+
+    stepNs = stepLength(fps);
+    lastTicks = fpsWindowStart = startTicks = SDL_GetTicksNS();
+    return SDL_APP_CONTINUE;
+}
+
+void App::applyFirstPass(const FirstPassOptions& options) {
+    if (!options.gameId.empty()) gameId = options.gameId;
+    devMode = devMode || options.devMode;
+    if (options.customerGiven) {
+        if (options.customerIndex >= 0)
+            customerIndex = options.customerIndex;
+        else
+            logRefusedCustomer(options.customerIndex);
+    }
+    if (options.languageGiven) lang.setLanguage(options.language);
+    if (options.mute) audio.setMasterVolume(0);
+    tapScript.insert(tapScript.end(), options.taps.begin(), options.taps.end());
+}
+
+void App::applyLateOption(const LateOption& option) {
+    const std::string& name = option.name;
+    const std::string& value = option.value;
+    if (name == "--walk-test") {
+        parseInputScript(kWalkTestScript);
+    } else if (name == "--input") {
+        parseInputScript(value);
+    } else if (name == "--trace") {
+        trace = true;
+        scriptTick = std::max(scriptTick, 0);
+    } else if (name == "--parade") {
+        paradeTick = readTick(value);
+    } else if (name == "--reenter") {
+        reenterTick = readTick(value);
+    } else if (name == "--frames") {
+        framesLeft = readInt(value);
+    } else if (name == "--touch") {
+        controls.touch.shown = true;
+    } else if (name == "--capture-frame") {
+        captureFrame = readTick(value);
+    } else if (name == "--capture") {
+        capturePath = value;
+    } else if (name == "--view") {
+        for (size_t i = 0; i < viewerSymbols.size(); ++i) {
+            if (viewerSymbols[i].name != value) continue;
+            mode = AppMode::SymbolViewer;
+            selectViewerSymbol(int32_t(i));
+        }
+    } else if (game) {
+        applyGameOption(option);
+    }
+}
+
+void App::applyGameOption(const LateOption& option) {
+    const std::string& name = option.name;
+    const std::string& value = option.value;
+    if (name == "--player-sheet") {
+        game->exportPlayerSheets(value);
+    } else if (name == "--level") {
+        double level = 0;
+        scanNumber(value, level);
+        game->useTestSaveSlots();
+        game->startLevel(level);
+    } else if (name == "--room") {
+        if (const int32_t count = game->roomCount(); count > 0) game->changeRoom(wrapIndex(readInt(value), count));
+    } else if (name == "--at") {
+        double tileX = 0;
+        double tileY = 0;
+        if (readPair(value, tileX, tileY)) game->placePlayer(tileX, tileY);
+    } else if (name == "--cam") {
+        double x = 0;
+        double y = 0;
+        if (readPair(value, x, y)) {
+            const CameraView view = game->camera();
+            game->moveCamera(clampToBounds(x, view.minX, view.maxX), clampToBounds(y, view.minY, view.maxY), true);
+            cameraLocked = true;
+        }
+    }
+}
+
+void App::parseInputScript(std::string_view script) {
+    inputScript = engine::parseInputScript(script);
+    scriptTick = 0;
+}
+
+void App::loadGame(const std::string& id) {
+    const std::string directory = dataDir + "/" + id;
+    game.reset();
+    viewerClip.reset();
+    viewerSymbols.clear();
+    symbols = SymbolLibrary();
+    if (!symbols.loadSymbols(directory + "/symbols.bin")) return;
+    dataFound = true;
+
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    const float need = float(pixelHeight) / float(logicalHeight);
+    const int scale = chooseShapeScale(
+        need, [&](int t) { return dirExists(directory + "/shapes/" + std::to_string(t) + "x"); });
+    SDL_Log("Shapes at %dx (display needs %.2fx)", scale, double(need));
+
+    for (const SymbolExport& entry : symbols.exports)
+        if (symbols.kindOf(entry.id) == uint8_t(swfimport::CharacterKind::Sprite))
+            viewerSymbols.push_back({entry.name, entry.id});
+    std::sort(viewerSymbols.begin(), viewerSymbols.end(), [](const ViewerSymbol& a, const ViewerSymbol& b) {
+        return a.name != b.name ? a.name < b.name : a.id < b.id;
+    });
+    const auto sarge = std::find_if(viewerSymbols.begin(), viewerSymbols.end(),
+                                    [](const ViewerSymbol& v) { return v.name == "enemysheet_sarge"; });
+    selectViewerSymbol(sarge == viewerSymbols.end() ? 0 : int32_t(sarge - viewerSymbols.begin()));
+    symbols.loadFrameScripts(directory + "/framescripts.txt");
+    audio.setSoundsDir(directory + "/sounds");
+
+    GameStores stores;
+    stores.renderer = renderer;
+    stores.symbols = &symbols;
+    stores.audio = &audio;
+    stores.lang = &lang;
+    game = makeGame ? makeGame(stores) : nullptr;
+    if (!game) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s cannot be started", id.c_str());
+        mode = AppMode::SheetViewer;
+        return;
+    }
+    mode = AppMode::Game;
+    if (customerIndex >= 0 && !game->chooseCustomer(customerIndex)) logRefusedCustomer(customerIndex);
+    if (!game->loadData(directory)) {
+        game.reset();
+        mode = AppMode::SheetViewer;
+        return;
+    }
+    if (devMode) {
+        game->startLevel(0);
+        SDL_Log("Level 0: %s, %zu rooms", game->worldTitle(0).c_str(), size_t(std::max(game->roomCount(), 0)));
+    } else {
+        game->showLogoScreen();
+    }
+}
+
+void App::enterLauncher() {
+    mode = AppMode::Launcher;
+    coversPending = true;
+}
+
+float App::refreshRate() const {
+    const SDL_DisplayMode* displayMode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(window));
+    return displayMode ? displayMode->refresh_rate : displayHz;
+}
+
+}  // namespace engine

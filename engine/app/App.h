@@ -1,0 +1,165 @@
+#pragma once
+// The game program's application object. SDL's four main callbacks forward to
+// it; it owns the window, the renderer, the services and the running game,
+// and runs start-up, the fixed-step main loop, event routing and drawing.
+
+#include <SDL3/SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Audio.h"
+#include "CommandLine.h"
+#include "Controls.h"
+#include "Game.h"
+#include "Lang.h"
+#include "MovieClip.h"
+#include "PointerState.h"
+#include "Scripts.h"
+#include "Settings.h"
+#include "SymbolLibrary.h"
+#include "Transform.h"
+
+namespace engine {
+
+enum class AppMode : int {
+    Launcher = 0,      // the game picker
+    Game = 1,          // the loaded game
+    SheetViewer = 2,   // developer view of sprite sheets
+    SymbolViewer = 3,  // developer view of one sprite symbol
+    Import = 4,        // the import screen
+};
+
+// An entry of the symbol viewer's list: an exported sprite.
+struct ViewerSymbol {
+    std::string name;
+    uint16_t id = 0;
+};
+
+class App {
+public:
+    explicit App(GameFactory gameFactory);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    // Deletes the game before the renderer and the window.
+    ~App();
+
+    // Start-up: SDL, the settings, the language, the command line, the window,
+    // the data directory, then the named game or the game picker.
+    SDL_AppResult init(int argc, char** argv);
+    // One main-loop pass: the logic steps that are due, then one frame.
+    SDL_AppResult iterate();
+    SDL_AppResult onEvent(const SDL_Event& event);
+
+    // Loads the imported game of that id from the data directory and makes
+    // its game; the mode does not change when its symbols cannot be read.
+    void loadGame(const std::string& id);
+    // Replaces the input script and starts its clock.
+    void parseInputScript(std::string_view script);
+
+    void tick();
+    // The level part of a tick, while a level is being played.
+    void levelInputStep();
+    void render(float alpha);
+    void renderDebugOverlay();
+    // Shows entry `index` of viewerSymbols, wrapped, in the symbol viewer.
+    void selectViewerSymbol(int32_t index);
+    // The menu key of a gamepad event, 0 for none. The left stick gives one
+    // key per push.
+    int32_t gamepadToKey(const SDL_Event& event);
+    void enterLauncher();
+    void cycleMode();
+    void stepRoom(int32_t delta);
+    // A click or tap in window coordinates, for the developer views.
+    void onTap(float x, float y);
+
+    bool coversPending = false;
+    bool backgrounded = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int logicalWidth = 700;
+    int logicalHeight = 416;
+    double fps = 30;  // logic steps per second
+    Settings settings;
+    std::string dataDir;
+    bool dataFound = false;
+    uint64_t stepNs = 0;
+    uint64_t lastTicks = 0;
+    uint64_t accumulatorNs = 0;
+    uint64_t tickCount = 0;
+    uint64_t startTicks = 0;
+    std::string capturePath;
+    uint64_t captureFrame = 0;  // 0 = three seconds after start
+    bool captureFailed = false;  // the program ends with a failure status
+    uint64_t paradeTick = 0;
+    uint64_t reenterTick = 0;
+    bool quitRequested = false;
+    uint64_t nextFrameNs = 0;
+    uint64_t fpsWindowStart = 0;
+    int framesInWindow = 0;
+    float measuredFps = 0;
+    float displayHz = 0;
+    SymbolLibrary symbols;
+    std::vector<ViewerSymbol> viewerSymbols;  // sorted by name, then id
+    int32_t viewerIndex = 0;
+    std::unique_ptr<MovieClip> viewerClip;
+    Affine viewerTransform;
+    Audio audio;
+    Lang lang;
+    PointerState pointer;
+    float widescreenExtra = 0;
+    std::vector<Tap> tapScript;
+    bool devMode = false;
+    std::string gameId;
+    int32_t customerIndex = -1;
+    AppMode mode = AppMode::Launcher;
+    GameFactory makeGame;
+    std::unique_ptr<Game> game;
+    int stickState[2] = {0, 0};  // last left-stick direction per axis: -1, 0, 1
+    float devCameraDrag[2] = {0, 0};
+    bool dragged = false;
+    bool cameraLocked = false;
+    Controls controls;
+    std::vector<InputStep> inputScript;
+    int32_t scriptTick = -1;  // level steps since a script or the trace was set; -1 = off
+    bool trace = false;
+    int32_t framesLeft = -1;  // -1 = unlimited
+    double sheetViewerX = 200;
+    double sheetViewerPrevX = 200;
+    int sheetViewerDir = 1;
+    int sheetViewerFrame = 0;
+
+private:
+    void applyFirstPass(const FirstPassOptions& options);
+    void applyLateOption(const LateOption& option);
+    // The options of the second pass that act on a loaded game.
+    void applyGameOption(const LateOption& option);
+    void playTaps();
+    void applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam);
+    void capture();
+    float refreshRate() const;
+};
+
+// The logical width added on each side of the stage for an output of that
+// size: the stage widens to the output's shape, by 0 to 190 units a side.
+float widescreenExtraFor(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
+
+// The scale of shape images to load for a display that needs `need` times the
+// stage size. The wanted scale is the largest t of 2, 3 and 4 with
+// need > t - 0.75, else 1; the result is the largest imported
+// scale not above it, else the smallest imported one above it (1 when none
+// was imported).
+int chooseShapeScale(float need, const std::function<bool(int)>& imported);
+
+// `value` within [low, high]; low wins when low exceeds high.
+double clampToBounds(double value, double low, double high);
+
+// Entry `index` of a list of `count` (above 0) entries, wrapped both ways:
+// -1 is the last entry.
+int32_t wrapIndex(int64_t index, int32_t count);
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+// One frame: the stage widened for the output's shape, the view of the mode,
+// the touch buttons over the game, the debug text and the capture.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "App.h"
+#include "Png.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint64_t kCaptureDelayNs = 3'000'000'000;
+
+// One line of debug text on a dark band, in logical coordinates.
+void drawDebugLine(SDL_Renderer* renderer, float y, const char* text) {
+    const SDL_FRect band{2, y - 2, 8 * float(std::strlen(text)) + 4, 12};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 160);
+    SDL_RenderFillRect(renderer, &band);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderDebugText(renderer, 4, y, text);
+}
+
+// Runs `draw` in output pixels: the logical presentation is switched off
+// around it.
+template <typename Draw>
+void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
+    int width = 0;
+    int height = 0;
+    SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_GetRenderLogicalPresentation(renderer, &width, &height, &presentation);
+    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+    draw();
+    SDL_SetRenderLogicalPresentation(renderer, width, height, presentation);
+}
+
+}  // namespace
+
+void App::render(float alpha) {
+    if (!settings.interpolation) alpha = 1;
+
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    float extra = 0;
+    if (settings.widescreen && mode == AppMode::Game && game && game->levelActive() && !game->isBusy())
+        extra = widescreenExtraFor(outputWidth, outputHeight, logicalWidth, logicalHeight);
+    if (game) game->setWidescreenExtra(extra);
+    if (extra != widescreenExtra) {
+        widescreenExtra = extra;
+        SDL_SetRenderLogicalPresentation(renderer, logicalWidth + 2 * int(extra), logicalHeight,
+                                         SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    }
+
+    if (!dataFound)
+        SDL_SetRenderDrawColor(renderer, 110, 28, 28, 255);
+    else if (mode == AppMode::Game)
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    else
+        SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
+    SDL_RenderClear(renderer);
+    if (mode == AppMode::Game && dataFound) {
+        // The stage is light; the letterbox bars around it stay black.
+        const SDL_FRect stage{0, 0, float(logicalWidth) + 2 * extra, float(logicalHeight)};
+        SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
+        SDL_RenderFillRect(renderer, &stage);
+    }
+
+    if (mode == AppMode::Game && game && game->levelActive()) game->renderLevel(alpha, settings.interpolation);
+    if (mode == AppMode::Game)
+        inOutputPixels(renderer, [&] { controls.touch.render(renderer, outputWidth, outputHeight); });
+
+    if (settings.show_overlay) renderDebugOverlay();
+    capture();
+    SDL_RenderPresent(renderer);
+}
+
+void App::renderDebugOverlay() {
+    const int32_t ownRate = int32_t(std::lround(fps));
+    std::string capText = std::to_string(settings.fps_cap);
+    if (settings.fps_cap == 0)
+        capText = "max";
+    else if (settings.fps_cap == ownRate)
+        capText = "original";
+    char line[128];
+    std::snprintf(line, sizeof line, "FPS %.0f (%s, display %.0f Hz) | logic %.0f/s | interp %s", double(measuredFps),
+                  capText.c_str(), double(displayHz), fps, settings.interpolation ? "ON" : "OFF");
+    drawDebugLine(renderer, 4, line);
+
+    if (mode != AppMode::Game || !game || !game->levelActive()) return;
+    const CameraView view = game->camera();
+    std::snprintf(line, sizeof line, "level %.0f room %.0f/%zu (id %.0f) cam %.0f,%.0f", game->levelNumber(),
+                  double(game->roomIndex()) + 1, size_t(std::max(game->roomCount(), 0)), game->roomId(), view.x,
+                  view.y);
+    drawDebugLine(renderer, 18, line);
+}
+
+void App::selectViewerSymbol(int32_t index) {
+    if (viewerSymbols.empty()) return;
+    const int32_t count = int32_t(viewerSymbols.size());
+    viewerIndex = wrapIndex(index, count);
+    const ViewerSymbol& entry = viewerSymbols[size_t(viewerIndex)];
+    const Timeline* timeline = symbols.findTimeline(entry.id);
+    viewerClip = timeline ? std::make_unique<MovieClip>(&symbols, timeline) : nullptr;
+
+    // The symbol fills 90% of the stage, centred, magnified at most four times.
+    const float width = float(logicalWidth);
+    const float height = float(logicalHeight);
+    viewerTransform = Affine{1, 0, 0, 1, width * 0.5f, height * 0.5f};
+    float minX = kEmptyBoundsMin;
+    float minY = kEmptyBoundsMin;
+    float maxX = kEmptyBoundsMax;
+    float maxY = kEmptyBoundsMax;
+    if (viewerClip) viewerClip->accumulateBounds(Affine{}, minX, minY, maxX, maxY);
+    if (maxX > minX && maxY > minY) {
+        const float s = std::min({width * 0.9f / (maxX - minX), height * 0.9f / (maxY - minY), 4.0f});
+        viewerTransform = Affine{s, 0, 0, s, width / 2 - s * (minX + maxX) / 2, height / 2 - s * (minY + maxY) / 2};
+    }
+    SDL_Log("Viewer %d/%d: %s (id %u, %u frames)", viewerIndex + 1, count, entry.name.c_str(), unsigned(entry.id),
+            timeline ? unsigned(timeline->frameCount) : 0u);
+}
+
+// Saves the frame once it is due and ends the program; a capture that cannot
+// be saved makes the program end with a failure status.
+void App::capture() {
+    if (capturePath.empty()) return;
+    const bool due = captureFrame != 0 ? tickCount >= captureFrame : SDL_GetTicksNS() - startTicks > kCaptureDelayNs;
+    if (!due) return;
+    // The whole output, letterbox bars included, not only the stage.
+    SDL_Surface* pixels = nullptr;
+    inOutputPixels(renderer, [&] { pixels = SDL_RenderReadPixels(renderer, nullptr); });
+    const bool saved = pixels && savePng(pixels, capturePath);
+    if (saved)
+        SDL_Log("Capture %s: saved", capturePath.c_str());
+    else
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Capture %s: %s", capturePath.c_str(), SDL_GetError());
+    SDL_DestroySurface(pixels);
+    capturePath.clear();
+    quitRequested = true;
+    captureFailed = !saved;
+}
+
+}  // namespace engine

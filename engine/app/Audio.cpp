@@ -1,0 +1,237 @@
+#include "Audio.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "Sounds.h"
+
+namespace engine {
+
+namespace {
+
+// What every channel delivers and what the device is asked for.
+constexpr SDL_AudioFormat kMixFormat = SDL_AUDIO_F32;
+constexpr int kMixChannels = 2;
+constexpr int kMixRate = 44100;
+constexpr size_t kBytesPerFrame = sizeof(float) * kMixChannels;
+
+// Loop counts above this repeat without end (the game passes 2^31 - 1 for its
+// music, the launcher 2^30).
+constexpr int kLoopForeverAbove = 1073741822;
+
+// Volumes outside [0, 1] are clamped; NaN, from a game computation gone
+// wrong, is silence rather than noise.
+double clampVolume(double v) { return v > 0 ? std::min(v, 1.0) : 0.0; }
+
+// A pan past either side is that side; NaN is the centre.
+double clampPan(double p) {
+    if (p > 1) return 1;
+    if (p < -1) return -1;
+    return p == p ? p : 0.0;
+}
+
+std::shared_ptr<const SoundData> readWav(const std::string& path) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return nullptr;
+    auto sound = std::make_shared<SoundData>();
+    sound->rate = spec.freq;
+    sound->channels = std::clamp(spec.channels, 1, 2);
+    if (spec.format == SDL_AUDIO_S16LE) {
+        sound->samples.resize(length / 2);
+        for (size_t i = 0; i < sound->samples.size(); ++i) {
+            int16_t value;
+            std::memcpy(&value, buffer + 2 * i, 2);
+            sound->samples[i] = float(value) * (1.0f / 32768.0f);
+        }
+    }
+    SDL_free(buffer);
+    return sound;
+}
+
+}  // namespace
+
+SoundChannel::~SoundChannel() {
+    // Unbinding waits for a running mixing call, so the members below are
+    // never freed under the audio thread.
+    if (stream) SDL_DestroyAudioStream(stream);
+}
+
+void SoundChannel::setVolumeAndPan(double newVolume, double newPan) {
+    volume.store(newVolume);
+    pan.store(newPan);
+}
+
+void SoundChannel::stop() {
+    if (stream) {
+        SDL_DestroyAudioStream(stream);
+        stream = nullptr;
+    }
+    finished.exchange(true);
+}
+
+void SDLCALL mixSoundChannel(void* userdata, SDL_AudioStream* stream, int additionalAmount, int /*totalAmount*/) {
+    auto& channel = *static_cast<SoundChannel*>(userdata);
+    if (!channel.data || channel.finished.load() || additionalAmount < 1) return;
+    const size_t frames = size_t(additionalAmount) / kBytesPerFrame;
+    if (frames == 0) return;
+    if (channel.mixBuffer.size() < 2 * frames) channel.mixBuffer.resize(2 * frames);
+
+    const double master = channel.master ? channel.master->load() : 1.0;
+    const double volume = clampVolume(channel.volume.load());
+    const double pan = clampPan(channel.pan.load());
+    // Linear and one-sided: panning right only lowers the left side.
+    const float leftGain = float((pan > 0 ? 1 - pan : 1.0) * master * volume);
+    const float rightGain = float((pan < 0 ? 1 + pan : 1.0) * master * volume);
+
+    const SoundData& sound = *channel.data;
+    const bool stereo = sound.channels == 2;
+    const uint64_t soundFrames = sound.samples.size() / (stereo ? 2 : 1);
+    const float* samples = sound.samples.data();
+    float* out = channel.mixBuffer.data();
+    size_t written = 0;
+    bool ended = false;
+    while (written < frames) {
+        if (channel.position >= soundFrames) {
+            if (!channel.loopForever) {
+                if (channel.loops < 1) {
+                    ended = true;
+                    break;
+                }
+                --channel.loops;
+            }
+            channel.position = 0;
+            if (soundFrames == 0) {
+                // A looping sound without samples stays silent; a finite one
+                // ends once its passes are used up, one call at a time.
+                break;
+            }
+        }
+        const size_t count = size_t(std::min<uint64_t>(soundFrames - channel.position, frames - written));
+        float* to = out + 2 * written;
+        if (stereo) {
+            const float* from = samples + 2 * channel.position;
+            for (size_t i = 0; i < count; ++i) {
+                to[2 * i] = leftGain * from[2 * i];
+                to[2 * i + 1] = rightGain * from[2 * i + 1];
+            }
+        } else {
+            const float* from = samples + channel.position;
+            for (size_t i = 0; i < count; ++i) {
+                to[2 * i] = leftGain * from[i];
+                to[2 * i + 1] = rightGain * from[i];
+            }
+        }
+        channel.position += count;
+        written += count;
+    }
+    if (written > 0) SDL_PutAudioStreamData(stream, out, int(written * kBytesPerFrame));
+    if (ended) {
+        // The flush lets a resampling stream give out its last frames, which
+        // it would otherwise hold back waiting for more input. The channel is
+        // marked only after that, so that the main thread never finds it
+        // ended with a stream that merely looks drained.
+        SDL_FlushAudioStream(stream);
+        channel.finished.exchange(true);
+    }
+}
+
+Audio::~Audio() {
+    activeChannels_.clear();
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Audio::open() {
+    if (device_) return true;
+    if (!subsystemOpen_) {
+        if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Audio: %s", SDL_GetError());
+            return false;
+        }
+        subsystemOpen_ = true;
+    }
+    const SDL_AudioSpec wanted{kMixFormat, kMixChannels, kMixRate};
+    device_ = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &wanted);
+    if (!device_) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Audio: no playback device (%s)", SDL_GetError());
+        return false;
+    }
+    if (!SDL_GetAudioDeviceFormat(device_, &deviceSpec_, &deviceFrames_)) {
+        deviceSpec_ = wanted;
+        deviceFrames_ = 0;
+    }
+    return true;
+}
+
+void Audio::setSoundsDir(const std::string& dir) {
+    if (dir == soundsDir_) return;
+    cache_.clear();
+    soundsDir_ = dir;
+}
+
+std::shared_ptr<const SoundData> Audio::loadSound(const std::string& name) {
+    if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
+    std::shared_ptr<const SoundData> sound;
+    // Names come from the game's data: one that is not a plain file name
+    // could reach files outside the sounds folder.
+    if (!swfimport::isSafeSoundName(name)) {
+        const int shown = int(std::min<size_t>(name.size(), 64));
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sound name refused: \"%.*s\"", shown, name.data());
+    } else if (!soundsDir_.empty()) {
+        sound = readWav(soundsDir_ + "/" + name + ".wav");
+    }
+    cache_.emplace(name, sound);
+    return sound;
+}
+
+std::shared_ptr<SoundChannel> Audio::play(const std::string& name, int loops, double volume, double pan) {
+    std::shared_ptr<const SoundData> data = loadSound(name);
+    if (!data) return nullptr;
+    auto channel = std::make_shared<SoundChannel>();
+    channel->data = std::move(data);
+    channel->loopForever = loops > kLoopForeverAbove;
+    channel->loops = loops;
+    channel->master = &masterVolume_;
+    channel->setVolumeAndPan(volume, pan);
+    startedNames_.push_back(name);
+
+    if (device_) {
+        const SDL_AudioSpec source{kMixFormat, kMixChannels, channel->data->rate};
+        if (SDL_AudioStream* stream = SDL_CreateAudioStream(&source, &deviceSpec_)) {
+            // Room for a few device buffers of any sound rate up to twice the
+            // device's, so that the audio thread does not allocate.
+            channel->mixBuffer.reserve(2 * (2 * size_t(std::max(deviceFrames_, 0)) + 1024));
+            SDL_SetAudioStreamGetCallback(stream, mixSoundChannel, channel.get());
+            if (SDL_BindAudioStream(device_, stream))
+                channel->stream = stream;
+            else
+                SDL_DestroyAudioStream(stream);
+        }
+    }
+    if (!channel->stream) channel->finished.exchange(true);
+    activeChannels_.push_back(channel);
+    return channel;
+}
+
+void Audio::update() {
+    for (const auto& channel : activeChannels_) {
+        if (channel->stream && channel->finished.load() && SDL_GetAudioStreamQueued(channel->stream) <= 0) {
+            SDL_DestroyAudioStream(channel->stream);
+            channel->stream = nullptr;
+        }
+    }
+    // A channel whose stream still holds samples stays, even when nobody else
+    // holds it, so that the end of its sound is heard.
+    std::erase_if(activeChannels_, [](const std::shared_ptr<SoundChannel>& channel) {
+        return !channel->stream && channel.use_count() == 1;
+    });
+}
+
+std::vector<std::string> Audio::takeStartedNames() { return std::exchange(startedNames_, {}); }
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#pragma once
+// The running game as the application shell sees it. The shell never names
+// the game's own classes: it makes the game through a GameFactory (the game
+// program's entry file provides makeGame) and drives it through this
+// interface, whatever game it is.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scripts.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Audio;
+class Lang;
+class MaskStack;
+class ShapeTextures;
+class SheetStore;
+class SymbolLibrary;
+class TextRenderer;
+struct PointerState;
+
+// What the shell lends a game for the game's whole life; the shell deletes
+// the game before any of them.
+struct GameStores {
+    SDL_Renderer* renderer = nullptr;
+    SheetStore* sheets = nullptr;
+    SymbolLibrary* symbols = nullptr;
+    ShapeTextures* shapes = nullptr;
+    TextRenderer* text = nullptr;
+    Audio* audio = nullptr;
+    Lang* lang = nullptr;
+    MaskStack* masks = nullptr;
+};
+
+// The view centre of the level being played, in room pixels, and the bounds
+// the centre keeps to in the current room.
+struct CameraView {
+    double x = 0;
+    double y = 0;
+    double minX = 0;
+    double maxX = 0;
+    double minY = 0;
+    double maxY = 0;
+};
+
+class Game {
+public:
+    virtual ~Game() = default;
+
+    // Loading, in the order the shell uses them.
+    // Makes roster entry `index` the customer the player plays; false when
+    // the roster has no such entry.
+    virtual bool chooseCustomer(int32_t index) = 0;
+    // The game's tables, its HUD and its levels from the game directory;
+    // false when the levels cannot be read (the game is then deleted).
+    virtual bool loadData(const std::string& directory) = 0;
+    virtual void showLogoScreen() = 0;
+    virtual std::string worldTitle(int32_t world) const = 0;
+
+    // Level flow, mostly for the developer options.
+    virtual void startLevel(double level) = 0;
+    // Enters room `room` (counted from 0) of the level being played.
+    virtual void changeRoom(int32_t room) = 0;
+    // Saves of this run go to slot names of their own.
+    virtual void useTestSaveSlots() = 0;
+    // The player on that tile, keeping its state, with the camera snapped to it.
+    virtual void placePlayer(double tileX, double tileY) = 0;
+    // Bakes the current customer's sheets and saves them as stem_torso.png,
+    // stem_front.png and stem_back.png.
+    virtual void exportPlayerSheets(const std::string& stem) = 0;
+    virtual void showParadeScreen(bool fast) = 0;
+
+    // What the shell reads of the game.
+    // A level is being played: it has a current room.
+    virtual bool levelActive() const = 0;
+    // A screen that takes the whole stage (menus, transitions) is open.
+    virtual bool isBusy() const = 0;
+    virtual double levelNumber() const = 0;
+    virtual int32_t roomCount() const = 0;
+    virtual int32_t roomIndex() const = 0;
+    virtual double roomId() const = 0;
+    virtual CameraView camera() const = 0;
+    // Moves the camera's centre; withPrevious also moves the position it is
+    // drawn from, so that nothing is interpolated.
+    virtual void moveCamera(double x, double y, bool withPrevious) = 0;
+
+    // One logic step, in the order the shell calls them.
+    // Applies a death that the previous step asked for.
+    virtual void processOutcome() = 0;
+    // Start of a level step: the camera's previous position is kept and the
+    // room transition advances (it may change the room or end the level).
+    virtual void beginLevelStep() = 0;
+    // The player's key bindings as Flash key codes, in the order of InputFlags.
+    virtual std::array<int32_t, 6> keyBindings() const = 0;
+    // The player's control from the six flags, then the player, the actors,
+    // the camera and the HUD advance by one step. Every actor's previous
+    // position is kept first.
+    virtual void playLevelStep(const InputFlags& input) = 0;
+    // The developer trace of the level step counted `step`.
+    virtual std::vector<std::string> traceLines(int32_t step) const = 0;
+    // A screen reads text (name entry).
+    virtual bool wantsTextInput() const = 0;
+    virtual void updateScreens(const PointerState& pointer, bool waitIntroMusic) = 0;
+    // Logic steps per second the game asks for; 0 when it asks none.
+    virtual double requestedFrameRate() const = 0;
+    virtual void updateMusic(double elapsedMs) = 0;
+    // The game asks to go back to the game picker.
+    virtual bool quitRequested() const = 0;
+
+    // Input events.
+    virtual void textInput(const std::string& text) = 0;
+    virtual void textKey(int32_t sdlKey) = 0;
+    // A menu waits for a key to bind to a control.
+    virtual bool isWaitingForKey() const = 0;
+    virtual void onKeyDown(int32_t flashKeyCode) = 0;
+    virtual void openPauseMenu() = 0;
+
+    // Drawing.
+    // Stage width added on each side of the level view.
+    virtual void setWidescreenExtra(float extra) = 0;
+    virtual void renderLevel(float alpha, bool interpolate) = 0;
+};
+
+// Makes the game of a loaded game directory; null when it cannot be made.
+using GameFactory = std::function<std::unique_ptr<Game>(const GameStores& stores)>;
+
+// The game program's own factory, defined by its entry file.
+std::unique_ptr<Game> makeGame(const GameStores& stores);
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "Scripts.h"
+
+#include "Strings.h"
+
+namespace engine {
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+int actionOf(char letter) {
+    switch (letter) {
+    case 'L': return kInputLeft;
+    case 'R': return kInputRight;
+    case 'U': return kInputUp;
+    case 'D': return kInputDown;
+    case 'J': return kInputJump;
+    case 'A': return kInputAttack;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+std::vector<Tap> parseTapScript(std::string_view script) {
+    std::vector<Tap> taps;
+    for (const std::string& item : split(script, ';')) {
+        std::string_view rest = item;
+        Tap tap;
+        if (takeFloat(rest, tap.x) && takeChar(rest, ',') && takeFloat(rest, tap.y) && takeChar(rest, '@') &&
+            takeUint64(rest, tap.tick))
+            taps.push_back(tap);
+    }
+    return taps;
+}
+
+std::vector<InputStep> parseInputScript(std::string_view script) {
+    std::vector<InputStep> steps;
+    for (const std::string& item : split(script, ',')) {
+        size_t letters = 0;
+        while (letters < item.size() && isLetter(item[letters])) ++letters;
+        std::string_view range = std::string_view(item).substr(letters);
+        int32_t first = 0;
+        int32_t last = 0;
+        if (!takeInt(range, first) || !takeChar(range, '-') || !takeInt(range, last)) continue;
+        for (size_t i = 0; i < letters; ++i)
+            if (const int action = actionOf(item[i]); action >= 0) steps.push_back({action, first, last});
+    }
+    return steps;
+}
+
+void applyInputScript(const std::vector<InputStep>& steps, int tick, InputFlags& flags) {
+    for (const InputStep& step : steps) {
+        if (tick < step.firstTick || tick > step.lastTick) continue;
+        flags[size_t(step.action)] = true;
+        if (step.action == kInputJump) flags[kInputUp] = true;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The scripted input of headless and developer runs: taps on the stage at
+// given logic steps (--tap) and the player's controls held over ranges of
+// level steps (--input).
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The six control flags of one level step, indexed by InputStep::action.
+enum InputAction { kInputLeft, kInputRight, kInputUp, kInputDown, kInputJump, kInputAttack };
+using InputFlags = std::array<bool, 6>;
+
+// A press at a logical stage point at logic step `tick`, released two steps later.
+struct Tap {
+    float x = 0;
+    float y = 0;
+    uint64_t tick = 0;
+};
+
+// One action held from level step firstTick to lastTick, both included.
+struct InputStep {
+    int action = 0;  // an InputAction
+    int firstTick = 0;
+    int lastTick = 0;
+};
+
+// Items "x,y@tick" separated by ';'. An item that does not give all three
+// values (or gives a negative tick) is skipped; the others are still read.
+std::vector<Tap> parseTapScript(std::string_view script);
+
+// Items separated by ','. Each is one or more action letters (L, R, U, D, J,
+// A; other letters are skipped, the first non-letter ends them) followed by
+// "first-last": one step per action letter, in letter order. An item whose
+// range does not read adds nothing.
+std::vector<InputStep> parseInputScript(std::string_view script);
+
+// Sets the flag of every step that holds at level step `tick`; a jump also
+// holds up.
+void applyInputScript(const std::vector<InputStep>& steps, int tick, InputFlags& flags);
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The nine game tables: the field values of the game's data classes as
+// evaluated from its bytecode, written as JSON. A class object lists a
+// class's known fields in byte order of their names, one per line:
+//
+//   {
+//   "LIVES": 3,
+//   "SPEEDS": [2,2.5]
+//   }
+//
+// and a wrapper file holds several class objects under member names. Fields
+// whose value could not be computed are left out; the readers of the tables
+// give every missing key a default of their own.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Abc.h"
+#include "SwfIndex.h"
+
+namespace swfimport {
+
+// The classes of effects.json and bullets.json (after "Bullet"), in file order.
+extern const std::array<std::string_view, 50> effectClassNames;
+extern const std::array<std::string_view, 19> bulletClassNames;
+
+// Appends `value` as compact JSON. Whole numbers within the 64-bit range are
+// written as integers, other finite numbers with 17 significant digits, NaN
+// and infinities as null.
+void writeJsonValue(std::string& out, const AbcValue& value);
+
+// The class object of `package`.`className` from the first bytecode block of
+// the movie that parses and knows the class; "{\n\n}" when none does.
+std::string classStaticsJson(const SwfIndex& index, const std::string& package, const std::string& className);
+
+// One member of a wrapper file.
+struct TableMember {
+    std::string name;
+    std::string package;
+    std::string className;
+};
+
+// A JSON object of class objects, one per member, in the order given.
+std::string wrapperJson(const SwfIndex& index, const std::vector<TableMember>& members);
+
+// Each saves its text and a line feed; the save is not checked.
+void writeClassJson(const SwfIndex& index, const std::string& package, const std::string& className,
+                    const std::string& path);
+void writeWrapperJson(const SwfIndex& index, const std::vector<TableMember>& members, const std::string& path);
+// enemies.json: "Enemy", then "Enemy1" to "Enemy39".
+void writeEnemiesJson(const SwfIndex& index, const std::string& path);
+
+// The file names of the nine tables in the order they are written.
+std::vector<std::string> gameTableNames();
+
+// Writes the nine tables into `folder`.
+void writeGameTables(const SwfIndex& index, const std::string& folder);
+
+}  // namespace swfimport

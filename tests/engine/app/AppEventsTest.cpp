@@ -1,0 +1,418 @@
+// Event routing with synthetic events, the gamepad's menu keys, the frame's
+// stage and the capture.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "AppHarness.h"
+#include "LogCapture.h"
+#include "SwfTags.h"
+
+using namespace engine;
+using testsupport::AppHarness;
+using testsupport::keyDown;
+using testsupport::LogCapture;
+using testsupport::textInput;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    const uint8_t* at(int x, int y) const { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+};
+
+Image readPng(const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = testsupport::readFile(path);
+    Image image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &image.width, &image.height, &channels, 4);
+    if (pixels) image.rgba.assign(pixels, pixels + size_t(image.width) * size_t(image.height) * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
+SDL_Event gamepadAxis(Uint8 axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_EVENT_GAMEPAD_AXIS_MOTION;
+    event.gaxis.axis = axis;
+    event.gaxis.value = value;
+    return event;
+}
+
+SDL_Event gamepadButton(Uint8 button) {
+    SDL_Event event{};
+    event.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    event.gbutton.button = button;
+    event.gbutton.down = true;
+    return event;
+}
+
+}  // namespace
+
+using AppEvents = AppHarness;
+
+TEST_F(AppEvents, EscapeQuitsFromEveryModeEvenDuringNameEntry) {
+    App& running = startLevel();
+    for (AppMode mode : {AppMode::Launcher, AppMode::Game, AppMode::SheetViewer, AppMode::SymbolViewer,
+                         AppMode::Import}) {
+        running.mode = mode;
+        EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS) << int(mode);
+        EXPECT_EQ(running.onEvent(keyDown(SDLK_AC_BACK)), SDL_APP_SUCCESS) << int(mode);
+    }
+    running.mode = AppMode::Game;
+    record.wantsTextInput = true;
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
+    EXPECT_TRUE(record.callsStartingWith("textKey").empty());
+
+    SDL_Event quit{};
+    quit.type = SDL_EVENT_QUIT;
+    EXPECT_EQ(running.onEvent(quit), SDL_APP_SUCCESS);
+}
+
+TEST_F(AppEvents, NameEntryTakesTextAndKeysBeforeTheProgramsKeys) {
+    App& running = startLevel();
+    record.wantsTextInput = true;
+    EXPECT_EQ(running.onEvent(textInput("Zoë")), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_BACKSPACE)), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_TAB)), SDL_APP_CONTINUE);
+    EXPECT_EQ(record.calls, (Calls{"textInput Zoë", "textKey 8", "textKey 9"}));
+    EXPECT_EQ(running.mode, AppMode::Game);  // Tab went to the text, not to the mode
+
+    record.wantsTextInput = false;
+    record.clearCalls();
+    running.onEvent(textInput("x"));
+    running.onEvent(keyDown(SDLK_TAB));
+    EXPECT_TRUE(record.calls.empty());
+    EXPECT_EQ(running.mode, AppMode::SheetViewer);
+}
+
+TEST_F(AppEvents, ThePointerFollowsTheGameButNeverTheGamePicker) {
+    App& running = startLevel();
+    running.mode = AppMode::Launcher;
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 416));
+    running.onEvent(finger(SDL_EVENT_FINGER_DOWN, 0.5f, 0.5f));
+    EXPECT_EQ(running.pointer.x, -1);
+    EXPECT_FALSE(running.pointer.down);
+
+    running.mode = AppMode::Game;
+    // The 1400 x 832 window shows the 700 x 416 stage at twice its size.
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 416));
+    EXPECT_EQ(running.pointer.x, 350);
+    EXPECT_EQ(running.pointer.y, 208);
+    EXPECT_TRUE(running.pointer.down && running.pointer.pressed);
+    running.onEvent(mouseMotion(100, 50, -600, -366, SDL_BUTTON_LMASK));
+    EXPECT_EQ(running.pointer.x, 50);
+    EXPECT_EQ(running.pointer.y, 25);
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 100, 50));
+    EXPECT_FALSE(running.pointer.down);
+    EXPECT_TRUE(running.pointer.released);
+
+    // Other buttons move the point only.
+    running.tick();
+    running.onEvent(mouseButton(true, SDL_BUTTON_RIGHT, 200, 100));
+    EXPECT_EQ(running.pointer.x, 100);
+    EXPECT_FALSE(running.pointer.down || running.pointer.pressed);
+
+    // Fingers are placed on the stage the same way.
+    running.onEvent(finger(SDL_EVENT_FINGER_DOWN, 0.25f, 0.5f));
+    EXPECT_EQ(running.pointer.x, 175);
+    EXPECT_EQ(running.pointer.y, 208);
+    EXPECT_TRUE(running.pointer.down && running.pointer.pressed);
+    running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.25f, 0.5f));
+    EXPECT_TRUE(running.pointer.released);
+    EXPECT_FALSE(running.pointer.down);
+}
+
+TEST_F(AppEvents, TheWidescreenMarginShiftsThePointer) {
+    App& running = startLevel(5, {"--window", "1920x1080"});
+    running.render(1);
+    ASSERT_EQ(running.widescreenExtra, 19);
+    int width = 0;
+    int height = 0;
+    SDL_RendererLogicalPresentation presentation;
+    SDL_GetRenderLogicalPresentation(running.renderer, &width, &height, &presentation);
+    EXPECT_EQ(width, 738);
+    EXPECT_EQ(height, 416);
+    EXPECT_EQ(record.callsStartingWith("setWidescreenExtra"), Calls{"setWidescreenExtra 19"});
+    // The left edge of the window is 19 units left of the stage.
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 0, 540));
+    EXPECT_NEAR(running.pointer.x, -19, 1);
+
+    // A busy screen takes the plain stage.
+    record.busy = true;
+    running.render(1);
+    EXPECT_EQ(running.widescreenExtra, 0);
+    SDL_GetRenderLogicalPresentation(running.renderer, &width, &height, &presentation);
+    EXPECT_EQ(width, 700);
+}
+
+TEST(Widescreen, TheStageWidensToTheOutputsShapeWithinLimits) {
+    const struct {
+        int width, height;
+        float extra;
+    } cases[] = {
+        {1920, 1080, 19}, {1400, 832, 0}, {1024, 768, 0},  {3840, 1080, 190},
+        {2560, 1080, 143}, {700, 0, 0},    {0, 416, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(widescreenExtraFor(c.width, c.height, 700, 416), c.extra) << c.width << "x" << c.height;
+}
+
+TEST_F(AppEvents, TheProgramsKeysActOnTheGame) {
+    App& running = startLevel(5);
+    const struct {
+        SDL_Keycode key;
+        bool busy;
+        bool levelActive;
+        Calls calls;
+    } cases[] = {
+        {SDLK_P, false, true, {"openPauseMenu"}},
+        {SDLK_P, true, true, {}},
+        {SDLK_P, false, false, {}},
+        {SDLK_LEFTBRACKET, false, true, {"changeRoom 4"}},  // from room 0 to the last
+        {SDLK_RIGHTBRACKET, false, true, {"changeRoom 1"}},
+        {SDLK_RIGHTBRACKET, false, false, {"changeRoom 1"}},
+        {SDLK_A, false, true, {}},
+    };
+    for (const auto& c : cases) {
+        record.clearCalls();
+        record.roomIndex = 0;
+        record.busy = c.busy;
+        record.levelActive = c.levelActive;
+        EXPECT_EQ(running.onEvent(keyDown(c.key)), SDL_APP_CONTINUE);
+        EXPECT_EQ(record.calls, c.calls) << SDL_GetKeyName(c.key);
+    }
+
+    const bool interpolation = running.settings.interpolation;
+    running.onEvent(keyDown(SDLK_I));
+    EXPECT_NE(running.settings.interpolation, interpolation);
+    running.settings.fps_cap = 120;
+    running.onEvent(keyDown(SDLK_F));
+    EXPECT_EQ(running.settings.fps_cap, 0);
+}
+
+TEST_F(AppEvents, TabCyclesTheModes) {
+    App& running = start({});
+    running.onEvent(keyDown(SDLK_TAB));
+    EXPECT_EQ(running.mode, AppMode::Import);  // no game to show
+    running.onEvent(keyDown(SDLK_TAB));
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+    app.reset();
+    SDL_Quit();
+
+    App& withGame = startLevel();
+    withGame.mode = AppMode::Launcher;
+    const AppMode order[] = {AppMode::Game, AppMode::SheetViewer, AppMode::SymbolViewer, AppMode::Import,
+                             AppMode::Launcher};
+    for (AppMode expected : order) {
+        withGame.onEvent(keyDown(SDLK_TAB));
+        EXPECT_EQ(withGame.mode, expected);
+    }
+}
+
+TEST_F(AppEvents, ADragMovesTheDeveloperCameraAndIsNoTap) {
+    App& running = startLevel();
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 100, 100));
+    running.onEvent(mouseMotion(120, 90, 20, -10, SDL_BUTTON_LMASK));
+    // Stage units per window pixel: 416 / 832.
+    EXPECT_EQ(running.devCameraDrag[0], 10);
+    EXPECT_EQ(running.devCameraDrag[1], -5);
+    EXPECT_TRUE(running.dragged);
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 120, 90));
+    EXPECT_FALSE(running.dragged);
+    // Motion without the button held moves nothing.
+    running.onEvent(mouseMotion(130, 90, 10, 0, 0));
+    EXPECT_EQ(running.devCameraDrag[0], 10);
+}
+
+TEST_F(AppEvents, TapsOnTheTopStripOfTheDeveloperViewsSwitchThings) {
+    App& running = start({});
+    const bool interpolation = running.settings.interpolation;
+    running.mode = AppMode::Import;
+    // The middle third goes back to the game picker.
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 50));
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 700, 50));
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+    // Taps on the game picker's top strip do nothing here.
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 1300, 50));
+    EXPECT_EQ(running.settings.interpolation, interpolation);
+    running.mode = AppMode::SheetViewer;
+    running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.9f, 0.05f));
+    EXPECT_NE(running.settings.interpolation, interpolation);
+    running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.5f, 0.5f));  // below the strip
+    EXPECT_EQ(running.mode, AppMode::SheetViewer);
+}
+
+TEST(GamepadKeys, TheLeftStickGivesOneKeyPerPush) {
+    App app(nullptr);
+    const struct {
+        Uint8 axis;
+        Sint16 value;
+        int32_t key;
+    } sequence[] = {
+        {SDL_GAMEPAD_AXIS_LEFTX, 25000, int32_t(SDLK_RIGHT)},
+        {SDL_GAMEPAD_AXIS_LEFTX, 15000, 0},   // between the thresholds: nothing
+        {SDL_GAMEPAD_AXIS_LEFTX, 30000, 0},   // still the same push
+        {SDL_GAMEPAD_AXIS_LEFTX, 5000, 0},    // re-arms
+        {SDL_GAMEPAD_AXIS_LEFTX, 25000, int32_t(SDLK_RIGHT)},
+        {SDL_GAMEPAD_AXIS_LEFTX, -25000, int32_t(SDLK_LEFT)},
+        {SDL_GAMEPAD_AXIS_LEFTY, -20001, int32_t(SDLK_UP)},  // each axis has its own state
+        {SDL_GAMEPAD_AXIS_LEFTY, 20000, 0},
+        {SDL_GAMEPAD_AXIS_LEFTY, 20001, int32_t(SDLK_DOWN)},
+        {SDL_GAMEPAD_AXIS_LEFTY, -7999, 0},
+        {SDL_GAMEPAD_AXIS_LEFTY, 20001, int32_t(SDLK_DOWN)},
+        {SDL_GAMEPAD_AXIS_RIGHTX, 32767, 0},
+    };
+    for (const auto& step : sequence)
+        EXPECT_EQ(app.gamepadToKey(gamepadAxis(step.axis, step.value)), step.key) << step.value;
+
+    const struct {
+        Uint8 button;
+        int32_t key;
+    } buttons[] = {
+        {SDL_GAMEPAD_BUTTON_SOUTH, 13},
+        {SDL_GAMEPAD_BUTTON_EAST, 27},
+        {SDL_GAMEPAD_BUTTON_START, int32_t(SDLK_F1)},
+        {SDL_GAMEPAD_BUTTON_DPAD_UP, int32_t(SDLK_UP)},
+        {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, int32_t(SDLK_RIGHT)},
+        {SDL_GAMEPAD_BUTTON_WEST, 0},
+    };
+    for (const auto& b : buttons) EXPECT_EQ(app.gamepadToKey(gamepadButton(b.button)), b.key) << int(b.button);
+    EXPECT_EQ(app.gamepadToKey(keyDown(SDLK_RETURN)), 0);
+}
+
+TEST_F(AppEvents, TheSymbolViewerShowsOneExportedSpriteAtATime) {
+    using namespace testsupport;
+    // A 100 x 50 box; "hero" plays it over three frames, the sergeant over one.
+    SwfBuilder hero;
+    hero.tag(placeObject(placeAt(1, 1))).showFrame().showFrame().showFrame();
+    SwfBuilder sarge;
+    sarge.tag(placeObject(placeAt(1, 1))).showFrame();
+    SwfBuilder movie;
+    movie.tag(defineShape(1, swfimport::Rect{0, 100 * 20, 0, 50 * 20}))
+        .tag(defineSprite(2, 3, hero))
+        .tag(defineSprite(3, 1, sarge))
+        .tag(symbolClass({{2, "hero"}, {3, "enemysheet_sarge"}, {1, "box"}}));
+    importGame("dk2", movie);
+
+    const LogCapture log;
+    App& running = start({"--view", "hero"});
+    // Only sprites are listed, by name; the sergeant is shown first, then the named one.
+    ASSERT_EQ(running.viewerSymbols.size(), 2u);
+    EXPECT_EQ(running.viewerSymbols[0].name, "enemysheet_sarge");
+    EXPECT_TRUE(log.contains("Viewer 1/2: enemysheet_sarge (id 3, 1 frames)"));
+    EXPECT_TRUE(log.contains("Viewer 2/2: hero (id 2, 3 frames)"));
+    EXPECT_EQ(running.mode, AppMode::SymbolViewer);
+    EXPECT_EQ(running.viewerIndex, 1);
+    // Magnified four times at most, centred on the stage.
+    EXPECT_EQ(running.viewerTransform.a, 4);
+    EXPECT_EQ(running.viewerTransform.d, 4);
+    EXPECT_EQ(running.viewerTransform.tx, 150);
+    EXPECT_EQ(running.viewerTransform.ty, 108);
+
+    ASSERT_NE(running.viewerClip, nullptr);
+    running.tick();
+    EXPECT_EQ(running.viewerClip->currentFrame, 1);
+
+    const struct {
+        SDL_Event event;
+        int32_t index;
+    } steps[] = {
+        {keyDown(SDLK_RIGHT), 0},  // wraps
+        {keyDown(SDLK_LEFT), 1},
+        {keyDown(SDLK_SPACE), 0},
+        {mouseButton(false, SDL_BUTTON_LEFT, 1000, 400), 1},  // the right half
+        {mouseButton(false, SDL_BUTTON_LEFT, 200, 400), 0},
+    };
+    for (const auto& step : steps) {
+        running.onEvent(step.event);
+        EXPECT_EQ(running.viewerIndex, step.index);
+    }
+    EXPECT_EQ(running.viewerClip->timeline->id, 3);
+
+    // Outside the viewer the arrows leave it alone.
+    running.mode = AppMode::Game;
+    running.onEvent(keyDown(SDLK_RIGHT));
+    EXPECT_EQ(running.viewerIndex, 0);
+}
+
+using AppFrame = AppHarness;
+
+TEST_F(AppFrame, ACaptureSavesTheWholeOutputAtItsTickAndEndsTheProgram) {
+    const std::string path = dataDir() + "/shot.png";
+    App& running = startWithoutData({"--data", dataDir() + "/none", "--capture-frame", "2", "--capture", path});
+    const LogCapture log;
+    running.tick();
+    running.render(0);
+    EXPECT_FALSE(running.quitRequested);
+    running.tick();
+    running.render(0);
+    EXPECT_TRUE(running.quitRequested);
+    EXPECT_TRUE(log.contains("Capture " + path + ": saved"));
+    const Image image = readPng(path);
+    EXPECT_EQ(image.width, 1400);
+    EXPECT_EQ(image.height, 832);
+    // Without data the frame is dark red.
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(image.at(700, 416)[0], 110);
+    EXPECT_EQ(image.at(700, 416)[1], 28);
+    EXPECT_EQ(image.at(700, 416)[2], 28);
+}
+
+TEST_F(AppFrame, TheGamesStageIsLightBetweenBlackBars) {
+    const std::string path = dataDir() + "/stage.png";
+    App& running = startLevel(5, {"--window", "1000x416", "--capture-frame", "2", "--capture", path});
+    running.settings.widescreen = false;
+    // SDL places the first frame's stage before it knows the window's size: capture the second.
+    running.tick();
+    running.render(0);
+    running.tick();
+    running.render(0);
+    EXPECT_EQ(record.callsStartingWith("renderLevel"), (Calls{"renderLevel interpolated", "renderLevel interpolated"}));
+    const Image image = readPng(path);
+    ASSERT_EQ(image.width, 1000);
+    EXPECT_EQ(image.at(10, 200)[0], 0);  // letterbox bar
+    EXPECT_EQ(image.at(500, 200)[0], 200);
+    EXPECT_EQ(image.at(500, 200)[2], 210);
+}
+
+TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
+    const std::string path = dataDir() + "/missing/shot.png";
+    App& running = start({"--capture-frame", "1", "--capture", path});
+    const LogCapture log;
+    running.tick();
+    running.render(0);
+    EXPECT_TRUE(running.quitRequested);
+    EXPECT_TRUE(running.captureFailed);
+    EXPECT_TRUE(log.contains("Capture " + path + ": "));
+    EXPECT_FALSE(log.contains("saved"));
+    // The main loop ends with the failure status.
+    running.capturePath = path;
+    running.quitRequested = false;
+    running.settings.fps_cap = 0;
+    running.tickCount = 0;
+    running.captureFrame = 1;
+    running.accumulatorNs = running.stepNs;
+    running.lastTicks = SDL_GetTicksNS();
+    EXPECT_EQ(running.iterate(), SDL_APP_FAILURE);
+}
+
+TEST_F(AppFrame, TheDebugOverlayDrawsItsLines) {
+    const std::string path = dataDir() + "/overlay.png";
+    App& running = startLevel(5, {"--capture-frame", "2", "--capture", path});
+    running.settings.show_overlay = true;
+    running.tick();
+    running.render(0);
+    running.tick();
+    running.render(0);
+    const Image image = readPng(path);
+    ASSERT_FALSE(image.rgba.empty());
+    // Both lines' dark bands cover the light stage at the top left; below them it is light.
+    EXPECT_LT(image.at(6, 6)[0], 200);
+    EXPECT_LT(image.at(6, 36)[0], 200);
+    EXPECT_EQ(image.at(6, 80)[0], 200);
+}

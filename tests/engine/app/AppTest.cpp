@@ -1,0 +1,354 @@
+// Start-up, the command line's effects, loading a game and the logic step of
+// the application shell, driven headless with a recording game.
+#include <gtest/gtest.h>
+
+#include "AppHarness.h"
+#include "LogCapture.h"
+
+using namespace engine;
+using testsupport::AppHarness;
+using testsupport::LogCapture;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+}  // namespace
+
+using AppStart = AppHarness;
+
+TEST_F(AppStart, WithoutArgumentsShowsTheGamePickerInAWindowOfTwiceTheStage) {
+    const LogCapture log;
+    App& started = start({});
+    EXPECT_EQ(started.mode, AppMode::Launcher);
+    EXPECT_TRUE(started.gameId.empty());
+    EXPECT_TRUE(started.dataFound);
+    EXPECT_FALSE(started.devMode);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(started.window, &width, &height);
+    EXPECT_EQ(width, 1400);
+    EXPECT_EQ(height, 832);
+    EXPECT_EQ(started.stepNs, 33'333'333u);
+    EXPECT_TRUE(log.contains("Data dir: " + dataDir() + " (found)"));
+    EXPECT_EQ(record.gamesMade, 0);
+}
+
+TEST_F(AppStart, LogsAMissingDataDirectoryAndShowsTheGamePicker) {
+    const LogCapture log;
+    App& started = startWithoutData({"--data", dataDir() + "/none", "--game", "dk2", "--window", "640x480"});
+    EXPECT_EQ(started.mode, AppMode::Launcher);
+    EXPECT_FALSE(started.dataFound);
+    EXPECT_TRUE(log.contains("Data dir: " + dataDir() + "/none (missing)"));
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(started.window, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+}
+
+TEST_F(AppStart, ANamedGameWithoutSymbolsShowsTheGamePicker) {
+    importGame("dk3");
+    App& started = start({"--game", "dk2"});
+    EXPECT_EQ(started.mode, AppMode::Launcher);
+    EXPECT_EQ(record.gamesMade, 0);
+}
+
+TEST_F(AppStart, AnImportedGameIsLoadedAndShowsItsLogo) {
+    importGame();
+    App& started = start({"--game", "dk2"});
+    EXPECT_EQ(started.mode, AppMode::Game);
+    ASSERT_NE(started.game, nullptr);
+    EXPECT_EQ(record.calls, (Calls{"loadData " + dataDir() + "/dk2", "showLogoScreen"}));
+    EXPECT_EQ(record.stores.renderer, started.renderer);
+    EXPECT_EQ(record.stores.lang, &started.lang);
+}
+
+TEST_F(AppStart, GameDataThatDoesNotLoadLeavesNoGameAndShowsTheSheetViewer) {
+    importGame();
+    record.loadSucceeds = false;
+    App& started = start({"--game", "dk2", "--level", "3"});
+    EXPECT_EQ(started.game, nullptr);
+    EXPECT_EQ(started.mode, AppMode::SheetViewer);
+    // --level acts on a loaded game only.
+    EXPECT_EQ(record.calls, (Calls{"loadData " + dataDir() + "/dk2"}));
+}
+
+TEST_F(AppStart, UnreadableSymbolsMakeNoGameAndKeepTheMode) {
+    testsupport::writeText(data.path() / "dk2" / "symbols.bin", "not a symbols file");
+    const LogCapture log;
+    App& started = start({"--game", "dk2"});
+    EXPECT_EQ(record.gamesMade, 0);
+    EXPECT_EQ(started.game, nullptr);
+    EXPECT_EQ(started.mode, AppMode::Launcher);
+}
+
+TEST_F(AppStart, DeveloperOptionsStartLevelZeroAtOnce) {
+    importGame();
+    record.roomCount = 5;
+    const LogCapture log;
+    App& started = start({"--customer", "2"});
+    EXPECT_TRUE(started.devMode);
+    EXPECT_EQ(started.gameId, "dk2");
+    EXPECT_EQ(record.calls, (Calls{"chooseCustomer 2", "loadData " + dataDir() + "/dk2", "startLevel 0"}));
+    EXPECT_TRUE(log.contains("Level 0: World 0, 5 rooms"));
+}
+
+TEST_F(AppStart, ACustomerOutsideTheRosterIsRefusedWithALogLine) {
+    importGame();
+    const struct {
+        const char* index;
+        Calls customerCalls;
+    } cases[] = {
+        {"28", {"chooseCustomer 28"}},
+        {"-3", {}},
+    };
+    for (const auto& c : cases) {
+        record.clearCalls();
+        const LogCapture log;
+        start({"--customer", c.index});
+        EXPECT_EQ(record.callsStartingWith("chooseCustomer"), c.customerCalls) << c.index;
+        EXPECT_TRUE(log.contains(std::string("Customer ") + c.index + " is not in the roster")) << c.index;
+        EXPECT_EQ(record.callsStartingWith("startLevel"), Calls{"startLevel 0"}) << c.index;
+        app.reset();
+        SDL_Quit();
+    }
+}
+
+TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
+    importGame();
+    record.roomCount = 5;
+    record.camera = {0, 0, 100, 500, 50, 300};
+    const struct {
+        std::vector<std::string> args;
+        Calls calls;  // after the developer start of level 0
+    } cases[] = {
+        {{"--level", "3"}, {"useTestSaveSlots", "startLevel 3"}},
+        {{"--level", "x"}, {"useTestSaveSlots", "startLevel 0"}},
+        {{"--room", "7"}, {"changeRoom 2"}},
+        {{"--room", "-1"}, {"changeRoom 4"}},
+        {{"--at", "3,4"}, {"placePlayer 3,4"}},
+        {{"--at", "3;4"}, {}},
+        {{"--cam", "1000,-50"}, {"moveCamera 500,50 with previous"}},
+        {{"--cam", "250.5,120"}, {"moveCamera 250.5,120 with previous"}},
+        {{"--player-sheet", "out/p"}, {"exportPlayerSheets out/p"}},
+        {{"--level", "2", "--room", "1"}, {"useTestSaveSlots", "startLevel 2", "changeRoom 1"}},
+    };
+    for (const auto& c : cases) {
+        record.clearCalls();
+        std::vector<std::string> args = {"--trace", "--frames", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        App& started = start(args);
+        Calls expected = {"loadData " + dataDir() + "/dk2", "startLevel 0"};
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(record.calls, expected) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(started.cameraLocked, c.args[0] == "--cam" && !c.calls.empty());
+        app.reset();
+        SDL_Quit();
+    }
+}
+
+TEST_F(AppStart, AFlagInLastPositionOnlySetsTheDeveloperMode) {
+    App& started = start({"--trace"});
+    EXPECT_TRUE(started.devMode);
+    EXPECT_FALSE(started.trace);
+    EXPECT_EQ(started.scriptTick, -1);
+    app.reset();
+    SDL_Quit();
+
+    App& again = start({"--trace", "--frames", "5"});
+    EXPECT_TRUE(again.trace);
+    EXPECT_EQ(again.scriptTick, 0);
+    EXPECT_EQ(again.framesLeft, 5);
+}
+
+TEST_F(AppStart, TheScriptsAndTicksOfTheCommandLineAreKept) {
+    App& started = start({"--tap", "350,200@40;10,10;100,50@90", "--input", "RJ0-9,X5-6", "--parade", "90",
+                          "--reenter", "40", "--capture-frame", "12", "--capture", "shot.png", "--frames", "-3"});
+    ASSERT_EQ(started.tapScript.size(), 2u);
+    EXPECT_EQ(started.tapScript[1].tick, 90u);
+    ASSERT_EQ(started.inputScript.size(), 2u);
+    EXPECT_EQ(started.scriptTick, 0);
+    EXPECT_EQ(started.paradeTick, 90u);
+    EXPECT_EQ(started.reenterTick, 40u);
+    EXPECT_EQ(started.captureFrame, 12u);
+    EXPECT_EQ(started.capturePath, "shot.png");
+    EXPECT_EQ(started.framesLeft, -3);
+}
+
+TEST(ShapeScale, TheLargestFittingImportedScaleElseTheNearest) {
+    const struct {
+        float need;
+        std::vector<int> imported;
+        int scale;
+    } cases[] = {
+        {2.0f, {2}, 2},        // a window 832 pixels high
+        {2.0f, {1}, 1},
+        {2.0f, {}, 1},
+        {4.0f, {2, 3, 4}, 4},  // 1664 pixels high
+        {4.0f, {2, 3}, 3},
+        {4.0f, {2}, 2},
+        {1.0f, {2}, 2},         // the importer writes 2x only: never fail every shape
+        {1.0f, {1, 2}, 1},
+        {1.25f, {2, 3}, 2},     // 1.25 is not above 2 - 0.75
+        {1.26f, {1, 2}, 2},
+        {3.0f, {1, 4}, 1},      // smaller imported scales come first
+        {3.0f, {4}, 4},
+    };
+    for (const auto& c : cases) {
+        const auto imported = [&](int t) { return std::find(c.imported.begin(), c.imported.end(), t) != c.imported.end(); };
+        EXPECT_EQ(chooseShapeScale(c.need, imported), c.scale) << c.need;
+    }
+}
+
+using AppTick = AppHarness;
+
+TEST_F(AppTick, ALevelStepRunsInItsFixedOrder) {
+    App& running = startLevel(5, {"--trace", "--frames", "0"});
+    record.traceLines = {"T 1 room 0"};
+    const LogCapture log;
+    running.tick();
+    EXPECT_EQ(record.calls, (Calls{"processOutcome", "beginLevelStep", "playLevelStep", "traceLines 1",
+                                   "updateScreens waiting for music", "updateMusic 33.3333333333333"}));
+    EXPECT_TRUE(log.contains("T 1 room 0"));
+    EXPECT_EQ(running.tickCount, 1u);
+
+    // Outside a level the level step is left out.
+    record.levelActive = false;
+    record.clearCalls();
+    running.settings.wait_intro_music = false;
+    running.tick();
+    EXPECT_EQ(record.calls, (Calls{"processOutcome", "updateScreens", "updateMusic 33.3333333333333"}));
+}
+
+TEST_F(AppTick, TheInputScriptCountsLevelSteps) {
+    App& running = startLevel(5, {"--input", "J5-5,R3-6"});
+    for (int i = 0; i < 7; ++i) running.tick();
+    ASSERT_EQ(record.inputs.size(), 7u);
+    for (size_t step = 1; step <= 7; ++step) {
+        const InputFlags& flags = record.inputs[step - 1];
+        EXPECT_EQ(flags[kInputJump], step == 5) << step;
+        EXPECT_EQ(flags[kInputUp], step == 5) << step;
+        EXPECT_EQ(flags[kInputRight], step >= 3 && step <= 6) << step;
+        EXPECT_FALSE(flags[kInputLeft] || flags[kInputDown] || flags[kInputAttack]) << step;
+    }
+}
+
+TEST_F(AppTick, ATapPressesHoldsAndReleasesOverThreeSteps) {
+    App& running = startLevel(5, {"--tap", "350,200@3", "--frames", "0"});
+    const LogCapture log;
+    for (int i = 0; i < 6; ++i) running.tick();
+    ASSERT_EQ(record.pointers.size(), 6u);
+    const struct {
+        float x;
+        bool down, pressed, released;
+    } expected[] = {
+        {-1, false, false, false}, {-1, false, false, false}, {350, true, true, false},
+        {350, true, false, false}, {350, false, false, true}, {350, false, false, false},
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(record.pointers[i].x, expected[i].x) << "tick " << i + 1;
+        EXPECT_EQ(record.pointers[i].down, expected[i].down) << "tick " << i + 1;
+        EXPECT_EQ(record.pointers[i].pressed, expected[i].pressed) << "tick " << i + 1;
+        EXPECT_EQ(record.pointers[i].released, expected[i].released) << "tick " << i + 1;
+    }
+    EXPECT_TRUE(log.contains("TAP 350,200 down"));
+    EXPECT_TRUE(log.contains("TAP 350,200 up"));
+    // The edges last one step.
+    EXPECT_FALSE(running.pointer.pressed || running.pointer.released);
+}
+
+TEST_F(AppTick, TheGamesFrameRateHoldsUntilItQuits) {
+    App& running = startLevel();
+    record.requestedFrameRate = 40;
+    running.tick();
+    EXPECT_EQ(running.fps, 40);
+    EXPECT_EQ(running.stepNs, 25'000'000u);
+    EXPECT_EQ(record.callsStartingWith("updateMusic"), Calls{"updateMusic 25"});
+
+    record.requestedFrameRate = 1e9;
+    running.tick();
+    EXPECT_EQ(running.fps, 1000);
+
+    record.quitRequested = true;
+    running.tick();
+    EXPECT_EQ(running.game, nullptr);
+    EXPECT_EQ(running.fps, 30);
+    EXPECT_EQ(running.stepNs, 33'333'333u);
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+}
+
+TEST_F(AppTick, ALongerStepAskedForDuringAPassLeavesNoFalseBacklog) {
+    App& running = startLevel();
+    running.settings.fps_cap = 0;
+    // One step of 30 per second is due; during it the game asks for 1 step per second.
+    running.accumulatorNs = running.stepNs;
+    running.lastTicks = SDL_GetTicksNS();
+    record.requestedFrameRate = 1;
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.tickCount, 1u);
+    EXPECT_EQ(running.stepNs, 1'000'000'000u);
+    EXPECT_LT(running.accumulatorNs, running.stepNs);
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.tickCount, 1u);
+}
+
+TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {
+    const struct {
+        const char* frames;
+        int ticks;
+        bool quits;
+    } cases[] = {{"1", 1, true}, {"3", 2, false}, {"3", 3, true}, {"0", 50, false}, {"-1", 50, false}};
+    for (const auto& c : cases) {
+        App& running = start({"--frames", c.frames});
+        for (int i = 0; i < c.ticks; ++i) running.tick();
+        EXPECT_EQ(running.quitRequested, c.quits) << c.frames << " after " << c.ticks;
+        app.reset();
+        SDL_Quit();
+    }
+}
+
+TEST_F(AppTick, ParadeAndReenterHappenAtTheirTicks) {
+    App& running = startLevel(5, {"--parade", "2", "--reenter", "3"});
+    record.levelNumber = 4;
+    const LogCapture log;
+    for (int i = 0; i < 3; ++i) running.tick();
+    EXPECT_EQ(record.callsStartingWith("showParadeScreen"), Calls{"showParadeScreen fast"});
+    EXPECT_EQ(record.callsStartingWith("startLevel"), Calls{"startLevel 4"});
+    EXPECT_TRUE(log.contains("DEV: enter level 4 again"));
+}
+
+TEST_F(AppTick, TheDeveloperCameraFollowsADragWithinTheRoom) {
+    App& running = startLevel();
+    record.camera = {200, 150, 100, 300, 100, 200};
+    running.devCameraDrag[0] = 30;   // the world dragged right moves the view left
+    running.devCameraDrag[1] = -80;
+    running.dragged = true;
+    running.tick();
+    EXPECT_EQ(record.callsStartingWith("moveCamera"), Calls{"moveCamera 170,200"});
+    EXPECT_EQ(running.devCameraDrag[0], 0);
+
+    // --cam holds the camera until the player moves.
+    record.clearCalls();
+    running.dragged = false;
+    running.cameraLocked = true;
+    running.tick();
+    EXPECT_EQ(record.callsStartingWith("moveCamera"), Calls{"moveCamera 170,200"});
+    running.parseInputScript("R0-100");
+    running.tick();
+    EXPECT_FALSE(running.cameraLocked);
+    EXPECT_EQ(record.callsStartingWith("moveCamera").size(), 1u);
+}
+
+TEST_F(AppTick, TheSheetViewersFigureWalksBackAndForth) {
+    App& running = start({});
+    running.sheetViewerX = 598;
+    running.tick();
+    EXPECT_EQ(running.sheetViewerPrevX, 598);
+    EXPECT_EQ(running.sheetViewerX, 601);
+    EXPECT_EQ(running.sheetViewerDir, -1);
+    running.tick();
+    EXPECT_EQ(running.sheetViewerX, 598);
+    for (int i = 0; i < 14; ++i) running.tick();
+    EXPECT_EQ(running.sheetViewerFrame, 0);
+}

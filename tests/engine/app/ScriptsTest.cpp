@@ -1,0 +1,89 @@
+#include "Scripts.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(TapScript, ReadsEveryCompleteItemAndSkipsTheOthers) {
+    const struct {
+        const char* script;
+        std::vector<Tap> taps;
+    } cases[] = {
+        {"350,200@40;100,50@90", {{350, 200, 40}, {100, 50, 90}}},
+        // An item without a tick is skipped; the items after it are still read.
+        {"10,10;350.5,200@40", {{350.5f, 200, 40}}},
+        {" 1, 2@ 3", {{1, 2, 3}}},
+        {"1 ,2@3", {}},  // the separators must follow the numbers at once
+        {"1,2@-3;4,5@6", {{4, 5, 6}}},
+        {"1,2@18446744073709551616", {}},
+        {"1,2@18446744073709551615x", {{1, 2, UINT64_MAX}}},
+        {"", {}},
+        {";;", {}},
+        {"x,y@1", {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Tap> taps = parseTapScript(c.script);
+        ASSERT_EQ(taps.size(), c.taps.size()) << c.script;
+        for (size_t i = 0; i < taps.size(); ++i) {
+            EXPECT_EQ(taps[i].x, c.taps[i].x) << c.script;
+            EXPECT_EQ(taps[i].y, c.taps[i].y) << c.script;
+            EXPECT_EQ(taps[i].tick, c.taps[i].tick) << c.script;
+        }
+    }
+}
+
+TEST(InputScript, GivesOneStepPerActionLetterOfEachItemWithARange) {
+    const struct {
+        const char* script;
+        std::vector<InputStep> steps;
+    } cases[] = {
+        {"R0-199,J31-44,A82-84", {{kInputRight, 0, 199}, {kInputJump, 31, 44}, {kInputAttack, 82, 84}}},
+        // X is not an action letter, so the second item has no actions.
+        {"RJ0-9,X5-6", {{kInputRight, 0, 9}, {kInputJump, 0, 9}}},
+        {"LJ5-9", {{kInputLeft, 5, 9}, {kInputJump, 5, 9}}},
+        {"LxD1-2", {{kInputLeft, 1, 2}, {kInputDown, 1, 2}}},  // other letters are skipped
+        {"U3", {}},                                           // no range
+        {"D3-", {}},
+        {"A-2--1", {{kInputAttack, -2, -1}}},
+        {"U 1-2", {{kInputUp, 1, 2}}},  // the letters end at the blank; %d skips it
+        {"R1 -2", {}},
+        {"R0-2147483648", {}},
+        {"r1-2", {}},  // action letters are capitals
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<InputStep> steps = parseInputScript(c.script);
+        ASSERT_EQ(steps.size(), c.steps.size()) << c.script;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].action, c.steps[i].action) << c.script;
+            EXPECT_EQ(steps[i].firstTick, c.steps[i].firstTick) << c.script;
+            EXPECT_EQ(steps[i].lastTick, c.steps[i].lastTick) << c.script;
+        }
+    }
+}
+
+TEST(InputScript, HoldsEachActionOverItsRangeAndJumpAlsoHoldsUp) {
+    const std::vector<InputStep> steps = parseInputScript("J5-5,R3-6,A7-7");
+    const struct {
+        int tick;
+        InputFlags flags;  // left, right, up, down, jump, attack
+    } cases[] = {
+        {2, {false, false, false, false, false, false}},
+        {3, {false, true, false, false, false, false}},
+        {5, {false, true, true, false, true, false}},
+        {6, {false, true, false, false, false, false}},
+        {7, {false, false, false, false, false, true}},
+        {8, {false, false, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        InputFlags flags{};
+        applyInputScript(steps, c.tick, flags);
+        EXPECT_EQ(flags, c.flags) << "tick " << c.tick;
+    }
+
+    // Flags already set by the controls stay set.
+    InputFlags flags{};
+    flags[kInputLeft] = true;
+    applyInputScript(steps, 100, flags);
+    EXPECT_TRUE(flags[kInputLeft]);
+}
