@@ -5,10 +5,10 @@
 // fields of the movie.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "JsonWriting.h"
 #include "Shape.h"
 #include "Swf.h"
 
@@ -61,12 +61,6 @@ std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page
 std::string staticTextEntry(uint16_t id, const Tag& tag);
 std::string editTextEntry(uint16_t id, const Tag& tag);
 
-// A byte string as a JSON string literal; bytes from 0x7F up pass unchanged.
-std::string jsonQuote(const std::string& bytes);
-// "%g": six significant digits, no trailing zeros.
-std::string formatNumber(double value);
-// A JSON array of numbers through formatNumber, without spaces.
-std::string jsonNumbers(std::initializer_list<double> values);
 // The start of an entry of text.json: the id as a quoted key, a colon and a space.
 std::string entryKey(uint16_t id);
 

@@ -1,7 +1,4 @@
-// The static texts and text fields of text.json, and its number and string
-// formats.
-
-#include <SDL3/SDL.h>
+// The static texts and text fields of text.json.
 
 #include "Fonts.h"
 
@@ -21,40 +18,6 @@ void readTextColor(const uint8_t* data, uint64_t length, uint64_t& position, boo
 std::string boundsList(const Rect& r) { return jsonNumbers({r.xMin / 20.0, r.yMin / 20.0, r.xMax / 20.0, r.yMax / 20.0}); }
 
 }  // namespace
-
-std::string jsonQuote(const std::string& bytes) {
-    std::string out = "\"";
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char escaped[8];
-            SDL_snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-std::string formatNumber(double value) {
-    char buffer[32];
-    SDL_snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
-
-std::string jsonNumbers(std::initializer_list<double> values) {
-    std::string out = "[";
-    for (double v : values) {
-        if (out.size() > 1) out += ",";
-        out += formatNumber(v);
-    }
-    out += "]";
-    return out;
-}
 
 std::string entryKey(uint16_t id) {
     std::string key = "\"";
