@@ -23,8 +23,8 @@ using Points = std::vector<std::pair<int32_t, int32_t>>;
 
 Points box(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
-GlyphSpec glyph(uint16_t code, int16_t advance, const Points& outline) {
-    GlyphSpec g;
+GlyphFields glyph(uint16_t code, int16_t advance, const Points& outline) {
+    GlyphFields g;
     g.code = code;
     g.advance = advance;
     g.outline = glyphPolygon(outline);
@@ -36,8 +36,8 @@ Tag tagOf(uint16_t code, const std::vector<uint8_t>& body) {
 }
 
 // The font, static text and fields of the whole-file test.
-FontSpec sansFont() {
-    FontSpec f;
+FontFields sansFont() {
+    FontFields f;
     f.tagCode = tagcode::DefineFont3;
     f.id = 3;
     f.name = std::string("Sans\0\0", 6);
@@ -45,47 +45,47 @@ FontSpec sansFont() {
     f.ascent = 18432;
     f.descent = 4096;
     f.leading = -1024;
-    f.glyphs = {glyph('A', 10240, box(0, -20480, 10240, 0)), GlyphSpec{' ', 5120, {}}};
+    f.glyphs = {glyph('A', 10240, box(0, -20480, 10240, 0)), GlyphFields{' ', 5120, {}}};
     f.glyphs[1].outline = ShapeRecords(1, 0).end().take();
     return f;
 }
 
-StaticTextSpec twoRecords() {
-    StaticTextSpec t;
+StaticTextFields twoRecords() {
+    StaticTextFields t;
     t.id = 4;
     t.bounds = Rect{0, 2000, -100, 300};
     t.matrix = Matrix{1, 0, 0, 1, 10, 20};
-    TextRecordSpec first;
+    TextRecordFields first;
     first.font = 3;
     first.heightTwips = 400;
     first.rgba = 0xFF000080;
     first.x = 100;
     first.y = 200;
     first.glyphs = {{0, 300}, {1, 150}};
-    TextRecordSpec second;
+    TextRecordFields second;
     second.y = -40;
     second.glyphs = {{0, -20}};
     t.records = {first, second};
     return t;
 }
 
-EditTextSpec scoreField() {
-    EditTextSpec f;
+EditTextFields scoreField() {
+    EditTextFields f;
     f.id = 5;
     f.bounds = Rect{200, 2200, 400, 800};
     f.font = 3;
     f.heightTwips = 360;
     f.rgba = 0x336699FF;
     f.maxLength = 40;
-    f.layout = EditTextSpec::Layout{2, 40, 60, 20, -10};
+    f.layout = EditTextFields::Layout{2, 40, 60, 20, -10};
     f.variable = "score";
     f.text = "Line1\nSay \"hi\" \\o/";
     f.wordWrap = f.multiline = f.html = f.readOnly = f.border = true;
     return f;
 }
 
-EditTextSpec bareField() {
-    EditTextSpec f;
+EditTextFields bareField() {
+    EditTextFields f;
     f.id = 6;
     f.bounds = Rect{0, 20, 0, 20};
     f.autoSize = true;
@@ -113,22 +113,22 @@ const char kBareEntry[] =
 TEST(FontRecords, ReadTheHeaderCodesAndLayout) {
     struct Case {
         const char* name;
-        FontSpec spec;
+        FontFields fields;
         int em;
         std::vector<int16_t> advances;  // as read
     };
-    FontSpec narrow;
+    FontFields narrow;
     narrow.wideCodes = false;
     narrow.italic = true;
     narrow.glyphs = {glyph('x', 512, box(0, -100, 50, 0)), glyph('y', -20, box(0, 0, 10, 10))};
-    FontSpec wide = narrow;
+    FontFields wide = narrow;
     wide.wideOffsets = true;
     wide.wideCodes = true;
     wide.glyphs[1].code = 0x263A;
-    FontSpec noLayout = narrow;
+    FontFields noLayout = narrow;
     noLayout.layout = false;
     noLayout.ascent = 900;
-    FontSpec three = narrow;
+    FontFields three = narrow;
     three.tagCode = tagcode::DefineFont3;
     const Case cases[] = {
         {"narrow offsets and codes", narrow, 1024, {512, -20}},
@@ -138,23 +138,23 @@ TEST(FontRecords, ReadTheHeaderCodesAndLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FontSpec spec = c.spec;
-        spec.name = std::string("Gill\0", 5);
-        spec.ascent = c.spec.ascent ? c.spec.ascent : 800;
-        spec.descent = 200;
-        spec.leading = -30;
-        const auto body = fontBody(spec);
-        const FontRecord font = readFont(1, tagOf(spec.tagCode, body));
+        FontFields fields = c.fields;
+        fields.name = std::string("Gill\0", 5);
+        fields.ascent = c.fields.ascent ? c.fields.ascent : 800;
+        fields.descent = 200;
+        fields.leading = -30;
+        const auto body = fontBody(fields);
+        const FontRecord font = readFont(1, tagOf(fields.tagCode, body));
         EXPECT_EQ(font.name, "Gill");
         EXPECT_FALSE(font.bold);
         EXPECT_TRUE(font.italic);
         EXPECT_EQ(font.em, c.em);
         ASSERT_EQ(font.codes.size(), 2u);
         EXPECT_EQ(font.codes[0], 'x');
-        EXPECT_EQ(font.codes[1], spec.glyphs[1].code);
+        EXPECT_EQ(font.codes[1], fields.glyphs[1].code);
         EXPECT_EQ(font.advances, c.advances);
-        EXPECT_EQ(font.ascent, spec.layout ? spec.ascent : 0);
-        EXPECT_EQ(font.leading, spec.layout ? -30 : 0);
+        EXPECT_EQ(font.ascent, fields.layout ? fields.ascent : 0);
+        EXPECT_EQ(font.leading, fields.layout ? -30 : 0);
         ASSERT_EQ(font.glyphs.size(), 2u);
         EXPECT_EQ(font.glyphs[0].size(), 4u);
         EXPECT_EQ(font.glyphs[0][1].x1, 50);
@@ -165,12 +165,12 @@ TEST(FontRecords, OverlappingGlyphRecordsAreReadWithinABudget) {
     // Every glyph record of a corrupt font points at one long outline.
     Points star;
     for (int i = 0; i < 400; ++i) star.push_back({(i * 37) % 500, (i * 91) % 700});
-    FontSpec spec;
-    spec.glyphs = {glyph('a', 0, star)};
-    std::vector<uint8_t> body = fontBody(spec);
+    FontFields fields;
+    fields.glyphs = {glyph('a', 0, star)};
+    std::vector<uint8_t> body = fontBody(fields);
     // Rebuild the count and offset table by hand: 2000 glyphs, all at offset 4002.
-    const size_t table = 7 + spec.name.size();
-    const size_t outlineSize = spec.glyphs[0].outline.size();
+    const size_t table = 7 + fields.name.size();
+    const size_t outlineSize = fields.glyphs[0].outline.size();
     std::vector<uint8_t> patched(body.begin(), body.begin() + ptrdiff_t(table) - 2);
     Bytes b;
     b.u16(2000);
@@ -278,10 +278,10 @@ TEST(TextJson, StaticTextRecordsCarryTheirState) {
     EXPECT_EQ(staticTextEntry(4, tagOf(33, body)), kTwoRecordsEntry);
 
     // DefineText stores no alpha: a colour keeps the one before it.
-    StaticTextSpec plain;
+    StaticTextFields plain;
     plain.tagCode = tagcode::DefineText;
     plain.id = 8;
-    TextRecordSpec first, second;
+    TextRecordFields first, second;
     first.glyphs = {{2, 40}};
     second.rgba = 0x00FF0000;
     second.x = -20;
@@ -300,7 +300,7 @@ TEST(TextJson, TextFieldsWithAndWithoutTheirOptionalParts) {
     EXPECT_EQ(editTextEntry(6, tagOf(37, bare)), kBareEntry);
 
     // A font named by class carries a height; what follows it still lines up.
-    EditTextSpec byClass = bareField();
+    EditTextFields byClass = bareField();
     byClass.fontClass = "HeadlineFont";
     byClass.heightTwips = 480;
     byClass.rgba = 0xFF0000FF;
@@ -312,7 +312,7 @@ TEST(TextJson, TextFieldsWithAndWithoutTheirOptionalParts) {
 }
 
 TEST(TextJson, BodiesCutAnywhereStayWithinThemselves) {
-    FontSpec wide = sansFont();
+    FontFields wide = sansFont();
     wide.wideOffsets = true;
     const std::pair<uint16_t, std::vector<uint8_t>> bodies[] = {
         {tagcode::DefineFont3, fontBody(sansFont())},
@@ -345,7 +345,7 @@ TEST(WriteFonts, TheWholeFileAndTheGlyphPage) {
     b.tag(sansFont().tagCode, fontBody(sansFont()));
     b.tag(tagcode::DefineText2, staticTextBody(twoRecords()));
     b.tag(tagcode::DefineEditText, editTextBody(scoreField()));
-    FontSpec plain = sansFont();
+    FontFields plain = sansFont();
     plain.tagCode = tagcode::DefineFont;
     plain.id = 7;
     b.tag(tagcode::DefineFont, std::vector<uint8_t>{7, 0, 0, 0});  // DefineFont: neither page nor entry

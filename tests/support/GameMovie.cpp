@@ -134,29 +134,29 @@ GameMovie syntheticGame() {
     game.sounds = {"sfx_coin", "sfx_jump"};
 
     // A font and its texts.
-    FontSpec font;
+    FontFields font;
     font.tagCode = tagcode::DefineFont3;
     font.id = 120;
     font.name = "Dumo Sans";
     font.ascent = 18000;
     font.descent = 4000;
-    font.glyphs = {GlyphSpec{' ', 6000, ShapeRecords(1, 0).end().take()},
-                   GlyphSpec{'A', 13000, glyphPolygon({{0, 0}, {6000, -18000}, {12000, 0}, {9000, 0}, {6000, -9000},
+    font.glyphs = {GlyphFields{' ', 6000, ShapeRecords(1, 0).end().take()},
+                   GlyphFields{'A', 13000, glyphPolygon({{0, 0}, {6000, -18000}, {12000, 0}, {9000, 0}, {6000, -9000},
                                                        {3000, 0}})},
-                   GlyphSpec{'B', 12000, glyphPolygon({{0, 0}, {0, -18000}, {11000, -14000}, {4000, -9000},
+                   GlyphFields{'B', 12000, glyphPolygon({{0, 0}, {0, -18000}, {11000, -14000}, {4000, -9000},
                                                        {11000, -4000}})}};
     b.tag(font.tagCode, fontBody(font));
-    StaticTextSpec title;
+    StaticTextFields title;
     title.id = 121;
     title.bounds = swfimport::Rect{0, 4000, -400, 100};
-    TextRecordSpec line;
+    TextRecordFields line;
     line.font = 120;
     line.heightTwips = 480;
     line.rgba = 0xFFCC00FF;
     line.glyphs = {{1, 300}, {2, 280}, {0, 140}, {1, 300}};
     title.records = {line};
     b.tag(tagcode::DefineText2, staticTextBody(title));
-    EditTextSpec score;
+    EditTextFields score;
     score.id = 122;
     score.bounds = swfimport::Rect{0, 2000, 0, 500};
     score.font = 120;

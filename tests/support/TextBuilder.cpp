@@ -28,7 +28,7 @@ ByteList glyphPolygon(const std::vector<std::pair<int32_t, int32_t>>& points) {
     return r.end().take();
 }
 
-ByteList fontBody(const FontSpec& font) {
+ByteList fontBody(const FontFields& font) {
     Bytes b;
     b.u16(font.id);
     b.u8(uint8_t((font.layout ? 0x80 : 0) | (font.wideOffsets ? 0x08 : 0) | (font.wideCodes ? 0x04 : 0) |
@@ -42,7 +42,7 @@ ByteList fontBody(const FontSpec& font) {
     const size_t offsetSize = font.wideOffsets ? 4 : 2;
     size_t at = (font.glyphs.size() + 1) * offsetSize;
     std::vector<size_t> offsets;
-    for (const GlyphSpec& g : font.glyphs) {
+    for (const GlyphFields& g : font.glyphs) {
         offsets.push_back(at);
         at += g.outline.size();
     }
@@ -53,8 +53,8 @@ ByteList fontBody(const FontSpec& font) {
         else
             b.u16(uint16_t(offset));
     }
-    for (const GlyphSpec& g : font.glyphs) b.raw(g.outline);
-    for (const GlyphSpec& g : font.glyphs) {
+    for (const GlyphFields& g : font.glyphs) b.raw(g.outline);
+    for (const GlyphFields& g : font.glyphs) {
         if (font.wideCodes)
             b.u16(g.code);
         else
@@ -62,18 +62,18 @@ ByteList fontBody(const FontSpec& font) {
     }
     if (font.layout) {
         b.u16(font.ascent).u16(font.descent).u16(uint16_t(font.leading));
-        for (const GlyphSpec& g : font.glyphs) b.u16(uint16_t(g.advance));
+        for (const GlyphFields& g : font.glyphs) b.u16(uint16_t(g.advance));
         for (size_t i = 0; i < font.glyphs.size(); ++i) b.rect(0, 0, 0, 0);
         b.u16(0);  // no kerning pairs
     }
     return b.data;
 }
 
-ByteList staticTextBody(const StaticTextSpec& text) {
+ByteList staticTextBody(const StaticTextFields& text) {
     Bytes b;
     b.u16(text.id).rect(text.bounds.xMin, text.bounds.xMax, text.bounds.yMin, text.bounds.yMax).matrix(text.matrix);
     b.u8(uint8_t(text.glyphBits)).u8(uint8_t(text.advanceBits));
-    for (const TextRecordSpec& r : text.records) {
+    for (const TextRecordFields& r : text.records) {
         b.u8(uint8_t(0x80 | (r.font ? 0x08 : 0) | (r.rgba ? 0x04 : 0) | (r.y ? 0x02 : 0) | (r.x ? 0x01 : 0)));
         if (r.font) b.u16(*r.font);
         if (r.rgba) {
@@ -94,7 +94,7 @@ ByteList staticTextBody(const StaticTextSpec& text) {
     return b.u8(0).data;
 }
 
-ByteList editTextBody(const EditTextSpec& f) {
+ByteList editTextBody(const EditTextFields& f) {
     Bytes b;
     b.u16(f.id).rect(f.bounds.xMin, f.bounds.xMax, f.bounds.yMin, f.bounds.yMax);
     b.u8(uint8_t((f.text ? 0x80 : 0) | (f.wordWrap ? 0x40 : 0) | (f.multiline ? 0x20 : 0) | (f.password ? 0x10 : 0) |

@@ -18,13 +18,13 @@ namespace testsupport {
 // on its right-hand side, as a glyph stores it.
 ByteList glyphPolygon(const std::vector<std::pair<int32_t, int32_t>>& points);
 
-struct GlyphSpec {
+struct GlyphFields {
     uint16_t code = 0;
     int16_t advance = 0;
     ByteList outline = ShapeRecords(1, 0).end().take();  // no edges
 };
 
-struct FontSpec {
+struct FontFields {
     uint16_t tagCode = 48;  // DefineFont2, or 75 for DefineFont3
     uint16_t id = 1;
     std::string name = "Font";  // stored as it is, trailing zeros included
@@ -33,11 +33,11 @@ struct FontSpec {
     bool wideOffsets = false, wideCodes = true;
     uint16_t ascent = 0, descent = 0;
     int16_t leading = 0;
-    std::vector<GlyphSpec> glyphs;
+    std::vector<GlyphFields> glyphs;
 };
-ByteList fontBody(const FontSpec& font);
+ByteList fontBody(const FontFields& font);
 
-struct TextRecordSpec {
+struct TextRecordFields {
     std::optional<uint16_t> font;  // the height is written with it
     uint16_t heightTwips = 0;
     std::optional<uint32_t> rgba;  // 0xRRGGBBAA; the alpha only in a DefineText2
@@ -45,17 +45,17 @@ struct TextRecordSpec {
     std::vector<std::pair<uint32_t, int32_t>> glyphs;  // glyph index, advance in twips
 };
 
-struct StaticTextSpec {
+struct StaticTextFields {
     uint16_t tagCode = 33;  // DefineText2, or 11 for DefineText
     uint16_t id = 1;
     swfimport::Rect bounds;  // twips
     swfimport::Matrix matrix;
     int glyphBits = 8, advanceBits = 16;
-    std::vector<TextRecordSpec> records;
+    std::vector<TextRecordFields> records;
 };
-ByteList staticTextBody(const StaticTextSpec& text);
+ByteList staticTextBody(const StaticTextFields& text);
 
-struct EditTextSpec {
+struct EditTextFields {
     uint16_t id = 1;
     swfimport::Rect bounds;  // twips
     std::optional<uint16_t> font;
@@ -74,6 +74,6 @@ struct EditTextSpec {
     bool wordWrap = false, multiline = false, password = false, readOnly = false;
     bool autoSize = false, noSelect = false, border = false, wasStatic = false, html = false, useOutlines = false;
 };
-ByteList editTextBody(const EditTextSpec& field);
+ByteList editTextBody(const EditTextFields& field);
 
 }  // namespace testsupport
