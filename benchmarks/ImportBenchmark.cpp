@@ -24,7 +24,8 @@ void writeShapes(benchmark::State& state) {
     testsupport::TempDir dir;
     const auto workers = unsigned(state.range(0));
     for (auto _ : state) {
-        if (!movie.raster->writeShapes(dir.str(), 2, nullptr, workers)) state.SkipWithError("the shapes were not written");
+        if (!movie.raster->writeShapes(dir.str(), 2, nullptr, workers))
+            state.SkipWithError("the shapes were not written");
     }
     state.counters["shapes/s"] = benchmark::Counter(double(kShapes), benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -132,7 +132,8 @@ GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit
         // size becomes an int: it must fit a row of its own, and its cell
         // alone must keep the page within the largest image.
         const float spanX = x1 - x0, spanY = y1 - y0;
-        bool fits = !extent.empty() && 1 + spanX + 3 <= float(pageWidth) && 1 + spanY + 2 + 1 <= float(kMaxGlyphPageHeight);
+        bool fits = !extent.empty() && 1 + spanX + 3 <= float(pageWidth) &&
+                    1 + spanY + 2 + 1 <= float(kMaxGlyphPageHeight);
         if (fits) {
             const int glyphWidth = int(spanX), cellHeight = int(spanY) + 2;
             int cellX = x, cellY = y, height = rowHeight;
@@ -172,9 +173,9 @@ std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page
                                       double(c.width), double(c.height), c.originX, c.originY}));
     }
     return entryKey(id) + "{\"name\": " + jsonQuote(font.name) + ", \"bold\": " + (font.bold ? "true" : "false") +
-           ", \"italic\": " + (font.italic ? "true" : "false") + ", \"ascent\": " + formatNumber(font.ascent * toEm) +
-           ", \"descent\": " + formatNumber(font.descent * toEm) + ", \"leading\": " + formatNumber(font.leading * toEm) +
-           ", \"glyphs\": [" + joined(glyphs, ",") + "]}";
+           ", \"italic\": " + (font.italic ? "true" : "false") +
+           ", \"ascent\": " + formatNumber(font.ascent * toEm) + ", \"descent\": " + formatNumber(font.descent * toEm) +
+           ", \"leading\": " + formatNumber(font.leading * toEm) + ", \"glyphs\": [" + joined(glyphs, ",") + "]}";
 }
 
 bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale) {

@@ -15,7 +15,11 @@ void readTextColor(const uint8_t* data, uint64_t length, uint64_t& position, boo
     for (int i = 0; i < (alpha ? 4 : 3); ++i) color[i] = readByte(data, length, position) / 255.0;
 }
 
-std::string boundsList(const Rect& r) { return jsonNumbers({r.xMin / 20.0, r.yMin / 20.0, r.xMax / 20.0, r.yMax / 20.0}); }
+std::string boundsList(const Rect& r) {
+    return jsonNumbers({r.xMin / 20.0, r.yMin / 20.0, r.xMax / 20.0, r.yMax / 20.0});
+}
+
+std::string colorList(const double (&color)[4]) { return jsonNumbers({color[0], color[1], color[2], color[3]}); }
 
 }  // namespace
 
@@ -66,9 +70,8 @@ std::string staticTextEntry(uint16_t id, const Tag& tag) {
 
         if (!records.empty()) records += ",";
         records += "{\"font\": ";
-        records += formatNumber(font) + ", \"height\": " + formatNumber(height) + ", \"color\": " +
-                   jsonNumbers({color[0], color[1], color[2], color[3]}) + ", \"x\": " + formatNumber(x) + ", \"y\": " + formatNumber(y) +
-                   ", \"glyphs\": [" + glyphs + "]}";
+        records += formatNumber(font) + ", \"height\": " + formatNumber(height) + ", \"color\": " + colorList(color) +
+                   ", \"x\": " + formatNumber(x) + ", \"y\": " + formatNumber(y) + ", \"glyphs\": [" + glyphs + "]}";
     }
     return entryKey(id) + "{\"bounds\": " + boundsList(bounds) +
            ", \"matrix\": " + jsonNumbers({m.a, m.b, m.c, m.d, m.tx, m.ty}) + ", \"records\": [" + records + "]}";
@@ -108,7 +111,7 @@ std::string editTextEntry(uint16_t id, const Tag& tag) {
     const std::string text = hasText ? readCString(data, length, position) : std::string();
 
     return entryKey(id) + "{\"bounds\": " + boundsList(bounds) + ", \"font\": " + formatNumber(font) +
-           ", \"height\": " + formatNumber(height) + ", \"color\": " + jsonNumbers({color[0], color[1], color[2], color[3]}) +
+           ", \"height\": " + formatNumber(height) + ", \"color\": " + colorList(color) +
            ", \"align\": " + formatNumber(align) + ", \"left\": " + formatNumber(left) +
            ", \"right\": " + formatNumber(right) + ", \"indent\": " + formatNumber(indent) +
            ", \"leading\": " + formatNumber(leading) + ", \"wordWrap\": " + boolean(wordWrap) +

@@ -177,7 +177,8 @@ TEST(FontRecords, OverlappingGlyphRecordsAreReadWithinABudget) {
     for (int i = 0; i < 2000; ++i) b.u16(4002);
     b.u16(uint16_t(4002 + outlineSize));
     patched.insert(patched.end(), b.data.begin(), b.data.end());
-    patched.insert(patched.end(), body.begin() + ptrdiff_t(table) + 4, body.begin() + ptrdiff_t(table + 4 + outlineSize));
+    const auto outline = body.begin() + ptrdiff_t(table) + 4;
+    patched.insert(patched.end(), outline, outline + ptrdiff_t(outlineSize));
     LogCapture log;
     const FontRecord font = readFont(9, tagOf(48, patched));
     ASSERT_EQ(font.glyphs.size(), 2000u);

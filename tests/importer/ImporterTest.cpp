@@ -74,7 +74,8 @@ std::vector<uint8_t> shapesMovie(uint16_t count) {
     SwfBuilder sprite;
     sprite.tag(testsupport::placeObject(testsupport::placeAt(1, 1))).showFrame();
     b.tag(testsupport::defineSprite(count + 1, 1, sprite));
-    b.tag(testsupport::symbolClass({{uint16_t(count + 1), "blanksprite_sheet"}, {uint16_t(count + 1), "ladder_sheet"}}));
+    const auto spriteId = uint16_t(count + 1);
+    b.tag(testsupport::symbolClass({{spriteId, "blanksprite_sheet"}, {spriteId, "ladder_sheet"}}));
     return b.showFrame().build();
 }
 

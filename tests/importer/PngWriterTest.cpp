@@ -164,7 +164,8 @@ TEST(StraightRgba, BleedsLikeTheNeighbourRuleOnScatteredPixels) {
         return rgba;
     };
     std::mt19937 random(11);
-    for (const auto& [width, height, density] : {std::tuple{1, 1, 2}, {9, 1, 4}, {1, 9, 4}, {17, 13, 30}, {40, 31, 200}}) {
+    const std::tuple<int, int, int> sizes[] = {{1, 1, 2}, {9, 1, 4}, {1, 9, 4}, {17, 13, 30}, {40, 31, 200}};
+    for (const auto& [width, height, density] : sizes) {
         std::vector<uint32_t> argb(size_t(width) * size_t(height), 0);
         for (uint32_t& p : argb)
             if (int(random() % 1000) < density * 5) p = 0xFF000000u | (random() & 0xFFFFFF);

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A shape whose stored bounds are `bounds` and whose fill is the rectangle
-// `fill`, both in twips.
-SwfTag shapeWithin(uint16_t id, const Rect& bounds, const Rect& fill, uint32_t rgba = 0xFF0000FF) {
+// `fill`, both in twips, painted with `style`.
+SwfTag shapeWithin(uint16_t id, const Rect& bounds, const Rect& fill,
+                   const ByteList& style = solidFill(0xFF0000FF)) {
     ShapeRecords r;
     r.change({std::pair{fill.xMin, fill.yMin}, {}, uint32_t(1), {}})
         .line(fill.xMax - fill.xMin, 0)
@@ -31,7 +32,7 @@ SwfTag shapeWithin(uint16_t id, const Rect& bounds, const Rect& fill, uint32_t r
         .line(0, fill.yMin - fill.yMax)
         .end();
     return {tagcode::DefineShape3, shapeBody(32, id, bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax,
-                                             styleArrays({solidFill(rgba)}, {}), r.take())};
+                                             styleArrays({style}, {}), r.take())};
 }
 
 std::vector<uint8_t> movieOf(const std::vector<SwfTag>& tags) {
@@ -55,11 +56,8 @@ std::vector<uint8_t> manyShapes(uint16_t count) {
         const int32_t size = 20 * (1 + id % 17);
         if (id % 5 == 0) {
             // Bitmap fills share the rasteriser's bitmap cache across threads.
-            ShapeRecords r;
-            r.change({std::pair{0, 0}, {}, uint32_t(1), {}}).line(size, 0).line(0, size).line(-size, 0).line(0, -size).end();
-            tags.push_back({tagcode::DefineShape3, shapeBody(32, id, 0, size, 0, size,
-                                                             styleArrays({bitmapFill(0x40, 1000, Bytes().matrix(20, 0, 0, 20))}, {}),
-                                                             r.take())});
+            tags.push_back(shapeWithin(id, Rect{0, size, 0, size}, Rect{0, size, 0, size},
+                                       bitmapFill(0x40, 1000, Bytes().matrix(20, 0, 0, 20))));
         } else {
             tags.push_back(defineShape(id, Rect{-size, size, 0, size}, 0x2080C0FF));
         }
@@ -147,7 +145,8 @@ TEST(ShapeImages, EveryShapeOnceOnAnyNumberOfThreads) {
         EXPECT_EQ(filesIn(folder), kShapes) << "one file per shape, none for the sprite or the bitmap";
         const PngImage tiled = readPng(folder / "5.png");
         ASSERT_EQ(tiled.width, 12);
-        EXPECT_EQ(std::vector<uint8_t>(tiled.at(3, 3), tiled.at(3, 3) + 4), (std::vector<uint8_t>{0x33, 0x66, 0x99, 255}));
+        const std::vector<uint8_t> texel(tiled.at(3, 3), tiled.at(3, 3) + 4);
+        EXPECT_EQ(texel, (std::vector<uint8_t>{0x33, 0x66, 0x99, 255}));
     }
 }
 
@@ -222,7 +221,7 @@ TEST(Sheets, PlaceSpritesAndBitmapsAndIndexThem) {
     std::vector<uint32_t> pixels = {0xFFFF0000, 0xFF00FF00, 0x80000080, 0x00000000, 0xFFFFFFFF, 0xFF000000};
     const std::vector<SwfTag> tags = {
         shapeWithin(1, Rect{-246, 800, 0, 200}, Rect{-246, 800, 0, 200}),  // -12.3 to 40 by 0 to 10 pixels
-        shapeWithin(2, Rect{0, 604, 0, 140}, Rect{0, 604, 0, 140}, 0x00FF00FF),
+        shapeWithin(2, Rect{0, 604, 0, 140}, Rect{0, 604, 0, 140}, solidFill(0x00FF00FF)),
         defineSprite(10, {{placeObject(placeAt(1, 1))}}),
         {tagcode::DefineBitsLossless2, argbBitmapBody(11, 3, 2, pixels)},
         defineSprite(12, {{placeObject(placeAt(1, 1))}, {}, {removeObject2(1), placeObject(placeAt(2, 2))}}),
@@ -266,7 +265,8 @@ TEST(Sheets, PlaceSpritesAndBitmapsAndIndexThem) {
 }
 
 TEST(Sheets, StopOrAFailedIndexLeaveNoIndex) {
-    IndexedSwf movie = indexedSwf(movieOf({defineShape(1, Rect{0, 200, 0, 200}), defineSprite(2, {{placeObject(placeAt(1, 1))}}),
+    IndexedSwf movie = indexedSwf(movieOf({defineShape(1, Rect{0, 200, 0, 200}),
+                                           defineSprite(2, {{placeObject(placeAt(1, 1))}}),
                                            symbolClass({{2, "a"}, {2, "b"}})}));
     Rasterizer raster(movie.swf, movie.index);
     {

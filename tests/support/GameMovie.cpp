@@ -119,7 +119,8 @@ GameMovie syntheticGame() {
     b.tag(defineSprite(101, {{placeObject(placed(1, 2, 0, 0))},
                          {placeObject(placed(2, 5, 30, 0))},
                          {removeObject2(1), removeObject2(2)}}));
-    b.tag(defineSprite(102, {{placeObject(mask), placeObject(placed(2, 100, -20, -20)), placeObject(placed(3, 4, 5, 5))}}));
+    b.tag(defineSprite(102, {{placeObject(mask), placeObject(placed(2, 100, -20, -20)),
+                              placeObject(placed(3, 4, 5, 5))}}));
     std::vector<uint32_t> tiles(32 * 16);
     for (size_t i = 0; i < tiles.size(); ++i) tiles[i] = (i / 8) % 2 ? 0xFF208040u : 0x80104020u;
     b.tag(tagcode::DefineBitsLossless2, argbBitmapBody(103, 32, 16, tiles));
