@@ -178,6 +178,8 @@ std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page
            ", \"leading\": " + formatNumber(font.leading * toEm) + ", \"glyphs\": [" + joined(glyphs, ",") + "]}";
 }
 
+bool Rasterizer::writeFonts(const std::string& gameFolder, int scale) { return impl_->writeFonts(gameFolder, scale); }
+
 bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale) {
     const std::string pages = gameFolder + "/fonts/" + std::to_string(scale) + "x";
     SDL_CreateDirectory((gameFolder + "/fonts").c_str());

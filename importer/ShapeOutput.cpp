@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include <SDL3/SDL.h>
@@ -42,8 +43,6 @@ bool Rasterizer::writeSheets(const std::string& gameFolder, const std::vector<st
                              const DrawProgress& progress) {
     return impl_->writeSheets(gameFolder, classNames, scale, progress);
 }
-
-bool Rasterizer::writeFonts(const std::string& gameFolder, int scale) { return impl_->writeFonts(gameFolder, scale); }
 
 bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress,
                                    unsigned workers) {
