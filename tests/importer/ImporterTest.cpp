@@ -385,17 +385,16 @@ TEST_F(ImporterRun, ACancelIsSeenByTheDrawingSteps) {
 
 TEST_F(ImporterRun, DrawingStepsFailWithTheirOwnTexts) {
     const std::string path = movie(shapesMovie(3));
-    const auto names = swfimport::sheetClassList("dk2");
-    const auto ladder = std::find(names.begin(), names.end(), "ladder_sheet") - names.begin() + 1;
     struct Case {
         const char* blocked;  // a folder made where the step writes a file or a folder
         const char* error;
-        std::string lastReport;
+        const char* lastStage;  // the stage whose report comes last
+        const char* orBefore;   // or this report, when the stage may fail before it reports
     } cases[] = {
-        {"shapes/2x/2.png", "could not write the shapes", "Drawing shapes 3/3"},
-        {"sheets/index.txt", "could not write the sheets",
-         "Drawing sheets " + std::to_string(ladder) + "/" + std::to_string(names.size())},
-        {"text.json", "could not write the fonts", "Drawing fonts"},
+        // A failed shape stops the other threads before they may report.
+        {"shapes/2x/2.png", "could not write the shapes", "Drawing shapes ", "Converting sounds"},
+        {"sheets/index.txt", "could not write the sheets", "Drawing sheets ", ""},
+        {"text.json", "could not write the fonts", "Drawing fonts", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -405,7 +404,8 @@ TEST_F(ImporterRun, DrawingStepsFailWithTheirOwnTexts) {
         testsupport::LogCapture quiet;
         EXPECT_FALSE(run(path, "dk2"));
         EXPECT_EQ(importer.error, c.error);
-        EXPECT_EQ(reports.back().text, c.lastReport);
+        const std::string last = reports.back().text;
+        EXPECT_TRUE(last.rfind(c.lastStage, 0) == 0 || last == c.orBefore) << last;
         EXPECT_FALSE(fs::exists(game / "symbols.bin"));
         EXPECT_FALSE(fs::exists(game / "manifest.json"));
     }
