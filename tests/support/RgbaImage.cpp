@@ -22,9 +22,16 @@ void RgbaImage::set(int x, int y, std::array<uint8_t, 4> pixel) {
     for (int c = 0; c < 4; ++c) p[c] = pixel[size_t(c)];
 }
 
+size_t RgbaImage::visiblePixels() const {
+    size_t n = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4) n += rgba[i] != 0;
+    return n;
+}
+
 RgbaImage loadPng(const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = readFile(path);
     RgbaImage image;
+    if (bytes.empty()) return image;
     int channels = 0;
     unsigned char* pixels =
         stbi_load_from_memory(bytes.data(), int(bytes.size()), &image.width, &image.height, &channels, 4);
