@@ -16,19 +16,6 @@ using namespace swfimport;
 
 namespace {
 
-// SetBackgroundColor, white when the movie sets none.
-uint32_t backgroundRgb(const Swf& swf) {
-    uint32_t rgb = 0xFFFFFF;
-    bool found = false;
-    forEachTag(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), [&](const Tag& tag) {
-        if (tag.code == 9 && tag.length >= 3 && !found) {
-            rgb = uint32_t(tag.data[0]) << 16 | uint32_t(tag.data[1]) << 8 | tag.data[2];
-            found = true;
-        }
-    });
-    return rgb;
-}
-
 // Averages each scale x scale block of premultiplied pixels and returns
 // straight RGBA.
 RgbaImage boxDownscale(cairo_surface_t* surface, int scale) {
@@ -67,6 +54,18 @@ RgbaImage boxDownscale(cairo_surface_t* surface, int scale) {
 }
 
 }  // namespace
+
+uint32_t backgroundRgb(const Swf& swf) {
+    uint32_t rgb = 0xFFFFFF;
+    bool found = false;
+    forEachTag(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), [&](const Tag& tag) {
+        if (tag.code == 9 && tag.length >= 3 && !found) {
+            rgb = uint32_t(tag.data[0]) << 16 | uint32_t(tag.data[1]) << 8 | tag.data[2];
+            found = true;
+        }
+    });
+    return rgb;
+}
 
 Render renderFirstFrame(const std::filesystem::path& swfPath, int scale) {
     Render render;
