@@ -86,7 +86,8 @@ LevelsXml realSizedLevels() {
         for (int r = 0; r < kRoomsPerWorld; ++r) {
             const int id = w * 100 + r + 1;
             ids.push_back(id);
-            if (r) links += (r > 1 ? "|" : "") + std::to_string(r) + ",1," + std::to_string(r + 1) + ",0";
+            if (r > 1) links += "|";
+            if (r > 0) links += std::to_string(r) + ",1," + std::to_string(r + 1) + ",0";
             XmlRecord room;
             room.set("roomID", std::to_string(id))
                 .set("tileArray", borderedTileGrid(kWidth, kHeight, 1 + w, 40 + r))
