@@ -4,6 +4,8 @@
 // fonts whose glyphs are blocks of a plain page.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "LogCapture.h"
 #include "Offscreen.h"
 #include "TestFonts.h"
@@ -128,6 +130,57 @@ TEST(TextStore, AFailedLoadLeavesTheStoreEmpty) {
     EXPECT_TRUE(log.contains(empty.str() + "/text.json missing (import the game again)"));
     EXPECT_TRUE(text.fonts.empty());
     EXPECT_TRUE(text.edits.empty());
+}
+
+// Loads `json` and uses everything it holds: every field laid out, strings
+// measured in every font, every static text and field drawn without pages.
+void loadAndUse(const std::string& json) {
+    GameFolder game;
+    game.textJson(json);
+    TextRenderer text;
+    if (!text.load(nullptr, game.path())) {
+        EXPECT_TRUE(text.fonts.empty());
+        return;
+    }
+    std::vector<uint16_t> fields, statics;
+    for (const auto& [id, field] : text.edits) fields.push_back(id);
+    for (const auto& [id, placed] : text.texts) statics.push_back(id);
+    for (uint16_t id : fields) {
+        text.layoutField(id, nullptr, {});
+        text.renderField(id, nullptr, {}, {});
+    }
+    for (uint16_t id : statics) text.renderStatic(id, {}, {});
+    std::vector<std::string> names;
+    for (const auto& [id, font] : text.fonts) names.push_back(font.name);
+    for (const std::string& name : names) text.drawString(name, 24, "ab\xC3\xA9\xC2\xBF?", 0, 0, nullptr, 2, {}, false);
+}
+
+TEST(TextStore, SurvivesTruncatedCorruptedAndHostileFiles) {
+    const std::string sample = textJson(
+        {blockFont(1, "Block", "ab?'e", 10, 20, 20)},
+        {FieldEntry{2, 0, 0, 50, 20, 1, 12, {0, 0, 0, 1}, 2, 1, 1, 1, 1, true, true,
+                    "<p align=\"right\"><font size=\"20\">ab ab ab</font></p>"}},
+        {R"("3": {"matrix": [1, 0, 0, 1, 0, 0], "records": [{"font": 1, "height": 20, "glyphs": [[0, 5], [4, 5]]}]})"});
+    const LogCapture quiet;
+    for (size_t length = 0; length <= sample.size(); ++length) loadAndUse(sample.substr(0, length));
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string corrupted = sample;
+        for (int n = 0; n < 3; ++n) corrupted[random() % corrupted.size()] = char(random() % 256);
+        loadAndUse(corrupted);
+    }
+    const char* const hostile[] = {
+        R"({"em": 0, "scale": -1, "fonts": {"1": {"name": "A", "glyphs": [[97, 1e308, 0, 0, 1e300, -5, 0, 0]]}},
+            "edits": {"2": {"font": 1, "height": 1e39, "bounds": [0, 0, -1e30, 0], "wordWrap": true, "text": "a a a"}}})",
+        R"({"fonts": {"70000": {"name": "A"}, "-1": {}, "1": {"glyphs": [[-1, 0, 0, 0, 0, 0, 0, 0], [4294967296, 0, 0, 0, 0, 0, 0, 0]]}},
+            "texts": {"5": {"records": [{"font": -7, "glyphs": [[-3, 1]]}, {"font": 1, "glyphs": [[2147483648, 1], [-1, 1]]}]}}})",
+        R"({"fonts": [], "texts": "none", "edits": {"1": {"font": -1, "text": "<font size=\"99999999999999999999999999999999999999999\">a"}}})",
+        R"([1, 2, 3])",
+    };
+    for (const char* json : hostile) {
+        SCOPED_TRACE(json);
+        loadAndUse(json);
+    }
 }
 
 TEST(TextStore, ChoosesFontsByNameAndBoldness) {
