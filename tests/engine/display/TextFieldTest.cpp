@@ -10,6 +10,7 @@
 #include "Offscreen.h"
 #include "RenderContext.h"
 #include "ShapeTextures.h"
+#include "SymbolLibrary.h"
 #include "SwfTags.h"
 #include "TestFonts.h"
 #include "TextBuilder.h"
@@ -356,6 +357,48 @@ TEST_P(TextFieldDrawing, ClipsDrawTheirFieldsWithTheTextsSetForThem) {
     EXPECT_EQ(withoutStore.at(7, 47), kBlack) << "no text store, no text";
     EXPECT_EQ(withoutStore.at(5, 95), kBlack);
     engine::MovieClip::flushDeferredDeletes();
+}
+
+TEST_P(TextFieldDrawing, ClipsDrawTheirTextItemsInTheirOwnColours) {
+    ASSERT_TRUE(screen);
+    std::vector<FontEntry> fonts = blockFonts();
+    game.fontPage(1, whitePage());
+    game.textJson(textJson({fonts[0]}));
+    ASSERT_TRUE(text.load(screen.renderer(), game.path()));
+    engine::SymbolLibrary library;
+    const auto clip = engine::MovieClip::createEmpty(&library);
+    engine::TextItem item;
+    item.font = "Block";
+    item.size = 64;
+    item.red = 1;
+    item.x = 10;
+    item.y = 20;
+    item.text = "aa";
+    item.align = 2;
+    clip->addTextItem("centred", item);
+    item.align = 1;
+    item.y = 40;
+    clip->addTextItem("right", item);
+    item.visible = false;
+    item.y = 0;
+    clip->addTextItem("hidden", item);
+
+    screen.target(200, 120, {0, 0, 0, 255});
+    const engine::RenderContext context{screen.renderer(), &library, nullptr, &text, false, 1, nullptr, false};
+    ColorTransform noRed;
+    noRed.rMul = 0;
+    clip->render(context, Affine{1, 0, 0, 1, 5, 0}, noRed);
+    const RgbaImage image = screen.read();
+    // "aa" is 20 wide: centred on 10 + 100 / 2, ending at 10 + 100, both
+    // shifted by 5, standing on y + size.
+    EXPECT_TRUE(near(image.at(56, 80), kRed)) << "centred, its own colour " << describe(image.at(56, 80));
+    EXPECT_TRUE(near(image.at(74, 80), kRed));
+    EXPECT_EQ(image.at(53, 80), kBlack);
+    EXPECT_EQ(image.at(77, 80), kBlack);
+    EXPECT_EQ(image.at(56, 86), kBlack) << "nothing below its anchor y";
+    EXPECT_TRUE(near(image.at(96, 100), kRed)) << "right-aligned";
+    EXPECT_EQ(image.at(116, 100), kBlack);
+    EXPECT_EQ(image.at(100, 60), kBlack) << "an invisible item";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, TextFieldDrawing, testing::ValuesIn(kRendererNames), rendererName);
