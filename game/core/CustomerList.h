@@ -8,6 +8,7 @@
 
 #include "CustomerDataFile.h"
 #include "EngineTypes.h"
+#include "MovieClip.h"
 
 namespace dumoGame {
 class GameRoot;
@@ -38,6 +39,9 @@ public:
     std::string getWeaponClip(double index, double style) const;
     // Renders every customer's head once into the atlas.
     void renderHeadAtlas();
+    // The customer's 90 x 90 cell of the atlas, shown at 45 x 45; no texture
+    // outside the roster.
+    engine::MovieClip::Bitmap getHeadSprite(double index) const;
 
     GameRoot* root;
     std::vector<std::unique_ptr<CustomerDataFile>> customers;

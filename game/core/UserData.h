@@ -14,6 +14,10 @@ namespace dumoGame {
 class GameRoot;
 }
 
+namespace dumoGame::managers {
+class ChallengeManager;
+}
+
 namespace dumoGame::data {
 
 struct SlotSummary;
@@ -167,6 +171,17 @@ public:
     std::vector<double> customersUsedTemplate;
     NumberRows challengesCompletedTemplate;
     NumberRows customerOutfitsTemplate;
+
+private:
+    // The root's challenge records, or null.
+    managers::ChallengeManager* challenges() const;
+    // The data manager's level number; -1 without level data.
+    double currentLevel() const;
+    // The slot's document name: the prefix, then the slot number.
+    std::string slotDocumentName(double slotNumber) const;
+    // The rewards of the badges whose entry in `medals` is 1.
+    double badgeRewards(const std::vector<double>& medals) const;
+    void readSlot(const engine::SaveFile& document);
 };
 
 }  // namespace dumoGame::data

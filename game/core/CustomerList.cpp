@@ -1,0 +1,119 @@
+#include "CustomerList.h"
+
+#include <SDL3/SDL.h>
+
+#include "Customers.h"
+#include "Numbers.h"
+
+namespace dumoGame::data {
+
+namespace {
+
+// Width and height of a customer's cell in the head atlas.
+constexpr float kHeadCell = 90;
+
+// The roster order: indexes are stored in save files.
+void appendRoster(std::vector<std::unique_ptr<CustomerDataFile>>& list) {
+    using namespace customers;
+    list.push_back(std::make_unique<CustomerMarty>());
+    list.push_back(std::make_unique<CustomerRita>());
+    list.push_back(std::make_unique<CustomerPrudence>());
+    list.push_back(std::make_unique<CustomerTaylor>());
+    list.push_back(std::make_unique<CustomerClover>());
+    list.push_back(std::make_unique<CustomerMindy>());
+    list.push_back(std::make_unique<CustomerAkari>());
+    list.push_back(std::make_unique<CustomerZoe>());
+    list.push_back(std::make_unique<CustomerZezVuvad>());
+    list.push_back(std::make_unique<CustomerKahuna>());
+    list.push_back(std::make_unique<CustomerKingsley>());
+    list.push_back(std::make_unique<CustomerDidida>());
+    list.push_back(std::make_unique<CustomerVizud>());
+    list.push_back(std::make_unique<CustomerSargeFan>());
+    list.push_back(std::make_unique<CustomerJames>());
+    list.push_back(std::make_unique<CustomerDazurav>());
+    list.push_back(std::make_unique<CustomerConnor>());
+    list.push_back(std::make_unique<CustomerPeggy>());
+    list.push_back(std::make_unique<CustomerDedodadi>());
+    list.push_back(std::make_unique<CustomerYippy>());
+    list.push_back(std::make_unique<CustomerViru>());
+    list.push_back(std::make_unique<CustomerCaptainCori>());
+    list.push_back(std::make_unique<CustomerRico>());
+    list.push_back(std::make_unique<CustomerBoomer>());
+    list.push_back(std::make_unique<CustomerProfessorFitz>());
+    list.push_back(std::make_unique<CustomerFoodini>());
+    list.push_back(std::make_unique<CustomerDumoKesto>());
+    list.push_back(std::make_unique<CustomerDadire>());
+}
+
+}  // namespace
+
+CustomerList::CustomerList(GameRoot* gameRoot) : root(gameRoot) { createCustomers(); }
+
+CustomerList::~CustomerList() {
+    if (headAtlas) SDL_DestroyTexture(headAtlas);
+    customers.clear();
+}
+
+void CustomerList::createCustomers() {
+    customers.clear();
+    appendRoster(customers);
+}
+
+CustomerDataFile* CustomerList::getCustomer(double index) const {
+    const auto position = engine::toIndex(index, customers.size());
+    return position ? customers[*position].get() : nullptr;
+}
+
+std::string CustomerList::getCustomerId(double index) const {
+    const CustomerDataFile* customer = getCustomer(index);
+    return customer ? customer->id : std::string();
+}
+
+std::string CustomerList::getCustomerName(double index) const {
+    const CustomerDataFile* customer = getCustomer(index);
+    return customer ? customer->name : std::string();
+}
+
+std::string CustomerList::getSpecialMove(double index) const {
+    const CustomerDataFile* customer = getCustomer(index);
+    return customer ? customer->specialMove : std::string();
+}
+
+std::string CustomerList::getWeaponType(double index) const {
+    const CustomerDataFile* customer = getCustomer(index);
+    return customer ? customer->weaponType : std::string();
+}
+
+double CustomerList::indexOf(const std::string& text) const {
+    for (size_t i = 0; i < customers.size(); ++i)
+        if (customers[i]->name == text || customers[i]->id == text) return double(i);
+    return -1;
+}
+
+double CustomerList::indexUnlockedAt(double level, double cage) const {
+    for (size_t i = 0; i < customers.size(); ++i)
+        if (customers[i]->unlockLevel == level + 1 && customers[i]->unlockCage == cage) return double(i);
+    return -1;
+}
+
+std::string CustomerList::getWeaponClip(double index, double style) const {
+    const CustomerDataFile* customer = getCustomer(index);
+    if (!customer) return {};
+    if (customer->weaponPerOutfit && style > 1) return customer->weaponClip + engine::numberToString(style);
+    return customer->weaponClip;
+}
+
+engine::MovieClip::Bitmap CustomerList::getHeadSprite(double index) const {
+    engine::MovieClip::Bitmap sprite;
+    const auto position = engine::toIndex(index, customers.size());
+    if (!position) return sprite;
+    sprite.texture = headAtlas;
+    sprite.srcX = kHeadCell * float(*position);
+    sprite.srcW = kHeadCell;
+    sprite.srcH = kHeadCell;
+    sprite.width = kHeadCell / 2;
+    sprite.height = kHeadCell / 2;
+    return sprite;
+}
+
+}  // namespace dumoGame::data
