@@ -64,24 +64,17 @@ CustomerDataFile* CustomerList::getCustomer(double index) const {
     return position ? customers[*position].get() : nullptr;
 }
 
-std::string CustomerList::getCustomerId(double index) const {
-    const CustomerDataFile* customer = getCustomer(index);
-    return customer ? customer->id : std::string();
-}
+std::string CustomerList::getCustomerId(double index) const { return textOf(index, &CustomerDataFile::id); }
 
-std::string CustomerList::getCustomerName(double index) const {
-    const CustomerDataFile* customer = getCustomer(index);
-    return customer ? customer->name : std::string();
-}
+std::string CustomerList::getCustomerName(double index) const { return textOf(index, &CustomerDataFile::name); }
 
-std::string CustomerList::getSpecialMove(double index) const {
-    const CustomerDataFile* customer = getCustomer(index);
-    return customer ? customer->specialMove : std::string();
-}
+std::string CustomerList::getSpecialMove(double index) const { return textOf(index, &CustomerDataFile::specialMove); }
 
-std::string CustomerList::getWeaponType(double index) const {
+std::string CustomerList::getWeaponType(double index) const { return textOf(index, &CustomerDataFile::weaponType); }
+
+std::string CustomerList::textOf(double index, std::string CustomerDataFile::*field) const {
     const CustomerDataFile* customer = getCustomer(index);
-    return customer ? customer->weaponType : std::string();
+    return customer ? customer->*field : std::string();
 }
 
 double CustomerList::indexOf(const std::string& text) const {

@@ -46,6 +46,10 @@ public:
     GameRoot* root;
     std::vector<std::unique_ptr<CustomerDataFile>> customers;
     SDL_Texture* headAtlas = nullptr;  // owned
+
+private:
+    // A text member of the customer at index; empty outside the roster.
+    std::string textOf(double index, std::string CustomerDataFile::*field) const;
 };
 
 }  // namespace dumoGame::data

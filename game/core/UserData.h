@@ -182,6 +182,8 @@ private:
     // The rewards of the badges whose entry in `medals` is 1.
     double badgeRewards(const std::vector<double>& medals) const;
     void readSlot(const engine::SaveFile& document);
+    // The eight key bindings back to their defaults.
+    void useDefaultKeys();
 };
 
 }  // namespace dumoGame::data

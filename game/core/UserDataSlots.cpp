@@ -158,6 +158,17 @@ std::string UserData::slotDocumentName(double slotNumber) const {
     return saveSlotPrefix + numberToString(slotNumber);
 }
 
+void UserData::useDefaultKeys() {
+    keyCodeLeft = defaultKeyCodeLeft;
+    keyCodeRight = defaultKeyCodeRight;
+    keyCodeUp = defaultKeyCodeUp;
+    keyCodeDown = defaultKeyCodeDown;
+    keyCodeJump = defaultKeyCodeJump;
+    keyCodeAttack = defaultKeyCodeAttack;
+    keyCodeDrop = defaultKeyCodeDrop;
+    keyCodePause = defaultKeyCodePause;
+}
+
 bool UserData::loadConstants(const std::string& path) {
     JsonValue table;
     if (!loadGameTable(path, table)) return false;
@@ -205,14 +216,7 @@ bool UserData::loadConstants(const std::string& path) {
     enemyKills = enemyKillsTemplate;
     challengesCompleted = challengesCompletedTemplate;
     customerOutfits = customerOutfitsTemplate;
-    keyCodeLeft = defaultKeyCodeLeft;
-    keyCodeRight = defaultKeyCodeRight;
-    keyCodeUp = defaultKeyCodeUp;
-    keyCodeDown = defaultKeyCodeDown;
-    keyCodeJump = defaultKeyCodeJump;
-    keyCodeAttack = defaultKeyCodeAttack;
-    keyCodeDrop = defaultKeyCodeDrop;
-    keyCodePause = defaultKeyCodePause;
+    useDefaultKeys();
     totalLives = startingLives;
     resetLevelStats();
     return true;
@@ -286,13 +290,7 @@ void UserData::readSlot(const engine::SaveFile& document) {
         keyCodeAttack = jsonToNumber(document.find("keyCodeAttack"));
         keyCodeDrop = jsonToNumber(document.find("keyCodeDrop"));
     } else {
-        keyCodeLeft = defaultKeyCodeLeft;
-        keyCodeRight = defaultKeyCodeRight;
-        keyCodeUp = defaultKeyCodeUp;
-        keyCodeDown = defaultKeyCodeDown;
-        keyCodeJump = defaultKeyCodeJump;
-        keyCodeAttack = defaultKeyCodeAttack;
-        keyCodeDrop = defaultKeyCodeDrop;
+        useDefaultKeys();  // pause is read on its own below
     }
     keyCodePause = truthyNumber("keyCodePause", defaultKeyCodePause);
     trainingflags = document.getBool("trainingflags") ? jsonToNumbers(document.find("trainingflags")) : List();
@@ -339,14 +337,7 @@ void UserData::newGame(double slotNumber, const std::string& name, const std::st
     clicktwitter = false;
     clickfacebook = false;
     trainingflags.assign(trainingFlagNames.size(), 0.0);
-    keyCodeLeft = defaultKeyCodeLeft;
-    keyCodeRight = defaultKeyCodeRight;
-    keyCodeUp = defaultKeyCodeUp;
-    keyCodeDown = defaultKeyCodeDown;
-    keyCodeJump = defaultKeyCodeJump;
-    keyCodeAttack = defaultKeyCodeAttack;
-    keyCodeDrop = defaultKeyCodeDrop;
-    keyCodePause = defaultKeyCodePause;
+    useDefaultKeys();
 
     save("all");
     resetLevelStats();
