@@ -14,9 +14,7 @@ using engine::JsonType;
 using engine::JsonValue;
 
 // An options object's member, or null (also for options that are not an object).
-const JsonValue* member(const JsonValue* options, const char* key) {
-    return options ? options->find(key) : nullptr;
-}
+const JsonValue* member(const JsonValue* options, const char* key) { return options ? options->find(key) : nullptr; }
 
 // The text of a string member; any other value gives the empty text.
 std::string textOf(const JsonValue* value) {

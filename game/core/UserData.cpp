@@ -18,9 +18,7 @@ namespace dumoGame::data {
 
 namespace {
 
-double countOnes(const std::vector<double>& list) {
-    return double(std::count(list.begin(), list.end(), 1.0));
-}
+double countOnes(const std::vector<double>& list) { return double(std::count(list.begin(), list.end(), 1.0)); }
 
 // The row of a row list that a game number names, or null.
 std::vector<double>* rowAt(NumberRows& rows, double index) {
@@ -39,13 +37,9 @@ UserData::UserData(GameRoot* gameRoot) : root(gameRoot) {}
 
 UserData::~UserData() = default;
 
-managers::ChallengeManager* UserData::challenges() const {
-    return root ? root->challengeManager.get() : nullptr;
-}
+managers::ChallengeManager* UserData::challenges() const { return root ? root->challengeManager.get() : nullptr; }
 
-double UserData::currentLevel() const {
-    return root && root->dataManager ? root->dataManager->levelNumber : -1;
-}
+double UserData::currentLevel() const { return root && root->dataManager ? root->dataManager->levelNumber : -1; }
 
 void UserData::addScore(double n) { levelScore += n; }
 
@@ -149,9 +143,7 @@ void UserData::refreshUnlocks() {
 
 double UserData::getEnemyKills(double enemyType) const { return numberAt(enemyKills, enemyType); }
 
-double UserData::getHighScore(double world) const {
-    return numberAt(highScores, world == -1 ? currentLevel() : world);
-}
+double UserData::getHighScore(double world) const { return numberAt(highScores, world == -1 ? currentLevel() : world); }
 
 bool UserData::ownsOutfit(double customer, double outfit) const {
     const std::vector<double>* row = rowAt(customerOutfits, customer);

@@ -125,7 +125,7 @@ public:
     // Per world.
     std::vector<double> areasUnlocked;
     std::vector<double> highScores;
-    std::vector<double> bestTimes;  // frames; 0 = none yet
+    std::vector<double> bestTimes;   // frames; 0 = none yet
     NumberRows challengesCompleted;  // row = level, entry n - 1 = challenge n
     bool revealedarea = true;
     double lastarearevealed = 0;
@@ -135,7 +135,7 @@ public:
     std::vector<double> customersUsed;
     NumberRows customerOutfits;  // row = customer, entry = outfit
 
-    std::vector<double> enemyKills;  // per enemy type
+    std::vector<double> enemyKills;    // per enemy type
     std::vector<double> medalsEarned;  // per badge
     std::vector<double> medalProgress;
     bool continuedgame = false;

@@ -21,11 +21,11 @@ namespace dumoGame::data {
 
 namespace {
 
-using engine::JsonType;
-using engine::JsonValue;
 using engine::jsonToNumber;
 using engine::jsonToNumberRows;
 using engine::jsonToNumbers;
+using engine::JsonType;
+using engine::JsonValue;
 using engine::numberToString;
 
 constexpr const char* kDefaultSlotPrefix = "DumoKesto2_";
@@ -154,9 +154,7 @@ const SaveKey kSaveKeys[] = {
 
 }  // namespace
 
-std::string UserData::slotDocumentName(double slotNumber) const {
-    return saveSlotPrefix + numberToString(slotNumber);
-}
+std::string UserData::slotDocumentName(double slotNumber) const { return saveSlotPrefix + numberToString(slotNumber); }
 
 void UserData::useDefaultKeys() {
     keyCodeLeft = defaultKeyCodeLeft;
@@ -260,8 +258,8 @@ void UserData::readSlot(const engine::SaveFile& document) {
     customerOutfits = jsonToNumberRows(document.find("customerOutfits"));
     lastCustomerUnlocked = jsonToNumber(document.find("lastCustomerUnlocked"));
     enemyKills = document.getBool("enemyKills") ? jsonToNumbers(document.find("enemyKills")) : List(kEnemyTypes, 0.0);
-    customersUsed = document.getBool("customersUsed") ? jsonToNumbers(document.find("customersUsed"))
-                                                       : customersUsedTemplate;
+    customersUsed =
+        document.getBool("customersUsed") ? jsonToNumbers(document.find("customersUsed")) : customersUsedTemplate;
     whichCharacter = truthyNumber("char", 0);
     // A customer the roster does not have would leave the player without one.
     if (root && root->customers && !root->customers->getCustomer(whichCharacter)) whichCharacter = 0;
@@ -270,8 +268,8 @@ void UserData::readSlot(const engine::SaveFile& document) {
     clickfacebook = document.getBool("clickfacebook");
     areasUnlocked = jsonToNumbers(document.find("areasUnlocked"));
     highScores = jsonToNumbers(document.find("highScores"));
-    bestTimes = document.getBool("bestTimes") ? jsonToNumbers(document.find("bestTimes"))
-                                              : List(bestTimesTemplate.size(), 0.0);
+    bestTimes =
+        document.getBool("bestTimes") ? jsonToNumbers(document.find("bestTimes")) : List(bestTimesTemplate.size(), 0.0);
     if (document.getBool("lastarearevealed")) {
         lastarearevealed = jsonToNumber(document.find("lastarearevealed"));
     } else {

@@ -182,7 +182,8 @@ void ChallengeManager::countEntries(const std::string& type, const Step& onChall
     if (onChallenge) {
         const double level = currentLevel();
         for (Challenge& entry : challenges)
-            if (entry.world == level && entry.type == type && onChallenge(entry)) completeChallenge(entry, saveChallenge);
+            if (entry.world == level && entry.type == type && onChallenge(entry))
+                completeChallenge(entry, saveChallenge);
     }
     if (onBadge) {
         for (size_t i = 0; i < badges.size(); ++i)

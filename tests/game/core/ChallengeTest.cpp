@@ -74,7 +74,8 @@ TEST(ChallengeSetup, ReadsEachTypesOwnMembersAndTheCommonOnes) {
         {"an empty juggleWeapons array empties the list", "enemyjuggle", R"({"juggleTimesHit":1,"juggleWeapons":[]})",
          [](const Challenge& c) { EXPECT_TRUE(c.juggleWeapons.empty()); }},
         {"a juggleWeapons that is not an array empties the list", "enemyjuggle",
-         R"({"juggleTimesHit":1,"juggleWeapons":"a"})", [](const Challenge& c) { EXPECT_TRUE(c.juggleWeapons.empty()); }},
+         R"({"juggleTimesHit":1,"juggleWeapons":"a"})",
+         [](const Challenge& c) { EXPECT_TRUE(c.juggleWeapons.empty()); }},
         {"mastery reads its weapon type and target", "mastery", R"({"weaponType":"toss","targetAmount":7})",
          [](const Challenge& c) {
              EXPECT_EQ(c.weaponType, "toss");
@@ -104,7 +105,8 @@ TEST(ChallengeSetup, ReadsEachTypesOwnMembersAndTheCommonOnes) {
              EXPECT_EQ(c.targetAmount, 0);
              EXPECT_EQ(c.skillNeeded, "");
          }},
-        {"rescue without whichCustomer gets 0", "rescue", "{}", [](const Challenge& c) { EXPECT_EQ(c.whichCustomer, 0); }},
+        {"rescue without whichCustomer gets 0", "rescue", "{}",
+         [](const Challenge& c) { EXPECT_EQ(c.whichCustomer, 0); }},
         {"timetrial keeps the skill none", "timetrial", R"({"targetAmount":900})",
          [](const Challenge& c) {
              EXPECT_EQ(c.targetAmount, 900);

@@ -283,9 +283,13 @@ TEST_F(SaveSlots, MissingAndOddKeysLoadWithTheirOwnDefaults) {
              EXPECT_EQ(u.keyCodePause, 27);
          }},
         {"short training flags are padded", R"({"playerName":"Bo","trainingflags":[1]})",
-         [](const UserData& u) { EXPECT_EQ(u.trainingflags, (List{1, 0, 0})); }},
+         [](const UserData& u) {
+             EXPECT_EQ(u.trainingflags, (List{1, 0, 0}));
+         }},
         {"long training flags stay", R"({"playerName":"Bo","trainingflags":[1,0,1,1,1]})",
-         [](const UserData& u) { EXPECT_EQ(u.trainingflags, (List{1, 0, 1, 1, 1})); }},
+         [](const UserData& u) {
+             EXPECT_EQ(u.trainingflags, (List{1, 0, 1, 1, 1}));
+         }},
         {"negative lives are the starting lives", R"({"playerName":"Bo","totalLives":-2})",
          [](const UserData& u) { EXPECT_EQ(u.totalLives, 5); }},
         {"the last area revealed is the last unlocked one", R"({"playerName":"Bo","areasUnlocked":[1,1,0,1,0]})",
@@ -367,8 +371,7 @@ TEST_F(SaveSlots, ACategoryWritesOnlyItsKeys) {
         user->trainingflags = {0, 1, 0};
         user->save(test.category);
         const JsonValue document = readDocument("TestGame_1");
-        for (const char* key : test.written)
-            EXPECT_NE(*document.find(key), *fresh.find(key)) << key << " not written";
+        for (const char* key : test.written) EXPECT_NE(*document.find(key), *fresh.find(key)) << key << " not written";
         for (const char* key : test.kept) EXPECT_EQ(*document.find(key), *fresh.find(key)) << key << " written";
         EXPECT_EQ(engine::jsonToNumbers(document.find("trainingflags")), (List{0, 1, 0}));
         user->trainingflags = {0, 0, 0};
@@ -467,9 +470,15 @@ TEST_F(SaveSlots, DamagedSlotsLoadSoftly) {
         for (int i = 0; i < changes; ++i) {
             const size_t at = random() % damaged.size();
             switch (random() % 3) {
-            case 0: damaged[at] = char(random() % 256); break;
-            case 1: damaged.erase(at, 1 + random() % 8); break;
-            default: damaged.insert(at, 1, "0123456789[]{},:-e.\""[random() % 20]); break;
+                case 0:
+                    damaged[at] = char(random() % 256);
+                    break;
+                case 1:
+                    damaged.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    damaged.insert(at, 1, "0123456789[]{},:-e.\""[random() % 20]);
+                    break;
             }
             if (damaged.empty()) damaged = "{";
         }

@@ -188,7 +188,7 @@ TEST(UserDataControls, AKeyOfOneControlIsRefusedToTheOthers) {
         UserData user(nullptr);
         user.saveSlotPrefix = "KeyTest_";
         EXPECT_EQ(user.setKeyBinding(test.key, test.action), test.accepted);
-        const double bindings[] = {user.keyCodeLeft, user.keyCodeRight, user.keyCodeUp,   user.keyCodeDown,
+        const double bindings[] = {user.keyCodeLeft, user.keyCodeRight,  user.keyCodeUp,   user.keyCodeDown,
                                    user.keyCodeJump, user.keyCodeAttack, user.keyCodeDrop, user.keyCodePause};
         const double defaults[] = {37, 39, 38, 40, 38, 32, 68, 80};
         const char* actions[] = {"left", "right", "up", "down", "jump", "attack", "drop", "pause"};

@@ -19,7 +19,8 @@ const char* const kTable = R"({
 "badges": [{"new":"Challenge","args":[-1,1,"tagged",{"tagName":"warpCoin","targetAmount":10,"title":"Coin Collector",
               "description":"Earn 10 warp coins","rewardMoney":500,"showTally":true}]},
            {"new":"Challenge","args":[-1,2,"coins",{"targetAmount":1000,"title":"Rich"}]},
-           {"new":"Challenge","args":[-1,3,"custom",{"tagName":"playAsCustomers","targetAmount":5,"rewardMoney":1000}]}],
+           {"new":"Challenge","args":[-1,3,"custom",{"tagName":"playAsCustomers","targetAmount":5,
+              "rewardMoney":1000}]}],
 "challenges": [{"new":"Challenge","args":[3,1,"coins",{"targetAmount":120,"title":"Coin Hunt","showTally":1,
                   "skillNeeded":"glide"}]},
                {"new":"Challenge","args":[3,2,"timetrial",{"targetAmount":5400,"title":"Speedy","description":"Fast"}]},
@@ -85,7 +86,7 @@ TEST_F(ChallengeTable, TalliesOfCountedTypesOnly) {
     manager.setTally(3, 3, 2);
     manager.setTally(3, 2, 7);
     EXPECT_EQ(manager.getTally(3, 1), 40);
-    EXPECT_EQ(manager.getTally(3, 3), 2);  // multirocket counts, though nothing raises it
+    EXPECT_EQ(manager.getTally(3, 3), 2);   // multirocket counts, though nothing raises it
     EXPECT_EQ(manager.getTally(3, 2), -1);  // timetrial
     EXPECT_EQ(manager.getTally(3, 4), -1);  // rescue
     EXPECT_EQ(manager.getTally(3, 9), -1);
@@ -151,9 +152,10 @@ TEST(ChallengeTableInput, DamagedTablesLoadWhatTheyCan) {
             EXPECT_FALSE(loaded) << cut;
         }
     }
-    for (const char* odd : {R"({"challenges":[7,"x",null,{"args":{}},{"args":[1,2]},{"args":[1e300,-1e300,5,[]]}]})",
-                            R"({"challenges":[{"args":["3","4",{"a":1},"options"]}],"badges":{"args":[1,2,"coins",{}]}})",
-                            "[1,2,3]", "{}"}) {
+    for (const char* odd :
+         {R"({"challenges":[7,"x",null,{"args":{}},{"args":[1,2]},{"args":[1e300,-1e300,5,[]]}]})",
+          R"({"challenges":[{"args":["3","4",{"a":1},"options"]}],"badges":{"args":[1,2,"coins",{}]}})", "[1,2,3]",
+          "{}"}) {
         SCOPED_TRACE(odd);
         testsupport::writeText(file, odd);
         ChallengeManager manager(nullptr);
@@ -170,9 +172,16 @@ TEST(NumberGrouping, CommasGoBetweenGroupsOfThreeDigits) {
         double value;
         const char* text;
     } cases[] = {
-        {1234567, "1,234,567"}, {1000, "1,000"}, {999, "999"},       {0, "0"},
-        {-1234, "-1,234"},      {-123, "-123"},  {12, "12"},         {123456, "123,456"},
-        {-100000, "-100,000"},  {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {1234567, "1,234,567"},
+        {1000, "1,000"},
+        {999, "999"},
+        {0, "0"},
+        {-1234, "-1,234"},
+        {-123, "-123"},
+        {12, "12"},
+        {123456, "123,456"},
+        {-100000, "-100,000"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
     };
     for (const auto& test : cases) EXPECT_EQ(formatWithCommas(test.value), test.text) << test.value;
 }
