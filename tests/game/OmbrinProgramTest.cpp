@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include "Fixtures.h"
+#include "GameFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +80,19 @@ TEST_P(OmbrinProgram, ACaptureThatCannotBeWrittenFails) {
     EXPECT_NE(r.status, 0) << r.log;
     EXPECT_NE(r.log.find("Capture " + shot.string() + ": "), std::string::npos) << r.log;
     EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_P(OmbrinProgram, PlaysTheMakersLogoThenOpensTheSplashScreen) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--frames", "120"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t logo = r.log.find("Screen: LogoScreen");
+    const size_t splash = r.log.find("API screen: SplashScreen");
+    ASSERT_NE(logo, std::string::npos) << r.log;
+    ASSERT_NE(splash, std::string::npos) << r.log;
+    EXPECT_LT(logo, splash) << r.log;
+    EXPECT_EQ(r.log.find("cannot be started"), std::string::npos) << r.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));
