@@ -98,10 +98,8 @@ int32_t AbcReader::readS24() {
 }
 
 double AbcReader::readD64() {
-    uint8_t bytes[8];
-    for (uint8_t& b : bytes) b = readU8();
     uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
+    for (int i = 0; i < 8; ++i) bits |= uint64_t(readU8()) << (8 * i);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -5,6 +5,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "JsonWriting.h"
+
 namespace swfimport {
 
 const std::array<std::string_view, 50> effectClassNames = {
@@ -72,24 +74,6 @@ std::vector<GameTable> gameTables() {
     };
 }
 
-void writeString(std::string& out, std::string_view s) {
-    out += '"';
-    for (const char c : s) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            SDL_snprintf(escape, sizeof escape, "\\u%04x", unsigned(byte));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 void writeNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
         out += "null";  // JSON has no form for them; the readers take their defaults
@@ -120,7 +104,7 @@ void writeJsonValue(std::string& out, const AbcValue& value) {
         writeNumber(out, value.number);
         return;
     case AbcValue::String:
-        writeString(out, value.text);
+        out += jsonQuote(value.text);
         return;
     case AbcValue::Array:
         out += '[';
@@ -134,7 +118,7 @@ void writeJsonValue(std::string& out, const AbcValue& value) {
         out += '{';
         for (size_t i = 0; i < value.members.size(); ++i) {
             if (i > 0) out += ',';
-            writeString(out, value.members[i].first);
+            out += jsonQuote(value.members[i].first);
             out += ':';
             writeJsonValue(out, value.members[i].second);
         }
@@ -161,7 +145,7 @@ std::string classStaticsJson(const SwfIndex& index, const std::string& package, 
         if (value.kind == AbcValue::Null) continue;
         if (!first) out += ",\n";
         first = false;
-        writeString(out, name);
+        out += jsonQuote(name);
         out += ": ";
         writeJsonValue(out, value);
     }
@@ -174,7 +158,7 @@ std::string wrapperJson(const SwfIndex& index, const std::vector<TableMember>& m
     for (size_t i = 0; i < members.size(); ++i) {
         if (i > 0) out += ',';
         out += '\n';
-        writeString(out, members[i].name);
+        out += jsonQuote(members[i].name);
         out += ": ";
         out += classStaticsJson(index, members[i].package, members[i].className);
     }

@@ -8,6 +8,7 @@
 #include "FrameScripts.h"
 #include "GameTables.h"
 #include "Levels.h"
+#include "Rasterizer.h"
 #include "Sounds.h"
 #include "Swf.h"
 #include "SwfIndex.h"
@@ -15,6 +16,9 @@
 
 namespace swfimport {
 namespace {
+
+// Art is drawn at twice the stage's size.
+constexpr int kScale = 2;
 
 constexpr const char* kNotSupported = "this file is not one of the supported Dumo Kesto games";
 
@@ -181,6 +185,37 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     size_t soundsSkipped = 0;
     const size_t soundsConverted = convertSounds(index, folder, soundsSkipped);
     SDL_Log("Import: %zu sounds converted, %zu skipped", soundsConverted, soundsSkipped);
+
+    Rasterizer rasterizer(swf, index);
+    const DrawProgress shapeProgress = [&](size_t done, size_t total) {
+        if (done % 50 == 0 || done == total)
+            reportProgress(progress, float(done) * 0.4f / float(total) + 0.45f,
+                           "Drawing shapes " + std::to_string(done) + "/" + std::to_string(total));
+        return !cancel;
+    };
+    if (!rasterizer.writeShapes(folder, kScale, shapeProgress)) {
+        error = cancel ? "cancelled" : "could not write the shapes";
+        return false;
+    }
+
+    const std::vector<std::string> sheetClasses = sheetClassList(game);
+    if (!sheetClasses.empty()) {
+        const DrawProgress sheetProgress = [&](size_t done, size_t total) {
+            reportProgress(progress, float(done) * 0.14f / float(total) + 0.85f,
+                           "Drawing sheets " + std::to_string(done) + "/" + std::to_string(total));
+            return !cancel;
+        };
+        if (!rasterizer.writeSheets(folder, sheetClasses, kScale, sheetProgress)) {
+            error = cancel ? "cancelled" : "could not write the sheets";
+            return false;
+        }
+    }
+
+    reportProgress(progress, 0.99f, "Drawing fonts");
+    if (!rasterizer.writeFonts(folder, kScale)) {
+        error = "could not write the fonts";
+        return false;
+    }
 
     saveText(folder + "/manifest.json", manifestText(game, digest, width, height, swf.frameRate));
     if (!symbols.commit()) return symbolsError(error);

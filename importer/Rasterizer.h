@@ -3,12 +3,19 @@
 // time, so that the engine never draws a vector. Its whole state lives in its
 // record, Rasterizer::Impl (RasterizerImpl.h).
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace swfimport {
 
 struct Swf;
 struct SwfIndex;
+
+// Items done so far and their total; returning false asks the drawing to stop.
+using DrawProgress = std::function<bool(size_t done, size_t total)>;
 
 class Rasterizer {
 public:
@@ -19,6 +26,19 @@ public:
     ~Rasterizer();
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
+
+    // Every shape as shapes/<scale>x/<id>.png in the game folder, drawn on up
+    // to eight threads; `progress` may be called from any of them, one call
+    // at a time. True when every shape was handled and every image saved.
+    bool writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress);
+    // The sprite and bitmap sheets of the named classes under sheets/, with
+    // sheets/index.txt. False when `progress` stops the work or the index
+    // cannot be saved; single sheets that fail are passed over.
+    bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
+                     const DrawProgress& progress);
+    // A glyph page per embedded font under fonts/<scale>x/ and text.json;
+    // true when text.json was written completely.
+    bool writeFonts(const std::string& gameFolder, int scale);
 
 private:
     std::unique_ptr<Impl> impl_;

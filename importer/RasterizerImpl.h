@@ -6,9 +6,11 @@
 // every point and every paint is given in image pixels through the matrices
 // here, which map stage pixels (a twip divided by 20) into the image.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +28,25 @@ namespace swfimport {
 // A paint covers the area that the current path will touch, which is larger
 // for a stroke than for a fill.
 enum class PaintUse { Fill, Stroke };
+
+// What the shape-drawing threads share while writing the shapes. Each takes
+// the next index from `next`, so every shape is drawn by exactly one thread.
+struct ShapeWork {
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> next{0};
+    std::vector<uint16_t> ids;
+    int scale = 1;
+    float scaleF = 1;
+    std::string folder;  // ends with a slash
+    std::atomic<bool> failed{false};
+    std::atomic<uint64_t> done{0};
+    const DrawProgress* progress = nullptr;
+    std::mutex progressMutex;  // one progress call at a time
+};
+
+// Threads that draw the shapes for a platform that reports this many
+// hardware threads: at least one, at most eight.
+unsigned shapeWorkerCount(unsigned hardwareThreads);
 
 struct Rasterizer::Impl {
     Impl(const Swf& swf, const SwfIndex& index);
@@ -52,6 +73,14 @@ struct Rasterizer::Impl {
     // null when it cannot be decoded.
     const Bitmap* bitmap(uint16_t id);
     std::unique_ptr<Bitmap> decodeBitmap(uint16_t id);
+
+    // The writers behind Rasterizer's; `workers` threads draw the shapes,
+    // the caller's among them.
+    bool writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress, unsigned workers);
+    void shapeWorker(ShapeWork& work);
+    bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
+                     const DrawProgress& progress);
+    bool writeFonts(const std::string& gameFolder, int scale);
 
     // Paints a parsed shape: its fills with the even-odd rule, then its lines.
     void fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx);

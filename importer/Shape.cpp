@@ -272,7 +272,7 @@ bool readShape(const Tag& tag, ParsedShape& shape) {
     return true;
 }
 
-EdgeList readGlyphEdges(const uint8_t* body, uint64_t length, uint64_t offset) {
+EdgeList readGlyphEdges(const uint8_t* body, uint64_t length, uint64_t offset, uint64_t* stoppedAt) {
     EdgeList edges;
     ShapeRecordReader records(body, length, offset);
     uint32_t fill0 = 0, fill1 = 0;
@@ -287,6 +287,7 @@ EdgeList readGlyphEdges(const uint8_t* body, uint64_t length, uint64_t offset) {
         if (fill1 != 0) edges.push_back(rec.edge);
         if (fill0 != 0) edges.push_back(reversed(rec.edge));
     }
+    if (stoppedAt) *stoppedAt = records.position();
     return edges;
 }
 

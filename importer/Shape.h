@@ -97,8 +97,9 @@ bool readFillStyle(const uint8_t* data, uint64_t end, uint64_t& position, int ve
 void readLineFlags(const uint8_t* data, uint64_t end, uint64_t& position, LineStyle& line);
 
 // The edges of the glyph whose SHAPE record starts at `offset` of a
-// DefineFont2 or DefineFont3 body, all in one list.
-EdgeList readGlyphEdges(const uint8_t* body, uint64_t length, uint64_t offset);
+// DefineFont2 or DefineFont3 body, all in one list. `stoppedAt`, when given,
+// receives the byte where reading stopped.
+EdgeList readGlyphEdges(const uint8_t* body, uint64_t length, uint64_t offset, uint64_t* stoppedAt = nullptr);
 
 // Chains the edges of one fill style into contours, in the order of their
 // first edges; each edge is used once.
@@ -136,6 +137,7 @@ public:
     ShapeRecordReader(const uint8_t* data, uint64_t end, uint64_t position);
 
     bool atEnd() const { return bits_.pos >= end_; }
+    uint64_t position() const { return bits_.pos; }
     ShapeRecord next();
     // After a new-styles record: the byte where its style arrays begin.
     uint64_t stylesPosition() { return bits_.align(); }

@@ -72,6 +72,9 @@ App::App(GameFactory gameFactory) : makeGame(std::move(gameFactory)) {}
 App::~App() {
     game.reset();
     viewerClip.reset();
+    shapes.releaseTextures();
+    sheets.releaseTextures();
+    masks.releaseTextures();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
 }
@@ -208,6 +211,8 @@ void App::loadGame(const std::string& id) {
     game.reset();
     viewerClip.reset();
     viewerSymbols.clear();
+    shapes.releaseTextures();
+    sheets.releaseTextures();
     symbols = SymbolLibrary();
     if (!symbols.loadSymbols(directory + "/symbols.bin")) return;
     dataFound = true;
@@ -218,6 +223,8 @@ void App::loadGame(const std::string& id) {
     const float need = float(pixelHeight) / float(logicalHeight);
     const int scale = chooseShapeScale(
         need, [&](int t) { return dirExists(directory + "/shapes/" + std::to_string(t) + "x"); });
+    shapes.init(renderer, directory, scale);
+    sheets.loadIndex(renderer, directory, scale);
     SDL_Log("Shapes at %dx (display needs %.2fx)", scale, double(need));
 
     for (const SymbolExport& entry : symbols.exports)
@@ -234,9 +241,12 @@ void App::loadGame(const std::string& id) {
 
     GameStores stores;
     stores.renderer = renderer;
+    stores.sheets = &sheets;
     stores.symbols = &symbols;
+    stores.shapes = &shapes;
     stores.audio = &audio;
     stores.lang = &lang;
+    stores.masks = &masks;
     game = makeGame ? makeGame(stores) : nullptr;
     if (!game) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s cannot be started", id.c_str());

@@ -17,10 +17,13 @@
 #include "Controls.h"
 #include "Game.h"
 #include "Lang.h"
+#include "MaskStack.h"
 #include "MovieClip.h"
 #include "PointerState.h"
 #include "Scripts.h"
 #include "Settings.h"
+#include "ShapeTextures.h"
+#include "SheetStore.h"
 #include "SymbolLibrary.h"
 #include "Transform.h"
 
@@ -45,7 +48,7 @@ public:
     explicit App(GameFactory gameFactory);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
-    // Deletes the game before the renderer and the window.
+    // Deletes the game and the stores' textures before the renderer and the window.
     ~App();
 
     // Start-up: SDL, the settings, the language, the command line, the window,
@@ -66,6 +69,9 @@ public:
     void levelInputStep();
     void render(float alpha);
     void renderDebugOverlay();
+    // Three sheets of the loaded game: a background, the composed tiles and a
+    // walking figure.
+    void renderSheetViewer(float alpha);
     // Shows entry `index` of viewerSymbols, wrapped, in the symbol viewer.
     void selectViewerSymbol(int32_t index);
     // The menu key of a gamepad event, 0 for none. The left stick gives one
@@ -104,12 +110,15 @@ public:
     float measuredFps = 0;
     float displayHz = 0;
     SymbolLibrary symbols;
+    ShapeTextures shapes;
     std::vector<ViewerSymbol> viewerSymbols;  // sorted by name, then id
     int32_t viewerIndex = 0;
     std::unique_ptr<MovieClip> viewerClip;
     Affine viewerTransform;
+    SheetStore sheets;
     Audio audio;
     Lang lang;
+    MaskStack masks;
     PointerState pointer;
     float widescreenExtra = 0;
     std::vector<Tap> tapScript;

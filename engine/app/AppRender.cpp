@@ -8,6 +8,7 @@
 
 #include "App.h"
 #include "Png.h"
+#include "RenderContext.h"
 
 namespace engine {
 
@@ -71,6 +72,11 @@ void App::render(float alpha) {
     }
 
     if (mode == AppMode::Game && game && game->levelActive()) game->renderLevel(alpha, settings.interpolation);
+    if (mode == AppMode::SheetViewer && dataFound) renderSheetViewer(alpha);
+    if (mode == AppMode::SymbolViewer && viewerClip) {
+        const RenderContext context{renderer, &symbols, &shapes, nullptr, settings.interpolation, alpha, nullptr, false};
+        viewerClip->render(context, viewerTransform, ColorTransform{});
+    }
     if (mode == AppMode::Game)
         inOutputPixels(renderer, [&] { controls.touch.render(renderer, outputWidth, outputHeight); });
 
@@ -97,6 +103,23 @@ void App::renderDebugOverlay() {
                   double(game->roomIndex()) + 1, size_t(std::max(game->roomCount(), 0)), game->roomId(), view.x,
                   view.y);
     drawDebugLine(renderer, 18, line);
+}
+
+void App::renderSheetViewer(float alpha) {
+    const float width = float(logicalWidth);
+    const float height = float(logicalHeight);
+    if (const Sheet* background = sheets.get("tilesheet1_bg")) sheets.drawRegion(*background, 0, 0, width, height, 0, 0);
+    if (const Sheet* tiles = sheets.tileSheetTarget("tilesheet1"))
+        sheets.drawRegion(*tiles, 0, 0, width, 96, 0, height - 96);
+    if (const Sheet* sarge = sheets.get("enemysheet_sarge")) {
+        // The walking cells, 11 to a row; the rows from 1280 down face left.
+        const int cell = sheetViewerFrame + 16;
+        const float srcX = 192.0f * float(cell % 11);
+        const float srcY = 160.0f * float(cell / 11) + (sheetViewerDir > 0 ? 0.0f : 1280.0f);
+        const double x = settings.interpolation ? (sheetViewerX - sheetViewerPrevX) * alpha + sheetViewerPrevX - 96
+                                                : std::floor(sheetViewerX - 96);
+        sheets.drawRegion(*sarge, srcX, srcY, 192, 160, float(x), height - 96 - 135);
+    }
 }
 
 void App::selectViewerSymbol(int32_t index) {

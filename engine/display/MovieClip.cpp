@@ -27,8 +27,6 @@ const Timeline& emptyTimeline() {
 // A frame action's 1-based frame number as a 0-based frame.
 int32_t zeroBased(int32_t number) { return number == INT32_MIN ? INT32_MIN : number - 1; }
 
-float lerp(float from, float to, float alpha) { return from + (to - from) * alpha; }
-
 }  // namespace
 
 MovieClip::MovieClip(SymbolLibrary* library, const Timeline* timeline) : MovieClip(library, timeline, nullptr) {}
@@ -297,19 +295,18 @@ void MovieClip::forEachChild(const std::function<void(const std::string&, MovieC
     }
 }
 
-Affine MovieClip::placementOf(const Child& entry, bool interpolate, float alpha) const {
+const Keyframe* MovieClip::interpolationSource(const Child& entry, bool interpolate) const {
     const Track& track = *entry.track;
-    const Keyframe& current = track.keyframeAt(currentFrame);
-    Affine m = current.matrix;
-    if (interpolate && previousFrame >= 0 && previousFrame != currentFrame && previousFrame >= track.firstFrame &&
-        previousFrame <= track.lastFrame) {
-        const Keyframe& previous = track.keyframeAt(previousFrame);
-        if (&previous != &current) {
-            const Affine& p = previous.matrix;
-            m = {lerp(p.a, m.a, alpha),   lerp(p.b, m.b, alpha),   lerp(p.c, m.c, alpha),
-                 lerp(p.d, m.d, alpha),   lerp(p.tx, m.tx, alpha), lerp(p.ty, m.ty, alpha)};
-        }
-    }
+    if (!interpolate || previousFrame < 0 || previousFrame == currentFrame || previousFrame < track.firstFrame ||
+        previousFrame > track.lastFrame)
+        return nullptr;
+    const Keyframe& previous = track.keyframeAt(previousFrame);
+    return &previous == &track.keyframeAt(currentFrame) ? nullptr : &previous;
+}
+
+Affine MovieClip::placementOf(const Child& entry, bool interpolate, float alpha) const {
+    Affine m = entry.track->keyframeAt(currentFrame).matrix;
+    if (const Keyframe* previous = interpolationSource(entry, interpolate)) m = lerp(previous->matrix, m, alpha);
     if (const MovieClip* clip = entry.clip.get()) {
         if (clip->hasScale) {
             m.a = clip->scaleX;

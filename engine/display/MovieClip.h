@@ -24,6 +24,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+struct RenderContext;
+
 class MovieClip {
 public:
     using Callback = std::function<void()>;
@@ -147,6 +149,10 @@ public:
     // The transform of an attached clip from its own position, scale and rotation.
     Affine localAffine() const;
 
+    // Draws this clip and its subtree under the parent's transforms. The
+    // clip's own `visible` flag is not consulted: parents decide that.
+    void render(const RenderContext& context, const Affine& parent, const ColorTransform& parentColor) const;
+
     // The topmost interactive clip of this subtree under the point, or null;
     // `transform` places this clip.
     MovieClip* hitTest(const Affine& transform, float px, float py);
@@ -166,10 +172,21 @@ private:
     bool canNest(const Timeline* child) const;
     int32_t clampFrame(int32_t frame) const;
     const std::string* instanceName(const Child& entry) const;
+    // The keyframe in force at the previous frame when an entry is to be
+    // interpolated from it; null when the entry simply shows its current one.
+    const Keyframe* interpolationSource(const Child& entry, bool interpolate) const;
     // An entry's matrix at the current frame, interpolated from the previous
     // frame by `alpha` when asked, with the child clip's own position and scale.
     Affine placementOf(const Child& entry, bool interpolate, float alpha) const;
     bool interactive() const;
+    void renderChild(const RenderContext& context, const Child& entry, const Affine& parent,
+                     const ColorTransform& parentColor) const;
+    void renderAttached(const RenderContext& context, const Attached& entry, const Affine& parent,
+                        const ColorTransform& parentColor) const;
+    // A mask entry at `maskIndex` and the entries it masks; returns the index after the group.
+    size_t renderMaskGroup(const RenderContext& context, size_t maskIndex, const Affine& parent,
+                           const ColorTransform& parentColor) const;
+    void renderBitmaps(const RenderContext& context, const Affine& parent, const ColorTransform& parentColor) const;
 
     // The clip whose display list holds this one; null for roots and attached clips.
     const MovieClip* parent_ = nullptr;

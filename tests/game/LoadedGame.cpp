@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "MinimalGame.h"
 #include "LogCapture.h"
 #include "MovieClip.h"
 #include "PointerState.h"

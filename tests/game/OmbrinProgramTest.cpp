@@ -8,7 +8,7 @@
 #include <stb_image.h>
 
 #include "Fixtures.h"
-#include "GameFixture.h"
+#include "MinimalGame.h"
 
 namespace fs = std::filesystem;
 

@@ -7,12 +7,16 @@
 
 #include "AbcBuilder.h"
 #include "Fixtures.h"
+#include "GameMovie.h"
 #include "GameTables.h"
 #include "IndexedSwf.h"
+#include "Json.h"
 #include "JsonTool.h"
 #include "LevelData.h"
 #include "LogCapture.h"
+#include "RgbaImage.h"
 #include "Swf.h"
+#include "SwfIndex.h"
 #include "SwfBuilder.h"
 #include "SwfTags.h"
 #include "SymbolsWriter.h"
@@ -55,6 +59,24 @@ protected:
 std::vector<uint8_t> symbolsOf(const std::vector<uint8_t>& file) {
     const testsupport::IndexedSwf movie = testsupport::indexedSwf(file);
     return swfimport::writeSymbols(movie.swf, movie.index);
+}
+
+size_t filesIn(const fs::path& folder) {
+    if (!fs::is_directory(folder)) return 0;
+    return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// A movie of `count` small shapes, with a sprite exported under the first
+// name of dk2's sheet list.
+std::vector<uint8_t> shapesMovie(uint16_t count) {
+    SwfBuilder b;
+    for (uint16_t id = 1; id <= count; ++id) b.tag(testsupport::defineShape(id, swfimport::Rect{0, 20 * id, 0, 40}));
+    SwfBuilder sprite;
+    sprite.tag(testsupport::placeObject(testsupport::placeAt(1, 1))).showFrame();
+    b.tag(testsupport::defineSprite(count + 1, 1, sprite));
+    const auto spriteId = uint16_t(count + 1);
+    b.tag(testsupport::symbolClass({{spriteId, "blanksprite_sheet"}, {spriteId, "ladder_sheet"}}));
+    return b.showFrame().build();
 }
 
 std::vector<uint8_t> stageMovie(int32_t widthTwips, int32_t heightTwips, uint16_t rate = 60 << 8) {
@@ -114,7 +136,8 @@ TEST_F(ImporterRun, WritesTheManifestAndReportsItsStages) {
     const std::vector<std::pair<std::string, float>> stages = {
         {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
         {"Converting timelines", 0.2f}, {"Decoding levels", 0.4f},        {"Reading game tables", 0.42f},
-        {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f}, {"Done", 1.0f},
+        {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f}, {"Drawing fonts", 0.99f},
+        {"Done", 1.0f},
     };
     ASSERT_EQ(reports.size(), stages.size());
     for (size_t i = 0; i < stages.size(); ++i) {
@@ -138,8 +161,9 @@ TEST_F(ImporterRun, SymbolsAppearOnlyWhenTheImportSucceeds) {
     EXPECT_EQ(seenAt, std::vector<std::string>{"Done"});
 
     EXPECT_EQ(testsupport::readFile(symbols), symbolsOf(bytes));
-    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 13)
-        << "symbols.bin, the nine tables, framescripts.txt, sounds/ and manifest.json, no temporary file";
+    EXPECT_EQ(std::distance(fs::directory_iterator(symbols.parent_path()), fs::directory_iterator()), 17)
+        << "symbols.bin, the nine tables, framescripts.txt, sounds/, shapes/, sheets/, fonts/, text.json and "
+           "manifest.json, no temporary file";
 
     // A second import replaces the first one's file.
     const auto other = SwfBuilder().tag(testsupport::frameLabel("other")).showFrame().build();
@@ -289,4 +313,200 @@ TEST(SheetClassList, ListsDk2sClassesInByteOrder) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     for (const auto& name : names) EXPECT_EQ(name.find_first_of(" \t#"), std::string::npos) << name;
     for (const char* id : {"dk1", "dk3", "", "DK2"}) EXPECT_TRUE(swfimport::sheetClassList(id).empty()) << id;
+}
+
+TEST_F(ImporterRun, ReportsTheShapesEveryFiftyAndTheLast) {
+    const std::string path = movie(shapesMovie(120));
+    const std::vector<std::string> expectedShapes = {"Drawing shapes 50/120", "Drawing shapes 100/120",
+                                                     "Drawing shapes 120/120"};
+    for (const char* game : {"dk2", "dk3"}) {
+        SCOPED_TRACE(game);
+        ASSERT_TRUE(run(path, game)) << importer.error;
+        std::vector<std::string> shapes, sheets;
+        for (const Progress& p : reports) {
+            if (p.text.rfind("Drawing shapes ", 0) == 0) {
+                shapes.push_back(p.text);
+                const size_t done = std::stoul(p.text.substr(15));
+                EXPECT_FLOAT_EQ(p.fraction, float(done) * 0.4f / 120.0f + 0.45f) << p.text;
+            }
+            if (p.text.rfind("Drawing sheets ", 0) == 0) sheets.push_back(p.text);
+        }
+        std::sort(shapes.begin(), shapes.end(), [](const std::string& l, const std::string& r) {
+            return l.size() != r.size() ? l.size() < r.size() : l < r;
+        });
+        EXPECT_EQ(shapes, expectedShapes);
+        const fs::path folder = fs::path(out()) / game;
+        EXPECT_EQ(filesIn(folder / "shapes" / "2x"), 120u);
+        if (std::string(game) == "dk2") {
+            const auto names = swfimport::sheetClassList("dk2");
+            const auto ladder = std::find(names.begin(), names.end(), "ladder_sheet") - names.begin() + 1;
+            const std::string total = "/" + std::to_string(names.size());
+            EXPECT_EQ(sheets, (std::vector<std::string>{"Drawing sheets 1" + total,
+                                                        "Drawing sheets " + std::to_string(ladder) + total}));
+            EXPECT_EQ(testsupport::readText(folder / "sheets" / "index.txt"),
+                      "blanksprite_sheet 0 0 vector 1 2\nladder_sheet 0 0 vector 1 2\n");
+        } else {
+            EXPECT_TRUE(sheets.empty());
+            EXPECT_FALSE(fs::exists(folder / "sheets"));
+        }
+    }
+}
+
+TEST_F(ImporterRun, ACancelIsSeenByTheDrawingSteps) {
+    const std::string path = movie(shapesMovie(60));
+    const std::string firstSheet = "Drawing sheets 1/" + std::to_string(swfimport::sheetClassList("dk2").size());
+    struct Case {
+        const char* game;
+        std::string cancelAt;  // the report whose start sets the cancel flag
+        bool ok;
+    } cases[] = {
+        {"dk2", "Converting timelines", false},  // seen at the first shape callback
+        {"dk2", "Drawing shapes 50/60", false},
+        {"dk2", firstSheet, false},
+        {"dk3", "Drawing shapes 60/60", true},  // no sheets follow: too late
+        {"dk2", "Drawing fonts", true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancelAt);
+        Importer fresh;
+        std::vector<std::string> seen;
+        const fs::path caseOut = dir.path() / ("cancel-" + std::to_string(index++));
+        const bool ok = fresh.run(path, caseOut.string(), [&](const Progress& p) {
+            seen.push_back(p.text);
+            if (p.text == c.cancelAt) fresh.cancel = true;
+        }, c.game);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(fresh.error, c.ok ? "" : "cancelled");
+        EXPECT_EQ(fs::exists(caseOut / c.game / "symbols.bin"), c.ok);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "Done"), c.ok ? 1 : 0);
+    }
+}
+
+TEST_F(ImporterRun, DrawingStepsFailWithTheirOwnTexts) {
+    const std::string path = movie(shapesMovie(3));
+    struct Case {
+        const char* blocked;  // a folder made where the step writes a file or a folder
+        const char* error;
+        const char* lastStage;  // the stage whose report comes last
+        const char* orBefore;   // or this report, when the stage may fail before it reports
+    } cases[] = {
+        // A failed shape stops the other threads before they may report.
+        {"shapes/2x/2.png", "could not write the shapes", "Drawing shapes ", "Converting sounds"},
+        {"sheets/index.txt", "could not write the sheets", "Drawing sheets ", ""},
+        {"text.json", "could not write the fonts", "Drawing fonts", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const fs::path game = fs::path(out()) / "dk2";
+        fs::remove_all(game);
+        fs::create_directories(game / c.blocked / "in-the-way");
+        testsupport::LogCapture quiet;
+        EXPECT_FALSE(run(path, "dk2"));
+        EXPECT_EQ(importer.error, c.error);
+        const std::string last = reports.back().text;
+        EXPECT_TRUE(last.rfind(c.lastStage, 0) == 0 || last == c.orBefore) << last;
+        EXPECT_FALSE(fs::exists(game / "symbols.bin"));
+        EXPECT_FALSE(fs::exists(game / "manifest.json"));
+    }
+}
+
+TEST_F(ImporterRun, ASyntheticGameImportsEndToEnd) {
+    const testsupport::GameMovie game = testsupport::syntheticGame();
+    ASSERT_TRUE(run(movie(game.file), "dk2")) << importer.error;
+
+    const auto names = swfimport::sheetClassList("dk2");
+    std::vector<size_t> sheetPositions;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto& sprites = game.spriteSheets;
+        const auto& bitmaps = game.bitmapSheets;
+        if (std::find(sprites.begin(), sprites.end(), names[i]) != sprites.end() ||
+            std::find(bitmaps.begin(), bitmaps.end(), names[i]) != bitmaps.end())
+            sheetPositions.push_back(i + 1);
+    }
+    ASSERT_EQ(sheetPositions.size(), game.spriteSheets.size() + game.bitmapSheets.size());
+    std::vector<std::pair<std::string, float>> expected = {
+        {"Reading file", 0.0f},         {"Identifying the game", 0.05f}, {"Reading characters", 0.1f},
+        {"Converting timelines", 0.2f}, {"Decoding levels", 0.4f},       {"Reading game tables", 0.42f},
+        {"Converting frame scripts", 0.43f}, {"Converting sounds", 0.44f}, {"Drawing shapes 40/40", 0.85f},
+    };
+    for (size_t at : sheetPositions)
+        expected.emplace_back("Drawing sheets " + std::to_string(at) + "/" + std::to_string(names.size()),
+                              float(at) * 0.14f / float(names.size()) + 0.85f);
+    expected.emplace_back("Drawing fonts", 0.99f);
+    expected.emplace_back("Done", 1.0f);
+    ASSERT_EQ(reports.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(reports[i].text, expected[i].first);
+        EXPECT_FLOAT_EQ(reports[i].fraction, expected[i].second) << expected[i].first;
+    }
+
+    const fs::path folder = fs::path(out()) / "dk2";
+    EXPECT_EQ(filesIn(folder / "shapes" / "2x"), game.shapes);
+    const std::string index = testsupport::readText(folder / "sheets" / "index.txt");
+    for (const auto& name : game.spriteSheets) {
+        EXPECT_NE(index.find(name + " "), std::string::npos) << name;
+        EXPECT_GT(testsupport::loadPng(folder / "sheets" / "2x" / (name + ".png")).visiblePixels(), 0u) << name;
+    }
+    for (const auto& name : game.bitmapSheets) {
+        EXPECT_NE(index.find(name + " 0 0 bitmap 0 0\n"), std::string::npos) << name;
+        EXPECT_EQ(testsupport::loadPng(folder / "sheets" / "1x" / (name + ".png")).width, 32) << name;
+    }
+    for (const auto& name : game.sounds) EXPECT_TRUE(fs::is_regular_file(folder / "sounds" / (name + ".wav"))) << name;
+    EXPECT_EQ(testsupport::readText(folder / "framescripts.txt"), "Main 0 stop - 0\n");
+    EXPECT_GT(testsupport::loadPng(folder / "fonts" / "2x" / "120.png").visiblePixels(), 0u);
+    engine::JsonValue text;
+    ASSERT_TRUE(engine::parseJson(testsupport::readText(folder / "text.json"), text));
+    EXPECT_EQ(text.find("fonts")->find("120")->find("glyphs")->items.size(), 3u);
+    EXPECT_TRUE(text.find("texts")->find("121"));
+    EXPECT_TRUE(text.find("edits")->find("122"));
+    EXPECT_EQ(testsupport::readText(folder / "levels.xml"), game.levelText);
+    EXPECT_EQ(testsupport::readText(folder / "datamanager.json"),
+              "{\n\"GRAVITY\": 0.84999999999999998,\n\"START_LIVES\": 3,\n\"TILE_SIZE\": 32,\n"
+              "\"WORLD_NAMES\": [\"Crust Hills\",\"Bun Bay\"]\n}\n");
+    EXPECT_TRUE(fs::is_regular_file(folder / "symbols.bin"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "manifest.json"));
+
+    std::vector<fs::path> json = {folder / "text.json", folder / "manifest.json"};
+    for (const std::string& name : swfimport::gameTableNames()) json.push_back(folder / name);
+    const testsupport::JsonToolResult checked = testsupport::checkWithJsonTool(json);
+    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    EXPECT_EQ(checked.complaint, "");
+}
+
+TEST(FixtureImports, EveryLoadableFixtureImportsAsAGame) {
+    const auto files = testsupport::allFixtureSwfs();
+    if (files.empty()) GTEST_SKIP() << "no fixtures in " << testsupport::fixturesDir();
+    testsupport::LogCapture quiet;
+    testsupport::TempDir dir;
+    std::vector<fs::path> texts;
+    size_t imported = 0;
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.string());
+        const std::vector<uint8_t> bytes = testsupport::readFile(path);
+        swfimport::Swf swf;
+        std::string error;
+        if (!swf.load(bytes, error)) continue;
+        const swfimport::SwfIndex index = swfimport::indexSwf(swf);
+        const size_t shapes = size_t(std::count_if(index.kinds.begin(), index.kinds.end(), [](const auto& kind) {
+            return kind.second == uint8_t(swfimport::CharacterKind::Shape);
+        }));
+        testsupport::setGameDigest("dk2", swfimport::sha256Hex(bytes.data(), bytes.size()));
+        const fs::path out = dir.path() / std::to_string(imported);
+        Importer importer;
+        EXPECT_TRUE(importer.run(path.string(), out.string(), nullptr, "")) << importer.error;
+        const fs::path game = out / "dk2";
+        texts.push_back(game / "text.json");
+        EXPECT_EQ(filesIn(game / "shapes" / "2x"), shapes);
+        engine::JsonValue text;
+        EXPECT_TRUE(engine::parseJson(testsupport::readText(game / "text.json"), text));
+        EXPECT_TRUE(fs::is_regular_file(game / "sheets" / "index.txt"));
+        EXPECT_TRUE(fs::is_regular_file(game / "symbols.bin"));
+        ++imported;
+    }
+    testsupport::clearGameDigests();
+    EXPECT_GT(imported, 50u);
+    const testsupport::JsonToolResult checked = testsupport::checkWithJsonTool(texts);
+    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    EXPECT_EQ(checked.complaint, "");
 }

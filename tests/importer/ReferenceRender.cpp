@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <stb_image.h>
-
 #include "Fixtures.h"
 #include "RasterizerImpl.h"
 #include "Swf.h"
@@ -17,19 +15,6 @@ namespace reference {
 using namespace swfimport;
 
 namespace {
-
-// SetBackgroundColor, white when the movie sets none.
-uint32_t backgroundRgb(const Swf& swf) {
-    uint32_t rgb = 0xFFFFFF;
-    bool found = false;
-    forEachTag(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), [&](const Tag& tag) {
-        if (tag.code == 9 && tag.length >= 3 && !found) {
-            rgb = uint32_t(tag.data[0]) << 16 | uint32_t(tag.data[1]) << 8 | tag.data[2];
-            found = true;
-        }
-    });
-    return rgb;
-}
 
 // Averages each scale x scale block of premultiplied pixels and returns
 // straight RGBA.
@@ -70,6 +55,18 @@ RgbaImage boxDownscale(cairo_surface_t* surface, int scale) {
 
 }  // namespace
 
+uint32_t backgroundRgb(const Swf& swf) {
+    uint32_t rgb = 0xFFFFFF;
+    bool found = false;
+    forEachTag(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), [&](const Tag& tag) {
+        if (tag.code == 9 && tag.length >= 3 && !found) {
+            rgb = uint32_t(tag.data[0]) << 16 | uint32_t(tag.data[1]) << 8 | tag.data[2];
+            found = true;
+        }
+    });
+    return rgb;
+}
+
 Render renderFirstFrame(const std::filesystem::path& swfPath, int scale) {
     Render render;
     Swf swf;
@@ -97,32 +94,6 @@ Render renderFirstFrame(const std::filesystem::path& swfPath, int scale) {
     render.canvasOk = cairo_status(canvas.get()) == CAIRO_STATUS_SUCCESS;
     render.image = boxDownscale(image.get(), scale);
     return render;
-}
-
-RgbaImage loadPng(const std::filesystem::path& path) {
-    const std::vector<uint8_t> bytes = testsupport::readFile(path);
-    RgbaImage image;
-    int channels = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(bytes.data(), int(bytes.size()), &image.width, &image.height, &channels, 4);
-    if (!pixels) return RgbaImage{};
-    image.rgba.assign(pixels, pixels + size_t(image.width) * size_t(image.height) * 4);
-    stbi_image_free(pixels);
-    return image;
-}
-
-bool savePng(const RgbaImage& image, const std::filesystem::path& path) {
-    SurfacePtr surface = createImage(image.width, image.height);
-    if (!surface) return false;
-    cairo_surface_flush(surface.get());
-    auto* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface.get()));
-    for (size_t i = 0; i < size_t(image.width) * size_t(image.height); ++i) {
-        const uint8_t* p = &image.rgba[i * 4];
-        const uint32_t a = p[3];
-        out[i] = packArgb(a, (p[0] * a + 127) / 255, (p[1] * a + 127) / 255, (p[2] * a + 127) / 255);
-    }
-    cairo_surface_mark_dirty(surface.get());
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 Comparison compare(const RgbaImage& actual, const RgbaImage& expected, int tolerance, int offsetX, int offsetY,

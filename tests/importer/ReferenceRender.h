@@ -1,33 +1,38 @@
 #pragma once
 // Reference renders: the first frame of a movie's main timeline drawn with
-// the rasteriser, compared with the stage as a Flash player drew it.
+// the rasteriser, and by the engine from the movie's import, compared with
+// the stage as a Flash player drew it.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "RgbaImage.h"
+#include "Swf.h"
+
 namespace reference {
 
-// Straight (not premultiplied) 8-bit RGBA, rows packed.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
+using testsupport::RgbaImage;
 
 struct Render {
     RgbaImage image;
     std::string error;      // why nothing was drawn
-    bool canvasOk = false;  // the Cairo context ended without an error
+    bool canvasOk = false;  // the rasteriser's Cairo context ended without an error
 };
 
 // Frame 0 of the main timeline over the stage's background colour, drawn at
 // `scale` image pixels per stage pixel and box-filtered down to one.
 Render renderFirstFrame(const std::filesystem::path& swfPath, int scale);
 
-RgbaImage loadPng(const std::filesystem::path& path);
-bool savePng(const RgbaImage& image, const std::filesystem::path& path);
+// The same frame as the game program draws it: the movie imported, its
+// symbols.bin and shape pictures loaded into the engine's stores, and the
+// main timeline rendered with masks on a window of the stage's size with the
+// named SDL renderer.
+Render renderWithEngine(const std::filesystem::path& swfPath, const char* rendererName);
+
+// SetBackgroundColor as 0xRRGGBB, white when the movie sets none.
+uint32_t backgroundRgb(const swfimport::Swf& swf);
 
 struct Comparison {
     size_t outside = 0;  // pixels with a channel off by more than the tolerance

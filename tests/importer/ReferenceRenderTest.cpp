@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -55,38 +56,115 @@ std::vector<Reference> references() {
     };
 }
 
+const Reference& referenceNamed(const std::string& name) {
+    static const std::vector<Reference> all = references();
+    for (const Reference& ref : all)
+        if (name == ref.name) return ref;
+    throw std::invalid_argument("no reference " + name);
+}
+
+// The engine draws the 2x shape pictures of the import filtered down to the
+// stage's scale, so what the rasteriser's budgets allow for (anti-aliased
+// edges against aliased references, gradients interpolated in sRGB) comes
+// again here. SDL's software renderer samples the pictures more coarsely
+// than OpenGL, which shows most on gradients and bitmaps.
+struct EngineReference {
+    const char* name;
+    const char* renderer;
+    double budget;
+};
+
+std::vector<EngineReference> engineReferences() {
+    const struct {
+        const char* name;
+        double opengl, software;
+    } budgets[] = {
+        {"layers", 0.008, 0.008},
+        {"overlaps", 0.0075, 0.0095},
+        {"winding_rule", 0.011, 0.011},
+        {"stage_offset", 0.025, 0.025},
+        {"focal_radial", 0.95, 0.95},
+        {"gradients", 0.026, 0.027},
+        {"radial", 0.0065, 0.009},
+        {"reflect", 0.012, 0.015},
+        {"repeat", 0.024, 0.027},
+        {"nonsequential_ratios", 0.52, 0.52},
+        {"masks", 0.034, 0.045},
+        {"clipping", 0.006, 0.0077},
+        // A translucent sprite whose colour transform adds full white: a
+        // shape's positive offsets are added with its white silhouette over
+        // the colour already blended, not clamped before blending, so the
+        // translucent white comes out opaque white.
+        {"color_transform", 0.84, 0.84},
+        {"bitmapdata_embedded", 0.0, 0.0},
+        {"bitmap_fills", 0.125, 0.16},
+    };
+    std::vector<EngineReference> list;
+    for (const auto& b : budgets) {
+        list.push_back({b.name, "opengl", b.opengl});
+        list.push_back({b.name, "software", b.software});
+    }
+    return list;
+}
+
+// Compares a render with its reference image and reports the share of
+// pixels outside the tolerance; keeps the actual and difference images
+// when the share is over the budget or OMBRIN_KEEP_RENDERS is set.
+void expectWithinBudget(const Reference& ref, const reference::Render& render, const std::string& label,
+                        double budget) {
+    const auto expectedPath = testsupport::fixture(ref.expected);
+    const int tolerance =
+        ref.tolerance >= 0 ? ref.tolerance : reference::tomlTolerance(expectedPath.parent_path() / "test.toml");
+    const reference::RgbaImage expected = testsupport::loadPng(expectedPath);
+    ASSERT_GT(expected.width, 0);
+
+    reference::RgbaImage difference;
+    const reference::Comparison result =
+        reference::compare(render.image, expected, tolerance, ref.offsetX, ref.offsetY, &difference);
+    std::cout << label << ": " << result.outside << " of " << result.total << " pixels (" << result.share() * 100
+              << " %) outside tolerance " << tolerance << ", budget " << budget * 100 << " %\n";
+    const bool keep = std::getenv("OMBRIN_KEEP_RENDERS") != nullptr;
+    if (result.share() > budget || keep) {
+        const std::filesystem::path out = OMBRIN_RENDER_OUTPUT_DIR;
+        testsupport::savePng(render.image, out / (label + ".actual.png"));
+        testsupport::savePng(difference, out / (label + ".difference.png"));
+    }
+    EXPECT_LE(result.share(), budget) << "actual and difference images are in " << OMBRIN_RENDER_OUTPUT_DIR;
+}
+
 class ReferenceRender : public testing::TestWithParam<Reference> {};
 
 TEST_P(ReferenceRender, StaysWithinItsBudget) {
     const Reference& ref = GetParam();
     const auto swf = testsupport::fixture(ref.swf);
     SKIP_WITHOUT_FIXTURE(swf);
-    const auto expectedPath = testsupport::fixture(ref.expected);
-    const int tolerance =
-        ref.tolerance >= 0 ? ref.tolerance : reference::tomlTolerance(expectedPath.parent_path() / "test.toml");
-
     const reference::Render render = reference::renderFirstFrame(swf, ref.scale);
     ASSERT_TRUE(render.error.empty()) << render.error;
     EXPECT_TRUE(render.canvasOk);
-    const reference::RgbaImage expected = reference::loadPng(expectedPath);
-    ASSERT_GT(expected.width, 0);
-
-    reference::RgbaImage difference;
-    const reference::Comparison result =
-        reference::compare(render.image, expected, tolerance, ref.offsetX, ref.offsetY, &difference);
-    std::cout << ref.name << ": " << result.outside << " of " << result.total << " pixels ("
-              << result.share() * 100 << " %) outside tolerance " << tolerance << ", budget " << ref.budget * 100
-              << " %\n";
-    const bool keep = std::getenv("OMBRIN_KEEP_RENDERS") != nullptr;
-    if (result.share() > ref.budget || keep) {
-        const std::filesystem::path out = OMBRIN_RENDER_OUTPUT_DIR;
-        reference::savePng(render.image, out / (std::string(ref.name) + ".actual.png"));
-        reference::savePng(difference, out / (std::string(ref.name) + ".difference.png"));
-    }
-    EXPECT_LE(result.share(), ref.budget) << "actual and difference images are in " << OMBRIN_RENDER_OUTPUT_DIR;
+    expectWithinBudget(ref, render, ref.name, ref.budget);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReferenceRender, testing::ValuesIn(references()),
                          [](const testing::TestParamInfo<Reference>& info) { return std::string(info.param.name); });
+
+class EngineReferenceRender : public testing::TestWithParam<EngineReference> {
+public:
+    static std::string label(const testing::TestParamInfo<EngineReference>& info) {
+        return std::string(info.param.name) + "_" + info.param.renderer;
+    }
+};
+
+TEST_P(EngineReferenceRender, StaysWithinItsBudget) {
+    const Reference& ref = referenceNamed(GetParam().name);
+    const auto swf = testsupport::fixture(ref.swf);
+    SKIP_WITHOUT_FIXTURE(swf);
+    const reference::Render render = reference::renderWithEngine(swf, GetParam().renderer);
+    ASSERT_TRUE(render.error.empty()) << render.error;
+    expectWithinBudget(ref, render, std::string("engine_") + GetParam().name + "_" + GetParam().renderer,
+                       GetParam().budget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EngineReferenceRender, testing::ValuesIn(engineReferences()),
+                         EngineReferenceRender::label);
 
 }  // namespace

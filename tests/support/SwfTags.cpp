@@ -56,6 +56,15 @@ SwfTag defineSprite(uint16_t id, uint16_t frameCount, const SwfBuilder& contents
     return {tagcode::DefineSprite, Bytes().u16(id).u16(frameCount).raw(contents.tagBytes()).u16(0).data};
 }
 
+SwfTag defineSprite(uint16_t id, const std::vector<std::vector<SwfTag>>& frames) {
+    SwfBuilder contents;
+    for (const auto& frame : frames) {
+        for (const SwfTag& t : frame) contents.tag(t);
+        contents.showFrame();
+    }
+    return defineSprite(id, uint16_t(frames.size()), contents);
+}
+
 SwfTag defineShape(uint16_t id, const swfimport::Rect& bounds, uint32_t rgba) {
     Bytes b;
     b.u16(id).rect(bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax);

@@ -52,6 +52,8 @@ SwfTag frameLabel(const std::string& name);
 
 // A DefineSprite whose timeline is the tags of `contents` (its header is not used).
 SwfTag defineSprite(uint16_t id, uint16_t frameCount, const SwfBuilder& contents);
+// A DefineSprite of one frame per list of tags, each ended by a ShowFrame.
+SwfTag defineSprite(uint16_t id, const std::vector<std::vector<SwfTag>>& frames);
 
 // A DefineShape3 that fills `bounds` (twips) with one solid RGBA colour (0xRRGGBBAA).
 SwfTag defineShape(uint16_t id, const swfimport::Rect& bounds, uint32_t rgba = 0xff0000ff);

@@ -1,10 +1,10 @@
 // Event routing with synthetic events, the gamepad's menu keys, the frame's
 // stage and the capture.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "AppHarness.h"
 #include "LogCapture.h"
+#include "RgbaImage.h"
 #include "SwfTags.h"
 
 using namespace engine;
@@ -17,23 +17,9 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    const uint8_t* at(int x, int y) const { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
-};
-
-Image readPng(const std::filesystem::path& path) {
-    const std::vector<uint8_t> bytes = testsupport::readFile(path);
-    Image image;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &image.width, &image.height, &channels, 4);
-    if (pixels) image.rgba.assign(pixels, pixels + size_t(image.width) * size_t(image.height) * 4);
-    stbi_image_free(pixels);
-    return image;
-}
+using Image = testsupport::RgbaImage;
+using Pixel = std::array<uint8_t, 4>;
+using testsupport::loadPng;
 
 SDL_Event gamepadAxis(Uint8 axis, Sint16 value) {
     SDL_Event event{};
@@ -353,7 +339,7 @@ TEST_F(AppFrame, ACaptureSavesTheWholeOutputAtItsTickAndEndsTheProgram) {
     running.render(0);
     EXPECT_TRUE(running.quitRequested);
     EXPECT_TRUE(log.contains("Capture " + path + ": saved"));
-    const Image image = readPng(path);
+    const Image image = loadPng(path);
     EXPECT_EQ(image.width, 1400);
     EXPECT_EQ(image.height, 832);
     // Without data the frame is dark red.
@@ -373,7 +359,7 @@ TEST_F(AppFrame, TheGamesStageIsLightBetweenBlackBars) {
     running.tick();
     running.render(0);
     EXPECT_EQ(record.callsStartingWith("renderLevel"), (Calls{"renderLevel interpolated", "renderLevel interpolated"}));
-    const Image image = readPng(path);
+    const Image image = loadPng(path);
     ASSERT_EQ(image.width, 1000);
     EXPECT_EQ(image.at(10, 200)[0], 0);  // letterbox bar
     EXPECT_EQ(image.at(500, 200)[0], 200);
@@ -409,10 +395,94 @@ TEST_F(AppFrame, TheDebugOverlayDrawsItsLines) {
     running.render(0);
     running.tick();
     running.render(0);
-    const Image image = readPng(path);
+    const Image image = loadPng(path);
     ASSERT_FALSE(image.rgba.empty());
     // Both lines' dark bands cover the light stage at the top left; below them it is light.
     EXPECT_LT(image.at(6, 6)[0], 200);
     EXPECT_LT(image.at(6, 36)[0], 200);
     EXPECT_EQ(image.at(6, 80)[0], 200);
+}
+
+// Runs two steps, drawing each, and returns the capture of the second: SDL
+// places the first frame's stage before it knows the window's size.
+Image secondFrame(App& running, const std::string& path) {
+    running.tick();
+    running.render(0);
+    running.tick();
+    running.render(0);
+    return loadPng(path);
+}
+
+TEST_F(AppFrame, TheSymbolViewerDrawsTheSymbolsShapes) {
+    using namespace testsupport;
+    // A 100 x 50 red box, shown four times magnified in the middle of the stage.
+    SwfBuilder hero;
+    hero.tag(placeObject(placeAt(1, 1))).showFrame();
+    SwfBuilder movie;
+    movie.tag(defineShape(1, swfimport::Rect{0, 100 * 20, 0, 50 * 20}))
+        .tag(defineSprite(2, 1, hero))
+        .tag(symbolClass({{2, "hero"}}));
+    importGame("dk2", movie);
+    std::filesystem::create_directories(data.path() / "dk2" / "shapes" / "2x");
+    ASSERT_TRUE(savePng(RgbaImage(200, 100, {220, 0, 0, 255}), data.path() / "dk2" / "shapes" / "2x" / "1.png"));
+    record.loadSucceeds = false;
+
+    const std::string path = dataDir() + "/viewer.png";
+    App& running = start({"--game", "dk2", "--view", "hero", "--capture-frame", "2", "--capture", path});
+    ASSERT_EQ(running.mode, AppMode::SymbolViewer);
+    EXPECT_EQ(running.shapes.scale, 2);
+    EXPECT_EQ(running.shapes.directory, dataDir() + "/dk2/shapes/2x/");
+    const Image image = secondFrame(running, path);
+    ASSERT_EQ(image.width, 1400);
+    // The box covers the stage from (150, 108) to (550, 308): window pixels 300 to 1100 by 216 to 616.
+    EXPECT_EQ(image.at(700, 416), (Pixel{220, 0, 0, 255}));
+    EXPECT_EQ(image.at(302, 218), (Pixel{220, 0, 0, 255}));
+    EXPECT_EQ(image.at(296, 416), (Pixel{200, 200, 210, 255}));
+    EXPECT_EQ(image.at(700, 620), (Pixel{200, 200, 210, 255}));
+}
+
+TEST_F(AppFrame, TheSheetViewerDrawsItsSheets) {
+    using namespace testsupport;
+    importGame();
+    const auto sheets = data.path() / "dk2" / "sheets";
+    writeText(sheets / "index.txt",
+              "tilesheet1_bg 0 0 bitmap 0 0\ntilesheet1_solid 0 0 bitmap 0 0\nenemysheet_sarge 0 0 bitmap 0 0\n");
+    std::filesystem::create_directories(sheets / "1x");
+    const Pixel blue{0, 0, 200, 255}, green{0, 200, 0, 255}, red{220, 0, 0, 255};
+    ASSERT_TRUE(savePng(RgbaImage(700, 416, blue), sheets / "1x" / "tilesheet1_bg.png"));
+    ASSERT_TRUE(savePng(RgbaImage(100, 100, green), sheets / "1x" / "tilesheet1_solid.png"));
+    // Only the cell the walking figure shows after two steps is painted:
+    // 16 + 2, row 1, column 7.
+    RgbaImage sarge(2112, 320, {0, 0, 0, 0});
+    for (int y = 160; y < 320; ++y)
+        for (int x = 7 * 192; x < 8 * 192; ++x) sarge.set(x, y, red);
+    ASSERT_TRUE(savePng(sarge, sheets / "1x" / "enemysheet_sarge.png"));
+    record.loadSucceeds = false;
+
+    const std::string path = dataDir() + "/sheets.png";
+    App& running = start({"--game", "dk2", "--capture-frame", "2", "--capture", path});
+    ASSERT_EQ(running.mode, AppMode::SheetViewer);
+    running.settings.interpolation = true;
+    const Image image = secondFrame(running, path);
+    ASSERT_EQ(image.width, 1400);
+    // Stage units are two window pixels.
+    const struct {
+        const char* what;
+        int x, y;  // stage units
+        Pixel expected;
+    } probes[] = {
+        {"background", 350, 100, blue},
+        {"tiles along the bottom", 50, 370, green},
+        {"past the tiles", 300, 370, blue},
+        // Two steps took the figure from 200 to 203 and 206; drawn at the
+        // start of the step (alpha 0), its 192-unit cell starts at 203 - 96.
+        {"the walking figure", 107, 265, red},
+        {"the figure's right end", 298, 265, red},
+        {"before the figure", 106, 265, blue},
+        {"after the figure", 299, 265, blue},
+    };
+    for (const auto& p : probes) {
+        const auto pixel = image.at(2 * p.x + 1, 2 * p.y + 1);
+        EXPECT_EQ(pixel, p.expected) << p.what;
+    }
 }

@@ -62,6 +62,14 @@ TEST_F(AppStart, AnImportedGameIsLoadedAndShowsItsLogo) {
     EXPECT_EQ(record.calls, (Calls{"loadData " + dataDir() + "/dk2", "showLogoScreen"}));
     EXPECT_EQ(record.stores.renderer, started.renderer);
     EXPECT_EQ(record.stores.lang, &started.lang);
+    EXPECT_EQ(record.stores.symbols, &started.symbols);
+    EXPECT_EQ(record.stores.shapes, &started.shapes);
+    EXPECT_EQ(record.stores.sheets, &started.sheets);
+    EXPECT_EQ(record.stores.masks, &started.masks);
+    // No pictures were imported: the shapes fall back to scale 1, the sheets find no index.
+    EXPECT_EQ(started.shapes.directory, dataDir() + "/dk2/shapes/1x/");
+    EXPECT_EQ(started.sheets.directory, dataDir() + "/dk2/sheets/");
+    EXPECT_EQ(started.sheets.scale, started.shapes.scale);
 }
 
 TEST_F(AppStart, GameDataThatDoesNotLoadLeavesNoGameAndShowsTheSheetViewer) {

@@ -14,7 +14,7 @@
 #include "EffectManager.h"
 #include "Enemy.h"
 #include "EnemyManager.h"
-#include "GameFixture.h"
+#include "MinimalGame.h"
 #include "GameHUD.h"
 #include "GameObject.h"
 #include "ItemManager.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeManager.h"
-#include "GameFixture.h"
+#include "MinimalGame.h"
 #include "IndexedSwf.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"

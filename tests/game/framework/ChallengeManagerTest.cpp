@@ -8,7 +8,7 @@
 
 #include "ChallengeManager.h"
 #include "DataManager.h"
-#include "GameFixture.h"
+#include "MinimalGame.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
 #include "MovieClip.h"

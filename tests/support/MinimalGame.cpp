@@ -1,4 +1,4 @@
-#include "GameFixture.h"
+#include "MinimalGame.h"
 
 #include <cstdint>
 #include <vector>

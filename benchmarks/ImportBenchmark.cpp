@@ -1,0 +1,57 @@
+// Shapes drawn and saved per second, on one thread and on eight, over a
+// generated movie of typical game art; and a whole import of the same movie.
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL.h>
+
+#include "Fixtures.h"
+#include "GameMovie.h"
+#include "Importer.h"
+#include "LogCapture.h"
+#include "RasterMovie.h"
+
+namespace {
+
+constexpr int kShapes = 3000;
+
+const std::vector<uint8_t>& typicalMovie() {
+    static const std::vector<uint8_t> file = testsupport::typicalShapesMovie(kShapes);
+    return file;
+}
+
+void writeShapes(benchmark::State& state) {
+    testsupport::RasterMovie movie(typicalMovie());
+    testsupport::TempDir dir;
+    const auto workers = unsigned(state.range(0));
+    for (auto _ : state) {
+        if (!movie.raster->writeShapes(dir.str(), 2, nullptr, workers))
+            state.SkipWithError("the shapes were not written");
+    }
+    state.counters["shapes/s"] = benchmark::Counter(double(kShapes), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(writeShapes)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The whole import at the machine's own number of drawing threads.
+void importMovie(benchmark::State& state) {
+    testsupport::TempDir dir;
+    const std::string path = (dir.path() / "typical.swf").string();
+    testsupport::writeFile(path, typicalMovie());
+    for (auto _ : state) {
+        swfimport::Importer importer;
+        if (!importer.run(path, dir.str(), nullptr, "dk2")) state.SkipWithError(importer.error.c_str());
+    }
+    state.counters["shapes/s"] = benchmark::Counter(double(kShapes), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(importMovie)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The import logs a line per sheet class the movie lacks.
+    const testsupport::LogCapture quiet;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Images of an imported game (shape pictures, sprite sheets) read from disk
+// into SDL surfaces and textures.
+
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// The PNG, JPEG or GIF file as a surface of SDL_PIXELFORMAT_RGBA32 (bytes
+// red, green, blue, alpha; straight alpha), owned by the caller. Null when
+// the file cannot be read or decoded, with SDL's error text saying why.
+SDL_Surface* loadImageSurface(const std::string& path);
+
+// The file as a texture with linear filtering and ordinary alpha blending;
+// null, with SDL's error text saying why, when it cannot be loaded.
+SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+// Drawing a clip tree: display-list entries with their interpolated
+// placements and colour transforms, masked groups, attached clips and image
+// quads.
+
+#include <algorithm>
+
+#include <SDL3/SDL.h>
+
+#include "MaskStack.h"
+#include "MovieClip.h"
+#include "RenderContext.h"
+#include "SwfIndex.h"
+
+namespace engine {
+
+using swfimport::CharacterKind;
+
+void MovieClip::render(const RenderContext& context, const Affine& parent, const ColorTransform& parentColor) const {
+    if (grayscale && !context.grayscale) {
+        RenderContext gray = context;
+        gray.grayscale = true;
+        render(gray, parent, parentColor);
+        return;
+    }
+    for (const Attached& a : attached)
+        if (a.below) renderAttached(context, a, parent, parentColor);
+    for (size_t i = 0; i < children.size();) {
+        if (children[i].track->clipDepth == 0) {
+            renderChild(context, children[i], parent, parentColor);
+            ++i;
+        } else {
+            i = renderMaskGroup(context, i, parent, parentColor);
+        }
+    }
+    for (const Attached& a : attached)
+        if (!a.below) renderAttached(context, a, parent, parentColor);
+    renderBitmaps(context, parent, parentColor);
+}
+
+size_t MovieClip::renderMaskGroup(const RenderContext& context, size_t maskIndex, const Affine& parent,
+                                  const ColorTransform& parentColor) const {
+    const uint16_t clipDepth = children[maskIndex].track->clipDepth;
+    size_t end = maskIndex + 1;
+    while (end < children.size() && children[end].track->depth <= clipDepth) ++end;
+    if (!context.masks) {
+        for (size_t i = maskIndex + 1; i < end; ++i) renderChild(context, children[i], parent, parentColor);
+        return end;
+    }
+    // The content and the mask land in targets of their own this frame:
+    // they show where they are now.
+    RenderContext still = context;
+    still.interpolate = false;
+    context.masks->drawMasked(
+        context.renderer,
+        [&](const Affine& toTarget) {
+            for (size_t i = maskIndex + 1; i < end; ++i)
+                renderChild(still, children[i], toTarget * parent, parentColor);
+        },
+        [&](const Affine& toTarget) { renderChild(still, children[maskIndex], toTarget * parent, ColorTransform{}); });
+    return end;
+}
+
+void MovieClip::renderAttached(const RenderContext& context, const Attached& entry, const Affine& parent,
+                               const ColorTransform& parentColor) const {
+    const MovieClip& clip = *entry.clip;
+    if (!clip.visible || clip.maskedClip) return;
+    const Affine transform = parent * clip.localAffine();
+    const MovieClip* mask = clip.mask;
+    const bool maskIsSibling =
+        mask && std::any_of(attached.begin(), attached.end(), [&](const Attached& a) { return a.clip.get() == mask; });
+    if (!maskIsSibling || !context.masks) {
+        clip.render(context, transform, parentColor);
+        return;
+    }
+    context.masks->drawMasked(
+        context.renderer, [&](const Affine& toTarget) { clip.render(context, toTarget * transform, parentColor); },
+        [&](const Affine& toTarget) { mask->render(context, toTarget * (parent * mask->localAffine()), ColorTransform{}); });
+}
+
+void MovieClip::renderChild(const RenderContext& context, const Child& entry, const Affine& parent,
+                            const ColorTransform& parentColor) const {
+    const Track& track = *entry.track;
+    ColorTransform own = track.keyframeAt(currentFrame).colorTransform;
+    if (const Keyframe* previous = interpolationSource(entry, context.interpolate))
+        own = lerp(previous->colorTransform, own, context.alpha);
+    const Affine transform = parent * placementOf(entry, context.interpolate, context.alpha);
+    ColorTransform color = own.under(parentColor);
+    if (const std::string* name = instanceName(entry))
+        for (const auto& [key, value] : alphaOverrides)
+            if (key == *name) {
+                color.aMul *= value;
+                color.aAdd *= value;
+            }
+    if (color.aMul <= 0 && color.aAdd <= 0) return;
+
+    if (!entry.clip) {
+        if (CharacterKind(library->kindOf(track.characterId)) == CharacterKind::Shape)
+            context.drawShape(track.characterId, transform, color);
+        return;
+    }
+    const MovieClip& clip = *entry.clip;
+    if (!clip.visible || clip.maskedClip) return;
+    const Child* maskEntry = nullptr;
+    if (clip.mask)
+        for (const Child& other : children)
+            if (other.clip.get() == clip.mask) maskEntry = &other;
+    if (!maskEntry || !context.masks) {
+        clip.render(context, transform, color);
+        return;
+    }
+    const Affine maskTransform = parent * placementOf(*maskEntry, context.interpolate, context.alpha);
+    context.masks->drawMasked(
+        context.renderer, [&](const Affine& toTarget) { clip.render(context, toTarget * transform, color); },
+        [&](const Affine& toTarget) { maskEntry->clip->render(context, toTarget * maskTransform, ColorTransform{}); });
+}
+
+void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent,
+                              const ColorTransform& parentColor) const {
+    for (const Bitmap& bitmap : bitmaps) {
+        if (!bitmap.texture) continue;
+        float w = 0, h = 0;
+        SDL_GetTextureSize(bitmap.texture, &w, &h);
+        const Quad quad{bitmap.x,
+                        bitmap.y,
+                        bitmap.x + bitmap.width,
+                        bitmap.y + bitmap.height,
+                        bitmap.srcX / w,
+                        bitmap.srcY / h,
+                        (bitmap.srcX + bitmap.srcW) / w,
+                        (bitmap.srcY + bitmap.srcH) / h};
+        drawQuad(context.renderer, bitmap.texture, parent, quad, parentColor.rMul, parentColor.gMul,
+                 parentColor.bMul, parentColor.aMul);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// What every drawing call of the engine gets: where to draw, the stores of
+// the loaded game, and how this pass draws (interpolation, masks, gray).
+
+#include <cstdint>
+
+#include "Transform.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class MaskStack;
+class ShapeTextures;
+class SymbolLibrary;
+class TextRenderer;
+
+struct RenderContext {
+    SDL_Renderer* renderer = nullptr;
+    SymbolLibrary* library = nullptr;
+    ShapeTextures* shapes = nullptr;
+    TextRenderer* text = nullptr;  // null: no text is drawn
+    bool interpolate = false;      // placements blend the previous and current frame
+    float alpha = 1;               // fraction of the logic step elapsed since the last tick
+    MaskStack* masks = nullptr;    // null: masked content is drawn plainly, mask layers not at all
+    bool grayscale = false;        // shapes are drawn with their gray textures
+
+    // One pre-rendered shape under `transform`; the colour transform's
+    // multipliers tint it and its positive red, green and blue offsets are
+    // added with the shape's white silhouette. Missing bounds or textures draw
+    // nothing.
+    void drawShape(uint16_t id, const Affine& transform, const ColorTransform& color) const;
+};
+
+// A texture quad: the rectangle from (x0, y0) to (x1, y1) mapped by
+// `transform`, showing the texture rectangle from (u0, v0) to (u1, v1) in
+// texture coordinates (0 ... 1), every corner coloured (r, g, b, a), each
+// clamped to 0 ... 1.
+struct Quad {
+    float x0, y0, x1, y1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
+              float g, float b, float a);
+
+}  // namespace engine

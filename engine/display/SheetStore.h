@@ -1,0 +1,76 @@
+#pragma once
+// The sprite sheets of an imported game: large images from the sheets folder,
+// found through sheets/index.txt and loaded the first time each is asked for
+// by name. Actors, tiles and backgrounds are drawn from clipped regions of
+// them, and a world's five tile-layer sheets are composed into one tile
+// sheet. Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct Sheet {
+    SDL_Texture* texture = nullptr;  // null when the sheet could not be loaded
+    float originX = 0, originY = 0;  // sheet coordinates of the texture's top-left pixel
+    float scale = 1;                 // texture pixels per sheet unit
+    float width = 0, height = 0;     // extent in sheet units; 0 = no clipping
+    bool composed = false;           // a tile sheet made by tileSheetTarget
+};
+
+class SheetStore {
+public:
+    struct IndexEntry {
+        float originX = 0, originY = 0, width = 0, height = 0;
+        bool bitmap = false;  // stored at 1x, else at the vector scale
+    };
+
+    SDL_Renderer* renderer = nullptr;
+    std::string directory;  // <game>/sheets/
+    int32_t scale = 1;      // N: pixels per unit of the vector sheets
+    std::unordered_map<std::string, IndexEntry> index;
+
+    SheetStore() = default;
+    ~SheetStore();
+    SheetStore(const SheetStore&) = delete;
+    SheetStore& operator=(const SheetStore&) = delete;
+
+    // Reads the game's sheets/index.txt; false, and logged, when it is missing.
+    bool loadIndex(SDL_Renderer* renderer, const std::string& gameDirectory, int32_t scale);
+
+    // The named sheet, loaded on first use; null when it is not in the index
+    // or its file cannot be loaded (logged once per name).
+    Sheet* get(const std::string& name);
+
+    // Draws the source rectangle (sheet units) with its top-left corner at
+    // (dstX, dstY), one sheet unit to one render unit, into the current
+    // target. What lies outside the sheet or its texture is not drawn.
+    void drawRegion(const Sheet& sheet, float srcX, float srcY, float srcW, float srcH, float dstX,
+                    float dstY) const;
+
+    // The tile set's solid, soft, bridge, blocks and details layers composed
+    // as bands of one sheet, with the edges of its tiles bled so that scaled
+    // drawing does not pull in transparent pixels. The five layer sheets are
+    // unloaded afterwards. Null when the texture cannot be made.
+    Sheet* tileSheetTarget(const std::string& tileSet);
+
+    // Destroys every loaded texture and forgets the sheets; the index stays.
+    void releaseTextures();
+
+private:
+    Sheet* remember(const std::string& name, const Sheet& sheet);
+    void forget(const std::string& name);
+    // Replaces the composed sheet's render target by a static copy whose
+    // tile edges are bled.
+    void bleedTileEdges(Sheet& sheet) const;
+
+    // Every name asked for, failures included; the map keeps its values in
+    // place, so the pointers handed out stay valid until they are forgotten.
+    std::unordered_map<std::string, Sheet> sheets_;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// Embedded fonts: their records, their glyph pages, and text.json.
+
+#include "Fonts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL3/SDL.h>
+
+#include "PngWriter.h"
+#include "RasterizerImpl.h"
+
+namespace swfimport {
+namespace {
+
+constexpr uint16_t kDefineFont2 = 48, kDefineFont3 = 75;
+constexpr uint16_t kDefineText = 11, kDefineText2 = 33, kDefineEditText = 37;
+
+// Glyph records may point anywhere in the body, every one at the same long
+// outline; reading is bounded by twice the body, which no font that lays its
+// glyphs side by side comes near.
+uint64_t glyphReadBudget(uint64_t length) { return 2 * length + 64; }
+
+uint64_t readSized(const uint8_t* data, uint64_t end, uint64_t position, bool wide) {
+    if (!wide) return readWord(data, end, position);
+    const uint64_t low = readWord(data, end, position);
+    return low | (uint64_t(readWord(data, end, position)) << 16);
+}
+
+std::string joined(const std::vector<std::string>& entries, const char* separator) {
+    std::string out;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += separator;
+        out += entries[i];
+    }
+    return out;
+}
+
+// One glyph as a shape of one white fill.
+ParsedShape glyphShape(EdgeList edges) {
+    ParsedShape shape;
+    StyleGroup group;
+    FillStyle white;
+    white.color = Color{1, 1, 1, 1};
+    group.fillStyles.push_back(white);
+    group.fillEdges.push_back(std::move(edges));
+    shape.groups.push_back(std::move(group));
+    return shape;
+}
+
+bool writeWhole(const std::string& path, const std::string& text) {
+    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "wb");
+    if (!io) return false;
+    const bool written = SDL_WriteIO(io, text.data(), text.size()) == text.size();
+    return SDL_CloseIO(io) && written;
+}
+
+}  // namespace
+
+FontRecord readFont(uint16_t id, const Tag& tag) {
+    const uint8_t* body = tag.data;
+    const uint64_t length = tag.length;
+    FontRecord font;
+    font.em = tag.code == kDefineFont3 ? 20480 : 1024;
+    uint64_t position = 2;
+    const uint8_t flags = readByte(body, length, position);
+    const bool hasLayout = flags & 0x80, wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
+    font.italic = flags & 0x02;
+    font.bold = flags & 0x01;
+    position = 4;
+    const uint64_t nameLength = readByte(body, length, position);
+    if (length > 5) {
+        font.name.assign(reinterpret_cast<const char*>(body) + 5, size_t(std::min(nameLength, length - 5)));
+        while (!font.name.empty() && font.name.back() == '\0') font.name.pop_back();
+    }
+    position = 5 + nameLength;
+    const uint64_t count = readWord(body, length, position);
+    const uint64_t table = 7 + nameLength;
+    const uint64_t offsetSize = wideOffsets ? 4 : 2, codeSize = wideCodes ? 2 : 1;
+    const uint64_t codes = table + readSized(body, length, table + count * offsetSize, wideOffsets);
+
+    font.codes.resize(size_t(count));
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t at = codes + i * codeSize;
+        font.codes[size_t(i)] = wideCodes ? readWord(body, length, at) : readByte(body, length, at);
+    }
+    font.advances.assign(size_t(count), 0);
+    const uint64_t layout = codes + count * codeSize;
+    if (hasLayout && layout + 6 <= length) {
+        uint64_t at = layout;
+        font.ascent = readWord(body, length, at);
+        font.descent = readWord(body, length, at);
+        font.leading = int16_t(readWord(body, length, at));
+        for (uint64_t i = 0; i < count && at + 2 <= length; ++i)
+            font.advances[size_t(i)] = int16_t(readWord(body, length, at));
+    }
+
+    font.glyphs.resize(size_t(count));
+    uint64_t budget = glyphReadBudget(length);
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t start = table + readSized(body, length, table + i * offsetSize, wideOffsets);
+        uint64_t stop = start;
+        EdgeList edges = readGlyphEdges(body, length, start, &stop);
+        const uint64_t used = stop > start ? stop - start : 0;
+        if (used > budget) {
+            SDL_Log("Import: font %u glyph records overlap, glyphs from %u on left empty", unsigned(id), unsigned(i));
+            break;
+        }
+        budget -= used;
+        font.glyphs[size_t(i)] = std::move(edges);
+    }
+    return font;
+}
+
+GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit, int pageWidth) {
+    GlyphPage page;
+    page.width = pageWidth;
+    page.cells.resize(glyphs.size());
+    int x = 1, y = 1, rowHeight = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        EdgeList& edges = glyphs[i];
+        if (edges.empty()) continue;
+        Bounds extent;
+        for (const ShapeEdge& e : edges) {
+            extent.add(float(e.x0) * unit, float(e.y0) * unit);
+            extent.add(float(e.cx) * unit, float(e.cy) * unit);
+            extent.add(float(e.x1) * unit, float(e.y1) * unit);
+        }
+        const float x0 = std::floor(extent.minX), x1 = std::ceil(extent.maxX);
+        const float y0 = std::floor(extent.minY), y1 = std::ceil(extent.maxY);
+        // Judged as floats, so that a glyph of any size is refused before a
+        // size becomes an int: it must fit a row of its own, and its cell
+        // alone must keep the page within the largest image.
+        const float spanX = x1 - x0, spanY = y1 - y0;
+        bool fits = !extent.empty() && 1 + spanX + 3 <= float(pageWidth) &&
+                    1 + spanY + 2 + 1 <= float(kMaxGlyphPageHeight);
+        if (fits) {
+            const int glyphWidth = int(spanX), cellHeight = int(spanY) + 2;
+            int cellX = x, cellY = y, height = rowHeight;
+            if (pageWidth < cellX + glyphWidth + 3) {
+                cellY += height + 1;
+                cellX = 1;
+                height = 0;
+            }
+            height = std::max(height, cellHeight);
+            fits = int64_t(cellY) + height + 1 <= kMaxGlyphPageHeight;
+            if (fits) {
+                GlyphCell& cell = page.cells[i];
+                cell.x = cellX;
+                cell.y = cellY;
+                cell.width = glyphWidth + 2;
+                cell.height = cellHeight;
+                cell.originX = 1 - x0;
+                cell.originY = 1 - y0;
+                cell.edges = std::move(edges);
+                x = cellX + glyphWidth + 3;
+                y = cellY;
+                rowHeight = height;
+            }
+        }
+        if (!fits) SDL_Log("Import: font %u glyph %zu too large for its page, left empty", unsigned(fontId), i);
+    }
+    page.height = std::max(1, y + rowHeight + 1);
+    return page;
+}
+
+std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page) {
+    const double toEm = double(kTextEm) / font.em;
+    std::vector<std::string> glyphs;
+    for (size_t i = 0; i < font.codes.size() && i < page.cells.size(); ++i) {
+        const GlyphCell& c = page.cells[i];
+        glyphs.push_back(jsonNumbers({double(font.codes[i]), font.advances[i] * toEm, double(c.x), double(c.y),
+                                      double(c.width), double(c.height), c.originX, c.originY}));
+    }
+    return entryKey(id) + "{\"name\": " + jsonQuote(font.name) + ", \"bold\": " + (font.bold ? "true" : "false") +
+           ", \"italic\": " + (font.italic ? "true" : "false") +
+           ", \"ascent\": " + formatNumber(font.ascent * toEm) + ", \"descent\": " + formatNumber(font.descent * toEm) +
+           ", \"leading\": " + formatNumber(font.leading * toEm) + ", \"glyphs\": [" + joined(glyphs, ",") + "]}";
+}
+
+bool Rasterizer::writeFonts(const std::string& gameFolder, int scale) { return impl_->writeFonts(gameFolder, scale); }
+
+bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale) {
+    const std::string pages = gameFolder + "/fonts/" + std::to_string(scale) + "x";
+    SDL_CreateDirectory((gameFolder + "/fonts").c_str());
+    SDL_CreateDirectory(pages.c_str());
+    std::vector<std::string> fonts, texts, edits;
+
+    for (const auto& [id, kind] : index.kinds) {
+        const auto found = index.tags.find(id);
+        if (found == index.tags.end()) continue;
+        const Tag& tag = found->second;
+        if (kind == uint8_t(CharacterKind::Font)) {
+            if ((tag.code != kDefineFont2 && tag.code != kDefineFont3) || tag.length <= 6) continue;
+            FontRecord font = readFont(id, tag);
+            const float k = float(kTextEm) * float(scale) * 20 / float(font.em);
+            GlyphPage page = layoutGlyphs(id, std::move(font.glyphs), k / 20, 1024 * scale);
+            if (const SurfacePtr image = createImage(page.width, page.height)) {
+                const CanvasPtr canvas = createCanvas(image.get());
+                for (GlyphCell& cell : page.cells) {
+                    if (cell.width <= 0) continue;
+                    const Matrix m{k, 0, 0, k, float(cell.x) + cell.originX, float(cell.y) + cell.originY};
+                    fillShape(canvas.get(), glyphShape(std::move(cell.edges)), m, Cxform{});
+                }
+                savePng(image.get(), pages + "/" + std::to_string(id) + ".png");
+            } else {
+                SDL_Log("Import: glyph page of font %u could not be made (%dx%d)", unsigned(id), page.width,
+                        page.height);
+            }
+            fonts.push_back(fontEntry(id, font, page));
+        } else if (kind == uint8_t(CharacterKind::StaticText)) {
+            if ((tag.code == kDefineText || tag.code == kDefineText2) && tag.length > 4)
+                texts.push_back(staticTextEntry(id, tag));
+        } else if (kind == uint8_t(CharacterKind::EditText)) {
+            if (tag.code == kDefineEditText && tag.length > 4) edits.push_back(editTextEntry(id, tag));
+        }
+    }
+
+    std::string text = "{\n\"em\": ";
+    text += std::to_string(kTextEm) + ", \"scale\": " + std::to_string(scale) + ",\n\"fonts\": {\n" +
+            joined(fonts, ",\n") + "\n},\n\"texts\": {\n" + joined(texts, ",\n") + "\n},\n\"edits\": {\n" +
+            joined(edits, ",\n") + "\n}\n}\n";
+    return writeWhole(gameFolder + "/text.json", text);
+}
+
+}  // namespace swfimport

@@ -1,0 +1,40 @@
+#pragma once
+// Every image the importer writes goes out as a PNG of straight 8-bit RGBA.
+// Transparent pixels next to visible ones take their neighbours' colour, so
+// that a texture sampled with filtering does not darken at its edges.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+namespace swfimport {
+
+// Writes images one after another and keeps its buffers between them: a
+// drawing thread saves hundreds of images, and fresh buffers for each cost
+// more in page faults than the encoding itself.
+class PngWriter {
+public:
+    // Writes a Cairo image surface (premultiplied ARGB32) as a PNG file;
+    // false when the image holds no pixels or the file cannot be written.
+    bool save(cairo_surface_t* image, const std::string& path);
+
+    // The pixels of a premultiplied ARGB32 image (rows `stride` bytes apart)
+    // as straight R, G, B, A bytes with packed rows, colour bled two pixels
+    // out from every visible pixel. Valid until the next call.
+    const std::vector<uint8_t>& straighten(const uint8_t* pixels, int width, int height, int stride);
+
+private:
+    void bleed(int width, int height);
+
+    std::vector<uint8_t> rgba_;
+    std::vector<uint8_t> known_;  // per pixel: 0 unknown, 1 known, 2 coloured in this pass
+    std::vector<uint8_t> near_[3];  // per column of three rows: a known pixel at or beside it
+    std::vector<uint8_t> png_;
+};
+
+std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, int stride);
+bool savePng(cairo_surface_t* image, const std::string& path);
+
+}  // namespace swfimport

@@ -1,0 +1,390 @@
+// Drawing clip trees on both renderers: masks of every kind (timeline mask
+// layers, masked siblings, attached masks, masks inside masks), colour
+// transforms, alpha, grayscale, interpolated placements and image quads.
+// The masked frames are saved as PNG files beside the test program.
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "BuiltLibrary.h"
+#include "MaskStack.h"
+#include "MovieClip.h"
+#include "Offscreen.h"
+#include "RenderContext.h"
+#include "ShapeTextures.h"
+#include "SwfTags.h"
+
+using namespace testsupport;
+using engine::Affine;
+using engine::ColorTransform;
+using engine::MovieClip;
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+const Pixel kRed{220, 0, 0, 255}, kGreen{0, 200, 0, 255}, kMaskBlue{0, 0, 255, 255}, kBackground{30, 30, 30, 255};
+
+Place placed(uint16_t depth, uint16_t character, float x, float y) {
+    Place p = placeAt(depth, character);
+    p.matrix = swfimport::Matrix{1, 0, 0, 1, x, y};
+    return p;
+}
+
+// Shapes: 1 a 40-unit square (red), 2 a 20 x 40 bar (blue, used as a mask),
+// 3 a 10-unit square (green). Classes:
+//   Masked (20): the bar at (10, 10) masks the square at depth 2; the small
+//     square at (50, 50), depth 3, lies past the mask's depths.
+//   Content (22), Cover (23): the square and the bar alone.
+//   Pair (21): Content named "content" and Cover named "cover" at (10, 10).
+//   Mover (24): the small square at x 0, then at x 10 with its green removed.
+//   Tinted (25): small squares with colour transforms, and a Box whose alpha is 0.
+//   Box (26): the small square.
+SwfBuilder renderMovie() {
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 40, 40)).tag(shapeBox(2, 0, 0, 20, 40)).tag(shapeBox(3, 0, 0, 10, 10));
+
+    SwfBuilder masked;
+    Place mask = placed(1, 2, 10, 10);
+    mask.clipDepth = 2;
+    masked.tag(placeObject(mask)).tag(placeObject(placeAt(2, 1))).tag(placeObject(placed(3, 3, 50, 50))).showFrame();
+    movie.tag(defineSprite(20, 1, masked));
+
+    SwfBuilder content, cover, box;
+    content.tag(placeObject(placeAt(1, 1))).showFrame();
+    cover.tag(placeObject(placeAt(1, 2))).showFrame();
+    box.tag(placeObject(placeAt(1, 3))).showFrame();
+    movie.tag(defineSprite(22, 1, content)).tag(defineSprite(23, 1, cover)).tag(defineSprite(26, 1, box));
+
+    SwfBuilder pair;
+    Place contentAt = placeAt(1, 22);
+    contentAt.name = "content";
+    Place coverAt = placed(2, 23, 10, 10);
+    coverAt.name = "cover";
+    pair.tag(placeObject(contentAt)).tag(placeObject(coverAt)).showFrame();
+    movie.tag(defineSprite(21, 1, pair));
+
+    SwfBuilder mover;
+    Place moved;
+    moved.depth = 1;
+    moved.move = true;
+    moved.matrix = swfimport::Matrix{1, 0, 0, 1, 10, 0};
+    moved.cxform = swfimport::Cxform{1, 0, 1, 1, 0, 0, 0, 0};
+    mover.tag(placeObject(placeAt(1, 3))).showFrame().tag(placeObject(moved)).showFrame();
+    movie.tag(defineSprite(24, 2, mover));
+
+    SwfBuilder tinted;
+    Place brighter = placeAt(1, 3);
+    brighter.cxform = swfimport::Cxform{1, 1, 1, 1, 0.5f, 0, 0, 0};
+    Place darker = placed(2, 3, 20, 0);
+    darker.cxform = swfimport::Cxform{1, 0.5f, 1, 1, -0.5f, 0, 0, 0};
+    Place faded = placed(3, 3, 40, 0);
+    faded.name = "faded";
+    Place hidden = placed(4, 26, 60, 0);
+    hidden.name = "hidden";
+    hidden.cxform = swfimport::Cxform{1, 1, 1, 0, 0, 0, 0, 0};
+    tinted.tag(placeObject(brighter)).tag(placeObject(darker)).tag(placeObject(faded)).tag(placeObject(hidden));
+    movie.tag(defineSprite(25, 1, tinted.showFrame()));
+
+    movie.tag(symbolClass({{20, "Masked"},
+                           {21, "Pair"},
+                           {22, "Content"},
+                           {23, "Cover"},
+                           {24, "Mover"},
+                           {25, "Tinted"},
+                           {26, "Box"}}));
+    return movie;
+}
+
+SDL_Texture* textureOf(SDL_Renderer* renderer, RgbaImage& image) {
+    SDL_Surface* surface =
+        SDL_CreateSurfaceFrom(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_DestroySurface(surface);
+    return texture;
+}
+
+class RenderTest : public testing::TestWithParam<const char*> {
+protected:
+    // A 100 x 100 stage letterboxed into 240 x 200 pixels: two pixels a unit,
+    // bars of 20 pixels left and right.
+    static constexpr int kWindowW = 240, kWindowH = 200, kStage = 100;
+
+    OffscreenRenderer screen{GetParam(), kWindowW, kWindowH};
+    GameFolder game;
+    std::unique_ptr<engine::SymbolLibrary> library = libraryOf(renderMovie());
+    engine::ShapeTextures shapes;
+    engine::MaskStack masks;
+
+    void SetUp() override {
+        ASSERT_TRUE(screen);
+        game.shape(1, RgbaImage(80, 80, kRed));
+        game.shape(2, RgbaImage(40, 80, kMaskBlue));
+        game.shape(3, RgbaImage(20, 20, kGreen));
+        shapes.init(screen.renderer(), game.path(), 2);
+    }
+
+    void TearDown() override { MovieClip::flushDeferredDeletes(); }
+
+    engine::RenderContext context(bool withMasks = true) {
+        return {screen.renderer(), library.get(), &shapes, nullptr, false, 1, withMasks ? &masks : nullptr, false};
+    }
+
+    std::unique_ptr<MovieClip> make(const char* className) {
+        auto clip = MovieClip::create(library.get(), className);
+        EXPECT_NE(clip, nullptr) << className;
+        return clip;
+    }
+
+    // Draws the clip on the window's stage and returns the window's pixels.
+    RgbaImage onStage(const MovieClip& clip, const engine::RenderContext& ctx) {
+        SDL_SetRenderTarget(screen.renderer(), nullptr);
+        SDL_SetRenderLogicalPresentation(screen.renderer(), kStage, kStage, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        SDL_SetRenderDrawColor(screen.renderer(), kBackground[0], kBackground[1], kBackground[2], 255);
+        SDL_RenderClear(screen.renderer());
+        clip.render(ctx, Affine{}, ColorTransform{});
+        return screen.read();
+    }
+
+    // The window pixel in the middle of a stage unit.
+    static Pixel stageAt(const RgbaImage& window, int x, int y) { return window.at(20 + 2 * x + 1, 2 * y + 1); }
+
+    // Draws the clip into a target of that many pixels cleared to opaque black.
+    RgbaImage inTarget(const MovieClip& clip, int width, int height, const Affine& transform = {},
+                       const ColorTransform& color = {}, const engine::RenderContext* ctx = nullptr) {
+        screen.target(width, height, {0, 0, 0, 255});
+        clip.render(ctx ? *ctx : context(), transform, color);
+        return screen.read();
+    }
+};
+
+struct Probe {
+    const char* what;
+    int x, y;  // stage units
+    Pixel expected;
+};
+
+struct MaskCase {
+    const char* name;
+    std::function<std::unique_ptr<MovieClip>(engine::SymbolLibrary*)> build;
+    std::vector<Probe> probes;
+    size_t levels;  // mask nesting levels used
+};
+
+// The square spans 0 ... 40 and the bar 10 ... 30 by 10 ... 50 in every case.
+std::vector<MaskCase> maskCases() {
+    const Probe inside{"content inside the mask", 20, 20, kRed};
+    const Probe outside{"content outside the mask", 35, 20, kBackground};
+    const Probe maskOnly{"mask without content", 15, 45, kBackground};
+    const Probe away{"nothing", 5, 5, kBackground};
+    return {
+        {"layer",
+         [](engine::SymbolLibrary* library) { return MovieClip::create(library, "Masked"); },
+         {inside, outside, maskOnly, away, {"after the masked depths", 55, 55, kGreen}},
+         1},
+        {"sibling",
+         [](engine::SymbolLibrary* library) {
+             auto pair = MovieClip::create(library, "Pair");
+             pair->getChildByName("content")->setMask(pair->getChildByName("cover"));
+             return pair;
+         },
+         {inside, outside, maskOnly, away},
+         1},
+        {"attached",
+         [](engine::SymbolLibrary* library) {
+             auto root = MovieClip::createEmpty(library);
+             MovieClip* content = root->attach("content", MovieClip::create(library, "Content"));
+             MovieClip* cover = root->attach("cover", MovieClip::create(library, "Cover"));
+             cover->hasPosition = true;
+             cover->x = cover->y = 10;
+             content->setMask(cover);
+             return root;
+         },
+         {inside, outside, maskOnly, away},
+         1},
+        {"nested",
+         [](engine::SymbolLibrary* library) {
+             // The layer case, masked again by the bar at (0, 0).
+             auto root = MovieClip::createEmpty(library);
+             MovieClip* masked = root->attach("masked", MovieClip::create(library, "Masked"));
+             masked->setMask(root->attach("cover", MovieClip::create(library, "Cover")));
+             return root;
+         },
+         {{"inside both masks", 15, 20, kRed},
+          {"outside the outer mask", 25, 20, kBackground},
+          {"outside the inner mask", 5, 20, kBackground},
+          {"cut by the outer mask", 55, 55, kBackground}},
+         2},
+    };
+}
+
+TEST_P(RenderTest, MaskedClipShowsContentOnlyInsideTheMask) {
+    for (const MaskCase& c : maskCases()) {
+        SCOPED_TRACE(c.name);
+        const auto clip = c.build(library.get());
+        ASSERT_NE(clip, nullptr);
+        const RgbaImage window = onStage(*clip, context());
+        ASSERT_EQ(window.width, kWindowW);
+        EXPECT_TRUE(savePng(window, std::filesystem::path(OMBRIN_CAPTURE_DIR) / (std::string("masked-") + c.name + "-" + GetParam() + ".png")));
+        for (const Probe& p : c.probes) {
+            const Pixel pixel = stageAt(window, p.x, p.y);
+            EXPECT_TRUE(near(pixel, p.expected)) << p.what << ": " << describe(pixel);
+        }
+        EXPECT_EQ(window.at(5, 100), kBackground) << "the letterbox bar";
+        EXPECT_EQ(masks.depth, 0u);
+        EXPECT_EQ(masks.levels.size(), c.levels);
+        EXPECT_EQ(masks.logicalWidth, kStage);
+        EXPECT_EQ(masks.targetWidth, 200) << "the presentation's output rectangle";
+        EXPECT_EQ(masks.targetHeight, 200);
+    }
+}
+
+TEST_P(RenderTest, MaskEdgesBlendTheSameOnEveryRenderer) {
+    // The bar's first column is half transparent: both ways of compositing
+    // scale the content there by the mask's alpha.
+    RgbaImage softEdge(40, 80, kMaskBlue);
+    for (int y = 0; y < 80; ++y) softEdge.set(0, y, {0, 0, 255, 128});
+    game.shape(2, softEdge);
+    auto root = MovieClip::createEmpty(library.get());
+    MovieClip* content = root->attach("content", make("Content"));
+    MovieClip* cover = root->attach("cover", make("Cover"));
+    cover->hasPosition = true;
+    cover->x = cover->y = 10;
+    content->setMask(cover);
+    const RgbaImage window = onStage(*root, context());
+    // Unit 10 covers window pixels 40 and 41 past the 20-pixel bar: the
+    // bar's first picture column lands on 40.
+    const Pixel edge = window.at(20 + 20, 30);
+    EXPECT_TRUE(near(edge, {125, 15, 15, 255}, 6)) << describe(edge);
+    EXPECT_TRUE(near(window.at(20 + 21, 30), kRed)) << describe(window.at(20 + 21, 30));
+    EXPECT_TRUE(near(window.at(20 + 19, 30), kBackground)) << describe(window.at(20 + 19, 30));
+}
+
+TEST_P(RenderTest, WithoutMaskStackMasksAreNotApplied) {
+    const auto clip = make("Masked");
+    const RgbaImage window = onStage(*clip, context(false));
+    EXPECT_TRUE(near(stageAt(window, 35, 20), kRed)) << "content drawn plainly";
+    EXPECT_TRUE(near(stageAt(window, 15, 45), kBackground)) << "the mask layer is not drawn";
+    EXPECT_TRUE(near(stageAt(window, 55, 55), kGreen));
+    EXPECT_TRUE(masks.levels.empty());
+}
+
+TEST_P(RenderTest, ForeignTargetDrawsMaskedContentPlainly) {
+    // A capture or a baked sheet draws into a texture of its own.
+    const auto clip = make("Masked");
+    const RgbaImage out = inTarget(*clip, 60, 60);
+    EXPECT_TRUE(near(out.at(35, 20), kRed)) << describe(out.at(35, 20));
+    EXPECT_TRUE(near(out.at(15, 45), {0, 0, 0, 255})) << "the mask itself is not drawn";
+    EXPECT_TRUE(masks.levels.empty());
+}
+
+TEST_P(RenderTest, ColourTransformsConcatenateAndTint) {
+    auto clip = make("Tinted");
+    MovieClip* hidden = clip->getChildByName("hidden");
+    ASSERT_NE(hidden, nullptr);
+    MovieClip* under = hidden->attach("under", make("Box"));
+    under->hasPosition = true;
+    under->x = -50;  // would land between the first two squares
+    clip->setChildAlpha("faded", 0.25f);
+
+    struct Case {
+        const char* what;
+        ColorTransform parent;
+        Pixel brighter, darker, faded;
+    };
+    const Case cases[] = {
+        {"alone", {}, {128, 200, 0, 255}, {0, 100, 0, 255}, {0, 50, 0, 255}},
+        // The parent halves green and adds a quarter of red: the first
+        // square's red offset is 0.5 x 1 + 0.25, the second's -0.5 + 0.25;
+        // the faded square's added red is weighted by its alpha too.
+        {"under a parent", {1, 0.5f, 1, 1, 0.25f, 0, 0, 0}, {191, 100, 0, 255}, {0, 50, 0, 255}, {16, 25, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RgbaImage out = inTarget(*clip, 80, 10, {}, c.parent);
+        EXPECT_TRUE(near(out.at(5, 5), c.brighter, 3)) << describe(out.at(5, 5));
+        EXPECT_TRUE(near(out.at(25, 5), c.darker, 3)) << describe(out.at(25, 5));
+        EXPECT_TRUE(near(out.at(45, 5), c.faded, 3)) << describe(out.at(45, 5));
+        EXPECT_EQ(out.at(65, 5), (Pixel{0, 0, 0, 255})) << "alpha 0: not drawn";
+        EXPECT_EQ(out.at(15, 5), (Pixel{0, 0, 0, 255})) << "nor its attached clips";
+    }
+    clip->setChildAlpha("faded", 0);
+    EXPECT_EQ(inTarget(*clip, 80, 10).at(45, 5), (Pixel{0, 0, 0, 255})) << "an alpha override of 0";
+}
+
+TEST_P(RenderTest, GrayscaleReachesShapesButNotBitmaps) {
+    auto root = MovieClip::createEmpty(library.get());
+    MovieClip* pair = root->attach("pair", make("Pair"));
+    pair->grayscale = true;
+    RgbaImage redPicture(4, 4, kRed);
+    SDL_Texture* red = textureOf(screen.renderer(), redPicture);
+    ASSERT_NE(red, nullptr);
+    pair->bitmaps.push_back({red, 0, 0, 4, 4, 50, 0, 4, 4});
+    root->attach("plain", make("Box"))->hasPosition = true;
+    root->attached.back().clip->x = 60;
+
+    const RgbaImage out = inTarget(*root, 80, 50);
+    // 0.212671 x 220, truncated, in the nested sprite's square.
+    EXPECT_TRUE(near(out.at(5, 5), {46, 46, 46, 255})) << describe(out.at(5, 5));
+    EXPECT_TRUE(near(out.at(51, 1), kRed)) << "bitmaps keep their colour";
+    EXPECT_TRUE(near(out.at(65, 5), kGreen)) << "a clip beside the gray one keeps its colour";
+    SDL_DestroyTexture(red);
+}
+
+TEST_P(RenderTest, PlacementsInterpolateBetweenSteps) {
+    auto clip = make("Mover");
+    clip->advanceFrame();  // x 0 -> 10, green 1 -> 0
+    ASSERT_EQ(clip->currentFrame, 1);
+    ASSERT_EQ(clip->previousFrame, 0);
+    engine::RenderContext ctx = context();
+    ctx.interpolate = true;
+    ctx.alpha = 0.25f;
+    const Affine four{4, 0, 0, 4, 0, 0};
+
+    // A quarter of the way: x 2.5 units, 10 pixels at four pixels a unit; green at 0.75.
+    RgbaImage out = inTarget(*clip, 100, 8, four, {}, &ctx);
+    EXPECT_EQ(out.at(9, 4), (Pixel{0, 0, 0, 255}));
+    EXPECT_TRUE(near(out.at(10, 4), {0, 150, 0, 255})) << describe(out.at(10, 4));
+    EXPECT_TRUE(near(out.at(49, 4), {0, 150, 0, 255}));
+    EXPECT_EQ(out.at(50, 4), (Pixel{0, 0, 0, 255}));
+
+    ctx.interpolate = false;
+    out = inTarget(*clip, 100, 8, four, {}, &ctx);
+    EXPECT_EQ(out.at(39, 4), (Pixel{0, 0, 0, 255})) << "where the step left it";
+    EXPECT_EQ(out.at(40, 4), (Pixel{0, 0, 0, 255})) << "without green";
+
+    // A jump has nothing to interpolate from.
+    clip->gotoFrame(0, false);
+    clip->gotoFrame(1, false);
+    ctx.interpolate = true;
+    out = inTarget(*clip, 100, 8, four, {}, &ctx);
+    EXPECT_EQ(out.at(39, 4), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(clip->previousFrame, -1);
+}
+
+TEST_P(RenderTest, BitmapsMapTheirSourceRectangle) {
+    RgbaImage picture(20, 10, {0, 0, 0, 255});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) picture.set(x, y, {uint8_t(10 * x), uint8_t(20 * y), 128, 255});
+    SDL_Texture* texture = textureOf(screen.renderer(), picture);
+    ASSERT_NE(texture, nullptr);
+    auto clip = MovieClip::createEmpty(library.get());
+    clip->bitmaps.push_back({texture, 5, 2, 10, 4, 0, 0, 10, 4});
+    clip->bitmaps.push_back({nullptr, 0, 0, 1, 1, 0, 0, 30, 30});  // no texture: skipped
+
+    // Offsets of the parent's colour transform do not reach bitmaps.
+    const RgbaImage out = inTarget(*clip, 20, 10, Affine{1, 0, 0, 1, 3, 1}, {0.5f, 1, 1, 1, 1, 0, 0, 0});
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 10; ++i) {
+            const Pixel expected{uint8_t(5 * (5 + i)), uint8_t(20 * (2 + j)), 128, 255};
+            ASSERT_TRUE(near(out.at(3 + i, 1 + j), expected)) << i << ", " << j << ": " << describe(out.at(3 + i, 1 + j));
+        }
+    EXPECT_EQ(out.at(2, 1), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(out.at(13, 1), (Pixel{0, 0, 0, 255}));
+    SDL_DestroyTexture(texture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, testing::ValuesIn(kRendererNames), rendererName);
+
+}  // namespace

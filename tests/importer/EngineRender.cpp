@@ -1,0 +1,72 @@
+// The engine's path of the reference renders: import, load, draw, read back.
+
+#include <cmath>
+
+#include "Fixtures.h"
+#include "Importer.h"
+#include "LogCapture.h"
+#include "MaskStack.h"
+#include "MovieClip.h"
+#include "Offscreen.h"
+#include "ReferenceRender.h"
+#include "RenderContext.h"
+#include "ShapeTextures.h"
+#include "SymbolLibrary.h"
+#include "TestGames.h"
+
+namespace reference {
+
+Render renderWithEngine(const std::filesystem::path& swfPath, const char* rendererName) {
+    Render render;
+    swfimport::Swf swf;
+    const std::vector<uint8_t> bytes = testsupport::readFile(swfPath);
+    if (!swf.load(bytes, render.error)) return render;
+    const swfimport::Rect& stage = swf.frameRect;
+    const int width = int(std::lround((stage.xMax - stage.xMin) / 20.0));
+    const int height = int(std::lround((stage.yMax - stage.yMin) / 20.0));
+
+    // The movie passes for a game through its digest, as a player's copy would.
+    const testsupport::TempDir out;
+    testsupport::setGameDigest("dk2", swfimport::sha256Hex(bytes.data(), bytes.size()));
+    swfimport::Importer importer;
+    {
+        const testsupport::LogCapture quiet;
+        const bool imported = importer.run(swfPath.string(), out.str(), nullptr, "");
+        testsupport::clearGameDigests();
+        if (!imported) {
+            render.error = "import: " + importer.error;
+            return render;
+        }
+    }
+    const std::string game = (out.path() / importer.game).string();
+
+    engine::SymbolLibrary library;
+    if (!library.loadSymbols(game + "/symbols.bin")) {
+        render.error = "symbols.bin does not load";
+        return render;
+    }
+    testsupport::OffscreenRenderer screen(rendererName, width, height);
+    if (!screen) {
+        render.error = std::string("no ") + rendererName + " renderer";
+        return render;
+    }
+    {
+        engine::ShapeTextures shapes;
+        shapes.init(screen.renderer(), game, 2);
+        engine::MaskStack masks;
+        const engine::RenderContext context{screen.renderer(), &library, &shapes, nullptr, false, 1, &masks, false};
+        const engine::MovieClip root(&library, library.findTimeline(0));
+
+        SDL_Renderer* renderer = screen.renderer();
+        SDL_SetRenderLogicalPresentation(renderer, width, height, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        const uint32_t rgb = backgroundRgb(swf);
+        SDL_SetRenderDrawColor(renderer, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255);
+        SDL_RenderClear(renderer);
+        const engine::Affine toStage{1, 0, 0, 1, -stage.xMin / 20.0f, -stage.yMin / 20.0f};
+        root.render(context, toStage, engine::ColorTransform{});
+        render.image = screen.read();
+    }
+    return render;
+}
+
+}  // namespace reference

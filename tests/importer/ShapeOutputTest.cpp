@@ -1,0 +1,319 @@
+// Shape images drawn on several threads, and sprite and bitmap sheets.
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "BitmapBuilder.h"
+#include "Fixtures.h"
+#include "LogCapture.h"
+#include "RgbaImage.h"
+#include "RasterMovie.h"
+#include "ShapeBuilder.h"
+#include "SwfTags.h"
+
+using namespace swfimport;
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A shape whose stored bounds are `bounds` and whose fill is the rectangle
+// `fill`, both in twips, painted with `style`.
+SwfTag shapeWithin(uint16_t id, const Rect& bounds, const Rect& fill,
+                   const ByteList& style = solidFill(0xFF0000FF)) {
+    ShapeRecords r;
+    r.change({std::pair{fill.xMin, fill.yMin}, {}, uint32_t(1), {}})
+        .line(fill.xMax - fill.xMin, 0)
+        .line(0, fill.yMax - fill.yMin)
+        .line(fill.xMin - fill.xMax, 0)
+        .line(0, fill.yMin - fill.yMax)
+        .end();
+    return {tagcode::DefineShape3, shapeBody(32, id, bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax,
+                                             styleArrays({style}, {}), r.take())};
+}
+
+std::vector<uint8_t> movieOf(const std::vector<SwfTag>& tags) {
+    SwfBuilder b;
+    for (const SwfTag& t : tags) b.tag(t);
+    return b.showFrame().build();
+}
+
+size_t filesIn(const fs::path& folder) {
+    if (!fs::is_directory(folder)) return 0;
+    return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// A movie of `count` shapes with ids 1 to count, and a sprite, a morph shape
+// and a bitmap, which are no shapes.
+std::vector<uint8_t> manyShapes(uint16_t count) {
+    std::vector<SwfTag> tags;
+    std::vector<uint32_t> pixels(8 * 8, 0xFF336699);
+    tags.push_back({tagcode::DefineBitsLossless2, argbBitmapBody(1000, 8, 8, pixels)});
+    for (uint16_t id = 1; id <= count; ++id) {
+        const int32_t size = 20 * (1 + id % 17);
+        if (id % 5 == 0) {
+            // Bitmap fills share the rasteriser's bitmap cache across threads.
+            tags.push_back(shapeWithin(id, Rect{0, size, 0, size}, Rect{0, size, 0, size},
+                                       bitmapFill(0x40, 1000, Bytes().matrix(20, 0, 0, 20))));
+        } else {
+            tags.push_back(defineShape(id, Rect{-size, size, 0, size}, 0x2080C0FF));
+        }
+    }
+    tags.push_back(defineSprite(count + 1, {{placeObject(placeAt(1, 1))}}));
+    return movieOf(tags);
+}
+
+struct Calls {
+    std::mutex mutex;
+    std::vector<size_t> done;
+    std::set<size_t> totals;
+};
+
+}  // namespace
+
+TEST(ShapeImages, CoverTheirBoundsAtTwiceTheScale) {
+    struct Case {
+        const char* name;
+        Rect bounds;  // twips
+        int width, height;  // 0: skipped as too large
+    } cases[] = {
+        {"offset bounds", {-100, 1900, 0, 401}, 200, 41},
+        {"empty bounds", {0, 0, 0, 0}, 1, 1},
+        {"inverted bounds", {500, 100, 0, 20}, 1, 2},
+        {"exactly 4096 stage pixels", {0, 81920, 0, 10}, 8192, 1},
+        {"a twentieth more", {0, 81921, 0, 10}, 0, 0},
+        {"taller than the limit", {0, 10, -40000, 41921}, 0, 0},
+        {"as wide as a file can say", {-(1 << 30) + 1, (1 << 30) - 1, 0, 10}, 0, 0},
+    };
+    std::vector<SwfTag> tags;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        tags.push_back(shapeWithin(uint16_t(i + 1), cases[i].bounds, Rect{0, 1900, 0, 400}));
+    IndexedSwf movie = indexedSwf(movieOf(tags));
+    Rasterizer raster(movie.swf, movie.index);
+    TempDir dir;
+    LogCapture log;
+    ASSERT_TRUE(raster.writeShapes(dir.str(), 2, nullptr));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir.path() / "shapes" / "2x" / (std::to_string(i + 1) + ".png");
+        if (c.width == 0) {
+            EXPECT_FALSE(fs::exists(file));
+            EXPECT_TRUE(log.contains("Import: shape " + std::to_string(i + 1) + " too large ("));
+            continue;
+        }
+        const RgbaImage image = loadPng(file);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+    }
+    EXPECT_TRUE(log.contains("Import: shape 5 too large (8193x1), skipped"));
+
+    // Pixel (0, 0) starts at stage point (-5, 0): the fill begins ten pixels in.
+    const RgbaImage offset = loadPng(dir.path() / "shapes" / "2x" / "1.png");
+    ASSERT_TRUE(offset.valid());
+    EXPECT_EQ(offset.alpha(9, 5), 0);
+    EXPECT_EQ(offset.alpha(10, 5), 255);
+    EXPECT_EQ(offset.alpha(199, 39), 255);
+    EXPECT_EQ(offset.alpha(100, 40), 0) << "the fill ends at 20 stage pixels; the bounds go one twip further";
+    EXPECT_EQ(offset.at(100, 5)[0], 255);
+}
+
+TEST(ShapeImages, EveryShapeOnceOnAnyNumberOfThreads) {
+    constexpr uint16_t kShapes = 120;
+    const std::vector<uint8_t> file = manyShapes(kShapes);
+    for (unsigned workers : {1u, 3u, 8u}) {
+        SCOPED_TRACE(workers);
+        RasterMovie movie(file);
+        TempDir dir;
+        Calls calls;
+        const bool ok = movie.raster->writeShapes(dir.str(), 2, [&](size_t done, size_t total) {
+            std::lock_guard lock(calls.mutex);
+            calls.done.push_back(done);
+            calls.totals.insert(total);
+            return true;
+        }, workers);
+        ASSERT_TRUE(ok);
+        std::sort(calls.done.begin(), calls.done.end());
+        std::vector<size_t> expected(kShapes);
+        for (size_t i = 0; i < kShapes; ++i) expected[i] = i + 1;
+        EXPECT_EQ(calls.done, expected);
+        EXPECT_EQ(calls.totals, std::set<size_t>{kShapes});
+        const fs::path folder = dir.path() / "shapes" / "2x";
+        EXPECT_EQ(filesIn(folder), kShapes) << "one file per shape, none for the sprite or the bitmap";
+        const RgbaImage tiled = loadPng(folder / "5.png");
+        ASSERT_EQ(tiled.width, 12);
+        const std::array<uint8_t, 4> texel = tiled.at(3, 3);
+        EXPECT_EQ(texel, (std::array<uint8_t, 4>{0x33, 0x66, 0x99, 255}));
+    }
+}
+
+TEST(ShapeImages, StopWhenTheCallbackAsks) {
+    const std::vector<uint8_t> file = manyShapes(60);
+    struct Case {
+        size_t stopAt;
+        bool ok;
+    } cases[] = {{10, false}, {60, true}};
+    for (const Case& c : cases) {
+        RasterMovie movie(file);
+        TempDir dir;
+        std::vector<size_t> seen;
+        const bool ok = movie.raster->writeShapes(dir.str(), 2, [&](size_t done, size_t) {
+            seen.push_back(done);  // calls never overlap
+            return done != c.stopAt;
+        }, 4);
+        EXPECT_EQ(ok, c.ok) << c.stopAt;
+        // The other threads finish the shapes they hold, and take no more.
+        EXPECT_GE(seen.size(), c.stopAt);
+        if (!c.ok) {
+            EXPECT_LT(seen.size(), 60u);
+        }
+        EXPECT_EQ(filesIn(dir.path() / "shapes" / "2x"), seen.size());
+    }
+}
+
+TEST(ShapeImages, AFailedSaveStopsEveryThread) {
+    RasterMovie movie(manyShapes(100));
+    TempDir dir;
+    testsupport::writeText(dir.path() / "shapes" / "2x", "a file where the folder belongs");
+    LogCapture log;
+    size_t calls = 0;
+    EXPECT_FALSE(movie.raster->writeShapes(dir.str(), 2, [&](size_t, size_t) { return ++calls > 0; }, 4));
+    const size_t failures = log.count("Import: cannot write shape ");
+    EXPECT_GE(failures, 1u);
+    EXPECT_LE(calls, 4u) << "no thread takes another shape after a failure";
+    EXPECT_EQ(calls, failures);
+}
+
+TEST(ShapeImages, UnreadableShapesAreWrittenFromWhatWasRead) {
+    SwfTag styles = defineShape(2, Rect{0, 400, 0, 60});
+    styles.body.resize(12);  // the bounds, then part of the fill style
+    IndexedSwf movie = indexedSwf(movieOf({defineShape(1, Rect{0, 20, 0, 20}), styles}));
+    Rasterizer raster(movie.swf, movie.index);
+    TempDir dir;
+    LogCapture log;
+    ASSERT_TRUE(raster.writeShapes(dir.str(), 2, nullptr));
+    EXPECT_FALSE(log.contains("Import: shape 1 could not be read"));
+    EXPECT_TRUE(log.contains("Import: shape 2 could not be read"));
+    const RgbaImage bare = loadPng(dir.path() / "shapes" / "2x" / "2.png");
+    EXPECT_EQ(bare.width, 40);
+    EXPECT_EQ(bare.height, 6);
+    EXPECT_EQ(bare.visiblePixels(), 0u);
+}
+
+TEST(ShapeImages, NoShapesWritesOnlyTheFolder) {
+    IndexedSwf movie = indexedSwf(SwfBuilder().showFrame().build());
+    Rasterizer raster(movie.swf, movie.index);
+    TempDir dir;
+    bool called = false;
+    EXPECT_TRUE(raster.writeShapes(dir.str(), 2, [&](size_t, size_t) { return called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "shapes" / "2x"));
+    EXPECT_EQ(filesIn(dir.path() / "shapes" / "2x"), 0u);
+}
+
+TEST(ShapeWorkers, FollowTheHardwareUpToEight) {
+    const std::pair<unsigned, unsigned> cases[] = {{0, 1}, {1, 1}, {2, 2}, {8, 8}, {16, 8}, {256, 8}};
+    for (const auto& [hardware, workers] : cases) EXPECT_EQ(shapeWorkerCount(hardware), workers) << hardware;
+}
+
+TEST(Sheets, PlaceSpritesAndBitmapsAndIndexThem) {
+    std::vector<uint32_t> pixels = {0xFFFF0000, 0xFF00FF00, 0x80000080, 0x00000000, 0xFFFFFFFF, 0xFF000000};
+    const std::vector<SwfTag> tags = {
+        shapeWithin(1, Rect{-246, 800, 0, 200}, Rect{-246, 800, 0, 200}),  // -12.3 to 40 by 0 to 10 pixels
+        shapeWithin(2, Rect{0, 604, 0, 140}, Rect{0, 604, 0, 140}, solidFill(0x00FF00FF)),
+        defineSprite(10, {{placeObject(placeAt(1, 1))}}),
+        {tagcode::DefineBitsLossless2, argbBitmapBody(11, 3, 2, pixels)},
+        defineSprite(12, {{placeObject(placeAt(1, 1))}, {}, {removeObject2(1), placeObject(placeAt(2, 2))}}),
+        defineSprite(13, {{placeObject(placeAt(1, 1))}, {removeObject2(1)}}),
+        defineSprite(14, {{}, {placeObject(placeAt(1, 1))}}),
+        symbolClass({{10, "one_frame"}, {11, "a_bitmap"}, {12, "three_frames"}, {13, "empty_at_the_end"},
+                     {14, "empty_at_first"}, {1, "a_shape"}}),
+    };
+    IndexedSwf movie = indexedSwf(movieOf(tags));
+    Rasterizer raster(movie.swf, movie.index);
+    TempDir dir;
+    LogCapture log;
+    std::vector<std::pair<size_t, size_t>> calls;
+    const std::vector<std::string> names = {"one_frame",       "missing",        "a_bitmap", "three_frames",
+                                            "empty_at_the_end", "empty_at_first", "a_shape"};
+    ASSERT_TRUE(raster.writeSheets(dir.str(), names, 2, [&](size_t done, size_t total) {
+        calls.emplace_back(done, total);
+        return true;
+    }));
+    EXPECT_EQ(calls, (std::vector<std::pair<size_t, size_t>>{{1, 7}, {3, 7}, {4, 7}, {5, 7}, {7, 7}}));
+    EXPECT_TRUE(log.contains("Import: sheet class missing not found"));
+    EXPECT_EQ(readText(dir.path() / "sheets" / "index.txt"),
+              "one_frame -13 0 vector 53 10\n"
+              "a_bitmap 0 0 bitmap 0 0\n"
+              "three_frames -13 0 vector 31 7\n"
+              "empty_at_the_end -13 0 vector 0 0\n");
+
+    const RgbaImage sheet = loadPng(dir.path() / "sheets" / "2x" / "one_frame.png");
+    ASSERT_EQ(sheet.width, 106);  // ceil((40 + 13) * 2)
+    ASSERT_EQ(sheet.height, 20);
+    EXPECT_EQ(sheet.alpha(0, 10), 0) << "stage -13 to -12.5";
+    EXPECT_NEAR(sheet.alpha(1, 10), 153, 8) << "stage -12.5 to -12, 0.3 of it inside the fill";
+    EXPECT_EQ(sheet.alpha(2, 10), 255);
+    EXPECT_EQ(filesIn(dir.path() / "sheets" / "2x"), 3u);
+
+    const RgbaImage bitmap = loadPng(dir.path() / "sheets" / "1x" / "a_bitmap.png");
+    ASSERT_EQ(bitmap.width, 3);
+    ASSERT_EQ(bitmap.height, 2);
+    const std::vector<uint8_t> top(bitmap.rgba.begin(), bitmap.rgba.begin() + 12);
+    EXPECT_EQ(top, (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128}));
+}
+
+TEST(Sheets, StopOrAFailedIndexLeaveNoIndex) {
+    IndexedSwf movie = indexedSwf(movieOf({defineShape(1, Rect{0, 200, 0, 200}),
+                                           defineSprite(2, {{placeObject(placeAt(1, 1))}}),
+                                           symbolClass({{2, "a"}, {2, "b"}})}));
+    Rasterizer raster(movie.swf, movie.index);
+    {
+        TempDir dir;
+        size_t calls = 0;
+        EXPECT_FALSE(raster.writeSheets(dir.str(), {"a", "b"}, 2, [&](size_t, size_t) { return ++calls > 1; }));
+        EXPECT_EQ(calls, 1u);
+        EXPECT_FALSE(fs::exists(dir.path() / "sheets" / "index.txt"));
+    }
+    {
+        TempDir dir;
+        fs::create_directories(dir.path() / "sheets" / "index.txt");
+        EXPECT_FALSE(raster.writeSheets(dir.str(), {"a"}, 2, nullptr));
+    }
+    {
+        TempDir dir;
+        EXPECT_TRUE(raster.writeSheets(dir.str(), {}, 2, nullptr));
+        EXPECT_EQ(readText(dir.path() / "sheets" / "index.txt"), "");
+    }
+}
+
+TEST(Sheets, TooLargeSpritesAreSkipped) {
+    Place stretched = placeAt(1, 1);
+    stretched.matrix = Matrix{16000, 0, 0, 1, 0, 0};
+    const std::vector<SwfTag> tags = {
+        defineShape(1, Rect{0, (1 << 30) - 1, 0, 20}),
+        defineShape(2, Rect{0, 163840, 0, 20}),  // 8192 stage pixels: 16384 image pixels
+        defineShape(3, Rect{0, 163841, 0, 20}),
+        defineSprite(10, {{placeObject(stretched)}}),
+        defineSprite(11, {{placeObject(placeAt(1, 2))}}),
+        defineSprite(12, {{placeObject(placeAt(1, 3))}}),
+        symbolClass({{10, "huge"}, {11, "widest"}, {12, "too_wide"}}),
+    };
+    IndexedSwf movie = indexedSwf(movieOf(tags));
+    Rasterizer raster(movie.swf, movie.index);
+    TempDir dir;
+    LogCapture log;
+    std::vector<size_t> calls;
+    ASSERT_TRUE(raster.writeSheets(dir.str(), {"huge", "widest", "too_wide"}, 2, [&](size_t done, size_t) {
+        calls.push_back(done);
+        return true;
+    }));
+    EXPECT_EQ(calls, std::vector<size_t>{2});
+    EXPECT_TRUE(log.contains("Import: sheet huge too large ("));
+    EXPECT_TRUE(log.contains("Import: sheet too_wide too large (16385x2), skipped"));
+    EXPECT_EQ(readText(dir.path() / "sheets" / "index.txt"), "widest 0 0 vector 8192 1\n");
+    EXPECT_EQ(loadPng(dir.path() / "sheets" / "2x" / "widest.png").width, 16384);
+}
