@@ -13,6 +13,7 @@
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "Numbers.h"
+#include "RenderContext.h"
 #include "Room.h"
 #include "SoundManager.h"
 #include "UserData.h"
@@ -149,9 +150,16 @@ void GameRootAdapter::openPauseMenu() {
 }
 
 void GameRootAdapter::setWidescreenExtra(float extra) {
+    widescreenExtra_ = extra;
     if (root_->levelView) root_->levelView->widescreenExtra = extra;
 }
 
 void GameRootAdapter::renderLevel(float, bool) { notYetBuilt("Drawing the level"); }
+
+void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
+    engine::RenderContext context{root_->renderer, root_->symbols, root_->shapes, root_->text, interpolate,
+                                  alpha,           nullptr,        false};
+    root_->render(context, widescreenExtra_);
+}
 
 }  // namespace dumoGame

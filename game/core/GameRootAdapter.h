@@ -51,11 +51,13 @@ public:
     void openPauseMenu() override;
     void setWidescreenExtra(float extra) override;
     void renderLevel(float alpha, bool interpolate) override;
+    void renderScreens(float alpha, bool interpolate) override;
 
     GameRoot& root() { return *root_; }
 
 private:
     std::unique_ptr<GameRoot> root_;
+    float widescreenExtra_ = 0;
 };
 
 }  // namespace dumoGame

@@ -11,6 +11,7 @@
 #include "LevelView.h"
 #include "LogoScreen.h"
 #include "MovieClip.h"
+#include "RenderContext.h"
 #include "SplashScreen.h"
 #include "SymbolLibrary.h"
 #include "TrainingTip.h"
@@ -80,6 +81,16 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
     challengeManager->update();
     if (trainingTip) trainingTip->update();
     return isBusy();
+}
+
+void GameRoot::render(engine::RenderContext& context, float widescreenOffset) {
+    context.masks = masks;
+    // On a widened stage the layers keep to the 700-unit stage in its middle.
+    const engine::Affine layer{1, 0, 0, 1, widescreenOffset, 0};
+    const engine::ColorTransform identity;
+    screenLayer->render(context, layer, identity);
+    popupLayer->render(context, layer, identity);
+    overlayLayer->render(context, layer, identity);
 }
 
 bool GameRoot::isBusy() const {

@@ -1,5 +1,7 @@
 #include "GameHUD.h"
 
+#include <SDL3/SDL_render.h>
+
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "Numbers.h"
 #include "PlayState.h"
 #include "PointerState.h"
+#include "RenderContext.h"
 #include "SoundManager.h"
 #include "UserData.h"
 
@@ -24,6 +27,10 @@ namespace {
 // The left part of the HUD that stays at the left edge of a widened stage.
 constexpr double kFixedLeftWidth = 222;
 constexpr double kPortraitScale = 0.35;
+// The HUD's bottom bar, whose column at kFixedLeftWidth fills the widened gap.
+constexpr double kBottomBarTop = 368;
+constexpr double kStageWidth = 700;
+constexpr double kStageHeight = 416;
 
 // The challenge slots of the level that the bubbles stand for.
 constexpr std::pair<const char*, double> kBubbles[] = {
@@ -122,6 +129,33 @@ void GameHUD::openPauseMenu() {
     if (root->levelView && (root->levelView->transitionIn || root->levelView->transitionOut)) return;
     if (root->playState) root->playState->pause();
     root->setScreen("PauseMenu", ScreenArgs{"info", -1, false});
+}
+
+void GameHUD::render(engine::RenderContext& context, double margin) {
+    if (!hudClip || !hudClip->visible) return;
+    const engine::ColorTransform identity;
+    if (!(margin > 0)) {
+        hudClip->render(context, engine::Affine{}, identity);
+        return;
+    }
+    // The left part stays at the left edge, the rest moves to the right edge,
+    // and the bottom bar's one-pixel column at the seam stretches over the gap.
+    SDL_Renderer* renderer = context.renderer;
+    SDL_Rect saved{};
+    const bool clipping = SDL_RenderClipEnabled(renderer);
+    if (clipping) SDL_GetRenderClipRect(renderer, &saved);
+    const float gap = float(2 * margin);
+    const float seam = float(kFixedLeftWidth);
+    const auto pass = [&](double x, double y, double w, double h, const engine::Affine& transform) {
+        const SDL_Rect area{int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h))};
+        SDL_SetRenderClipRect(renderer, &area);
+        hudClip->render(context, transform, identity);
+    };
+    pass(0, 0, kFixedLeftWidth, kStageHeight, engine::Affine{});
+    pass(kFixedLeftWidth + gap, 0, kStageWidth - kFixedLeftWidth, kStageHeight, engine::Affine{1, 0, 0, 1, gap, 0});
+    pass(kFixedLeftWidth, kBottomBarTop, gap, kStageHeight - kBottomBarTop,
+         engine::Affine{gap + 1, 0, 0, 1, seam - seam * (gap + 1), 0});
+    SDL_SetRenderClipRect(renderer, clipping ? &saved : nullptr);
 }
 
 engine::PointerState GameHUD::mapPointer(const engine::PointerState& pointer, double margin) const {

@@ -14,6 +14,9 @@ namespace testsupport {
 
 namespace {
 
+// Every clip of the movie shows this box, 40 x 20 units.
+constexpr uint32_t kBoxColour = 0x3080c0;
+
 // Character ids of the movie.
 enum : uint16_t {
     kBox = 1,
@@ -84,18 +87,17 @@ void appendChunk(void* context, void* data, int size) {
     out->append(static_cast<const char*>(data), size_t(size));
 }
 
-// A small opaque PNG: the sheet's pixels do not matter to the game core.
-std::string sheetPng() {
-    constexpr int kWidth = 64, kHeight = 32;
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+// An opaque PNG of one colour (0xRRGGBB).
+std::string plainPng(int width, int height, uint32_t rgb) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = 40;
-        pixels[i + 1] = 120;
-        pixels[i + 2] = 200;
+        pixels[i] = uint8_t(rgb >> 16);
+        pixels[i + 1] = uint8_t(rgb >> 8);
+        pixels[i + 2] = uint8_t(rgb);
         pixels[i + 3] = 255;
     }
     std::string png;
-    stbi_write_png_to_func(appendChunk, &png, kWidth, kHeight, 4, pixels.data(), kWidth * 4);
+    stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
     return png;
 }
 
@@ -221,7 +223,7 @@ constexpr const char* kUserDataJson = R"({
 
 SwfBuilder minimalGameMovie() {
     SwfBuilder movie;
-    movie.tag(defineShape(kBox, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, 0x3080c0ff));
+    movie.tag(defineShape(kBox, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, kBoxColour << 8 | 0xff));
     movie.tag(labelledSprite(kPanel, kBox, {}, 1));
 
     std::vector<std::string> logoLabels(10);
@@ -250,7 +252,7 @@ SwfBuilder minimalGameMovie() {
                                   {"heart3", kPanel, 70, 380},
                                   {"skill", kSkill, 120, 370},
                                   {"portraitholder", kPanel, 160, 370},
-                                  {"burgericon", kIcons, 300, 380},
+                                  {"burgericon", kIcons, 200, 380},
                                   {"specialicon", kIcons, 340, 380},
                                   {"bubble_special", kBubble, 400, 370},
                                   {"bubble_burgers", kBubble, 450, 370},
@@ -292,7 +294,8 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"challenges.json", kChallengesJson},
         {"userdata.json", kUserDataJson},
         {"sheets/index.txt", "tilesheet1_bg 0 0 bitmap 64 32\n"},
-        {"sheets/1x/tilesheet1_bg.png", sheetPng()},
+        {"sheets/1x/tilesheet1_bg.png", plainPng(64, 32, 0x2878c8)},
+        {"shapes/2x/1.png", plainPng(80, 40, kBoxColour)},
         {"sounds/TitleTrack.wav", quietWav()},
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},

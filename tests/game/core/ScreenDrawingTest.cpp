@@ -1,0 +1,75 @@
+// The root's layers drawn on both renderers: screens, popups and overlays in
+// their order, moved right by the widening of the stage on each side.
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include "LoadedGame.h"
+#include "MovieClip.h"
+#include "Offscreen.h"
+#include "RenderContext.h"
+#include "ShapeTextures.h"
+
+using engine::MovieClip;
+using testsupport::LoadedGame;
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+const Pixel kBox{0x30, 0x80, 0xc0, 255}, kClear{0, 0, 0, 255};
+
+class ScreenDrawing : public testing::TestWithParam<const char*> {
+protected:
+    testsupport::OffscreenRenderer screen{GetParam(), 200, 100};
+    LoadedGame game;
+    engine::ShapeTextures shapes;
+
+    void SetUp() override {
+        ASSERT_TRUE(screen);
+        shapes.init(screen.renderer(), game.gameDir().string(), 2);
+        game.root->shapes = &shapes;
+    }
+
+    // A box at (x, y) on a layer.
+    void boxOn(MovieClip& layer, float x, float y) {
+        MovieClip* box = layer.attach("", MovieClip::create(game.root->symbols, "testButtonMC"));
+        box->hasPosition = true;
+        box->x = x;
+        box->y = y;
+    }
+
+    testsupport::RgbaImage draw(float offset) {
+        screen.target(400, 100, {0, 0, 0, 255});
+        engine::RenderContext context{screen.renderer(), game.root->symbols, &shapes, nullptr, false, 1, nullptr, false};
+        game.root->render(context, offset);
+        return screen.read();
+    }
+};
+
+}  // namespace
+
+TEST_P(ScreenDrawing, DrawsTheThreeLayersMovedByTheWidening) {
+    dumoGame::GameRoot& root = *game.root;
+    boxOn(*root.screenLayer, 0, 0);
+    boxOn(*root.popupLayer, 50, 0);
+    boxOn(*root.overlayLayer, 100, 0);
+    const testsupport::RgbaImage plain = draw(0);
+    for (const int x : {10, 60, 110}) EXPECT_TRUE(testsupport::near(plain.at(x, 10), kBox)) << x;
+    EXPECT_TRUE(testsupport::near(plain.at(10, 50), kClear));
+
+    const testsupport::RgbaImage widened = draw(30);
+    EXPECT_TRUE(testsupport::near(widened.at(10, 10), kClear));
+    for (const int x : {40, 90, 140}) EXPECT_TRUE(testsupport::near(widened.at(x, 10), kBox)) << x;
+}
+
+TEST_P(ScreenDrawing, DrawsTheOpenScreens) {
+    game.root->setScreen("SplashScreen", {});
+    const testsupport::RgbaImage splash = draw(0);
+    EXPECT_TRUE(testsupport::near(splash.at(10, 10), kBox)) << "the iris";
+    game.root->setScreen("", {});
+    game.tick();
+    EXPECT_TRUE(testsupport::near(draw(0).at(10, 10), kClear));
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ScreenDrawing, testing::ValuesIn(testsupport::kRendererNames),
+                         testsupport::rendererName);
