@@ -5,7 +5,7 @@
 #include "Json.h"
 #include "Paths.h"
 
-namespace dumoGame {
+namespace dumoGame::data {
 
 bool loadGameTable(const std::string& path, engine::JsonValue& out) {
     std::string text;
@@ -16,4 +16,4 @@ bool loadGameTable(const std::string& path, engine::JsonValue& out) {
     return engine::parseJson(text, out);
 }
 
-}  // namespace dumoGame
+}  // namespace dumoGame::data

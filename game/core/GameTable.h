@@ -7,7 +7,7 @@
 
 #include "EngineTypes.h"
 
-namespace dumoGame {
+namespace dumoGame::data {
 
 // No game table comes near this; a larger file is refused as unreadable.
 constexpr std::size_t kMaxGameTableSize = std::size_t(16) << 20;
@@ -17,4 +17,4 @@ constexpr std::size_t kMaxGameTableSize = std::size_t(16) << 20;
 // without a message. On false the caller keeps the data it had.
 bool loadGameTable(const std::string& path, engine::JsonValue& out);
 
-}  // namespace dumoGame
+}  // namespace dumoGame::data

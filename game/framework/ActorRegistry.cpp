@@ -14,7 +14,7 @@ void fillConfigMap(const engine::JsonValue& table, std::map<std::string, models:
 
 bool loadCycleTables(const std::string& path, std::map<std::string, models::CycleTable>& configMap) {
     engine::JsonValue table;
-    if (!loadGameTable(path, table)) return false;
+    if (!data::loadGameTable(path, table)) return false;
     fillConfigMap(table, configMap);
     return true;
 }

@@ -50,7 +50,7 @@ ChallengeManager::ChallengeManager(GameRoot* gameRoot) : root(gameRoot) {}
 
 bool ChallengeManager::loadChallenges(const std::string& path) {
     engine::JsonValue table;
-    if (!loadGameTable(path, table)) return false;
+    if (!data::loadGameTable(path, table)) return false;
     challenges.clear();
     badges.clear();
     readRecords(table.find("challenges"), challenges);

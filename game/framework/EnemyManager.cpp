@@ -38,11 +38,25 @@ void EnemyManager::removeEnemiesInRoom(double room, bool all, bool recount) {
     preloadTypes.clear();
 }
 
+models::Enemy* EnemyManager::getEnemy(double id) const {
+    const auto entry = idMap.find(id);
+    return entry == idMap.end() ? nullptr : entry->second.get();
+}
+
+// Level events name an enemy by its id; the room is not needed.
+void EnemyManager::setEnemyTargets(double, double id, const data::NumberRows& targets, double a, double b) {
+    if (models::Enemy* enemy = getEnemy(id)) enemy->setTargets(targets, a, b);
+}
+
+void EnemyManager::setEnemyTriggerCount(double, double id, double count, const data::NumberRows& sources) {
+    if (models::Enemy* enemy = getEnemy(id)) enemy->setTriggerCount(count, sources);
+}
+
 void EnemyManager::removeAllEnemies() { removeEnemiesInRoom(1, true, true); }
 
 bool EnemyManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    if (!loadGameTable(path, table)) return false;
+    if (!data::loadGameTable(path, table)) return false;
     if (const engine::JsonValue* enemy = table.find("Enemy")) models::Enemy::loadChaseRects(*enemy);
     fillConfigMap(table, configMap, "Enemy");
     for (const auto& [child, parent] : kInheritedCycles) {

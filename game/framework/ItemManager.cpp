@@ -12,7 +12,7 @@ ItemManager::~ItemManager() = default;
 
 bool ItemManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    if (!loadGameTable(path, table)) return false;
+    if (!data::loadGameTable(path, table)) return false;
     if (const engine::JsonValue* manager = table.find("ItemManager")) {
         itemIDsToNames.clear();
         if (const engine::JsonValue* names = manager->find("itemIDsToNames"))

@@ -25,7 +25,7 @@ ObjectManager::~ObjectManager() = default;
 
 bool ObjectManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    if (!loadGameTable(path, table)) return false;
+    if (!data::loadGameTable(path, table)) return false;
     const engine::JsonValue* base = table.find("GameObject");
     if (!base) return false;
     models::GameObject::loadBaseCycles(*base);
@@ -43,6 +43,22 @@ void ObjectManager::removeObjectsInRoom(double room, bool all, bool) {
     }
     sheetKeys.clear();
     sheetList.clear();
+}
+
+models::GameObject* ObjectManager::findObject(double number, double room) const {
+    for (models::GameObject* object : liveList)
+        if (object && object->number == number && object->room == room) return object;
+    return nullptr;
+}
+
+void ObjectManager::setObjectTargets(double room, double number, const data::NumberRows& targets, double a,
+                                     double b) {
+    if (models::GameObject* object = findObject(number, room)) object->setTargets(targets, a, b);
+}
+
+void ObjectManager::setObjectTriggerCount(double room, double number, double count,
+                                          const data::NumberRows& sources) {
+    if (models::GameObject* object = findObject(number, room)) object->setTriggerCount(count, sources);
 }
 
 void ObjectManager::removeAllObjects() { removeObjectsInRoom(1, true, true); }
