@@ -8,10 +8,15 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "Audio.h"
 #include "Fixtures.h"
 #include "GameRoot.h"
 #include "Lang.h"
+#include "Offscreen.h"
+#include "RenderContext.h"
+#include "ShapeTextures.h"
 #include "SymbolLibrary.h"
 
 namespace testsupport {
@@ -33,6 +38,30 @@ struct LoadedGame {
     engine::Lang lang;
     std::unique_ptr<dumoGame::GameRoot> root;
     bool loaded = false;
+};
+
+// The loaded game drawn on the renderer named by the test's parameter, with
+// the shape textures of its import.
+class DrawnGame : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen);
+        shapes.init(screen.renderer(), game.gameDir().string(), 2);
+        game.root->shapes = &shapes;
+    }
+
+    // A cleared black target of that size, `draw` run with a plain context, and what it shows.
+    template <typename Draw>
+    RgbaImage drawn(int width, int height, Draw&& draw) {
+        screen.target(width, height, {0, 0, 0, 255});
+        engine::RenderContext context{screen.renderer(), game.root->symbols, &shapes, nullptr, false, 1, nullptr, false};
+        draw(context);
+        return screen.read();
+    }
+
+    OffscreenRenderer screen{GetParam(), 200, 100};
+    LoadedGame game;
+    engine::ShapeTextures shapes;
 };
 
 }  // namespace testsupport

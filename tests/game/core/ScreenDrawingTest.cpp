@@ -6,30 +6,16 @@
 
 #include "LoadedGame.h"
 #include "MovieClip.h"
-#include "Offscreen.h"
-#include "RenderContext.h"
-#include "ShapeTextures.h"
 
 using engine::MovieClip;
-using testsupport::LoadedGame;
 
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;
 const Pixel kBox{0x30, 0x80, 0xc0, 255}, kClear{0, 0, 0, 255};
 
-class ScreenDrawing : public testing::TestWithParam<const char*> {
+class ScreenDrawing : public testsupport::DrawnGame {
 protected:
-    testsupport::OffscreenRenderer screen{GetParam(), 200, 100};
-    LoadedGame game;
-    engine::ShapeTextures shapes;
-
-    void SetUp() override {
-        ASSERT_TRUE(screen);
-        shapes.init(screen.renderer(), game.gameDir().string(), 2);
-        game.root->shapes = &shapes;
-    }
-
     // A box at (x, y) on a layer.
     void boxOn(MovieClip& layer, float x, float y) {
         MovieClip* box = layer.attach("", MovieClip::create(game.root->symbols, "testButtonMC"));
@@ -39,10 +25,7 @@ protected:
     }
 
     testsupport::RgbaImage draw(float offset) {
-        screen.target(400, 100, {0, 0, 0, 255});
-        engine::RenderContext context{screen.renderer(), game.root->symbols, &shapes, nullptr, false, 1, nullptr, false};
-        game.root->render(context, offset);
-        return screen.read();
+        return drawn(400, 100, [&](engine::RenderContext& context) { game.root->render(context, offset); });
     }
 };
 

@@ -5,12 +5,7 @@
 
 #include "GameHUD.h"
 #include "LoadedGame.h"
-#include "MovieClip.h"
-#include "Offscreen.h"
-#include "RenderContext.h"
-#include "ShapeTextures.h"
 
-using testsupport::LoadedGame;
 using testsupport::near;
 
 namespace {
@@ -18,22 +13,11 @@ namespace {
 using Pixel = std::array<uint8_t, 4>;
 const Pixel kBox{0x30, 0x80, 0xc0, 255}, kClear{0, 0, 0, 255};
 
-class HudDrawing : public testing::TestWithParam<const char*> {
+class HudDrawing : public testsupport::DrawnGame {
 protected:
-    testsupport::OffscreenRenderer screen{GetParam(), 200, 100};
-    LoadedGame game;
-    engine::ShapeTextures shapes;
-
-    void SetUp() override {
-        ASSERT_TRUE(screen);
-        shapes.init(screen.renderer(), game.gameDir().string(), 2);
-    }
-
     testsupport::RgbaImage draw(double margin) {
-        screen.target(700 + 2 * int(margin), 416, {0, 0, 0, 255});
-        engine::RenderContext context{screen.renderer(), game.root->symbols, &shapes, nullptr, false, 1, nullptr, false};
-        game.root->hud->render(context, margin);
-        return screen.read();
+        return drawn(700 + 2 * int(margin), 416,
+                     [&](engine::RenderContext& context) { game.root->hud->render(context, margin); });
     }
 };
 
