@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ApiMenu.h"
 #include "EngineTypes.h"
 #include "PointerState.h"
 #include "ScreenArgs.h"
@@ -194,6 +195,7 @@ public:
     std::unique_ptr<screens::ScoreTallyScreen> scoreTallyScreen;
     engine::Lang* lang = nullptr;       // lent
     engine::MaskStack* masks = nullptr;  // lent
+    engine::ApiMenu apiMenu;             // the menu bar of the current API screen
     std::string apiScreen;  // the current API screen's name, empty when none
     std::map<std::string, std::function<void()>> actionHandlers;
     ScreenSlots retiredScreens;  // closed screens, deleted at the start of the next updateScreens

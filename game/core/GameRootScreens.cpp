@@ -43,10 +43,13 @@ bool hasSymbol(const engine::SymbolLibrary* library, const char* symbol, const s
 
 void GameRoot::setScreen(const std::string& name, const ScreenArgs&) {
     park(splashScreen, retiredScreens.splashScreen);
+    apiMenu.clear();
     SDL_Log("API screen: %s", name.c_str());
     apiScreen = name;
     if (name == "SplashScreen" && hasSymbol(symbols, screens::SplashScreen::kSymbol, name)) {
         splashScreen = std::make_unique<screens::SplashScreen>(this, screenLayer.get());
+        apiMenu.build(symbols, text, lang, "", {{0, "menu.play", "clickStart"}, {1, "menu.credits", "clickCredits"}},
+                      engine::ApiMenuLayout{73, 120, true, true});
         return;
     }
     apiScreen.clear();
@@ -58,7 +61,8 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
     retiredScreens.clear();
     engine::MovieClip::flushDeferredDeletes();
 
-    const bool menuTookPointer = false;
+    const bool menuTookPointer =
+        apiMenu.handlePointer(pointer, [this](const std::string& action) { dispatchAction(action); });
     const bool hudMayTakePointer = apiScreen.empty() && !isBusy() && dataManager->currentRoom && hud &&
                                    hud->hudClip && hud->hudClip->visible;
     const engine::Affine identity;
@@ -88,9 +92,18 @@ void GameRoot::render(engine::RenderContext& context, float widescreenOffset) {
     // On a widened stage the layers keep to the 700-unit stage in its middle.
     const engine::Affine layer{1, 0, 0, 1, widescreenOffset, 0};
     const engine::ColorTransform identity;
+    // A tip on the popup layer is drawn over the menu bar, below its top panel.
+    engine::MovieClip* tip = trainingTip && !trainingTip->onStage && apiMenu.built ? trainingTip->clip : nullptr;
+    if (tip && !tip->visible) tip = nullptr;
+    if (tip) tip->visible = false;
     screenLayer->render(context, layer, identity);
     popupLayer->render(context, layer, identity);
     overlayLayer->render(context, layer, identity);
+    apiMenu.draw(context, widescreenOffset);
+    if (!tip) return;
+    tip->visible = true;
+    const float below = apiMenu.layout.showTop ? apiMenu.layout.topHeight : 0;
+    tip->render(context, engine::Affine{1, 0, 0, 1, widescreenOffset, below}, identity);
 }
 
 bool GameRoot::isBusy() const {

@@ -6,6 +6,7 @@
 
 #include "LoadedGame.h"
 #include "MovieClip.h"
+#include "TrainingTip.h"
 
 using engine::MovieClip;
 
@@ -52,6 +53,25 @@ TEST_P(ScreenDrawing, DrawsTheOpenScreens) {
     game.root->setScreen("", {});
     game.tick();
     EXPECT_TRUE(testsupport::near(draw(0).at(10, 10), kClear));
+}
+
+// The tip's first key badge is a box at (200, 30) of the popup layer; the
+// splash screen's menu bar has a top panel 73 units high.
+TEST_P(ScreenDrawing, ATipOnThePopupLayerIsDrawnBelowTheMenuBarsTopPanel) {
+    dumoGame::GameRoot& root = *game.root;
+    ASSERT_TRUE(root.showTrainingTip("glide", false, "left", "", "", -1));
+    const auto draw = [&] {
+        return drawn(400, 140, [&](engine::RenderContext& context) { root.render(context, 0); });
+    };
+    const testsupport::RgbaImage alone = draw();
+    EXPECT_TRUE(testsupport::near(alone.at(210, 40), kBox));
+    EXPECT_TRUE(testsupport::near(alone.at(210, 113), kClear));
+
+    root.setScreen("SplashScreen", {});
+    const testsupport::RgbaImage overTheBar = draw();
+    EXPECT_TRUE(testsupport::near(overTheBar.at(210, 40), kClear)) << "left out of the layer pass";
+    EXPECT_TRUE(testsupport::near(overTheBar.at(210, 113), kBox)) << "drawn alone, 73 units lower";
+    EXPECT_TRUE(root.trainingTip->clip->visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ScreenDrawing, testing::ValuesIn(testsupport::kRendererNames),

@@ -56,6 +56,28 @@ TEST(ScreenSwitching, OpensAnApiScreenByNameAndLeavesAllWithAnyOther) {
     }
 }
 
+// The splash screen's bar: "Play" and "Credits", whose clicks reach the
+// screen's handlers by action name; leaving the screen clears the bar.
+TEST(ScreenSwitching, TheMenuBarOfAnApiScreenDispatchesItsClicks) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.setScreen("SplashScreen", {});
+    ASSERT_TRUE(root.apiMenu.built);
+    std::vector<std::string> actions;
+    for (const engine::ApiMenu::Button& button : root.apiMenu.buttons) actions.push_back(button.action);
+    ASSERT_EQ(actions, (std::vector<std::string>{"clickStart", "clickCredits"}));
+
+    const engine::ApiMenu::Button& credits = root.apiMenu.buttons[1];
+    const float x = credits.x + credits.width / 2, y = credits.y + credits.height / 2;
+    root.updateScreens({x, y, true, true, false});
+    root.updateScreens({x, y, false, false, true});
+    ASSERT_NE(root.splashScreen, nullptr);
+    EXPECT_TRUE(root.splashScreen->creditsOpen);
+
+    root.setScreen("", {});
+    EXPECT_TRUE(root.apiMenu.buttons.empty());
+}
+
 TEST(ScreenSwitching, AParkedScreenIsFreedAtTheNextUpdate) {
     LoadedGame game;
     dumoGame::GameRoot& root = *game.root;
