@@ -19,14 +19,9 @@
 using dumoGame::models::GameHUD;
 using engine::MovieClip;
 using testsupport::LoadedGame;
+using testsupport::textOf;
 
 namespace {
-
-std::string textOf(const MovieClip& clip, const std::string& name) {
-    for (const auto& [key, value] : clip.textOverrides)
-        if (key == name) return value;
-    return "<unset>";
-}
 
 MovieClip& child(GameHUD& hud, const char* name) {
     MovieClip* found = hud.hudClip->getChildByName(name);

@@ -10,16 +10,7 @@
 using dumoGame::screens::TrainingTip;
 using engine::MovieClip;
 using testsupport::LoadedGame;
-
-namespace {
-
-std::string textOf(const MovieClip& clip, const std::string& name) {
-    for (const auto& [key, value] : clip.textOverrides)
-        if (key == name) return value;
-    return "<unset>";
-}
-
-}  // namespace
+using testsupport::textOf;
 
 TEST(TrainingTip, ShowsAKeyBadgePerKey) {
     struct Case {
