@@ -115,6 +115,7 @@ void GameRoot::createLevelObjects() {
     bulletManager->loadConfig(prefix + "bullets.json");
 
     hud = std::make_unique<models::GameHUD>(this);
+    showStageIntroScreen();
 }
 
 // Every step checks its object, so that a second call, or a call after a
@@ -163,5 +164,9 @@ void GameRoot::dispatchAction(const std::string& action) {
 }
 
 bool GameRoot::isWaitingForKey() const { return mainMenuScreen && mainMenuScreen->waitingAction != "none"; }
+
+void GameRoot::onKeyDown(int flashKeyCode) {
+    if (isWaitingForKey()) mainMenuScreen->keyPressed(flashKeyCode);
+}
 
 }  // namespace dumoGame

@@ -115,6 +115,8 @@ public:
     bool isBusy() const;
     void render(engine::RenderContext& context, float widescreenOffset);
     void showLogoScreen();
+    // The stage intro of a level start (from createLevelObjects).
+    void showStageIntroScreen();
     void showGameIntroScreen();
     void showGameEndingScreen();
     void showNewCustomerScreen(double customerIndex);

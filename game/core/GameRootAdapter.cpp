@@ -141,9 +141,7 @@ void GameRootAdapter::textKey(int32_t sdlKey) {
 
 bool GameRootAdapter::isWaitingForKey() const { return root_->isWaitingForKey(); }
 
-void GameRootAdapter::onKeyDown(int32_t) {
-    if (root_->isWaitingForKey()) notYetBuilt("Key rebinding");
-}
+void GameRootAdapter::onKeyDown(int32_t flashKeyCode) { root_->onKeyDown(flashKeyCode); }
 
 void GameRootAdapter::openPauseMenu() {
     if (root_->hud) root_->hud->openPauseMenu();

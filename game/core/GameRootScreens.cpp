@@ -7,12 +7,17 @@
 #include "ChallengeManager.h"
 #include "DataManager.h"
 #include "GameHUD.h"
+#include "GameIntroScreen.h"
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "LogoScreen.h"
+#include "MainMenuScreen.h"
 #include "MovieClip.h"
 #include "RenderContext.h"
+#include "ScoreTallyScreen.h"
+#include "SlotSelectScreen.h"
 #include "SplashScreen.h"
+#include "StageIntroScreen.h"
 #include "SymbolLibrary.h"
 #include "TrainingTip.h"
 #include "UserData.h"
@@ -39,17 +44,64 @@ bool hasSymbol(const engine::SymbolLibrary* library, const char* symbol, const s
     return false;
 }
 
+// The panel layout of every API screen but the title screen.
+constexpr engine::ApiMenuLayout kMenuLayout{43, 101, true, true};
+
+// Opens a screen that is not an API screen; one of its kind still open is closed first.
+template <typename Screen, typename Make>
+void openScreen(const GameRoot& root, std::unique_ptr<Screen>& slot, std::unique_ptr<Screen>& retired,
+                const char* name, Make make) {
+    park(slot, retired);
+    if (!hasSymbol(root.symbols, Screen::kSymbol, name)) return;
+    SDL_Log("Screen: %s", name);
+    slot = make();
+}
+
 }  // namespace
 
-void GameRoot::setScreen(const std::string& name, const ScreenArgs&) {
+void GameRoot::setScreen(const std::string& name, const ScreenArgs& args) {
     park(splashScreen, retiredScreens.splashScreen);
+    park(slotSelectScreen, retiredScreens.slotSelectScreen);
+    park(mainMenuScreen, retiredScreens.mainMenuScreen);
+    park(scoreTallyScreen, retiredScreens.scoreTallyScreen);
     apiMenu.clear();
     SDL_Log("API screen: %s", name.c_str());
     apiScreen = name;
+    engine::MovieClip* layer = screenLayer.get();
     if (name == "SplashScreen" && hasSymbol(symbols, screens::SplashScreen::kSymbol, name)) {
-        splashScreen = std::make_unique<screens::SplashScreen>(this, screenLayer.get());
+        splashScreen = std::make_unique<screens::SplashScreen>(this, layer);
         apiMenu.build(symbols, text, lang, "", {{0, "menu.play", "clickStart"}, {1, "menu.credits", "clickCredits"}},
                       engine::ApiMenuLayout{73, 120, true, true});
+        return;
+    }
+    if (name == "SlotSelect" && hasSymbol(symbols, screens::SlotSelectScreen::kSymbol, name)) {
+        slotSelectScreen = std::make_unique<screens::SlotSelectScreen>(this, layer);
+        apiMenu.build(symbols, text, lang, "title.choose_slot", {{2, "menu.back", "clickBack"}}, kMenuLayout);
+        return;
+    }
+    if ((name == "MainMenu" || name == "MapSelectMenu" || name == "PauseMenu") &&
+        hasSymbol(symbols, screens::MainMenuScreen::kSymbol, name)) {
+        mainMenuScreen = std::make_unique<screens::MainMenuScreen>(this, layer, args);
+        std::vector<engine::ApiMenuItem> buttons;
+        if (name == "MainMenu") {
+            buttons = {{1, "menu.baddies", "clickBaddies"}, {1, "menu.badges", "clickMedals"},
+                       {1, "menu.controls", "clickControls"}, {1, "menu.help", "clickHelp"},
+                       {1, "menu.credits", "clickCredits"},   {2, "menu.quit", "clickExit"}};
+        } else if (name == "MapSelectMenu") {
+            buttons = {{0, "menu.start_level", "clickStartLevel"}, {1, "menu.back_to_map", "clickBackToMap"}};
+        } else {
+            buttons = {{0, "menu.back_to_game", "clickBackToGame"}, {1, "menu.info", "clickInfo"},
+                       {1, "menu.baddies", "clickBaddies"},         {1, "menu.badges", "clickMedals"},
+                       {1, "menu.controls", "clickControls"},       {1, "menu.help", "clickHelp"},
+                       {1, "menu.credits", "clickCredits"},         {2, "menu.quit_level", "clickQuit"}};
+        }
+        apiMenu.build(symbols, text, lang, mainMenuScreen->getTitle(), buttons, kMenuLayout);
+        return;
+    }
+    if (name == "EndOfDay" && hasSymbol(symbols, screens::ScoreTallyScreen::kSymbol, name)) {
+        scoreTallyScreen = std::make_unique<screens::ScoreTallyScreen>(this, layer);
+        apiMenu.build(symbols, text, lang, "title.level_complete",
+                      {{2, "menu.quit", "clickQuit"}, {0, "menu.continue", "clickContinue"}}, kMenuLayout);
         return;
     }
     apiScreen.clear();
@@ -79,6 +131,11 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
     // Each slot is read at its turn: a screen opened earlier in this tick is
     // updated when its slot comes later, a screen closed earlier is not.
     if (splashScreen) splashScreen->updateScreen();
+    if (slotSelectScreen) slotSelectScreen->updateScreen();
+    if (mainMenuScreen) mainMenuScreen->updateScreen();
+    if (gameIntroScreen) gameIntroScreen->updateScreen();
+    if (stageIntroScreen) stageIntroScreen->updateScreen();
+    if (scoreTallyScreen) scoreTallyScreen->updateScreen();
     if (logoScreen) logoScreen->updateScreen();
     popupLayer->advanceFrame();
     overlayLayer->advanceFrame();
@@ -111,16 +168,27 @@ bool GameRoot::isBusy() const {
            bossIntroScreen || logoScreen || paradeScreen || gameEndingScreen;
 }
 
+// A screen of the kind still open is closed properly, not deleted: deleted
+// without its removal it would leave its clip on the layer, and it may be the
+// caller.
 void GameRoot::showLogoScreen() {
-    // An open logo screen is closed properly first: deleted without its
-    // removal, it would leave its clip on the layer.
-    park(logoScreen, retiredScreens.logoScreen);
-    if (!hasSymbol(symbols, screens::LogoScreen::kSymbol, "LogoScreen")) return;
-    SDL_Log("Screen: LogoScreen");
-    logoScreen = std::make_unique<screens::LogoScreen>(this);
+    openScreen(*this, logoScreen, retiredScreens.logoScreen, "LogoScreen",
+               [this] { return std::make_unique<screens::LogoScreen>(this); });
+}
+
+void GameRoot::showGameIntroScreen() {
+    openScreen(*this, gameIntroScreen, retiredScreens.gameIntroScreen, "GameIntroScreen",
+               [this] { return std::make_unique<screens::GameIntroScreen>(this); });
+}
+
+void GameRoot::showStageIntroScreen() {
+    openScreen(*this, stageIntroScreen, retiredScreens.stageIntroScreen, "StageIntroScreen",
+               [this] { return std::make_unique<screens::StageIntroScreen>(this); });
 }
 
 void GameRoot::closeLogoScreen() { park(logoScreen, retiredScreens.logoScreen); }
+void GameRoot::closeGameIntroScreen() { park(gameIntroScreen, retiredScreens.gameIntroScreen); }
+void GameRoot::closeStageIntroScreen() { park(stageIntroScreen, retiredScreens.stageIntroScreen); }
 
 bool GameRoot::showTrainingTip(const std::string& tipId, bool onStage, const std::string& key1,
                                const std::string& key2, const std::string& key3, double duration) {

@@ -1,7 +1,6 @@
 #pragma once
-// The story before the first level of a new game: eight pages, with a skip
-// button; its end starts level 0.
-// Declared with what the game root uses of it; its behaviour is not built yet.
+// The story before the first level of a new game: eight pages, each one pass
+// of the clip, with a skip button; its end starts level 0.
 
 #include "EngineTypes.h"
 
@@ -19,13 +18,21 @@ public:
     GameIntroScreen(const GameIntroScreen&) = delete;
     GameIntroScreen& operator=(const GameIntroScreen&) = delete;
 
-    // Once per logic tick from the root's screen update.
+    // The clip on the screen layer, the title music, the skip button, the panels on page 1.
+    void setupScreen();
+    // At the end of each pass: the next page, or level 0 after the last.
     void updateScreen();
-    // Unregisters the screen's handlers and takes its clips off the layers.
+    // Detaches the clip from the screen layer.
     void removeScreen();
 
     GameRoot* root;
-    engine::MovieClip* clip = nullptr;  // owned by the layer
+    engine::MovieClip* clip = nullptr;  // owned by the screen layer
+    double page = 1;
+    double pageCount = 8;
+
+private:
+    void showPanels(int frame);
+    void startFirstLevel();
 };
 
 }  // namespace dumoGame::screens

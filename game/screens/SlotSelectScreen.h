@@ -1,6 +1,9 @@
 #pragma once
-// The API screen "SlotSelect": the three save slots, new games and name entry.
-// Declared with what the game root uses of it; its behaviour is not built yet.
+// The API screen "SlotSelect": the three save slots. A slot is loaded, or
+// erased after a confirmation; once the slot tray has slid away the main menu
+// opens.
+
+#include <string>
 
 #include "EngineTypes.h"
 
@@ -18,14 +21,26 @@ public:
     SlotSelectScreen(const SlotSelectScreen&) = delete;
     SlotSelectScreen& operator=(const SlotSelectScreen&) = delete;
 
+    // The clip, the slot buttons, the handler "clickBack", then the slots.
+    void setupScreen();
     // Once per logic tick from the root's screen update.
     void updateScreen();
-    // Unregisters the screen's handlers and takes its clips off the layers.
+    // Unregisters the screen's handler and takes its clip off the layer.
     void removeScreen();
+
+    void showSlots();
+    void hideDeleteConfirms();
+    void loadSlot(int slotNumber);
+    void finishSelection();
+    // The row of slot n ("slot1MC" ...), or null.
+    engine::MovieClip* slotClip(int slotNumber) const;
 
     GameRoot* root;
     engine::MovieClip* layer;
     engine::MovieClip* clip = nullptr;  // owned by the layer
+    std::string state;                  // the panel in use: "slots"
+    bool hiding = false;                // the tray slides away; then finishSelection
+    bool newGame = false;
 };
 
 }  // namespace dumoGame::screens

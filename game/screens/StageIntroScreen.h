@@ -1,7 +1,9 @@
 #pragma once
-// The short scene between choosing a level and playing it; it has the player's
-// sprites baked and then starts the level.
-// Declared with what the game root uses of it; its behaviour is not built yet.
+// The short scene between choosing a level and playing it: the clip runs with
+// the jingle while the player's sprite sheets and the level's caged customers
+// are baked.
+
+#include <memory>
 
 #include "EngineTypes.h"
 
@@ -19,13 +21,22 @@ public:
     StageIntroScreen(const StageIntroScreen&) = delete;
     StageIntroScreen& operator=(const StageIntroScreen&) = delete;
 
-    // Once per logic tick from the root's screen update.
+    // The clip in the middle of the stage, the music stopped, the jingle.
+    void setupScreen();
+    // On the next-to-last frame the bakes start.
     void updateScreen();
-    // Unregisters the screen's handlers and takes its clips off the layers.
+    // The player's sheets are baked: the caged customers follow.
+    void spriteReady();
+    // Takes the clip off the screen layer.
     void removeScreen();
 
     GameRoot* root;
-    engine::MovieClip* clip = nullptr;  // owned by the layer
+    engine::MovieClip* clip = nullptr;    // owned by the screen layer
+    engine::MovieClip* figure = nullptr;  // the played customer falling, inside "inside"
+    std::shared_ptr<engine::SoundChannel> startSound;
+    bool playerSpriteReady = false;
+    bool cagedSpritesReady = false;
+    int musicWaitFrames = 0;
 };
 
 }  // namespace dumoGame::screens
