@@ -134,7 +134,6 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
     if (slotSelectScreen) slotSelectScreen->updateScreen();
     if (mainMenuScreen) mainMenuScreen->updateScreen();
     if (gameIntroScreen) gameIntroScreen->updateScreen();
-    if (stageIntroScreen) stageIntroScreen->updateScreen();
     if (scoreTallyScreen) scoreTallyScreen->updateScreen();
     if (logoScreen) logoScreen->updateScreen();
     popupLayer->advanceFrame();

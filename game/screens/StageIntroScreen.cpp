@@ -1,10 +1,5 @@
 #include "StageIntroScreen.h"
 
-#include <SDL3/SDL_log.h>
-
-#include "BitmapManager.h"
-#include "CharacterBlitter.h"
-#include "CustomerChar.h"
 #include "GameRoot.h"
 #include "MovieClip.h"
 #include "SoundManager.h"
@@ -29,24 +24,6 @@ void StageIntroScreen::setupScreen() {
     clip->hasPosition = true;
     clip->x = kCentreX;
     clip->y = kCentreY;
-}
-
-void StageIntroScreen::updateScreen() {
-    if (!clip) return;
-    const int32_t nextToLast = int32_t(clip->timeline->frameCount) - 2;
-    if (clip->currentFrame != nextToLast || playerSpriteReady || !root->player) return;
-    models::characters::CustomerChar& player = *root->player;
-    if (!player.blitter) player.blitter = std::make_unique<managers::CharacterBlitter>(root);
-    player.blitter->createPlayerSprite([this] { spriteReady(); }, false, "");
-}
-
-void StageIntroScreen::spriteReady() {
-    SDL_Log("SPRITE READY, load caged sprites:");
-    playerSpriteReady = true;
-    root->bitmapManager->createCagedSprites([this] {
-        SDL_Log("CAGED SPRITES READY");
-        cagedSpritesReady = true;
-    });
 }
 
 void StageIntroScreen::removeScreen() {

@@ -1,7 +1,8 @@
 #pragma once
 // The short scene between choosing a level and playing it: the clip runs with
 // the jingle while the player's sprite sheets and the level's caged customers
-// are baked.
+// are baked, and its last frame starts the level. Built so far: the scene and
+// its removal; the bakes and the start come with the player's baking.
 
 #include <memory>
 
@@ -23,10 +24,6 @@ public:
 
     // The clip in the middle of the stage, the music stopped, the jingle.
     void setupScreen();
-    // On the next-to-last frame the bakes start.
-    void updateScreen();
-    // The player's sheets are baked: the caged customers follow.
-    void spriteReady();
     // Takes the clip off the screen layer.
     void removeScreen();
 

@@ -37,6 +37,23 @@ enum : uint16_t {
     kBadge = 24,
     kDropdown = 25,
     kButton = 26,
+    kSlotRow = 30,
+    kSlotConfirm = 31,
+    kSlotTray = 32,
+    kSlotPanel = 33,
+    kSlotSelect = 34,
+    kMenuPanel = 40,
+    kControlButton = 41,
+    kControls = 42,
+    kCredits = 43,
+    kMenuIris = 44,
+    kCharacterPanel = 45,
+    kMainMenu = 46,
+    kScoreTally = 50,
+    kIrisTransition = 51,
+    kStageIntro = 52,
+    kStoryPanel = 53,
+    kGameIntro = 54,
 };
 
 Place named(uint16_t depth, uint16_t character, const std::string& name, float x = 0, float y = 0) {
@@ -270,12 +287,69 @@ SwfBuilder minimalGameMovie() {
 
     movie.tag(labelledSprite(kButton, kBox, {}, 1));
 
+    movie.tag(holderSprite(kSlotConfirm, {{"yes_btn", kButton}, {"no_btn", kButton, 50, 0}}));
+    movie.tag(holderSprite(kSlotRow, {{"select_btn", kButton},
+                                      {"new_btn", kButton, 50, 0},
+                                      {"delete_btn", kButton, 100, 0},
+                                      {"confirmMC", kSlotConfirm, 150, 0},
+                                      {"savebackup_btn", kButton, 250, 0},
+                                      {"loadbackup_btn", kButton, 300, 0}}));
+    const std::vector<std::string> trayLabels{"", "show", "", "", "", "hide"};
+    movie.tag(holderSprite(kSlotTray, {{"slot1MC", kSlotRow, 20, 100}, {"slot2MC", kSlotRow, 20, 160}, {"slot3MC", kSlotRow, 20, 220}},
+                           8, trayLabels));
+    movie.tag(holderSprite(kSlotPanel, {{"holder", kPanel}}, 8, trayLabels));
+    movie.tag(holderSprite(kSlotSelect, {{"slots", kSlotTray}, {"character", kSlotPanel}, {"entername", kSlotPanel},
+                                         {"missing", kPanel}}));
+
+    movie.tag(labelledSprite(kControlButton, kBox, {"click", "rollover", "presskey", "alreadyused"}, 4));
+    movie.tag(holderSprite(kControls, {{"attack_btn", kControlButton, 100, 60},
+                                       {"jump_btn", kControlButton, 100, 90},
+                                       {"down_btn", kControlButton, 100, 120},
+                                       {"up_btn", kControlButton, 100, 150},
+                                       {"left_btn", kControlButton, 100, 180},
+                                       {"right_btn", kControlButton, 100, 210}}));
+    movie.tag(holderSprite(kCredits, {{"corvane1_btn", kButton}, {"links", kButton, 50, 0}, {"twitter_btn", kButton, 100, 0}}));
+    std::vector<std::string> menuIrisLabels(8);
+    menuIrisLabels[1] = "irisout";
+    menuIrisLabels[7] = "stopirisout";
+    movie.tag(labelledSprite(kMenuIris, kBox, menuIrisLabels, 8));
+    movie.tag(holderSprite(kCharacterPanel, {{"iris", kMenuIris}}));
+    movie.tag(holderSprite(kMainMenu, {{"blackbg", kPanel},
+                                       {"map", kPanel, 300, 200},
+                                       {"info", kPanel, 300, 200},
+                                       {"character", kCharacterPanel, 300, 200},
+                                       {"baddies", kPanel, 300, 200},
+                                       {"controls", kControls},
+                                       {"medals", kPanel, 300, 200},
+                                       {"credits", kCredits, 300, 200},
+                                       {"help", kPanel, 300, 200},
+                                       {"confirmquit", kPanel, 300, 200}}));
+
+    movie.tag(holderSprite(kScoreTally, {{"leaderboard_cover", kPanel}, {"charholder", kPanel, 200, 100}}));
+    std::vector<std::string> irisLabelsOut(10);
+    irisLabelsOut[0] = "irisin";
+    irisLabelsOut[5] = "irisout";
+    irisLabelsOut[9] = "stopirisout";
+    movie.tag(labelledSprite(kIrisTransition, kBox, irisLabelsOut, 10));
+
+    movie.tag(holderSprite(kStageIntro, {{"inside", kPanel}}, 6));
+    movie.tag(labelledSprite(kStoryPanel, kBox, {}, 8));
+    movie.tag(holderSprite(kGameIntro, {{"panel1", kStoryPanel}, {"panel2", kStoryPanel, 240, 0}, {"panel3", kStoryPanel, 480, 0},
+                                        {"skip_btn", kButton, 640, 380}},
+                           3));
+
     movie.tag(symbolClass({{kLogo, "corvaneLogoMC"},
                            {kSplash, "splashScreenMC"},
                            {kHud, "hudMC"},
                            {kTraining, "trainingMC"},
                            {kDropdown, "badgeDropdownMC"},
-                           {kButton, "testButtonMC"}}));
+                           {kButton, "testButtonMC"},
+                           {kSlotSelect, "slotSelectMC"},
+                           {kMainMenu, "mainMenuMC"},
+                           {kScoreTally, "scoreTallyMC"},
+                           {kIrisTransition, "irisTransitionMC"},
+                           {kStageIntro, "stageIntroMC"},
+                           {kGameIntro, "gameIntroMC"}}));
     movie.showFrame();
     return movie;
 }

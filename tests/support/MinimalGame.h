@@ -15,6 +15,16 @@
 //                    (frames "left", "right", "up", "down", "other", "wide")
 //   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
 //   testButtonMC     a 40 x 20 box for tests that need something to click
+//   slotSelectMC     "slots" (8 frames; "show" on 1, "hide" on 5) holding "slot1MC" to "slot3MC",
+//                    each with its buttons and "confirmMC"; "character", "entername", "missing"
+//   mainMenuMC       the eight panels and "confirmquit", "blackbg"; "controls" holds the six
+//                    control buttons (frames "click", "rollover", "presskey", "alreadyused"),
+//                    "credits" three of its links, "character" an "iris" ("irisout" on 1,
+//                    "stopirisout" on 7)
+//   scoreTallyMC     "leaderboard_cover", "charholder"
+//   irisTransitionMC 10 frames; "irisin" on 0, "irisout" on 5, "stopirisout" on 9
+//   stageIntroMC     6 frames, "inside"
+//   gameIntroMC      3 frames; "panel1" to "panel3" (8 frames each), "skip_btn"
 
 #include <filesystem>
 #include <map>

@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeManager.h"
+#include "DataManager.h"
 #include "MinimalGame.h"
 #include "IndexedSwf.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
+#include "GameIntroScreen.h"
 #include "LogoScreen.h"
+#include "MainMenuScreen.h"
 #include "MovieClip.h"
+#include "ScoreTallyScreen.h"
+#include "SlotSelectScreen.h"
 #include "SplashScreen.h"
+#include "StageIntroScreen.h"
 #include "SwfTags.h"
 #include "TrainingTip.h"
 #include "UserData.h"
@@ -133,6 +139,206 @@ TEST(ScreenSwitching, AScreenWhoseSymbolIsMissingIsNotOpened) {
     EXPECT_EQ(root.logoScreen, nullptr);
     EXPECT_TRUE(root.apiScreen.empty());
     EXPECT_FALSE(game.tick());
+
+    for (const auto& [name, symbol] : std::vector<std::pair<std::string, std::string>>{
+             {"SlotSelect", "slotSelectMC"},
+             {"MainMenu", "mainMenuMC"},
+             {"MapSelectMenu", "mainMenuMC"},
+             {"PauseMenu", "mainMenuMC"},
+             {"EndOfDay", "scoreTallyMC"}}) {
+        SCOPED_TRACE(name);
+        root.setScreen(name, {});
+        EXPECT_TRUE(log.contains("Screen " + name + " not opened: the symbol " + symbol + " is missing"));
+        EXPECT_TRUE(root.apiScreen.empty());
+        EXPECT_FALSE(root.apiMenu.built);
+        EXPECT_TRUE(root.actionHandlers.empty());
+    }
+    root.showGameIntroScreen();
+    root.createLevelObjects();
+    EXPECT_TRUE(log.contains("Screen GameIntroScreen not opened: the symbol gameIntroMC is missing"));
+    EXPECT_TRUE(log.contains("Screen StageIntroScreen not opened: the symbol stageIntroMC is missing"));
+    EXPECT_EQ(root.gameIntroScreen, nullptr);
+    EXPECT_EQ(root.stageIntroScreen, nullptr);
+    EXPECT_FALSE(game.tick());
+}
+
+namespace {
+
+struct ApiScreenCase {
+    std::string name;
+    std::string title;  // the bar's title key as built
+    float topHeight, bottomHeight;
+    std::vector<std::string> buttons;  // kind, then action, of each button
+};
+
+std::vector<std::string> barButtons(const engine::ApiMenu& menu) {
+    std::vector<std::string> buttons;
+    for (const engine::ApiMenu::Button& button : menu.buttons)
+        buttons.push_back(std::to_string(button.large ? 0 : button.red ? 2 : 1) + " " + button.action);
+    return buttons;
+}
+
+// Whether the slot of the named API screen holds a screen.
+bool screenOpen(const dumoGame::GameRoot& root, const std::string& name) {
+    if (name == "SplashScreen") return root.splashScreen != nullptr;
+    if (name == "SlotSelect") return root.slotSelectScreen != nullptr;
+    if (name == "EndOfDay") return root.scoreTallyScreen != nullptr;
+    return root.mainMenuScreen != nullptr;
+}
+
+}  // namespace
+
+// Each API screen by name: its screen in its slot, and its menu bar with the
+// panel heights, title and buttons of that screen; the next name closes it.
+TEST(ScreenSwitching, EachApiScreenOpensWithItsMenuBar) {
+    const std::vector<ApiScreenCase> cases{
+        {"SplashScreen", "", 73, 120, {"0 clickStart", "1 clickCredits"}},
+        {"SlotSelect", "title.choose_slot", 43, 101, {"2 clickBack"}},
+        {"MainMenu", "", 43, 101,
+         {"1 clickBaddies", "1 clickMedals", "1 clickControls", "1 clickHelp", "1 clickCredits", "2 clickExit"}},
+        {"MapSelectMenu", "", 43, 101, {"0 clickStartLevel", "1 clickBackToMap"}},
+        {"PauseMenu", "", 43, 101,
+         {"0 clickBackToGame", "1 clickInfo", "1 clickBaddies", "1 clickMedals", "1 clickControls", "1 clickHelp",
+          "1 clickCredits", "2 clickQuit"}},
+        {"EndOfDay", "title.level_complete", 43, 101, {"2 clickQuit", "0 clickContinue"}},
+    };
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    std::string previous;
+    for (const ApiScreenCase& screen : cases) {
+        SCOPED_TRACE(screen.name);
+        root.setScreen(screen.name, {});
+        EXPECT_EQ(root.apiScreen, screen.name);
+        EXPECT_TRUE(screenOpen(root, screen.name));
+        if (!previous.empty() && previous != "MainMenu" && previous != "MapSelectMenu") {
+            EXPECT_FALSE(screenOpen(root, previous)) << "the previous API screen was closed";
+        }
+        ASSERT_TRUE(root.apiMenu.built);
+        EXPECT_EQ(root.apiMenu.title, screen.title.empty() ? "" : game.lang.tr(screen.title));
+        EXPECT_EQ(root.apiMenu.layout.topHeight, screen.topHeight);
+        EXPECT_EQ(root.apiMenu.layout.bottomHeight, screen.bottomHeight);
+        EXPECT_EQ(barButtons(root.apiMenu), screen.buttons);
+        previous = screen.name;
+    }
+    EXPECT_NE(root.retiredScreens.splashScreen, nullptr);
+    EXPECT_NE(root.retiredScreens.slotSelectScreen, nullptr);
+    EXPECT_NE(root.retiredScreens.mainMenuScreen, nullptr);
+    root.setScreen("", {});
+    EXPECT_EQ(root.scoreTallyScreen, nullptr);
+    EXPECT_TRUE(root.actionHandlers.empty()) << "every screen took its handlers along";
+    EXPECT_TRUE(root.screenLayer->attached.empty());
+}
+
+// "MainMenu" while "PauseMenu" is open: the old menu is parked with its
+// arguments, a new one is made with the new ones, and the old one goes at the
+// next update.
+TEST(ScreenSwitching, ReopeningTheMainMenuBuildsItAfresh) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.setScreen("PauseMenu", dumoGame::ScreenArgs{"info", -1, false});
+    dumoGame::screens::MainMenuScreen* pause = root.mainMenuScreen.get();
+    root.setScreen("MainMenu", dumoGame::ScreenArgs{"controls", 2, true});
+    EXPECT_EQ(root.retiredScreens.mainMenuScreen.get(), pause);
+    ASSERT_NE(root.mainMenuScreen.get(), pause);
+    EXPECT_EQ(root.mainMenuScreen->args.panel, "controls");
+    EXPECT_EQ(root.mainMenuScreen->chosenLevel, 2);
+    EXPECT_EQ(root.mainMenuScreen->targetPanel, "controls");
+    game.tick();
+    EXPECT_EQ(root.retiredScreens.mainMenuScreen, nullptr);
+}
+
+// A click on a bar button reaches the handler its screen registered, even
+// one that replaces that very screen while it runs.
+TEST(ScreenSwitching, AMenuBarClickReachesTheScreensHandler) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.setScreen("MapSelectMenu", dumoGame::ScreenArgs{"character", 1, true});
+    dumoGame::screens::MainMenuScreen* areaMenu = root.mainMenuScreen.get();
+    ASSERT_EQ(root.apiMenu.buttons.size(), 2u);
+    const engine::ApiMenu::Button& back = root.apiMenu.buttons[1];
+    ASSERT_EQ(back.action, "clickBackToMap");
+    const float x = back.x + back.width / 2, y = back.y + back.height / 2;
+    const LogCapture log;
+    root.updateScreens({x, y, true, true, false});
+    root.updateScreens({x, y, false, false, true});
+    EXPECT_TRUE(log.contains("API screen: MainMenu"));
+    EXPECT_EQ(root.apiScreen, "MainMenu");
+    ASSERT_NE(root.mainMenuScreen, nullptr);
+    EXPECT_NE(root.mainMenuScreen.get(), areaMenu);
+    EXPECT_EQ(root.mainMenuScreen->args.panel, "map");
+    EXPECT_EQ(root.retiredScreens.mainMenuScreen.get(), areaMenu);
+    EXPECT_EQ(areaMenu->clip, nullptr) << "the area menu was taken down";
+
+    // A bar action no screen handles does nothing.
+    root.dispatchAction("clickExit");
+    EXPECT_EQ(root.apiScreen, "MainMenu");
+}
+
+// The screens that are not API screens: opened and closed by their own
+// operations; the stage intro by every createLevelObjects, replacing one still open.
+TEST(ScreenSwitching, TheIntroScreensOpenAndClose) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.showGameIntroScreen();
+    ASSERT_NE(root.gameIntroScreen, nullptr);
+    EXPECT_TRUE(root.isBusy());
+    root.closeGameIntroScreen();
+    EXPECT_EQ(root.gameIntroScreen, nullptr);
+    EXPECT_NE(root.retiredScreens.gameIntroScreen, nullptr);
+    EXPECT_TRUE(root.screenLayer->attached.empty());
+
+    root.createLevelObjects();
+    dumoGame::screens::StageIntroScreen* first = root.stageIntroScreen.get();
+    ASSERT_NE(first, nullptr);
+    root.createLevelObjects();
+    EXPECT_NE(root.stageIntroScreen.get(), first);
+    EXPECT_EQ(root.retiredScreens.stageIntroScreen.get(), first);
+    EXPECT_EQ(root.screenLayer->attached.size(), 1u) << "only the new stage intro is on the layer";
+    EXPECT_TRUE(root.isBusy());
+    root.closeStageIntroScreen();
+    root.closeStageIntroScreen();
+    EXPECT_FALSE(root.isBusy());
+    EXPECT_TRUE(root.screenLayer->attached.empty());
+}
+
+// Key presses reach the main menu only while one of its controls waits for a key.
+TEST(ScreenSwitching, AKeyGoesToTheMenuOnlyWhileAControlWaits) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    dumoGame::data::UserData& user = *root.userData;
+    const double attack = user.keyCodeAttack;
+    root.onKeyDown(87);  // no menu open
+    EXPECT_FALSE(root.isWaitingForKey());
+
+    root.setScreen("MainMenu", dumoGame::ScreenArgs{"controls", -1, false});
+    dumoGame::screens::MainMenuScreen& menu = *root.mainMenuScreen;
+    root.onKeyDown(87);  // no control waits
+    EXPECT_EQ(user.keyCodeJump, 38);
+    EXPECT_EQ(user.keyCodeAttack, attack);
+
+    struct Case {
+        const char* action;
+        int key;
+        bool bound;
+        const char* label;
+    };
+    for (const Case& c : {Case{"jump", 87, true, "click"}, Case{"left", int(attack), false, "alreadyused"},
+                          Case{"up", 87, true, "click"}}) {
+        SCOPED_TRACE(c.action);
+        menu.waitForKey(c.action);
+        EXPECT_TRUE(root.isWaitingForKey());
+        MovieClip* button = menu.clip->getChildByName("controls")->getChildByName(std::string(c.action) + "_btn");
+        EXPECT_EQ(button->currentLabel(), "presskey");
+        root.onKeyDown(c.key);
+        EXPECT_FALSE(root.isWaitingForKey());
+        EXPECT_EQ(button->currentLabel(), c.label);
+    }
+    EXPECT_EQ(user.keyCodeJump, 87);
+    EXPECT_EQ(user.keyCodeUp, 87) << "jump and up may share a key";
+    EXPECT_EQ(user.keyCodeLeft, 37) << "a key of another control is refused";
+    EXPECT_TRUE(menu.keysChanged);
+    EXPECT_EQ(testsupport::textOf(*menu.clip->getChildByName("controls"), "jump_txt"),
+              root.dataManager->getKeyName("keyCodeJump"));
 }
 
 // One tick: the pointer goes to the layers before they advance, the layers
