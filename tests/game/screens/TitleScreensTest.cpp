@@ -99,7 +99,9 @@ TEST(SplashScreen, StartClosesTheIrisAndAsksForTheSlotSelection) {
     EXPECT_EQ(log.count("API screen: SlotSelect"), 1u);
     EXPECT_EQ(root.splashScreen, nullptr);
     EXPECT_EQ(root.retiredScreens.splashScreen.get(), splash);
-    EXPECT_TRUE(root.actionHandlers.empty());
+    EXPECT_EQ(root.actionHandlers.count("clickStart"), 0u);
+    EXPECT_EQ(root.actionHandlers.count("clickCredits"), 0u);
+    EXPECT_NE(root.slotSelectScreen, nullptr);
     for (int tick = 0; tick < 10; ++tick) game.tick();
     EXPECT_EQ(log.count("API screen: SlotSelect"), 1u);
 }
