@@ -13,6 +13,7 @@
 #include "LogoScreen.h"
 #include "MainMenuScreen.h"
 #include "MovieClip.h"
+#include "NewCustomerScreen.h"
 #include "RenderContext.h"
 #include "ScoreTallyScreen.h"
 #include "SlotSelectScreen.h"
@@ -135,6 +136,7 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
     if (mainMenuScreen) mainMenuScreen->updateScreen();
     if (gameIntroScreen) gameIntroScreen->updateScreen();
     if (scoreTallyScreen) scoreTallyScreen->updateScreen();
+    if (newCustomerScreen) newCustomerScreen->updateScreen();
     if (logoScreen) logoScreen->updateScreen();
     popupLayer->advanceFrame();
     overlayLayer->advanceFrame();
@@ -180,6 +182,11 @@ void GameRoot::showGameIntroScreen() {
                [this] { return std::make_unique<screens::GameIntroScreen>(this); });
 }
 
+void GameRoot::showNewCustomerScreen(double customerIndex) {
+    openScreen(*this, newCustomerScreen, retiredScreens.newCustomerScreen, "NewCustomerScreen",
+               [this, customerIndex] { return std::make_unique<screens::NewCustomerScreen>(this, customerIndex); });
+}
+
 void GameRoot::showStageIntroScreen() {
     openScreen(*this, stageIntroScreen, retiredScreens.stageIntroScreen, "StageIntroScreen",
                [this] { return std::make_unique<screens::StageIntroScreen>(this); });
@@ -188,6 +195,7 @@ void GameRoot::showStageIntroScreen() {
 void GameRoot::closeLogoScreen() { park(logoScreen, retiredScreens.logoScreen); }
 void GameRoot::closeGameIntroScreen() { park(gameIntroScreen, retiredScreens.gameIntroScreen); }
 void GameRoot::closeStageIntroScreen() { park(stageIntroScreen, retiredScreens.stageIntroScreen); }
+void GameRoot::closeNewCustomerScreen() { park(newCustomerScreen, retiredScreens.newCustomerScreen); }
 
 bool GameRoot::showTrainingTip(const std::string& tipId, bool onStage, const std::string& key1,
                                const std::string& key2, const std::string& key3, double duration) {

@@ -1,6 +1,7 @@
 #pragma once
-// The announcement of a customer rescued and unlocked in the level just beaten.
-// Declared with what the game root uses of it; its behaviour is not built yet.
+// The announcement of a customer rescued and unlocked in the level just
+// beaten: their name and special skill; at the clip's end the main menu opens
+// on the map.
 
 #include "EngineTypes.h"
 
@@ -18,14 +19,17 @@ public:
     NewCustomerScreen(const NewCustomerScreen&) = delete;
     NewCustomerScreen& operator=(const NewCustomerScreen&) = delete;
 
-    // Once per logic tick from the root's screen update.
+    // The jingle, the clip on the screen layer, the skill box and the name.
+    void setupScreen();
+    // At the clip's last frame: the main menu, and closed.
     void updateScreen();
-    // Unregisters the screen's handlers and takes its clips off the layers.
+    // Takes the clip off the screen layer.
     void removeScreen();
 
     GameRoot* root;
-    engine::MovieClip* clip = nullptr;  // owned by the layer
-    double customer = 0;  // roster index of the customer announced
+    engine::MovieClip* clip = nullptr;    // owned by the screen layer
+    engine::MovieClip* figure = nullptr;  // the customer running in place, inside "charholder"
+    double customer = 0;                  // roster index of the customer announced
 };
 
 }  // namespace dumoGame::screens

@@ -54,6 +54,8 @@ enum : uint16_t {
     kStageIntro = 52,
     kStoryPanel = 53,
     kGameIntro = 54,
+    kSkillBox = 55,
+    kNewCustomer = 56,
 };
 
 Place named(uint16_t depth, uint16_t character, const std::string& name, float x = 0, float y = 0) {
@@ -338,6 +340,9 @@ SwfBuilder minimalGameMovie() {
                                         {"skip_btn", kButton, 640, 380}},
                            3));
 
+    movie.tag(labelledSprite(kSkillBox, kBox, {"pound", "glide", "push", "doublejump", "walljump", "crawl"}, 6));
+    movie.tag(holderSprite(kNewCustomer, {{"charholder", kPanel, 400, 119}, {"skillbox", kSkillBox, 300, 300}}, 4));
+
     movie.tag(symbolClass({{kLogo, "corvaneLogoMC"},
                            {kSplash, "splashScreenMC"},
                            {kHud, "hudMC"},
@@ -349,7 +354,8 @@ SwfBuilder minimalGameMovie() {
                            {kScoreTally, "scoreTallyMC"},
                            {kIrisTransition, "irisTransitionMC"},
                            {kStageIntro, "stageIntroMC"},
-                           {kGameIntro, "gameIntroMC"}}));
+                           {kGameIntro, "gameIntroMC"},
+                           {kNewCustomer, "newCustomerScreenMC"}}));
     movie.showFrame();
     return movie;
 }

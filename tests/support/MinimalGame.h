@@ -25,6 +25,7 @@
 //   irisTransitionMC 10 frames; "irisin" on 0, "irisout" on 5, "stopirisout" on 9
 //   stageIntroMC     6 frames, "inside"
 //   gameIntroMC      3 frames; "panel1" to "panel3" (8 frames each), "skip_btn"
+//   newCustomerScreenMC 4 frames; "charholder", "skillbox" (a frame per skill)
 
 #include <filesystem>
 #include <map>

@@ -10,6 +10,8 @@
 #include "LogCapture.h"
 #include "MainMenuScreen.h"
 #include "MovieClip.h"
+#include "NewCustomerScreen.h"
+#include "CustomerList.h"
 #include "ScoreTallyScreen.h"
 #include "SlotSelectScreen.h"
 #include "SoundManager.h"
@@ -193,6 +195,8 @@ TEST(SlotSelectScreen, ALoadedSlotLeadsToTheMainMenu) {
     EXPECT_EQ(root.slotSelectScreen, nullptr);
     ASSERT_NE(root.mainMenuScreen, nullptr);
     EXPECT_EQ(root.mainMenuScreen->targetPanel, "map");
+    EXPECT_FLOAT_EQ(childOf(root.mainMenuScreen->clip, "map")->y, 240)
+        << "the menu, later in the update order, had its first update in the same tick";
 }
 
 // Continue and quit both close the iris at once and take the bar away; once
@@ -281,4 +285,45 @@ TEST(StageIntroScreen, PlaysInTheMiddleOfTheStage) {
     root.closeStageIntroScreen();
     EXPECT_EQ(intro.clip, nullptr);
     EXPECT_TRUE(root.screenLayer->attached.empty());
+}
+
+// The announcement shows the customer's name and skill; a customer without a
+// skill, or an index outside the roster, shows no skill box. At the clip's end
+// the main menu opens on the map and the screen closes.
+TEST(NewCustomerScreen, AnnouncesTheCustomerAndLeadsToTheMap) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    const dumoGame::data::CustomerList& roster = *root.customers;
+    double withSkill = -1;
+    for (double i = 0; withSkill < 0 && !roster.getCustomerId(i).empty(); ++i)
+        if (roster.getSpecialMove(i) == "pound") withSkill = i;
+    ASSERT_GE(withSkill, 0);
+
+    for (const double index : {withSkill, 0.0, 999.0}) {
+        SCOPED_TRACE(index);
+        root.soundManager->playMusic("TitleTrack", 1, 0, "none");
+        root.showNewCustomerScreen(index);
+        dumoGame::screens::NewCustomerScreen& screen = *root.newCustomerScreen;
+        EXPECT_EQ(root.soundManager->currentTrack, "none") << "the music stops";
+        EXPECT_EQ(testsupport::textOf(*screen.clip, "name_txt"), roster.getCustomerName(index));
+        MovieClip* skill = childOf(screen.clip, "skillbox");
+        const bool hasSkill = index == withSkill;
+        EXPECT_EQ(skill->visible, hasSkill);
+        if (hasSkill) {
+            EXPECT_EQ(skill->currentLabel(), "pound");
+        }
+        root.closeNewCustomerScreen();
+    }
+    EXPECT_EQ(roster.getCustomerName(999), "");
+
+    root.showNewCustomerScreen(withSkill);
+    for (int tick = 0; tick < 2; ++tick) game.tick();
+    EXPECT_NE(root.newCustomerScreen, nullptr);
+    game.tick();
+    EXPECT_EQ(root.newCustomerScreen, nullptr);
+    EXPECT_EQ(root.apiScreen, "MainMenu");
+    ASSERT_NE(root.mainMenuScreen, nullptr);
+    EXPECT_EQ(root.mainMenuScreen->targetPanel, "map");
+    EXPECT_FLOAT_EQ(childOf(root.mainMenuScreen->clip, "map")->y, 480)
+        << "the menu comes before this screen in the update order: its first update is in the next tick";
 }
