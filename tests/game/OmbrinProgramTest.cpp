@@ -113,4 +113,35 @@ TEST_P(OmbrinProgram, PlaysTheMakersLogoThenOpensTheSplashScreen) {
     EXPECT_EQ(stage, (std::vector<int>{200, 200, 210})) << "the stage beside it";
 }
 
+// Play on the title screen's bar, then the first slot: the main menu opens and
+// its map panel rises into place at the stage's top left, where the slot tray was.
+TEST_P(OmbrinProgram, ReachesTheMainMenuThroughTheSlotSelection) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "menu.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--frames", "110", "--tap", "350,356@30;30,110@70",
+                          "--capture-frame", "109", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t splash = r.log.find("API screen: SplashScreen");
+    const size_t slots = r.log.find("API screen: SlotSelect");
+    const size_t menu = r.log.find("API screen: MainMenu");
+    ASSERT_NE(menu, std::string::npos) << r.log;
+    EXPECT_LT(splash, slots) << r.log;
+    EXPECT_LT(slots, menu) << r.log;
+
+    const std::vector<uint8_t> bytes = testsupport::readFile(shot);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << r.log;
+    ASSERT_EQ(width, 1400);
+    const auto rgb = [&](int x, int y) {
+        const stbi_uc* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> map = rgb(40, 20), tray = rgb(80, 220);
+    stbi_image_free(pixels);
+    EXPECT_EQ(map, (std::vector<int>{0x30, 0x80, 0xc0})) << "the map panel";
+    EXPECT_EQ(tray, (std::vector<int>{200, 200, 210})) << "the slot tray is gone";
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

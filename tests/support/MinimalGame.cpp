@@ -316,7 +316,7 @@ SwfBuilder minimalGameMovie() {
     menuIrisLabels[7] = "stopirisout";
     movie.tag(labelledSprite(kMenuIris, kBox, menuIrisLabels, 8));
     movie.tag(holderSprite(kCharacterPanel, {{"iris", kMenuIris}}));
-    movie.tag(holderSprite(kMainMenu, {{"blackbg", kPanel},
+    movie.tag(holderSprite(kMainMenu, {{"blackbg", kPanel, 600, 380},
                                        {"map", kPanel, 300, 200},
                                        {"info", kPanel, 300, 200},
                                        {"character", kCharacterPanel, 300, 200},

@@ -17,7 +17,8 @@
 //   testButtonMC     a 40 x 20 box for tests that need something to click
 //   slotSelectMC     "slots" (8 frames; "show" on 1, "hide" on 5) holding "slot1MC" to "slot3MC",
 //                    each with its buttons and "confirmMC"; "character", "entername", "missing"
-//   mainMenuMC       the eight panels and "confirmquit", "blackbg"; "controls" holds the six
+//   mainMenuMC       the eight panels (placed at 300, 200: a panel on show stands at 0, 0),
+//                    "confirmquit", "blackbg" (at 600, 380); "controls" holds the six
 //                    control buttons (frames "click", "rollover", "presskey", "alreadyused"),
 //                    "credits" three of its links, "character" an "iris" ("irisout" on 1,
 //                    "stopirisout" on 7)
