@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "ChallengeManager.h"
 #include "CheckpointData.h"
 #include "GameRoot.h"
 #include "Json.h"
@@ -231,6 +232,9 @@ void DataManager::restoreCheckpoint() {
         user.levelCoins = checkpoint->coins;
         user.levelSpecialItems = checkpoint->specialItems;
     }
+    if (root->challengeManager)
+        for (size_t n = 0; n < checkpoint->tallies.size(); ++n)
+            root->challengeManager->setTally(levelNumber, double(n + 1), checkpoint->tallies[n]);
 }
 
 void DataManager::clearCheckpoint() {
