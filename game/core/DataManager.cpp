@@ -4,14 +4,19 @@
 
 #include <unordered_map>
 
+#include "BulletManager.h"
 #include "ChallengeManager.h"
 #include "CheckpointData.h"
+#include "EnemyManager.h"
 #include "GameRoot.h"
+#include "ItemManager.h"
 #include "Json.h"
 #include "Numbers.h"
+#include "ObjectManager.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "Room.h"
+#include "RoomEventLinker.h"
 #include "UserData.h"
 #include "World.h"
 #include "Xml.h"
@@ -203,6 +208,24 @@ void DataManager::setCurrentRoom(double index) {
     currentRoomIndex = index;
     const auto at = engine::toIndexInRange(index, rooms.size());
     currentRoom = at ? rooms[*at].get() : nullptr;
+}
+
+void DataManager::initRoom(double roomSlot) {
+    if (!currentRoom) return;
+    if (currentRoom->initialized) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "ERROR: Screen %s is already initialized!",
+                     engine::numberToString(roomSlot).c_str());
+        return;
+    }
+    // The per-level objects are null between the destruction of a level's
+    // objects and the creation of the next one's.
+    if (root->objectManager) root->objectManager->removeObjectsInRoom(roomSlot, true, true);
+    if (root->enemyManager) root->enemyManager->removeEnemiesInRoom(roomSlot, true, true);
+    if (root->itemManager) root->itemManager->removeItemsInRoom(roomSlot, true, true);
+    if (root->roomEvents) root->roomEvents->linkEvents(roomSlot);
+    if (root->bulletManager) root->bulletManager->preblitSheets();
+    if (root->enemyManager) root->enemyManager->preloadSheets();
+    currentRoom->initialized = true;
 }
 
 void DataManager::clearRooms() {

@@ -15,6 +15,10 @@
 //                    (frames "left", "right", "up", "down", "other", "wide")
 //   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
 //   testButtonMC     a 40 x 20 box for tests that need something to click
+//
+// levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
+// room 0 (id 1, the start room) 4 x 4 tiles, and room 1 (id 2) 4 x 4 tiles
+// with a ladder at column 1, rows 1 and 2.
 
 #include <filesystem>
 #include <map>
