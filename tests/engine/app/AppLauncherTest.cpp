@@ -1,0 +1,181 @@
+// The game picker, the import screen and the options panel inside the shell:
+// an import started from a card, the picker's events and taps, and the panel
+// that takes events first and pauses the logic.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "AppHarness.h"
+#include "ImportHelpers.h"
+#include "LogCapture.h"
+
+using namespace engine;
+using testsupport::AppHarness;
+using testsupport::keyDown;
+using testsupport::LogCapture;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AppPicker : public AppHarness {
+protected:
+    ~AppPicker() override { testsupport::answerAllDialogs(); }
+
+    App& startPicker(const std::vector<std::string>& args = {}) {
+        App& started = start(args);
+        testsupport::recordDialogs(*started.importScreen);
+        // Every pass draws a frame: nothing waits for the cap.
+        started.settings.fps_cap = 0;
+        return started;
+    }
+
+    // The centre of a card of the 1400 x 832 output, in output pixels.
+    SDL_FPoint cardCentre(int index) const {
+        const SDL_FRect r = app->launcher->layout(1400, 832).cards[size_t(index)];
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+
+    std::string movieFile() const {
+        const fs::path path = data.path() / "copy.swf";
+        testsupport::writeFile(path, testsupport::SwfBuilder().showFrame().build());
+        return path.string();
+    }
+};
+
+TEST_F(AppPicker, ImportingFromTheFirstCardMakesItPlayable) {
+    App& running = startPicker();
+    ASSERT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_FALSE(running.launcher->isImported("dk2"));
+
+    // The dk2 card is selected: Enter asks for its file.
+    running.onEvent(keyDown(SDLK_RETURN));
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    EXPECT_EQ(running.importScreen->status().gameId, "dk2");
+    testsupport::answerDialog(movieFile().c_str());
+    testsupport::waitUntilIdle(*running.importScreen);
+
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_TRUE(fs::is_regular_file(data.path() / "dk2" / "symbols.bin"));
+    EXPECT_TRUE(running.launcher->isImported("dk2"));
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_EQ(running.launcher->primaryLabel(), "launcher.play");
+
+    // Now Enter plays it.
+    running.onEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.mode, AppMode::Game);
+    EXPECT_EQ(record.gamesMade, 1);
+}
+
+TEST_F(AppPicker, AFinishedImportWhilePlayingOnlyRefreshesThePicker) {
+    importGame("dk2");
+    App& running = startPicker({"--game", "dk2"});
+    ASSERT_EQ(running.mode, AppMode::Game);
+    running.importScreen->startFor("dk3");
+    testsupport::answerDialog(movieFile().c_str());
+    testsupport::waitUntilIdle(*running.importScreen);
+    ASSERT_FALSE(running.importScreen->status().failed) << running.importScreen->status().error;
+    EXPECT_FALSE(running.launcher->isImported("dk3"));
+    running.iterate();
+    EXPECT_EQ(running.mode, AppMode::Game);
+    EXPECT_EQ(record.gamesMade, 1);
+    EXPECT_TRUE(running.launcher->isImported("dk3"));
+}
+
+TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
+    App& running = startPicker({"--tap", "290,120@1"});
+    const LogCapture log;
+    // The scripted tap lands on the dk3 card (logical 290,120 is output 580,240).
+    for (int i = 0; i < 3; ++i) running.tick();
+    EXPECT_EQ(running.launcher->selectedId(), "dk3");
+    EXPECT_TRUE(log.contains("TAP 290,120 down (game picker)"));
+    EXPECT_TRUE(log.contains("TAP 290,120 up (game picker)"));
+
+    // A mouse click on the dk1 card selects it and never reaches the game's pointer.
+    const SDL_FPoint dk1 = cardCentre(2);
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, dk1.x, dk1.y));
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, dk1.x, dk1.y));
+    EXPECT_EQ(running.launcher->selectedId(), "dk1");
+    EXPECT_FALSE(running.pointer.pressed);
+    EXPECT_EQ(running.pointer.x, -1);
+
+    // A finger on the dk2 card, given as fractions of the window.
+    const SDL_FPoint dk2 = cardCentre(0);
+    running.onEvent(finger(SDL_EVENT_FINGER_DOWN, dk2.x / 1400, dk2.y / 832));
+    running.onEvent(finger(SDL_EVENT_FINGER_UP, dk2.x / 1400, dk2.y / 832));
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+
+    // The picker's keys: Right is used; Escape is not, and quits.
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_RIGHT)), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.launcher->selectedId(), "dk3");
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
+}
+
+TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {
+    App& running = startPicker();
+    running.onEvent(keyDown(SDLK_DOWN));
+    running.onEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(running.iterate(), SDL_APP_SUCCESS);
+}
+
+TEST_F(AppPicker, TheOptionsPanelTakesEventsFirstAndPausesTheLogic) {
+    App& running = startPicker({"--options"});
+    ASSERT_TRUE(running.options.open);
+    const uint64_t ticks = running.tickCount;
+    running.tick();
+    EXPECT_EQ(running.tickCount, ticks);
+
+    // Keys are the panel's: Right changes its first row, not the picker's card.
+    running.fps = 30;
+    running.settings.fps_cap = 120;
+    running.onEvent(keyDown(SDLK_RIGHT));
+    EXPECT_EQ(running.settings.fps_cap, 0);
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+    // Escape closes the panel instead of quitting; then the logic runs again.
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_CONTINUE);
+    EXPECT_FALSE(running.options.open);
+    running.tick();
+    EXPECT_EQ(running.tickCount, ticks + 1);
+
+    // The gamepad's Start button opens it; a click on the gear closes it.
+    SDL_Event start{};
+    start.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    start.gbutton.button = SDL_GAMEPAD_BUTTON_START;
+    running.onEvent(start);
+    EXPECT_TRUE(running.options.open);
+    const float gearX = 1400 - 1.5f * 0.05f * 832;
+    const float gearY = 1.5f * 0.05f * 832;
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, gearX, gearY));
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, gearX, gearY));
+    EXPECT_FALSE(running.options.open);
+}
+
+TEST_F(AppPicker, TheImportScreenPicksTheRowUnderATap) {
+    App& running = startPicker();
+    running.mode = AppMode::Import;
+    // Window 80,260 is stage 40,130: the first row.
+    running.onTap(80, 260);
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    EXPECT_EQ(running.importScreen->status().gameId, "dk1");
+    // The middle of the top strip goes back to the picker.
+    running.onTap(700, 40);
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+}
+
+TEST_F(AppPicker, QuittingDuringAnImportStopsIt) {
+    App& running = startPicker();
+    const LogCapture log;
+    {
+        const ImportScreen* screen = running.importScreen.get();
+        const testsupport::LogGate gate("accepted as dk2", [screen] { return screen->importer.cancel.load(); });
+        running.onEvent(keyDown(SDLK_RETURN));
+        testsupport::answerDialog(movieFile().c_str());
+        ASSERT_TRUE(gate.waitUntilReached());
+        app.reset();
+    }
+    EXPECT_TRUE(log.contains("Import failed: Import failed: cancelled"));
+    EXPECT_FALSE(fs::exists(data.path() / "dk2" / "symbols.bin"));
+}
+
+}  // namespace
