@@ -7,7 +7,9 @@
 
 #include "AppHarness.h"
 #include "ImportHelpers.h"
+#include "Importer.h"
 #include "LogCapture.h"
+#include "SwfTags.h"
 
 using namespace engine;
 using testsupport::AppHarness;
@@ -110,6 +112,48 @@ TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
     EXPECT_EQ(running.onEvent(keyDown(SDLK_RIGHT)), SDL_APP_CONTINUE);
     EXPECT_EQ(running.launcher->selectedId(), "dk3");
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
+}
+
+TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
+    // A title screen of one blue rectangle over the whole stage.
+    testsupport::SwfBuilder splash;
+    testsupport::SwfBuilder contents;
+    contents.tag(testsupport::placeObject(testsupport::placeAt(1, 1))).showFrame();
+    splash.tag(testsupport::defineShape(1, swfimport::Rect{0, 700 * 20, 0, 416 * 20}, 0x2050d0ff))
+        .tag(testsupport::defineSprite(2, 1, contents))
+        .tag(testsupport::symbolClass({{2, "splashScreenMC"}}))
+        .showFrame();
+    const fs::path copy = data.path() / "splash.swf";
+    testsupport::writeFile(copy, splash.build());
+    {
+        const LogCapture quiet;  // the importer's notes on what this movie lacks
+        swfimport::Importer importer;
+        ASSERT_TRUE(importer.run(copy.string(), dataDir(), nullptr, "dk2")) << importer.error;
+    }
+
+    const LogCapture log;
+    App& running = startPicker();
+    EXPECT_TRUE(running.coversPending);
+    running.render(1);
+    EXPECT_FALSE(running.coversPending);
+    // The band of the stage from y 72 to 296, at the window's scale of two.
+    EXPECT_TRUE(log.contains("Cover dk2: 1400x448"));
+    ASSERT_TRUE(running.launcher->hasCover("dk2"));
+    EXPECT_FALSE(running.launcher->hasCover("dk3"));
+
+    // The launcher's background is now the cover: blue, darkened.
+    SDL_Surface* pixels = SDL_RenderReadPixels(running.renderer, nullptr);
+    ASSERT_TRUE(pixels);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    ASSERT_TRUE(SDL_ReadSurfacePixel(pixels, 1300, 500, &r, &g, &b, &a));
+    SDL_DestroySurface(pixels);
+    EXPECT_GT(int(b), int(r) + 20) << int(r) << "," << int(g) << "," << int(b);
+
+    // A cover is made once.
+    running.enterLauncher();
+    const LogCapture again;
+    running.render(1);
+    EXPECT_FALSE(again.contains("Cover dk2"));
 }
 
 TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {
