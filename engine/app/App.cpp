@@ -76,6 +76,7 @@ App::~App() {
     game.reset();
     viewerClip.reset();
     shapes.releaseTextures();
+    text.releaseTextures();
     sheets.releaseTextures();
     masks.releaseTextures();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -228,6 +229,7 @@ void App::loadGame(const std::string& id) {
     const int scale = chooseShapeScale(
         need, [&](int t) { return dirExists(directory + "/shapes/" + std::to_string(t) + "x"); });
     shapes.init(renderer, directory, scale);
+    text.load(renderer, directory);
     sheets.loadIndex(renderer, directory, scale);
     SDL_Log("Shapes at %dx (display needs %.2fx)", scale, double(need));
 
@@ -248,6 +250,7 @@ void App::loadGame(const std::string& id) {
     stores.sheets = &sheets;
     stores.symbols = &symbols;
     stores.shapes = &shapes;
+    stores.text = &text;
     stores.audio = &audio;
     stores.lang = &lang;
     stores.masks = &masks;
@@ -275,6 +278,11 @@ void App::loadGame(const std::string& id) {
 void App::enterLauncher() {
     mode = AppMode::Launcher;
     if (launcher) launcher->refreshImported();
+    if (!game)
+        for (const char* id : {"dk2", "dk3", "dk1"}) {
+            const std::string directory = dataDir + "/" + id;
+            if (fileExists(directory + "/text.json") && text.load(renderer, directory)) break;
+        }
     coversPending = true;
 }
 

@@ -82,15 +82,15 @@ void App::render(float alpha) {
     if (mode == AppMode::Game && game && game->levelActive()) game->renderLevel(alpha, settings.interpolation);
     if (mode == AppMode::SheetViewer && dataFound) renderSheetViewer(alpha);
     if (mode == AppMode::SymbolViewer && viewerClip) {
-        const RenderContext context{renderer, &symbols, &shapes, nullptr, settings.interpolation, alpha, nullptr, false};
+        const RenderContext context{renderer, &symbols, &shapes, &text, settings.interpolation, alpha, nullptr, false};
         viewerClip->render(context, viewerTransform, ColorTransform{});
     }
     if (mode == AppMode::Launcher || mode == AppMode::Game) {
         inOutputPixels(renderer, [&] {
-            if (mode == AppMode::Launcher && launcher) launcher->draw(renderer, nullptr, outputWidth, outputHeight);
+            if (mode == AppMode::Launcher && launcher) launcher->draw(renderer, &text, outputWidth, outputHeight);
             if (mode == AppMode::Game) controls.touch.render(renderer, outputWidth, outputHeight);
             options.gameRate = int32_t(std::lround(fps));
-            options.draw(renderer, nullptr, outputWidth, outputHeight);
+            options.draw(renderer, &text, outputWidth, outputHeight);
         });
     }
 
@@ -172,6 +172,8 @@ void App::renderCovers() {
         if (!clip) continue;
         ShapeTextures coverShapes;
         coverShapes.init(renderer, directory, 2);
+        TextRenderer coverText;
+        coverText.load(renderer, directory);
 
         // The title picture alone: the iris open, the credits below the
         // stage and the promotions hidden, once the intro has played.
@@ -188,7 +190,7 @@ void App::renderCovers() {
 
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        const RenderContext context{renderer, &library, &coverShapes, nullptr, false, 1, &masks, false};
+        const RenderContext context{renderer, &library, &coverShapes, &coverText, false, 1, &masks, false};
         clip->render(context, Affine{}, ColorTransform{});
         SDL_FRect stage{};
         SDL_GetRenderLogicalPresentationRect(renderer, &stage);
@@ -214,6 +216,7 @@ void App::renderCovers() {
             SDL_DestroySurface(pixels);
         }
         coverShapes.releaseTextures();
+        coverText.releaseTextures();
     }
 }
 

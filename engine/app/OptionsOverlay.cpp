@@ -12,6 +12,7 @@
 #include "Primitives.h"
 #include "Settings.h"
 #include "TouchButtons.h"
+#include "UiText.h"
 
 namespace engine {
 
@@ -20,6 +21,10 @@ namespace {
 constexpr std::array<float, 5> kOpacitySteps = {0.25f, 0.40f, 0.55f, 0.70f, 0.85f};
 constexpr std::array<float, 4> kSizeSteps = {0.75f, 1.0f, 1.25f, 1.5f};
 constexpr int kGearSegments = 40;
+constexpr std::array<const char*, OptionsOverlay::RowCount> kLabels = {
+    "options.fps",           "options.interpolation", "options.widescreen", "options.language", "options.touch_opacity",
+    "options.touch_size",    "options.overlay",       "options.intro_music", "options.close",
+};
 constexpr SDL_FColor kPanelColour{0.05f, 0.07f, 0.12f, 1.0f};
 constexpr SDL_FColor kWhite{1, 1, 1, 1};
 
@@ -182,7 +187,7 @@ bool OptionsOverlay::pointerUp(float x, float y, float width, float height) {
     return true;
 }
 
-void OptionsOverlay::draw(SDL_Renderer* renderer, TextRenderer* /*text*/, int width, int height) const {
+void OptionsOverlay::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const {
     const Layout l = layout(float(width), float(height));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
@@ -202,12 +207,29 @@ void OptionsOverlay::draw(SDL_Renderer* renderer, TextRenderer* /*text*/, int wi
     const SDL_FRect panel{l.panelX, l.panelY, l.panelWidth, l.panelHeight};
     fillRect(renderer, panel, withAlpha(kPanelColour, 0.62f));
     drawFrame(renderer, panel, std::max(0.04f * h, 2.0f), withAlpha(kWhite, 0.55f));
+    // Without the game's font (nothing imported yet) the panel has its shapes only.
+    const bool labelled = hasUiFont(text);
+    if (labelled)
+        drawUiText(renderer, text, lang->tr("options.title"), l.panelX + l.panelWidth / 2, l.panelY + 0.68f * 1.2f * h,
+                   0.6f * h, TextAlign::Centre, withAlpha(kWhite, 0.95f));
     for (int32_t i = 0; i < RowCount; ++i) {
         const float top = l.rowsTop + float(i) * h;
         if (i == row)
             fillRect(renderer, {l.panelX + 4, top + 2, l.panelWidth - 8, h - 4}, withAlpha(kWhite, 0.14f));
         else
             fillRect(renderer, {l.panelX + 0.35f * h, top, l.panelWidth - 0.7f * h, 1}, withAlpha(kWhite, 0.18f));
+        if (!labelled) continue;
+        const float baseline = top + 0.64f * h;
+        const float size = 0.36f * h;
+        if (i == RowClose) {
+            drawUiText(renderer, text, lang->tr(kLabels[size_t(i)]), l.panelX + l.panelWidth / 2, baseline, size,
+                       TextAlign::Centre, withAlpha(kWhite, 0.95f));
+            continue;
+        }
+        drawUiText(renderer, text, lang->tr(kLabels[size_t(i)]), l.panelX + 0.35f * h, baseline, size,
+                   TextAlign::Left, withAlpha(kWhite, 0.7f));
+        drawUiText(renderer, text, "<  " + valueText(i) + "  >", l.panelX + l.panelWidth - 0.35f * h, baseline, size,
+                   TextAlign::Right, withAlpha(kWhite, 0.95f));
     }
 }
 

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TextRenderer.h"
+
 namespace engine {
 
 namespace {
+
+constexpr std::string_view kFontName = "Arial Black";
 
 // The debug font's scale for a text size: whole multiples of its 8 pixels.
 float debugScale(float size) { return std::max(1.0f, std::floor(size / 10)); }
@@ -15,6 +19,8 @@ size_t codePoints(const std::string& s) {
 }
 
 }  // namespace
+
+bool hasUiFont(TextRenderer* text) { return text && text->fontByName(kFontName); }
 
 std::string toDebugAscii(std::string_view text) {
     std::string out;
@@ -57,7 +63,8 @@ std::string toDebugAscii(std::string_view text) {
     return out;
 }
 
-float measureUiText(SDL_Renderer*, TextRenderer*, const std::string& s, float size) {
+float measureUiText(SDL_Renderer*, TextRenderer* text, const std::string& s, float size) {
+    if (hasUiFont(text)) return text->drawString(kFontName, size, s, 0, 0, nullptr, 0, Affine{}, false);
     return 8 * debugScale(size) * float(codePoints(toDebugAscii(s)));
 }
 
@@ -66,8 +73,14 @@ float fitUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s
     return width > maxWidth && width > 0 ? size * maxWidth / width : size;
 }
 
-void drawUiText(SDL_Renderer* renderer, TextRenderer*, const std::string& s, float x, float baseline, float size,
+void drawUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float x, float baseline, float size,
                 TextAlign align, SDL_FColor colour) {
+    if (hasUiFont(text)) {
+        const Rgba rgba{colour.r, colour.g, colour.b, colour.a};
+        const int32_t fontAlign = align == TextAlign::Right ? 1 : align == TextAlign::Centre ? 2 : 0;
+        text->drawString(kFontName, size, s, x, baseline, &rgba, fontAlign, Affine{}, true);
+        return;
+    }
     const std::string plain = toDebugAscii(s);
     const float scale = debugScale(size);
     const float width = 8 * scale * float(codePoints(plain));

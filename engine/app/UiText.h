@@ -13,6 +13,9 @@ class TextRenderer;
 
 enum class TextAlign { Left, Right, Centre };
 
+// Whether the text store holds the game's "Arial Black", in which these texts are drawn.
+bool hasUiFont(TextRenderer* text);
+
 // The text reduced to plain ASCII for the debug font: Spanish accented
 // letters lose their accents, ¡ and ¿ are dropped, other bytes stay.
 std::string toDebugAscii(std::string_view text);
