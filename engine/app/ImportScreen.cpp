@@ -87,8 +87,10 @@ void ImportScreen::onFilePicked(void* userdata, const char* const* fileList, int
     ImportScreen* screen = (*link)->screen;
     if (!screen) return;
     if (!fileList) {
+        const std::string reason = SDL_GetError();
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "File picker error: %s", reason.c_str());
         std::lock_guard<std::mutex> lock(screen->mutex);
-        screen->fail("File picker error: ", SDL_GetError());
+        screen->fail("File picker error: ", reason);
         return;
     }
     if (fileList[0]) screen->start(fileList[0]);
