@@ -1,6 +1,8 @@
 // The game picker, the import screen and the options panel inside the shell:
 // an import started from a card, the picker's events and taps, and the panel
 // that takes events first and pauses the logic.
+#include <array>
+#include <atomic>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,41 @@ TEST_F(AppPicker, TheImportScreenPicksTheRowUnderATap) {
     // The middle of the top strip goes back to the picker.
     running.onTap(700, 40);
     EXPECT_EQ(running.mode, AppMode::Launcher);
+}
+
+TEST_F(AppPicker, TheImportScreenShowsTheChosenRowAndTheProgress) {
+    App& running = startPicker();
+    running.mode = AppMode::Import;
+    running.onTap(80, 372);  // the second row, dk2
+    // Each stage pixel is two output pixels; the colour of one stage point.
+    const auto colourAt = [&](float x, float y) {
+        SDL_Surface* pixels = SDL_RenderReadPixels(running.renderer, nullptr);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        if (pixels) SDL_ReadSurfacePixel(pixels, int(2 * x), int(2 * y), &r, &g, &b, &a);
+        SDL_DestroySurface(pixels);
+        return std::array<int, 3>{r, g, b};
+    };
+    std::atomic<bool> release{false};
+    {
+        const testsupport::LogGate gate("no levels.xml", [&] { return release.load(); });
+        testsupport::answerDialog(movieFile().c_str());
+        ASSERT_TRUE(gate.waitUntilReached());
+        running.render(1);
+        EXPECT_EQ(colourAt(100, 190), (std::array<int, 3>{230, 120, 40}));  // the chosen row
+        EXPECT_EQ(colourAt(100, 130), (std::array<int, 3>{70, 82, 110}));   // another row
+        // The bar under the rows is filled to 40 % of its 620 units.
+        EXPECT_EQ(colourAt(40 + 0.38f * 620, 310), (std::array<int, 3>{120, 210, 120}));
+        EXPECT_EQ(colourAt(40 + 0.42f * 620, 310), (std::array<int, 3>{70, 82, 110}));
+        release.store(true);
+        testsupport::waitUntilIdle(*running.importScreen);
+    }
+    // Finished: no bar, and the picker is shown with the game selected.
+    running.render(1);
+    EXPECT_EQ(colourAt(40 + 0.38f * 620, 310), (std::array<int, 3>{34, 40, 58}));
+    running.iterate();
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_TRUE(running.launcher->isImported("dk2"));
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
 }
 
 TEST_F(AppPicker, QuittingDuringAnImportStopsIt) {
