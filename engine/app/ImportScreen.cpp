@@ -1,6 +1,5 @@
 #include "ImportScreen.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -30,11 +29,6 @@ void fill(SDL_Renderer* renderer, const SDL_FRect& rect, Uint8 r, Uint8 g, Uint8
     SDL_RenderFillRect(renderer, &rect);
 }
 
-const swfimport::SupportedGame* games(int& count) {
-    count = 0;
-    return swfimport::supportedGames(count);
-}
-
 }  // namespace
 
 ImportScreen::ImportScreen(SDL_Window* window, std::string dataDir)
@@ -61,7 +55,7 @@ ImportScreen::~ImportScreen() {
 void ImportScreen::startFor(const std::string& gameId) {
     if (isBusy()) return;
     int count = 0;
-    const swfimport::SupportedGame* table = games(count);
+    const swfimport::SupportedGame* table = swfimport::supportedGames(count);
     for (int row = 0; row < count; ++row)
         if (gameId == table[row].id) pickFile(row);
 }
@@ -150,7 +144,7 @@ void ImportScreen::onProgress(const swfimport::Progress& report) {
 
 std::string ImportScreen::selectedId() const {
     int count = 0;
-    const swfimport::SupportedGame* table = games(count);
+    const swfimport::SupportedGame* table = swfimport::supportedGames(count);
     return selectedGame >= 0 && selectedGame < count ? table[selectedGame].id : std::string();
 }
 
@@ -177,7 +171,7 @@ void ImportScreen::render(SDL_Renderer* renderer, int width, int height) const {
     drawText(renderer, w / 2 - 204, 84, 1, "Pick a game, then choose your copy of its .swf file");
 
     int count = 0;
-    const swfimport::SupportedGame* table = games(count);
+    const swfimport::SupportedGame* table = swfimport::supportedGames(count);
     std::lock_guard<std::mutex> lock(mutex);
     for (int i = 0; i < count; ++i) {
         const float top = kRowTop + kRowPitch * float(i);
@@ -203,7 +197,7 @@ void ImportScreen::render(SDL_Renderer* renderer, int width, int height) const {
 void ImportScreen::clickAt(float x, float y) {
     if (isBusy()) return;
     int count = 0;
-    games(count);
+    swfimport::supportedGames(count);
     for (int i = 0; i < count; ++i) {
         const float top = kRowTop + kRowPitch * float(i);
         if (x >= kRowLeft && y >= top && y < top + kRowHeight) {
