@@ -27,6 +27,10 @@
 //   stageIntroMC     6 frames, "inside"
 //   gameIntroMC      3 frames; "panel1" to "panel3" (8 frames each), "skip_btn"
 //   newCustomerScreenMC 4 frames; "charholder", "skillbox" (a frame per skill)
+//
+// levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
+// room 0 (id 1, the start room) 4 x 4 tiles, and room 1 (id 2) 4 x 4 tiles
+// with a ladder at column 1, rows 1 and 2.
 
 #include <filesystem>
 #include <map>
