@@ -38,6 +38,23 @@ inline std::optional<size_t> toIndex(double x, size_t size) {
     return index;
 }
 
+// As toIndex, for the game's checks written 0 <= x < size: a value between
+// -1 and 0 names nothing there, where toIndex truncates it to element 0.
+inline std::optional<size_t> toIndexInRange(double x, size_t size) {
+    if (!(x >= 0)) return std::nullopt;
+    return toIndex(x, size);
+}
+
+// Lists that a number from a file or a save may lengthen (a write past the
+// end grows the list to the index) stop short of this many elements, and
+// lists read from such files keep no more than this many, so that a value
+// like 1e12 never asks for terabytes.
+constexpr size_t kMaxListSize = 65536;
+
+// The index a write past a list's end may grow the list to, or nothing when
+// the number names no element below kMaxListSize.
+inline std::optional<size_t> toGrowIndex(double x) { return toIndexInRange(x, kMaxListSize); }
+
 // A game number as the game shows it: integral values of magnitude below
 // 10^15 as plain integers ("-0" is "0"), NaN as "NaN", anything else with 15
 // significant digits ("%.15g").

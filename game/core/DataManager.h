@@ -3,7 +3,9 @@
 // world, its rooms, the current room, the checkpoint, tile kinds, key names,
 // outfit prices and the enemy key.
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +30,18 @@ struct EnemyKeyEntry {
     double id = 0;  // the enemy type number
     std::string title;
     std::string clip;  // completes the symbol name of the enemy's detail picture
+};
+
+// Hashes list names as views, so that looking a list up allocates nothing.
+struct ListNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// One row of a slope table: the tiles of a tile list have that slope kind.
+struct SlopeRow {
+    std::string_view list;
+    double kind;
 };
 
 class DataManager {
@@ -59,7 +73,7 @@ public:
     std::string getEnemyClip(double index, double enemyId) const;
     // The value of a tile kind for one cell's stack of tile numbers.
     double tileIs(std::string_view kind, const std::vector<double>& stack) const;
-    bool isInTileList(const std::string& listName, double tile) const;
+    bool isInTileList(std::string_view listName, double tile) const;
     bool isLevel9() const;
 
     GameRoot* root;
@@ -82,7 +96,13 @@ public:
     double grabTile = 0;
     double ladderTile = 0;
     std::vector<std::string> keyNames;  // by Flash key code
-    std::unordered_map<std::string, std::unordered_set<double>> tileLists;
+    std::unordered_map<std::string, std::unordered_set<double>, ListNameHash, std::equal_to<>> tileLists;
+
+private:
+    // The slope kind of a tile number in one of the slope tables, 0 when none.
+    double slopeKind(std::span<const SlopeRow> table, double tile) const;
+    // The entry at index (unless it is -1), else the first with that id, else null.
+    const EnemyKeyEntry* findEnemy(double index, double enemyId) const;
 };
 
 }  // namespace dumoGame::data

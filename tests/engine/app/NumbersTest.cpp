@@ -87,6 +87,23 @@ TEST(CheckedConversion, NamesAnElementOnlyInsideTheList) {
     for (const auto& c : cases) EXPECT_EQ(toIndex(c.x, c.size), c.index) << c.x << " in " << c.size;
 }
 
+// The game's own "0 <= x < size" checks: nothing between -1 and 0 either.
+TEST(CheckedConversion, RangeChecksRejectEveryNegativeValue) {
+    const struct {
+        double x;
+        size_t size;
+        std::optional<size_t> index;
+    } cases[] = {
+        {0, 3, 0}, {2.9, 3, 2}, {-0.5, 3, std::nullopt}, {-0.0, 3, 0}, {3, 3, std::nullopt}, {kNaN, 3, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toIndexInRange(c.x, c.size), c.index) << c.x << " in " << c.size;
+
+    EXPECT_EQ(toGrowIndex(65535.9), 65535u);
+    EXPECT_EQ(toGrowIndex(65536), std::nullopt);
+    EXPECT_EQ(toGrowIndex(1e12), std::nullopt);
+    EXPECT_EQ(toGrowIndex(-0.5), std::nullopt);
+}
+
 TEST(Split, KeepsEveryFieldIncludingEmptyOnes) {
     using Fields = std::vector<std::string>;
     const struct {

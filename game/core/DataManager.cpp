@@ -1,0 +1,331 @@
+#include "DataManager.h"
+
+#include <SDL3/SDL.h>
+
+#include <unordered_map>
+
+#include "CheckpointData.h"
+#include "GameRoot.h"
+#include "Json.h"
+#include "Numbers.h"
+#include "Paths.h"
+#include "PlayState.h"
+#include "Room.h"
+#include "UserData.h"
+#include "World.h"
+#include "Xml.h"
+
+namespace dumoGame::data {
+
+namespace {
+
+// Largest datamanager.json read; the real one is a few kilobytes.
+constexpr size_t kMaxDataFileSize = size_t(16) << 20;
+
+constexpr size_t kKeyNameCount = 223;  // Flash key codes 0 to 222
+
+struct KeyNameRow {
+    int code;
+    const char* name;
+};
+
+constexpr KeyNameRow keyNameTable[] = {
+    {8, "Bksp"},      {9, "Tab"},      {13, "Enter"},   {16, "Shift"},   {17, "Ctrl"},    {19, "Pause"},
+    {32, "Space"},    {33, "PgUp"},    {34, "PgDn"},    {35, "End"},     {36, "Home"},    {37, "Left"},
+    {38, "Up"},       {39, "Right"},   {40, "Down"},    {45, "Ins"},     {46, "Del"},     {96, "Num 0"},
+    {97, "Num 1"},    {98, "Num 2"},   {99, "Num 3"},   {100, "Num 4"},  {101, "Num 5"},  {102, "Num 6"},
+    {103, "Num 7"},   {104, "Num 8"},  {105, "Num 9"},  {106, "Num *"},  {107, "Num +"},  {109, "Num -"},
+    {110, "Num ."},   {111, "Num /"},  {186, ";"},      {187, "+="},     {188, ","},      {189, "-"},
+    {190, "."},       {191, "/?"},     {192, "~"},      {219, "["},      {220, "|"},      {221, "]"},
+    {222, "'"},
+};
+
+// The actors' slope movement depends on these kinds: 1 and 2 are the
+// 45-degree slopes, 3 to 6 the 22-degree ones and 7 to 10 the 67-degree ones.
+constexpr SlopeRow floorSlopeTable[] = {
+    {"slopeTileList_22A", 3}, {"slopeTileList_22B", 4}, {"slopeTileList_22C", 5}, {"slopeTileList_22D", 6},
+    {"slopeTileList_45A", 1}, {"slopeTileList_45B", 2}, {"slopeTileList_67A", 7}, {"slopeTileList_67B", 8},
+    {"slopeTileList_67C", 9}, {"slopeTileList_67D", 10},
+};
+
+constexpr SlopeRow ceilingSlopeTable[] = {
+    {"slopeTileList_22E", 3}, {"slopeTileList_22F", 4}, {"slopeTileList_22G", 5}, {"slopeTileList_22H", 6},
+    {"slopeTileList_45C", 1}, {"slopeTileList_45D", 2}, {"slopeTileList_67E", 7}, {"slopeTileList_67F", 8},
+    {"slopeTileList_67G", 9}, {"slopeTileList_67H", 10},
+};
+
+// The ceiling lists, then the floor lists seen upside down: their kinds
+// exchanged in pairs.
+constexpr SlopeRow ceilingReverseSlopeTable[] = {
+    {"slopeTileList_22E", 3}, {"slopeTileList_22F", 4}, {"slopeTileList_22G", 5}, {"slopeTileList_22H", 6},
+    {"slopeTileList_45C", 1}, {"slopeTileList_45D", 2}, {"slopeTileList_67E", 7}, {"slopeTileList_67F", 8},
+    {"slopeTileList_67G", 9}, {"slopeTileList_67H", 10}, {"slopeTileList_22A", 5}, {"slopeTileList_22B", 6},
+    {"slopeTileList_22C", 3}, {"slopeTileList_22D", 4},  {"slopeTileList_45A", 2}, {"slopeTileList_45B", 1},
+    {"slopeTileList_67A", 9}, {"slopeTileList_67B", 10}, {"slopeTileList_67C", 7}, {"slopeTileList_67D", 8},
+};
+
+constexpr double kNoPrice = 999999;
+const std::string kUnknownName = "???";
+
+// A number gives its value; anything else (a bool too) gives 0.
+double numberOrZero(const engine::JsonValue* value) {
+    return value && value->type == engine::JsonType::Number ? value->number : 0;
+}
+
+std::string textOrEmpty(const engine::JsonValue* value) {
+    return value && value->type == engine::JsonType::String ? value->text : std::string();
+}
+
+const engine::JsonValue* arrayOrNull(const engine::JsonValue* value) {
+    return value && value->type == engine::JsonType::Array ? value : nullptr;
+}
+
+std::vector<double> numbersOf(const engine::JsonValue* array) {
+    std::vector<double> numbers;
+    if (!arrayOrNull(array)) return numbers;
+    for (const engine::JsonValue& item : array->items) numbers.push_back(numberOrZero(&item));
+    return numbers;
+}
+
+}  // namespace
+
+DataManager::DataManager(GameRoot* gameRoot) : root(gameRoot), keyNames(kKeyNameCount) {
+    for (int code = 'A'; code <= 'Z'; ++code) keyNames[size_t(code)] = std::string(1, char(code));
+    for (int code = '0'; code <= '9'; ++code) keyNames[size_t(code)] = std::string(1, char(code));
+    for (const KeyNameRow& row : keyNameTable) keyNames[size_t(row.code)] = row.name;
+}
+
+DataManager::~DataManager() = default;
+
+bool DataManager::loadDataJson(const std::string& path) {
+    std::string content;
+    if (engine::loadFile(path, kMaxDataFileSize, content) != engine::LoadResult::Ok) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s (import the game again)", path.c_str());
+        return false;
+    }
+    engine::JsonValue table;
+    if (!engine::parseJson(content, table)) return false;
+
+    outfitPrices.clear();
+    if (const engine::JsonValue* prices = arrayOrNull(table.find("outfitPrices")))
+        for (const engine::JsonValue& row : prices->items) outfitPrices.push_back(numbersOf(&row));
+    coinsToUnlockWorld = numbersOf(table.find("coinsToUnlockWorld"));
+    enemyKey.clear();
+    if (const engine::JsonValue* entries = arrayOrNull(table.find("enemyKey")))
+        for (const engine::JsonValue& entry : entries->items)
+            enemyKey.push_back({numberOrZero(entry.find("id")), textOrEmpty(entry.find("title")),
+                                textOrEmpty(entry.find("clip"))});
+    collisionTile = numberOrZero(table.find("COLLISION_TILE_NUMBER"));
+    thrublockTile = numberOrZero(table.find("THRUBLOCK_TILE_NUMBER"));
+    grabTile = numberOrZero(table.find("GRAB_TILE_NUMBER"));
+    ladderTile = numberOrZero(table.find("LADDER_TILE_NUMBER"));
+    slopeTile = numberOrZero(table.find("SLOPE_TILE_NUMBER"));
+    tileLists.clear();
+    for (const auto& [name, value] : table.members) {
+        if (name.find("TileList") == std::string::npos || value.type != engine::JsonType::Array) continue;
+        std::unordered_set<double>& list = tileLists[name];
+        for (const engine::JsonValue& item : value.items) {
+            const double tile = numberOrZero(&item);
+            // NaN equals no tile; left in, every copy would share one bucket.
+            if (tile == tile) list.insert(tile);
+        }
+    }
+    return true;
+}
+
+bool DataManager::loadLevels(const std::string& path) {
+    std::string content;
+    if (engine::loadFile(path, engine::kMaxXmlFileSize, content) != engine::LoadResult::Ok) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    levelNodes.clear();
+    worldNodes.clear();
+    levelsDocument = engine::parseXml(content);
+    if (!levelsDocument) return false;
+    if (const engine::XmlNode* levels = levelsDocument->child("levels")) levelNodes = levels->childrenNamed("level");
+    if (const engine::XmlNode* worlds = levelsDocument->child("worlds")) worldNodes = worlds->childrenNamed("world");
+    return true;
+}
+
+const engine::XmlNode* DataManager::findWorldNode(double level) const {
+    const std::string text = engine::numberToString(level);
+    for (const engine::XmlNode* node : worldNodes)
+        if (node->childText("tileset") == text) return node;
+    return nullptr;
+}
+
+std::string DataManager::getWorldTitle(double level) const {
+    const engine::XmlNode* node = findWorldNode(level);
+    return node ? node->childText("worldTitle") : "Doesn't Exist Yet!";
+}
+
+void DataManager::setupLevelScreens(double level) {
+    SDL_Log(">>>>> Setup Level Screens: %s", engine::numberToString(level).c_str());
+    tileset = level;
+    const engine::XmlNode* node = findWorldNode(level);
+    if (!node) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "WORLD DOESN'T EXIST YET! Fixer -- Default to World 2.");
+        level = 1;
+        node = findWorldNode(level);
+        if (!node) return;
+    }
+    clearRooms();
+    levelNumber = level;
+    world = std::make_unique<World>(root, node);
+
+    if (checkpoint && checkpoint->level == level) {
+        SDL_Log(">>>>>  Use Checkpoint Data");
+        currentRoomIndex = checkpoint->roomIndex;
+        rooms = checkpoint->copyRooms();
+        for (size_t i = 0; i < rooms.size(); ++i)
+            if (double(i) == currentRoomIndex) currentRoom = rooms[i].get();
+        return;
+    }
+
+    SDL_Log(">>>>> Normal Loading");
+    currentRoomIndex = world->startRoom;
+    // The first level element of each room id, found without a search per room.
+    std::unordered_map<std::string_view, const engine::XmlNode*> levelById;
+    for (const engine::XmlNode* levelNode : levelNodes) levelById.try_emplace(levelNode->childText("roomID"), levelNode);
+    const std::vector<double> ids = world->roomIds();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto found = levelById.find(engine::numberToString(ids[i]));
+        const engine::XmlNode* element = found == levelById.end() ? nullptr : found->second;
+        rooms.push_back(std::make_unique<Room>(root, element, level, double(i)));
+        if (double(i) == currentRoomIndex) currentRoom = rooms.back().get();
+    }
+}
+
+void DataManager::setCurrentRoom(double index) {
+    if (currentRoom) currentRoom->initialized = false;
+    currentRoomIndex = index;
+    const auto at = engine::toIndexInRange(index, rooms.size());
+    currentRoom = at ? rooms[*at].get() : nullptr;
+}
+
+void DataManager::clearRooms() {
+    currentRoom = nullptr;
+    world.reset();
+    rooms.clear();
+}
+
+void DataManager::saveCheckpoint(double col, double row) {
+    SDL_Log("Saving Checkpoint...");
+    checkpoint.reset();
+    checkpoint = std::make_unique<CheckpointData>(root, levelNumber, currentRoomIndex, rooms, col, row);
+}
+
+void DataManager::restoreCheckpoint() {
+    if (!checkpoint || checkpoint->level != levelNumber) return;
+    SDL_Log("Restore progress from checkpoint");
+    if (!root) return;
+    if (root->playState) root->playState->levelTime = checkpoint->levelTime;
+    if (root->userData) {
+        UserData& user = *root->userData;
+        user.levelGotHit = checkpoint->gotHit;
+        user.levelTouchedWater = checkpoint->touchedWater;
+        user.levelKills = checkpoint->kills;
+        user.levelLivesLost = checkpoint->livesLost;
+        user.levelZillas = checkpoint->zillas;
+        user.levelCoins = checkpoint->coins;
+        user.levelSpecialItems = checkpoint->specialItems;
+    }
+}
+
+void DataManager::clearCheckpoint() {
+    SDL_Log("Clearing Checkpoint");
+    checkpoint.reset();
+}
+
+std::string DataManager::getKeyName(const std::string& actionKey) const {
+    double code = 0;
+    if (root && root->userData) {
+        const UserData& bindings = *root->userData;
+        if (actionKey == "keyCodeLeft") code = bindings.keyCodeLeft;
+        else if (actionKey == "keyCodeRight") code = bindings.keyCodeRight;
+        else if (actionKey == "keyCodeUp") code = bindings.keyCodeUp;
+        else if (actionKey == "keyCodeDown") code = bindings.keyCodeDown;
+        else if (actionKey == "keyCodeJump") code = bindings.keyCodeJump;
+        else if (actionKey == "keyCodeAttack") code = bindings.keyCodeAttack;
+        else if (actionKey == "keyCodeDrop") code = bindings.keyCodeDrop;
+        else if (actionKey == "keyCodePause") code = bindings.keyCodePause;
+    }
+    const auto at = engine::toIndexInRange(code, keyNames.size());
+    return at && !keyNames[*at].empty() ? keyNames[*at] : kUnknownName;
+}
+
+double DataManager::getOutfitPrice(double customer, double outfit) const {
+    const auto row = engine::toIndexInRange(customer, outfitPrices.size());
+    if (!row) return kNoPrice;
+    const auto at = engine::toIndexInRange(outfit, outfitPrices[*row].size());
+    return at ? outfitPrices[*row][*at] : kNoPrice;
+}
+
+double DataManager::getEnemyId(double index) const {
+    // -1 < index: a value between -1 and 0 is entry 0.
+    const auto at = engine::toIndex(index, enemyKey.size());
+    return at ? enemyKey[*at].id : -1;
+}
+
+std::string DataManager::getEnemyTitle(double index, double enemyId) const {
+    if (const EnemyKeyEntry* entry = findEnemy(index, enemyId)) return entry->title;
+    return kUnknownName;
+}
+
+std::string DataManager::getEnemyClip(double index, double enemyId) const {
+    if (const EnemyKeyEntry* entry = findEnemy(index, enemyId)) return entry->clip;
+    return kUnknownName;
+}
+
+const EnemyKeyEntry* DataManager::findEnemy(double index, double enemyId) const {
+    if (index != -1)
+        if (const auto at = engine::toIndexInRange(index, enemyKey.size())) return &enemyKey[*at];
+    for (const EnemyKeyEntry& entry : enemyKey)
+        if (entry.id == enemyId) return &entry;
+    return nullptr;
+}
+
+double DataManager::tileIs(std::string_view kind, const std::vector<double>& stack) const {
+    for (const double t : stack) {
+        double r = 0;
+        if (t == collisionTile) {
+            r = kind == "collision" ? 1 : 0;
+        } else if (t == thrublockTile) {
+            r = kind == "thrublock" || kind == "thru" ? 1 : 0;
+        } else if (t == grabTile) {
+            r = kind == "grab" ? 1 : 0;
+        } else if (t == ladderTile) {
+            r = kind == "ladder" ? 1 : 0;
+        } else if (kind == "thru") {
+            r = isInTileList("thruTileList", t) ? 1 : 0;
+        } else if (kind == "slope" || kind == "solidslope") {
+            r = slopeKind(floorSlopeTable, t);
+            if (kind == "solidslope" && r != 0 && !isInTileList("slopeTileList_solid", t)) r = 0;
+        } else if (kind == "ceilingslope") {
+            r = slopeKind(ceilingSlopeTable, t);
+        } else if (kind == "ceilingslopereverse") {
+            r = slopeKind(ceilingReverseSlopeTable, t);
+            if (r != 0 && isInTileList("slopeTileList_solid", t)) r = 0;
+        } else if (kind == "collision" || kind == "naturalcollision") {
+            r = isInTileList("solidTileList", t) ? 1 : 0;
+        }
+        if (r > 0) return r;
+    }
+    return 0;
+}
+
+double DataManager::slopeKind(std::span<const SlopeRow> table, double tile) const {
+    for (const SlopeRow& row : table)
+        if (isInTileList(row.list, tile)) return row.kind;
+    return 0;
+}
+
+bool DataManager::isInTileList(std::string_view listName, double tile) const {
+    const auto found = tileLists.find(listName);
+    return found != tileLists.end() && found->second.contains(tile);
+}
+
+bool DataManager::isLevel9() const { return levelNumber == 9; }
+
+}  // namespace dumoGame::data
