@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "EngineTypes.h"
+#include "SheetStore.h"
+#include "Transform.h"
 
 namespace dumoGame {
 class GameRoot;
@@ -30,7 +32,8 @@ public:
     // player; the torso of the named customer alone for a caged bake.
     void createPlayerSprite(const std::function<void()>& whenDone, bool cagedBake, const std::string& customerName);
 
-    // What the readers of a finished bake use.
+    // What the readers of a finished bake use. The sheets own their textures.
+    engine::Sheet torsoSheet;
     double torsoColumns = 1;
     double torsoCellWidth = 1;
     double torsoCellHeight = 1;
@@ -44,6 +47,8 @@ public:
     double torsoLeftDelta = 0;
     double torsoRightDelta = 0;
     double torsoTopDelta = 0;
+    engine::Sheet frontShoeSheet;
+    engine::Sheet backShoeSheet;
     double footColumns = 1;
     double footCellWidth = 1;
     double footCellHeight = 1;
@@ -66,6 +71,8 @@ public:
     double cellHeight = 0;
     double originX = 0;
     double originY = 0;
+    engine::Affine drawMatrix;    // unmirrored cells, once a phase is set up
+    engine::Affine mirrorMatrix;  // mirrored cells
     double columns = 0;
     std::function<void()> onDone;
     bool done = false;
