@@ -6,10 +6,7 @@
 
 #include "CustomerList.h"
 #include "LoadedGame.h"
-#include "Offscreen.h"
-#include "ShapeTextures.h"
 
-using testsupport::LoadedGame;
 using Pixel = std::array<uint8_t, 4>;
 
 namespace {
@@ -17,17 +14,11 @@ namespace {
 // Taylor's head of the minimal game, opaque; every other customer has no parts there.
 const Pixel kHead{0xd0, 0x40, 0x20, 255}, kEmpty{0, 0, 0, 0};
 
-class HeadAtlas : public testing::TestWithParam<const char*> {
+class HeadAtlas : public testsupport::DrawnGame {
 protected:
-    testsupport::OffscreenRenderer screen{GetParam(), 100, 100};
-    LoadedGame game;
-    engine::ShapeTextures shapes;
-
     void SetUp() override {
-        ASSERT_TRUE(screen);
-        shapes.init(screen.renderer(), game.gameDir().string(), 2);
+        DrawnGame::SetUp();
         game.root->renderer = screen.renderer();
-        game.root->shapes = &shapes;
     }
 
     testsupport::RgbaImage readAtlas() {
