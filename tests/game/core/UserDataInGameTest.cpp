@@ -43,12 +43,6 @@ engine::JsonValue readSlotDocument(double slot) {
     return document;
 }
 
-std::string hudText(const dumoGame::GameRoot& root, const std::string& name) {
-    for (const auto& [key, value] : root.hud->hudClip->textOverrides)
-        if (key == name) return value;
-    return "<unset>";
-}
-
 // Each test starts without save files; the data home is the test program's own.
 class UserDataInGame : public ::testing::Test {
 protected:
@@ -208,13 +202,13 @@ TEST_F(UserDataInGame, CountersShowOnTheHud) {
     ASSERT_TRUE(root.hud && root.hud->hudClip);
     root.dataManager->levelNumber = 0;
     user.addScore(1234);
-    EXPECT_EQ(hudText(root, "points_txt"), "<b>1,234 PTS</b>");
+    EXPECT_EQ(testsupport::textOf(*root.hud->hudClip, "points_txt"), "<b>1,234 PTS</b>");
     user.addCoins(7);
-    EXPECT_EQ(hudText(root, "coins_txt"), "<b>7/50</b>");
+    EXPECT_EQ(testsupport::textOf(*root.hud->hudClip, "coins_txt"), "<b>7/50</b>");
     user.addSpecialItem(1);
-    EXPECT_EQ(hudText(root, "special_txt"), "<b>1/3</b>");
+    EXPECT_EQ(testsupport::textOf(*root.hud->hudClip, "special_txt"), "<b>1/3</b>");
     user.addZillaDefeat(2);
-    EXPECT_EQ(hudText(root, "burgers_txt"), "<b>2/2</b>");
+    EXPECT_EQ(testsupport::textOf(*root.hud->hudClip, "burgers_txt"), "<b>2/2</b>");
 }
 
 TEST_F(UserDataInGame, ChallengesAndBadgesReachTheUserData) {
