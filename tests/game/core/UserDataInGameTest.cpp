@@ -2,9 +2,11 @@
 // level data and the play state, outfits priced by the level data, badges of
 // the challenge records, the HUD, and a save slot written by playing and
 // loaded back by another game.
-#include <cmath>
+#include <array>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "ChallengeManager.h"
 #include "DataManager.h"
 #include "GameHUD.h"
+#include "GameRootAdapter.h"
 #include "Json.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
@@ -380,4 +383,43 @@ TEST_F(UserDataInGame, ASummaryCountsAreasChallengesBadgesAndOutfits) {
     EXPECT_EQ(summary->percent, "62");
     EXPECT_TRUE(log.contains("Slot 1: Areas: 5/10. Challenges: 49/49. Badges: 8/16. Outfits: 12/48. "));
     EXPECT_EQ(summary->totalScore, 185 + 10 + 30 + 50 + 70 + 90 + 110 + 130 + 150);
+}
+
+// The shell's developer run with a level appends its own suffix to the slot
+// prefix once the game is loaded, after the user table's prefix was checked,
+// and reads the key bindings from the user data.
+TEST_F(UserDataInGame, TheShellsDeveloperRunSavesUnderNamesOfItsOwn) {
+    const struct {
+        const char* prefix;  // JSON text of the user table's "saveSlotPrefix"
+        const char* file;
+    } cases[] = {
+        {R"("Bun_")", "Bun_DevTest_1.json"},
+        {R"("../../evil")", "DumoKesto2_DevTest_1.json"},
+        {R"("a/b")", "DumoKesto2_DevTest_1.json"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.prefix);
+        auto files = testsupport::minimalGameFiles();
+        std::string& table = files["userdata.json"];
+        const std::string key = "\"saveSlotPrefix\": \"DumoKesto2_\"";
+        ASSERT_NE(table.find(key), std::string::npos);
+        table.replace(table.find(key), key.size(), "\"saveSlotPrefix\": " + std::string(test.prefix));
+        LoadedGame stores(files, false);
+        engine::GameStores lent;
+        lent.symbols = &stores.symbols;
+        lent.audio = &stores.audio;
+        lent.lang = &stores.lang;
+        dumoGame::GameRootAdapter game(lent);
+        ASSERT_TRUE(game.loadData(stores.gameDir().string()));
+        game.useTestSaveSlots();
+        UserData& data = *game.root().userData;
+        data.newGame(1, "Dev", "marty");
+        EXPECT_TRUE(fs::exists(savesDir() / test.file));
+        EXPECT_EQ(std::distance(fs::directory_iterator(savesDir()), fs::directory_iterator()), 1) << "no other file";
+
+        ASSERT_TRUE(data.setKeyBinding(65, "left"));
+        ASSERT_TRUE(data.setKeyBinding(87, "jump"));
+        EXPECT_EQ(game.keyBindings(), (std::array<int32_t, 6>{65, 39, 38, 40, 87, 32}));
+        fs::remove_all(savesDir());
+    }
 }
