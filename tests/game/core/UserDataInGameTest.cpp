@@ -22,8 +22,8 @@
 #include "MinimalGame.h"
 #include "MovieClip.h"
 #include "Numbers.h"
-#include "Paths.h"
 #include "PlayState.h"
+#include "SaveFolder.h"
 #include "SlotSummary.h"
 #include "UserData.h"
 
@@ -36,26 +36,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path savesDir() { return fs::path(engine::prefDir()) / "saves"; }
+using testsupport::savesDir;
 
-fs::path slotFile(double slot) { return savesDir() / ("DumoKesto2_" + engine::numberToString(slot) + ".json"); }
+fs::path slotFile(double slot) { return testsupport::saveFile("DumoKesto2_" + engine::numberToString(slot)); }
 
 engine::JsonValue readSlotDocument(double slot) {
-    engine::JsonValue document;
-    EXPECT_TRUE(engine::parseJson(testsupport::readText(slotFile(slot)), document));
-    return document;
+    return testsupport::readSaveDocument("DumoKesto2_" + engine::numberToString(slot));
 }
 
 // Each test starts without save files; the data home is the test program's own.
-class UserDataInGame : public ::testing::Test {
+class UserDataInGame : public testsupport::WithoutSaves {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(engine::prefDir().empty());
-        fs::remove_all(savesDir());
+        WithoutSaves::SetUp();
         ASSERT_TRUE(game.loaded);
         quiet.emplace();
     }
-    void TearDown() override { fs::remove_all(savesDir()); }
 
     LoadedGame game;
     dumoGame::GameRoot& root = *game.root;
@@ -366,7 +362,6 @@ TEST_F(UserDataInGame, ASummaryCountsAreasChallengesBadgesAndOutfits) {
     auto files = testsupport::minimalGameFiles();
     files["challenges.json"] = "{\"badges\":[" + badges + "],\"challenges\":[]}";
     LoadedGame sixteen(files);
-    fs::create_directories(savesDir());
     testsupport::writeText(slotFile(1), R"({"playerName":"Ann",
         "highScores":[100,0,50,0,0,20,0,0,10,5],
         "challengesCompleted":[[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],
