@@ -16,6 +16,7 @@
 #include "RenderContext.h"
 #include "Room.h"
 #include "SoundManager.h"
+#include "TileManager.h"
 #include "UserData.h"
 
 namespace dumoGame {
@@ -28,6 +29,26 @@ void notYetBuilt(const char* operation) {
     static std::set<std::string> told;
     if (told.insert(operation).second)
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: not built yet in this version of the game", operation);
+}
+
+// The doors of the current room, one line each, and its ladder cells.
+std::vector<std::string> roomLayoutTrace(const GameRoot& root) {
+    const data::Room* room = root.dataManager->currentRoom;
+    if (!room) return {};
+    std::vector<std::string> lines;
+    for (const std::vector<double>& door : room->doorArray) {
+        std::string line = "DOOR ";
+        for (const double number : door) line += engine::numberToString(number) + " ";
+        lines.push_back(std::move(line));
+    }
+    std::string ladders = "LADDERS ";
+    if (root.tileManager)
+        for (size_t row = 0; row < room->tileArray.size(); ++row)
+            for (size_t col = 0; col < room->tileArray[row].size(); ++col)
+                if (root.tileManager->getTile(double(col), double(row), "ladder") > 0)
+                    ladders += std::to_string(col) + "," + std::to_string(row) + " ";
+    lines.push_back(std::move(ladders));
+    return lines;
 }
 
 }  // namespace
@@ -54,9 +75,9 @@ void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
 
 std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dataManager->getWorldTitle(world); }
 
-void GameRootAdapter::startLevel(double) { notYetBuilt("Starting a level"); }
+void GameRootAdapter::startLevel(double level) { root_->startLevel(level); }
 
-void GameRootAdapter::changeRoom(int32_t) { notYetBuilt("Changing rooms"); }
+void GameRootAdapter::changeRoom(int32_t room) { root_->changeRoom(room, 0, 0, 0, 0, 0); }
 
 void GameRootAdapter::useTestSaveSlots() { root_->userData->saveSlotPrefix += "DevTest_"; }
 
@@ -112,9 +133,11 @@ std::array<int32_t, 6> GameRootAdapter::keyBindings() const {
 
 void GameRootAdapter::playLevelStep(const engine::InputFlags&) { notYetBuilt("The level step"); }
 
-std::vector<std::string> GameRootAdapter::traceLines(int32_t) const {
-    notYetBuilt("The level trace");
-    return {};
+std::vector<std::string> GameRootAdapter::traceLines(int32_t step) const {
+    std::vector<std::string> lines;
+    if (step == 1) lines = roomLayoutTrace(*root_);
+    notYetBuilt("The level trace of the player, the camera and the actors");
+    return lines;
 }
 
 bool GameRootAdapter::wantsTextInput() const { return bool(root_->textInputHandler); }

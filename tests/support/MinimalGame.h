@@ -18,6 +18,10 @@
 //   customerOneSwingMC  the customer figure: empty part holders ("head" at (60, 40)),
 //                    "stand" on frame 2
 //   customer_Taylor_head  a 40 x 20 box of its own colour (0xd04020) at (-20, 0)
+//
+// levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
+// room 0 (id 1, the start room) 4 x 4 tiles, and room 1 (id 2) 4 x 4 tiles
+// with a ladder at column 1, rows 1 and 2.
 
 #include <filesystem>
 #include <map>
