@@ -137,7 +137,7 @@ void UserData::unlockCustomer(double n) {
 void UserData::unlockWorlds() {
     if (!root || !root->dataManager) return;
     const std::vector<double>& thresholds = root->dataManager->coinsToUnlockWorld;
-    for (size_t i = 0; i < thresholds.size() && i < kMaxListSize; ++i) {
+    for (size_t i = 0; i < thresholds.size() && i < engine::kMaxListSize; ++i) {
         if (!(warpCoins >= thresholds[i]) || numberAt(areasUnlocked, double(i)) != 0) continue;
         SDL_Log(">>>> UNLOCK WORLD %zu", i + 1);
         setNumberAt(areasUnlocked, double(i), 1);
