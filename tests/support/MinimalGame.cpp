@@ -37,11 +37,15 @@ enum : uint16_t {
     kBadge = 24,
     kDropdown = 25,
     kButton = 26,
-    kSlotRow = 30,
-    kSlotConfirm = 31,
-    kSlotTray = 32,
-    kSlotPanel = 33,
-    kSlotSelect = 34,
+    kHeadShape = 27,
+    kHolder = 28,
+    kSwingFigure = 29,
+    kTaylorHead = 30,
+    kSlotRow = 35,
+    kSlotConfirm = 36,
+    kSlotTray = 37,
+    kSlotPanel = 38,
+    kSlotSelect = 39,
     kMenuPanel = 40,
     kControlButton = 41,
     kControls = 42,
@@ -57,6 +61,9 @@ enum : uint16_t {
     kSkillBox = 55,
     kNewCustomer = 56,
 };
+
+// The one customer part of the movie, Taylor's head, in its own colour.
+constexpr uint32_t kHeadColour = 0xd04020;
 
 Place named(uint16_t depth, uint16_t character, const std::string& name, float x = 0, float y = 0) {
     Place p = placeAt(depth, character);
@@ -343,12 +350,29 @@ SwfBuilder minimalGameMovie() {
     movie.tag(labelledSprite(kSkillBox, kBox, {"pound", "glide", "push", "doublejump", "walljump", "crawl"}, 6));
     movie.tag(holderSprite(kNewCustomer, {{"charholder", kPanel, 400, 119}, {"skillbox", kSkillBox, 300, 300}}, 4));
 
+    movie.tag(defineShape(kHeadShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, kHeadColour << 8 | 0xff));
+    movie.tag(holderSprite(kHolder, {}));
+    movie.tag(holderSprite(kSwingFigure,
+                           {{"body", kHolder},
+                            {"head", kHolder, 60, 40},
+                            {"eyes", kHolder},
+                            {"mouth", kHolder},
+                            {"neck", kHolder},
+                            {"hair", kHolder},
+                            {"back_hair", kHolder},
+                            {"front_upperarm", kHolder},
+                            {"back_upperarm", kHolder}},
+                           2, {"", "stand"}));
+    movie.tag(holderSprite(kTaylorHead, {{"", kHeadShape, -20, 0}}));
+
     movie.tag(symbolClass({{kLogo, "corvaneLogoMC"},
                            {kSplash, "splashScreenMC"},
                            {kHud, "hudMC"},
                            {kTraining, "trainingMC"},
                            {kDropdown, "badgeDropdownMC"},
                            {kButton, "testButtonMC"},
+                           {kSwingFigure, "customerOneSwingMC"},
+                           {kTaylorHead, "customer_Taylor_head"},
                            {kSlotSelect, "slotSelectMC"},
                            {kMainMenu, "mainMenuMC"},
                            {kScoreTally, "scoreTallyMC"},
@@ -376,6 +400,7 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"sheets/index.txt", "tilesheet1_bg 0 0 bitmap 64 32\n"},
         {"sheets/1x/tilesheet1_bg.png", plainPng(64, 32, 0x2878c8)},
         {"shapes/2x/1.png", plainPng(80, 40, kBoxColour)},
+        {"shapes/2x/27.png", plainPng(80, 40, kHeadColour)},
         {"sounds/TitleTrack.wav", quietWav()},
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},

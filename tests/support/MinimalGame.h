@@ -15,6 +15,9 @@
 //                    (frames "left", "right", "up", "down", "other", "wide")
 //   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
 //   testButtonMC     a 40 x 20 box for tests that need something to click
+//   customerOneSwingMC  the customer figure: empty part holders ("head" at (60, 40)),
+//                    "stand" on frame 2
+//   customer_Taylor_head  a 40 x 20 box of its own colour (0xd04020) at (-20, 0)
 //   slotSelectMC     "slots" (8 frames; "show" on 1, "hide" on 5) holding "slot1MC" to "slot3MC",
 //                    each with its buttons and "confirmMC"; "character", "entername", "missing"
 //   mainMenuMC       the eight panels (placed at 300, 200: a panel on show stands at 0, 0),
