@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineTypes.h"
+#include "SheetStore.h"
 
 namespace dumoGame {
 class GameRoot;
@@ -30,7 +31,11 @@ public:
     // player; the torso of the named customer alone for a caged bake.
     void createPlayerSprite(const std::function<void()>& whenDone, bool cagedBake, const std::string& customerName);
 
-    // What the readers of a finished bake use.
+    // What the readers of a finished bake use: the three sheets, each with the
+    // mirrored copy of its cells below the normal one, and their geometry.
+    engine::Sheet torsoSheet;
+    engine::Sheet frontShoeSheet;
+    engine::Sheet backShoeSheet;
     double torsoColumns = 1;
     double torsoCellWidth = 1;
     double torsoCellHeight = 1;
