@@ -73,6 +73,7 @@ App::~App() {
     game.reset();
     viewerClip.reset();
     shapes.releaseTextures();
+    text.releaseTextures();
     sheets.releaseTextures();
     masks.releaseTextures();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -224,6 +225,7 @@ void App::loadGame(const std::string& id) {
     const int scale = chooseShapeScale(
         need, [&](int t) { return dirExists(directory + "/shapes/" + std::to_string(t) + "x"); });
     shapes.init(renderer, directory, scale);
+    text.load(renderer, directory);
     sheets.loadIndex(renderer, directory, scale);
     SDL_Log("Shapes at %dx (display needs %.2fx)", scale, double(need));
 
@@ -244,6 +246,7 @@ void App::loadGame(const std::string& id) {
     stores.sheets = &sheets;
     stores.symbols = &symbols;
     stores.shapes = &shapes;
+    stores.text = &text;
     stores.audio = &audio;
     stores.lang = &lang;
     stores.masks = &masks;
@@ -270,6 +273,11 @@ void App::loadGame(const std::string& id) {
 
 void App::enterLauncher() {
     mode = AppMode::Launcher;
+    if (!game)
+        for (const char* id : {"dk2", "dk3", "dk1"}) {
+            const std::string directory = dataDir + "/" + id;
+            if (fileExists(directory + "/text.json") && text.load(renderer, directory)) break;
+        }
     coversPending = true;
 }
 

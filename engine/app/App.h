@@ -25,6 +25,7 @@
 #include "ShapeTextures.h"
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
+#include "TextRenderer.h"
 #include "Transform.h"
 
 namespace engine {
@@ -77,6 +78,8 @@ public:
     // The menu key of a gamepad event, 0 for none. The left stick gives one
     // key per push.
     int32_t gamepadToKey(const SDL_Event& event);
+    // The game picker; with no game loaded, it draws with the fonts of the
+    // first imported game.
     void enterLauncher();
     void cycleMode();
     void stepRoom(int32_t delta);
@@ -111,6 +114,7 @@ public:
     float displayHz = 0;
     SymbolLibrary symbols;
     ShapeTextures shapes;
+    TextRenderer text;  // the loaded game's fonts; in the game picker, the first imported game's
     std::vector<ViewerSymbol> viewerSymbols;  // sorted by name, then id
     int32_t viewerIndex = 0;
     std::unique_ptr<MovieClip> viewerClip;

@@ -74,7 +74,7 @@ void App::render(float alpha) {
     if (mode == AppMode::Game && game && game->levelActive()) game->renderLevel(alpha, settings.interpolation);
     if (mode == AppMode::SheetViewer && dataFound) renderSheetViewer(alpha);
     if (mode == AppMode::SymbolViewer && viewerClip) {
-        const RenderContext context{renderer, &symbols, &shapes, nullptr, settings.interpolation, alpha, nullptr, false};
+        const RenderContext context{renderer, &symbols, &shapes, &text, settings.interpolation, alpha, nullptr, false};
         viewerClip->render(context, viewerTransform, ColorTransform{});
     }
     if (mode == AppMode::Game)

@@ -25,6 +25,7 @@ struct SDL_Texture;
 namespace engine {
 
 struct RenderContext;
+class TextRenderer;
 
 class MovieClip {
 public:
@@ -187,6 +188,10 @@ private:
     size_t renderMaskGroup(const RenderContext& context, size_t maskIndex, const Affine& parent,
                            const ColorTransform& parentColor) const;
     void renderBitmaps(const RenderContext& context, const Affine& parent, const ColorTransform& parentColor) const;
+    // Text items are drawn in their own colours: the colour transform does not reach them.
+    void renderTextItems(TextRenderer& text, const Affine& parent) const;
+    // The text override for a text-field entry's instance name; null: the field's own text.
+    const std::string* textOf(const Child& entry) const;
 
     // The clip whose display list holds this one; null for roots and attached clips.
     const MovieClip* parent_ = nullptr;

@@ -1,6 +1,6 @@
 // Drawing a clip tree: display-list entries with their interpolated
-// placements and colour transforms, masked groups, attached clips and image
-// quads.
+// placements and colour transforms, masked groups, attached clips, image
+// quads and texts.
 
 #include <algorithm>
 
@@ -10,6 +10,7 @@
 #include "MovieClip.h"
 #include "RenderContext.h"
 #include "SwfIndex.h"
+#include "TextRenderer.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ void MovieClip::render(const RenderContext& context, const Affine& parent, const
     for (const Attached& a : attached)
         if (!a.below) renderAttached(context, a, parent, parentColor);
     renderBitmaps(context, parent, parentColor);
+    if (context.text) renderTextItems(*context.text, parent);
 }
 
 size_t MovieClip::renderMaskGroup(const RenderContext& context, size_t maskIndex, const Affine& parent,
@@ -94,8 +96,16 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
     if (color.aMul <= 0 && color.aAdd <= 0) return;
 
     if (!entry.clip) {
-        if (CharacterKind(library->kindOf(track.characterId)) == CharacterKind::Shape)
-            context.drawShape(track.characterId, transform, color);
+        switch (CharacterKind(library->kindOf(track.characterId))) {
+        case CharacterKind::Shape: context.drawShape(track.characterId, transform, color); break;
+        case CharacterKind::StaticText:
+            if (context.text) context.text->renderStatic(track.characterId, transform, color);
+            break;
+        case CharacterKind::EditText:
+            if (context.text) context.text->renderField(track.characterId, textOf(entry), transform, color);
+            break;
+        default: break;
+        }
         return;
     }
     const MovieClip& clip = *entry.clip;
@@ -130,6 +140,24 @@ void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent
                         (bitmap.srcY + bitmap.srcH) / h};
         drawQuad(context.renderer, bitmap.texture, parent, quad, parentColor.rMul, parentColor.gMul,
                  parentColor.bMul, parentColor.aMul);
+    }
+}
+
+const std::string* MovieClip::textOf(const Child& entry) const {
+    const std::string* name = instanceName(entry);
+    if (!name) return nullptr;
+    const std::string* text = nullptr;
+    for (const auto& [key, value] : textOverrides)
+        if (key == *name) text = &value;
+    return text;
+}
+
+void MovieClip::renderTextItems(TextRenderer& text, const Affine& parent) const {
+    for (const auto& [name, item] : textItems) {
+        if (!item.visible || item.text.empty()) continue;
+        const float x = item.align == 1 ? item.x + item.width : item.align == 2 ? item.x + item.width * 0.5f : item.x;
+        const Rgba color{item.red, item.green, item.blue, item.alpha};
+        text.drawString(item.font, item.size, item.text, x, item.y + item.size, &color, item.align, parent, true);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A free text that game code adds to a clip: a line in a font chosen by name.
+// A free text that game code adds to a clip: a line in a font chosen by name,
+// drawn after the clip's content in its own colour.
 
 #include <cstdint>
 #include <string>
@@ -7,10 +8,10 @@
 namespace engine {
 
 struct TextItem {
-    std::string font;  // font name
-    float size = 0;
+    std::string font = "Arial";  // font name
+    float size = 12;
     float red = 0, green = 0, blue = 0, alpha = 1;  // 0 ... 1
-    float x = 0, y = 0, width = 0;                  // clip units
+    float x = 0, y = 0, width = 100;                // clip units
     int32_t align = 0;                              // 0 left, 1 right, 2 centre
     std::string text;                               // UTF-8
     bool visible = true;

@@ -12,33 +12,37 @@
 #include "RenderContext.h"
 #include "ShapeTextures.h"
 #include "SymbolLibrary.h"
+#include "TextRenderer.h"
 #include "TestGames.h"
 
 namespace reference {
 
+std::string importMovie(const std::filesystem::path& swfPath, const testsupport::TempDir& out, std::string& error) {
+    const std::vector<uint8_t> bytes = testsupport::readFile(swfPath);
+    // The movie passes for a game through its digest, as a player's copy would.
+    testsupport::setGameDigest("dk2", swfimport::sha256Hex(bytes.data(), bytes.size()));
+    swfimport::Importer importer;
+    const testsupport::LogCapture quiet;
+    const bool imported = importer.run(swfPath.string(), out.str(), nullptr, "");
+    testsupport::clearGameDigests();
+    if (!imported) {
+        error = "import: " + importer.error;
+        return {};
+    }
+    return (out.path() / importer.game).string();
+}
+
 Render renderWithEngine(const std::filesystem::path& swfPath, const char* rendererName) {
     Render render;
     swfimport::Swf swf;
-    const std::vector<uint8_t> bytes = testsupport::readFile(swfPath);
-    if (!swf.load(bytes, render.error)) return render;
+    if (!swf.load(testsupport::readFile(swfPath), render.error)) return render;
     const swfimport::Rect& stage = swf.frameRect;
     const int width = int(std::lround((stage.xMax - stage.xMin) / 20.0));
     const int height = int(std::lround((stage.yMax - stage.yMin) / 20.0));
 
-    // The movie passes for a game through its digest, as a player's copy would.
     const testsupport::TempDir out;
-    testsupport::setGameDigest("dk2", swfimport::sha256Hex(bytes.data(), bytes.size()));
-    swfimport::Importer importer;
-    {
-        const testsupport::LogCapture quiet;
-        const bool imported = importer.run(swfPath.string(), out.str(), nullptr, "");
-        testsupport::clearGameDigests();
-        if (!imported) {
-            render.error = "import: " + importer.error;
-            return render;
-        }
-    }
-    const std::string game = (out.path() / importer.game).string();
+    const std::string game = importMovie(swfPath, out, render.error);
+    if (game.empty()) return render;
 
     engine::SymbolLibrary library;
     if (!library.loadSymbols(game + "/symbols.bin")) {
@@ -53,8 +57,10 @@ Render renderWithEngine(const std::filesystem::path& swfPath, const char* render
     {
         engine::ShapeTextures shapes;
         shapes.init(screen.renderer(), game, 2);
+        engine::TextRenderer text;
+        text.load(screen.renderer(), game);
         engine::MaskStack masks;
-        const engine::RenderContext context{screen.renderer(), &library, &shapes, nullptr, false, 1, &masks, false};
+        const engine::RenderContext context{screen.renderer(), &library, &shapes, &text, false, 1, &masks, false};
         const engine::MovieClip root(&library, library.findTimeline(0));
 
         SDL_Renderer* renderer = screen.renderer();

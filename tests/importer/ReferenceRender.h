@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RgbaImage.h"
+#include "Fixtures.h"
 #include "Swf.h"
 
 namespace reference {
@@ -25,8 +26,12 @@ struct Render {
 // `scale` image pixels per stage pixel and box-filtered down to one.
 Render renderFirstFrame(const std::filesystem::path& swfPath, int scale);
 
+// Imports the movie into `out` as a supported game would be; returns the
+// game's folder, or empty with `error` set.
+std::string importMovie(const std::filesystem::path& swfPath, const testsupport::TempDir& out, std::string& error);
+
 // The same frame as the game program draws it: the movie imported, its
-// symbols.bin and shape pictures loaded into the engine's stores, and the
+// symbols.bin, shape pictures and text.json loaded into the engine's stores, and the
 // main timeline rendered with masks on a window of the stage's size with the
 // named SDL renderer.
 Render renderWithEngine(const std::filesystem::path& swfPath, const char* rendererName);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -5,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "Offscreen.h"
 #include "ReferenceRender.h"
+#include "RenderContext.h"
+#include "TextRenderer.h"
 
 namespace {
 
@@ -56,8 +60,21 @@ std::vector<Reference> references() {
     };
 }
 
+// Movies whose frame only the engine draws: their texts are drawn from the
+// glyph pages of the import, which the rasteriser alone does not use.
+std::vector<Reference> textReferences() {
+    return {
+        suite("leading_embedded_font", "visual/fonts/leading_embedded_font", 0.15),
+        suite("edittext_border_basic", "visual/edittext/edittext_border_basic", 0.07),
+    };
+}
+
 const Reference& referenceNamed(const std::string& name) {
-    static const std::vector<Reference> all = references();
+    static const std::vector<Reference> all = [] {
+        std::vector<Reference> list = references();
+        for (Reference& ref : textReferences()) list.push_back(std::move(ref));
+        return list;
+    }();
     for (const Reference& ref : all)
         if (name == ref.name) return ref;
     throw std::invalid_argument("no reference " + name);
@@ -98,6 +115,12 @@ std::vector<EngineReference> engineReferences() {
         {"color_transform", 0.84, 0.84},
         {"bitmapdata_embedded", 0.0, 0.0},
         {"bitmap_fills", 0.125, 0.16},
+        // Its six bordered fields are made by the movie's script, which the
+        // engine does not run: the frame stays blank.
+        {"leading_embedded_font", 0.15, 0.15},
+        // Only the borders of its empty fields differ: a field's border and
+        // background are not imported, and the engine draws neither.
+        {"edittext_border_basic", 0.066, 0.066},
     };
     std::vector<EngineReference> list;
     for (const auto& b : budgets) {
@@ -166,5 +189,107 @@ TEST_P(EngineReferenceRender, StaysWithinItsBudget) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EngineReferenceRender, testing::ValuesIn(engineReferences()),
                          EngineReferenceRender::label);
+
+// Movies with a text field in an embedded font and no reference image: the
+// field's text must show, in ink, inside the box where the field stands.
+struct TextMovie {
+    const char* name;
+    const char* swf;
+    int left, top, right, bottom;  // the ink's expected bounds, stage pixels
+};
+
+class EngineTextRender : public testing::TestWithParam<const char*> {};
+
+TEST_P(EngineTextRender, DrawsTheFieldsTextInItsBox) {
+    const TextMovie movies[] = {
+        // "!" in Verdana, and "AB" in a font whose glyphs are bars.
+        {"DefineFont2", "ruffle/swf/tests/swfs/DefineFont2-CS6.swf", 24, 20, 36, 44},
+        {"DefineFont3", "ruffle/swf/tests/swfs/DefineFont3-CS6.swf", 24, 18, 50, 40},
+    };
+    for (const TextMovie& movie : movies) {
+        SCOPED_TRACE(movie.name);
+        const auto swf = testsupport::fixture(movie.swf);
+        SKIP_WITHOUT_FIXTURE(swf);
+        const reference::Render render = reference::renderWithEngine(swf, GetParam());
+        ASSERT_TRUE(render.error.empty()) << render.error;
+        const std::filesystem::path out = OMBRIN_RENDER_OUTPUT_DIR;
+        testsupport::savePng(render.image, out / (std::string("engine_") + movie.name + "_" + GetParam() + ".png"));
+        int left = render.image.width, top = render.image.height, right = -1, bottom = -1;
+        for (int y = 0; y < render.image.height; ++y)
+            for (int x = 0; x < render.image.width; ++x) {
+                const auto p = render.image.at(x, y);
+                if (p[0] + p[1] + p[2] > 3 * 128) continue;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        std::cout << movie.name << ": ink " << left << "," << top << " to " << right << "," << bottom << "\n";
+        ASSERT_GE(right, 0) << "no text drawn";
+        EXPECT_GE(left, movie.left);
+        EXPECT_GE(top, movie.top);
+        EXPECT_LE(right, movie.right);
+        EXPECT_LE(bottom, movie.bottom);
+    }
+}
+
+// The movie's two fonts differ only in their leading (the gap below a line):
+// its fields come from its script, so the test makes its own, two lines of
+// "a" (a square on the baseline) in each font.
+TEST_P(EngineTextRender, LeadingOfAnImportedFontSpacesItsLines) {
+    const auto swf = testsupport::fixture("ruffle/tests/tests/swfs/visual/fonts/leading_embedded_font/test.swf");
+    SKIP_WITHOUT_FIXTURE(swf);
+    const testsupport::TempDir out;
+    std::string error;
+    const std::string game = reference::importMovie(swf, out, error);
+    ASSERT_FALSE(game.empty()) << error;
+
+    testsupport::OffscreenRenderer screen(GetParam(), 200, 100);
+    ASSERT_TRUE(screen);
+    engine::TextRenderer text;
+    ASSERT_TRUE(text.load(screen.renderer(), game));
+    const char* const names[] = {"TestFontGap100", "TestFontGap0"};
+    SDL_SetRenderDrawColor(screen.renderer(), 255, 255, 255, 255);
+    SDL_RenderClear(screen.renderer());
+    for (int i = 0; i < 2; ++i) {
+        const engine::Font* font = text.fontByName(names[i]);
+        ASSERT_NE(font, nullptr) << names[i];
+        engine::TextField field;
+        field.xMin = float(i * 100);
+        field.xMax = field.xMin + 100;
+        field.yMax = 100;
+        field.font = uint16_t(std::find_if(text.fonts.begin(), text.fonts.end(), [&](const auto& f) {
+                                  return &f.second == font;
+                              })->first);
+        field.height = 40;
+        field.text = "a\na";
+        text.edits[uint16_t(100 + i)] = field;
+        text.renderField(uint16_t(100 + i), nullptr, engine::Affine{}, engine::ColorTransform{});
+    }
+    const testsupport::RgbaImage image = screen.read();
+    testsupport::savePng(image, std::filesystem::path(OMBRIN_RENDER_OUTPUT_DIR) /
+                                    (std::string("engine_leading_") + GetParam() + ".png"));
+
+    // The top of the second square in a column through both squares.
+    const auto secondTop = [&](int x) {
+        bool inFirst = false, gap = false;
+        for (int y = 0; y < image.height; ++y) {
+            const bool ink = image.at(x, y)[0] < 128;
+            if (ink && gap) return y;
+            if (ink) inFirst = true;
+            if (!ink && inFirst) gap = true;
+        }
+        return -1;
+    };
+    const int withGap = secondTop(15), withoutGap = secondTop(115);
+    ASSERT_GT(withoutGap, 0);
+    // A line is (ascent + descent) x 40 / 64 = 40 units apart without leading,
+    // and 6.4 x 40 / 64 = 4 units further with it.
+    EXPECT_NEAR(withoutGap, 42, 1);
+    EXPECT_NEAR(withGap - withoutGap, 4, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, EngineTextRender, testing::ValuesIn(testsupport::kRendererNames),
+                         testsupport::rendererName);
 
 }  // namespace

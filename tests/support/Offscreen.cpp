@@ -78,19 +78,27 @@ bool near(std::array<uint8_t, 4> actual, std::array<uint8_t, 4> expected, int to
     return true;
 }
 
-void GameFolder::shape(uint16_t id, const RgbaImage& image, int scale) const {
-    const auto folder = dir_.path() / "shapes" / (std::to_string(scale) + "x");
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(savePng(image, folder / (std::to_string(id) + ".png")));
-}
-
-void GameFolder::sheetFile(const std::string& folder, const std::string& file, const RgbaImage& image) const {
-    const auto dir = dir_.path() / "sheets" / folder;
+void GameFolder::picture(const std::filesystem::path& folder, const std::string& file, const RgbaImage& image) const {
+    const auto dir = dir_.path() / folder;
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(savePng(image, dir / file));
 }
 
+void GameFolder::shape(uint16_t id, const RgbaImage& image, int scale) const {
+    picture(std::filesystem::path("shapes") / (std::to_string(scale) + "x"), std::to_string(id) + ".png", image);
+}
+
+void GameFolder::sheetFile(const std::string& folder, const std::string& file, const RgbaImage& image) const {
+    picture(std::filesystem::path("sheets") / folder, file, image);
+}
+
 void GameFolder::sheetIndex(const std::string& text) const { writeText(dir_.path() / "sheets" / "index.txt", text); }
+
+void GameFolder::textJson(const std::string& text) const { writeText(dir_.path() / "text.json", text); }
+
+void GameFolder::fontPage(uint16_t id, const RgbaImage& image, int scale) const {
+    picture(std::filesystem::path("fonts") / (std::to_string(scale) + "x"), std::to_string(id) + ".png", image);
+}
 
 std::string describe(std::array<uint8_t, 4> pixel) {
     return "(" + std::to_string(pixel[0]) + ", " + std::to_string(pixel[1]) + ", " + std::to_string(pixel[2]) + ", " +

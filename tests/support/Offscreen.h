@@ -1,7 +1,7 @@
 #pragma once
 // Drawing in tests: an offscreen window with one of SDL's renderers, render
 // targets to draw into, read-back of what was drawn, and game folders holding
-// the shape pictures and sheets that the engine loads.
+// the shape pictures, sheets, fonts and texts that the engine loads.
 
 #include <SDL3/SDL.h>
 
@@ -60,8 +60,15 @@ public:
     // sheets/<folder>/<file>
     void sheetFile(const std::string& folder, const std::string& file, const RgbaImage& image) const;
     void sheetIndex(const std::string& text) const;
+    // text.json
+    void textJson(const std::string& text) const;
+    // fonts/<scale>x/<id>.png
+    void fontPage(uint16_t id, const RgbaImage& image, int scale = 2) const;
 
 private:
+    // <folder>/<file> inside the game's folder.
+    void picture(const std::filesystem::path& folder, const std::string& file, const RgbaImage& image) const;
+
     TempDir dir_;
 };
 

@@ -54,8 +54,15 @@ TEST_F(AppStart, ANamedGameWithoutSymbolsShowsTheGamePicker) {
     EXPECT_EQ(record.gamesMade, 0);
 }
 
+// A text.json with one font named `name`.
+void writeFonts(const std::string& gameDir, const std::string& name) {
+    testsupport::writeText(gameDir + "/text.json",
+                           R"({"fonts": {"1": {"name": ")" + name + R"(", "glyphs": [[97, 40, 0, 0, 8, 8, 0, 8]]}}})");
+}
+
 TEST_F(AppStart, AnImportedGameIsLoadedAndShowsItsLogo) {
     importGame();
+    writeFonts(dataDir() + "/dk2", "Arial Black");
     App& started = start({"--game", "dk2"});
     EXPECT_EQ(started.mode, AppMode::Game);
     ASSERT_NE(started.game, nullptr);
@@ -66,10 +73,41 @@ TEST_F(AppStart, AnImportedGameIsLoadedAndShowsItsLogo) {
     EXPECT_EQ(record.stores.shapes, &started.shapes);
     EXPECT_EQ(record.stores.sheets, &started.sheets);
     EXPECT_EQ(record.stores.masks, &started.masks);
+    EXPECT_EQ(record.stores.text, &started.text);
+    EXPECT_EQ(started.text.directory, dataDir() + "/dk2");
+    EXPECT_EQ(started.text.renderer, started.renderer);
+    EXPECT_NE(started.text.fontByName("Arial Black"), nullptr) << "the game's fonts are loaded";
     // No pictures were imported: the shapes fall back to scale 1, the sheets find no index.
     EXPECT_EQ(started.shapes.directory, dataDir() + "/dk2/shapes/1x/");
     EXPECT_EQ(started.sheets.directory, dataDir() + "/dk2/sheets/");
     EXPECT_EQ(started.sheets.scale, started.shapes.scale);
+}
+
+TEST_F(AppStart, TheGamePickerDrawsWithTheFontsOfTheFirstImportedGame) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> games;  // id, text.json ("" none)
+        const char* chosen;                                      // "" none
+    };
+    const Case cases[] = {
+        {"dk2 first", {{"dk1", "{}"}, {"dk3", "{}"}, {"dk2", "{}"}}, "dk2"},
+        {"then dk3, then dk1", {{"dk1", "{}"}, {"dk3", "{}"}}, "dk3"},
+        {"a text.json that does not read is passed over", {{"dk2", "{\"fonts\""}, {"dk1", "{}"}}, "dk1"},
+        {"a game without one", {{"dk2", ""}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* id : {"dk1", "dk2", "dk3"}) std::filesystem::remove_all(dataDir() + "/" + id);
+        for (const auto& [id, text] : c.games) {
+            importGame(id);
+            if (*text) testsupport::writeText(dataDir() + "/" + id + "/text.json", text);
+        }
+        const LogCapture quiet;
+        App& started = start({});
+        EXPECT_EQ(started.mode, AppMode::Launcher);
+        EXPECT_EQ(started.text.directory, *c.chosen ? dataDir() + "/" + c.chosen : "");
+        app.reset();
+    }
 }
 
 TEST_F(AppStart, GameDataThatDoesNotLoadLeavesNoGameAndShowsTheSheetViewer) {

@@ -330,10 +330,10 @@ TEST_F(MovieClipTest, OverridesAndTextItems) {
 
     engine::TextItem item;
     item.text = "hello";
-    clip->addTextItem("greeting", item)->size = 12;
+    clip->addTextItem("greeting", item)->size = 30;
     clip->addTextItem("greeting", item);
     ASSERT_NE(clip->findTextItem("greeting"), nullptr);
-    EXPECT_EQ(clip->findTextItem("greeting")->size, 12) << "the first of that name";
+    EXPECT_EQ(clip->findTextItem("greeting")->size, 30) << "the first of that name";
     EXPECT_EQ(clip->findTextItem("farewell"), nullptr);
 }
 
