@@ -1,5 +1,12 @@
 #include "CheckpointData.h"
 
+#include <SDL3/SDL_log.h>
+
+#include "GameRoot.h"
+#include "Numbers.h"
+#include "PlayState.h"
+#include "UserData.h"
+
 namespace dumoGame::data {
 
 namespace {
@@ -19,6 +26,41 @@ std::unique_ptr<Room> copyRoom(const Room& source) {
 }
 
 }  // namespace
+
+CheckpointData::CheckpointData(GameRoot* gameRoot, double levelNumber, double currentRoomIndex,
+                               const std::vector<std::unique_ptr<Room>>& levelRooms, double col, double row)
+    : level(levelNumber), roomIndex(currentRoomIndex), startCol(col), startRow(row) {
+    rooms.reserve(levelRooms.size());
+    for (const auto& room : levelRooms) rooms.push_back(copyRoom(*room));
+
+    // The checkpoint's tile becomes the start point of its room.
+    const auto at = engine::toIndexInRange(roomIndex, rooms.size());
+    if (at && rooms[*at]->startPoint.size() >= 3) {
+        rooms[*at]->startPoint[1] = startCol;
+        rooms[*at]->startPoint[2] = startRow;
+        SDL_Log("(Set startpoint to checkpoint coords)");
+    } else {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                     "Error setting the starting room's startpoint to the checkpoint coords.");
+    }
+
+    if (gameRoot && gameRoot->userData) {
+        const UserData& user = *gameRoot->userData;
+        gotHit = user.levelGotHit;
+        touchedWater = user.levelTouchedWater;
+        kills = user.levelKills;
+        livesLost = user.levelLivesLost;
+        coins = user.levelCoins;
+        zillas = user.levelZillas;
+        specialItems = user.levelSpecialItems;
+    }
+    if (gameRoot && gameRoot->playState) levelTime = gameRoot->playState->levelTime;
+    tallies.fill(-1);
+
+    SDL_Log("New Checkpoint Data created (World %s, Checkpoint Room %s (at %s,%s), %d room states saved)",
+            engine::numberToString(level + 1).c_str(), engine::numberToString(roomIndex).c_str(),
+            engine::numberToString(startCol).c_str(), engine::numberToString(startRow).c_str(), int(rooms.size()));
+}
 
 std::vector<std::unique_ptr<Room>> CheckpointData::copyRooms() const {
     std::vector<std::unique_ptr<Room>> copies;

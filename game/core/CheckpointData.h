@@ -16,7 +16,8 @@ namespace dumoGame::data {
 
 class CheckpointData {
 public:
-    // Stores the current room's objects and items into its rows, then copies every room.
+    // Copies every room, makes the tile the start point of the checkpoint's
+    // room and takes the level counters.
     CheckpointData(GameRoot* gameRoot, double levelNumber, double currentRoomIndex,
                    const std::vector<std::unique_ptr<Room>>& levelRooms, double col, double row);
 

@@ -37,6 +37,22 @@ public:
     double fireInterval = 5;
     double muzzleOffsetX = 0;
     double muzzleOffsetY = 0;
+
+protected:
+    // The values every customer sets; the numbers keep their defaults.
+    struct Basics {
+        const char* name;
+        const char* id;
+        const char* homeGame;
+        const char* weaponName;
+        const char* weaponClip;
+        const char* bulletClass;  // null: the weapon fires nothing
+        const char* weaponType;
+        const char* specialMove;
+        double unlockLevel;
+        double unlockCage;
+    };
+    void setBasics(const Basics& basics);
 };
 
 }  // namespace dumoGame::data

@@ -8,6 +8,7 @@
 
 #include "CustomerDataFile.h"
 #include "EngineTypes.h"
+#include "MovieClip.h"
 
 namespace dumoGame {
 class GameRoot;
@@ -38,10 +39,17 @@ public:
     std::string getWeaponClip(double index, double style) const;
     // Renders every customer's head once into the atlas.
     void renderHeadAtlas();
+    // The customer's 90 x 90 cell of the atlas, shown at 45 x 45; no texture
+    // outside the roster.
+    engine::MovieClip::Bitmap getHeadSprite(double index) const;
 
     GameRoot* root;
     std::vector<std::unique_ptr<CustomerDataFile>> customers;
     SDL_Texture* headAtlas = nullptr;  // owned
+
+private:
+    // A text member of the customer at index; empty outside the roster.
+    std::string textOf(double index, std::string CustomerDataFile::*field) const;
 };
 
 }  // namespace dumoGame::data

@@ -9,6 +9,7 @@
 #include "Json.h"
 #include "Numbers.h"
 #include "Paths.h"
+#include "PlayState.h"
 #include "Room.h"
 #include "UserData.h"
 #include "World.h"
@@ -207,6 +208,29 @@ void DataManager::clearRooms() {
     currentRoom = nullptr;
     world.reset();
     rooms.clear();
+}
+
+void DataManager::saveCheckpoint(double col, double row) {
+    SDL_Log("Saving Checkpoint...");
+    checkpoint.reset();
+    checkpoint = std::make_unique<CheckpointData>(root, levelNumber, currentRoomIndex, rooms, col, row);
+}
+
+void DataManager::restoreCheckpoint() {
+    if (!checkpoint || checkpoint->level != levelNumber) return;
+    SDL_Log("Restore progress from checkpoint");
+    if (!root) return;
+    if (root->playState) root->playState->levelTime = checkpoint->levelTime;
+    if (root->userData) {
+        UserData& user = *root->userData;
+        user.levelGotHit = checkpoint->gotHit;
+        user.levelTouchedWater = checkpoint->touchedWater;
+        user.levelKills = checkpoint->kills;
+        user.levelLivesLost = checkpoint->livesLost;
+        user.levelZillas = checkpoint->zillas;
+        user.levelCoins = checkpoint->coins;
+        user.levelSpecialItems = checkpoint->specialItems;
+    }
 }
 
 void DataManager::clearCheckpoint() {

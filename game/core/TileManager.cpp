@@ -1,6 +1,7 @@
 #include "TileManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "DataManager.h"
@@ -80,7 +81,8 @@ void TileManager::removeTileKind(double col, double row, std::string_view kind) 
 std::vector<double> TileManager::doorLinkAt(double col, double row) const {
     if (!cellAt(root, col, row)) return {};
     const DataManager& data = *root->dataManager;
-    const double door = data.currentRoom->findDoorAt(col, row);
+    // The door holding the cell, not the point: -0.5 lies in cell 0.
+    const double door = data.currentRoom->findDoorAt(std::trunc(col), std::trunc(row));
     if (door < 0 || !data.world) return {};
     return data.world->getDoorLink(data.currentRoomIndex, door);
 }

@@ -14,6 +14,10 @@ namespace dumoGame {
 class GameRoot;
 }
 
+namespace dumoGame::managers {
+class ChallengeManager;
+}
+
 namespace dumoGame::data {
 
 struct SlotSummary;
@@ -121,7 +125,7 @@ public:
     // Per world.
     std::vector<double> areasUnlocked;
     std::vector<double> highScores;
-    std::vector<double> bestTimes;  // frames; 0 = none yet
+    std::vector<double> bestTimes;   // frames; 0 = none yet
     NumberRows challengesCompleted;  // row = level, entry n - 1 = challenge n
     bool revealedarea = true;
     double lastarearevealed = 0;
@@ -131,7 +135,7 @@ public:
     std::vector<double> customersUsed;
     NumberRows customerOutfits;  // row = customer, entry = outfit
 
-    std::vector<double> enemyKills;  // per enemy type
+    std::vector<double> enemyKills;    // per enemy type
     std::vector<double> medalsEarned;  // per badge
     std::vector<double> medalProgress;
     bool continuedgame = false;
@@ -167,6 +171,19 @@ public:
     std::vector<double> customersUsedTemplate;
     NumberRows challengesCompletedTemplate;
     NumberRows customerOutfitsTemplate;
+
+private:
+    // The root's challenge records, or null.
+    managers::ChallengeManager* challenges() const;
+    // The data manager's level number; -1 without level data.
+    double currentLevel() const;
+    // The slot's document name: the prefix, then the slot number.
+    std::string slotDocumentName(double slotNumber) const;
+    // The rewards of the badges whose entry in `medals` is 1.
+    double badgeRewards(const std::vector<double>& medals) const;
+    void readSlot(const engine::SaveFile& document);
+    // The eight key bindings back to their defaults.
+    void useDefaultKeys();
 };
 
 }  // namespace dumoGame::data

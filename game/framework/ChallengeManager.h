@@ -3,6 +3,7 @@
 // and the dropdown that announces them.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,25 @@ public:
     double holdFrames = 150;
     double dropdownCounter = 0;
     std::string dropdownKind;  // "challenge" or "badge"
+
+private:
+    // Changes an entry's tally; true when the entry is then done.
+    using Step = std::function<bool(data::Challenge&)>;
+
+    // Runs `onChallenge` over the level's challenges of the type, then
+    // `onBadge` over the badges of the type (a null step skips that list),
+    // completing or earning each entry whose step answers true.
+    void countEntries(const std::string& type, const Step& onChallenge, const Step& onBadge, bool saveChallenge);
+    const data::Challenge* findChallenge(double world, double number) const;
+    const data::Challenge* findBadge(double index) const;
+    // The level being played, -1 without level data.
+    double currentLevel() const;
+
+    // The challenges completed in the current cascade of completions. A
+    // completion can count towards another challenge (a warp coin is a tag),
+    // and one that the user data cannot record would otherwise recurse for ever.
+    std::vector<const data::Challenge*> completing_;
+    int completionDepth_ = 0;
 };
 
 // A number's text with "," between groups of three digits.

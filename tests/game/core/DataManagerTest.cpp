@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CheckpointData.h"
 #include "DataManager.h"
 #include "Fixtures.h"
 #include "LevelsXml.h"
@@ -365,6 +366,98 @@ TEST_F(DataManagerTest, LevelNineIsKnownByItsNumber) {
     EXPECT_TRUE(data.isLevel9());
     data.setupLevelScreens(19);  // falls back to level 1
     EXPECT_FALSE(data.isLevel9());
+}
+
+class CheckpointTest : public DataManagerTest {
+protected:
+    void SetUp() override {
+        LevelsXml levels;
+        levels.rooms = {room(1, "1,1"), room(2, "2,2").set("startPoint", "0,3,4"), room(3, "3").set("startPoint", "0,5")};
+        levels.worlds = {world("0", "2", {1, 2, 3}), world("1", "1", {1})};
+        ASSERT_TRUE(loadLevels(levels));
+        data.setupLevelScreens(0);
+        ASSERT_EQ(data.currentRoomIndex, 1);
+    }
+
+    // What the player changes in a room: a stamped tile.
+    void stamp(size_t roomIndex, double tile) { data.rooms[roomIndex]->tileArray[0][0].push_back(tile); }
+    std::vector<double> cell(size_t roomIndex) const { return data.rooms[roomIndex]->tileArray[0][0]; }
+};
+
+TEST_F(CheckpointTest, ALevelSetUpAgainResumesFromTheSnapshot) {
+    stamp(0, 50);
+    {
+        const LogCapture log;
+        data.saveCheckpoint(14, 6);
+        EXPECT_TRUE(log.contains("Saving Checkpoint..."));
+        EXPECT_TRUE(log.contains("(Set startpoint to checkpoint coords)"));
+        EXPECT_TRUE(log.contains("New Checkpoint Data created (World 1, Checkpoint Room 1 (at 14,6), 3 room states saved)"));
+    }
+    ASSERT_TRUE(data.checkpoint);
+    EXPECT_EQ(data.checkpoint->level, 0);
+    EXPECT_EQ(data.rooms[1]->startPoint, (std::vector<double>{0, 3, 4}));  // the live room keeps its own
+
+    // Restarted twice, with changes in between: both times the snapshot's rooms.
+    for (int restart = 0; restart < 2; ++restart) {
+        stamp(0, 60);
+        data.setCurrentRoom(2);
+        const LogCapture log;
+        data.setupLevelScreens(0);
+        EXPECT_TRUE(log.contains(">>>>>  Use Checkpoint Data"));
+        EXPECT_FALSE(log.contains(">>>>> Normal Loading"));
+        ASSERT_EQ(data.rooms.size(), 3u);
+        EXPECT_EQ(data.currentRoomIndex, 1);
+        EXPECT_EQ(data.currentRoom, data.rooms[1].get());
+        EXPECT_EQ(cell(0), (std::vector<double>{1, 50}));
+        EXPECT_EQ(data.rooms[1]->startPoint, (std::vector<double>{0, 14, 6}));
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NE(data.rooms[i].get(), data.checkpoint->rooms[i].get());
+            EXPECT_EQ(data.rooms[i]->index, double(i));
+            EXPECT_FALSE(data.rooms[i]->initialized);
+        }
+    }
+
+    // Another level sets up normally and leaves the snapshot for its own level.
+    {
+        const LogCapture log;
+        data.setupLevelScreens(1);
+        EXPECT_TRUE(log.contains(">>>>> Normal Loading"));
+    }
+    ASSERT_TRUE(data.checkpoint);
+    data.setupLevelScreens(0);
+    EXPECT_EQ(cell(0), (std::vector<double>{1, 50}));
+
+    // A second checkpoint replaces the first; clearing it brings back the level file.
+    stamp(0, 70);
+    data.setCurrentRoom(0);
+    data.saveCheckpoint(1, 1);
+    data.setupLevelScreens(0);
+    EXPECT_EQ(data.currentRoomIndex, 0);
+    EXPECT_EQ(cell(0), (std::vector<double>{1, 50, 70}));
+    data.clearCheckpoint();
+    EXPECT_FALSE(data.checkpoint);
+    const LogCapture log;
+    data.setupLevelScreens(0);
+    EXPECT_TRUE(log.contains(">>>>> Normal Loading"));
+    EXPECT_EQ(cell(0), (std::vector<double>{1}));
+    EXPECT_EQ(data.currentRoomIndex, 1);
+}
+
+TEST_F(CheckpointTest, ARoomWithoutAStartTileKeepsItsStartPoint) {
+    for (const double roomIndex : {2.0, -1.0, 3.0, double(NAN)}) {
+        data.setCurrentRoom(roomIndex);
+        const LogCapture log;
+        data.saveCheckpoint(9, 9);
+        EXPECT_TRUE(log.contains("Error setting the starting room's startpoint to the checkpoint coords.")) << roomIndex;
+        EXPECT_FALSE(log.contains("(Set startpoint to checkpoint coords)")) << roomIndex;
+        ASSERT_TRUE(data.checkpoint);
+        EXPECT_EQ(data.checkpoint->rooms[1]->startPoint, (std::vector<double>{0, 3, 4}));
+        EXPECT_EQ(data.checkpoint->rooms[2]->startPoint, (std::vector<double>{0, 5}));
+    }
+    // A snapshot without a current room leaves none when it is used.
+    data.setupLevelScreens(0);
+    EXPECT_EQ(data.currentRoom, nullptr);
+    EXPECT_EQ(data.rooms.size(), 3u);
 }
 
 }  // namespace
