@@ -151,4 +151,23 @@ TEST(PlayState, ASecondPanKeepsTheFirstReturnPoint) {
     EXPECT_EQ(play.panY, 700);
 }
 
+TEST(PlayState, ACameraLockWithFreezeHoldsThePlayersControlUntilTheViewArrives) {
+    LoadedGame game;
+    PlayState& play = *game.root->playState;
+    dumoGame::Camera& camera = *game.root->camera;
+    openRoom(camera);
+    camera.lockTo(40, 20, true);
+    EXPECT_TRUE(play.playerFrozen);
+    int ticks = 0;
+    while (play.playerFrozen && ticks < 100) {
+        camera.follow(0, 0, true, false);
+        ++ticks;
+    }
+    EXPECT_FALSE(camera.freezePlayer);
+    EXPECT_TRUE(camera.locked);
+    EXPECT_NEAR(camera.x, (11 + 40) * 32, 24);
+    EXPECT_GT(ticks, 5);
+    EXPECT_NEAR(camera.y, (6 + 20) * 32, 24);
+}
+
 }  // namespace
