@@ -6,13 +6,12 @@
 #include <SDL3/SDL_main.h>
 
 #include "Game.h"
+#include "GameRootAdapter.h"
 #include "MainCallbacks.h"
 
 namespace engine {
 
-// The game's root is not built yet: no imported game can be played, and the
-// shell falls back to its developer views.
-std::unique_ptr<Game> makeGame(const GameStores&) { return nullptr; }
+std::unique_ptr<Game> makeGame(const GameStores& stores) { return std::make_unique<dumoGame::GameRootAdapter>(stores); }
 
 }  // namespace engine
 

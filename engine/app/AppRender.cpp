@@ -71,7 +71,10 @@ void App::render(float alpha) {
         SDL_RenderFillRect(renderer, &stage);
     }
 
-    if (mode == AppMode::Game && game && game->levelActive()) game->renderLevel(alpha, settings.interpolation);
+    if (mode == AppMode::Game && game) {
+        if (game->levelActive()) game->renderLevel(alpha, settings.interpolation);
+        game->renderScreens(alpha, settings.interpolation);
+    }
     if (mode == AppMode::SheetViewer && dataFound) renderSheetViewer(alpha);
     if (mode == AppMode::SymbolViewer && viewerClip) {
         const RenderContext context{renderer, &symbols, &shapes, &text, settings.interpolation, alpha, nullptr, false};

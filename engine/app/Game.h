@@ -125,7 +125,10 @@ public:
     // Drawing.
     // Stage width added on each side of the level view.
     virtual void setWidescreenExtra(float extra) = 0;
+    // While a level is active.
     virtual void renderLevel(float alpha, bool interpolate) = 0;
+    // Every frame of the game, after the level: the screens and menus.
+    virtual void renderScreens(float alpha, bool interpolate) = 0;
 };
 
 // Makes the game of a loaded game directory; null when it cannot be made.

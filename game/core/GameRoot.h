@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "ApiMenu.h"
 #include "EngineTypes.h"
+#include "PointerState.h"
 #include "ScreenArgs.h"
 
 namespace dumoGame::data {
@@ -59,6 +61,29 @@ class Camera;
 class LevelView;
 class PlayState;
 class TileManager;
+
+// One owning slot per screen kind.
+struct ScreenSlots {
+    std::unique_ptr<screens::StageIntroScreen> stageIntroScreen;
+    std::unique_ptr<screens::SplashScreen> splashScreen;
+    std::unique_ptr<screens::SlotSelectScreen> slotSelectScreen;
+    std::unique_ptr<screens::GameIntroScreen> gameIntroScreen;
+    std::unique_ptr<screens::MainMenuScreen> mainMenuScreen;
+    std::unique_ptr<screens::StageOutroScreen> stageOutroScreen;
+    std::unique_ptr<screens::NewCustomerScreen> newCustomerScreen;
+    std::unique_ptr<screens::BossIntroScreen> bossIntroScreen;
+    std::unique_ptr<screens::LogoScreen> logoScreen;
+    std::unique_ptr<screens::ParadeScreen> paradeScreen;
+    std::unique_ptr<screens::GameEndingScreen> gameEndingScreen;
+    std::unique_ptr<screens::ScoreTallyScreen> scoreTallyScreen;
+
+    ScreenSlots();
+    ScreenSlots(const ScreenSlots&) = delete;
+    ScreenSlots& operator=(const ScreenSlots&) = delete;
+    ~ScreenSlots();
+    // Deletes every screen held, without its removal.
+    void clear();
+};
 
 class GameRoot {
 public:
@@ -119,6 +144,7 @@ public:
     // Applies a pending death at the start of a tick.
     void processOutcome();
 
+    engine::PointerState pointer;  // the App's pointer of the current tick
     bool waitIntroMusic = true;
     bool quitRequested = false;
     double requestedFrameRate = 0;  // logic steps per second the game asks for; 0 = none
@@ -169,8 +195,10 @@ public:
     std::unique_ptr<screens::ScoreTallyScreen> scoreTallyScreen;
     engine::Lang* lang = nullptr;       // lent
     engine::MaskStack* masks = nullptr;  // lent
+    engine::ApiMenu apiMenu;             // the menu bar of the current API screen
     std::string apiScreen;  // the current API screen's name, empty when none
     std::map<std::string, std::function<void()>> actionHandlers;
+    ScreenSlots retiredScreens;  // closed screens, deleted at the start of the next updateScreens
 };
 
 }  // namespace dumoGame

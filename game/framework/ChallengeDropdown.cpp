@@ -40,6 +40,7 @@ void ChallengeManager::checkForDisplayingDropdown() {
 
     dropdownKind = kind;
     dropdown = root->overlayLayer->attach("", std::move(clip));
+    dropdown->hasPosition = true;
     dropdown->mouseChildren = false;
     dropdown->x = float(dropdownX);
     MovieClip* challengePanel = dropdown->getChildByName("challenge");

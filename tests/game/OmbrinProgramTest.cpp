@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include "Fixtures.h"
+#include "MinimalGame.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ protected:
         command += opengl ? " ASAN_OPTIONS=detect_leaks=0" : " SDL_FRAMEBUFFER_ACCELERATION=0";
         command += " " + quote(OMBRIN);
         for (const auto& a : args) command += " " + quote(a);
-    const fs::path logFile = dir.path() / "log";
+        const fs::path logFile = dir.path() / "log";
         command += " >" + quote(logFile.string()) + " 2>&1";
         const int raw = std::system(command.c_str());
         Result r;
@@ -79,6 +80,37 @@ TEST_P(OmbrinProgram, ACaptureThatCannotBeWrittenFails) {
     EXPECT_NE(r.status, 0) << r.log;
     EXPECT_NE(r.log.find("Capture " + shot.string() + ": "), std::string::npos) << r.log;
     EXPECT_FALSE(fs::exists(shot));
+}
+
+// The minimal game's splash screen shows one box, 40 x 20 units, at the
+// stage's top left; the window is twice the stage's size.
+TEST_P(OmbrinProgram, PlaysTheMakersLogoThenOpensTheSplashScreen) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "splash.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--frames", "120", "--capture-frame", "119",
+                          "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t logo = r.log.find("Screen: LogoScreen");
+    const size_t splash = r.log.find("API screen: SplashScreen");
+    ASSERT_NE(logo, std::string::npos) << r.log;
+    ASSERT_NE(splash, std::string::npos) << r.log;
+    EXPECT_LT(logo, splash) << r.log;
+    EXPECT_EQ(r.log.find("cannot be started"), std::string::npos) << r.log;
+
+    const std::vector<uint8_t> bytes = testsupport::readFile(shot);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << r.log;
+    ASSERT_EQ(width, 1400);
+    const auto rgb = [&](int x, int y) {
+        const stbi_uc* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> box = rgb(40, 20), stage = rgb(200, 20);
+    stbi_image_free(pixels);
+    EXPECT_EQ(box, (std::vector<int>{0x30, 0x80, 0xc0})) << "the splash screen's box";
+    EXPECT_EQ(stage, (std::vector<int>{200, 200, 210})) << "the stage beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

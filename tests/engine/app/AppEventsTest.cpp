@@ -359,11 +359,27 @@ TEST_F(AppFrame, TheGamesStageIsLightBetweenBlackBars) {
     running.tick();
     running.render(0);
     EXPECT_EQ(record.callsStartingWith("renderLevel"), (Calls{"renderLevel interpolated", "renderLevel interpolated"}));
+    EXPECT_EQ(record.callsStartingWith("render"),
+              (Calls{"renderLevel interpolated", "renderScreens interpolated", "renderLevel interpolated",
+                     "renderScreens interpolated"}))
+        << "the screens over the level";
     const Image image = loadPng(path);
     ASSERT_EQ(image.width, 1000);
     EXPECT_EQ(image.at(10, 200)[0], 0);  // letterbox bar
     EXPECT_EQ(image.at(500, 200)[0], 200);
     EXPECT_EQ(image.at(500, 200)[2], 210);
+}
+
+TEST_F(AppFrame, TheGamesScreensAreDrawnWithoutALevel) {
+    importGame();
+    App& running = start({"--game", "dk2"});
+    ASSERT_EQ(running.mode, AppMode::Game);
+    running.settings.interpolation = false;
+    running.render(0);
+    EXPECT_EQ(record.callsStartingWith("render"), Calls{"renderScreens"});
+    running.mode = AppMode::SheetViewer;
+    running.render(0);
+    EXPECT_EQ(record.callsStartingWith("render").size(), 1u);
 }
 
 TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {

@@ -122,6 +122,10 @@ void RecordingGame::renderLevel(float, bool interpolate) {
     note(std::string("renderLevel") + (interpolate ? " interpolated" : ""));
 }
 
+void RecordingGame::renderScreens(float, bool interpolate) {
+    note(std::string("renderScreens") + (interpolate ? " interpolated" : ""));
+}
+
 engine::GameFactory recordingFactory(GameRecord& record) {
     return [&record](const engine::GameStores& stores) -> std::unique_ptr<engine::Game> {
         ++record.gamesMade;

@@ -83,6 +83,7 @@ public:
     void openPauseMenu() override;
     void setWidescreenExtra(float extra) override;
     void renderLevel(float alpha, bool interpolate) override;
+    void renderScreens(float alpha, bool interpolate) override;
 
 private:
     void note(std::string call) const { record_.calls.push_back(std::move(call)); }

@@ -1,0 +1,167 @@
+#include "GameRoot.h"
+
+#include "BitmapManager.h"
+#include "BossIntroScreen.h"
+#include "BulletManager.h"
+#include "Camera.h"
+#include "ChallengeManager.h"
+#include "CustomerChar.h"
+#include "CustomerList.h"
+#include "DataManager.h"
+#include "EffectManager.h"
+#include "EnemyManager.h"
+#include "GameEndingScreen.h"
+#include "GameHUD.h"
+#include "GameIntroScreen.h"
+#include "ItemManager.h"
+#include "LevelView.h"
+#include "LogoScreen.h"
+#include "MainMenuScreen.h"
+#include "MovieClip.h"
+#include "NewCustomerScreen.h"
+#include "ObjectManager.h"
+#include "ParadeScreen.h"
+#include "PlayState.h"
+#include "RoomEventLinker.h"
+#include "ScoreTallyScreen.h"
+#include "SlotSelectScreen.h"
+#include "SoundManager.h"
+#include "SplashScreen.h"
+#include "StageIntroScreen.h"
+#include "StageOutroScreen.h"
+#include "TileManager.h"
+#include "TrainingTip.h"
+#include "UserData.h"
+
+namespace dumoGame {
+
+ScreenSlots::ScreenSlots() = default;
+ScreenSlots::~ScreenSlots() = default;
+
+void ScreenSlots::clear() {
+    stageIntroScreen.reset();
+    splashScreen.reset();
+    slotSelectScreen.reset();
+    gameIntroScreen.reset();
+    mainMenuScreen.reset();
+    stageOutroScreen.reset();
+    newCustomerScreen.reset();
+    bossIntroScreen.reset();
+    logoScreen.reset();
+    paradeScreen.reset();
+    gameEndingScreen.reset();
+    scoreTallyScreen.reset();
+}
+
+GameRoot::GameRoot(SDL_Renderer* sdlRenderer, engine::SheetStore* sheetStore, engine::SymbolLibrary* symbolLibrary,
+                   engine::ShapeTextures* shapeTextures, engine::TextRenderer* textRenderer, engine::Audio* audio)
+    : renderer(sdlRenderer), symbols(symbolLibrary), shapes(shapeTextures), text(textRenderer) {
+    soundManager = std::make_unique<managers::SoundManager>(this, audio);
+    userData = std::make_unique<data::UserData>(this);
+    customers = std::make_unique<data::CustomerList>(this);
+    dataManager = std::make_unique<data::DataManager>(this);
+    bitmapManager = std::make_unique<managers::BitmapManager>(this, sheetStore);
+    tileManager = std::make_unique<TileManager>(this);
+    levelView = std::make_unique<LevelView>(this);
+    camera = std::make_unique<Camera>(this);
+    playState = std::make_unique<PlayState>(this);
+    enemyManager = std::make_unique<managers::EnemyManager>(this);
+    objectManager = std::make_unique<managers::ObjectManager>(this);
+    itemManager = std::make_unique<managers::ItemManager>(this);
+    effectManager = std::make_unique<managers::EffectManager>(this);
+    bulletManager = std::make_unique<managers::BulletManager>(this);
+    challengeManager = std::make_unique<managers::ChallengeManager>(this);
+    roomEvents = std::make_unique<data::RoomEventLinker>(this);
+    screenLayer = engine::MovieClip::createEmpty(symbols);
+    popupLayer = engine::MovieClip::createEmpty(symbols);
+    popupLayer->mouseEnabled = false;
+    overlayLayer = engine::MovieClip::createEmpty(symbols);
+}
+
+GameRoot::~GameRoot() = default;
+
+bool GameRoot::loadGameData(const std::string& directory) {
+    dataDir = directory;
+    const std::string prefix = dataDir + "/";
+    dataManager->loadDataJson(prefix + "datamanager.json");
+    enemyManager->loadConfig(prefix + "enemies.json");
+    objectManager->loadConfig(prefix + "objects.json");
+    itemManager->loadConfig(prefix + "items.json");
+    effectManager->loadConfig(prefix + "effects.json");
+    bulletManager->loadConfig(prefix + "bullets.json");
+    challengeManager->loadChallenges(prefix + "challenges.json");
+    userData->loadConstants(prefix + "userdata.json");
+    hud = std::make_unique<models::GameHUD>(this);
+    return dataManager->loadLevels(prefix + "levels.xml");
+}
+
+void GameRoot::createLevelObjects() {
+    effectManager = std::make_unique<managers::EffectManager>(this);
+    bulletManager = std::make_unique<managers::BulletManager>(this);
+    tileManager = std::make_unique<TileManager>(this);
+    objectManager = std::make_unique<managers::ObjectManager>(this);
+    enemyManager = std::make_unique<managers::EnemyManager>(this);
+    itemManager = std::make_unique<managers::ItemManager>(this);
+    roomEvents = std::make_unique<data::RoomEventLinker>(this);
+    levelView = std::make_unique<LevelView>(this);
+    camera = std::make_unique<Camera>(this);
+    playState = std::make_unique<PlayState>(this);
+
+    const std::string prefix = dataDir + "/";
+    enemyManager->loadConfig(prefix + "enemies.json");
+    objectManager->loadConfig(prefix + "objects.json");
+    itemManager->loadConfig(prefix + "items.json");
+    effectManager->loadConfig(prefix + "effects.json");
+    bulletManager->loadConfig(prefix + "bullets.json");
+
+    hud = std::make_unique<models::GameHUD>(this);
+}
+
+// Every step checks its object, so that a second call, or a call after a
+// half-built level, only does what is left to do.
+void GameRoot::destroyLevelObjects() {
+    if (dataManager) dataManager->clearRooms();
+    if (hud) {
+        hud->removeHUD();
+        hud.reset();
+    }
+    if (player) {
+        player->onRemove();
+        player.reset();
+    }
+    tileManager.reset();
+    if (objectManager) {
+        objectManager->removeObjectsInRoom(1, true, false);
+        if (enemyManager) enemyManager->removeEnemiesInRoom(1, true, true);
+        if (itemManager) itemManager->removeItemsInRoom(1, true, true);
+        if (effectManager) effectManager->removeAllEffects();
+        if (bulletManager) bulletManager->removeAllBullets();
+    }
+    objectManager.reset();
+    enemyManager.reset();
+    itemManager.reset();
+    effectManager.reset();
+    bulletManager.reset();
+    roomEvents.reset();
+    levelView.reset();
+    camera.reset();
+    playState.reset();
+}
+
+void GameRoot::addActionHandler(const std::string& action, std::function<void()> handler) {
+    actionHandlers[action] = std::move(handler);
+}
+
+void GameRoot::removeActionHandler(const std::string& action) { actionHandlers.erase(action); }
+
+void GameRoot::dispatchAction(const std::string& action) {
+    const auto entry = actionHandlers.find(action);
+    if (entry == actionHandlers.end()) return;
+    // The handler may erase its own entry (and close its screen) while it runs.
+    const std::function<void()> handler = entry->second;
+    if (handler) handler();
+}
+
+bool GameRoot::isWaitingForKey() const { return mainMenuScreen && mainMenuScreen->waitingAction != "none"; }
+
+}  // namespace dumoGame

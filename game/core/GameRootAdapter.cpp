@@ -1,0 +1,165 @@
+#include "GameRootAdapter.h"
+
+#include <limits>
+#include <set>
+
+#include <SDL3/SDL_log.h>
+
+#include "Camera.h"
+#include "CustomerChar.h"
+#include "CustomerList.h"
+#include "DataManager.h"
+#include "GameHUD.h"
+#include "GameRoot.h"
+#include "LevelView.h"
+#include "Numbers.h"
+#include "RenderContext.h"
+#include "Room.h"
+#include "SoundManager.h"
+#include "UserData.h"
+
+namespace dumoGame {
+
+namespace {
+
+// The parts of the game that this build does not have yet: asked for, they
+// say so once instead of acting.
+void notYetBuilt(const char* operation) {
+    static std::set<std::string> told;
+    if (told.insert(operation).second)
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: not built yet in this version of the game", operation);
+}
+
+}  // namespace
+
+GameRootAdapter::GameRootAdapter(const engine::GameStores& stores)
+    : root_(std::make_unique<GameRoot>(stores.renderer, stores.sheets, stores.symbols, stores.shapes, stores.text,
+                                       stores.audio)) {
+    root_->lang = stores.lang;
+    root_->masks = stores.masks;
+}
+
+GameRootAdapter::~GameRootAdapter() = default;
+
+bool GameRootAdapter::chooseCustomer(int32_t index) {
+    if (!root_->customers->getCustomer(index)) return false;
+    root_->userData->whichCharacter = index;
+    if (root_->player) root_->player->init();
+    return true;
+}
+
+bool GameRootAdapter::loadData(const std::string& directory) { return root_->loadGameData(directory); }
+
+void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
+
+std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dataManager->getWorldTitle(world); }
+
+void GameRootAdapter::startLevel(double) { notYetBuilt("Starting a level"); }
+
+void GameRootAdapter::changeRoom(int32_t) { notYetBuilt("Changing rooms"); }
+
+void GameRootAdapter::useTestSaveSlots() { root_->userData->saveSlotPrefix += "DevTest_"; }
+
+void GameRootAdapter::placePlayer(double, double) { notYetBuilt("Placing the player"); }
+
+void GameRootAdapter::exportPlayerSheets(const std::string&) { notYetBuilt("The player sheet export"); }
+
+void GameRootAdapter::showParadeScreen(bool) { notYetBuilt("The parade screen"); }
+
+bool GameRootAdapter::levelActive() const { return root_->dataManager->currentRoom != nullptr; }
+
+bool GameRootAdapter::isBusy() const { return root_->isBusy(); }
+
+double GameRootAdapter::levelNumber() const { return root_->dataManager->levelNumber; }
+
+int32_t GameRootAdapter::roomCount() const { return int32_t(root_->dataManager->rooms.size()); }
+
+int32_t GameRootAdapter::roomIndex() const { return engine::toInt(root_->dataManager->currentRoomIndex); }
+
+double GameRootAdapter::roomId() const {
+    const data::Room* room = root_->dataManager->currentRoom;
+    return room ? room->roomID : std::numeric_limits<double>::quiet_NaN();
+}
+
+engine::CameraView GameRootAdapter::camera() const {
+    const Camera* camera = root_->camera.get();
+    if (!camera) return {};
+    return {camera->x, camera->y, camera->minX, camera->maxX, camera->minY, camera->maxY};
+}
+
+void GameRootAdapter::moveCamera(double x, double y, bool withPrevious) {
+    Camera* camera = root_->camera.get();
+    if (!camera) return;
+    camera->x = x;
+    camera->y = y;
+    if (withPrevious) {
+        camera->previousX = x;
+        camera->previousY = y;
+    }
+}
+
+void GameRootAdapter::processOutcome() {
+    if (root_->pendingOutcome != 0) notYetBuilt("Level outcomes");
+}
+
+void GameRootAdapter::beginLevelStep() { notYetBuilt("The level step"); }
+
+std::array<int32_t, 6> GameRootAdapter::keyBindings() const {
+    const data::UserData& user = *root_->userData;
+    return {engine::toInt(user.keyCodeLeft), engine::toInt(user.keyCodeRight), engine::toInt(user.keyCodeUp),
+            engine::toInt(user.keyCodeDown), engine::toInt(user.keyCodeJump), engine::toInt(user.keyCodeAttack)};
+}
+
+void GameRootAdapter::playLevelStep(const engine::InputFlags&) { notYetBuilt("The level step"); }
+
+std::vector<std::string> GameRootAdapter::traceLines(int32_t) const {
+    notYetBuilt("The level trace");
+    return {};
+}
+
+bool GameRootAdapter::wantsTextInput() const { return bool(root_->textInputHandler); }
+
+void GameRootAdapter::updateScreens(const engine::PointerState& pointer, bool waitIntroMusic) {
+    root_->waitIntroMusic = waitIntroMusic;
+    root_->updateScreens(pointer);
+}
+
+double GameRootAdapter::requestedFrameRate() const { return root_->requestedFrameRate; }
+
+void GameRootAdapter::updateMusic(double elapsedMs) { root_->soundManager->updateMusic(elapsedMs); }
+
+bool GameRootAdapter::quitRequested() const { return root_->quitRequested; }
+
+void GameRootAdapter::textInput(const std::string& text) {
+    // A copy: the handler may end the name entry, which clears it.
+    if (const auto handler = root_->textInputHandler) handler(text);
+}
+
+void GameRootAdapter::textKey(int32_t sdlKey) {
+    if (const auto handler = root_->textKeyHandler) handler(sdlKey);
+}
+
+bool GameRootAdapter::isWaitingForKey() const { return root_->isWaitingForKey(); }
+
+void GameRootAdapter::onKeyDown(int32_t) {
+    if (root_->isWaitingForKey()) notYetBuilt("Key rebinding");
+}
+
+void GameRootAdapter::openPauseMenu() {
+    if (root_->hud) root_->hud->openPauseMenu();
+}
+
+void GameRootAdapter::setWidescreenExtra(float extra) {
+    widescreenExtra_ = extra;
+    if (root_->levelView) root_->levelView->widescreenExtra = extra;
+}
+
+void GameRootAdapter::renderLevel(float, bool) { notYetBuilt("Drawing the level"); }
+
+void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
+    engine::RenderContext context{root_->renderer, root_->symbols, root_->shapes, root_->text, interpolate,
+                                  alpha,           nullptr,        false};
+    root_->render(context, widescreenExtra_);
+}
+
+}  // namespace dumoGame

@@ -1,0 +1,69 @@
+#pragma once
+// The registry steps that the five actor managers share: an actor's owner
+// moves from the id map into the graveyard, where it stays alive until the
+// manager's next update, and the cycle tables of a family's game table.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AnimDef.h"
+#include "EngineTypes.h"
+
+namespace dumoGame::managers {
+
+template <typename Actor>
+using IdMap = std::map<double, std::unique_ptr<Actor>>;
+
+template <typename Actor>
+using Graveyard = std::vector<std::unique_ptr<Actor>>;
+
+// The owner of `actor` moves from the id map into the graveyard; nothing
+// happens when the map holds another actor (or none) under its id.
+template <typename Actor>
+void buryActor(IdMap<Actor>& idMap, Graveyard<Actor>& graveyard, const Actor* actor) {
+    const auto entry = idMap.find(actor->id);
+    if (entry == idMap.end() || entry->second.get() != actor) return;
+    graveyard.push_back(std::move(entry->second));
+    idMap.erase(entry);
+}
+
+// The bulk removal of the bullets and the effects: onRemove on every live
+// actor, first to last, then every owner into the graveyard in id order. The
+// caller empties its lists and resets its counter.
+template <typename Actor>
+void buryAll(const std::vector<Actor*>& liveList, IdMap<Actor>& idMap, Graveyard<Actor>& graveyard) {
+    for (size_t i = 0; i < liveList.size(); ++i)
+        if (Actor* actor = liveList[i]) actor->onRemove();
+    for (auto& [id, owner] : idMap) graveyard.push_back(std::move(owner));
+    idMap.clear();
+}
+
+// The bulk removal by room of the enemies, items and objects: from the last
+// live actor to the first, each of that room (each at all with `all`) gets
+// `farewell`, its owner goes to the graveyard and its live entry is erased.
+// Null entries stay.
+template <typename Actor, typename Farewell>
+void buryRoom(std::vector<Actor*>& liveList, IdMap<Actor>& idMap, Graveyard<Actor>& graveyard, double room,
+              bool all, Farewell&& farewell) {
+    for (size_t i = liveList.size(); i-- > 0;) {
+        if (i >= liveList.size()) continue;  // a farewell may have shortened the list
+        Actor* actor = liveList[i];
+        if (!actor || !(all || actor->room == room)) continue;
+        farewell(actor);
+        buryActor(idMap, graveyard, actor);
+        if (i < liveList.size() && liveList[i] == actor) liveList.erase(liveList.begin() + std::ptrdiff_t(i));
+    }
+}
+
+// The cycle tables of a family's game table: one per member of the
+// top-level object, in key order, except `skipMember`. Empties the map first.
+void fillConfigMap(const engine::JsonValue& table, std::map<std::string, models::CycleTable>& configMap,
+                   std::string_view skipMember = {});
+// The same from the table file at `path`; false, with the map unchanged, when
+// the file cannot be read or parsed.
+bool loadCycleTables(const std::string& path, std::map<std::string, models::CycleTable>& configMap);
+
+}  // namespace dumoGame::managers

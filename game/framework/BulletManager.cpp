@@ -1,0 +1,22 @@
+#include "BulletManager.h"
+
+#include "ActorRegistry.h"
+
+namespace dumoGame::managers {
+
+BulletManager::BulletManager(GameRoot* gameRoot) : root(gameRoot) {}
+
+BulletManager::~BulletManager() = default;
+
+void BulletManager::removeAllBullets() {
+    buryAll(liveList, idMap, graveyard);
+    idCounter = 0;
+    liveList.clear();
+    sheetList.clear();
+    sheetKeys.clear();
+    preblitQueue.clear();
+}
+
+bool BulletManager::loadConfig(const std::string& path) { return loadCycleTables(path, configMap); }
+
+}  // namespace dumoGame::managers

@@ -1,0 +1,71 @@
+#include "EnemyManager.h"
+
+#include <utility>
+
+#include "ActorRegistry.h"
+#include "GameTable.h"
+#include "Json.h"
+
+namespace dumoGame::managers {
+
+namespace {
+
+// Enemy classes that extend another one take the cycles they lack from it.
+constexpr std::pair<const char*, const char*> kInheritedCycles[] = {
+    {"Enemy4", "Enemy3"},
+    {"Enemy10", "Enemy9"},
+    {"Enemy11", "Enemy9"},
+    {"Enemy39", "Enemy38"},
+};
+
+}  // namespace
+
+EnemyManager::EnemyManager(GameRoot* gameRoot) : root(gameRoot) {}
+
+EnemyManager::~EnemyManager() = default;
+
+void EnemyManager::removeEnemiesInRoom(double room, bool all, bool recount) {
+    buryRoom(liveList, idMap, graveyard, room, all, [](models::Enemy* enemy) { enemy->onRemove(); });
+    if (recount) {
+        idCounter = double(liveList.size());
+    } else if (all) {
+        idCounter = 0;
+        liveList.clear();
+    }
+    sheetList.clear();
+    sheetKeys.clear();
+    preloadNames.clear();
+    preloadTypes.clear();
+}
+
+models::Enemy* EnemyManager::getEnemy(double id) const {
+    const auto entry = idMap.find(id);
+    return entry == idMap.end() ? nullptr : entry->second.get();
+}
+
+// Level events name an enemy by its id; the room is not needed.
+void EnemyManager::setEnemyTargets(double, double id, const data::NumberRows& targets, double a, double b) {
+    if (models::Enemy* enemy = getEnemy(id)) enemy->setTargets(targets, a, b);
+}
+
+void EnemyManager::setEnemyTriggerCount(double, double id, double count, const data::NumberRows& sources) {
+    if (models::Enemy* enemy = getEnemy(id)) enemy->setTriggerCount(count, sources);
+}
+
+void EnemyManager::removeAllEnemies() { removeEnemiesInRoom(1, true, true); }
+
+bool EnemyManager::loadConfig(const std::string& path) {
+    engine::JsonValue table;
+    if (!data::loadGameTable(path, table)) return false;
+    if (const engine::JsonValue* enemy = table.find("Enemy")) models::Enemy::loadChaseRects(*enemy);
+    fillConfigMap(table, configMap, "Enemy");
+    for (const auto& [child, parent] : kInheritedCycles) {
+        const models::CycleTable& inherited = configMap[parent];
+        models::CycleTable& own = configMap[child];
+        // std::map::insert keeps an entry the child already has.
+        own.insert(inherited.begin(), inherited.end());
+    }
+    return true;
+}
+
+}  // namespace dumoGame::managers

@@ -1,0 +1,36 @@
+#include "LoadedGame.h"
+
+#include <gtest/gtest.h>
+
+#include "MinimalGame.h"
+#include "LogCapture.h"
+#include "MovieClip.h"
+#include "PointerState.h"
+
+namespace testsupport {
+
+LoadedGame::LoadedGame() : LoadedGame(minimalGameFiles()) {}
+
+LoadedGame::LoadedGame(const std::map<std::string, std::string>& files, bool load) {
+    writeGameFiles(gameDir(), files);
+    {
+        const LogCapture quiet;
+        symbols.loadSymbols((gameDir() / "symbols.bin").string());
+    }
+    audio.setSoundsDir((gameDir() / "sounds").string());
+    lang.setLanguage("en");
+    root = std::make_unique<dumoGame::GameRoot>(nullptr, nullptr, &symbols, nullptr, nullptr, &audio);
+    root->lang = &lang;
+    if (load) loaded = root->loadGameData(gameDir().string());
+}
+
+LoadedGame::~LoadedGame() {
+    root.reset();
+    // Clips detached by the root's screens hold nothing of the root, but
+    // they belong to this game's library.
+    engine::MovieClip::flushDeferredDeletes();
+}
+
+bool LoadedGame::tick() { return root->updateScreens(engine::PointerState{}); }
+
+}  // namespace testsupport

@@ -1,0 +1,233 @@
+// The game root over the minimal imported game: what it builds, the loading
+// of the tables, the HUD and the levels, the per-level objects, and the menu
+// actions dispatched by name.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BulletManager.h"
+#include "Camera.h"
+#include "ChallengeManager.h"
+#include "DataManager.h"
+#include "EffectManager.h"
+#include "Enemy.h"
+#include "EnemyManager.h"
+#include "MinimalGame.h"
+#include "GameHUD.h"
+#include "GameObject.h"
+#include "ItemManager.h"
+#include "LevelView.h"
+#include "LoadedGame.h"
+#include "LogCapture.h"
+#include "MovieClip.h"
+#include "ObjectManager.h"
+#include "PlayState.h"
+#include "SoundManager.h"
+#include "SplashScreen.h"
+#include "TileManager.h"
+
+using testsupport::LoadedGame;
+using testsupport::LogCapture;
+
+namespace {
+
+// The per-level objects, null together between destroyLevelObjects and createLevelObjects.
+std::vector<bool> levelObjectsPresent(const dumoGame::GameRoot& root) {
+    return {bool(root.tileManager), bool(root.levelView),    bool(root.camera),        bool(root.playState),
+            bool(root.enemyManager), bool(root.objectManager), bool(root.itemManager), bool(root.effectManager),
+            bool(root.bulletManager), bool(root.roomEvents),   bool(root.hud)};
+}
+
+}  // namespace
+
+TEST(GameRoot, BuildsItsObjectsAndLayersForALoadedGame) {
+    const LoadedGame game(testsupport::minimalGameFiles(), false);
+    const dumoGame::GameRoot& root = *game.root;
+    EXPECT_EQ(root.pointer.x, -1);
+    EXPECT_EQ(root.pointer.y, -1);
+    EXPECT_FALSE(root.pointer.down || root.pointer.pressed || root.pointer.released);
+    EXPECT_TRUE(root.waitIntroMusic);
+    EXPECT_FALSE(root.quitRequested);
+    EXPECT_EQ(root.requestedFrameRate, 0);
+    for (const bool kept : {bool(root.soundManager), bool(root.userData), bool(root.customers),
+                            bool(root.dataManager), bool(root.bitmapManager), bool(root.challengeManager)})
+        EXPECT_TRUE(kept);
+    EXPECT_EQ(levelObjectsPresent(root),
+              (std::vector<bool>{true, true, true, true, true, true, true, true, true, true, false}))
+        << "the HUD comes with the game data";
+    EXPECT_EQ(root.levelView->camera, root.camera.get());
+    EXPECT_TRUE(root.screenLayer->mouseEnabled);
+    EXPECT_FALSE(root.popupLayer->mouseEnabled);
+    EXPECT_TRUE(root.overlayLayer->mouseEnabled);
+    EXPECT_TRUE(root.apiScreen.empty());
+    EXPECT_FALSE(root.isBusy());
+    // The challenge dropdown's starting state.
+    EXPECT_EQ(root.challengeManager->dropdownX, 188);
+    EXPECT_EQ(root.challengeManager->dropdownHeight, 81);
+}
+
+TEST(GameRoot, LoadsTheTablesTheHudAndTheLevels) {
+    const LoadedGame game;
+    ASSERT_TRUE(game.loaded);
+    const dumoGame::GameRoot& root = *game.root;
+    EXPECT_EQ(root.dataDir, game.gameDir().string());
+
+    ASSERT_EQ(root.challengeManager->challenges.size(), 3u);
+    EXPECT_EQ(root.challengeManager->challenges[2].title, "Collect the coins");
+    EXPECT_EQ(root.challengeManager->badges.size(), 2u);
+
+    const auto& enemies = root.enemyManager->configMap;
+    EXPECT_EQ(enemies.count("Enemy"), 0u) << "the base entry holds the chase rectangles, not cycles";
+    EXPECT_EQ(dumoGame::models::Enemy::sharedLookForPlayerRect.width, 400);
+    EXPECT_EQ(dumoGame::models::Enemy::sharedKeepChasingPlayerRect.height, 300);
+    ASSERT_EQ(enemies.count("Enemy4"), 1u);
+    EXPECT_EQ(enemies.at("Enemy4").at("walkCycleFrames").end, 5) << "a class keeps its own cycles";
+    EXPECT_EQ(enemies.at("Enemy4").count("dieCycleFrames"), 1u) << "and takes the ones it lacks from its parent";
+
+    EXPECT_EQ(root.itemManager->itemIDsToNames, (std::vector<std::string>{"", "Coin", "Heart", "Daisy"}));
+    EXPECT_EQ(dumoGame::models::GameObject::baseCycles.count("activatingCycleFrames"), 1u);
+    EXPECT_EQ(root.effectManager->configMap.count("StarburstEffect"), 1u);
+    EXPECT_EQ(root.bulletManager->configMap.count("Bullet"), 1u) << "every member becomes a table";
+
+    ASSERT_TRUE(root.hud && root.hud->hudClip);
+    EXPECT_FALSE(root.hud->hudClip->visible) << "hidden until play begins";
+}
+
+// Every table but the levels may be missing: its loader says so and the game goes on.
+TEST(GameRoot, AMissingTableIsLoggedAndTheGameStillLoads) {
+    for (const char* table : {"datamanager.json", "enemies.json", "objects.json", "items.json", "effects.json",
+                              "bullets.json", "challenges.json", "userdata.json"}) {
+        SCOPED_TRACE(table);
+        auto files = testsupport::minimalGameFiles();
+        files.erase(table);
+        const LogCapture log;
+        const LoadedGame game(files);
+        EXPECT_TRUE(game.loaded);
+        EXPECT_TRUE(log.contains("Cannot read " + (game.gameDir() / table).string() + " (import the game again)"));
+        if (std::string(table) == "challenges.json") {
+            EXPECT_TRUE(game.root->challengeManager->challenges.empty());
+            EXPECT_TRUE(game.root->challengeManager->badges.empty());
+        }
+    }
+}
+
+TEST(GameRoot, MissingOrBrokenLevelsFailTheLoad) {
+    auto missing = testsupport::minimalGameFiles();
+    missing.erase("levels.xml");
+    const LogCapture log;
+    EXPECT_FALSE(LoadedGame(missing).loaded);
+    EXPECT_TRUE(log.contains("levels.xml"));
+
+    auto broken = testsupport::minimalGameFiles();
+    broken["levels.xml"] = "<data><levels><level>";
+    EXPECT_FALSE(LoadedGame(broken).loaded);
+}
+
+TEST(GameRoot, DestroyingTheLevelObjectsTwiceIsHarmless) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.destroyLevelObjects();
+    EXPECT_EQ(levelObjectsPresent(root), std::vector<bool>(11, false));
+    EXPECT_EQ(root.dataManager->currentRoom, nullptr);
+    root.destroyLevelObjects();
+    EXPECT_EQ(levelObjectsPresent(root), std::vector<bool>(11, false));
+    // What lives as long as the root is still there.
+    EXPECT_TRUE(root.dataManager && root.userData && root.challengeManager && root.soundManager);
+    EXPECT_EQ(root.challengeManager->challenges.size(), 3u);
+}
+
+TEST(GameRoot, CreatingTheLevelObjectsReadsTheAnimationTablesAgain) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.destroyLevelObjects();
+    // The tables read once per game stay as they were loaded.
+    std::filesystem::remove(game.gameDir() / "challenges.json");
+    const LogCapture log;
+    root.createLevelObjects();
+    EXPECT_EQ(levelObjectsPresent(root), std::vector<bool>(11, true));
+    EXPECT_EQ(root.levelView->camera, root.camera.get());
+    EXPECT_EQ(root.enemyManager->configMap.count("Enemy1"), 1u);
+    EXPECT_EQ(root.effectManager->configMap.count("DizzyEffect"), 1u);
+    EXPECT_EQ(root.bulletManager->configMap.count("Banana"), 1u);
+    EXPECT_EQ(root.itemManager->itemIDsToNames.size(), 4u);
+    EXPECT_FALSE(log.contains("challenges.json"));
+    EXPECT_EQ(root.challengeManager->challenges.size(), 3u);
+    EXPECT_FALSE(root.hud->hudClip->visible);
+    EXPECT_FALSE(root.playState->paused);
+}
+
+TEST(GameRoot, ActionHandlersAreKeptByName) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    std::vector<std::string> calls;
+    root.addActionHandler("clickGo", [&] { calls.push_back("first"); });
+    root.addActionHandler("clickGo", [&] { calls.push_back("second"); });
+    EXPECT_EQ(root.actionHandlers.size(), 1u);
+    root.dispatchAction("clickGo");
+    root.dispatchAction("clickNowhere");
+    root.removeActionHandler("clickNowhere");
+    EXPECT_EQ(calls, std::vector<std::string>{"second"});
+    root.removeActionHandler("clickGo");
+    EXPECT_TRUE(root.actionHandlers.empty());
+    root.dispatchAction("clickGo");
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+// A handler may take its own entry away while it runs; what it captured must
+// stay alive until it returns (the sanitizers catch a handler run from its entry).
+TEST(GameRoot, AHandlerThatUnregistersItselfFinishesItsCall) {
+    struct Case {
+        const char* name;
+        std::function<void(dumoGame::GameRoot&)> takeAway;
+    };
+    const Case cases[] = {
+        {"removed", [](dumoGame::GameRoot& root) { root.removeActionHandler("clickSelf"); }},
+        {"replaced", [](dumoGame::GameRoot& root) { root.addActionHandler("clickSelf", [] {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedGame game;
+        dumoGame::GameRoot& root = *game.root;
+        std::string seen;
+        const std::string captured(200, 'x');  // on the heap, freed with the handler's entry
+        root.addActionHandler("clickSelf", [&root, &seen, &c, captured] {
+            c.takeAway(root);
+            seen = captured;
+        });
+        root.dispatchAction("clickSelf");
+        EXPECT_EQ(seen, captured);
+    }
+}
+
+// The splash screen's own action closes it from inside the call: the screen
+// is parked, alive, and freed at the next screen update.
+TEST(GameRoot, AHandlerThatClosesItsOwnScreenFinishesItsCall) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.setScreen("SplashScreen", {});
+    dumoGame::screens::SplashScreen* first = root.splashScreen.get();
+    ASSERT_NE(first, nullptr);
+    bool stillThere = false;
+    const std::string captured(200, 'y');
+    root.addActionHandler("clickCredits", [&root, &stillThere, first, captured] {
+        root.setScreen("SplashScreen", {});  // removes this handler with the screen's others
+        stillThere = root.retiredScreens.splashScreen.get() == first && first->clip == nullptr;
+        EXPECT_EQ(captured.size(), 200u);
+    });
+    root.dispatchAction("clickCredits");
+    EXPECT_TRUE(stillThere);
+    ASSERT_NE(root.splashScreen.get(), nullptr);
+    EXPECT_NE(root.splashScreen.get(), first);
+    // The new screen registered its own handlers under the same names.
+    root.dispatchAction("clickCredits");
+    EXPECT_TRUE(root.splashScreen->creditsOpen);
+    game.tick();
+    EXPECT_EQ(root.retiredScreens.splashScreen, nullptr);
+}
+
+TEST(GameRoot, NoKeyIsAwaitedWithoutAMainMenu) {
+    const LoadedGame game;
+    EXPECT_FALSE(game.root->isWaitingForKey());
+}

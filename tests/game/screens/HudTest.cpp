@@ -1,0 +1,162 @@
+// The HUD over the minimal imported game: its texts against the level's
+// challenges, the hearts, the bubbles, the mute buttons, the pause action, the
+// pointer of a widened stage, and the time format.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ChallengeManager.h"
+#include "DataManager.h"
+#include "GameHUD.h"
+#include "LevelView.h"
+#include "LoadedGame.h"
+#include "LogCapture.h"
+#include "MovieClip.h"
+#include "PlayState.h"
+#include "SoundManager.h"
+#include "UserData.h"
+
+using dumoGame::models::GameHUD;
+using engine::MovieClip;
+using testsupport::LoadedGame;
+using testsupport::textOf;
+
+namespace {
+
+MovieClip& child(GameHUD& hud, const char* name) {
+    MovieClip* found = hud.hudClip->getChildByName(name);
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+}
+
+}  // namespace
+
+TEST(GameHUD, ShowsTheLevelCountersAgainstItsChallenges) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.dataManager->levelNumber = 0;
+    root.userData->levelScore = 12345;
+    root.userData->levelCoins = 1200;
+    root.userData->levelZillas = 1;
+    root.userData->levelSpecialItems = 2;
+    GameHUD& hud = *root.hud;
+    hud.updateHUD();
+    EXPECT_EQ(textOf(*hud.hudClip, "points_txt"), "<b>12,345 PTS</b>");
+    EXPECT_EQ(textOf(*hud.hudClip, "coins_txt"), "<b>1,200/50</b>");
+    EXPECT_EQ(textOf(*hud.hudClip, "burgers_txt"), "<b>1/2</b>");
+    EXPECT_EQ(textOf(*hud.hudClip, "special_txt"), "<b>2/3</b>");
+    EXPECT_EQ(child(hud, "specialicon").currentFrame, 0);
+
+    root.dataManager->levelNumber = 8;
+    hud.updateHUD();
+    EXPECT_EQ(textOf(*hud.hudClip, "coins_txt"), "<b>1,200</b>");
+    EXPECT_EQ(textOf(*hud.hudClip, "burgers_txt"), "");
+    EXPECT_EQ(textOf(*hud.hudClip, "special_txt"), "");
+    EXPECT_FALSE(child(hud, "burgericon").visible);
+    EXPECT_FALSE(child(hud, "specialicon").visible);
+    EXPECT_EQ(child(hud, "specialicon").currentFrame, 8);
+    EXPECT_EQ(textOf(*hud.hudClip, "timer_txt"), "00:00:00");
+    ASSERT_EQ(hud.hudClip->alphaOverrides.size(), 1u);
+    EXPECT_EQ(hud.hudClip->alphaOverrides[0], (std::pair<std::string, float>{"fps_txt", 0}));
+}
+
+TEST(GameHUD, ShowsOneHeartPerPointOfHealth) {
+    LoadedGame game;
+    GameHUD& hud = *game.root->hud;
+    const std::pair<double, std::vector<bool>> cases[] = {
+        {3, {true, true, true}}, {2, {true, true, false}}, {0.5, {false, false, false}}, {0, {false, false, false}}};
+    for (const auto& [health, shown] : cases) {
+        hud.updateHearts(health);
+        EXPECT_EQ((std::vector<bool>{child(hud, "heart1").visible, child(hud, "heart2").visible,
+                                     child(hud, "heart3").visible}),
+                  shown)
+            << health;
+    }
+}
+
+// The bubbles belong to challenges 4, 5 and 6 of the root's level; a
+// challenge that needs no skill hides its bubble.
+TEST(GameHUD, BubblesShowTheSkillTheirChallengeNeeds) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.levelNumber = 0;
+    root.createLevelObjects();
+    GameHUD& hud = *root.hud;
+    MovieClip& special = child(hud, "bubble_special");
+    EXPECT_TRUE(special.visible);
+    EXPECT_EQ(special.getChildByName("inside")->getChildByName("skill")->currentLabel(), "pound");
+    EXPECT_FALSE(child(hud, "bubble_burgers").visible) << "\"none\"";
+    EXPECT_TRUE(special.mouseEnabled);
+    special.onRollOver();
+    EXPECT_EQ(special.currentLabel(), "show");
+    special.onRollOut();
+    EXPECT_EQ(special.currentLabel(), "hide");
+
+    hud.removeHUD();
+    EXPECT_EQ(hud.hudClip, nullptr);
+    hud.updateHUD();  // without a clip: nothing
+    hud.updateHearts(3);
+}
+
+TEST(GameHUD, TheMuteButtonsFollowThePlayersChoice) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    GameHUD& hud = *root.hud;
+    EXPECT_TRUE(child(hud, "mute_btn").visible);
+    EXPECT_FALSE(child(hud, "unmute_btn").visible);
+    child(hud, "mute_btn").onClick();
+    EXPECT_TRUE(root.soundManager->muted);
+    EXPECT_EQ(game.audio.masterVolume(), 0);
+    EXPECT_FALSE(child(hud, "mute_btn").visible);
+    EXPECT_TRUE(child(hud, "unmute_btn").visible);
+    child(hud, "unmute_btn").onClick();
+    EXPECT_FALSE(root.soundManager->muted);
+    EXPECT_TRUE(child(hud, "mute_btn").visible);
+}
+
+TEST(GameHUD, TheMenuButtonPausesUnlessARoomTransitionRuns) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    const testsupport::LogCapture log;
+    root.levelView->transitionOut = true;
+    child(*root.hud, "menu_btn").onClick();
+    EXPECT_FALSE(root.playState->paused);
+    EXPECT_FALSE(log.contains("API screen: PauseMenu"));
+
+    root.levelView->transitionOut = false;
+    child(*root.hud, "pausedMC").visible = false;
+    child(*root.hud, "menu_btn").onClick();
+    EXPECT_TRUE(root.playState->paused);
+    EXPECT_TRUE(child(*root.hud, "pausedMC").visible);
+    EXPECT_EQ(game.audio.masterVolume(), 0);
+    EXPECT_FALSE(root.soundManager->muted) << "the pause silences without the player's mute";
+    EXPECT_TRUE(log.contains("API screen: PauseMenu"));
+}
+
+TEST(GameHUD, MapsThePointerOfAWidenedStage) {
+    const LoadedGame game;
+    const GameHUD& hud = *game.root->hud;
+    const std::pair<float, float> widened[] = {{20, 210}, {100, 222}, {250, 222}, {500, 310}, {-200, -200}};
+    for (const auto& [x, mapped] : widened) {
+        const engine::PointerState p = hud.mapPointer({x, 50, true, false, false}, 190);
+        EXPECT_EQ(p.x, mapped) << x;
+        EXPECT_EQ(p.y, 50);
+        EXPECT_TRUE(p.down);
+    }
+    EXPECT_EQ(hud.mapPointer({500, 50, false, false, false}, 0).x, 500) << "an ordinary stage";
+}
+
+TEST(GameHUD, FormatsFramesAsTime) {
+    struct Case {
+        double frames;
+        bool hundredths;
+        bool hours;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, true, false, "00:00:00"},     {1799, true, false, "00:59:97"},  {1815, true, false, "01:00:50"},
+        {108000, false, true, "01:00:00"}, {109800, true, false, "61:00:00"}, {45, false, false, "00:01"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dumoGame::models::formatTime(c.frames, c.hundredths, c.hours), c.text) << c.frames;
+}

@@ -1,0 +1,311 @@
+#include "MinimalGame.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "Fixtures.h"
+#include "IndexedSwf.h"
+#include "Sounds.h"
+#include "SwfTags.h"
+
+namespace testsupport {
+
+namespace {
+
+// Every clip of the movie shows this box, 40 x 20 units.
+constexpr uint32_t kBoxColour = 0x3080c0;
+
+// Character ids of the movie.
+enum : uint16_t {
+    kBox = 1,
+    kPanel = 2,
+    kLogo = 10,
+    kIris = 11,
+    kSplash = 12,
+    kHud = 13,
+    kBubbleSkill = 14,
+    kBubbleInside = 15,
+    kBubble = 16,
+    kSkill = 17,
+    kIcons = 18,
+    kKeyBadge = 20,
+    kTraining = 21,
+    kThumb = 22,
+    kBadgePanel = 23,
+    kBadge = 24,
+    kDropdown = 25,
+    kButton = 26,
+};
+
+Place named(uint16_t depth, uint16_t character, const std::string& name, float x = 0, float y = 0) {
+    Place p = placeAt(depth, character);
+    p.name = name;
+    if (x != 0 || y != 0) p.matrix = swfimport::Matrix{1, 0, 0, 1, x, y};
+    return p;
+}
+
+// A sprite of `frames` frames showing `character` throughout, with a label
+// on each frame named in `labels` (empty: none).
+SwfTag labelledSprite(uint16_t id, uint16_t character, const std::vector<std::string>& labels, uint16_t frames) {
+    SwfBuilder contents;
+    contents.tag(placeObject(placeAt(1, character)));
+    for (uint16_t frame = 0; frame < frames; ++frame) {
+        if (frame < labels.size() && !labels[frame].empty()) contents.tag(frameLabel(labels[frame]));
+        contents.showFrame();
+    }
+    return defineSprite(id, frames, contents);
+}
+
+// A sprite of one frame placing each (name, character, x, y) at its own depth.
+struct Part {
+    std::string name;
+    uint16_t character;
+    float x = 0;
+    float y = 0;
+};
+SwfTag holderSprite(uint16_t id, const std::vector<Part>& parts, uint16_t frames = 1,
+                    const std::vector<std::string>& labels = {}) {
+    SwfBuilder contents;
+    uint16_t depth = 1;
+    for (const Part& part : parts) contents.tag(placeObject(named(depth++, part.character, part.name, part.x, part.y)));
+    for (uint16_t frame = 0; frame < frames; ++frame) {
+        if (frame < labels.size() && !labels[frame].empty()) contents.tag(frameLabel(labels[frame]));
+        contents.showFrame();
+    }
+    return defineSprite(id, frames, contents);
+}
+
+std::string symbolsFile() {
+    const std::vector<uint8_t> bytes = symbolsOf(minimalGameMovie().build());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void appendChunk(void* context, void* data, int size) {
+    auto* out = static_cast<std::string*>(context);
+    out->append(static_cast<const char*>(data), size_t(size));
+}
+
+// An opaque PNG of one colour (0xRRGGBB).
+std::string plainPng(int width, int height, uint32_t rgb) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = uint8_t(rgb >> 16);
+        pixels[i + 1] = uint8_t(rgb >> 8);
+        pixels[i + 2] = uint8_t(rgb);
+        pixels[i + 3] = 255;
+    }
+    std::string png;
+    stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
+    return png;
+}
+
+// A short quiet sound: the game core only needs sounds to exist.
+std::string quietWav() {
+    const std::vector<uint8_t> bytes = swfimport::makeWav(std::vector<int16_t>(441, 0), 44100, 1);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+constexpr const char* kLevelsXml = R"(<?xml version="1.0"?>
+<data>
+<levels>
+<level><roomID>1</roomID><tileArray>1,1,1,1|0,0,0,0|0,0,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>3,1,1,2,0,0</doorArray><startPoint>0,1,2</startPoint><eventArray></eventArray></level>
+<level><roomID>2</roomID><tileArray>1,1,1|0,0,0|1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,1,1,1,0,0</doorArray><startPoint>0,1,1</startPoint><eventArray></eventArray></level>
+</levels>
+<worlds>
+<world><worldID>1</worldID><tileset>0</tileset><worldTitle>Test Meadow</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1|0,0,0,0,0,0,2</roomArray><doorArray>1,0,2,0</doorArray></world>
+</worlds>
+</data>
+)";
+
+constexpr const char* kDataManagerJson = R"({
+"COLLISION_TILE_NUMBER": 1,
+"GRAB_TILE_NUMBER": 4,
+"LADDER_TILE_NUMBER": 5,
+"SLOPE_TILE_NUMBER": 6,
+"THRUBLOCK_TILE_NUMBER": 3,
+"coinsToUnlockWorld": [0,10,20],
+"enemyKey": [{"id":1,"title":"Onion","clip":"onion"},{"id":3,"title":"Tomato","clip":"tomato"}],
+"outfitPrices": [[0,500,1000],[0,600,1200]],
+"solidTileList": [1,2],
+"thruTileList": [3]
+}
+)";
+
+constexpr const char* kCustomerCharJson = R"({
+"foot_runCycleFrames": ["foot_run",1,1,0,0,10,17],
+"foot_standCycleFrames": ["foot_stand",2,1,0,0,[0]],
+"melee_attackRect": [0,-40,40,30],
+"melee_frameRange": [1,3,5],
+"pound_collRect": [-20,-10,40,20],
+"runCycleFrames": ["run",1,1,0,0,2,9],
+"standCycleFrames": ["stand",2,1,0,0,[0,1]],
+"stomp_collRect": [-10,0,20,10],
+"torsoOffsetsX": [0,1,2],
+"torsoOffsetsY": [0,-1,-2]
+}
+)";
+
+constexpr const char* kEnemiesJson = R"({
+"Enemy": {"keepChasingPlayerRect": [-300,-150,600,300], "lookForPlayerRect": [-200,-100,400,200]},
+"Enemy1": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]]},
+"Enemy3": {"standCycleFrames": ["stand",2,1,0,0,[0]], "dieCycleFrames": ["die",1,1,1,-1,9,12]},
+"Enemy4": {"walkCycleFrames": ["walk",1,1,0,0,0,5]}
+}
+)";
+
+constexpr const char* kObjectsJson = R"({
+"GameObject": {"activeCycleFrames": ["active",2,1,0,0,[0]], "activatingCycleFrames": ["activating",1,1,0,-1,0,3], "deactivatingCycleFrames": ["deactivating",1,1,0,-1,3,6], "inactiveCycleFrames": ["inactive",2,1,0,0,[6]]}
+}
+)";
+
+constexpr const char* kItemsJson = R"({
+"GameItem": {"animCycleFrames": ["anim",1,1,0,0,0,7], "flickerCycleFrames": ["flicker",2,1,0,0,[0,-1]]},
+"ItemManager": {"itemIDsToNames": ["","Coin","Heart","Daisy"]}
+}
+)";
+
+constexpr const char* kEffectsJson = R"({
+"DizzyEffect": {"animCycleFrames": ["anim",1,1,0,0,0,5]},
+"StarburstEffect": {"animCycleFrames": ["anim",1,1,0,-1,0,8]}
+}
+)";
+
+constexpr const char* kBulletsJson = R"({
+"Banana": {"animCycleFrames": ["anim",1,1,0,0,0,3]},
+"Bullet": {}
+}
+)";
+
+constexpr const char* kChallengesJson = R"({
+"badges": [
+{"args": [-1,1,"tagged",{"title":"Warp Traveller","description":"Use a warp coin.","tagName":"warpCoin","targetAmount":1,"rewardMoney":1500}], "new": "Challenge"},
+{"args": [-1,2,"enemytally",{"title":"Onion Peeler","description":"Defeat 10 onions.","enemyCategory":"onion","targetAmount":10,"rewardMoney":2500,"showTally":true}], "new": "Challenge"}
+],
+"challenges": [
+{"args": [0,4,"specialitems",{"title":"Find the specials","targetAmount":3,"skillNeeded":"pound"}], "new": "Challenge"},
+{"args": [0,5,"zudododizers",{"title":"Zap the zudododizers","targetAmount":2,"skillNeeded":"none"}], "new": "Challenge"},
+{"args": [0,6,"coins",{"title":"Collect the coins","targetAmount":50,"showTally":true}], "new": "Challenge"}
+]
+}
+)";
+
+constexpr const char* kUserDataJson = R"({
+"areasUnlocked": [1,0,0],
+"bestTimes": [0,0,0],
+"challengesCompleted": [[0,0,0,0,0,0],[0,0,0,0,0,0],[0,0,0,0,0,0]],
+"customerOutfits": [[1,0,0],[1,0,0]],
+"customersUnlocked": [1,1],
+"customersUsed": [0,0],
+"defaultKeyCodeAttack": 32,
+"defaultKeyCodeDown": 40,
+"defaultKeyCodeDrop": 68,
+"defaultKeyCodeJump": 38,
+"defaultKeyCodeLeft": 37,
+"defaultKeyCodePause": 80,
+"defaultKeyCodeRight": 39,
+"defaultKeyCodeUp": 38,
+"enemyKills": [0,0,0,0],
+"highScores": [0,0,0],
+"saveSlotPrefix": "DumoKesto2_",
+"saveSlotVersion": "1.0",
+"scoreLostPerMinuteOver": 500,
+"scorePerChallengeCompeleted": 1000,
+"scoreTimeMaximum": 5000,
+"startingLives": 3,
+"timeBonusMinimums": [1800,2700,3600],
+"trainingFlagNames": ["groundpound","glide","doublejump","challenges"]
+}
+)";
+
+}  // namespace
+
+SwfBuilder minimalGameMovie() {
+    SwfBuilder movie;
+    movie.tag(defineShape(kBox, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, kBoxColour << 8 | 0xff));
+    movie.tag(labelledSprite(kPanel, kBox, {}, 1));
+
+    std::vector<std::string> logoLabels(10);
+    logoLabels[8] = "stopframe";
+    movie.tag(labelledSprite(kLogo, kBox, logoLabels, 10));
+
+    std::vector<std::string> irisLabels(25);
+    irisLabels[1] = "irisout";
+    movie.tag(labelledSprite(kIris, kBox, irisLabels, 25));
+    movie.tag(holderSprite(kSplash, {{"iris", kIris},
+                                     {"credits", kPanel, 0, 416},
+                                     {"promo_holder", kPanel},
+                                     {"promo2_holder", kPanel},
+                                     {"promo3_holder", kPanel}}));
+
+    movie.tag(labelledSprite(kBubbleSkill, kBox, {"none", "pound", "glide", "doublejump", "walljump", "crawl", "push"}, 7));
+    movie.tag(holderSprite(kBubbleInside, {{"skill", kBubbleSkill}}));
+    movie.tag(holderSprite(kBubble, {{"inside", kBubbleInside}}, 3, {"", "show", "hide"}));
+    movie.tag(labelledSprite(kSkill, kBox, {"none", "pound", "glide", "doublejump", "walljump", "crawl", "push"}, 7));
+    movie.tag(labelledSprite(kIcons, kBox, {}, 10));
+    movie.tag(holderSprite(kHud, {{"menu_btn", kPanel, 650, 10},
+                                  {"mute_btn", kPanel, 600, 10},
+                                  {"unmute_btn", kPanel, 600, 10},
+                                  {"heart1", kPanel, 10, 380},
+                                  {"heart2", kPanel, 40, 380},
+                                  {"heart3", kPanel, 70, 380},
+                                  {"skill", kSkill, 120, 370},
+                                  {"portraitholder", kPanel, 160, 370},
+                                  {"burgericon", kIcons, 200, 380},
+                                  {"specialicon", kIcons, 340, 380},
+                                  {"bubble_special", kBubble, 400, 370},
+                                  {"bubble_burgers", kBubble, 450, 370},
+                                  {"bubble_coins", kBubble, 500, 370},
+                                  {"pausedMC", kPanel, 330, 200}}));
+
+    movie.tag(labelledSprite(kKeyBadge, kBox, {"left", "right", "up", "down", "other", "wide"}, 6));
+    movie.tag(holderSprite(kTraining, {{"key1", kKeyBadge, 200, 30}, {"key2", kKeyBadge, 250, 30}, {"key3", kKeyBadge, 300, 30}},
+                           3, {"groundpound", "glide", "doublejump"}));
+
+    movie.tag(labelledSprite(kThumb, kBox, {}, 5));
+    movie.tag(holderSprite(kBadgePanel, {{"thumb", kThumb}}));
+    movie.tag(holderSprite(kBadge, {{"panel", kBadgePanel}}));
+    movie.tag(holderSprite(kDropdown, {{"challenge", kPanel}, {"badge", kBadge}}));
+
+    movie.tag(labelledSprite(kButton, kBox, {}, 1));
+
+    movie.tag(symbolClass({{kLogo, "corvaneLogoMC"},
+                           {kSplash, "splashScreenMC"},
+                           {kHud, "hudMC"},
+                           {kTraining, "trainingMC"},
+                           {kDropdown, "badgeDropdownMC"},
+                           {kButton, "testButtonMC"}}));
+    movie.showFrame();
+    return movie;
+}
+
+std::map<std::string, std::string> minimalGameFiles() {
+    return {
+        {"symbols.bin", symbolsFile()},
+        {"levels.xml", kLevelsXml},
+        {"datamanager.json", kDataManagerJson},
+        {"customerchar.json", kCustomerCharJson},
+        {"enemies.json", kEnemiesJson},
+        {"objects.json", kObjectsJson},
+        {"items.json", kItemsJson},
+        {"effects.json", kEffectsJson},
+        {"bullets.json", kBulletsJson},
+        {"challenges.json", kChallengesJson},
+        {"userdata.json", kUserDataJson},
+        {"sheets/index.txt", "tilesheet1_bg 0 0 bitmap 64 32\n"},
+        {"sheets/1x/tilesheet1_bg.png", plainPng(64, 32, 0x2878c8)},
+        {"shapes/2x/1.png", plainPng(80, 40, kBoxColour)},
+        {"sounds/TitleTrack.wav", quietWav()},
+        {"sounds/LettuceTrack.wav", quietWav()},
+        {"sounds/getstar.wav.wav", quietWav()},
+    };
+}
+
+void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files) {
+    for (const auto& [name, content] : files) writeText(gameDir / name, content);
+}
+
+void writeMinimalGame(const std::filesystem::path& gameDir) { writeGameFiles(gameDir, minimalGameFiles()); }
+
+}  // namespace testsupport

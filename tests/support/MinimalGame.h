@@ -1,0 +1,40 @@
+#pragma once
+// A minimal imported game, written without any game file: the symbols the
+// game core builds its screens, HUD, tips and dropdown from (in a symbols.bin
+// that the importer's writer makes from a movie built here), the nine game
+// tables, a small levels.xml, one sheet and three sounds. Core tests and
+// headless runs of the game program load it as they would a real import.
+//
+// Symbols, by exported name, and what each holds:
+//   corvaneLogoMC    10 frames; "stopframe" on frame 8
+//   splashScreenMC   "iris" (25 frames; "irisout" on 1), "credits", "promo_holder",
+//                    "promo2_holder", "promo3_holder"
+//   hudMC            the HUD's buttons, hearts, icons, bubbles and "pausedMC"; "burgericon" at
+//                    (200, 380) lies across the seam of a widened stage (x 222)
+//   trainingMC       a frame per tip ("groundpound", "glide", "doublejump"), badges "key1" to "key3"
+//                    (frames "left", "right", "up", "down", "other", "wide")
+//   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
+//   testButtonMC     a 40 x 20 box for tests that need something to click
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "SwfBuilder.h"
+
+namespace testsupport {
+
+// The movie whose symbols the game is built from.
+SwfBuilder minimalGameMovie();
+
+// Every file of the game folder by its path in the folder ("symbols.bin",
+// "sheets/index.txt" ...), so that a test can drop or change one first.
+std::map<std::string, std::string> minimalGameFiles();
+
+// Writes the files into `gameDir`, making the folders they need.
+void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files);
+
+// A minimal imported game in `gameDir` (for example <data>/dk2).
+void writeMinimalGame(const std::filesystem::path& gameDir);
+
+}  // namespace testsupport
