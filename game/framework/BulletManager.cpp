@@ -19,4 +19,6 @@ void BulletManager::removeAllBullets() {
 
 bool BulletManager::loadConfig(const std::string& path) { return loadCycleTables(path, configMap); }
 
+void BulletManager::updateBullets() { updateLiveActors(liveList, graveyard); }
+
 }  // namespace dumoGame::managers

@@ -15,7 +15,14 @@
 //                    (frames "left", "right", "up", "down", "other", "wide")
 //   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
 //   testButtonMC     a 40 x 20 box for tests that need something to click
+//   deadIrisOut      6 frames: the closing iris of a level
+//
+// Sheets of tile set "tilesheet1": "_bg" 64 x 32 of one colour, "_mg" 96 x 64
+// opaque on its left half, "_solid" with tile 1 and tile 2 each of one colour
+// (tile 0 clear).
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,6 +30,12 @@
 #include "SwfBuilder.h"
 
 namespace testsupport {
+
+// Colours of the minimal game's sheets.
+inline constexpr std::array<uint8_t, 4> kFarBackgroundColour{0x28, 0x78, 0xc8, 0xff};
+inline constexpr std::array<uint8_t, 4> kMiddleBackgroundColour{0xc0, 0x40, 0x60, 0xff};
+inline constexpr std::array<uint8_t, 4> kTileOneColour{0x30, 0xa0, 0x40, 0xff};
+inline constexpr std::array<uint8_t, 4> kTileTwoColour{0x80, 0x60, 0x30, 0xff};
 
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();
