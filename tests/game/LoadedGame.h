@@ -14,6 +14,7 @@
 #include "Fixtures.h"
 #include "GameRoot.h"
 #include "Lang.h"
+#include "MovieClip.h"
 #include "Offscreen.h"
 #include "RenderContext.h"
 #include "ShapeTextures.h"
@@ -42,6 +43,13 @@ struct LoadedGame {
     std::unique_ptr<dumoGame::GameRoot> root;
     bool loaded = false;
 };
+
+// The text that code set on the clip's field `name`; "<unset>" when none.
+inline std::string textOf(const engine::MovieClip& clip, const std::string& name) {
+    for (const auto& [key, value] : clip.textOverrides)
+        if (key == name) return value;
+    return "<unset>";
+}
 
 // The loaded game drawn on the renderer named by the test's parameter, with
 // the shape textures of its import.
