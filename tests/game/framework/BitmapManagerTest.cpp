@@ -20,17 +20,21 @@ TEST(BitmapManager, EachLevelTakesItsWorldsTileSet) {
     testsupport::DrawnLevel level(screen.renderer(), testsupport::minimalGameFiles());
     dumoGame::managers::BitmapManager& bitmaps = *level.game.root->bitmapManager;
     const testsupport::LogCapture quiet;
+    // A level with a tile set always gets a composed sheet, empty where the
+    // set's layers are missing; its backgrounds only where they exist.
     struct Case {
         double level;
+        bool hasTileSet;
         bool hasSheets;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Case& c : {Case{0, true}, Case{1.9, true}, Case{2, false}, Case{9, false}, Case{-0.5, true},
-                          Case{-1, false}, Case{10, false}, Case{nan, false}}) {
+    for (const Case& c : {Case{0, true, true}, Case{1.9, true, true}, Case{2, true, false}, Case{9, true, false},
+                          Case{-0.5, true, true}, Case{-2, false, false}, Case{10, false, false},
+                          Case{nan, false, false}}) {
         // As a level start resets the cache.
         bitmaps.cachedLevel = -1;
         bitmaps.tileSheetBg = bitmaps.tileSheetMg = nullptr;
-        EXPECT_EQ(bitmaps.getTilesheet(c.level) != nullptr, c.hasSheets) << c.level;
+        EXPECT_EQ(bitmaps.getTilesheet(c.level) != nullptr, c.hasTileSet) << c.level;
         EXPECT_EQ(bitmaps.getTilesheetBg(c.level) != nullptr, c.hasSheets) << c.level;
         EXPECT_EQ(bitmaps.getTilesheetMg(c.level) != nullptr, c.hasSheets) << c.level;
     }
