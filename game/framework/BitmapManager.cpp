@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <SDL3/SDL.h>
+
 #include "CharacterBlitter.h"
 #include "SheetStore.h"
 
@@ -10,7 +12,12 @@ namespace dumoGame::managers {
 
 BitmapManager::BitmapManager(GameRoot* gameRoot, engine::SheetStore* sheetStore) : root(gameRoot), sheets(sheetStore) {}
 
-BitmapManager::~BitmapManager() = default;
+BitmapManager::~BitmapManager() {
+    for (engine::Sheet& sheet : cagedSheets) {
+        if (sheet.texture) SDL_DestroyTexture(sheet.texture);
+        sheet.texture = nullptr;
+    }
+}
 
 namespace {
 

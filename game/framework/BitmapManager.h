@@ -2,10 +2,12 @@
 // The run-time sheet service: the tile sheets of the level being played, and
 // the baked sheets of the customers waiting in its cages.
 
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "EngineTypes.h"
+#include "SheetStore.h"
 
 namespace dumoGame {
 class GameRoot;
@@ -39,6 +41,8 @@ public:
     std::unique_ptr<CharacterBlitter> blitter;  // the caged bake in progress
     std::function<void()> cagedDone;
     double cagedIndex = 1;
+    // Torso sheets of caged customers 1, 2 and 3; their textures are owned.
+    std::array<engine::Sheet, 3> cagedSheets;
 };
 
 }  // namespace dumoGame::managers

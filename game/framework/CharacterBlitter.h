@@ -10,6 +10,7 @@
 
 #include "EngineTypes.h"
 #include "SheetStore.h"
+#include "Transform.h"
 
 namespace dumoGame {
 class GameRoot;
@@ -31,11 +32,8 @@ public:
     // player; the torso of the named customer alone for a caged bake.
     void createPlayerSprite(const std::function<void()>& whenDone, bool cagedBake, const std::string& customerName);
 
-    // What the readers of a finished bake use: the three sheets, each with the
-    // mirrored copy of its cells below the normal one, and their geometry.
+    // What the readers of a finished bake use. The sheets own their textures.
     engine::Sheet torsoSheet;
-    engine::Sheet frontShoeSheet;
-    engine::Sheet backShoeSheet;
     double torsoColumns = 1;
     double torsoCellWidth = 1;
     double torsoCellHeight = 1;
@@ -49,6 +47,8 @@ public:
     double torsoLeftDelta = 0;
     double torsoRightDelta = 0;
     double torsoTopDelta = 0;
+    engine::Sheet frontShoeSheet;
+    engine::Sheet backShoeSheet;
     double footColumns = 1;
     double footCellWidth = 1;
     double footCellHeight = 1;
@@ -71,6 +71,8 @@ public:
     double cellHeight = 0;
     double originX = 0;
     double originY = 0;
+    engine::Affine drawMatrix;    // unmirrored cells, once a phase is set up
+    engine::Affine mirrorMatrix;  // mirrored cells
     double columns = 0;
     std::function<void()> onDone;
     bool done = false;
