@@ -112,13 +112,14 @@ void LevelView::updateTransition() {
 }
 
 void LevelView::startTransition(const std::string& name) {
-    const engine::Sheet* wipe = nullptr;
-    if (name == "in" || name == "out") {
-        (name == "in" ? transitionIn : transitionOut) = true;
-        if (engine::SheetStore* sheets = sheetStore()) wipe = sheets->get(transitionSheetName(name == "in"));
-    } else {
+    if (name != "in" && name != "out") {
         previousTransitionX = transitionX;
+        return;
     }
+    (name == "in" ? transitionIn : transitionOut) = true;
+    engine::SheetStore* sheets = sheetStore();
+    const engine::Sheet* wipe = sheets ? sheets->get(transitionSheetName(name == "in")) : nullptr;
+    // The wipe starts just left of the view.
     transitionX = -static_cast<double>(wipe ? wipe->width : 0.0f);
     previousTransitionX = transitionX;
 }

@@ -114,7 +114,14 @@ TEST(LevelView, TheOutWipeCrossesTheViewThenEndsTheDoorThatWaited) {
     EXPECT_EQ(view.previousTransitionX, 640);
     EXPECT_FALSE(root.playState->doorPending);
 
+    // Any other name leaves the wipe where it is.
+    view.startTransition("sideways");
+    EXPECT_EQ(view.transitionX, 704);
+    EXPECT_EQ(view.previousTransitionX, 704);
+    EXPECT_FALSE(view.transitionIn || view.transitionOut);
+
     view.startTransition("in");
+    EXPECT_EQ(view.transitionX, 0);
     ticks = 0;
     while (view.transitionIn && ticks < 100) {
         view.updateTransition();
