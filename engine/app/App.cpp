@@ -70,6 +70,9 @@ int32_t wrapIndex(int64_t index, int32_t count) { return int32_t((count + index 
 App::App(GameFactory gameFactory) : makeGame(std::move(gameFactory)) {}
 
 App::~App() {
+    launcher.reset();
+    // Cancels a running import and waits for its thread.
+    importScreen.reset();
     game.reset();
     viewerClip.reset();
     shapes.releaseTextures();
@@ -90,9 +93,7 @@ SDL_AppResult App::init(int argc, char** argv) {
         return SDL_APP_FAILURE;
     }
     settings.load();
-    // The on-screen buttons look as the settings say.
-    controls.touch.opacity = settings.touch_opacity;
-    controls.touch.size = settings.touch_size;
+    options.applyTouchSettings();
     audio.open();  // without a device the program runs silent
     lang.setLanguage(settings.language);
     applyFirstPass(readFirstPass(argc, argv));
@@ -114,6 +115,8 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(renderer),
             double(displayHz), settings.fps_cap, settings.interpolation ? "on" : "off");
     SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : "missing");
+    importScreen = std::make_unique<ImportScreen>(window, dataDir);
+    launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
 
     if (devMode && gameId.empty()) gameId = "dk2";
     if (!gameId.empty() && dataFound && fileExists(dataDir + "/" + gameId + "/symbols.bin"))
@@ -128,18 +131,19 @@ SDL_AppResult App::init(int argc, char** argv) {
     return SDL_APP_CONTINUE;
 }
 
-void App::applyFirstPass(const FirstPassOptions& options) {
-    if (!options.gameId.empty()) gameId = options.gameId;
-    devMode = devMode || options.devMode;
-    if (options.customerGiven) {
-        if (options.customerIndex >= 0)
-            customerIndex = options.customerIndex;
+void App::applyFirstPass(const FirstPassOptions& first) {
+    if (!first.gameId.empty()) gameId = first.gameId;
+    devMode = devMode || first.devMode;
+    if (first.customerGiven) {
+        if (first.customerIndex >= 0)
+            customerIndex = first.customerIndex;
         else
-            logRefusedCustomer(options.customerIndex);
+            logRefusedCustomer(first.customerIndex);
     }
-    if (options.languageGiven) lang.setLanguage(options.language);
-    if (options.mute) audio.setMasterVolume(0);
-    tapScript.insert(tapScript.end(), options.taps.begin(), options.taps.end());
+    if (first.languageGiven) lang.setLanguage(first.language);
+    if (first.openOptions) options.setOpen(true);
+    if (first.mute) audio.setMasterVolume(0);
+    tapScript.insert(tapScript.end(), first.taps.begin(), first.taps.end());
 }
 
 void App::applyLateOption(const LateOption& option) {
@@ -273,6 +277,7 @@ void App::loadGame(const std::string& id) {
 
 void App::enterLauncher() {
     mode = AppMode::Launcher;
+    if (launcher) launcher->refreshImported();
     if (!game)
         for (const char* id : {"dk2", "dk3", "dk1"}) {
             const std::string directory = dataDir + "/" + id;

@@ -16,9 +16,12 @@
 #include "CommandLine.h"
 #include "Controls.h"
 #include "Game.h"
+#include "ImportScreen.h"
 #include "Lang.h"
+#include "Launcher.h"
 #include "MaskStack.h"
 #include "MovieClip.h"
+#include "OptionsOverlay.h"
 #include "PointerState.h"
 #include "Scripts.h"
 #include "Settings.h"
@@ -58,6 +61,8 @@ public:
     // One main-loop pass: the logic steps that are due, then one frame.
     SDL_AppResult iterate();
     SDL_AppResult onEvent(const SDL_Event& event);
+    // Offers an event to the options overlay; true when the overlay used it.
+    bool routeOverlayEvent(const SDL_Event& event);
 
     // Loads the imported game of that id from the data directory and makes
     // its game; the mode does not change when its symbols cannot be read.
@@ -66,6 +71,8 @@ public:
     void parseInputScript(std::string_view script);
 
     void tick();
+    // Fades the selected card's title music in and the previous one out.
+    void updateTitleMusic(float dt);
     // The level part of a tick, while a level is being played.
     void levelInputStep();
     void render(float alpha);
@@ -73,6 +80,8 @@ public:
     // Three sheets of the loaded game: a background, the composed tiles and a
     // walking figure.
     void renderSheetViewer(float alpha);
+    // Makes the launcher's missing covers from the imported games' splash screens.
+    void renderCovers();
     // Shows entry `index` of viewerSymbols, wrapped, in the symbol viewer.
     void selectViewerSymbol(int32_t index);
     // The menu key of a gamepad event, 0 for none. The left stick gives one
@@ -132,11 +141,17 @@ public:
     AppMode mode = AppMode::Launcher;
     GameFactory makeGame;
     std::unique_ptr<Game> game;
+    std::unique_ptr<ImportScreen> importScreen;
+    std::unique_ptr<Launcher> launcher;
+    std::shared_ptr<SoundChannel> titleTrack;        // the selected card's title music
+    std::shared_ptr<SoundChannel> fadingTitleTrack;  // the one fading out
+    std::string titleGameId;
     int stickState[2] = {0, 0};  // last left-stick direction per axis: -1, 0, 1
     float devCameraDrag[2] = {0, 0};
     bool dragged = false;
     bool cameraLocked = false;
     Controls controls;
+    OptionsOverlay options{&settings, &lang, &controls.touch};
     std::vector<InputStep> inputScript;
     int32_t scriptTick = -1;  // level steps since a script or the trace was set; -1 = off
     bool trace = false;
@@ -147,11 +162,15 @@ public:
     int sheetViewerFrame = 0;
 
 private:
-    void applyFirstPass(const FirstPassOptions& options);
+    void applyFirstPass(const FirstPassOptions& first);
     void applyLateOption(const LateOption& option);
     // The options of the second pass that act on a loaded game.
     void applyGameOption(const LateOption& option);
     void playTaps();
+    // A tap of the script in the game picker: a press at its tick, a release two ticks later.
+    void playLauncherTap(const Tap& tap, bool down);
+    // The launcher's pointer and keys; true when the event went no further.
+    bool routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight);
     void applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam);
     void capture();
     float refreshRate() const;

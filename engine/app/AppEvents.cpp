@@ -42,6 +42,8 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
         break;
     }
 
+    if ((mode == AppMode::Launcher || mode == AppMode::Game) && routeOverlayEvent(event)) return SDL_APP_CONTINUE;
+
     controls.onGamepadEvent(event);
 
     int windowWidth = 0;
@@ -49,9 +51,8 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
 
     // In the game picker the pointer and the gamepad are the picker's alone.
-    if (mode == AppMode::Launcher && windowWidth > 0 && windowHeight > 0 &&
-        (isPointerEvent(event.type) || event.type == SDL_EVENT_GAMEPAD_AXIS_MOTION ||
-         event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN))
+    if (mode == AppMode::Launcher && launcher && windowWidth > 0 && windowHeight > 0 &&
+        routeLauncherEvent(event, windowWidth, windowHeight))
         return SDL_APP_CONTINUE;
 
     if (isPointerEvent(event.type)) {
@@ -171,6 +172,90 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
     return SDL_APP_CONTINUE;
 }
 
+bool App::routeOverlayEvent(const SDL_Event& event) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (windowWidth < 1 || windowHeight < 1) return false;
+    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    const float width = float(outputWidth);
+    const float height = float(outputHeight);
+    options.gameRate = int32_t(std::lround(fps));
+    switch (event.type) {
+    case SDL_EVENT_KEY_DOWN: return options.handleKey(int32_t(event.key.key));
+    case SDL_EVENT_MOUSE_MOTION:
+    case SDL_EVENT_FINGER_MOTION: return options.open;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP: {
+        if (event.button.button != SDL_BUTTON_LEFT) return false;
+        const float x = event.button.x * width / float(windowWidth);
+        const float y = event.button.y * height / float(windowHeight);
+        return event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? options.pointerDown(x, y, width, height)
+                                                         : options.pointerUp(x, y, width, height);
+    }
+    case SDL_EVENT_FINGER_DOWN:
+    case SDL_EVENT_FINGER_UP: {
+        const float x = width * event.tfinger.x;
+        const float y = height * event.tfinger.y;
+        return event.type == SDL_EVENT_FINGER_DOWN ? options.pointerDown(x, y, width, height)
+                                                   : options.pointerUp(x, y, width, height);
+    }
+    case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
+        if (event.gbutton.button == SDL_GAMEPAD_BUTTON_START) {
+            options.handleKey(gamepadToKey(event));
+            return true;
+        }
+        [[fallthrough]];
+    case SDL_EVENT_GAMEPAD_AXIS_MOTION:
+        if (!options.open) return false;
+        if (const int32_t key = gamepadToKey(event); key != 0) options.handleKey(key);
+        return true;
+    default: return false;
+    }
+}
+
+bool App::routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight) {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    const float width = float(outputWidth);
+    const float height = float(outputHeight);
+    const float sx = width / float(windowWidth);
+    const float sy = height / float(windowHeight);
+    switch (event.type) {
+    case SDL_EVENT_GAMEPAD_AXIS_MOTION:
+    case SDL_EVENT_GAMEPAD_BUTTON_DOWN: {
+        const int32_t key = gamepadToKey(event);
+        if (key == SDLK_RETURN || key == int32_t(SDLK_UP) || key == int32_t(SDLK_DOWN) || key == int32_t(SDLK_LEFT) ||
+            key == int32_t(SDLK_RIGHT))
+            launcher->handleKey(key);
+        return true;
+    }
+    case SDL_EVENT_KEY_DOWN: return launcher->handleKey(int32_t(event.key.key));
+    case SDL_EVENT_MOUSE_MOTION:
+        launcher->pointerMove(sx * event.motion.x, sy * event.motion.y, width, height);
+        return true;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            launcher->pointerDown(sx * event.button.x, sy * event.button.y, width, height);
+        return true;
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            launcher->pointerUp(sx * event.button.x, sy * event.button.y, width, height);
+        return true;
+    case SDL_EVENT_FINGER_DOWN:
+        launcher->pointerDown(width * event.tfinger.x, height * event.tfinger.y, width, height);
+        return true;
+    case SDL_EVENT_FINGER_UP:
+        launcher->pointerUp(width * event.tfinger.x, height * event.tfinger.y, width, height);
+        return true;
+    case SDL_EVENT_FINGER_MOTION: return true;
+    default: return false;
+    }
+}
+
 int32_t App::gamepadToKey(const SDL_Event& event) {
     if (event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN) {
         switch (event.gbutton.button) {
@@ -226,6 +311,11 @@ void App::onTap(float x, float y) {
             settings.interpolation = !settings.interpolation;
             settings.save();
         }
+    } else if (mode == AppMode::Import) {
+        float renderX = 0;
+        float renderY = 0;
+        SDL_RenderCoordinatesFromWindow(renderer, x, y, &renderX, &renderY);
+        importScreen->clickAt(renderX, renderY);
     } else if (mode == AppMode::SymbolViewer) {
         selectViewerSymbol(fx >= 0.5f ? viewerIndex + 1 : viewerIndex - 1);
     }

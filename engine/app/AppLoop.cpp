@@ -1,5 +1,6 @@
 // The main loop: fixed logic steps taken from the elapsed time, one frame per
 // pass, and the order of work inside one logic step.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,12 +14,18 @@ namespace {
 
 constexpr double kDefaultFps = 30;
 constexpr float kDevCameraKeyStep = 12;
+constexpr float kMaxFrameSeconds = 0.1f;
+// Loop counts above 2^30 - 2 play for ever.
+constexpr int kLoopForever = 1 << 30;
+constexpr float kTitleFadeInSeconds = 0.8f;
+constexpr float kTitleFadeOutSeconds = 0.4f;
 
 }  // namespace
 
 SDL_AppResult App::iterate() {
     const uint64_t now = SDL_GetTicksNS();
     accumulatorNs = addElapsed(accumulatorNs, now - lastTicks, stepNs);
+    const uint64_t previousTicks = lastTicks;
     lastTicks = now;
     while (accumulatorNs >= stepNs) {
         // A tick may change the step length; it consumed the step it ran for.
@@ -34,6 +41,34 @@ SDL_AppResult App::iterate() {
         return SDL_APP_CONTINUE;
     }
 
+    if (importScreen) {
+        if (const std::string imported = importScreen->takeResult(); !imported.empty()) {
+            dataFound = true;
+            if (mode == AppMode::Game && game) {
+                launcher->refreshImported();
+            } else {
+                enterLauncher();
+                launcher->selectById(imported);
+            }
+        }
+    }
+
+    const float dt = std::min(float(double(now - previousTicks) / 1e9), kMaxFrameSeconds);
+    if (launcher) {
+        updateTitleMusic(dt);
+        if (mode == AppMode::Launcher) launcher->update(dt);
+    }
+    if (mode == AppMode::Launcher && launcher) {
+        if (const std::string chosen = launcher->takeChosenGame(); !chosen.empty()) {
+            for (std::shared_ptr<SoundChannel>* track : {&titleTrack, &fadingTitleTrack}) {
+                if (*track) (*track)->stop();
+                track->reset();
+            }
+            loadGame(chosen);
+        }
+        if (launcher->quitRequested) return SDL_APP_SUCCESS;
+    }
+
     render(float(accumulatorNs) / float(stepNs));
     if (quitRequested) return captureFailed ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
 
@@ -47,6 +82,8 @@ SDL_AppResult App::iterate() {
 }
 
 void App::tick() {
+    // The open options panel pauses everything.
+    if (options.open) return;
     ++tickCount;
     if (game) {
         if (paradeTick != 0 && paradeTick == tickCount) game->showParadeScreen(true);
@@ -140,11 +177,56 @@ void App::applyDevCamera(const InputFlags& input, const CameraView& before, bool
                      false);
 }
 
+void App::updateTitleMusic(float dt) {
+    const std::string wanted = mode == AppMode::Launcher ? launcher->selectedId() : std::string();
+    if (wanted != titleGameId) {
+        titleGameId = wanted;
+        if (fadingTitleTrack) fadingTitleTrack->stop();
+        fadingTitleTrack = std::move(titleTrack);
+        titleTrack.reset();
+        if (!wanted.empty() && launcher->isImported(wanted)) {
+            audio.setSoundsDir(dataDir + "/" + wanted + "/sounds");
+            titleTrack = audio.play("TitleTrack", kLoopForever, 0, 0);
+        }
+    }
+    if (titleTrack) titleTrack->setVolumeAndPan(std::min(titleTrack->volume.load() + dt / kTitleFadeInSeconds, 1.0), 0);
+    if (fadingTitleTrack) {
+        const double volume = fadingTitleTrack->volume.load() - dt / kTitleFadeOutSeconds;
+        if (volume <= 0) {
+            fadingTitleTrack->stop();
+            fadingTitleTrack.reset();
+        } else {
+            fadingTitleTrack->setVolumeAndPan(volume, 0);
+        }
+    }
+}
+
+void App::playLauncherTap(const Tap& tap, bool down) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    float x = 0;
+    float y = 0;
+    SDL_RenderCoordinatesToWindow(renderer, tap.x + widescreenExtra, tap.y, &x, &y);
+    if (windowWidth > 0 && windowHeight > 0) {
+        x *= float(outputWidth) / float(windowWidth);
+        y *= float(outputHeight) / float(windowHeight);
+    }
+    if (down)
+        launcher->pointerDown(x, y, float(outputWidth), float(outputHeight));
+    else
+        launcher->pointerUp(x, y, float(outputWidth), float(outputHeight));
+    SDL_Log("TAP %.0f,%.0f %s (game picker)", double(tap.x), double(tap.y), down ? "down" : "up");
+}
+
 void App::playTaps() {
-    // Taps in the game picker are the picker's own.
-    if (mode == AppMode::Launcher) return;
     for (const Tap& tap : tapScript) {
-        if (tickCount == tap.tick) {
+        if (mode == AppMode::Launcher && launcher) {
+            if (tickCount == tap.tick || tickCount == tap.tick + 2) playLauncherTap(tap, tickCount == tap.tick);
+        } else if (tickCount == tap.tick) {
             pointer.x = tap.x;
             pointer.y = tap.y;
             pointer.down = true;

@@ -57,6 +57,13 @@ void App::render(float alpha) {
                                          SDL_LOGICAL_PRESENTATION_LETTERBOX);
     }
 
+    const SDL_WindowFlags flags = SDL_GetWindowFlags(window);
+    if (coversPending && !backgrounded && mode == AppMode::Launcher &&
+        !(flags & (SDL_WINDOW_OCCLUDED | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+        coversPending = false;
+        renderCovers();
+    }
+
     if (!dataFound)
         SDL_SetRenderDrawColor(renderer, 110, 28, 28, 255);
     else if (mode == AppMode::Game)
@@ -71,6 +78,7 @@ void App::render(float alpha) {
         SDL_RenderFillRect(renderer, &stage);
     }
 
+    if (mode == AppMode::Import && importScreen) importScreen->render(renderer, logicalWidth, logicalHeight);
     if (mode == AppMode::Game && game) {
         if (game->levelActive()) game->renderLevel(alpha, settings.interpolation);
         game->renderScreens(alpha, settings.interpolation);
@@ -80,8 +88,14 @@ void App::render(float alpha) {
         const RenderContext context{renderer, &symbols, &shapes, &text, settings.interpolation, alpha, nullptr, false};
         viewerClip->render(context, viewerTransform, ColorTransform{});
     }
-    if (mode == AppMode::Game)
-        inOutputPixels(renderer, [&] { controls.touch.render(renderer, outputWidth, outputHeight); });
+    if (mode == AppMode::Launcher || mode == AppMode::Game) {
+        inOutputPixels(renderer, [&] {
+            if (mode == AppMode::Launcher && launcher) launcher->draw(renderer, &text, outputWidth, outputHeight);
+            if (mode == AppMode::Game) controls.touch.render(renderer, outputWidth, outputHeight);
+            options.gameRate = int32_t(std::lround(fps));
+            options.draw(renderer, &text, outputWidth, outputHeight);
+        });
+    }
 
     if (settings.show_overlay) renderDebugOverlay();
     capture();
@@ -148,6 +162,65 @@ void App::selectViewerSymbol(int32_t index) {
     }
     SDL_Log("Viewer %d/%d: %s (id %u, %u frames)", viewerIndex + 1, count, entry.name.c_str(), unsigned(entry.id),
             timeline ? unsigned(timeline->frameCount) : 0u);
+}
+
+void App::renderCovers() {
+    for (const char* id : {"dk2", "dk3", "dk1"}) {
+        if (!launcher->isImported(id) || launcher->hasCover(id)) continue;
+        const std::string directory = dataDir + "/" + id;
+        SymbolLibrary library;
+        if (!library.loadSymbols(directory + "/symbols.bin")) continue;
+        library.loadFrameScripts(directory + "/framescripts.txt");
+        std::unique_ptr<MovieClip> clip = MovieClip::create(&library, "splashScreenMC");
+        if (!clip) continue;
+        ShapeTextures coverShapes;
+        coverShapes.init(renderer, directory, 2);
+        TextRenderer coverText;
+        coverText.load(renderer, directory);
+
+        // The title picture alone: the iris open, the credits below the
+        // stage and the promotions hidden, once the intro has played.
+        if (MovieClip* iris = clip->getChildByName("iris")) iris->gotoFrame(0, false);
+        if (MovieClip* credits = clip->getChildByName("credits")) {
+            Affine placed;
+            credits->x = clip->getChildPlacement("credits", placed) ? placed.tx : 0;
+            credits->y = float(logicalHeight);
+            credits->hasPosition = true;
+        }
+        for (const char* promo : {"promo_holder", "promo2_holder", "promo3_holder"})
+            if (MovieClip* holder = clip->getChildByName(promo)) holder->visible = false;
+        for (int i = 0; i < 60; ++i) clip->advanceFrame();
+
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const RenderContext context{renderer, &library, &coverShapes, &coverText, false, 1, &masks, false};
+        clip->render(context, Affine{}, ColorTransform{});
+        SDL_FRect stage{};
+        SDL_GetRenderLogicalPresentationRect(renderer, &stage);
+        SDL_Surface* pixels = nullptr;
+        inOutputPixels(renderer, [&] { pixels = SDL_RenderReadPixels(renderer, nullptr); });
+        SDL_RenderClear(renderer);
+        clip.reset();
+        MovieClip::flushDeferredDeletes();
+
+        if (pixels) {
+            // The band of the stage between y 72 and 296.
+            const float unit = stage.h / float(logicalHeight);
+            const SDL_Rect band{int(stage.x), int(stage.y + unit * 72), int(stage.w), int(unit * 224)};
+            SDL_Surface* cut = SDL_CreateSurface(band.w, band.h, pixels->format);
+            if (cut && SDL_BlitSurface(pixels, &band, cut, nullptr)) {
+                if (SDL_Texture* cover = SDL_CreateTextureFromSurface(renderer, cut)) {
+                    SDL_SetTextureScaleMode(cover, SDL_SCALEMODE_LINEAR);
+                    launcher->setCover(id, cover);
+                    SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
+                }
+            }
+            SDL_DestroySurface(cut);
+            SDL_DestroySurface(pixels);
+        }
+        coverShapes.releaseTextures();
+        coverText.releaseTextures();
+    }
 }
 
 // Saves the frame once it is due and ends the program; a capture that cannot

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
-#include <span>
+
+#include "Primitives.h"
 
 namespace engine {
 
@@ -33,61 +33,11 @@ constexpr float kHitScale = 1.25f;
 constexpr SDL_FColor kDiscColor{0.05f, 0.07f, 0.12f, 1.0f};
 constexpr SDL_FColor kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-SDL_FColor withAlpha(SDL_FColor color, float alpha) {
-    color.a = alpha;
-    return color;
-}
-
 SDL_Vertex vertex(float x, float y, SDL_FColor color) { return SDL_Vertex{{x, y}, color, {0, 0}}; }
 
-constexpr int kDiscRimPoints = 48;
+// The disc's fan has one point fewer than the ring's segments.
+constexpr int kDiscSegments = 47;
 constexpr int kRingSegments = 48;
-
-// The triangles from `centre` to each pair of neighbouring points of `rim`
-// (and from the last point back to the first when `closed`).
-void drawFan(SDL_Renderer* renderer, SDL_FPoint centre, std::span<const SDL_FPoint> rim, bool closed,
-             SDL_FColor color) {
-    std::array<SDL_Vertex, kDiscRimPoints + 1> vertices;
-    std::array<int, 3 * kDiscRimPoints> indices;
-    const int n = int(std::min(rim.size(), size_t(kDiscRimPoints)));
-    vertices[0] = vertex(centre.x, centre.y, color);
-    for (int i = 0; i < n; ++i) vertices[size_t(1 + i)] = vertex(rim[size_t(i)].x, rim[size_t(i)].y, color);
-    const int edges = closed ? n : n - 1;
-    for (int i = 0; i < edges; ++i) {
-        indices[size_t(3 * i)] = 0;
-        indices[size_t(3 * i + 1)] = 1 + i;
-        indices[size_t(3 * i + 2)] = 1 + (i + 1) % n;
-    }
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), n + 1, indices.data(), 3 * edges);
-}
-
-void drawDisc(SDL_Renderer* renderer, float cx, float cy, float radius, SDL_FColor color) {
-    std::array<SDL_FPoint, kDiscRimPoints> rim;
-    // The last point meets the first, closing the fan.
-    for (int i = 0; i < kDiscRimPoints; ++i) {
-        const float angle = float(i) * 2.0f * std::numbers::pi_v<float> / float(kDiscRimPoints - 1);
-        rim[size_t(i)] = {cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
-    }
-    drawFan(renderer, {cx, cy}, rim, false, color);
-}
-
-void drawRing(SDL_Renderer* renderer, float cx, float cy, float radius, float thickness, SDL_FColor color) {
-    const float inner = radius - thickness;
-    std::array<SDL_Vertex, 2 * (kRingSegments + 1)> vertices;
-    for (int i = 0; i <= kRingSegments; ++i) {
-        const float angle = float(i) * 2.0f * std::numbers::pi_v<float> / float(kRingSegments);
-        const float c = std::cos(angle), s = std::sin(angle);
-        vertices[size_t(2 * i)] = vertex(cx + radius * c, cy + radius * s, color);
-        vertices[size_t(2 * i + 1)] = vertex(cx + inner * c, cy + inner * s, color);
-    }
-    std::array<int, 6 * kRingSegments> indices;
-    for (int i = 0; i < kRingSegments; ++i) {
-        const int o = 2 * i;
-        const int quad[6] = {o, o + 1, o + 2, o + 1, o + 3, o + 2};
-        std::copy(std::begin(quad), std::end(quad), indices.begin() + 6 * i);
-    }
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
-}
 
 // A triangle pointing along (dx, dy), a unit axis, around the button's centre.
 void drawArrow(SDL_Renderer* renderer, float cx, float cy, float g, float dx, float dy, SDL_FColor color) {
@@ -175,9 +125,9 @@ void TouchButtons::render(SDL_Renderer* renderer, int width, int height) const {
     for (int button = 0; button < ButtonCount; ++button) {
         const Circle c = circle(button, float(width), float(height));
         const bool pressed = isPressed(button);
-        drawDisc(renderer, c.x, c.y, c.radius, withAlpha(kDiscColor, (pressed ? 0.45f : 0.22f) * opacity));
+        drawDisc(renderer, c.x, c.y, c.radius, kDiscSegments, withAlpha(kDiscColor, (pressed ? 0.45f : 0.22f) * opacity));
         const float ring = std::max(0.06f * c.radius, 2.0f);
-        drawRing(renderer, c.x, c.y, c.radius, ring, withAlpha(kWhite, (pressed ? 0.95f : 0.6f) * opacity));
+        drawRing(renderer, c.x, c.y, c.radius, ring, kRingSegments, withAlpha(kWhite, (pressed ? 0.95f : 0.6f) * opacity));
 
         const SDL_FColor glyph = withAlpha(kWhite, (pressed ? 1.0f : 0.75f) * opacity);
         const float g = 0.62f * c.radius;

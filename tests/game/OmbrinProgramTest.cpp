@@ -2,6 +2,7 @@
 // SDL's renderers that work without a display.
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,66 @@ TEST_P(OmbrinProgram, PlaysTheMakersLogoThenOpensTheSplashScreen) {
     stbi_image_free(pixels);
     EXPECT_EQ(box, (std::vector<int>{0x30, 0x80, 0xc0})) << "the splash screen's box";
     EXPECT_EQ(stage, (std::vector<int>{200, 200, 210})) << "the stage beside it";
+}
+
+namespace {
+
+// One pixel of a PNG as red, green, blue; all -1 when it cannot be read.
+std::array<int, 3> pixelOf(const fs::path& png, int x, int y) {
+    const std::vector<uint8_t> bytes = testsupport::readFile(png);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 3);
+    std::array<int, 3> rgb = {-1, -1, -1};
+    if (pixels && x < width && y < height)
+        for (size_t c = 0; c < 3; ++c) rgb[c] = pixels[(size_t(y) * size_t(width) + size_t(x)) * 3 + c];
+    stbi_image_free(pixels);
+    return rgb;
+}
+
+}  // namespace
+
+TEST_P(OmbrinProgram, ATapOnACardOfThePickerSelectsAndEnlargesIt) {
+    const fs::path shot = dir.path() / "picker.png";
+    // Logical 290,120 is on the dk3 card of the 1400 x 832 window.
+    const Result r = run({"--data", (dir.path() / "data").string(), "--tap", "290,120@2", "--capture-frame", "40",
+                          "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("TAP 290,120 up (game picker)"), std::string::npos) << r.log;
+    // The background is dk3's purple, not dk2's green.
+    const std::array<int, 3> background = pixelOf(shot, 1300, 100);
+    EXPECT_GT(background[0], background[1] + 10);
+    // The dk3 card, grown to full size, now reaches down to 0.16 + 0.32 of the height.
+    const std::array<int, 3> grown = pixelOf(shot, 500, 385);
+    const std::array<int, 3> beside = pixelOf(shot, 1300, 385);
+    EXPECT_GT(grown[0], beside[0] + 20) << grown[0] << " " << beside[0];
+}
+
+TEST_P(OmbrinProgram, ThePrimaryButtonOfAnImportedGameLoadsIt) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    // Logical 116,301 is the middle of the primary button.
+    const Result r = run({"--data", data.string(), "--tap", "116,301@2", "--frames", "10"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t tap = r.log.find("TAP 116,301 up (game picker)");
+    const size_t logo = r.log.find("Screen: LogoScreen");
+    ASSERT_NE(tap, std::string::npos) << r.log;
+    ASSERT_NE(logo, std::string::npos) << r.log;
+    EXPECT_LT(tap, logo) << r.log;
+}
+
+TEST_P(OmbrinProgram, TheOptionsPanelOpensFromTheCommandLine) {
+    const fs::path plain = dir.path() / "plain.png";
+    const fs::path panel = dir.path() / "panel.png";
+    const std::string data = (dir.path() / "data").string();
+    ASSERT_EQ(run({"--data", data, "--capture-frame", "5", "--capture", plain.string()}).status, 0);
+    // Ticks stand still under the panel: the capture comes after three seconds.
+    const Result r = run({"--data", data, "--options", "--capture", panel.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    // The dk2 card's green is darkened by the panel over it.
+    const std::array<int, 3> card = pixelOf(plain, 227, 300);
+    const std::array<int, 3> covered = pixelOf(panel, 227, 300);
+    EXPECT_GT(card[1], 70);
+    EXPECT_LT(covered[1], card[1] / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

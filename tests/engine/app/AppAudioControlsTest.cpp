@@ -81,6 +81,45 @@ TEST_F(AppAudioControls, ALoadedGamePlaysItsOwnSoundsThroughTheSharedAudio) {
     EXPECT_LT(running.audio.activeChannels().size(), before);
 }
 
+TEST_F(AppAudioControls, ThePickerFadesTheSelectedGamesTitleMusicInAndOut) {
+    importGame("dk2");
+    writeSound(data.path() / "dk2" / "sounds", "TitleTrack");
+    App& running = start({});
+    ASSERT_EQ(running.mode, AppMode::Launcher);
+
+    running.updateTitleMusic(0.2f);
+    ASSERT_TRUE(running.titleTrack);
+    EXPECT_EQ(running.titleGameId, "dk2");
+    EXPECT_EQ(running.audio.soundsDir(), dataDir() + "/dk2/sounds");
+    EXPECT_NEAR(running.titleTrack->volume.load(), 0.25, 1e-6);  // 0.8 s to full volume
+    running.updateTitleMusic(0.7f);
+    EXPECT_EQ(running.titleTrack->volume.load(), 1.0);
+
+    // dk3 has no import: dk2's music fades out over 0.4 s and nothing starts.
+    const std::shared_ptr<SoundChannel> dk2 = running.titleTrack;
+    running.launcher->select(1);
+    running.updateTitleMusic(0.1f);
+    EXPECT_FALSE(running.titleTrack);
+    ASSERT_EQ(running.fadingTitleTrack, dk2);
+    EXPECT_NEAR(dk2->volume.load(), 0.75, 1e-6);
+    running.updateTitleMusic(0.3f);
+    EXPECT_FALSE(running.fadingTitleTrack);
+    EXPECT_TRUE(dk2->finished.load());
+
+    // Back on dk2 its music starts again; choosing the game stops it at once.
+    running.launcher->select(-1);
+    running.updateTitleMusic(0.1f);
+    ASSERT_TRUE(running.titleTrack);
+    const std::shared_ptr<SoundChannel> playing = running.titleTrack;
+    running.settings.fps_cap = 0;
+    running.onEvent(keyDown(SDLK_RETURN));
+    running.iterate();
+    EXPECT_EQ(running.mode, AppMode::Game);
+    EXPECT_FALSE(running.titleTrack);
+    EXPECT_FALSE(running.fadingTitleTrack);
+    EXPECT_TRUE(playing->finished.load());
+}
+
 TEST_F(AppAudioControls, StartedNamesDoNotPileUpWithoutATrace) {
     writeSound(data.path() / "dk2" / "sounds", "blip");
     App& running = startLevel();

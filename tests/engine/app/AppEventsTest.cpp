@@ -331,6 +331,8 @@ using AppFrame = AppHarness;
 TEST_F(AppFrame, ACaptureSavesTheWholeOutputAtItsTickAndEndsTheProgram) {
     const std::string path = dataDir() + "/shot.png";
     App& running = startWithoutData({"--data", dataDir() + "/none", "--capture-frame", "2", "--capture", path});
+    // A view that draws nothing without data: the clear colour shows.
+    running.mode = AppMode::SheetViewer;
     const LogCapture log;
     running.tick();
     running.render(0);

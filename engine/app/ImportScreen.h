@@ -1,0 +1,97 @@
+#pragma once
+// The game program's front end to the importer: the user picks one of the
+// supported games, chooses a copy of its .swf in the platform's file dialog,
+// and the importer runs on a thread named "import" while the window stays
+// responsive. The launcher starts imports through it and shows their
+// progress; it is also a screen of its own, drawn with SDL's debug text.
+
+#include <SDL3/SDL.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Importer.h"
+
+namespace engine {
+
+// What the launcher shows of the import screen.
+struct ImportStatus {
+    bool busy = false;
+    float progress = 0;
+    std::string gameId;  // the chosen game's id; empty when none
+    bool failed = false;
+    std::string error;   // the bare failure text
+};
+
+class ImportScreen {
+public:
+    // Opens the platform's file dialog; SDL_ShowOpenFileDialog unless a test
+    // replaces it.
+    using DialogOpener = void (*)(SDL_DialogFileCallback callback, void* userdata, SDL_Window* window,
+                                  const SDL_DialogFileFilter* filters, int filterCount, const char* defaultLocation,
+                                  bool allowMany);
+
+    ImportScreen(SDL_Window* window, std::string dataDir);
+    // Cancels a running import and waits for its thread; a dialog answer
+    // arriving later does nothing.
+    ~ImportScreen();
+    ImportScreen(const ImportScreen&) = delete;
+    ImportScreen& operator=(const ImportScreen&) = delete;
+
+    // Unless an import runs, opens the file dialog for the game of that id.
+    void startFor(const std::string& gameId);
+    // Chooses a row of the supported-games table and opens the file dialog.
+    void pickFile(int row);
+    // The dialog's answer, on whatever thread SDL delivers it. `userdata` is
+    // what pickFile handed to the dialog.
+    static void SDLCALL onFilePicked(void* userdata, const char* const* fileList, int filter);
+    // Starts the import thread for a chosen file; ignored while one runs.
+    void start(const std::string& path);
+
+    bool isBusy() const;
+    ImportStatus status() const;
+    // The id of a game imported since the last call, or empty.
+    std::string takeResult();
+
+    // Draws the screen over a width x height logical stage.
+    void render(SDL_Renderer* renderer, int width, int height) const;
+    // A click in logical coordinates: picks the row under it.
+    void clickAt(float x, float y);
+
+    SDL_Window* window;
+    std::string dataDir;
+    DialogOpener openDialog = SDL_ShowOpenFileDialog;
+    swfimport::Importer importer;
+
+private:
+    // What the dialog's answer reaches: the screen while it lives, null once
+    // its destruction has begun. Shared with every open dialog.
+    struct DialogLink {
+        std::mutex mutex;
+        ImportScreen* screen = nullptr;
+    };
+
+    static int SDLCALL worker(void* data);
+    void onProgress(const swfimport::Progress& report);
+    // Records a failure: the message shown and the bare reason. Call with the lock held.
+    void fail(const char* prefix, const std::string& reason);
+    std::string selectedId() const;  // the chosen row's id; call with the lock held
+
+    mutable std::mutex mutex;
+    // Guarded by mutex:
+    int selectedGame = -1;
+    bool busy = false;
+    float progress = 0;
+    std::string progressText;
+    std::string message;
+    bool failed = false;
+    std::string error;
+    std::string resultGameId;
+    std::string swfPath;
+    SDL_Thread* thread = nullptr;
+
+    std::shared_ptr<DialogLink> dialogLink;
+};
+
+}  // namespace engine

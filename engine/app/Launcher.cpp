@@ -1,0 +1,341 @@
+#include "Launcher.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ImportScreen.h"
+#include "Lang.h"
+#include "Primitives.h"
+#include "UiText.h"
+
+#ifndef OMBRIN_BUILD_ID
+#define OMBRIN_BUILD_ID "dev"
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr float kCardAspect = 1.3392857f;  // width over height
+constexpr float kCardHeight = 0.32f;       // of the output height, at scale 1
+constexpr float kCardGap = 0.035f;
+constexpr float kSelectedScale = 1.0f;
+constexpr float kOtherScale = 0.78f;
+constexpr float kFadeSeconds = 0.35f;
+constexpr SDL_FColor kWhite{1, 1, 1, 1};
+constexpr SDL_FColor kDark{0.05f, 0.07f, 0.12f, 1};
+constexpr SDL_FColor kErrorColour{1, 0.6f, 0.5f, 0.95f};
+
+bool inside(const SDL_FRect& r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+SDL_FRect grown(const SDL_FRect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+}  // namespace
+
+Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir)
+    : lang(lang), importScreen(importScreen), dataDir(std::move(dataDir)) {
+    cards[0] = LauncherCard{"dk2", true, {0.16f, 0.42f, 0.22f, 1}};
+    cards[1] = LauncherCard{"dk3", false, {0.55f, 0.22f, 0.45f, 1}};
+    cards[2] = LauncherCard{"dk1", false, {0.62f, 0.20f, 0.12f, 1}};
+    refreshImported();
+}
+
+Launcher::~Launcher() {
+    for (LauncherCard& card : cards)
+        if (card.cover) SDL_DestroyTexture(card.cover);
+}
+
+void Launcher::refreshImported() {
+    for (LauncherCard& card : cards) {
+        const std::string path = dataDir + "/" + card.id + "/symbols.bin";
+        SDL_PathInfo info{};
+        card.imported = SDL_GetPathInfo(path.c_str(), &info) && info.type == SDL_PATHTYPE_FILE;
+    }
+}
+
+const LauncherCard* Launcher::find(const std::string& id) const {
+    for (const LauncherCard& card : cards)
+        if (card.id == id) return &card;
+    return nullptr;
+}
+
+bool Launcher::isImported(const std::string& id) const {
+    const LauncherCard* card = find(id);
+    return card && card->imported;
+}
+
+bool Launcher::hasCover(const std::string& id) const {
+    const LauncherCard* card = find(id);
+    return card && card->cover;
+}
+
+void Launcher::setCover(const std::string& id, SDL_Texture* texture) {
+    for (LauncherCard& card : cards) {
+        if (card.id != id) continue;
+        if (card.cover) SDL_DestroyTexture(card.cover);
+        card.cover = texture;
+        return;
+    }
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+void Launcher::select(int32_t delta) {
+    focus = 0;
+    const int32_t next = std::clamp(selected + delta, 0, 2);
+    if (next == selected) return;
+    // A quick second step keeps fading from the older background.
+    if (fade >= 0.5f) previous = selected;
+    selected = next;
+    fade = 0;
+}
+
+void Launcher::selectById(const std::string& id) {
+    for (int32_t i = 0; i < int32_t(cards.size()); ++i)
+        if (cards[size_t(i)].id == id) select(i - selected);
+}
+
+bool Launcher::handleKey(int32_t key) {
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_SPACE:
+    case SDLK_KP_ENTER: activate(); return true;
+    case SDLK_A:
+    case SDLK_LEFT: select(-1); return true;
+    case SDLK_D:
+    case SDLK_RIGHT: select(1); return true;
+    case SDLK_S:
+    case SDLK_DOWN: focus = 1; return true;
+    case SDLK_W:
+    case SDLK_UP: focus = 0; return true;
+    default: return false;
+    }
+}
+
+void Launcher::activate() {
+    if (focus == 1) {
+        quitRequested = true;
+        return;
+    }
+    const LauncherCard& card = cards[size_t(selected)];
+    if (!card.imported) {
+        if (importScreen) importScreen->startFor(card.id);
+    } else if (card.playable) {
+        chosen = card.id;
+    }
+}
+
+std::string Launcher::takeChosenGame() { return std::exchange(chosen, std::string()); }
+
+std::string Launcher::primaryLabel() const {
+    const LauncherCard& card = cards[size_t(selected)];
+    if (!card.imported) return "launcher.import";
+    return card.playable ? "launcher.play" : std::string();
+}
+
+std::string Launcher::statusText(const LauncherCard& card) const {
+    if (card.playable) return lang->tr(card.imported ? "launcher.ready" : "launcher.not_imported");
+    std::string status = lang->tr("launcher.coming_soon");
+    if (!card.imported) status += " - " + lang->tr("launcher.not_imported");
+    return status;
+}
+
+Launcher::Layout Launcher::layout(float width, float height) const {
+    Layout l;
+    const float h = height;
+    l.margin = 0.06f * h;
+    const float natural = 2 * kCardGap * h + kCardHeight * h * kCardAspect * (scale[0] + scale[1] + scale[2]);
+    const float f = std::min(1.0f, (width - 2 * l.margin) / natural);
+    float x = l.margin;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const float cardHeight = scale[i] * kCardHeight * h * f;
+        l.cards[i] = SDL_FRect{x, 0.16f * h, cardHeight * kCardAspect, cardHeight};
+        x += l.cards[i].w + kCardGap * h * f;
+    }
+    l.titleLine = 0.16f * h + kCardHeight * h * f + 0.1f * h;
+    l.primary = SDL_FRect{l.margin, l.titleLine + 0.1f * h, 0.44f * h, 0.09f * h};
+    l.quit = SDL_FRect{l.margin, h - l.margin - 0.075f * h, 0.26f * h, 0.075f * h};
+    return l;
+}
+
+Launcher::Hit Launcher::hitTest(float x, float y, float width, float height) const {
+    const Layout l = layout(width, height);
+    for (int32_t i = 0; i < int32_t(cards.size()); ++i)
+        if (inside(l.cards[size_t(i)], x, y)) return {PressCard, i};
+    if (!primaryLabel().empty() && inside(l.primary, x, y)) return {PressPrimary, -1};
+    if (inside(l.quit, x, y)) return {PressQuit, -1};
+    return {};
+}
+
+void Launcher::pointerDown(float x, float y, float width, float height) {
+    const Hit hit = hitTest(x, y, width, height);
+    pressKind = hit.kind;
+    pressIndex = hit.index;
+}
+
+void Launcher::pointerMove(float x, float y, float width, float height) {
+    const Hit hit = hitTest(x, y, width, height);
+    if (hit.kind == PressPrimary) focus = 0;
+    if (hit.kind == PressQuit) focus = 1;
+}
+
+void Launcher::pointerUp(float x, float y, float width, float height) {
+    const Hit hit = hitTest(x, y, width, height);
+    const bool same = hit.kind != PressNone && hit.kind == pressKind && hit.index == pressIndex;
+    pressKind = PressNone;
+    pressIndex = -1;
+    if (!same) return;
+    switch (hit.kind) {
+    case PressCard:
+        if (hit.index == selected) {
+            focus = 0;
+            activate();
+        } else {
+            select(hit.index - selected);
+        }
+        break;
+    case PressPrimary:
+        focus = 0;
+        activate();
+        break;
+    case PressQuit: quitRequested = true; break;
+    default: break;
+    }
+}
+
+void Launcher::update(float dt) {
+    fade = std::min(1.0f, fade + dt / kFadeSeconds);
+    const float k = std::min(1.0f, 14 * dt);
+    for (size_t i = 0; i < scale.size(); ++i) {
+        const float target = int32_t(i) == selected ? kSelectedScale : kOtherScale;
+        scale[i] += k * (target - scale[i]);
+    }
+}
+
+void Launcher::drawBackground(SDL_Renderer* renderer, const LauncherCard& card, float alpha, float width,
+                              float height) const {
+    if (alpha <= 0) return;
+    const SDL_FRect all{0, 0, width, height};
+    if (!card.cover) {
+        fillVerticalGradient(renderer, all, withAlpha(scaled(card.colour, 0.9f), alpha),
+                             withAlpha(scaled(card.colour, 0.3f), alpha));
+        return;
+    }
+    float tw = 0, th = 0;
+    SDL_GetTextureSize(card.cover, &tw, &th);
+    if (tw <= 0 || th <= 0 || width <= 0 || height <= 0) return;
+    // Scaled to cover the output, cropped to its middle.
+    SDL_FRect source{0, 0, tw, th};
+    if (tw / th > width / height) {
+        source.w = th * width / height;
+        source.x = (tw - source.w) / 2;
+    } else {
+        source.h = tw * height / width;
+        source.y = (th - source.h) / 2;
+    }
+    SDL_SetTextureAlphaModFloat(card.cover, alpha);
+    SDL_RenderTexture(renderer, card.cover, &source, &all);
+    SDL_SetTextureAlphaModFloat(card.cover, 1);
+}
+
+void Launcher::drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t index, const SDL_FRect& r) const {
+    const LauncherCard& card = cards[size_t(index)];
+    const bool isSelected = index == selected;
+    if (isSelected) {
+        for (int n = 3; n >= 1; --n) fillRect(renderer, grown(r, 0.018f * r.h * float(n)), withAlpha(kWhite, 0.06f));
+    } else {
+        fillRect(renderer, {r.x + 0.02f * r.h, r.y + 0.03f * r.h, r.w, r.h}, SDL_FColor{0, 0, 0, 0.35f});
+    }
+    if (card.cover) {
+        float tw = 0, th = 0;
+        SDL_GetTextureSize(card.cover, &tw, &th);
+        const SDL_FRect source{tw * 2 / 7, 0, tw * 3 / 7, th};
+        SDL_RenderTexture(renderer, card.cover, &source, &r);
+    } else {
+        fillVerticalGradient(renderer, r, withAlpha(scaled(card.colour, 1.25f), 1),
+                             withAlpha(scaled(card.colour, 0.55f), 1));
+        const float cx = r.x + r.w / 2;
+        const std::string& name = lang->tr("launcher.short_" + card.id);
+        drawUiText(renderer, text, name, cx, r.y + r.h / 2, fitUiText(renderer, text, name, 0.17f * r.h, 0.86f * r.w),
+                   TextAlign::Centre, withAlpha(kWhite, 0.95f));
+        const std::string& sub = lang->tr("launcher.sub_" + card.id);
+        drawUiText(renderer, text, sub, cx, r.y + 0.66f * r.h, fitUiText(renderer, text, sub, 0.08f * r.h, 0.86f * r.w),
+                   TextAlign::Centre, withAlpha(kWhite, 0.7f));
+    }
+    if (isSelected) {
+        drawFrame(renderer, r, std::max(0.014f * r.h, 2.0f), withAlpha(kWhite, 0.95f));
+    } else {
+        fillRect(renderer, r, SDL_FColor{0, 0, 0, 0.35f});
+        drawFrame(renderer, r, std::max(0.006f * r.h, 2.0f), withAlpha(kWhite, 0.35f));
+    }
+}
+
+void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const {
+    const float W = float(width);
+    const float H = float(height);
+    const Layout l = layout(W, H);
+    const float m = l.margin;
+    const LauncherCard& current = cards[size_t(selected)];
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    drawBackground(renderer, cards[size_t(previous)], 1, W, H);
+    drawBackground(renderer, current, fade, W, H);
+    fillVerticalGradient(renderer, {0, 0, W, H}, SDL_FColor{0, 0, 0, 0.42f}, SDL_FColor{0, 0, 0, 0.85f});
+    fillHorizontalGradient(renderer, {0, 0, 0.6f * W, H}, SDL_FColor{0, 0, 0, 0.45f}, SDL_FColor{0, 0, 0, 0});
+    fillRect(renderer, {0, 0, W, H}, withAlpha(scaled(current.colour, 1), 0.12f));
+
+    drawUiText(renderer, text, lang->tr("launcher.title"), m, 0.02f * H + m, 0.034f * H, TextAlign::Left,
+               withAlpha(kWhite, 0.7f));
+    drawUiText(renderer, text, "v0.2.0 (" OMBRIN_BUILD_ID ")", m, 0.065f * H + m, 0.026f * H, TextAlign::Left,
+               withAlpha(kWhite, 0.7f));
+
+    for (int32_t i = 0; i < int32_t(cards.size()); ++i)
+        if (i != selected) drawCard(renderer, text, i, l.cards[size_t(i)]);
+    drawCard(renderer, text, selected, l.cards[size_t(selected)]);
+
+    const std::string& title = lang->tr("launcher.game_" + current.id);
+    drawUiText(renderer, text, title, m, l.titleLine, fitUiText(renderer, text, title, 0.058f * H, W - 2 * m),
+               TextAlign::Left, withAlpha(kWhite, 0.95f));
+    drawUiText(renderer, text, statusText(current), m, l.titleLine + 0.05f * H, 0.03f * H, TextAlign::Left,
+               withAlpha(kWhite, 0.7f));
+
+    const ImportStatus status = importScreen ? importScreen->status() : ImportStatus{};
+    const SDL_FRect& b = l.primary;
+    const float labelX = b.x + b.w / 2;
+    const float labelY = b.y + 0.63f * b.h;
+    const float labelSize = 0.36f * b.h;
+    const std::string labelKey = primaryLabel();
+    if (status.busy && status.gameId == current.id) {
+        drawCapsule(renderer, b, withAlpha(kWhite, 0.16f));
+        const float done = std::clamp(status.progress, 0.0f, 1.0f);
+        drawCapsule(renderer, {b.x, b.y, std::max(b.w * done, b.h), b.h}, withAlpha(kWhite, 0.5f));
+        const std::string label =
+            lang->format("launcher.importing_short", std::to_string(int(status.progress * 100)));
+        drawUiText(renderer, text, label, labelX, labelY, labelSize, TextAlign::Centre, withAlpha(kWhite, 0.95f));
+    } else if (!labelKey.empty()) {
+        const bool focused = focus == 0;
+        drawCapsule(renderer, b, withAlpha(kWhite, focused ? 0.95f : 0.16f));
+        drawUiText(renderer, text, lang->tr(labelKey), labelX, labelY, labelSize, TextAlign::Centre,
+                   focused ? kDark : withAlpha(kWhite, 0.95f));
+    }
+
+    if (status.failed && status.gameId == current.id) {
+        const std::string line = lang->tr("launcher.import_failed") + " " + status.error;
+        drawUiText(renderer, text, line, m, b.y + b.h + 0.045f * H,
+                   fitUiText(renderer, text, line, 0.026f * H, W - 2 * m), TextAlign::Left, kErrorColour);
+    }
+
+    const SDL_FRect& q = l.quit;
+    const bool quitFocused = focus == 1;
+    drawCapsule(renderer, q, withAlpha(kWhite, quitFocused ? 0.95f : 0.12f));
+    const float quitBaseline = q.y + 0.64f * q.h;
+    drawUiText(renderer, text, lang->tr("launcher.quit"), q.x + q.w / 2, quitBaseline, 0.38f * q.h, TextAlign::Centre,
+               quitFocused ? kDark : withAlpha(kWhite, 0.95f));
+    const std::string& note = lang->tr("launcher.note");
+    drawUiText(renderer, text, note, W - m, quitBaseline, fitUiText(renderer, text, note, 0.022f * H, W - 3 * m - q.w),
+               TextAlign::Right, withAlpha(kWhite, 0.5f));
+}
+
+}  // namespace engine

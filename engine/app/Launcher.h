@@ -1,0 +1,103 @@
+#pragma once
+// The game picker shown at start: three game cards side by side (the selected
+// one larger) over the selected game's cover, its title and status, one
+// primary button that imports the game's .swf or plays it, a quit button and
+// a note. Driven by SDL key codes and a pointer in output pixels; drawn in
+// output pixels.
+
+#include <SDL3/SDL_render.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class ImportScreen;
+class Lang;
+class TextRenderer;
+
+struct LauncherCard {
+    std::string id;
+    bool playable = false;
+    SDL_FColor colour{};
+    bool imported = false;           // <dataDir>/<id>/symbols.bin is a regular file
+    SDL_Texture* cover = nullptr;    // owned; made from the imported game
+};
+
+class Launcher {
+public:
+    // What a pointer press landed on.
+    enum PressKind : int32_t { PressNone = 0, PressCard = 1, PressPrimary = 2, PressQuit = 3 };
+
+    Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir);
+    ~Launcher();
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    // Reads again which games are imported.
+    void refreshImported();
+    bool isImported(const std::string& id) const;
+    bool hasCover(const std::string& id) const;
+    // The card of that id takes the texture, destroying its old cover; with
+    // no such card the texture is destroyed.
+    void setCover(const std::string& id, SDL_Texture* texture);
+    const std::string& selectedId() const { return cards[size_t(selected)].id; }
+
+    // An SDL key code; true when the launcher used it.
+    bool handleKey(int32_t key);
+    void pointerDown(float x, float y, float width, float height);
+    void pointerMove(float x, float y, float width, float height);
+    void pointerUp(float x, float y, float width, float height);
+    // Acts on the focused element: quit, import or play.
+    void activate();
+    // Moves the selection by `delta` cards, within the row.
+    void select(int32_t delta);
+    void selectById(const std::string& id);
+    // The id of the game to play, emptied by the call.
+    std::string takeChosenGame();
+    // Advances the fade and the card sizes by dt seconds.
+    void update(float dt);
+    void draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const;
+
+    Lang* lang;
+    ImportScreen* importScreen;
+    std::string dataDir;
+    std::array<LauncherCard, 3> cards;
+    int32_t selected = 0;
+    int32_t previous = 0;  // the card whose background fades out
+    float fade = 1;
+    std::array<float, 3> scale = {1.0f, 0.78f, 0.78f};
+    int32_t focus = 0;  // 0: the cards and the primary button; 1: the quit button
+    int32_t pressKind = PressNone;
+    int32_t pressIndex = -1;
+    bool quitRequested = false;
+    std::string chosen;
+
+    // Where everything sits on a width x height output.
+    struct Layout {
+        float margin = 0;
+        std::array<SDL_FRect, 3> cards{};
+        float titleLine = 0;  // baseline of the selected game's title
+        SDL_FRect primary{};
+        SDL_FRect quit{};
+    };
+    Layout layout(float width, float height) const;
+    // The primary button's label key for the selected card; empty when it has none.
+    std::string primaryLabel() const;
+    // The status line of a card.
+    std::string statusText(const LauncherCard& card) const;
+
+private:
+    struct Hit {
+        int32_t kind = PressNone;
+        int32_t index = -1;
+    };
+    Hit hitTest(float x, float y, float width, float height) const;
+    const LauncherCard* find(const std::string& id) const;
+    void drawBackground(SDL_Renderer* renderer, const LauncherCard& card, float alpha, float width,
+                        float height) const;
+    void drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t index, const SDL_FRect& rect) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Flat shapes drawn with SDL's geometry calls in output pixels, for the
+// program's own interface (launcher, options overlay, touch buttons): discs,
+// rings, capsules, gradients and frames in RGBA colours of 0 to 1.
+
+#include <SDL3/SDL_render.h>
+
+#include <span>
+
+namespace engine {
+
+SDL_FColor withAlpha(SDL_FColor color, float alpha);
+// Each of red, green and blue times `factor`, at most 1; alpha kept.
+SDL_FColor scaled(SDL_FColor color, float factor);
+
+// The triangles from `centre` to each pair of neighbouring points of `rim`,
+// and from the last point back to the first when `closed`.
+void drawFan(SDL_Renderer* renderer, SDL_FPoint centre, std::span<const SDL_FPoint> rim, bool closed,
+             SDL_FColor color);
+// A fan of `segments` triangles.
+void drawDisc(SDL_Renderer* renderer, float cx, float cy, float radius, int segments, SDL_FColor color);
+// A strip of `segments` quads inside the circle of `radius`.
+void drawRing(SDL_Renderer* renderer, float cx, float cy, float radius, float thickness, int segments,
+              SDL_FColor color);
+// A rectangle with semicircular ends whose radius is half its smaller side:
+// a fan from its centre through 21 points on each end.
+void drawCapsule(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color);
+
+void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color);
+// From `top` at the upper edge to `bottom` at the lower one.
+void fillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor top, SDL_FColor bottom);
+// From `left` at the left edge to `right` at the right one.
+void fillHorizontalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor left, SDL_FColor right);
+// Four filled rectangles of `thickness` inside the rectangle's edge.
+void drawFrame(SDL_Renderer* renderer, const SDL_FRect& rect, float thickness, SDL_FColor color);
+
+}  // namespace engine

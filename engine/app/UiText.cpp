@@ -1,0 +1,97 @@
+#include "UiText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "TextRenderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kFontName = "Arial Black";
+
+// The debug font's scale for a text size: whole multiples of its 8 pixels.
+float debugScale(float size) { return std::max(1.0f, std::floor(size / 10)); }
+
+size_t codePoints(const std::string& s) {
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+bool hasUiFont(TextRenderer* text) { return text && text->fontByName(kFontName); }
+
+std::string toDebugAscii(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t lead = uint8_t(text[i]);
+        if (i + 1 < text.size() && (lead == 0xC2 || lead == 0xC3)) {
+            const uint8_t next = uint8_t(text[i + 1]);
+            char plain = 0;
+            bool drop = false;
+            if (lead == 0xC2) {
+                drop = next == 0xA1 || next == 0xBF;  // ¡ ¿
+            } else {
+                switch (next) {
+                case 0x81: plain = 'A'; break;
+                case 0x89: plain = 'E'; break;
+                case 0x8D: plain = 'I'; break;
+                case 0x91: plain = 'N'; break;
+                case 0x93: plain = 'O'; break;
+                case 0x9A: plain = 'U'; break;
+                case 0x9C: plain = 'U'; break;
+                case 0xA1: plain = 'a'; break;
+                case 0xA9: plain = 'e'; break;
+                case 0xAD: plain = 'i'; break;
+                case 0xB1: plain = 'n'; break;
+                case 0xB3: plain = 'o'; break;
+                case 0xBA: plain = 'u'; break;
+                case 0xBC: plain = 'u'; break;
+                default: break;
+                }
+            }
+            if (drop || plain) {
+                if (plain) out += plain;
+                ++i;
+                continue;
+            }
+        }
+        out += char(lead);
+    }
+    return out;
+}
+
+float measureUiText(SDL_Renderer*, TextRenderer* text, const std::string& s, float size) {
+    if (hasUiFont(text)) return text->drawString(kFontName, size, s, 0, 0, nullptr, 0, Affine{}, false);
+    return 8 * debugScale(size) * float(codePoints(toDebugAscii(s)));
+}
+
+float fitUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size, float maxWidth) {
+    const float width = measureUiText(renderer, text, s, size);
+    return width > maxWidth && width > 0 ? size * maxWidth / width : size;
+}
+
+void drawUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float x, float baseline, float size,
+                TextAlign align, SDL_FColor colour) {
+    if (hasUiFont(text)) {
+        const Rgba rgba{colour.r, colour.g, colour.b, colour.a};
+        const int32_t fontAlign = align == TextAlign::Right ? 1 : align == TextAlign::Centre ? 2 : 0;
+        text->drawString(kFontName, size, s, x, baseline, &rgba, fontAlign, Affine{}, true);
+        return;
+    }
+    const std::string plain = toDebugAscii(s);
+    const float scale = debugScale(size);
+    const float width = 8 * scale * float(codePoints(plain));
+    if (align == TextAlign::Right) x -= width;
+    if (align == TextAlign::Centre) x -= width / 2;
+    float oldX = 1, oldY = 1;
+    SDL_GetRenderScale(renderer, &oldX, &oldY);
+    SDL_SetRenderScale(renderer, scale, scale);
+    SDL_SetRenderDrawColorFloat(renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderDebugText(renderer, x / scale, (baseline - 7 * scale) / scale, plain.c_str());
+    SDL_SetRenderScale(renderer, oldX, oldY);
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+// The game picker, the import screen and the options panel inside the shell:
+// an import started from a card, the picker's events and taps, and the panel
+// that takes events first and pauses the logic.
+#include <array>
+#include <atomic>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "AppHarness.h"
+#include "ImportHelpers.h"
+#include "Importer.h"
+#include "LogCapture.h"
+#include "SwfTags.h"
+
+using namespace engine;
+using testsupport::AppHarness;
+using testsupport::keyDown;
+using testsupport::LogCapture;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AppPicker : public AppHarness {
+protected:
+    ~AppPicker() override { testsupport::answerAllDialogs(); }
+
+    App& startPicker(const std::vector<std::string>& args = {}) {
+        App& started = start(args);
+        testsupport::recordDialogs(*started.importScreen);
+        // Every pass draws a frame: nothing waits for the cap.
+        started.settings.fps_cap = 0;
+        return started;
+    }
+
+    // The centre of a card of the 1400 x 832 output, in output pixels.
+    SDL_FPoint cardCentre(int index) const {
+        const SDL_FRect r = app->launcher->layout(1400, 832).cards[size_t(index)];
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+
+    std::string movieFile() const {
+        const fs::path path = data.path() / "copy.swf";
+        testsupport::writeFile(path, testsupport::SwfBuilder().showFrame().build());
+        return path.string();
+    }
+};
+
+TEST_F(AppPicker, ImportingFromTheFirstCardMakesItPlayable) {
+    App& running = startPicker();
+    ASSERT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_FALSE(running.launcher->isImported("dk2"));
+
+    // The dk2 card is selected: Enter asks for its file.
+    running.onEvent(keyDown(SDLK_RETURN));
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    EXPECT_EQ(running.importScreen->status().gameId, "dk2");
+    testsupport::answerDialog(movieFile().c_str());
+    testsupport::waitUntilIdle(*running.importScreen);
+
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_TRUE(fs::is_regular_file(data.path() / "dk2" / "symbols.bin"));
+    EXPECT_TRUE(running.launcher->isImported("dk2"));
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_EQ(running.launcher->primaryLabel(), "launcher.play");
+
+    // Now Enter plays it.
+    running.onEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.mode, AppMode::Game);
+    EXPECT_EQ(record.gamesMade, 1);
+}
+
+TEST_F(AppPicker, AFinishedImportWhilePlayingOnlyRefreshesThePicker) {
+    importGame("dk2");
+    App& running = startPicker({"--game", "dk2"});
+    ASSERT_EQ(running.mode, AppMode::Game);
+    running.importScreen->startFor("dk3");
+    testsupport::answerDialog(movieFile().c_str());
+    testsupport::waitUntilIdle(*running.importScreen);
+    ASSERT_FALSE(running.importScreen->status().failed) << running.importScreen->status().error;
+    EXPECT_FALSE(running.launcher->isImported("dk3"));
+    running.iterate();
+    EXPECT_EQ(running.mode, AppMode::Game);
+    EXPECT_EQ(record.gamesMade, 1);
+    EXPECT_TRUE(running.launcher->isImported("dk3"));
+}
+
+TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
+    App& running = startPicker({"--tap", "290,120@1"});
+    const LogCapture log;
+    // The scripted tap lands on the dk3 card (logical 290,120 is output 580,240).
+    for (int i = 0; i < 3; ++i) running.tick();
+    EXPECT_EQ(running.launcher->selectedId(), "dk3");
+    EXPECT_TRUE(log.contains("TAP 290,120 down (game picker)"));
+    EXPECT_TRUE(log.contains("TAP 290,120 up (game picker)"));
+
+    // A mouse click on the dk1 card selects it and never reaches the game's pointer.
+    const SDL_FPoint dk1 = cardCentre(2);
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, dk1.x, dk1.y));
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, dk1.x, dk1.y));
+    EXPECT_EQ(running.launcher->selectedId(), "dk1");
+    EXPECT_FALSE(running.pointer.pressed);
+    EXPECT_EQ(running.pointer.x, -1);
+
+    // A finger on the dk2 card, given as fractions of the window.
+    const SDL_FPoint dk2 = cardCentre(0);
+    running.onEvent(finger(SDL_EVENT_FINGER_DOWN, dk2.x / 1400, dk2.y / 832));
+    running.onEvent(finger(SDL_EVENT_FINGER_UP, dk2.x / 1400, dk2.y / 832));
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+
+    // The picker's keys: Right is used; Escape is not, and quits.
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_RIGHT)), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.launcher->selectedId(), "dk3");
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
+}
+
+TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
+    // A title screen of one blue rectangle over the whole stage.
+    testsupport::SwfBuilder splash;
+    testsupport::SwfBuilder contents;
+    contents.tag(testsupport::placeObject(testsupport::placeAt(1, 1))).showFrame();
+    splash.tag(testsupport::defineShape(1, swfimport::Rect{0, 700 * 20, 0, 416 * 20}, 0x2050d0ff))
+        .tag(testsupport::defineSprite(2, 1, contents))
+        .tag(testsupport::symbolClass({{2, "splashScreenMC"}}))
+        .showFrame();
+    const fs::path copy = data.path() / "splash.swf";
+    testsupport::writeFile(copy, splash.build());
+    {
+        const LogCapture quiet;  // the importer's notes on what this movie lacks
+        swfimport::Importer importer;
+        ASSERT_TRUE(importer.run(copy.string(), dataDir(), nullptr, "dk2")) << importer.error;
+    }
+
+    const LogCapture log;
+    App& running = startPicker();
+    EXPECT_TRUE(running.coversPending);
+    running.render(1);
+    EXPECT_FALSE(running.coversPending);
+    // The band of the stage from y 72 to 296, at the window's scale of two.
+    EXPECT_TRUE(log.contains("Cover dk2: 1400x448"));
+    ASSERT_TRUE(running.launcher->hasCover("dk2"));
+    EXPECT_FALSE(running.launcher->hasCover("dk3"));
+
+    // The launcher's background is now the cover: blue, darkened.
+    SDL_Surface* pixels = SDL_RenderReadPixels(running.renderer, nullptr);
+    ASSERT_TRUE(pixels);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    ASSERT_TRUE(SDL_ReadSurfacePixel(pixels, 1300, 500, &r, &g, &b, &a));
+    SDL_DestroySurface(pixels);
+    EXPECT_GT(int(b), int(r) + 20) << int(r) << "," << int(g) << "," << int(b);
+
+    // A cover is made once.
+    running.enterLauncher();
+    const LogCapture again;
+    running.render(1);
+    EXPECT_FALSE(again.contains("Cover dk2"));
+}
+
+TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {
+    App& running = startPicker();
+    running.onEvent(keyDown(SDLK_DOWN));
+    running.onEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(running.iterate(), SDL_APP_SUCCESS);
+}
+
+TEST_F(AppPicker, TheOptionsPanelTakesEventsFirstAndPausesTheLogic) {
+    App& running = startPicker({"--options"});
+    ASSERT_TRUE(running.options.open);
+    const uint64_t ticks = running.tickCount;
+    running.tick();
+    EXPECT_EQ(running.tickCount, ticks);
+
+    // Keys are the panel's: Right changes its first row, not the picker's card.
+    running.fps = 30;
+    running.settings.fps_cap = 120;
+    running.onEvent(keyDown(SDLK_RIGHT));
+    EXPECT_EQ(running.settings.fps_cap, 0);
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+    // Escape closes the panel instead of quitting; then the logic runs again.
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_CONTINUE);
+    EXPECT_FALSE(running.options.open);
+    running.tick();
+    EXPECT_EQ(running.tickCount, ticks + 1);
+
+    // The gamepad's Start button opens it; a click on the gear closes it.
+    SDL_Event start{};
+    start.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    start.gbutton.button = SDL_GAMEPAD_BUTTON_START;
+    running.onEvent(start);
+    EXPECT_TRUE(running.options.open);
+    const float gearX = 1400 - 1.5f * 0.05f * 832;
+    const float gearY = 1.5f * 0.05f * 832;
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, gearX, gearY));
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, gearX, gearY));
+    EXPECT_FALSE(running.options.open);
+}
+
+TEST_F(AppPicker, TheImportScreenPicksTheRowUnderATap) {
+    App& running = startPicker();
+    running.mode = AppMode::Import;
+    // Window 80,260 is stage 40,130: the first row.
+    running.onTap(80, 260);
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    EXPECT_EQ(running.importScreen->status().gameId, "dk1");
+    // The middle of the top strip goes back to the picker.
+    running.onTap(700, 40);
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+}
+
+TEST_F(AppPicker, TheImportScreenShowsTheChosenRowAndTheProgress) {
+    App& running = startPicker();
+    running.mode = AppMode::Import;
+    running.onTap(80, 372);  // the second row, dk2
+    // Each stage pixel is two output pixels; the colour of one stage point.
+    const auto colourAt = [&](float x, float y) {
+        SDL_Surface* pixels = SDL_RenderReadPixels(running.renderer, nullptr);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        if (pixels) SDL_ReadSurfacePixel(pixels, int(2 * x), int(2 * y), &r, &g, &b, &a);
+        SDL_DestroySurface(pixels);
+        return std::array<int, 3>{r, g, b};
+    };
+    std::atomic<bool> release{false};
+    {
+        const testsupport::LogGate gate("no levels.xml", [&] { return release.load(); });
+        testsupport::answerDialog(movieFile().c_str());
+        ASSERT_TRUE(gate.waitUntilReached());
+        running.render(1);
+        EXPECT_EQ(colourAt(100, 190), (std::array<int, 3>{230, 120, 40}));  // the chosen row
+        EXPECT_EQ(colourAt(100, 130), (std::array<int, 3>{70, 82, 110}));   // another row
+        // The bar under the rows is filled to 40 % of its 620 units.
+        EXPECT_EQ(colourAt(40 + 0.38f * 620, 310), (std::array<int, 3>{120, 210, 120}));
+        EXPECT_EQ(colourAt(40 + 0.42f * 620, 310), (std::array<int, 3>{70, 82, 110}));
+        release.store(true);
+        testsupport::waitUntilIdle(*running.importScreen);
+    }
+    // Finished: no bar, and the picker is shown with the game selected.
+    running.render(1);
+    EXPECT_EQ(colourAt(40 + 0.38f * 620, 310), (std::array<int, 3>{34, 40, 58}));
+    running.iterate();
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_TRUE(running.launcher->isImported("dk2"));
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+}
+
+TEST_F(AppPicker, QuittingDuringAnImportStopsIt) {
+    App& running = startPicker();
+    const LogCapture log;
+    {
+        const ImportScreen* screen = running.importScreen.get();
+        const testsupport::LogGate gate("accepted as dk2", [screen] { return screen->importer.cancel.load(); });
+        running.onEvent(keyDown(SDLK_RETURN));
+        testsupport::answerDialog(movieFile().c_str());
+        ASSERT_TRUE(gate.waitUntilReached());
+        app.reset();
+    }
+    EXPECT_TRUE(log.contains("Import failed: Import failed: cancelled"));
+    EXPECT_FALSE(fs::exists(data.path() / "dk2" / "symbols.bin"));
+}
+
+}  // namespace

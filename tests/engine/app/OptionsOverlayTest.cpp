@@ -1,0 +1,209 @@
+#include "OptionsOverlay.h"
+
+#include <SDL3/SDL_keycode.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+#include "Lang.h"
+#include "Settings.h"
+#include "TouchButtons.h"
+
+using engine::OptionsOverlay;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kW = 1400;
+constexpr float kH = 832;
+
+class OptionsOverlayTest : public ::testing::Test {
+protected:
+    OptionsOverlayTest() {
+        fs::remove(engine::settingsPath());
+        lang.setLanguage("en");
+    }
+    ~OptionsOverlayTest() override { fs::remove(engine::settingsPath()); }
+
+    // The saved file, read back into fresh settings.
+    engine::Settings saved() const {
+        engine::Settings fromFile;
+        fromFile.load();
+        return fromFile;
+    }
+
+    engine::Settings settings;
+    engine::Lang lang;
+    engine::TouchButtons touch;
+    OptionsOverlay overlay{&settings, &lang, &touch};
+
+    // Panel geometry on a kW x kH output, as a user sees it.
+    float small = std::min(kW, kH);
+    float rowHeight = 0.095f * small;
+    float panelWidth = std::min(1.45f * small, 0.8f * kW);
+    float panelX = (kW - panelWidth) / 2;
+    float panelY = (kH - 10.2f * rowHeight) / 2;
+    float rowY(int row) const { return panelY + 1.2f * rowHeight + (float(row) + 0.5f) * rowHeight; }
+    float gearX = kW - 1.5f * 0.05f * small;
+    float gearY = 1.5f * 0.05f * small;
+
+    void click(float x, float y) {
+        overlay.pointerDown(x, y, kW, kH);
+        overlay.pointerUp(x, y, kW, kH);
+    }
+};
+
+TEST_F(OptionsOverlayTest, TheFrameRateRowStepsThroughTheGamesOwnRate) {
+    overlay.gameRate = 30;
+    settings.fps_cap = 120;
+    struct Step {
+        int delta;
+        int32_t cap;
+        const char* shown;
+    };
+    const Step steps[] = {{1, 0, "Unlimited"}, {1, 30, "Original (30)"}, {1, 60, "60"}, {1, 120, "120"}, {-1, 60, "60"}};
+    for (const Step& step : steps) {
+        overlay.changeValue(OptionsOverlay::RowFps, step.delta);
+        EXPECT_EQ(settings.fps_cap, step.cap);
+        EXPECT_EQ(overlay.valueText(OptionsOverlay::RowFps), step.shown);
+    }
+    EXPECT_EQ(saved().fps_cap, 60);
+
+    // A cap from the file that is none of the steps takes the game rate's slot.
+    settings.fps_cap = 45;
+    EXPECT_EQ(overlay.valueText(OptionsOverlay::RowFps), "45");
+    overlay.changeValue(OptionsOverlay::RowFps, 1);
+    EXPECT_EQ(settings.fps_cap, 60);
+}
+
+TEST_F(OptionsOverlayTest, TouchRowsSnapToTheNearestStepAndWrap) {
+    struct Case {
+        int32_t row;
+        float from;
+        int delta;
+        float to;
+        const char* shownBefore;
+    };
+    const Case cases[] = {
+        {OptionsOverlay::RowTouchOpacity, 0.6f, 1, 0.70f, "40 %"},
+        {OptionsOverlay::RowTouchOpacity, 0.25f, -1, 0.85f, "75 %"},
+        {OptionsOverlay::RowTouchOpacity, 0.475f, 1, 0.55f, "53 %"},  // a tie goes to the lower step
+        {OptionsOverlay::RowTouchSize, 1.5f, 1, 0.75f, "150 %"},
+        {OptionsOverlay::RowTouchSize, 0.5f, -1, 1.5f, "50 %"},
+    };
+    for (const Case& c : cases) {
+        float& value = c.row == OptionsOverlay::RowTouchOpacity ? settings.touch_opacity : settings.touch_size;
+        value = c.from;
+        EXPECT_EQ(overlay.valueText(c.row), c.shownBefore) << c.from;
+        overlay.changeValue(c.row, c.delta);
+        EXPECT_FLOAT_EQ(value, c.to) << c.from;
+    }
+    // The buttons follow each change.
+    EXPECT_FLOAT_EQ(touch.size, 1.5f);
+    EXPECT_FLOAT_EQ(touch.opacity, settings.touch_opacity);
+}
+
+TEST_F(OptionsOverlayTest, TheLanguageRowChangesTheTextsAtOnce) {
+    settings.language = "";
+    EXPECT_EQ(overlay.valueText(OptionsOverlay::RowLanguage), "System");
+    overlay.changeValue(OptionsOverlay::RowLanguage, 1);
+    EXPECT_EQ(overlay.valueText(OptionsOverlay::RowLanguage), "English");
+    overlay.changeValue(OptionsOverlay::RowLanguage, 1);
+    EXPECT_EQ(settings.language, "es");
+    EXPECT_EQ(overlay.valueText(OptionsOverlay::RowLanguage), "Español");
+    EXPECT_EQ(overlay.valueText(OptionsOverlay::RowWidescreen), "Sí");
+    EXPECT_EQ(saved().language, "es");
+    overlay.changeValue(OptionsOverlay::RowLanguage, 1);
+    EXPECT_EQ(settings.language, "");
+    overlay.changeValue(OptionsOverlay::RowLanguage, -1);
+    EXPECT_EQ(settings.language, "es");
+}
+
+TEST_F(OptionsOverlayTest, KeysOpenMoveStepAndClose) {
+    EXPECT_FALSE(overlay.handleKey(SDLK_DOWN));
+    EXPECT_TRUE(overlay.handleKey(SDLK_F1));
+    EXPECT_TRUE(overlay.open);
+    EXPECT_EQ(overlay.row, 0);
+    overlay.handleKey(SDLK_UP);
+    EXPECT_EQ(overlay.row, OptionsOverlay::RowClose);
+    overlay.handleKey(SDLK_S);
+    overlay.handleKey(SDLK_DOWN);
+    EXPECT_EQ(overlay.row, OptionsOverlay::RowInterpolation);
+    overlay.handleKey(SDLK_RETURN);
+    EXPECT_FALSE(settings.interpolation);
+    overlay.handleKey(SDLK_A);
+    EXPECT_TRUE(settings.interpolation);
+    EXPECT_TRUE(overlay.handleKey(SDLK_X));  // used and ignored
+
+    // Escape closes without saving anything more.
+    fs::remove(engine::settingsPath());
+    EXPECT_TRUE(overlay.handleKey(SDLK_ESCAPE));
+    EXPECT_FALSE(overlay.open);
+    EXPECT_FALSE(fs::exists(engine::settingsPath()));
+
+    // The close row closes without saving.
+    overlay.handleKey(SDLK_F1);
+    overlay.row = OptionsOverlay::RowClose;
+    overlay.handleKey(SDLK_SPACE);
+    EXPECT_FALSE(overlay.open);
+    EXPECT_FALSE(fs::exists(engine::settingsPath()));
+}
+
+TEST_F(OptionsOverlayTest, ThePointerUsesTheGearTheRowsAndTheSpaceAround) {
+    // A press on the gear released elsewhere opens nothing, but is used.
+    EXPECT_TRUE(overlay.pointerDown(gearX, gearY, kW, kH));
+    EXPECT_TRUE(overlay.pointerUp(kW / 2, kH / 2, kW, kH));
+    EXPECT_FALSE(overlay.open);
+    // A release without a press on the gear is not the overlay's.
+    EXPECT_FALSE(overlay.pointerDown(kW / 2, kH / 2, kW, kH));
+    EXPECT_FALSE(overlay.pointerUp(kW / 2, kH / 2, kW, kH));
+
+    click(gearX, gearY);
+    ASSERT_TRUE(overlay.open);
+    settings.show_overlay = false;
+    settings.touch_size = 1.0f;
+    // Left third of a row steps back, elsewhere forward.
+    click(panelX + 0.1f * panelWidth, rowY(OptionsOverlay::RowTouchSize));
+    EXPECT_FLOAT_EQ(settings.touch_size, 0.75f);
+    EXPECT_EQ(overlay.row, OptionsOverlay::RowTouchSize);
+    click(panelX + 0.9f * panelWidth, rowY(OptionsOverlay::RowTouchSize));
+    EXPECT_FLOAT_EQ(settings.touch_size, 1.0f);
+    click(panelX + 0.5f * panelWidth, rowY(OptionsOverlay::RowOverlay));
+    EXPECT_TRUE(settings.show_overlay);
+    EXPECT_TRUE(saved().show_overlay);
+
+    // The header changes nothing; beside the panel closes it.
+    click(panelX + 0.5f * panelWidth, panelY + 0.5f * rowHeight);
+    EXPECT_TRUE(overlay.open);
+    EXPECT_EQ(overlay.row, OptionsOverlay::RowOverlay);
+    click(panelX - 10, rowY(OptionsOverlay::RowOverlay));
+    EXPECT_FALSE(overlay.open);
+
+    // With the panel open, the gear closes it; the last row closes it too.
+    click(gearX, gearY);
+    click(gearX, gearY);
+    EXPECT_FALSE(overlay.open);
+    overlay.setOpen(true);
+    click(panelX + 0.5f * panelWidth, rowY(OptionsOverlay::RowClose));
+    EXPECT_FALSE(overlay.open);
+}
+
+TEST_F(OptionsOverlayTest, OpeningFromOutsideStartsOnTheFirstRow) {
+    overlay.row = 5;
+    overlay.pressOnButton = true;
+    overlay.setOpen(true);
+    EXPECT_TRUE(overlay.open);
+    EXPECT_EQ(overlay.row, 0);
+    EXPECT_FALSE(overlay.pressOnButton);
+    settings.touch_opacity = 0.85f;
+    settings.touch_size = 1.25f;
+    overlay.applyTouchSettings();
+    EXPECT_FLOAT_EQ(touch.opacity, 0.85f);
+    EXPECT_FLOAT_EQ(touch.size, 1.25f);
+}
+
+}  // namespace

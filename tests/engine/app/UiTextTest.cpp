@@ -1,0 +1,88 @@
+#include "UiText.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "Environment.h"
+#include "Fixtures.h"
+#include "Importer.h"
+#include "LogCapture.h"
+#include "Offscreen.h"
+#include "SwfBuilder.h"
+#include "SwfTags.h"
+#include "TextBuilder.h"
+#include "TextRenderer.h"
+
+using engine::TextAlign;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(UiText, TheDebugFontGetsPlainLetters) {
+    struct Case {
+        const char* text;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"Español", "Espanol"},
+        {"¿Qué? ¡Sí!", "Que? Si!"},
+        {"ÁÉÍÑÓÚÜáéíñóúü", "AEINOUUaeinouu"},
+        {"JUGAR ►", "JUGAR ►"},     // other characters stay as they are
+        {"\xC3", "\xC3"},           // a lead byte at the end stays
+        {"Tamaño 100 %", "Tamano 100 %"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::toDebugAscii(c.text), c.plain) << c.text;
+}
+
+// A game's text store holding a font of `name` with the letters A and B.
+class ImportedFont : public ::testing::Test {
+protected:
+    void importFont(const std::string& name) {
+        testsupport::FontFields font;
+        font.tagCode = testsupport::tagcode::DefineFont3;
+        font.id = 1;
+        font.name = name;
+        font.ascent = 18000;
+        font.glyphs = {
+            testsupport::GlyphFields{'A', 13000, testsupport::glyphPolygon({{0, 0}, {6000, -18000}, {12000, 0}})},
+            testsupport::GlyphFields{'B', 12000, testsupport::glyphPolygon({{0, 0}, {0, -18000}, {11000, -9000}})}};
+        testsupport::SwfBuilder movie;
+        movie.tag(font.tagCode, testsupport::fontBody(font)).showFrame();
+        const fs::path copy = dir.path() / "font.swf";
+        testsupport::writeFile(copy, movie.build());
+        const testsupport::LogCapture quiet;
+        swfimport::Importer importer;
+        ASSERT_TRUE(importer.run(copy.string(), dir.str(), nullptr, "dk2")) << importer.error;
+        ASSERT_TRUE(text.load(offscreen.renderer(), dir.str() + "/dk2"));
+    }
+
+    testsupport::TempDir dir;
+    // The drivers are loaded for good before the first renderer is made.
+    testsupport::OffscreenRenderer offscreen{(testsupport::keepGraphicsDriversLoaded(), "software"), 64, 64};
+    engine::TextRenderer text;
+};
+
+TEST_F(ImportedFont, TheGamesArialBlackIsUsedWhenItIsThere) {
+    importFont("Arial Black");
+    ASSERT_TRUE(engine::hasUiFont(&text));
+    const float inFont = text.drawString("Arial Black", 64, "AB", 0, 0, nullptr, 0, engine::Affine{}, false);
+    EXPECT_GT(inFont, 0);
+    EXPECT_EQ(engine::measureUiText(offscreen.renderer(), &text, "AB", 64), inFont);
+    // Shrinking to fit scales the size by the width that is allowed.
+    EXPECT_FLOAT_EQ(engine::fitUiText(offscreen.renderer(), &text, "AB", 64, inFont / 2), 32);
+    EXPECT_EQ(engine::fitUiText(offscreen.renderer(), &text, "AB", 64, inFont * 2), 64);
+    text.releaseTextures();
+}
+
+TEST_F(ImportedFont, AnyOtherFontLeavesTheDebugFont) {
+    importFont("Dumo Sans");
+    EXPECT_FALSE(engine::hasUiFont(&text));
+    EXPECT_FALSE(engine::hasUiFont(nullptr));
+    // Eight pixels a character at a scale of size / 10, in whole steps.
+    EXPECT_EQ(engine::measureUiText(offscreen.renderer(), &text, "AB", 64), 8 * 6 * 2);
+    EXPECT_EQ(engine::measureUiText(offscreen.renderer(), nullptr, "¿Sí?", 8), 8 * 3);
+    text.releaseTextures();
+}
+
+}  // namespace
