@@ -19,7 +19,8 @@
 //
 // Sheets of tile set "tilesheet1": "_bg" 64 x 32 of one colour, "_mg" 96 x 64
 // opaque on its left half, "_solid" with tile 1 and tile 2 each of one colour
-// (tile 0 clear).
+// (tile 0 clear). "transition_out_effect" is 100 x 416 of one colour; there is
+// no "transition_in_effect".
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,7 @@ inline constexpr std::array<uint8_t, 4> kFarBackgroundColour{0x28, 0x78, 0xc8, 0
 inline constexpr std::array<uint8_t, 4> kMiddleBackgroundColour{0xc0, 0x40, 0x60, 0xff};
 inline constexpr std::array<uint8_t, 4> kTileOneColour{0x30, 0xa0, 0x40, 0xff};
 inline constexpr std::array<uint8_t, 4> kTileTwoColour{0x80, 0x60, 0x30, 0xff};
+inline constexpr std::array<uint8_t, 4> kWipeColour{0xf0, 0xf0, 0xf0, 0xff};
 
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();

@@ -241,6 +241,26 @@ TEST_P(LevelViewDrawing, ANarrowRoomIsCentredInTheWidenedView) {
                  testsupport::near(image.at(865, 330), testsupport::kTileTwoColour));
 }
 
+TEST_P(LevelViewDrawing, TheOutWipeCoversTheRoomFromTheLeft) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    view.startTransition("out");
+    // The 100-unit picture starts just left of the view and crosses it in ceil(800 / 64) ticks.
+    EXPECT_EQ(view.transitionX, -100);
+    for (int tick = 0; tick < 6; ++tick) view.updateTransition();
+    EXPECT_EQ(view.transitionX, 284);
+    const RgbaImage image = draw(0);
+    EXPECT_TRUE(testsupport::near(image.at(100, 100), {0, 0, 0, 255})) << "covered";
+    EXPECT_TRUE(testsupport::near(image.at(300, 100), testsupport::kWipeColour)) << "the wipe";
+    EXPECT_TRUE(testsupport::near(image.at(500, 100), {255, 204, 0, 255})) << "still open";
+    int ticks = 6;
+    while (view.transitionOut && ticks < 100) {
+        view.updateTransition();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 13);
+}
+
 TEST_P(LevelViewDrawing, AQuadIsABandOfItsThickness) {
     screen.target(40, 20, {0, 0, 0, 255});
     game.root->levelView->drawQuad(5, 10, 15, 10, 4, 0xff0000);
