@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL_log.h>
 
+#include "ChallengeManager.h"
 #include "GameRoot.h"
 #include "Numbers.h"
 #include "PlayState.h"
@@ -56,6 +57,8 @@ CheckpointData::CheckpointData(GameRoot* gameRoot, double levelNumber, double cu
     }
     if (gameRoot && gameRoot->playState) levelTime = gameRoot->playState->levelTime;
     tallies.fill(-1);
+    if (gameRoot && gameRoot->challengeManager)
+        for (size_t n = 0; n < tallies.size(); ++n) tallies[n] = gameRoot->challengeManager->getTally(level, double(n + 1));
 
     SDL_Log("New Checkpoint Data created (World %s, Checkpoint Room %s (at %s,%s), %d room states saved)",
             engine::numberToString(level + 1).c_str(), engine::numberToString(roomIndex).c_str(),

@@ -4,13 +4,19 @@
 
 #include <unordered_map>
 
+#include "BulletManager.h"
+#include "ChallengeManager.h"
 #include "CheckpointData.h"
+#include "EnemyManager.h"
 #include "GameRoot.h"
+#include "ItemManager.h"
 #include "Json.h"
 #include "Numbers.h"
+#include "ObjectManager.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "Room.h"
+#include "RoomEventLinker.h"
 #include "UserData.h"
 #include "World.h"
 #include "Xml.h"
@@ -204,6 +210,24 @@ void DataManager::setCurrentRoom(double index) {
     currentRoom = at ? rooms[*at].get() : nullptr;
 }
 
+void DataManager::initRoom(double roomSlot) {
+    if (!currentRoom) return;
+    if (currentRoom->initialized) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "ERROR: Screen %s is already initialized!",
+                     engine::numberToString(roomSlot).c_str());
+        return;
+    }
+    // The per-level objects are null between the destruction of a level's
+    // objects and the creation of the next one's.
+    if (root->objectManager) root->objectManager->removeObjectsInRoom(roomSlot, true, true);
+    if (root->enemyManager) root->enemyManager->removeEnemiesInRoom(roomSlot, true, true);
+    if (root->itemManager) root->itemManager->removeItemsInRoom(roomSlot, true, true);
+    if (root->roomEvents) root->roomEvents->linkEvents(roomSlot);
+    if (root->bulletManager) root->bulletManager->preblitSheets();
+    if (root->enemyManager) root->enemyManager->preloadSheets();
+    currentRoom->initialized = true;
+}
+
 void DataManager::clearRooms() {
     currentRoom = nullptr;
     world.reset();
@@ -231,6 +255,9 @@ void DataManager::restoreCheckpoint() {
         user.levelCoins = checkpoint->coins;
         user.levelSpecialItems = checkpoint->specialItems;
     }
+    if (root->challengeManager)
+        for (size_t n = 0; n < checkpoint->tallies.size(); ++n)
+            root->challengeManager->setTally(levelNumber, double(n + 1), checkpoint->tallies[n]);
 }
 
 void DataManager::clearCheckpoint() {

@@ -24,6 +24,7 @@
 #include "RenderContext.h"
 #include "Room.h"
 #include "SoundManager.h"
+#include "TileManager.h"
 #include "UserData.h"
 
 namespace dumoGame {
@@ -62,9 +63,9 @@ void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
 
 std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dataManager->getWorldTitle(world); }
 
-void GameRootAdapter::startLevel(double) { notYetBuilt("Starting a level"); }
+void GameRootAdapter::startLevel(double level) { root_->startLevel(level); }
 
-void GameRootAdapter::changeRoom(int32_t) { notYetBuilt("Changing rooms"); }
+void GameRootAdapter::changeRoom(int32_t room) { root_->changeRoom(room, 0, 0, 0, 0, 0); }
 
 void GameRootAdapter::useTestSaveSlots() { root_->userData->saveSlotPrefix += "DevTest_"; }
 

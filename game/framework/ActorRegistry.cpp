@@ -1,7 +1,10 @@
 #include "ActorRegistry.h"
 
+#include "BitmapManager.h"
+#include "GameRoot.h"
 #include "GameTable.h"
 #include "Json.h"
+#include "SheetStore.h"
 
 namespace dumoGame::managers {
 
@@ -17,6 +20,11 @@ bool loadCycleTables(const std::string& path, std::map<std::string, models::Cycl
     if (!data::loadGameTable(path, table)) return false;
     fillConfigMap(table, configMap);
     return true;
+}
+
+engine::Sheet* fetchSheet(const GameRoot* root, const std::string& name) {
+    if (!root || !root->bitmapManager || !root->bitmapManager->sheets) return nullptr;
+    return root->bitmapManager->sheets->get(name);
 }
 
 }  // namespace dumoGame::managers

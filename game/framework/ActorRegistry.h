@@ -12,6 +12,10 @@
 #include "AnimDef.h"
 #include "EngineTypes.h"
 
+namespace dumoGame {
+class GameRoot;
+}
+
 namespace dumoGame::managers {
 
 template <typename Actor>
@@ -78,5 +82,9 @@ void fillConfigMap(const engine::JsonValue& table, std::map<std::string, models:
 // The same from the table file at `path`; false, with the map unchanged, when
 // the file cannot be read or parsed.
 bool loadCycleTables(const std::string& path, std::map<std::string, models::CycleTable>& configMap);
+
+// The named sheet of the game's sheet store (lent to the bitmap manager), or
+// null when the store lacks it.
+engine::Sheet* fetchSheet(const GameRoot* root, const std::string& name);
 
 }  // namespace dumoGame::managers

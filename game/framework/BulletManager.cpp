@@ -1,5 +1,7 @@
 #include "BulletManager.h"
 
+#include <SDL3/SDL_log.h>
+
 #include "ActorRegistry.h"
 
 namespace dumoGame::managers {
@@ -14,6 +16,12 @@ void BulletManager::removeAllBullets() {
     liveList.clear();
     sheetList.clear();
     sheetKeys.clear();
+    preblitQueue.clear();
+}
+
+void BulletManager::preblitSheets() {
+    SDL_Log("Preblit %zu bullet sheets", preblitQueue.size());
+    for (const std::string& name : preblitQueue) sheetList.push_back(fetchSheet(root, name));
     preblitQueue.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "EnemyManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ActorRegistry.h"
@@ -50,6 +51,16 @@ void EnemyManager::setEnemyTargets(double, double id, const data::NumberRows& ta
 
 void EnemyManager::setEnemyTriggerCount(double, double id, double count, const data::NumberRows& sources) {
     if (models::Enemy* enemy = getEnemy(id)) enemy->setTriggerCount(count, sources);
+}
+
+void EnemyManager::preloadSheets() {
+    for (size_t i = 0; i < preloadTypes.size() && i < preloadNames.size(); ++i) {
+        if (std::find(sheetKeys.begin(), sheetKeys.end(), preloadTypes[i]) != sheetKeys.end()) continue;
+        sheetList.push_back(fetchSheet(root, preloadNames[i]));
+        sheetKeys.push_back(preloadTypes[i]);
+    }
+    preloadNames.clear();
+    preloadTypes.clear();
 }
 
 void EnemyManager::removeAllEnemies() { removeEnemiesInRoom(1, true, true); }

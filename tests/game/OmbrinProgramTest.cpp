@@ -114,6 +114,30 @@ TEST_P(OmbrinProgram, PlaysTheMakersLogoThenOpensTheSplashScreen) {
     EXPECT_EQ(stage, (std::vector<int>{200, 200, 210})) << "the stage beside it";
 }
 
+// A developer run straight into a room: the level set up from levels.xml,
+// the room entered, and the room's doors and ladders in the trace.
+TEST_P(OmbrinProgram, EntersTheRoomGivenOnTheCommandLine) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--level", "0", "--room", "1", "--trace", "--frames", "5"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t setUp = r.log.find(">>>>> Setup Level Screens: 0");
+    const size_t loading = r.log.find(">>>>> Normal Loading");
+    const size_t door = r.log.find("DOOR 0 1 1 1 0 0 \n");
+    const size_t ladders = r.log.find("LADDERS 1,1 1,2 \n");
+    ASSERT_NE(setUp, std::string::npos) << r.log;
+    ASSERT_NE(loading, std::string::npos) << r.log;
+    ASSERT_NE(door, std::string::npos) << r.log;
+    ASSERT_NE(ladders, std::string::npos) << r.log;
+    EXPECT_LT(setUp, loading);
+    EXPECT_LT(loading, door);
+    EXPECT_LT(door, ladders);
+    // The layout is traced once, of the room entered only.
+    EXPECT_EQ(r.log.find("DOOR", door + 1), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("DOOR 3 1 1 2 0 0"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("already initialized"), std::string::npos) << r.log;
+}
+
 namespace {
 
 // One pixel of a PNG as red, green, blue; all -1 when it cannot be read.

@@ -21,6 +21,10 @@
 // opaque on its left half, "_solid" with tile 1 and tile 2 each of one colour
 // (tile 0 clear). "transition_out_effect" is 100 x 416 of one colour; there is
 // no "transition_in_effect".
+//
+// levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
+// room 0 (id 1, the start room) 4 x 4 tiles, and room 1 (id 2) 4 x 4 tiles
+// with a ladder at column 1, rows 1 and 2.
 
 #include <array>
 #include <cstdint>

@@ -10,10 +10,15 @@
 #include "EffectManager.h"
 #include "EnemyManager.h"
 #include "Fixtures.h"
+#include "GameRoot.h"
 #include "GameItem.h"
 #include "ItemManager.h"
 #include "Json.h"
+#include "LogCapture.h"
+#include "MinimalGame.h"
 #include "ObjectManager.h"
+#include "Offscreen.h"
+#include "SheetStore.h"
 
 using dumoGame::models::AnimDef;
 using dumoGame::models::CycleTable;
@@ -132,4 +137,42 @@ TEST(ActorManagers, BulkRemovalsResetTheCountersAndSheets) {
     items.removeItemsInRoom(1, true, true);
     EXPECT_EQ(items.idCounter, 0);
     EXPECT_TRUE(items.sheetKeys.empty());
+}
+
+// The sheets queued while a room is set up are fetched from the game's sheet
+// store at its end: bullets in queue order, enemies once per type.
+TEST(ActorManagers, QueuedSheetsAreFetchedFromTheStore) {
+    const testsupport::OffscreenRenderer screen("software", 64, 64);
+    ASSERT_TRUE(screen);
+    const testsupport::TempDir dir;
+    testsupport::writeMinimalGame(dir.path());
+    engine::SheetStore store;
+    ASSERT_TRUE(store.loadIndex(screen.renderer(), dir.path().string(), 1));
+    dumoGame::GameRoot root(screen.renderer(), &store, nullptr, nullptr, nullptr, nullptr);
+    engine::Sheet* const sheet = store.get("tilesheet1_bg");
+    ASSERT_NE(sheet, nullptr);
+
+    dumoGame::managers::BulletManager& bullets = *root.bulletManager;
+    bullets.sheetList = {nullptr};
+    bullets.preblitQueue = {"tilesheet1_bg", "bullet_Missing"};
+    {
+        const testsupport::LogCapture log;
+        bullets.preblitSheets();
+        EXPECT_TRUE(log.contains("Preblit 2 bullet sheets"));
+    }
+    EXPECT_EQ(bullets.sheetList, (std::vector<engine::Sheet*>{nullptr, sheet, nullptr}));
+    EXPECT_TRUE(bullets.preblitQueue.empty());
+
+    dumoGame::managers::EnemyManager& enemies = *root.enemyManager;
+    enemies.sheetKeys = {3};
+    enemies.sheetList = {nullptr};
+    enemies.preloadTypes = {3, 5, 7};
+    enemies.preloadNames = {"enemysheet_known", "tilesheet1_bg", "enemysheet_missing"};
+    {
+        const testsupport::LogCapture quiet;
+        enemies.preloadSheets();
+    }
+    EXPECT_EQ(enemies.sheetKeys, (std::vector<double>{3, 5, 7}));
+    EXPECT_EQ(enemies.sheetList, (std::vector<engine::Sheet*>{nullptr, sheet, nullptr}));
+    EXPECT_TRUE(enemies.preloadTypes.empty() && enemies.preloadNames.empty());
 }
