@@ -314,13 +314,15 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"challenges.json", kChallengesJson},
         {"userdata.json", kUserDataJson},
         {"sheets/index.txt",
-         "tilesheet1_bg 0 0 bitmap 64 32\ntilesheet1_mg 0 0 bitmap 96 64\ntilesheet1_solid 0 0 bitmap 96 32\n"
+         "tilesheet1_bg 0 0 bitmap 64 32\ntilesheet1_mg 0 0 bitmap 96 64\ntilesheet1_solid 0 0 vector 96 32\n"
          "transition_out_effect 0 0 bitmap 100 416\n"},
         {"sheets/1x/tilesheet1_bg.png", plainPng(64, 32, opaque(kFarBackgroundColour) & 0xffffff)},
         {"sheets/1x/tilesheet1_mg.png", bandsPng(64, {{48, opaque(kMiddleBackgroundColour)}, {48, 0}})},
         {"sheets/1x/transition_out_effect.png", plainPng(100, 416, opaque(kWipeColour) & 0xffffff)},
         {"sheets/1x/tilesheet1_solid.png",
          bandsPng(32, {{32, 0}, {32, opaque(kTileOneColour)}, {32, opaque(kTileTwoColour)}})},
+        {"sheets/2x/tilesheet1_solid.png",
+         bandsPng(64, {{64, 0}, {64, opaque(kTileOneColour)}, {64, opaque(kTileTwoColour)}})},
         {"shapes/2x/1.png", plainPng(80, 40, kBoxColour)},
         {"sounds/TitleTrack.wav", quietWav()},
         {"sounds/LettuceTrack.wav", quietWav()},

@@ -18,8 +18,8 @@
 //   deadIrisOut      6 frames: the closing iris of a level
 //
 // Sheets of tile set "tilesheet1": "_bg" 64 x 32 of one colour, "_mg" 96 x 64
-// opaque on its left half, "_solid" with tile 1 and tile 2 each of one colour
-// (tile 0 clear). "transition_out_effect" is 100 x 416 of one colour; there is
+// opaque on its left half, "_solid" (vector art, at 1x and 2x) with tile 1 and
+// tile 2 each of one colour (tile 0 clear). "transition_out_effect" is 100 x 416 of one colour; there is
 // no "transition_in_effect".
 //
 // levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
