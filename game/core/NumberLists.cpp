@@ -10,7 +10,7 @@ double numberAt(const std::vector<double>& list, double index) {
 }
 
 void setNumberAt(std::vector<double>& list, double index, double value) {
-    const auto position = engine::toIndex(index, kMaxListSize);
+    const auto position = engine::toIndex(index, engine::kMaxListSize);
     if (!position) return;
     if (list.size() <= *position) list.resize(*position + 1, 0.0);
     list[*position] = value;

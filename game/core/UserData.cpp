@@ -7,6 +7,7 @@
 
 #include "ChallengeManager.h"
 #include "DataManager.h"
+#include "GameHUD.h"
 #include "GameRoot.h"
 #include "NumberLists.h"
 #include "Numbers.h"
@@ -41,22 +42,35 @@ managers::ChallengeManager* UserData::challenges() const { return root ? root->c
 
 double UserData::currentLevel() const { return root && root->dataManager ? root->dataManager->levelNumber : -1; }
 
-void UserData::addScore(double n) { levelScore += n; }
+void UserData::refreshHud() const {
+    if (root && root->hud) root->hud->updateHUD();
+}
 
-void UserData::addCoins(double n) { levelCoins += n; }
+void UserData::addScore(double n) {
+    levelScore += n;
+    refreshHud();
+}
+
+void UserData::addCoins(double n) {
+    levelCoins += n;
+    refreshHud();
+}
 
 void UserData::addSpecialItem(double n) {
     levelSpecialItems += n;
+    refreshHud();
     if (auto* records = challenges()) records->recordSpecialItem();
 }
 
 void UserData::addZillaDefeat(double n) {
     levelZillas += n;
+    refreshHud();
     if (auto* records = challenges()) records->recordZudododizer(n);
 }
 
 bool UserData::addLives(double delta) {
     totalLives += delta;
+    refreshHud();
     if (delta < 0) levelLivesLost += -delta;
     return totalLives >= 0;
 }
@@ -123,7 +137,7 @@ void UserData::unlockCustomer(double n) {
 void UserData::unlockWorlds() {
     if (!root || !root->dataManager) return;
     const std::vector<double>& thresholds = root->dataManager->coinsToUnlockWorld;
-    for (size_t i = 0; i < thresholds.size() && i < kMaxListSize; ++i) {
+    for (size_t i = 0; i < thresholds.size() && i < engine::kMaxListSize; ++i) {
         if (!(warpCoins >= thresholds[i]) || numberAt(areasUnlocked, double(i)) != 0) continue;
         SDL_Log(">>>> UNLOCK WORLD %zu", i + 1);
         setNumberAt(areasUnlocked, double(i), 1);

@@ -175,6 +175,7 @@ public:
 private:
     // The root's challenge records, or null.
     managers::ChallengeManager* challenges() const;
+    void refreshHud() const;
     // The data manager's level number; -1 without level data.
     double currentLevel() const;
     // The slot's document name: the prefix, then the slot number.

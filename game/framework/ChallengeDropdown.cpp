@@ -8,6 +8,7 @@
 #include "Lang.h"
 #include "MovieClip.h"
 #include "Numbers.h"
+#include "SoundManager.h"
 
 namespace dumoGame::managers {
 
@@ -67,6 +68,7 @@ void ChallengeManager::checkForDisplayingDropdown() {
         }
         if (badgePanel) badgePanel->visible = false;
     }
+    if (root->soundManager) root->soundManager->playSound("getstar.wav", false, -1, 0);
     dropdownCounter = 0;
     dropdownHiddenY = 0 - dropdownHeight;
     dropdown->y = float(dropdownHiddenY);

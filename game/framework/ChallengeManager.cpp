@@ -25,8 +25,8 @@ using engine::numberToString;
 void readEntries(const engine::JsonValue* array, std::vector<Challenge>& out) {
     if (!array || array->type != engine::JsonType::Array) return;
     for (const engine::JsonValue& entry : array->items) {
-        if (out.size() >= data::kMaxListSize) {
-            SDL_Log("Challenge table: more than %zu entries in one list; the rest is left out", data::kMaxListSize);
+        if (out.size() >= engine::kMaxListSize) {
+            SDL_Log("Challenge table: more than %zu entries in one list; the rest is left out", engine::kMaxListSize);
             return;
         }
         Challenge record;

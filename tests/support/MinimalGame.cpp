@@ -37,8 +37,15 @@ enum : uint16_t {
     kBadge = 24,
     kDropdown = 25,
     kButton = 26,
-    kDeadIris = 27,
+    kHeadShape = 27,
+    kHolder = 28,
+    kSwingFigure = 29,
+    kTaylorHead = 30,
+    kDeadIris = 31,
 };
+
+// The one customer part of the movie, Taylor's head, in its own colour.
+constexpr uint32_t kHeadColour = 0xd04020;
 
 Place named(uint16_t depth, uint16_t character, const std::string& name, float x = 0, float y = 0) {
     Place p = placeAt(depth, character);
@@ -289,12 +296,29 @@ SwfBuilder minimalGameMovie() {
     movie.tag(labelledSprite(kButton, kBox, {}, 1));
     movie.tag(labelledSprite(kDeadIris, kBox, {}, 6));
 
+    movie.tag(defineShape(kHeadShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, kHeadColour << 8 | 0xff));
+    movie.tag(holderSprite(kHolder, {}));
+    movie.tag(holderSprite(kSwingFigure,
+                           {{"body", kHolder},
+                            {"head", kHolder, 60, 40},
+                            {"eyes", kHolder},
+                            {"mouth", kHolder},
+                            {"neck", kHolder},
+                            {"hair", kHolder},
+                            {"back_hair", kHolder},
+                            {"front_upperarm", kHolder},
+                            {"back_upperarm", kHolder}},
+                           2, {"", "stand"}));
+    movie.tag(holderSprite(kTaylorHead, {{"", kHeadShape, -20, 0}}));
+
     movie.tag(symbolClass({{kLogo, "corvaneLogoMC"},
                            {kSplash, "splashScreenMC"},
                            {kHud, "hudMC"},
                            {kTraining, "trainingMC"},
                            {kDropdown, "badgeDropdownMC"},
                            {kButton, "testButtonMC"},
+                           {kSwingFigure, "customerOneSwingMC"},
+                           {kTaylorHead, "customer_Taylor_head"},
                            {kDeadIris, "deadIrisOut"}}));
     movie.showFrame();
     return movie;
@@ -324,6 +348,7 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"sheets/2x/tilesheet1_solid.png",
          bandsPng(64, {{64, 0}, {64, opaque(kTileOneColour)}, {64, opaque(kTileTwoColour)}})},
         {"shapes/2x/1.png", plainPng(80, 40, kBoxColour)},
+        {"shapes/2x/27.png", plainPng(80, 40, kHeadColour)},
         {"sounds/TitleTrack.wav", quietWav()},
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},

@@ -15,12 +15,15 @@
 //                    (frames "left", "right", "up", "down", "other", "wide")
 //   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
 //   testButtonMC     a 40 x 20 box for tests that need something to click
+//   customerOneSwingMC  the customer figure: empty part holders ("head" at (60, 40)),
+//                    "stand" on frame 2
+//   customer_Taylor_head  a 40 x 20 box of its own colour (0xd04020) at (-20, 0)
 //   deadIrisOut      6 frames: the closing iris of a level
 //
 // Sheets of tile set "tilesheet1": "_bg" 64 x 32 of one colour, "_mg" 96 x 64
 // opaque on its left half, "_solid" (vector art, at 1x and 2x) with tile 1 and
-// tile 2 each of one colour (tile 0 clear). "transition_out_effect" is 100 x 416 of one colour; there is
-// no "transition_in_effect".
+// tile 2 each of one colour (tile 0 clear). "transition_out_effect" is 100 x
+// 416 of one colour; there is no "transition_in_effect".
 //
 // levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
 // room 0 (id 1, the start room) 4 x 4 tiles, and room 1 (id 2) 4 x 4 tiles

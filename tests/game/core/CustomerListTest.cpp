@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -64,43 +65,102 @@ TEST(CustomerRoster, EveryCagedCustomerIsFoundInItsOwnCage) {
     EXPECT_EQ(cages.size(), 26u);
 }
 
-TEST(CustomerRoster, CustomersCarryTheirWeaponSkillAndTuning) {
+TEST(CustomerRoster, CustomersCarryTheirWeaponSkillCageAndTuning) {
+    // Flags: W the weapon changes with the outfit, G the glider part, A the
+    // alternate frame set. Tuning: jump speed, jump gravity, run speed,
+    // momentum cap, skid decay interval and amount, fire interval, muzzle x, y.
+    const struct {
+        const char* homeGame;
+        const char* weaponName;
+        const char* weaponClip;
+        const char* bulletClass;
+        const char* weaponType;
+        const char* specialMove;
+        double unlockLevel, unlockCage;
+        const char* flags;
+        std::array<double, 9> tuning;
+    } roster[] = {
+        {"Dumo Kesto", "Spatula", "spatula", "BulletName", "swing1", "none", -1, -1,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo Kesto", "Spatula", "spatula", "BulletName", "swing1", "none", -1, -1,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo Kesto", "Dog Squeak Toys", "dogtoy", "DogToy", "toss", "none", 1, 1,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 15}},
+        {"Dumo Kesto", "Ear Buds", "headphones", "BulletName", "whip", "none", 1, 2,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo Kesto", "Drumsticks", "clover", "BulletName", "melee", "none", 1, 3,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo Kesto", "Hair Dryer Whip", "hairdryer", "BulletName", "whip", "none", 2, 2,
+         "---", {-25, 2, 8, 8, 1, 0.7, 5, 0, 0}},
+        {"Dumo's Bunnery", "Bananazooka", "bananazooka", "Banana", "bazooka", "none", 2, 3,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Shellhouse!", "Guitar", "guitar", "BulletName", "swing2", "none", 8, 3,
+         "W--", {-24, 2, 8, 8, 1, 1.5, 5, 0, 0}},
+        {"Dumo Kesto", "Pepper Bombs", "pepperjar", "PepperBomb", "toss", "pound", 2, 1,
+         "--A", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Chillery", "Surfboard", "surfboard", "BulletName", "kahuna", "pound", 3, 2,
+         "--A", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Crustery", "Microphone", "microphone", "BulletName", "whip", "pound", 5, 2,
+         "--A", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Chillery", "Karate", "didida", "BulletName", "melee", "walljump", 7, 1,
+         "---", {-25, 2, 9, 8, 1, 1, 5, 0, 0}},
+        {"Dumo Kesto", "Blueberry Shooter", "blueberryshooter", "BlueberryShot", "longgun", "walljump", 7, 3,
+         "---", {-23, 2, 8, 8, 1, 1, 2, 0, 0}},
+        {"Dumo's Crustery", "Gummy Onions", "gummyonion", "GummyOnion", "toss", "walljump", 8, 1,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 15}},
+        {"Dumo Kesto", "Plunger", "plunger", "BulletName", "swing1", "push", 6, 1,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Flappery", "Skateboard", "skateboard", "BulletName", "dazurav", "doublejump", 5, 1,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Bunnery", "Basketball", "basketball", "Basketball", "toss", "doublejump", 5, 3,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Crustery", "Lasso", "lassowhip", "BulletName", "whip", "doublejump", 7, 2,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Shellhouse!", "Money Bag", "moneybag", "BulletName", "swing1", "crawl", 4, 1,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Griddlery", "Rainbow Cookies", "cookie", "Cookie", "toss", "crawl", 4, 3,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 10, 10}},
+        {"Dumo Kesto", "Yo-Yo", "yoyo", "BulletName", "whip", "crawl", 6, 2,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Chillery", "Anchor", "anchorwhip", "BulletName", "whip", "push", 6, 3,
+         "---", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Shellhouse!", "Chili Bombs", "chilican", "ChiliCan", "toss", "push", 8, 2,
+         "--A", {-23, 2, 8, 8, 1, 1, 5, -15, 0}},
+        {"Dumo's Flappery", "Roman Candle", "romancandle", "RomanCandle", "pistol", "glide", 3, 1,
+         "---", {-23, 2, 8, 8, 1, 1, 2, 0, 0}},
+        {"Dumo's Flappery", "Beaker Bombs", "beaker", "Beaker", "toss", "glide", 3, 3,
+         "---", {-23, 2, 8, 8, 1, 1, 5, -15, 0}},
+        {"Dumo's Griddlery", "Balloon Whip", "balloonwhip", "BulletName", "whip", "glide", 4, 2,
+         "--A", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo Kesto", "Pizza Paddle", "paddle", "BulletName", "swing2", "glide", 9, 1,
+         "W--", {-23, 2, 8, 8, 1, 1, 5, 0, 0}},
+        {"Dumo's Shellhouse!", "X-Wand", "xwand", "DadireStar", "swing1", "glide", 10, 1,
+         "-G-", {-19, 1, 7, 7, 1, 0.7, 3, 0, 0}},
+    };
     const CustomerList list(nullptr);
-    const CustomerDataFile& marty = *list.getCustomer(0);
-    EXPECT_EQ(marty.homeGame, "Dumo Kesto");
-    EXPECT_EQ(marty.weaponName, "Spatula");
-    EXPECT_EQ(marty.bulletClass, "BulletName");  // no bullet: the default stays
-    EXPECT_EQ(marty.jumpSpeed, -23);
-    EXPECT_EQ(marty.fireInterval, 5);
-
-    const CustomerDataFile& dadire = *list.getCustomer(27);
-    EXPECT_EQ(dadire.homeGame, "Dumo's Shellhouse!");
-    EXPECT_EQ(dadire.weaponName, "X-Wand");
-    EXPECT_EQ(dadire.bulletClass, "DadireStar");
-    EXPECT_EQ(dadire.weaponType, "swing1");
-    EXPECT_EQ(dadire.specialMove, "glide");
-    EXPECT_TRUE(dadire.gliderPart);
-    EXPECT_FALSE(dadire.altFrameSet);
-    EXPECT_EQ(dadire.jumpSpeed, -19);
-    EXPECT_EQ(dadire.jumpGravity, 1);
-    EXPECT_EQ(dadire.runSpeed, 7);
-    EXPECT_EQ(dadire.momentumCap, 7);
-    EXPECT_EQ(dadire.skidDecayInterval, 1);
-    EXPECT_EQ(dadire.skidDecayAmount, 0.7);
-    EXPECT_EQ(dadire.fireInterval, 3);
-
-    const CustomerDataFile& rico = *list.getCustomer(22);
-    EXPECT_TRUE(rico.altFrameSet);
-    EXPECT_EQ(rico.muzzleOffsetX, -15);
-    EXPECT_EQ(rico.muzzleOffsetY, 0);
-    const CustomerDataFile& yippy = *list.getCustomer(19);
-    EXPECT_EQ(yippy.muzzleOffsetX, 10);
-    EXPECT_EQ(yippy.muzzleOffsetY, 10);
-
-    EXPECT_EQ(list.getSpecialMove(8), "pound");
-    EXPECT_EQ(list.getWeaponType(12), "longgun");
-    EXPECT_EQ(list.getWeaponType(6), "bazooka");
-    EXPECT_EQ(list.getSpecialMove(17), "doublejump");
+    ASSERT_EQ(list.customers.size(), std::size(roster));
+    for (size_t i = 0; i < std::size(roster); ++i) {
+        const CustomerDataFile& customer = *list.getCustomer(double(i));
+        const auto& expected = roster[i];
+        SCOPED_TRACE(customer.name);
+        EXPECT_EQ(customer.homeGame, expected.homeGame);
+        EXPECT_EQ(customer.weaponName, expected.weaponName);
+        EXPECT_EQ(customer.weaponClip, expected.weaponClip);
+        EXPECT_EQ(customer.bulletClass, expected.bulletClass);
+        EXPECT_EQ(customer.weaponType, expected.weaponType);
+        EXPECT_EQ(customer.specialMove, expected.specialMove);
+        EXPECT_EQ(list.getWeaponType(double(i)), expected.weaponType);
+        EXPECT_EQ(list.getSpecialMove(double(i)), expected.specialMove);
+        EXPECT_EQ(customer.unlockLevel, expected.unlockLevel);
+        EXPECT_EQ(customer.unlockCage, expected.unlockCage);
+        const std::string flags = std::string(customer.weaponPerOutfit ? "W" : "-") +
+                                  (customer.gliderPart ? "G" : "-") + (customer.altFrameSet ? "A" : "-");
+        EXPECT_EQ(flags, expected.flags);
+        const std::array<double, 9> tuning{customer.jumpSpeed,    customer.jumpGravity,       customer.runSpeed,
+                                           customer.momentumCap,  customer.skidDecayInterval, customer.skidDecayAmount,
+                                           customer.fireInterval, customer.muzzleOffsetX,     customer.muzzleOffsetY};
+        EXPECT_EQ(tuning, expected.tuning);
+    }
 }
 
 TEST(CustomerRoster, IndexesOutsideTheRosterFindNothing) {

@@ -11,8 +11,8 @@
 #include "Environment.h"
 #include "Fixtures.h"
 #include "Json.h"
-#include "Paths.h"
 #include "SaveFile.h"
+#include "SaveFolder.h"
 #include "SlotSummary.h"
 #include "UserData.h"
 
@@ -49,25 +49,16 @@ const char* const kUserTable = R"({
 }
 )";
 
-fs::path savesDir() { return fs::path(engine::prefDir()) / "saves"; }
+using testsupport::readSaveDocument;
+using testsupport::saveFile;
+using testsupport::savesDir;
 
-fs::path slotFile(const std::string& name) { return savesDir() / (name + ".json"); }
-
-JsonValue readDocument(const std::string& name) {
-    JsonValue document;
-    EXPECT_TRUE(engine::parseJson(testsupport::readText(slotFile(name)), document)) << name;
-    return document;
-}
-
-class SaveSlots : public ::testing::Test {
+class SaveSlots : public testsupport::WithoutSaves {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(engine::prefDir().empty());
-        fs::remove_all(savesDir());
-        fs::create_directories(savesDir());
+        WithoutSaves::SetUp();
         testsupport::writeText(dir.path() / "userdata.json", kUserTable);
     }
-    void TearDown() override { fs::remove_all(savesDir()); }
 
     // User data with the test table's constants.
     std::unique_ptr<UserData> loaded() {
@@ -154,8 +145,8 @@ TEST_F(SaveSlots, OnlyASafeSlotPrefixIsTaken) {
 TEST_F(SaveSlots, ANewGameWritesEveryKeyOfTheSlot) {
     auto user = loaded();
     user->newGame(2, "Ann", "rita");
-    ASSERT_TRUE(fs::exists(slotFile("TestGame_2")));
-    const JsonValue document = readDocument("TestGame_2");
+    ASSERT_TRUE(fs::exists(saveFile("TestGame_2")));
+    const JsonValue document = readSaveDocument("TestGame_2");
     const JsonValue expected = [] {
         JsonValue v;
         EXPECT_TRUE(engine::parseJson(R"({
@@ -318,7 +309,7 @@ TEST_F(SaveSlots, MissingAndOddKeysLoadWithTheirOwnDefaults) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        testsupport::writeText(slotFile("TestGame_3"), test.document);
+        testsupport::writeText(saveFile("TestGame_3"), test.document);
         auto user = loaded();
         user->loadSlot(3);
         test.check(*user);
@@ -328,7 +319,7 @@ TEST_F(SaveSlots, MissingAndOddKeysLoadWithTheirOwnDefaults) {
 TEST_F(SaveSlots, AnEmptySlotStartsANewGameInIt) {
     for (const char* stored : {"", R"({"playerName":""})", R"({"playerName":null,"totalMoney":50})", "[1,2]"}) {
         SCOPED_TRACE(stored);
-        if (*stored) testsupport::writeText(slotFile("TestGame_1"), stored);
+        if (*stored) testsupport::writeText(saveFile("TestGame_1"), stored);
         auto user = loaded();
         user->totalMoney = 99;
         user->loadSlot(1);
@@ -336,8 +327,8 @@ TEST_F(SaveSlots, AnEmptySlotStartsANewGameInIt) {
         EXPECT_EQ(user->characterId, "dumokesto");
         EXPECT_FALSE(user->continuedgame);
         EXPECT_EQ(user->totalMoney, 0);
-        EXPECT_EQ(readDocument("TestGame_1").find("playerName")->text, "Marty");
-        fs::remove(slotFile("TestGame_1"));
+        EXPECT_EQ(readSaveDocument("TestGame_1").find("playerName")->text, "Marty");
+        fs::remove(saveFile("TestGame_1"));
     }
 }
 
@@ -362,7 +353,7 @@ TEST_F(SaveSlots, ACategoryWritesOnlyItsKeys) {
         {"unknown", {}, {"totalMoney", "totalTime", "highScores", "keyCodeJump"}},
         {"all", {"totalMoney", "totalTime", "highScores", "keyCodeJump"}, {}},
     };
-    const JsonValue fresh = readDocument("TestGame_1");
+    const JsonValue fresh = readSaveDocument("TestGame_1");
     for (const auto& test : cases) {
         SCOPED_TRACE(test.category);
         user->saveFile = std::make_unique<engine::SaveFile>("TestGame_1");
@@ -370,7 +361,7 @@ TEST_F(SaveSlots, ACategoryWritesOnlyItsKeys) {
         user->saveFile->save();
         user->trainingflags = {0, 1, 0};
         user->save(test.category);
-        const JsonValue document = readDocument("TestGame_1");
+        const JsonValue document = readSaveDocument("TestGame_1");
         for (const char* key : test.written) EXPECT_NE(*document.find(key), *fresh.find(key)) << key << " not written";
         for (const char* key : test.kept) EXPECT_EQ(*document.find(key), *fresh.find(key)) << key << " written";
         EXPECT_EQ(engine::jsonToNumbers(document.find("trainingflags")), (List{0, 1, 0}));
@@ -387,23 +378,23 @@ TEST_F(SaveSlots, SavingWithoutAnOpenSlotOpensTheCurrentOne) {
     EXPECT_TRUE(log.contains("Saved data was missing for this save.  Generating a new one."));
     EXPECT_TRUE(log.contains("Saved."));
     EXPECT_TRUE(log.contains("Saving (all): "));
-    EXPECT_EQ(readDocument("TestGame_3").find("playerName")->text, "Cy");
+    EXPECT_EQ(readSaveDocument("TestGame_3").find("playerName")->text, "Cy");
 }
 
 TEST_F(SaveSlots, DeletingTheOpenSlotKeepsItsDataForTheNextSave) {
     auto user = loaded();
     user->newGame(2, "Ann", "marty");
     user->deleteSlot(2);
-    EXPECT_FALSE(fs::exists(slotFile("TestGame_2")));
+    EXPECT_FALSE(fs::exists(saveFile("TestGame_2")));
     EXPECT_EQ(user->describeSlot(2), nullptr);
     user->save("time");
-    EXPECT_EQ(readDocument("TestGame_2").find("playerName")->text, "Ann");
+    EXPECT_EQ(readSaveDocument("TestGame_2").find("playerName")->text, "Ann");
     user->deleteSlot(5);  // a slot that never was
-    EXPECT_TRUE(fs::exists(slotFile("TestGame_2")));
+    EXPECT_TRUE(fs::exists(saveFile("TestGame_2")));
 }
 
 TEST_F(SaveSlots, SummariesCountAreasChallengesBadgesAndOutfits) {
-    testsupport::writeText(slotFile("TestGame_1"), R"({"playerName":"Ann","totalMoney":70,"warpCoins":3,
+    testsupport::writeText(saveFile("TestGame_1"), R"({"playerName":"Ann","totalMoney":70,"warpCoins":3,
         "customersUnlocked":[1,0,1,1],"char":2,"style":3,"totalTime":4500,
         "highScores":[100,0,50,0,0,20,0,0,10,5],
         "challengesCompleted":[[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],
@@ -427,7 +418,7 @@ TEST_F(SaveSlots, SummariesCountAreasChallengesBadgesAndOutfits) {
     EXPECT_EQ(summary->percent, "47");
     EXPECT_TRUE(log.contains("Slot 1: Areas: 5/10. Challenges: 49/49. Badges: 0/0. Outfits: 12/48. "));
 
-    testsupport::writeText(slotFile("TestGame_2"), R"({"playerName":"Bo","highScores":[]})");
+    testsupport::writeText(saveFile("TestGame_2"), R"({"playerName":"Bo","highScores":[]})");
     const auto empty = user->describeSlot(2);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->percent, "NaN");
@@ -442,12 +433,12 @@ TEST_F(SaveSlots, DamagedSlotsLoadSoftly) {
     writer->challengesCompleted[0][1] = 1;
     writer->highScores[2] = 123;
     writer->save("all");
-    const std::string whole = testsupport::readText(slotFile("TestGame_1"));
+    const std::string whole = testsupport::readText(saveFile("TestGame_1"));
     ASSERT_GT(whole.size(), 100u);
 
     const auto user = loaded();
     const auto loadDamaged = [&](const std::string& text) {
-        testsupport::writeText(slotFile("TestGame_1"), text);
+        testsupport::writeText(saveFile("TestGame_1"), text);
         user->loadSlot(1);
         // Either the damaged document still names a player, or the slot
         // became a new game, saved at once; both leave a slot that loads.

@@ -1,15 +1,22 @@
-// The challenge table and the questions the HUD and the menus ask of it.
+// The challenge manager: the challenge table read into challenges and badges,
+// the questions of the HUD and the menus, the tallies, the dropdown that
+// announces a completion, and the grouping of amounts.
 #include "ChallengeManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "Environment.h"
+#include "DataManager.h"
 #include "Fixtures.h"
+#include "LoadedGame.h"
+#include "LogCapture.h"
+#include "MinimalGame.h"
+#include "MovieClip.h"
 
 using dumoGame::managers::ChallengeManager;
 using dumoGame::managers::formatWithCommas;
+using testsupport::LoadedGame;
 using testsupport::LogCapture;
 
 namespace {
@@ -122,7 +129,11 @@ TEST_F(ChallengeTable, AFailedReloadKeepsTheListsAndASuccessfulOneReplacesThem) 
         EXPECT_TRUE(log.contains("Cannot read " + path("missing.json") + " (import the game again)"));
     }
     testsupport::writeText(dir.path() / "broken.json", std::string(kTable).substr(0, 200));
-    EXPECT_FALSE(manager.loadChallenges(path("broken.json")));
+    {
+        LogCapture log;
+        EXPECT_FALSE(manager.loadChallenges(path("broken.json")));
+        EXPECT_TRUE(log.lines().empty()) << "a table that does not parse fails silently";
+    }
     EXPECT_EQ(manager.challenges.size(), 6u);
     EXPECT_EQ(manager.badges.size(), 3u);
 
@@ -184,4 +195,126 @@ TEST(NumberGrouping, CommasGoBetweenGroupsOfThreeDigits) {
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
     };
     for (const auto& test : cases) EXPECT_EQ(formatWithCommas(test.value), test.text) << test.value;
+}
+
+TEST(ChallengeManager, ReadsChallengesAndBadgesInFileOrder) {
+    LoadedGame game;
+    ChallengeManager& challenges = *game.root->challengeManager;
+    testsupport::writeText(game.dir.path() / "more.json", R"({
+"challenges": [
+  {"args": [2,1,"timetrial",{"title":"Quick","targetAmount":900}]},
+  {"args": [2,2,"coins"]},
+  {"new": "Challenge"},
+  {"args": [2,3,"coins",{"title":"Coins","rewardMoney":true,"showTally":1}], "extra": 1}
+],
+"badges": [{"args": [-1,1,"tagged",{"title":"First"}]}, {"args": []}]
+})");
+    ASSERT_TRUE(challenges.loadChallenges((game.dir.path() / "more.json").string()));
+    ASSERT_EQ(challenges.challenges.size(), 4u);
+    EXPECT_EQ(challenges.challenges[0].targetAmount, 900);
+    EXPECT_EQ(challenges.challenges[1].type, "") << "three arguments: a default record";
+    EXPECT_EQ(challenges.challenges[1].world, -1);
+    EXPECT_EQ(challenges.challenges[2].world, -1);
+    EXPECT_EQ(challenges.challenges[3].title, "Coins");
+    EXPECT_EQ(challenges.challenges[3].rewardMoney, 1);
+    EXPECT_TRUE(challenges.challenges[3].showTally);
+    EXPECT_EQ(challenges.challenges[3].skillNeeded, "") << "a coin challenge without a skill has none";
+    ASSERT_EQ(challenges.badges.size(), 2u);
+    EXPECT_EQ(challenges.badges[0].title, "First");
+    EXPECT_EQ(challenges.badges[0].args, nullptr) << "the arguments are not kept";
+
+    EXPECT_EQ(challenges.getTitle(2, 1, 0), "Quick") << "a world above -1 ignores the index";
+    EXPECT_EQ(challenges.getTitle(-1, -1, 0), "First");
+    EXPECT_EQ(challenges.getTitle(-1, -1, 2), "");
+    EXPECT_EQ(challenges.getTitle(-1, -1, -0.5), "First") << "truncated";
+    EXPECT_EQ(challenges.getTitle(-1, -1, -1), "");
+    EXPECT_EQ(challenges.getReward(2, 3, -1), 1);
+    EXPECT_EQ(challenges.getTargetText(2, 1), "900");
+    EXPECT_EQ(challenges.getType(2, 1), "timetrial");
+    EXPECT_EQ(challenges.getUpgradeType(2, 3), "");
+    EXPECT_EQ(challenges.getUpgradeType(-1, 1), "");
+}
+
+// Slides in for 34 steps, holds from counter 1 to 150, slides out for 34,
+// then shows the next announcement: challenges before badges.
+TEST(ChallengeManager, AnnouncesCompletionsOneAfterAnother) {
+    LoadedGame game;
+    game.root->dataManager->levelNumber = 0;
+    ChallengeManager& challenges = *game.root->challengeManager;
+    challenges.badgeQueue.push_back(1);
+    challenges.challengeQueue = {6, 4};
+    challenges.checkForDisplayingDropdown();
+    engine::MovieClip* dropdown = challenges.dropdown;
+    ASSERT_NE(dropdown, nullptr);
+    EXPECT_EQ(challenges.dropdownKind, "challenge");
+    EXPECT_EQ(dropdown->x, 188);
+    EXPECT_EQ(dropdown->y, -81);
+    EXPECT_EQ(testsupport::textOf(*dropdown->getChildByName("challenge"), "title_txt"), "Collect the coins");
+    EXPECT_EQ(testsupport::textOf(*dropdown->getChildByName("challenge"), "number_txt"), "6");
+    EXPECT_FALSE(dropdown->getChildByName("badge")->visible);
+    challenges.checkForDisplayingDropdown();
+    EXPECT_EQ(challenges.dropdown, dropdown) << "one at a time";
+
+    int slideIn = 0;
+    while (challenges.dropdownCounter == 0 && slideIn < 100) {
+        challenges.update();
+        ++slideIn;
+    }
+    EXPECT_EQ(slideIn, 34);
+    EXPECT_EQ(dropdown->y, 0);
+    int held = 0;
+    while (challenges.dropdownCounter < challenges.holdFrames) {
+        challenges.update();
+        ++held;
+    }
+    EXPECT_EQ(held, 149);
+    for (int step = 0; step < 34 && challenges.dropdown == dropdown; ++step) challenges.update();
+    ASSERT_NE(challenges.dropdown, dropdown);
+    EXPECT_EQ(challenges.challengeQueue, std::vector<double>{4});
+    EXPECT_EQ(testsupport::textOf(*challenges.dropdown->getChildByName("challenge"), "title_txt"), "Find the specials");
+
+    // A click during the hold: the slide-out starts at the second update after it.
+    while (challenges.dropdownCounter == 0) challenges.update();
+    challenges.dropdown->onClick();
+    challenges.update();
+    const float y = challenges.dropdown->y;
+    challenges.update();
+    EXPECT_LT(challenges.dropdown->y, y);
+}
+
+TEST(ChallengeManager, ABadgeShowsItsPictureAndReward) {
+    LoadedGame game;
+    ChallengeManager& challenges = *game.root->challengeManager;
+    challenges.badgeQueue.push_back(1);
+    challenges.checkForDisplayingDropdown();
+    ASSERT_NE(challenges.dropdown, nullptr);
+    EXPECT_EQ(challenges.dropdownKind, "badge");
+    const engine::MovieClip* panel = challenges.dropdown->getChildByName("badge")->getChildByName("panel");
+    EXPECT_EQ(testsupport::textOf(*panel, "title_txt"), "Onion Peeler");
+    EXPECT_EQ(testsupport::textOf(*panel, "description_txt"), "Defeat 10 onions.");
+    const std::string reward = testsupport::textOf(*panel, "reward_txt");
+    const std::string points = testsupport::textOf(*panel, "points_txt");
+    EXPECT_NE(reward.find("2,500"), std::string::npos) << reward;
+    EXPECT_NE(points.find("2500"), std::string::npos) << points;
+    EXPECT_EQ(panel->getChildByName("thumb")->currentFrame, 1);
+    EXPECT_FALSE(challenges.dropdown->getChildByName("challenge")->visible);
+}
+
+TEST(ChallengeManager, EachAnnouncementPlaysTheStarSound) {
+    auto files = testsupport::minimalGameFiles();
+    files.erase("sounds/getstar.wav.wav");  // a missing sound is reported by name
+    LoadedGame game(files);
+    ChallengeManager& challenges = *game.root->challengeManager;
+    for (const char* kind : {"challenge", "badge"}) {
+        SCOPED_TRACE(kind);
+        const LogCapture log;
+        (std::string(kind) == "badge" ? challenges.badgeQueue : challenges.challengeQueue).push_back(1);
+        challenges.checkForDisplayingDropdown();
+        ASSERT_NE(challenges.dropdown, nullptr);
+        EXPECT_TRUE(log.contains("Error Playing Sound: getstar.wav."));
+        game.root->overlayLayer->detach(challenges.dropdown);
+        challenges.dropdown = nullptr;
+        challenges.challengeQueue.clear();
+        challenges.badgeQueue.clear();
+    }
 }
