@@ -11,7 +11,8 @@ class GameRoot;
 
 class Camera {
 public:
-    // Registers the camera with the root's level view.
+    // Registers the camera with the root's level view. A camera made without
+    // a root keeps to itself (it touches no play state, view or player).
     explicit Camera(GameRoot* gameRoot);
 
     // One step toward a point (the player); snap jumps there.
@@ -25,6 +26,10 @@ public:
     void lockTo(double tileX, double tileY, bool freeze);
     // Releases the lock; the view eases back to the player.
     void unlock();
+    // One tick of a running shake.
+    void shakeStep();
+    // Keeps a view centre inside the bounds; the minimum wins in a small room.
+    void clampToBounds(double& pointX, double& pointY) const;
 
     GameRoot* root;
     double x = 240;  // the view centre now

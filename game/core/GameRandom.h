@@ -6,4 +6,8 @@ namespace dumoGame {
 // when it is set, so that a seeded run repeats itself.
 double gameRandom();
 
+// Seeds the generator again as its first use does, from DK_SEED or the random
+// device. For tests, which need repeatable numbers within one process.
+void reseedGameRandom();
+
 }  // namespace dumoGame

@@ -1,18 +1,26 @@
 #include "GameRootAdapter.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
 #include <SDL3/SDL_log.h>
 
+#include "BulletManager.h"
 #include "Camera.h"
 #include "CustomerChar.h"
 #include "CustomerList.h"
 #include "DataManager.h"
+#include "EffectManager.h"
+#include "EnemyManager.h"
 #include "GameHUD.h"
 #include "GameRoot.h"
+#include "ItemManager.h"
+#include "LevelTrace.h"
 #include "LevelView.h"
 #include "Numbers.h"
+#include "ObjectManager.h"
+#include "PlayState.h"
 #include "RenderContext.h"
 #include "Room.h"
 #include "SoundManager.h"
@@ -29,26 +37,6 @@ void notYetBuilt(const char* operation) {
     static std::set<std::string> told;
     if (told.insert(operation).second)
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: not built yet in this version of the game", operation);
-}
-
-// The doors of the current room, one line each, and its ladder cells.
-std::vector<std::string> roomLayoutTrace(const GameRoot& root) {
-    const data::Room* room = root.dataManager->currentRoom;
-    if (!room) return {};
-    std::vector<std::string> lines;
-    for (const std::vector<double>& door : room->doorArray) {
-        std::string line = "DOOR ";
-        for (const double number : door) line += engine::numberToString(number) + " ";
-        lines.push_back(std::move(line));
-    }
-    std::string ladders = "LADDERS ";
-    if (root.tileManager)
-        for (size_t row = 0; row < room->tileArray.size(); ++row)
-            for (size_t col = 0; col < room->tileArray[row].size(); ++col)
-                if (root.tileManager->getTile(double(col), double(row), "ladder") > 0)
-                    ladders += std::to_string(col) + "," + std::to_string(row) + " ";
-    lines.push_back(std::move(ladders));
-    return lines;
 }
 
 }  // namespace
@@ -123,7 +111,13 @@ void GameRootAdapter::processOutcome() {
     if (root_->pendingOutcome != 0) notYetBuilt("Level outcomes");
 }
 
-void GameRootAdapter::beginLevelStep() { notYetBuilt("The level step"); }
+void GameRootAdapter::beginLevelStep() {
+    if (Camera* camera = root_->camera.get()) {
+        camera->previousX = camera->x;
+        camera->previousY = camera->y;
+    }
+    if (root_->levelView) root_->levelView->updateTransition();
+}
 
 std::array<int32_t, 6> GameRootAdapter::keyBindings() const {
     const data::UserData& user = *root_->userData;
@@ -131,13 +125,33 @@ std::array<int32_t, 6> GameRootAdapter::keyBindings() const {
             engine::toInt(user.keyCodeDown), engine::toInt(user.keyCodeJump), engine::toInt(user.keyCodeAttack)};
 }
 
-void GameRootAdapter::playLevelStep(const engine::InputFlags&) { notYetBuilt("The level step"); }
+void GameRootAdapter::playLevelStep(const engine::InputFlags& input) {
+    PlayState* play = root_->playState.get();
+    if (!play) return;
+    if ((input[0] && !play->inputLeft) || (input[1] && !play->inputRight)) play->onSidePressed();
+    play->inputLeft = input[0];
+    play->inputRight = input[1];
+    play->inputUp = input[2];
+    play->inputDown = input[3];
+    play->inputJump = input[4];
+    play->inputAttack = input[5];
+    // Every actor is drawn between where it was before this step and where it ends.
+    const auto keepPosition = [](models::Character* actor) {
+        if (!actor) return;
+        actor->prevX = actor->x;
+        actor->prevY = actor->y;
+    };
+    keepPosition(root_->player.get());
+    if (root_->enemyManager) std::ranges::for_each(root_->enemyManager->liveList, keepPosition);
+    if (root_->objectManager) std::ranges::for_each(root_->objectManager->liveList, keepPosition);
+    if (root_->itemManager) std::ranges::for_each(root_->itemManager->liveList, keepPosition);
+    if (root_->effectManager) std::ranges::for_each(root_->effectManager->liveList, keepPosition);
+    if (root_->bulletManager) std::ranges::for_each(root_->bulletManager->liveList, keepPosition);
+    play->update();
+}
 
 std::vector<std::string> GameRootAdapter::traceLines(int32_t step) const {
-    std::vector<std::string> lines;
-    if (step == 1) lines = roomLayoutTrace(*root_);
-    notYetBuilt("The level trace of the player, the camera and the actors");
-    return lines;
+    return levelTrace(*root_, step);
 }
 
 bool GameRootAdapter::wantsTextInput() const { return bool(root_->textInputHandler); }
@@ -175,7 +189,9 @@ void GameRootAdapter::setWidescreenExtra(float extra) {
     if (root_->levelView) root_->levelView->widescreenExtra = extra;
 }
 
-void GameRootAdapter::renderLevel(float, bool) { notYetBuilt("Drawing the level"); }
+void GameRootAdapter::renderLevel(float alpha, bool interpolate) {
+    if (root_->levelView) root_->levelView->render(alpha, interpolate);
+}
 
 void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     engine::RenderContext context{root_->renderer, root_->symbols, root_->shapes, root_->text, interpolate,

@@ -1,10 +1,66 @@
 #include "LevelView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <SDL3/SDL_log.h>
 #include <SDL3/SDL_render.h>
 
+#include "BitmapManager.h"
+#include "Bullet.h"
+#include "BulletManager.h"
+#include "Camera.h"
+#include "CharacterBlitter.h"
+#include "CustomerChar.h"
+#include "DataManager.h"
+#include "Effect.h"
+#include "EffectManager.h"
+#include "Enemy.h"
+#include "EnemyManager.h"
+#include "GameHUD.h"
+#include "GameItem.h"
+#include "GameObject.h"
+#include "GameRoot.h"
+#include "ItemManager.h"
 #include "MovieClip.h"
+#include "ObjectManager.h"
+#include "PlayState.h"
+#include "RenderContext.h"
+#include "Room.h"
+#include "SheetStore.h"
+#include "SymbolLibrary.h"
 
 namespace dumoGame {
+
+namespace {
+
+// The stage the game was made for, in view units, and its tile window.
+constexpr double kStageWidth = 700;
+constexpr double kHalfCols = 11;  // floor(23 / 2)
+constexpr double kHalfRows = 6;   // floor(13 / 2)
+// No area drawing from a level file covers more cells than this across or down.
+constexpr double kMaxAreaCells = 4096;
+
+engine::Sheet* sheetAt(const std::vector<engine::Sheet*>& sheets, double index) {
+    if (!(index >= 0) || index >= static_cast<double>(sheets.size())) return nullptr;
+    return sheets[static_cast<std::size_t>(index)];
+}
+
+void fillRect(SDL_Renderer* renderer, double x, double y, double width, double height) {
+    if (width <= 0 || height <= 0) return;
+    const SDL_FRect rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                         static_cast<float>(height)};
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+// A remainder that is never negative.
+double wrap(double value, double period) {
+    double rest = std::fmod(value, period);
+    if (rest < 0) rest += period;
+    return rest;
+}
+
+}  // namespace
 
 LevelView::LevelView(GameRoot* gameRoot) : root(gameRoot) {}
 
@@ -13,5 +69,576 @@ LevelView::~LevelView() {
 }
 
 void LevelView::setCamera(Camera* viewCamera) { camera = viewCamera; }
+
+engine::SheetStore* LevelView::sheetStore() const {
+    return root && root->bitmapManager ? root->bitmapManager->sheets : nullptr;
+}
+
+void LevelView::updateTransition() {
+    previousAutoScroll = autoScroll;
+    autoScroll += autoScrollStep;
+    previousTransitionX = transitionX;
+    if (transitionIn || transitionOut) {
+        transitionX += transitionStep;
+        if (transitionX > viewWidth) {
+            if (transitionIn) {
+                transitionIn = false;
+            } else {
+                transitionOut = false;
+                PlayState* play = root->playState.get();
+                if (play && play->doorPending) {
+                    play->doorPending = false;
+                    root->changeRoom(play->doorRoom, play->doorIndex, play->doorA, play->doorB, play->doorOffsetX,
+                                     play->doorOffsetY);
+                }
+            }
+        }
+    }
+    if (!irisClip) return;
+    irisClip->advanceFrame();
+    if (irisClip->currentFrame != static_cast<int32_t>(irisClip->timeline->frameCount) - 1) return;
+    irisClip.reset();
+    const bool finished = root->player && root->player->levelFinished;
+    const double level = root->dataManager ? root->dataManager->levelNumber : 0;
+    if (finished && level != 99) {
+        SDL_Log("Should Beat Level:");
+        root->beatLevel();
+    } else if (finished) {
+        SDL_Log("Should Show Outro");
+    } else {
+        SDL_Log("Should Die");
+        root->requestDeath();
+    }
+}
+
+void LevelView::startTransition(const std::string& name) {
+    if (name != "in" && name != "out") {
+        previousTransitionX = transitionX;
+        return;
+    }
+    (name == "in" ? transitionIn : transitionOut) = true;
+    engine::SheetStore* sheets = sheetStore();
+    const engine::Sheet* wipe = sheets ? sheets->get(transitionSheetName(name == "in")) : nullptr;
+    // The wipe starts just left of the view.
+    transitionX = -static_cast<double>(wipe ? wipe->width : 0.0f);
+    previousTransitionX = transitionX;
+}
+
+const char* LevelView::transitionSheetName(bool in) { return in ? "transition_in_effect" : "transition_out_effect"; }
+
+void LevelView::startDeathIris(double atX, double atY) {
+    SDL_Log("Start Main Irising Out");
+    if (irisClip || !root->symbols) return;
+    for (const engine::SymbolExport& entry : root->symbols->exports) {
+        if (entry.name != "deadIrisOut") continue;
+        if (const engine::Timeline* timeline = root->symbols->findTimeline(entry.id))
+            irisClip = std::make_unique<engine::MovieClip>(root->symbols, timeline);
+    }
+    if (!irisClip) return;
+    if (atX == -1 && root->player) {
+        irisX = root->player->x - scrollX;
+        irisY = root->player->y - scrollY;
+    } else {
+        irisX = atX - scrollX;
+        irisY = atY - scrollY;
+    }
+    irisClip->gotoFrame(0, true);
+}
+
+void LevelView::resetForRoom() {
+    const double tileSet = root->dataManager ? root->dataManager->tileset : 0;
+    managers::BitmapManager* bitmaps = root->bitmapManager.get();
+    tileSheet = bitmaps ? bitmaps->getTilesheet(tileSet) : nullptr;
+    roomCols = roomRows = 0;
+    if (root->dataManager && root->dataManager->currentRoom) {
+        const auto& grid = root->dataManager->currentRoom->tileArray;
+        roomRows = static_cast<double>(grid.size());
+        roomCols = grid.empty() ? 0 : static_cast<double>(grid.front().size());
+    }
+    roomWidth = roomCols * tileSize;
+    roomHeight = roomRows * tileSize;
+    spriteQueue.clear();
+    // The backgrounds are taken once per view.
+    if (bitmaps && !farBackground) farBackground = bitmaps->getTilesheetBg(tileSet);
+    if (bitmaps && !background) background = bitmaps->getTilesheetMg(tileSet);
+    scrollX = scrollY = 0;
+}
+
+void LevelView::setCorner(double cornerX, double cornerY) {
+    firstCol = std::floor(cornerX / tileSize);
+    lastCol = firstCol + visibleCols;
+    firstRow = std::floor(cornerY / tileSize);
+    lastRow = firstRow + visibleRows;
+    scrollX = cornerX;
+    scrollY = cornerY;
+}
+
+void LevelView::computeVisibleTiles() {
+    if (interpolating) {
+        setCorner(cameraX - kHalfCols * tileSize, cameraY - kHalfRows * tileSize);
+    } else if (camera) {
+        setCorner(std::floor(camera->x - kHalfCols * tileSize), std::floor(camera->y - kHalfRows * tileSize));
+    }
+}
+
+bool LevelView::isOnScreen(const models::Character* actor) const {
+    const double m = margin;
+    if (firstCol - m > actor->col + actor->widthInTiles - 0.5) return false;
+    if (actor->col > lastCol + m) return false;
+    if (actor->row < firstRow - m) return false;
+    if (actor->row - (actor->heightInTiles - 0.5) > lastRow + m) return false;
+    return true;
+}
+
+double LevelView::interpolatedX(const models::Character* actor) const {
+    return actor->prevX + (actor->x - actor->prevX) * alpha;
+}
+
+double LevelView::interpolatedY(const models::Character* actor) const {
+    return actor->prevY + (actor->y - actor->prevY) * alpha;
+}
+
+void LevelView::drawQuad(double x1, double y1, double x2, double y2, double thickness, std::uint32_t colour) {
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (!(length > 0) || !root->renderer) return;
+    const double scale = thickness / 2 / length;
+    const float nx = static_cast<float>(-(y2 - y1) * scale);
+    const float ny = static_cast<float>((x2 - x1) * scale);
+    const SDL_FColor tint{((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
+                          1.0f};
+    const float ax = static_cast<float>(x1), ay = static_cast<float>(y1);
+    const float bx = static_cast<float>(x2), by = static_cast<float>(y2);
+    const SDL_Vertex corners[4] = {{{ax + nx, ay + ny}, tint, {0, 0}},
+                                   {{ax - nx, ay - ny}, tint, {0, 0}},
+                                   {{bx - nx, by - ny}, tint, {0, 0}},
+                                   {{bx + nx, by + ny}, tint, {0, 0}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(root->renderer, nullptr, corners, 4, indices, 6);
+}
+
+void LevelView::queueSprite(engine::Sheet* sheet, double srcX, double srcY, double width, double height, double atX,
+                            double atY) {
+    spriteQueue.push_back({sheet, srcX, srcY, width, height, atX, atY});
+}
+
+void LevelView::render(float frameAlpha, bool interpolate) {
+    if (!camera || !root->renderer) return;
+    if (interpolate) {
+        autoScrollNow = previousAutoScroll + (autoScroll - previousAutoScroll) * frameAlpha;
+        cameraX = camera->previousX + (camera->x - camera->previousX) * frameAlpha;
+        cameraY = camera->previousY + (camera->y - camera->previousY) * frameAlpha;
+    } else {
+        cameraX = camera->x;
+        cameraY = camera->y;
+        autoScrollNow = autoScroll;
+        frameAlpha = 1;
+    }
+    interpolating = interpolate;
+    alpha = frameAlpha;
+    const double cornerX =
+        interpolate ? cameraX - kHalfCols * tileSize : std::floor(camera->x - kHalfCols * tileSize);
+    const double cornerY =
+        interpolate ? cameraY - kHalfRows * tileSize : std::floor(camera->y - kHalfRows * tileSize);
+    setCorner(cornerX, cornerY);
+    const double stageFirstCol = firstCol;
+    const double stageLastCol = lastCol;
+    widescreenOffset = 0;
+    if (widescreenExtra > 0) {
+        const double wide = 2 * widescreenExtra + kStageWidth;
+        viewWidth = wide;
+        // A room wider than the view scrolls inside it; a narrower one is centred.
+        scrollX = roomWidth > wide ? std::clamp(cornerX - widescreenExtra, 0.0, roomWidth - wide)
+                                   : (roomWidth - wide) / 2;
+        widescreenOffset = cornerX - scrollX;
+        firstCol = std::floor(scrollX / tileSize);
+        lastCol = firstCol + std::ceil(wide / tileSize);
+    }
+
+    drawFarBackground();
+    drawMiddleBackground();
+    drawTiles();
+
+    drawEffects(false);
+    drawObjects(false);
+    drawItems(false);
+    drawEnemies(false);
+    const models::characters::CustomerChar* player = root->player.get();
+    const bool hasSprites = player && player->blitter;
+    if (hasSprites && player->riding && player->ridingObject && player->ridingObject->inFront) {
+        drawObjects(true);
+        drawPlayer();
+    } else {
+        if (hasSprites) drawPlayer();
+        drawObjects(true);
+    }
+    drawEnemies(true);
+    drawEffects(true);
+    drawItems(true);
+    drawBullets();
+
+    drawTransition();
+    SDL_Renderer* renderer = root->renderer;
+    if (whiteFlash) {
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        fillRect(renderer, 0, 0, viewWidth, viewHeight);
+        whiteFlash = false;
+    }
+    if (irisClip || root->hud) {
+        engine::RenderContext context;
+        context.renderer = renderer;
+        context.library = root->symbols;
+        context.shapes = root->shapes;
+        context.text = root->text;
+        if (irisClip) {
+            engine::Affine at;
+            at.tx = static_cast<float>(widescreenOffset + irisX);
+            at.ty = static_cast<float>(irisY);
+            irisClip->render(context, at, engine::ColorTransform{});
+            if (widescreenExtra > 0) {
+                // Outside the stage the iris has nothing to show: the strips go black.
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                fillRect(renderer, 0, 0, widescreenOffset, viewHeight);
+                fillRect(renderer, widescreenOffset + kStageWidth, 0, viewWidth - widescreenOffset - kStageWidth,
+                         viewHeight);
+            }
+        }
+        if (root->hud) root->hud->render(context, widescreenExtra);
+    }
+
+    // The game logic keeps the window of the 700-unit stage.
+    scrollX = cornerX;
+    viewWidth = kStageWidth;
+    firstCol = stageFirstCol;
+    lastCol = stageLastCol;
+    interpolating = false;
+}
+
+double LevelView::backgroundScroll() const {
+    const bool drifting = root->dataManager && root->dataManager->isLevel9();
+    return scrollX + (drifting ? autoScrollNow : 0);
+}
+
+void LevelView::drawFarBackground() {
+    SDL_Renderer* renderer = root->renderer;
+    SDL_SetRenderDrawColor(renderer, 255, 204, 0, 255);
+    fillRect(renderer, 0, 0, viewWidth, viewHeight);
+    engine::SheetStore* sheets = sheetStore();
+    if (!farBackground || !sheets || farBackground->width < 1) return;
+    const double w = farBackground->width;
+    const double h = farBackground->height;
+    double a = backgroundScroll() * 0.125;
+    if (!interpolating) a = std::floor(a + 0.5);
+    if (w < a) a = std::fmod(a, w);
+    double e = w - a;
+    if (widescreenExtra > 0) e = wrap(e, w);
+    // The image wraps horizontally, shifted left by a.
+    drawSheet(*sheets, *farBackground, 0, 0, w - e, h, e, 0);
+    if (e > 0) drawSheet(*sheets, *farBackground, w - e, 0, e, h, 0, 0);
+    if (widescreenExtra <= 0) return;
+    for (; e < viewWidth; e += w) drawSheet(*sheets, *farBackground, 0, 0, w, h, e, 0);
+}
+
+void LevelView::drawMiddleBackground() {
+    engine::SheetStore* sheets = sheetStore();
+    if (!background || !sheets || background->width < 1) return;
+    const double w = background->width;
+    const double h = background->height;
+    const double a = backgroundScroll();
+    if (backgroundMode == "static") {
+        drawSheet(*sheets, *background, 0, 0, w, h, widescreenOffset, 0);
+        return;
+    }
+    double s = 0;
+    if (backgroundMode == "attached" || (backgroundMode == "scroll" && backgroundParallax == 0)) {
+        s = std::fmod(a, w);
+    } else if (backgroundMode == "scroll") {
+        s = a / backgroundParallax;
+        if (!interpolating) s = std::floor(s + 0.5);
+        if (s > w) s = std::fmod(s, w);
+    } else {
+        return;
+    }
+    double l = w - s;
+    if (widescreenExtra > 0) l = wrap(l, w);
+    // The image rises slower than the room and meets its bottom edge with the room's.
+    const double ratio = std::min(scrollY / std::max(viewHeight, roomHeight - viewHeight), 1.0);
+    double t = (roomHeight - h) * ratio - scrollY;
+    if (!interpolating) t = std::floor(t);
+    drawSheet(*sheets, *background, 0, 0, w - l, h - t, l, t);
+    if (l > 0) drawSheet(*sheets, *background, w - l, 0, l, h - t, 0, t);
+    if (t > 0) {
+        drawSheet(*sheets, *background, 0, h - t, w - l, t, l, 0);
+        if (l > 0) drawSheet(*sheets, *background, w - l, h - t, l, t, 0, 0);
+    }
+    if (widescreenExtra <= 0) return;
+    for (; l < viewWidth; l += w) {
+        drawSheet(*sheets, *background, 0, 0, w, h, l, t);
+        drawSheet(*sheets, *background, 0, 0, w, h, l, t - h);
+    }
+}
+
+void LevelView::drawSheet(const engine::SheetStore& sheets, const engine::Sheet& sheet, double srcX, double srcY,
+                          double width, double height, double atX, double atY) {
+    sheets.drawRegion(sheet, static_cast<float>(srcX), static_cast<float>(srcY), static_cast<float>(width),
+                      static_cast<float>(height), static_cast<float>(atX), static_cast<float>(atY));
+}
+
+void LevelView::drawTiles() {
+    engine::SheetStore* sheets = sheetStore();
+    if (!tileSheet || !tileSheet->texture || !sheets) return;
+    SDL_Renderer* renderer = root->renderer;
+    const float scale = tileSheet->scale;
+    if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth)) {
+        SDL_DestroyTexture(tileTarget);
+        tileTarget = nullptr;
+    }
+    if (!tileTarget) {
+        tileTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                       static_cast<int>((viewWidth + 2) * scale),
+                                       static_cast<int>((viewHeight + 2) * scale));
+        if (!tileTarget) return;
+        SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
+        SDL_SetTextureScaleMode(tileTarget, SDL_SCALEMODE_LINEAR);
+        tileTargetScale = scale;
+        tileTargetWidth = viewWidth;
+    }
+    // The layer is built on whole pixels and shifted by the fractional scroll,
+    // so that tiles never show seams.
+    const double bx = std::floor(scrollX);
+    const double by = std::floor(scrollY);
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
+    float previousScaleX = 1, previousScaleY = 1;
+    SDL_GetRenderScale(renderer, &previousScaleX, &previousScaleY);
+    SDL_SetRenderTarget(renderer, tileTarget);
+    SDL_SetRenderScale(renderer, scale, scale);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_NEAREST);
+    if (root->dataManager && root->dataManager->currentRoom) {
+        const auto& grid = root->dataManager->currentRoom->tileArray;
+        const double lastRowShown =
+            std::min(std::floor((by + viewHeight - 1) / tileSize), static_cast<double>(grid.size()) - 1);
+        for (double row = std::max(0.0, std::floor(by / tileSize)); row <= lastRowShown; ++row) {
+            const auto& cells = grid[static_cast<std::size_t>(row)];
+            const double lastColShown =
+                std::min(std::floor((bx + viewWidth - 1) / tileSize), static_cast<double>(cells.size()) - 1);
+            for (double col = std::max(0.0, std::floor(bx / tileSize)); col <= lastColShown; ++col) {
+                // A cell stacks its tiles in drawing order.
+                for (double tile : cells[static_cast<std::size_t>(col)]) {
+                    const double sheetRow = std::floor(tile / tilesPerSheetRow);
+                    drawSheet(*sheets, *tileSheet, (tile - sheetRow * tilesPerSheetRow) * tileSize,
+                              sheetRow * tileSize, tileSize, tileSize, col * tileSize - bx, row * tileSize - by);
+                }
+            }
+        }
+    }
+    SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_LINEAR);
+    for (const QueuedSprite& decal : spriteQueue)
+        if (decal.sheet)
+            drawSheet(*sheets, *decal.sheet, decal.srcX, decal.srcY, decal.width, decal.height, decal.x - bx,
+                      decal.y - by);
+    SDL_SetRenderTarget(renderer, previousTarget);
+    SDL_SetRenderScale(renderer, previousScaleX, previousScaleY);
+    const SDL_FRect from{0, 0, static_cast<float>((viewWidth + 1) * scale),
+                         static_cast<float>((viewHeight + 1) * scale)};
+    const SDL_FRect to{static_cast<float>(bx - scrollX), static_cast<float>(by - scrollY),
+                       static_cast<float>(viewWidth + 1), static_cast<float>(viewHeight + 1)};
+    SDL_RenderTexture(renderer, tileTarget, &from, &to);
+}
+
+void LevelView::drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset) {
+    engine::SheetStore* sheets = sheetStore();
+    if (!sheets || !(actor.sheetColumns > 0)) return;
+    const double sheetRow = std::floor(actor.frame / actor.sheetColumns);
+    double atX = interpolatedX(&actor) - (actor.anchorX - actor.cellCenterX) - scrollX - actor.cellWidth / 2;
+    double atY = interpolatedY(&actor) - (actor.anchorY - actor.cellCenterY) - scrollY - actor.cellHeight / 2;
+    if (!interpolating) {
+        atX = std::floor(atX);
+        atY = std::floor(atY);
+    }
+    drawSheet(*sheets, sheet, (actor.frame - sheetRow * actor.sheetColumns) * actor.cellWidth,
+              sheetRow * actor.cellHeight + rowOffset, actor.cellWidth, actor.cellHeight, atX, atY);
+}
+
+void LevelView::drawEffects(bool front) {
+    if (!root->effectManager) return;
+    for (models::Effect* effect : root->effectManager->liveList) {
+        if (!effect || effect->inFront != front || !effect->isOnScreen()) continue;
+        if (const engine::Sheet* sheet = effect->getSheet()) drawActor(*sheet, *effect, effect->sheetOffsetY);
+    }
+}
+
+void LevelView::drawEnemies(bool front) {
+    if (!root->enemyManager) return;
+    for (models::Enemy* enemy : root->enemyManager->liveList) {
+        if (!enemy || enemy->inFront != front || !enemy->isOnScreen()) continue;
+        const engine::Sheet* sheet = sheetAt(root->enemyManager->sheetList, enemy->sheetIndex);
+        if (!sheet) continue;
+        enemy->drawExtras();
+        drawActor(*sheet, *enemy, enemy->facing == -1 ? enemy->sheetOffsetY : 0);
+    }
+}
+
+void LevelView::drawItems(bool front) {
+    if (!root->itemManager) return;
+    for (models::GameItem* item : root->itemManager->liveList) {
+        if (!item || item->inFront != front || !isOnScreen(item)) continue;
+        if (const engine::Sheet* sheet = sheetAt(root->itemManager->sheetList, item->sheetIndex))
+            drawActor(*sheet, *item, 0);
+    }
+}
+
+void LevelView::drawBullets() {
+    if (!root->bulletManager) return;
+    for (models::Bullet* bullet : root->bulletManager->liveList) {
+        if (!bullet || !isOnScreen(bullet)) continue;
+        if (const engine::Sheet* sheet = bullet->getSheet())
+            drawActor(*sheet, *bullet, bullet->directionFrameOffset());
+    }
+}
+
+void LevelView::drawObjects(bool front) {
+    if (!root->objectManager) return;
+    const models::characters::CustomerChar* player = root->player.get();
+    // The platform carrying the player covers the other objects of its pass.
+    models::GameObject* ridden = player && player->riding ? player->ridingObject : nullptr;
+    bool drawRiddenLast = false;
+    for (models::GameObject* object : root->objectManager->liveList) {
+        if (!object || object->inFront != front || !object->isOnScreen()) continue;
+        if (object == ridden) {
+            drawRiddenLast = true;
+            continue;
+        }
+        drawObject(*object, front);
+    }
+    if (drawRiddenLast) drawObject(*ridden, front);
+}
+
+void LevelView::drawObject(models::GameObject& object, bool front) {
+    const engine::Sheet* sheet = sheetAt(root->objectManager->sheetList, object.sheetIndex);
+    if (!sheet) return;
+    if (object.drawnAsPool) {
+        drawPool(*sheet, object);
+    } else if (object.drawnAsLadder) {
+        drawLadder(*sheet, object);
+    } else {
+        object.drawExtras(front, true);
+        drawActor(*sheet, object, object.facing == -1 ? object.sheetOffsetY : 0);
+        object.drawExtras(front, false);
+    }
+}
+
+void LevelView::drawPool(const engine::Sheet& sheet, const models::GameObject& pool) {
+    engine::SheetStore* sheets = sheetStore();
+    const double across = pool.cellWidth / tileSize;  // tiles per cell
+    const double down = pool.cellHeight / tileSize;
+    if (!sheets || !(across > 0) || !(down > 0) || !(pool.sheetColumns > 0)) return;
+    // A last column or row that the size does not fill is drawn at half size.
+    const double cols = std::min(std::ceil(pool.spanWidth / across), kMaxAreaCells);
+    const double rows = std::min(std::ceil(pool.spanHeight / down), kMaxAreaCells);
+    const double start = pool.dirX == -1 ? pool.col - (pool.spanWidth - across) : pool.col;
+    const double sheetRow = std::floor(pool.frame / pool.sheetColumns);
+    const double srcX = (pool.frame - sheetRow * pool.sheetColumns) * pool.cellWidth;
+    const double shiftX = pool.anchorX - pool.cellCenterX;
+    const double shiftY = pool.anchorY - pool.cellCenterY;
+    for (double r = 0; r < rows; ++r) {
+        double offset = pool.areaBodyY;
+        if (r == 0 && pool.areaTopBand)
+            offset = pool.areaTopY;
+        else if (r == rows - 1 && rows > 1 && pool.areaBottomBand)
+            offset = pool.areaBottomY;
+        const double height = (r + 1) * down > pool.spanHeight ? pool.cellHeight / 2 : pool.cellHeight;
+        for (double c = 0; c < cols; ++c) {
+            const double width = (c + 1) * across > pool.spanWidth ? pool.cellWidth / 2 : pool.cellWidth;
+            double atX = (start + c * across) * tileSize - scrollX - shiftX - 16;
+            double atY = (pool.row + r * down) * tileSize - scrollY - shiftY - 16;
+            if (!interpolating) {
+                atX = std::floor(atX);
+                atY = std::floor(atY);
+            }
+            drawSheet(*sheets, sheet, srcX, sheetRow * pool.cellHeight + offset, width, height, atX, atY);
+        }
+    }
+    if (!pool.areaFill) return;
+    const std::uint32_t fill = pool.areaFillColour;
+    SDL_Renderer* renderer = root->renderer;
+    SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &previousMode);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, (fill >> 16) & 0xFF, (fill >> 8) & 0xFF, fill & 0xFF, fill >> 24);
+    fillRect(renderer, pool.col * tileSize - scrollX, pool.row * tileSize + pool.cellHeight - scrollY - shiftY - 16,
+             pool.spanWidth * tileSize, viewHeight);
+    SDL_SetRenderDrawBlendMode(renderer, previousMode);
+}
+
+void LevelView::drawLadder(const engine::Sheet& sheet, const models::GameObject& ladder) {
+    engine::SheetStore* sheets = sheetStore();
+    if (!sheets || !ladder.active || !(ladder.spanHeight > 1)) return;
+    const double atX = ladder.col * tileSize - scrollX - (ladder.anchorX - ladder.cellCenterX);
+    const double shiftY = ladder.anchorY - ladder.cellCenterY;
+    const auto cell = [&](double frame, double row) {
+        drawSheet(*sheets, sheet, frame * ladder.cellWidth, 0, ladder.cellWidth, ladder.cellHeight, atX,
+                  row * tileSize - scrollY - shiftY);
+    };
+    const double segments = std::min(ladder.spanHeight, kMaxAreaCells);
+    for (double i = 0; i < segments; ++i) cell(ladder.ladderMiddleFrame, ladder.row - i);
+    cell(ladder.ladderBottomFrame, ladder.row + 1);
+    cell(ladder.ladderTopFrame, ladder.row - ladder.spanHeight);
+}
+
+void LevelView::drawPlayer() {
+    engine::SheetStore* sheets = sheetStore();
+    const models::characters::CustomerChar& player = *root->player;
+    const managers::CharacterBlitter& baked = *player.blitter;
+    if (!sheets) return;
+    double atX = interpolatedX(&player) - (baked.footAnchorX - baked.footCellCenterX) -
+                 (player.facing == -1 ? baked.footLeftOffset : baked.footRightOffset) - scrollX;
+    double atY =
+        interpolatedY(&player) - (baked.footAnchorY - baked.footCellCenterY) - scrollY - baked.footCellHeight / 2;
+    if (!interpolating) {
+        atX = std::floor(atX);
+        atY = std::floor(atY);
+    }
+    double torsoX = atX;
+    double torsoY = atY;
+    if (player.facing == 1) {
+        torsoX = atX - baked.torsoRightDelta + player.torsoOffsetX();
+        torsoY = atY + baked.torsoTopDelta + player.torsoOffsetY();
+    } else if (player.facing == -1) {
+        torsoX = atX + baked.torsoLeftDelta - player.torsoOffsetX();
+        torsoY = atY + baked.torsoTopDelta + player.torsoOffsetY();
+    }
+    const bool mirrored = player.facing == -1;
+    const auto cell = [&](const engine::Sheet& sheet, double index, double columns, double width, double height,
+                          double copyHeight, double x, double y) {
+        if (!sheet.texture || !(columns > 0)) return;
+        const double sheetRow = std::floor(index / columns);
+        drawSheet(*sheets, sheet, (index - sheetRow * columns) * width,
+                  sheetRow * height + (mirrored ? copyHeight : 0), width, height, x, y);
+    };
+    cell(baked.backShoeSheet, player.footFrame, baked.footColumns, baked.footCellWidth, baked.footCellHeight,
+         baked.footCopyHeight, atX, atY);
+    cell(baked.torsoSheet, player.frame, baked.torsoColumns, baked.torsoCellWidth, baked.torsoCellHeight,
+         baked.torsoCopyHeight, torsoX, torsoY);
+    cell(baked.frontShoeSheet, player.footFrame, baked.footColumns, baked.footCellWidth, baked.footCellHeight,
+         baked.footCopyHeight, atX, atY);
+}
+
+void LevelView::drawTransition() {
+    if (!transitionIn && !transitionOut) return;
+    SDL_Renderer* renderer = root->renderer;
+    const double atX = previousTransitionX + (transitionX - previousTransitionX) * alpha + widescreenOffset;
+    engine::SheetStore* sheets = sheetStore();
+    const engine::Sheet* wipe = sheets ? sheets->get(transitionSheetName(transitionIn)) : nullptr;
+    if (wipe) drawSheet(*sheets, *wipe, 0, 0, wipe->width, wipe->height, atX, 0);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    if (transitionIn) {
+        // The new room is uncovered from the left.
+        const double edge = atX + (wipe ? wipe->width : 0);
+        if (edge < viewWidth) fillRect(renderer, edge, 0, viewWidth - edge, viewHeight);
+    } else if (atX < viewWidth) {
+        fillRect(renderer, 0, 0, atX, viewHeight);
+    }
+}
 
 }  // namespace dumoGame

@@ -13,6 +13,7 @@
 
 namespace dumoGame::models {
 class Character;
+class GameObject;
 }
 
 namespace dumoGame {
@@ -114,6 +115,34 @@ public:
     float tileTargetScale = 0;
     double tileTargetWidth = 0;
     double widescreenOffset = 0;
+
+private:
+    // The game's sheet store, lent by the bitmap manager; null without one.
+    engine::SheetStore* sheetStore() const;
+    static const char* transitionSheetName(bool in);
+    // The tile window and scroll of a view whose top-left corner is there.
+    void setCorner(double cornerX, double cornerY);
+    // The scroll the backgrounds follow: on level 9 they also drift.
+    double backgroundScroll() const;
+    static void drawSheet(const engine::SheetStore& sheets, const engine::Sheet& sheet, double srcX, double srcY,
+                          double width, double height, double atX, double atY);
+    void drawFarBackground();
+    void drawMiddleBackground();
+    void drawTiles();
+    // One cell of an actor's sheet at its interpolated position.
+    void drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset);
+    void drawEffects(bool front);
+    void drawEnemies(bool front);
+    void drawItems(bool front);
+    void drawBullets();
+    void drawObjects(bool front);
+    void drawObject(models::GameObject& object, bool front);
+    // A sauce pool: a block of cells from its tile position.
+    void drawPool(const engine::Sheet& sheet, const models::GameObject& pool);
+    void drawLadder(const engine::Sheet& sheet, const models::GameObject& ladder);
+    // The player from its baked sheets: back shoe, torso, front shoe.
+    void drawPlayer();
+    void drawTransition();
 };
 
 }  // namespace dumoGame

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace dumoGame::models::characters {
+class CustomerChar;
+}
+
 namespace dumoGame {
 
 class GameRoot;
@@ -57,6 +61,28 @@ public:
     double doorB = 0;
     double doorOffsetX = 0;
     double doorOffsetY = 0;
+
+private:
+    using Player = models::characters::CustomerChar;
+
+    // The pan mode's tick: the panned object, the effects and the camera.
+    void runPan();
+    // The game step; without a player only the actors, the clocks and the HUD run.
+    void gameStep();
+    void playerStep(Player& player, bool wasAirborne);
+    // The player's controls for one tick, from the six input flags.
+    void controlStep(Player& player);
+    void jumpStep(Player& player);
+    void startJump(Player& player, bool free);
+    void downStep(Player& player);
+    void ladderStep(Player& player);
+    // Direction -1 up, 1 down.
+    void grabLadder(Player& player, double direction);
+    // True when a side was pressed and the run step ran.
+    bool horizontalStep(Player& player);
+    void recoilAndSkidStep(Player& player);
+    void runStep(Player& player, double side);
+    void playJumpSound();
 };
 
 }  // namespace dumoGame

@@ -62,6 +62,19 @@ void buryRoom(std::vector<Actor*>& liveList, IdMap<Actor>& idMap, Graveyard<Acto
     }
 }
 
+// The update walk of every family: the actors removed since the last walk are
+// deleted, then every live actor steps, from the last to the first. The
+// length is read again before each step: an actor may remove itself or others
+// during the walk, and one created during it waits for the next walk.
+template <typename Actor>
+void updateLiveActors(const std::vector<Actor*>& liveList, Graveyard<Actor>& graveyard) {
+    graveyard.clear();
+    for (size_t i = liveList.size(); i-- > 0;) {
+        if (i >= liveList.size()) continue;
+        if (Actor* actor = liveList[i]) actor->update();
+    }
+}
+
 // The cycle tables of a family's game table: one per member of the
 // top-level object, in key order, except `skipMember`. Empties the map first.
 void fillConfigMap(const engine::JsonValue& table, std::map<std::string, models::CycleTable>& configMap,

@@ -1,8 +1,12 @@
 #include "BitmapManager.h"
 
+#include <cmath>
+#include <string>
+
 #include <SDL3/SDL.h>
 
 #include "CharacterBlitter.h"
+#include "SheetStore.h"
 
 namespace dumoGame::managers {
 
@@ -13,6 +17,46 @@ BitmapManager::~BitmapManager() {
         if (sheet.texture) SDL_DestroyTexture(sheet.texture);
         sheet.texture = nullptr;
     }
+}
+
+namespace {
+
+// The tile set of a level: two levels a world, the last world alone; a level
+// outside 0 to 9 (or NaN) has none.
+const char* tileSetOf(double level) {
+    static constexpr const char* kTileSets[] = {"tilesheet1", "tilesheet1", "tilesheet2", "tilesheet2", "tilesheet3",
+                                                "tilesheet3", "tilesheet4", "tilesheet4", "tilesheet4", "tilesheet5"};
+    const double index = std::trunc(level);
+    if (!(index >= 0 && index <= 9)) return nullptr;
+    return kTileSets[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+engine::Sheet* BitmapManager::getTilesheet(double level) {
+    // NaN never equals the cached level, so it is looked up every time.
+    if (level != cachedLevel) {
+        const char* tileSet = tileSetOf(level);
+        tileSheet = tileSet && sheets ? sheets->tileSheetTarget(tileSet) : nullptr;
+        cachedLevel = level;
+    }
+    return tileSheet;
+}
+
+engine::Sheet* BitmapManager::getTilesheetBg(double level) {
+    if (level != cachedLevel || !tileSheetBg) {
+        const char* tileSet = tileSetOf(level);
+        tileSheetBg = tileSet && sheets ? sheets->get(std::string(tileSet) + "_bg") : nullptr;
+    }
+    return tileSheetBg;
+}
+
+engine::Sheet* BitmapManager::getTilesheetMg(double level) {
+    if (level != cachedLevel || !tileSheetMg) {
+        const char* tileSet = tileSetOf(level);
+        tileSheetMg = tileSet && sheets ? sheets->get(std::string(tileSet) + "_mg") : nullptr;
+    }
+    return tileSheetMg;
 }
 
 }  // namespace dumoGame::managers

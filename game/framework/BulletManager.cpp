@@ -27,4 +27,6 @@ void BulletManager::preblitSheets() {
 
 bool BulletManager::loadConfig(const std::string& path) { return loadCycleTables(path, configMap); }
 
+void BulletManager::updateBullets() { updateLiveActors(liveList, graveyard); }
+
 }  // namespace dumoGame::managers

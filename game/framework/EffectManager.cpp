@@ -18,4 +18,6 @@ void EffectManager::removeAllEffects() {
 
 bool EffectManager::loadConfig(const std::string& path) { return loadCycleTables(path, configMap); }
 
+void EffectManager::updateEffects() { updateLiveActors(liveList, graveyard); }
+
 }  // namespace dumoGame::managers

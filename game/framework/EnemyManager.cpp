@@ -79,4 +79,6 @@ bool EnemyManager::loadConfig(const std::string& path) {
     return true;
 }
 
+void EnemyManager::updateEnemies() { updateLiveActors(liveList, graveyard); }
+
 }  // namespace dumoGame::managers

@@ -19,4 +19,16 @@ void GameObject::setTriggerCount(double count, const data::NumberRows& sources) 
     triggerSources = sources;
 }
 
+// The camera has reached the object: the command that waited for it starts
+// the object's cycle, at whose end the object pans the camera back.
+void GameObject::runPendingCommand() {
+    if (!waitingForPan) return;
+    if (pendingCommand == "activate")
+        startActivating();
+    else if (pendingCommand == "deactivate")
+        startDeactivating();
+    panBackPending = true;
+    waitingForPan = false;
+}
+
 }  // namespace dumoGame::models

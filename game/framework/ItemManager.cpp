@@ -34,4 +34,6 @@ void ItemManager::removeItemsInRoom(double room, bool all, bool recount) {
     sheetList.clear();
 }
 
+void ItemManager::updateItems() { updateLiveActors(liveList, graveyard); }
+
 }  // namespace dumoGame::managers

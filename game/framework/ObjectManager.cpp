@@ -72,4 +72,11 @@ void ObjectManager::detachRiders(const models::GameObject* object) {
         if (other) stopRiding(*other, object);
 }
 
+void ObjectManager::updateObjects() { updateLiveActors(liveList, graveyard); }
+
+void ObjectManager::resumeAll() {
+    for (size_t i = 0; i < liveList.size(); ++i)
+        if (models::GameObject* object = liveList[i]) object->onResume();
+}
+
 }  // namespace dumoGame::managers

@@ -11,15 +11,20 @@ namespace testsupport {
 
 LoadedGame::LoadedGame() : LoadedGame(minimalGameFiles()) {}
 
-LoadedGame::LoadedGame(const std::map<std::string, std::string>& files, bool load) {
+LoadedGame::LoadedGame(const std::map<std::string, std::string>& files, bool load, SDL_Renderer* renderer,
+                       engine::SheetStore* sheets) {
     writeGameFiles(gameDir(), files);
+    if (sheets) {
+        const LogCapture quiet;
+        sheets->loadIndex(renderer, gameDir().string(), 1);
+    }
     {
         const LogCapture quiet;
         symbols.loadSymbols((gameDir() / "symbols.bin").string());
     }
     audio.setSoundsDir((gameDir() / "sounds").string());
     lang.setLanguage("en");
-    root = std::make_unique<dumoGame::GameRoot>(nullptr, nullptr, &symbols, nullptr, nullptr, &audio);
+    root = std::make_unique<dumoGame::GameRoot>(renderer, sheets, &symbols, nullptr, nullptr, &audio);
     root->lang = &lang;
     if (load) loaded = root->loadGameData(gameDir().string());
 }

@@ -18,14 +18,17 @@
 #include "Offscreen.h"
 #include "RenderContext.h"
 #include "ShapeTextures.h"
+#include "SheetStore.h"
 #include "SymbolLibrary.h"
 
 namespace testsupport {
 
 struct LoadedGame {
     // Writes `files` as the game folder and makes the root; with `load`, also
-    // runs loadGameData and keeps its result.
-    explicit LoadedGame(const std::map<std::string, std::string>& files, bool load = true);
+    // runs loadGameData and keeps its result. A level is drawn on `renderer`
+    // from `sheets`, which first reads the game's sheet index.
+    explicit LoadedGame(const std::map<std::string, std::string>& files, bool load = true,
+                        SDL_Renderer* renderer = nullptr, engine::SheetStore* sheets = nullptr);
     LoadedGame();
     ~LoadedGame();
 
@@ -70,6 +73,15 @@ protected:
     OffscreenRenderer screen{GetParam(), 200, 100};
     LoadedGame game;
     engine::ShapeTextures shapes;
+};
+
+// A loaded game that draws its levels on `renderer`, from its own sheets.
+struct DrawnLevel {
+    DrawnLevel(SDL_Renderer* renderer, const std::map<std::string, std::string>& files)
+        : game(files, true, renderer, &sheets) {}
+
+    engine::SheetStore sheets;  // outlives the root, which draws from it
+    LoadedGame game;
 };
 
 }  // namespace testsupport

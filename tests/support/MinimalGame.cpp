@@ -41,6 +41,7 @@ enum : uint16_t {
     kHolder = 28,
     kSwingFigure = 29,
     kTaylorHead = 30,
+    kDeadIris = 31,
     kSlotRow = 35,
     kSlotConfirm = 36,
     kSlotTray = 37,
@@ -126,6 +127,23 @@ std::string plainPng(int width, int height, uint32_t rgb) {
     stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
     return png;
 }
+
+// A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
+std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands) {
+    int width = 0;
+    for (const auto& band : bands) width += band.first;
+    std::vector<uint8_t> pixels;
+    pixels.reserve(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (const auto& [bandWidth, argb] : bands)
+            for (int x = 0; x < bandWidth; ++x)
+                pixels.insert(pixels.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
+    std::string png;
+    stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
+    return png;
+}
+
+uint32_t opaque(std::array<uint8_t, 4> colour) { return 0xff000000u | uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2]; }
 
 // A short quiet sound: the game core only needs sounds to exist.
 std::string quietWav() {
@@ -295,6 +313,7 @@ SwfBuilder minimalGameMovie() {
     movie.tag(holderSprite(kDropdown, {{"challenge", kPanel}, {"badge", kBadge}}));
 
     movie.tag(labelledSprite(kButton, kBox, {}, 1));
+    movie.tag(labelledSprite(kDeadIris, kBox, {}, 6));
 
     movie.tag(holderSprite(kSlotConfirm, {{"yes_btn", kButton}, {"no_btn", kButton, 50, 0}}));
     movie.tag(holderSprite(kSlotRow, {{"select_btn", kButton},
@@ -379,7 +398,8 @@ SwfBuilder minimalGameMovie() {
                            {kIrisTransition, "irisTransitionMC"},
                            {kStageIntro, "stageIntroMC"},
                            {kGameIntro, "gameIntroMC"},
-                           {kNewCustomer, "newCustomerScreenMC"}}));
+                           {kNewCustomer, "newCustomerScreenMC"},
+                           {kDeadIris, "deadIrisOut"}}));
     movie.showFrame();
     return movie;
 }
@@ -397,8 +417,16 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"bullets.json", kBulletsJson},
         {"challenges.json", kChallengesJson},
         {"userdata.json", kUserDataJson},
-        {"sheets/index.txt", "tilesheet1_bg 0 0 bitmap 64 32\n"},
-        {"sheets/1x/tilesheet1_bg.png", plainPng(64, 32, 0x2878c8)},
+        {"sheets/index.txt",
+         "tilesheet1_bg 0 0 bitmap 64 32\ntilesheet1_mg 0 0 bitmap 96 64\ntilesheet1_solid 0 0 vector 96 32\n"
+         "transition_out_effect 0 0 bitmap 100 416\n"},
+        {"sheets/1x/tilesheet1_bg.png", plainPng(64, 32, opaque(kFarBackgroundColour) & 0xffffff)},
+        {"sheets/1x/tilesheet1_mg.png", bandsPng(64, {{48, opaque(kMiddleBackgroundColour)}, {48, 0}})},
+        {"sheets/1x/transition_out_effect.png", plainPng(100, 416, opaque(kWipeColour) & 0xffffff)},
+        {"sheets/1x/tilesheet1_solid.png",
+         bandsPng(32, {{32, 0}, {32, opaque(kTileOneColour)}, {32, opaque(kTileTwoColour)}})},
+        {"sheets/2x/tilesheet1_solid.png",
+         bandsPng(64, {{64, 0}, {64, opaque(kTileOneColour)}, {64, opaque(kTileTwoColour)}})},
         {"shapes/2x/1.png", plainPng(80, 40, kBoxColour)},
         {"shapes/2x/27.png", plainPng(80, 40, kHeadColour)},
         {"sounds/TitleTrack.wav", quietWav()},

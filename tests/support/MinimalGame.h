@@ -30,11 +30,19 @@
 //   stageIntroMC     6 frames, "inside"
 //   gameIntroMC      3 frames; "panel1" to "panel3" (8 frames each), "skip_btn"
 //   newCustomerScreenMC 4 frames; "charholder", "skillbox" (a frame per skill)
+//   deadIrisOut      6 frames: the closing iris of a level
+//
+// Sheets of tile set "tilesheet1": "_bg" 64 x 32 of one colour, "_mg" 96 x 64
+// opaque on its left half, "_solid" (vector art, at 1x and 2x) with tile 1 and
+// tile 2 each of one colour (tile 0 clear). "transition_out_effect" is 100 x
+// 416 of one colour; there is no "transition_in_effect".
 //
 // levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
 // room 0 (id 1, the start room) 4 x 4 tiles, and room 1 (id 2) 4 x 4 tiles
 // with a ladder at column 1, rows 1 and 2.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -42,6 +50,13 @@
 #include "SwfBuilder.h"
 
 namespace testsupport {
+
+// Colours of the minimal game's sheets.
+inline constexpr std::array<uint8_t, 4> kFarBackgroundColour{0x28, 0x78, 0xc8, 0xff};
+inline constexpr std::array<uint8_t, 4> kMiddleBackgroundColour{0xc0, 0x40, 0x60, 0xff};
+inline constexpr std::array<uint8_t, 4> kTileOneColour{0x30, 0xa0, 0x40, 0xff};
+inline constexpr std::array<uint8_t, 4> kTileTwoColour{0x80, 0x60, 0x30, 0xff};
+inline constexpr std::array<uint8_t, 4> kWipeColour{0xf0, 0xf0, 0xf0, 0xff};
 
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();

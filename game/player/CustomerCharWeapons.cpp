@@ -1,0 +1,92 @@
+// Starting and stopping the player's attacks, and what its weapon type allows.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "CustomerChar.h"
+#include "CustomerDataFile.h"
+#include "GameRandom.h"
+#include "GameRoot.h"
+#include "Numbers.h"
+#include "SoundManager.h"
+
+namespace dumoGame::models::characters {
+
+void CustomerChar::attack() {
+    if (hanging) return;
+    attackReady = false;
+    attackCanHit = true;
+    attacking = true;
+    shotTick = shotsFired = cooldownTick = 0;
+    if (weaponType == "whip" || weaponType == "toss") {
+        attackVariant = 1;
+    } else if (weaponType == "melee" && airborne) {
+        attackVariant = 4;
+    } else if (weaponType == "melee") {
+        // A random punch other than the current one.
+        std::vector<double> candidates;
+        for (double variant : {1.0, 2.0, 3.0, 4.0})
+            if (variant != attackVariant) candidates.push_back(variant);
+        const double pick = std::floor(static_cast<double>(candidates.size()) * gameRandom());
+        attackVariant = candidates[std::min(static_cast<std::size_t>(pick), candidates.size() - 1)];
+    } else {
+        attackVariant = attackVariant == 1 ? 2 : 1;
+    }
+    selectAttack();
+    turning = false;
+    heading = facing;
+    if (airborne && speed < 0) speed = -speed;
+    // An attack in the air gives the double jump back.
+    doubleJumped = false;
+    gliding = false;
+
+    if (!root || !root->soundManager) return;
+    const std::string variant = engine::numberToString(std::min(attackVariant, 2.0));
+    const data::CustomerDataFile* customer = currentCustomer();
+    const std::string customerWeapon = customer ? customer->weaponType : std::string();
+    if (customerWeapon == "melee" || customerWeapon == "toss") {
+        root->soundManager->playSound("attack_punch_" + variant + ".wav", false, -1, 0);
+    } else if (weaponType == "swing1" || weaponType == "swing2" || weaponType == "kahuna" ||
+               weaponType == "dazurav") {
+        root->soundManager->playSound("attack_swing_" + variant + ".wav", false, -1, 0);
+        if (customer && customer->name == "Dadire") root->soundManager->playSound("dadire_sparkle.wav", false, -1, 0);
+    }
+}
+
+void CustomerChar::selectAttack() {
+    const Rect* area = &otherAttackRect;
+    const std::vector<double>* range = &otherFrameRange;
+    if (weaponType == "swing1" || weaponType == "swing2" || weaponType == "dazurav" || weaponType == "kahuna") {
+        area = &swingAttackRect;
+        range = &swingFrameRange;
+    } else if (weaponType == "melee") {
+        area = &meleeAttackRect;
+        range = &meleeFrameRange;
+    } else if (weaponType == "whip") {
+        area = &whipAttackRect;
+        range = &whipFrameRange;
+    } else if (weaponType == "longgun" || weaponType == "pistol" || weaponType == "bazooka" || weaponType == "toss") {
+        cooldownFrames = 5;
+    }
+    attackRect = *area;
+    if (range->size() >= 3) {
+        attackFirstFrame = (*range)[0];
+        attackLastFrame = (*range)[1];
+        attackRearmFrame = (*range)[2];
+    }
+    if (facing == -1) attackRect.x = -(attackRect.x + attackRect.width);
+}
+
+void CustomerChar::stopAttack() {
+    attacking = false;
+    attackReady = true;
+}
+
+bool CustomerChar::hasGun() const {
+    return weaponType == "longgun" || weaponType == "pistol" || weaponType == "gatling" || weaponType == "bazooka";
+}
+
+bool CustomerChar::hasPowertool() const { return weaponType == "powertool"; }
+
+}  // namespace dumoGame::models::characters

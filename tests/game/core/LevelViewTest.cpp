@@ -1,0 +1,281 @@
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Camera.h"
+#include "DataManager.h"
+#include "GameRoot.h"
+#include "LevelView.h"
+#include "LoadedGame.h"
+#include "LogCapture.h"
+#include "MinimalGame.h"
+#include "PlayState.h"
+#include "SheetStore.h"
+#include "SymbolLibrary.h"
+
+namespace {
+
+using testsupport::LoadedGame;
+using testsupport::RgbaImage;
+
+// A level of one flat room `cols` tiles wide and 13 high: open above, three
+// rows of ground (tiles 1 and 2 in turn) at the bottom.
+std::string flatLevels(int cols) {
+    std::string grid;
+    for (int row = 0; row < 13; ++row) {
+        if (row > 0) grid += "|";
+        for (int col = 0; col < cols; ++col) {
+            if (col > 0) grid += ",";
+            grid += row < 10 ? "0" : (col % 2 == 0 ? "1" : "2");
+        }
+    }
+    return R"(<?xml version="1.0"?>
+<data><levels>
+<level><roomID>1</roomID><tileArray>)" +
+           grid + R"(</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray></doorArray><startPoint>0,2,9</startPoint><eventArray></eventArray></level>
+</levels><worlds>
+<world><worldID>1</worldID><tileset>0</tileset><worldTitle>Flat</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1</roomArray><doorArray></doorArray></world>
+</worlds></data>
+)";
+}
+
+std::map<std::string, std::string> flatGame(int cols) {
+    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    files["levels.xml"] = flatLevels(cols);
+    return files;
+}
+
+// The level set up in its first room, the camera snapped onto (x, y).
+void enterRoom(dumoGame::GameRoot& root, double atX, double atY) {
+    root.dataManager->setupLevelScreens(0);
+    root.dataManager->setCurrentRoom(0);
+    root.levelView->resetForRoom();
+    root.camera->resetForRoom();
+    root.camera->follow(atX, atY, true, true);
+    root.camera->previousX = root.camera->x;
+    root.camera->previousY = root.camera->y;
+}
+
+TEST(LevelView, TheTileWindowLiesElevenTilesLeftAndSixUpOfTheCamera) {
+    LoadedGame game;
+    dumoGame::LevelView& view = *game.root->levelView;
+    struct Case {
+        double x, y, firstCol, lastCol, firstRow, lastRow, scrollX, scrollY;
+    };
+    for (const Case& c : {Case{400, 300, 1, 24, 3, 16, 48, 108}, Case{352, 192, 0, 23, 0, 13, 0, 0},
+                          Case{340.5, 180.5, -1, 22, -1, 12, -12, -12}}) {
+        game.root->camera->x = c.x;
+        game.root->camera->y = c.y;
+        view.computeVisibleTiles();
+        EXPECT_EQ(view.firstCol, c.firstCol) << c.x;
+        EXPECT_EQ(view.lastCol, c.lastCol) << c.x;
+        EXPECT_EQ(view.firstRow, c.firstRow) << c.y;
+        EXPECT_EQ(view.lastRow, c.lastRow) << c.y;
+        EXPECT_EQ(view.scrollX, c.scrollX) << c.x;
+        EXPECT_EQ(view.scrollY, c.scrollY) << c.y;
+    }
+}
+
+TEST(LevelView, ResetForRoomTakesTheRoomSizeAndEmptiesTheDecals) {
+    LoadedGame game(flatGame(40));
+    dumoGame::LevelView& view = *game.root->levelView;
+    view.queueSprite(nullptr, 0, 0, 8, 8, 10, 10);
+    view.scrollX = 99;
+    enterRoom(*game.root, 600, 400);
+    EXPECT_EQ(view.roomCols, 40);
+    EXPECT_EQ(view.roomRows, 13);
+    EXPECT_EQ(view.roomWidth, 1280);
+    EXPECT_EQ(view.roomHeight, 416);
+    EXPECT_TRUE(view.spriteQueue.empty());
+    // The camera's reset recomputed the window from its start point.
+    EXPECT_EQ(game.root->camera->maxX, 930);
+    EXPECT_EQ(game.root->camera->maxY, 192);
+}
+
+TEST(LevelView, TheOutWipeCrossesTheViewThenEndsTheDoorThatWaited) {
+    LoadedGame game(flatGame(40));
+    dumoGame::GameRoot& root = *game.root;
+    dumoGame::LevelView& view = *root.levelView;
+    root.playState->enterDoor(1, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(root.playState->doorPending);
+    EXPECT_TRUE(root.playState->transitionLock);
+    ASSERT_TRUE(view.transitionOut);
+    // No wipe picture: it starts at 0 and moves 64 a tick until past 700.
+    EXPECT_EQ(view.transitionX, 0);
+    int ticks = 0;
+    while (view.transitionOut && ticks < 100) {
+        EXPECT_TRUE(root.playState->doorPending) << ticks;
+        view.updateTransition();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 11);
+    EXPECT_EQ(view.transitionX, 704);
+    EXPECT_EQ(view.previousTransitionX, 640);
+    EXPECT_FALSE(root.playState->doorPending);
+
+    // Any other name leaves the wipe where it is.
+    view.startTransition("sideways");
+    EXPECT_EQ(view.transitionX, 704);
+    EXPECT_EQ(view.previousTransitionX, 704);
+    EXPECT_FALSE(view.transitionIn || view.transitionOut);
+
+    view.startTransition("in");
+    EXPECT_EQ(view.transitionX, 0);
+    ticks = 0;
+    while (view.transitionIn && ticks < 100) {
+        view.updateTransition();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 11);
+    // The background drift counts every tick.
+    EXPECT_EQ(view.autoScroll, 22 * 25);
+    EXPECT_EQ(view.previousAutoScroll, 21 * 25);
+}
+
+TEST(LevelView, TheIrisStartsOnceAndItsEndAsksForTheDeath) {
+    LoadedGame game(flatGame(40));
+    dumoGame::GameRoot& root = *game.root;
+    dumoGame::LevelView& view = *root.levelView;
+    enterRoom(root, 600, 400);
+    {
+        testsupport::LogCapture log;
+        view.startDeathIris(700, 300);
+        EXPECT_TRUE(log.contains("Start Main Irising Out"));
+    }
+    ASSERT_TRUE(view.irisClip);
+    EXPECT_EQ(view.irisX, 700 - view.scrollX);
+    EXPECT_EQ(view.irisY, 300 - view.scrollY);
+    const engine::MovieClip* first = view.irisClip.get();
+    {
+        testsupport::LogCapture log;
+        view.startDeathIris(100, 100);
+        EXPECT_TRUE(log.contains("Start Main Irising Out"));
+    }
+    EXPECT_EQ(view.irisClip.get(), first);
+    EXPECT_EQ(view.irisX, 700 - view.scrollX);
+
+    const int frames = view.irisClip->timeline->frameCount;
+    testsupport::LogCapture log;
+    for (int tick = 1; tick < frames - 1; ++tick) view.updateTransition();
+    EXPECT_TRUE(view.irisClip);
+    EXPECT_EQ(root.pendingOutcome, 0);
+    view.updateTransition();
+    EXPECT_FALSE(view.irisClip);
+    EXPECT_TRUE(log.contains("Should Die"));
+    EXPECT_EQ(root.pendingOutcome, 1);
+}
+
+TEST(LevelView, WithoutAnIrisSymbolNoIrisStarts) {
+    LoadedGame game(flatGame(40));
+    std::erase_if(game.symbols.exports, [](const engine::SymbolExport& entry) { return entry.name == "deadIrisOut"; });
+    game.root->levelView->startDeathIris(-1, 0);
+    EXPECT_FALSE(game.root->levelView->irisClip);
+}
+
+class LevelViewDrawing : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { ASSERT_TRUE(screen); }
+
+    // The room drawn once on a cleared 1080 x 416 target.
+    RgbaImage draw(double widescreenExtra) {
+        screen.target(1080, 416, {0, 0, 0, 255});
+        game.root->levelView->widescreenExtra = widescreenExtra;
+        game.root->levelView->render(1, false);
+        return screen.read();
+    }
+
+    testsupport::OffscreenRenderer screen{GetParam(), 1080, 416};
+    testsupport::DrawnLevel level{screen.renderer(), flatGame(40)};
+    LoadedGame& game = level.game;
+};
+
+TEST_P(LevelViewDrawing, TilesBackgroundsAndTheWidenedView) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    ASSERT_TRUE(view.tileSheet);
+    ASSERT_TRUE(view.farBackground);
+    ASSERT_TRUE(view.background);
+
+    const RgbaImage stage = draw(0);
+    // The corner is (248, 0): ground from y 320, tile 1 on even columns, 2 on odd ones.
+    EXPECT_TRUE(testsupport::near(stage.at(256 - 248 + 5, 330), testsupport::kTileOneColour)) << "tile 1";
+    EXPECT_TRUE(testsupport::near(stage.at(288 - 248 + 5, 400), testsupport::kTileTwoColour)) << "tile 2";
+    // The plain fill shows where nothing is drawn, within the stage only.
+    EXPECT_TRUE(testsupport::near(stage.at(600, 250), {255, 204, 0, 255}));
+    EXPECT_TRUE(testsupport::near(stage.at(900, 250), {0, 0, 0, 255})) << "outside the stage";
+    EXPECT_EQ(view.viewWidth, 700);
+    EXPECT_EQ(view.scrollX, 248);
+
+    const RgbaImage wide = draw(190);
+    // 1080 units wide: scrolled to 248 - 190 = 58, the stage 190 in.
+    EXPECT_EQ(view.widescreenOffset, 190);
+    EXPECT_TRUE(testsupport::near(wide.at(1000, 330), testsupport::kTileOneColour) ||
+                testsupport::near(wide.at(1000, 330), testsupport::kTileTwoColour))
+        << "ground in the widened part";
+    EXPECT_FALSE(testsupport::near(wide.at(1000, 250), {0, 0, 0, 255})) << "widened fill";
+    // The backgrounds wrap across the whole width.
+    int farBackgroundColumns = 0;
+    for (int x = 0; x < 1080; ++x)
+        if (testsupport::near(wide.at(x, 20), testsupport::kFarBackgroundColour)) ++farBackgroundColumns;
+    EXPECT_GT(farBackgroundColumns, 400);
+    // The game logic keeps the stage's window after the frame.
+    EXPECT_EQ(view.viewWidth, 700);
+    EXPECT_EQ(view.scrollX, 248);
+    EXPECT_EQ(view.firstCol, 7);
+}
+
+TEST_P(LevelViewDrawing, ANarrowRoomIsCentredInTheWidenedView) {
+    testsupport::DrawnLevel narrow{screen.renderer(), flatGame(20)};
+    enterRoom(*narrow.game.root, 100, 400);
+    screen.target(1080, 416, {0, 0, 0, 255});
+    dumoGame::LevelView& view = *narrow.game.root->levelView;
+    view.widescreenExtra = 190;
+    view.render(1, false);
+    const RgbaImage image = screen.read();
+    // scrollX is (640 - 1080) / 2 = -220: the room starts 220 units in.
+    EXPECT_EQ(view.widescreenOffset, 220);
+    EXPECT_TRUE(testsupport::near(image.at(225, 330), testsupport::kTileOneColour));
+    EXPECT_FALSE(testsupport::near(image.at(215, 330), testsupport::kTileOneColour));
+    EXPECT_FALSE(testsupport::near(image.at(865, 330), testsupport::kTileOneColour) ||
+                 testsupport::near(image.at(865, 330), testsupport::kTileTwoColour));
+}
+
+TEST_P(LevelViewDrawing, TheOutWipeCoversTheRoomFromTheLeft) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    view.startTransition("out");
+    // The 100-unit picture starts just left of the view and crosses it in ceil(800 / 64) ticks.
+    EXPECT_EQ(view.transitionX, -100);
+    for (int tick = 0; tick < 6; ++tick) view.updateTransition();
+    EXPECT_EQ(view.transitionX, 284);
+    const RgbaImage image = draw(0);
+    EXPECT_TRUE(testsupport::near(image.at(100, 100), {0, 0, 0, 255})) << "covered";
+    EXPECT_TRUE(testsupport::near(image.at(300, 100), testsupport::kWipeColour)) << "the wipe";
+    EXPECT_TRUE(testsupport::near(image.at(500, 100), {255, 204, 0, 255})) << "still open";
+    int ticks = 6;
+    while (view.transitionOut && ticks < 100) {
+        view.updateTransition();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 13);
+}
+
+TEST_P(LevelViewDrawing, AQuadIsABandOfItsThickness) {
+    screen.target(40, 20, {0, 0, 0, 255});
+    game.root->levelView->drawQuad(5, 10, 15, 10, 4, 0xff0000);
+    const RgbaImage image = screen.read();
+    EXPECT_TRUE(testsupport::near(image.at(10, 8), {255, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::near(image.at(10, 11), {255, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::near(image.at(10, 6), {0, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::near(image.at(10, 13), {0, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::near(image.at(3, 10), {0, 0, 0, 255}));
+    // A band without length draws nothing.
+    game.root->levelView->drawQuad(20, 5, 20, 5, 4, 0xff0000);
+    EXPECT_TRUE(testsupport::near(screen.read().at(20, 5), {0, 0, 0, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, LevelViewDrawing, testing::ValuesIn(testsupport::kRendererNames),
+                         testsupport::rendererName);
+
+}  // namespace
