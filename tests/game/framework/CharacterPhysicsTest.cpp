@@ -273,6 +273,7 @@ TEST_F(CharacterPhysicsTest, WalkersTurnAtLedgesUnlessASlopeGoesOn) {
         bool turns;
     } cases[] = {
         {"a gap", {"......", "......", "......", "......", "......", "###...", "......"}, true},
+        {"the end of a thru-block", {"......", "......", "......", "......", "......", "===...", "......"}, true},
         {"a slope down", {"......", "......", "......", "......", "......", "###2..", "######"}, false},
     };
     for (const auto& c : cases) {
@@ -297,6 +298,51 @@ TEST_F(CharacterPhysicsTest, WalkersTurnAtLedgesUnlessASlopeGoesOn) {
         }
         EXPECT_FALSE(actor.airborne) << c.what;
     }
+}
+
+// A staircase of 45-degree slopes from the floor of row 4 up to a plateau on row 2.
+const std::vector<std::string> kStairRoom = {"........", "........", "....1###", "...1####", "..1#####", "########"};
+
+// Where the feet of a walker at x rest in the staircase room.
+double stairSurface(double atX) {
+    const double c = std::floor(atX / kTile);
+    const double h = std::floor(atX - c * kTile);
+    if (c <= 1) return standingIn(4);
+    if (c >= 5) return standingIn(1);
+    return standingIn(6 - c) - h;  // the slope of column c lies in row 6 - c
+}
+
+TEST_F(CharacterPhysicsTest, WalksUpAndDownAStaircaseOfSlopes) {
+    room(kStairRoom);
+    Character actor(root);
+    place(actor, 40, standingIn(4));
+    actor.speed = 3;
+    actor.dirX = 1;
+    for (int i = 0; i < 40; ++i) {
+        walk(actor);
+        ASSERT_EQ(actor.y, stairSurface(actor.x)) << "up, at x " << actor.x;
+    }
+    EXPECT_EQ(actor.x, 160);
+    EXPECT_EQ(actor.slopeKind, 0) << "on the plateau";
+    actor.dirX = -1;
+    for (int i = 0; i < 40; ++i) {
+        walk(actor);
+        ASSERT_EQ(actor.y, stairSurface(actor.x)) << "down, at x " << actor.x;
+    }
+    EXPECT_EQ(actor.x, 40);
+    EXPECT_FALSE(actor.airborne);
+
+    // A slide runs off the top into the air.
+    Character slider(root);
+    place(slider, 156, standingIn(2));
+    slider.followSlope(0, 0);
+    ASSERT_EQ(slider.slopeKind, 1);
+    slider.sliding = true;
+    slider.speed = 6;
+    slider.move(1, 0, 0, false, false, true, kNoOverride);
+    EXPECT_TRUE(slider.airborne);
+    EXPECT_EQ(slider.vy, -12);
+    EXPECT_EQ(slider.y, standingIn(1));
 }
 
 TEST_F(CharacterPhysicsTest, FeetFollowEachSlopeKind) {
