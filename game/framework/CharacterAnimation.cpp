@@ -58,37 +58,30 @@ void Character::stepCycle(double step, const AnimDef& cycle, double kind) {
     // The notifications may change the actor; the cycle's numbers are read first.
     const double stop = cycle.stop;
     const double loopTo = cycle.loopTo;
+    // Past its last position a cycle holds (stop wins), loops or completes.
+    const auto applyEndRules = [&](double& position, double last) {
+        if (!(position > last)) return;
+        if (stop != 0) {
+            position = last;
+            onCycleStop();
+        } else if (loopTo != -1) {
+            position = loopTo;
+        } else {
+            position = last;
+            onCycleComplete();
+        }
+    };
     if (kind == kRangeCycle) {
         const double end = cycle.end;
         frame += step;
-        if (frame > end) {
-            if (stop != 0) {
-                frame = end;
-                onCycleStop();
-            } else if (loopTo != -1) {
-                frame = loopTo;
-            } else {
-                frame = end;
-                onCycleComplete();
-            }
-        }
+        applyEndRules(frame, end);
         // Moving against the side it faces, an actor skips the lead-in of a looping cycle.
         if (loopTo > frame && facing != heading) frame = end;
     } else if (kind == kListCycle) {
         const double last = static_cast<double>(cycle.frames.size()) - 1;
         listIndex += step;
         if (listIndex < 0) listIndex = last;
-        if (listIndex > last) {
-            if (stop != 0) {
-                listIndex = last;
-                onCycleStop();
-            } else if (loopTo != -1) {
-                listIndex = loopTo;
-            } else {
-                listIndex = last;
-                onCycleComplete();
-            }
-        }
+        applyEndRules(listIndex, last);
         frame = cycle.frameAt(listIndex);
     }
 }
