@@ -45,11 +45,11 @@ bool Character::move(double dx, double dy, double speedFactor, bool reverseAtWal
         restoreSlopeKind = slopeKind;
     }
 
-    // The vertical part.
+    // The vertical part. dy is a direction, or for aimed bullets a factor: its sign says which way.
     double slopeDy = dy;
     bool landed = false;
     sampleTiles(x, y + dy * c);
-    if (dy == -1) {
+    if (dy < 0) {
         if (!solidHeadLeft && !solidHeadRight) {
             y += dy * c;
         } else {
@@ -59,7 +59,7 @@ bool Character::move(double dx, double dy, double speedFactor, bool reverseAtWal
             slopeDy = 1;
             if (flying) dirY = 1;
         }
-    } else if (dy == 1) {
+    } else if (dy > 0) {
         // A foot over a solid cell may still go down where a slope continues from it.
         const bool leftFree = !solidFeetLeft || (slopeUnderRight != 0 && slopeAboveLeft != 0);
         const bool rightFree = !solidFeetRight || (slopeUnderLeft != 0 && slopeAboveRight != 0);

@@ -93,7 +93,7 @@ void Character::followSlope(double dx, double dy) {
     }
 
     const double kind = slopeAt(col, row);
-    if (kind == 0 || dy == -1) {
+    if (kind == 0 || dy < 0) {
         // Leaving the slopes.
         if (slopeKind != 0) {
             const double k = slopeKind;

@@ -531,4 +531,18 @@ TEST_F(CharacterPhysicsTest, WithoutTileCollisionActorsPassThroughEverything) {
     EXPECT_EQ(actor.col, 2);
 }
 
+TEST_F(CharacterPhysicsTest, AimedActorsMoveByTheirShareOfTheStep) {
+    room(kFlatRoom);
+    Character actor(root);
+    actor.flying = true;
+    place(actor, 48, 100);
+    actor.speed = 8;
+    actor.move(0.5, -0.5, 0, false, false, true, kNoOverride);
+    EXPECT_EQ(actor.x, 52);
+    EXPECT_EQ(actor.y, 96);
+    actor.move(-0.25, 0.5, 0, false, false, true, kNoOverride);
+    EXPECT_EQ(actor.x, 50);
+    EXPECT_EQ(actor.y, 100);
+}
+
 }  // namespace
