@@ -1,6 +1,7 @@
 // The life of a bullet: its launch, its flight, its hit tests against enemies,
 // level objects and the player, and its end.
 
+#include "ActorTiles.h"
 #include "Bullet.h"
 #include "BulletManager.h"
 #include "CustomerChar.h"
@@ -15,7 +16,7 @@ namespace dumoGame::models {
 
 namespace {
 
-constexpr double kNoSpeedOverride = 2147483647;
+using actortiles::kNoSpeedOverride;
 // How far past the view's right edge a bullet may fly before it is dropped.
 constexpr double kRightMargin = 80;
 constexpr double kStageWidth = 700;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ActorTiles.h"
 #include "CustomerChar.h"
 #include "EffectManager.h"
 #include "GameRoot.h"
@@ -11,7 +12,7 @@ namespace dumoGame::models {
 
 namespace {
 
-constexpr double kTile = 32;
+using actortiles::kTile;
 // An effect this many columns left of the view has been left behind for good.
 constexpr double kBehindColumns = 4;
 

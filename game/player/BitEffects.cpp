@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ActorTiles.h"
 #include "CustomerChar.h"
 #include "GameRandom.h"
 #include "GameRoot.h"
@@ -10,7 +11,7 @@ namespace dumoGame::models::effects {
 
 namespace {
 
-constexpr double kNoSpeedOverride = 2147483647;
+using actortiles::kNoSpeedOverride;
 constexpr double kNoFallLimit = 2147483647;
 
 // Cell sizes and centres of the bits: the centre is also the anchor.

@@ -1,10 +1,12 @@
 #include "OneShotEffects.h"
 
+#include "ActorTiles.h"
+
 namespace dumoGame::models::effects {
 
 namespace {
 
-constexpr double kNoSpeedOverride = 2147483647;
+using actortiles::kNoSpeedOverride;
 
 constexpr EffectLook kBlueberrySplat{"BlueberrySplatEffect", "effect_blueberrysplat", 78, 72, 39, 36, 29, 36, 6, 1, true};
 constexpr EffectLook kCheeseSplat{"CheeseSplatEffect", "effect_cheesesplat", 78, 72, 39, 36, 29, 36, 6, 1, true};
