@@ -114,7 +114,8 @@ void appendChunk(void* context, void* data, int size) {
     out->append(static_cast<const char*>(data), size_t(size));
 }
 
-// An opaque PNG of one colour (0xRRGGBB).
+}  // namespace
+
 std::string plainPng(int width, int height, uint32_t rgb) {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
@@ -127,6 +128,8 @@ std::string plainPng(int width, int height, uint32_t rgb) {
     stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
     return png;
 }
+
+namespace {
 
 // A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
 std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands) {

@@ -58,6 +58,9 @@ inline constexpr std::array<uint8_t, 4> kTileOneColour{0x30, 0xa0, 0x40, 0xff};
 inline constexpr std::array<uint8_t, 4> kTileTwoColour{0x80, 0x60, 0x30, 0xff};
 inline constexpr std::array<uint8_t, 4> kWipeColour{0xf0, 0xf0, 0xf0, 0xff};
 
+// An opaque PNG of one colour (0xRRGGBB), as the bytes of a file.
+std::string plainPng(int width, int height, uint32_t rgb);
+
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();
 
