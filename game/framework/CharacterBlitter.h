@@ -84,6 +84,8 @@ private:
     void buildFrameList();
     void blitStep();
     engine::Sheet createSheetTexture(double width, double height);
+    // Destroys the sheet's texture and makes a new one of that size.
+    void replaceSheet(engine::Sheet& sheet, double width, double height);
     void drawPuppet(const engine::Sheet& sheet, engine::MovieClip& puppet, const engine::Affine& matrix);
     void finishBlitting();
     // Attaches a clip of the symbol to the puppet's child of that name.
