@@ -3,10 +3,8 @@
 
 #include <SDL3/SDL_log.h>
 
-#include "BitmapManager.h"
 #include "BulletManager.h"
 #include "Camera.h"
-#include "CharacterBlitter.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
 #include "EffectManager.h"
@@ -37,15 +35,6 @@ void enterCurrentRoom(GameRoot& root) {
     camera.previousY = camera.y;
 }
 
-// A player made for this level has no sprites yet, unless the stage intro
-// baked them first: its sheets and the caged customers' are baked now.
-void bakeSprites(GameRoot& root) {
-    if (!root.player || root.player->blitter) return;
-    root.player->blitter = std::make_unique<managers::CharacterBlitter>(&root);
-    root.player->blitter->createPlayerSprite({}, false, "");
-    root.bitmapManager->createCagedSprites({});
-}
-
 }  // namespace
 
 void GameRoot::startLevel(double level) {
@@ -55,7 +44,6 @@ void GameRoot::startLevel(double level) {
     // A level without a start room is not started: no level is active.
     if (!dataManager->currentRoom) return;
     enterCurrentRoom(*this);
-    bakeSprites(*this);
     beginPlay();
 }
 
