@@ -9,6 +9,7 @@
 #include "CustomerDataFile.h"
 #include "CustomerFrameLists.h"
 #include "CustomerList.h"
+#include "CustomerParts.h"
 #include "GameRoot.h"
 #include "MovieClip.h"
 #include "Numbers.h"
@@ -35,27 +36,6 @@ const char* bodySymbolOf(const std::string& weaponType) {
         if (weaponType == type) return symbol;
     return "customerOneSwingMC";
 }
-
-// The puppet's children and the customer part that dresses each.
-constexpr std::pair<const char*, const char*> kDressedParts[] = {
-    {"body", "body"},
-    {"head", "head"},
-    {"eyes", "eyes"},
-    {"mouth", "mouth"},
-    {"neck", "neck"},
-    {"hair", "hair"},
-    {"back_hair", "back_hair"},
-    {"front_shoe", "foot"},
-    {"back_shoe", "foot"},
-    {"fronthand", "hand"},
-    {"backhand", "hand2"},
-    {"front_upperarm", "upperarm"},
-    {"back_upperarm", "upperarm"},
-    {"front_forearm", "forearm"},
-    {"back_forearm", "forearm"},
-    {"cross_backforearm", "forearm"},
-    {"cross_back_hand", "hand2"},
-};
 
 // Where a named box of the puppet lies at its present frame, in puppet units.
 struct Box {
@@ -133,7 +113,7 @@ void CharacterBlitter::setupModel() {
             SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "CharacterBlitter: no %s", body.c_str());
             return;
         }
-        for (const auto& [child, part] : kDressedParts)
+        for (const auto& [child, part] : data::kCustomerParts)
             dressPart(*puppet, child, "customer_" + customerId + suffix + "_" + part);
         dressPart(*puppet, "weapon", weapon);
         dressPart(*puppet, "cross_back_weap", weapon);
