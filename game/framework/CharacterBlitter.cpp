@@ -67,6 +67,20 @@ bool shownIn(const std::string& phase, bool caged, const std::string& child) {
 
 }  // namespace
 
+double sheetColumns(double cellWidth, double count, double maxWidth) {
+    // A cell wider than the widest sheet still gets its column.
+    double columns = std::max(1.0, std::floor(maxWidth / cellWidth));
+    const double rows = std::ceil(count / columns);
+    if (columns > std::ceil(count / rows)) columns = std::ceil(count / rows);
+    return columns;
+}
+
+float sheetPixelScale(float vectorScale, double width, double height, double maxSide) {
+    float s = vectorScale;
+    while (s > 1 && (s * width > maxSide || s * height > maxSide)) s -= 1;
+    return s;
+}
+
 CharacterBlitter::CharacterBlitter(GameRoot* gameRoot) : root(gameRoot) {}
 
 CharacterBlitter::~CharacterBlitter() { releaseTextures(); }
@@ -168,12 +182,9 @@ void CharacterBlitter::setupModelForPhase() {
         return;
     }
 
-    // As many columns as fit in the widest sheet, then spread evenly over the
-    // rows that needs. A cell wider than the widest sheet still gets a column.
     const double n = frameCount;
-    columns = std::max(1.0, std::floor(maxSheetWidth / cellWidth));
+    columns = sheetColumns(cellWidth, n, maxSheetWidth);
     const double rows = std::ceil(n / columns);
-    if (columns > std::ceil(n / rows)) columns = std::ceil(n / rows);
     const double sheetWidth = columns * cellWidth;
     const double copyHeight = std::ceil(n / columns) * cellHeight;
     const double sheetHeight = 2 * rows * cellHeight;
@@ -262,12 +273,11 @@ void CharacterBlitter::blitStep() {
 
 engine::Sheet CharacterBlitter::createSheetTexture(double width, double height) {
     SDL_Renderer* renderer = root->renderer;
-    float s = root->shapes ? float(root->shapes->scale) : 1.0f;
     const double maxSide =
         renderer ? double(SDL_GetNumberProperty(SDL_GetRendererProperties(renderer),
                                                 SDL_PROP_RENDERER_MAX_TEXTURE_SIZE_NUMBER, 8192))
                  : 8192;
-    while (s > 1 && (s * width > maxSide || s * height > maxSide)) s -= 1;
+    const float s = sheetPixelScale(root->shapes ? float(root->shapes->scale) : 1.0f, width, height, maxSide);
 
     engine::Sheet sheet;
     sheet.scale = s;

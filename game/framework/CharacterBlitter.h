@@ -92,4 +92,11 @@ private:
     void dressPart(engine::MovieClip& puppet, const std::string& childName, const std::string& symbolName);
 };
 
+// Columns of a sheet of `count` cells `cellWidth` wide: as many as fit in
+// `maxWidth`, then spread evenly over the rows that takes; at least one.
+double sheetColumns(double cellWidth, double count, double maxWidth);
+// Pixels per sheet unit: the shapes' scale, lowered (not below 1) until the
+// sheet fits the renderer's largest texture side.
+float sheetPixelScale(float vectorScale, double width, double height, double maxSide);
+
 }  // namespace dumoGame::managers

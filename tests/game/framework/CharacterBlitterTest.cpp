@@ -180,5 +180,27 @@ TEST_P(CharacterBaking, ABakeWithoutItsPuppetOrItsCustomerEndsWithoutSheets) {
     }
 }
 
+TEST(CharacterSheetLayout, CellsFillTheWidestSheetEvenlyAtAScaleThatFits) {
+    struct Grid {
+        double cellWidth, count, columns;
+    };
+    for (const Grid& g : {Grid{50, 102, 102},   // one row of 5100 units
+                          Grid{100, 102, 51},   // 81 fit, so two rows, spread to 51 each
+                          Grid{27, 16, 16},     // a caged sheet
+                          Grid{3000, 102, 2},   // two a row: 51 rows
+                          Grid{9000, 16, 1}}) { // wider than any sheet: one a row
+        EXPECT_EQ(dumoGame::managers::sheetColumns(g.cellWidth, g.count, 8191), g.columns) << g.cellWidth;
+    }
+    struct Scale {
+        float vector;
+        double width, height;
+        float pixels;
+    };
+    for (const Scale& c : {Scale{4, 5100, 600, 1}, Scale{4, 2754, 54, 2}, Scale{2, 2754, 54, 2}, Scale{3, 100, 9000, 1},
+                           Scale{1, 9000, 9000, 1}}) {
+        EXPECT_EQ(dumoGame::managers::sheetPixelScale(c.vector, c.width, c.height, 8192), c.pixels) << c.width;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, CharacterBaking, testing::ValuesIn(testsupport::kRendererNames),
                          testsupport::rendererName);
