@@ -71,6 +71,10 @@ enum : uint16_t {
     kPrudenceHandShape = 67,
     kPrudenceHand = 68,
     kPrudenceFoot = 69,
+    kWeaponShape = 70,
+    kSpatula = 71,
+    kRitaHand = 72,
+    kDadireGlider = 73,
 };
 
 // The one customer part of the movie, Taylor's head, in its own colour.
@@ -287,6 +291,10 @@ void addCustomerPuppets(SwfBuilder& movie) {
     movie.tag(holderSprite(kMartyHand, {{"", kHandShape}}));
     movie.tag(holderSprite(kPrudenceFoot, {{"", kShoeShape}}));
     movie.tag(holderSprite(kPrudenceHand, {{"", kPrudenceHandShape}}));
+    movie.tag(holderSprite(kRitaHand, {{"", kPrudenceHandShape}}));
+    movie.tag(defineShape(kWeaponShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, opaque(kWeaponColour) << 8 | 0xff));
+    movie.tag(holderSprite(kSpatula, {{"", kWeaponShape}}));
+    movie.tag(holderSprite(kDadireGlider, {{"", kWeaponShape}}));
 
     // The swing figure: the head atlas's holders first, then the baking boxes
     // and the parts that the head atlas leaves empty.
@@ -305,7 +313,8 @@ void addCustomerPuppets(SwfBuilder& movie) {
                                    {"back_shoe", kHolder, kPuppetBackShoe[0], kPuppetBackShoe[1]},
                                    {"front_shoe", kHolder, kPuppetFrontShoe[0], kPuppetFrontShoe[1]},
                                    {"fronthand", kHolder, kPuppetHand[0], kPuppetHand[1]},
-                                   {"glider", kHolder}};
+                                   {"weapon", kHolder, kPuppetWeapon[0], kPuppetWeapon[1]},
+                                   {"glider", kHolder, kPuppetGlider[0], kPuppetGlider[1]}};
     SwfBuilder contents;
     uint16_t depth = 1;
     uint16_t handDepth = 0;
@@ -329,7 +338,8 @@ void addCustomerPuppets(SwfBuilder& movie) {
     movie.tag(holderSprite(kTrappedFigure, {{"torso_bounds", kBoundsBox, kPuppetTorsoBox[0], kPuppetTorsoBox[1]},
                                             {"foot_bounds", kBoundsBox, kPuppetFootBox[0], kPuppetFootBox[1]},
                                             {"fronthand", kHolder, kPuppetHand[0], kPuppetHand[1]},
-                                            {"front_shoe", kHolder, kPuppetHand[0] + 50, kPuppetHand[1] + 50}}));
+                                            {"front_shoe", kHolder, kPuppetHand[0] + 50, kPuppetHand[1] + 50},
+                                            {"weapon", kHolder, kPuppetWeapon[0], kPuppetWeapon[1]}}));
 }
 
 }  // namespace
@@ -456,6 +466,9 @@ SwfBuilder minimalGameMovie() {
                            {kTrappedFigure, "customerTrappedMC"},
                            {kPrudenceHand, "customer_Prudence_hand"},
                            {kPrudenceFoot, "customer_Prudence_foot"},
+                           {kRitaHand, "customer_Rita2_hand"},
+                           {kSpatula, "weapon_spatula"},
+                           {kDadireGlider, "glider_Dadire2"},
                            {kSlotSelect, "slotSelectMC"},
                            {kMainMenu, "mainMenuMC"},
                            {kScoreTally, "scoreTallyMC"},
@@ -497,6 +510,7 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"shapes/2x/62.png", plainPng(80, 40, opaque(kShoeColour) & 0xffffff)},
         {"shapes/2x/63.png", plainPng(80, 40, opaque(kMartyHandColour) & 0xffffff)},
         {"shapes/2x/67.png", plainPng(80, 40, opaque(kPrudenceHandColour) & 0xffffff)},
+        {"shapes/2x/70.png", plainPng(80, 40, opaque(kWeaponColour) & 0xffffff)},
         {"sounds/TitleTrack.wav", quietWav()},
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},

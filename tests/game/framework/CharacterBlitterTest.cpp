@@ -109,7 +109,7 @@ TEST_P(CharacterBaking, ThePlayerGetsTorsoAndShoeSheetsWithMirroredCopies) {
     const Pixel hand = testsupport::kMartyHandColour;
     const testsupport::RgbaImage torso = pixelsOf(blitter.torsoSheet);
     expectPixels(torso, hand, {{16, 65}, {38, 11}, {92, 92}, {70, 38}, {101 * 54 + 38, 92}, {101 * 54 + 16, 38}},
-                 {{38, 65}, {16, 11}, {70, 65}, {92, 38}, {101 * 54 + 16, 65}}, "hand");
+                 {{38, 65}, {16, 11}, {70, 65}, {92, 35}, {101 * 54 + 16, 65}}, "hand");
     // The torso sheet has no shoes, the shoe sheets have only their own shoe.
     const Pixel shoe = testsupport::kShoeColour;
     expectPixels(torso, shoe, {}, {{32, 92}, {11, 81}, {22, 38}, {43, 27}}, "no shoe in the torso");
@@ -120,9 +120,36 @@ TEST_P(CharacterBaking, ThePlayerGetsTorsoAndShoeSheetsWithMirroredCopies) {
     expectPixels(back, shoe, {{11, 81}, {43, 27}, {54 + 11, 81}}, {{32, 92}, {22, 38}}, "back shoe");
 }
 
+// Rita in her second outfit wears customer_Rita2_hand and Marty's spatula;
+// Dadire, whose glider changes with the outfit, flies glider_Dadire2; a
+// customer without the glide skill gets no glider.
+TEST_P(CharacterBaking, TheOutfitAndTheSkillDressThePuppet) {
+    const Pixel hand = testsupport::kPrudenceHandColour, weapon = testsupport::kWeaponColour;
+    struct Case {
+        const char* customer;
+        double style;
+        bool outfitHand, spatula, glider;
+    };
+    for (const Case& c : {Case{"Rita", 2, true, true, false}, Case{"Rita", 1, false, true, false},
+                          Case{"Dadire", 2, false, false, true}, Case{"Dadire", 1, false, false, false}}) {
+        play(c.customer);
+        game.root->userData->style = c.style;
+        CharacterBlitter blitter(game.root.get());
+        blitter.createPlayerSprite({}, false, "");
+        ASSERT_NE(blitter.torsoSheet.texture, nullptr) << c.customer;
+        const testsupport::RgbaImage torso = pixelsOf(blitter.torsoSheet);
+        const std::string what = std::string(c.customer) + " in outfit " + std::to_string(int(c.style));
+        EXPECT_EQ(testsupport::near(torso.at(16, 65), hand), c.outfitHand) << what;
+        EXPECT_EQ(testsupport::near(torso.at(11, 97), weapon), c.spatula) << what;
+        EXPECT_EQ(testsupport::near(torso.at(43, 103), weapon), c.glider) << what;
+    }
+}
+
 TEST_P(CharacterBaking, CagedCustomersAreBakedIntoTheBitmapManagersTorsoSheets) {
     dumoGame::managers::BitmapManager& bitmaps = *game.root->bitmapManager;
-    play("Marty");
+    // The caged customers hold the played customer's weapon, in no outfit of their own.
+    play("Rita");
+    game.root->userData->style = 3;
     game.root->levelNumber = 0;
     int calls = 0;
     const testsupport::LogCapture log;
@@ -144,6 +171,7 @@ TEST_P(CharacterBaking, CagedCustomersAreBakedIntoTheBitmapManagersTorsoSheets) 
     expectPixels(prudence, testsupport::kPrudenceHandColour, {{16, 65}, {38, 11}, {15 * 54 + 16, 65}}, {{38, 65}},
                  "Prudence's hand");
     expectPixels(prudence, testsupport::kShoeColour, {{43, 92}, {11, 38}}, {}, "Prudence's shoe");
+    expectPixels(prudence, testsupport::kWeaponColour, {{11, 97}}, {}, "Rita's spatula");
     expectPixels(pixelsOf(bitmaps.cagedSheets[1]), kClear, {}, {{16, 65}, {38, 11}, {43, 92}}, "Taylor");
 
     // Above level 7 only cage 1 is baked again; the others keep their sheets.
