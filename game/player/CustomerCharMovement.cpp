@@ -11,6 +11,7 @@
 #include "CustomerCharContext.h"
 #include "GameObject.h"
 #include "GameRoot.h"
+#include "ObjectManager.h"
 #include "PlayState.h"
 #include "SoundManager.h"
 #include "TileManager.h"
@@ -145,6 +146,22 @@ bool CustomerChar::isCeilingBlocked() {
     return false;
 }
 
+void CustomerChar::checkFall() {
+    if (airborne || flying || onLadder) return;
+    sampleTiles(x, y + 1);
+    const bool unsupported = !solidFeetLeft && !solidFeetRight && !isOnThruBlock() && !checkStandingObject(1) &&
+                             slopeKind == 0 && !inSauce;
+    if (unsupported) {
+        fallStartX = x;
+        fallStartY = y;
+        vy = 0;
+        airborne = true;
+        return;
+    }
+    // A crouch does not count as standing for the coyote window.
+    if (!ducking && !crawling) lastGroundFrame = levelFrame(root);
+}
+
 bool CustomerChar::canGrabLadder(double direction) {
     const TileManager* tiles = root ? root->tileManager.get() : nullptr;
     if (!tiles || stuckInCheese || tiles->getTile(col, row, "ladder") == 0) return false;
@@ -189,6 +206,30 @@ void CustomerChar::wallJump(double direction, const std::string& label) {
         wallJumpSide = "left";
     }
     if (root) root->dismissTrainingTip("walljump", true);
+}
+
+void CustomerChar::grab() {
+    const bool downHeld = root && root->playState && root->playState->inputDown;
+    if (!airborne || vy < 0 || hanging || Character::hurt || recoiling || downHeld) return;
+    const TileManager* tiles = root->tileManager.get();
+    const double grabRow = row + grabRowOffset;
+    if (tiles && (tiles->getTile(leftCol, grabRow, "grab") != 0 || tiles->getTile(rightCol, grabRow, "grab") != 0))
+        return;
+    if (!root->objectManager) return;
+    const Rect box{x - 20, y - 80, 40, 40};
+    for (GameObject* object : root->objectManager->liveList) {
+        if (!object || !object->isOnScreen() || !object->grabbable || object->grabbed || !object->hitTestRect(box))
+            continue;
+        hanging = true;
+        grabbedObject = object;
+        runSpeed = 0;
+        airborne = false;
+        grabFactor = object->grabFactor();
+        if (grabFactor != 0) dirX = facing = heading = grabFactor;
+        stopAttack();
+        object->grab(this);
+        return;
+    }
 }
 
 void CustomerChar::letGo() {

@@ -315,6 +315,7 @@ void CustomerChar::update() {
         if (!glideBoostReady && !airborne) glideBoostReady = true;
         updateWallSlide(*this, input);
 
+        updateWeapon();
         grab();
         updateDoor(*this);
         countProtectedTime(*this);
