@@ -10,6 +10,7 @@
 #include "EffectManager.h"
 #include "EnemyManager.h"
 #include "GameRoot.h"
+#include "ItemManager.h"
 #include "LevelView.h"
 #include "ObjectManager.h"
 #include "Room.h"
@@ -55,6 +56,7 @@ void GameRoot::beginPlay() {
 void GameRoot::changeRoom(double room, double, double, double, double, double) {
     if (enemyManager) enemyManager->removeAllEnemies();
     if (objectManager) objectManager->removeAllObjects();
+    if (itemManager) itemManager->storeRoomItems();
     if (bulletManager) bulletManager->removeAllBullets();
     if (effectManager) effectManager->removeAllEffects();
     dataManager->setCurrentRoom(room);
