@@ -12,8 +12,11 @@
 #include "Camera.h"
 #include "CustomerChar.h"
 #include "CustomerCharContext.h"
+#include "Effect.h"
+#include "EffectManager.h"
 #include "GameObject.h"
 #include "GameRoot.h"
+#include "ItemManager.h"
 #include "PlayState.h"
 #include "SoundManager.h"
 #include "TileManager.h"
@@ -219,6 +222,43 @@ void updateWallSlide(CustomerChar& player, const Inputs& input) {
     if (!(player.airborne && player.canWallJump(0))) player.wallStickTimer = 0;
 }
 
+// The dizzy stars show from a hurt to the end of the protected time.
+void removeDizzyStars(CustomerChar& player) {
+    if (player.root && player.root->effectManager)
+        for (const double id : player.dizzyEffects) {
+            Effect* effect = player.root->effectManager->getEffect(id);
+            if (effect && effect->className == "DizzyEffect") effect->removeWhenDone();
+        }
+    player.dizzyEffects.clear();
+}
+
+// A puff of dust where the feet are, blown by (blowX, blowY).
+void puffDust(CustomerChar& player, double atX, double atY, const std::string& label, double blowX, double blowY) {
+    if (player.root && player.root->effectManager)
+        player.root->effectManager->createEffect(atX, atY, "DustEffect", label, false, blowX, blowY);
+}
+
+// Dust when landing, when turning round on the ground and while sliding.
+void raiseDust(CustomerChar& player, double frame) {
+    const double x = player.x;
+    const double y = player.y;
+    if (player.wasAirborne && !player.airborne && !player.hanging && !player.inSauce) {
+        puffDust(player, x, y + 18, "anim", -1, 0);
+        puffDust(player, x, y + 18, "anim", 1, 0);
+        playSound(player.root, "jumpland");
+    } else if (player.turning && !player.wasTurning && !player.airborne && !player.crawling) {
+        if (player.dirX == -1) {
+            puffDust(player, x + 8, y + 18, "anim", 1, 0);
+            puffDust(player, x + 4, y + 18, "anim", 1, -1);
+        } else if (player.dirX == 1) {
+            puffDust(player, x - 8, y + 18, "anim", -1, 0);
+            puffDust(player, x - 4, y + 18, "anim", -1, -1);
+        }
+    } else if (player.sliding && everyFrames(frame, 2)) {
+        puffDust(player, x - player.facing * 6, y + 13, "", 0, 0);
+    }
+}
+
 // A door found where the player stands; beyond the room's edge the last one
 // found is kept, so that the edge crossing can still take it.
 void updateDoor(CustomerChar& player) {
@@ -295,6 +335,7 @@ void CustomerChar::update() {
             stunTimer = 0;
         }
         countProtectedTime(*this);
+        if (!stunned && !Character::hurt) removeDizzyStars(*this);
 
         const bool steep = ((slopeKind == 7 || slopeKind == 8) && heading == 1) ||
                            ((slopeKind == 9 || slopeKind == 10) && heading == -1);
@@ -316,6 +357,7 @@ void CustomerChar::update() {
         updateWallSlide(*this, input);
 
         updateWeapon();
+        if (root && root->itemManager) root->itemManager->touchItems(getWorldRect());
         grab();
         updateDoor(*this);
         countProtectedTime(*this);
@@ -342,7 +384,7 @@ void CustomerChar::update() {
 
     if (!airborne) heading = dirX = facing;
     // Landing depends on the previous update's airborne, not on how the player came down.
-    if (wasAirborne && !airborne && !hanging && !inSauce) playSound(root, "jumpland");
+    raiseDust(*this, frame);
 
     wasAirborne = airborne;
     wasTurning = turning;
