@@ -98,6 +98,8 @@ public:
     void breakStuckCheese();
     void freeFromCheese();
     void finishLevel(const std::string& levelExit);
+    // One step of the walk out of a finished level; the player's update runs it.
+    void levelEndStep();
     void attachBalloon();
     void startAmbientLoop();
     void stopAmbientLoop();
