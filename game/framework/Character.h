@@ -149,7 +149,8 @@ public:
     double maxFallSpeed = 2147483647;
     double jumpCutSpeed = -10;
     double slopeStepDir = 0;
-    double restoreX = 0;  // where a blocked slope step returns to; stored by slope walkers
+    double restoreX = 0;  // where a blocked slope step returns to: the start of the move, or for the
+                          // player the start of its control step
     double restoreY = 0;
     double restoreSlopeKind = 0;
     double facing = -1;   // -1 left, 1 right: which way the sprite looks
@@ -210,6 +211,11 @@ public:
     double slopeUnderRight = 0;
     double slopeAboveLeft = 0;
     double slopeAboveRight = 0;
+
+private:
+    // The snap of followSlope onto a slope of a known kind (rising to one side)
+    // at foot position h inside the cell, and the landing on it.
+    void snapToSlope(double kind, double h, double rising, double dx);
 };
 
 }  // namespace dumoGame::models

@@ -1,21 +1,49 @@
 // The tile probes of the actors' physics: which tiles a body touches at a
-// trial position, and the ladder under the feet.
+// trial position, and what the actor stands on (thru-blocks, ladders, a
+// level object that carries it).
 
 #include <cmath>
+#include <string>
 
+#include "ActorTiles.h"
 #include "Character.h"
+#include "DataManager.h"
+#include "GameObject.h"
 #include "GameRoot.h"
+#include "Room.h"
+#include "SoundManager.h"
 #include "TileManager.h"
 
 namespace dumoGame::models {
 
-namespace {
+namespace actortiles {
 
-constexpr double kTile = 32;
+double tileAt(const GameRoot* root, double col, double row, std::string_view kind) {
+    const TileManager* tiles = root ? root->tileManager.get() : nullptr;
+    return tiles ? tiles->getTile(col, row, kind) : 0;
+}
 
-bool isCollision(const TileManager& tiles, double col, double row) { return tiles.getTile(col, row, "collision") != 0; }
+std::optional<RoomSize> currentRoomSize(const GameRoot* root) {
+    const data::Room* room = root && root->dataManager ? root->dataManager->currentRoom : nullptr;
+    if (!room) return std::nullopt;
+    const auto& grid = room->tileArray;
+    const double columns = grid.empty() ? 0 : static_cast<double>(grid.front().size());
+    return RoomSize{columns * kTile, static_cast<double>(grid.size()) * kTile};
+}
 
-}  // namespace
+double risingSide(double slopeKind) {
+    if (slopeKind == 1 || slopeKind == 3 || slopeKind == 4 || slopeKind == 7 || slopeKind == 8) return 1;
+    if (slopeKind == 2 || slopeKind == 5 || slopeKind == 6 || slopeKind == 9 || slopeKind == 10) return -1;
+    return 0;
+}
+
+void playCrawlSound(GameRoot* root) {
+    if (root && root->soundManager) root->soundManager->playSound("crawlgap.wav", false);
+}
+
+}  // namespace actortiles
+
+using namespace actortiles;
 
 void Character::sampleTiles(double atX, double atY) {
     bottomRow = std::floor((atY + feetOffset - 1) / kTile);
@@ -37,25 +65,42 @@ void Character::sampleTiles(double atX, double atY) {
     }
     if (upperMidRow >= bottomRow) upperMidRow = topRow;
 
-    const TileManager* tiles = root ? root->tileManager.get() : nullptr;
-    if (!tiles) return;
-    solidHeadLeft = isCollision(*tiles, leftCol, topRow);
-    solidFeetLeft = isCollision(*tiles, leftCol, bottomRow);
-    solidHeadRight = isCollision(*tiles, rightCol, topRow);
-    solidFeetRight = isCollision(*tiles, rightCol, bottomRow);
-    solidLowerMidLeft = isCollision(*tiles, leftCol, lowerMidRow);
-    solidLowerMidRight = isCollision(*tiles, rightCol, lowerMidRow);
-    solidUpperMidLeft = isCollision(*tiles, leftCol, upperMidRow);
-    solidUpperMidRight = isCollision(*tiles, rightCol, upperMidRow);
-    slopeUnderLeft = tiles->getTile(leftCol, bottomRow, "slope");
-    slopeUnderRight = tiles->getTile(rightCol, bottomRow, "slope");
-    slopeAboveLeft = tiles->getTile(leftCol, bottomRow - 1, "slope");
-    slopeAboveRight = tiles->getTile(rightCol, bottomRow - 1, "slope");
+    solidHeadLeft = isSolid(root, leftCol, topRow);
+    solidFeetLeft = isSolid(root, leftCol, bottomRow);
+    solidHeadRight = isSolid(root, rightCol, topRow);
+    solidFeetRight = isSolid(root, rightCol, bottomRow);
+    solidLowerMidLeft = isSolid(root, leftCol, lowerMidRow);
+    solidLowerMidRight = isSolid(root, rightCol, lowerMidRow);
+    solidUpperMidLeft = isSolid(root, leftCol, upperMidRow);
+    solidUpperMidRight = isSolid(root, rightCol, upperMidRow);
+    slopeUnderLeft = tileAt(root, leftCol, bottomRow, "slope");
+    slopeUnderRight = tileAt(root, rightCol, bottomRow, "slope");
+    slopeAboveLeft = tileAt(root, leftCol, bottomRow - 1, "slope");
+    slopeAboveRight = tileAt(root, rightCol, bottomRow - 1, "slope");
 }
 
-bool Character::isLadderBelow() {
-    const TileManager* tiles = root ? root->tileManager.get() : nullptr;
-    return tiles && !airborne && tiles->getTile(col, bottomRow + 1, "ladder") != 0;
+bool Character::isOnThruBlock() {
+    if (!isThruBlock(root, leftCol, bottomRow) && !isThruBlock(root, rightCol, bottomRow)) return false;
+    // A thru-block in the actor's own row is one it is passing through.
+    if (bottomRow == row) return false;
+    if (!onLadder) return true;
+    // A climber goes down through the block while the ladder continues below it.
+    return !(tileAt(root, col, bottomRow + 1, "ladder") != 0 && !airborne);
+}
+
+bool Character::isBlockedByThruBlock(double dir) {
+    const bool under = (dir == -1 && isThruBlock(root, leftCol, bottomRow)) ||
+                       (dir == 1 && isThruBlock(root, rightCol, bottomRow));
+    return under && bottomRow != row;
+}
+
+bool Character::isLadderBelow() { return !airborne && tileAt(root, col, bottomRow + 1, "ladder") != 0; }
+
+bool Character::checkStandingObject(double) {
+    if (!riding || !ridingObject || !ridingObject->carriesRider(this)) return false;
+    wallJumpNoCut = false;
+    wallJumpPush = false;
+    return true;
 }
 
 }  // namespace dumoGame::models
