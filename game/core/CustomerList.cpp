@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "CustomerParts.h"
 #include "Customers.h"
 #include "GameRoot.h"
 #include "Numbers.h"
@@ -46,19 +47,6 @@ void appendRoster(std::vector<std::unique_ptr<CustomerDataFile>>& list) {
     list.push_back(std::make_unique<CustomerDumoKesto>());
     list.push_back(std::make_unique<CustomerDadire>());
 }
-
-// The holders of the swing figure and the customer part each one shows.
-constexpr std::pair<const char*, const char*> kHeadParts[] = {
-    {"body", "body"},
-    {"head", "head"},
-    {"eyes", "eyes"},
-    {"mouth", "mouth"},
-    {"neck", "neck"},
-    {"hair", "hair"},
-    {"back_hair", "back_hair"},
-    {"front_upperarm", "upperarm"},
-    {"back_upperarm", "upperarm"},
-};
 
 // Puts the customer's own art for `part` into the figure's holder child.
 void swapCustomerPart(engine::MovieClip& figure, engine::SymbolLibrary* symbols, const std::string& customerId,
@@ -135,8 +123,9 @@ void CustomerList::renderHeadAtlas() {
     for (size_t i = 0; i < customers.size(); ++i) {
         auto figure = engine::MovieClip::create(root->symbols, "customerOneSwingMC");
         if (!figure) continue;
-        for (const auto& [holder, part] : kHeadParts)
-            swapCustomerPart(*figure, root->symbols, customers[i]->id, holder, part);
+        for (size_t part = 0; part < kHeadPartCount; ++part)
+            swapCustomerPart(*figure, root->symbols, customers[i]->id, kCustomerParts[part].first,
+                             kCustomerParts[part].second);
         figure->gotoLabel("stand", false);
 
         // Heads that reach further left are moved right, to keep them in their cell.

@@ -4,10 +4,11 @@
 #include <limits>
 #include <set>
 
-#include <SDL3/SDL_log.h>
+#include <SDL3/SDL.h>
 
 #include "BulletManager.h"
 #include "Camera.h"
+#include "CharacterBlitter.h"
 #include "CustomerChar.h"
 #include "CustomerList.h"
 #include "DataManager.h"
@@ -21,6 +22,7 @@
 #include "Numbers.h"
 #include "ObjectManager.h"
 #include "PlayState.h"
+#include "Png.h"
 #include "RenderContext.h"
 #include "Room.h"
 #include "SoundManager.h"
@@ -80,7 +82,29 @@ void GameRootAdapter::placePlayer(double tileX, double tileY) {
     }
 }
 
-void GameRootAdapter::exportPlayerSheets(const std::string&) { notYetBuilt("The player sheet export"); }
+// The current customer baked afresh, and each of its sheets saved as drawn
+// (colours premultiplied by alpha, as the sheet's texture holds them).
+void GameRootAdapter::exportPlayerSheets(const std::string& stem) {
+    managers::CharacterBlitter blitter(root_.get());
+    blitter.createPlayerSprite({}, false, "");
+    SDL_Renderer* renderer = root_->renderer;
+    const std::pair<const engine::Sheet*, const char*> parts[] = {
+        {&blitter.torsoSheet, "torso"}, {&blitter.frontShoeSheet, "front"}, {&blitter.backShoeSheet, "back"}};
+    for (const auto& [sheet, part] : parts) {
+        if (!sheet->texture) continue;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, sheet->texture);
+        SDL_Surface* pixels = SDL_RenderReadPixels(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, previous);
+        const std::string file = stem + "_" + part + ".png";
+        if (engine::savePng(pixels, file))
+            SDL_Log("Player sheet %s: %gx%g cells, %g per row", file.c_str(), blitter.torsoCellWidth,
+                    blitter.torsoCellHeight, blitter.torsoColumns);
+        else
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Player sheet %s: %s", file.c_str(), SDL_GetError());
+        SDL_DestroySurface(pixels);
+    }
+}
 
 void GameRootAdapter::showParadeScreen(bool) { notYetBuilt("The parade screen"); }
 

@@ -14,6 +14,7 @@
 #include "EnemyManager.h"
 #include "GameHUD.h"
 #include "GameRoot.h"
+#include "ItemManager.h"
 #include "LevelView.h"
 #include "Numbers.h"
 #include "ObjectManager.h"
@@ -115,6 +116,7 @@ void GameRoot::beginPlay() {
 void GameRoot::changeRoom(double room, double door, double, double, double offsetX, double offsetY) {
     if (enemyManager) enemyManager->removeAllEnemies();
     if (objectManager) objectManager->removeAllObjects();
+    if (itemManager) itemManager->storeRoomItems();
     if (bulletManager) bulletManager->removeAllBullets();
     if (effectManager) effectManager->removeAllEffects();
     dataManager->setCurrentRoom(room);

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "ChallengeManager.h"
+#include "CustomerChar.h"
 #include "DataManager.h"
+#include "EffectManager.h"
 #include "GameHUD.h"
 #include "GameRoot.h"
 #include "NumberLists.h"
@@ -103,6 +105,9 @@ void UserData::completeChallenge(double world, double number) {
     if (auto* records = challenges()) records->recordTagged("warpCoin");
     warpCoins += 1;
     levelWarpCoins += 1;
+    // The coin rises over the player's head; there is none to show it over outside a level.
+    if (root && root->effectManager && root->player)
+        root->effectManager->createEffect(root->player->x, root->player->y, "WarpCoinEffect", "", true, 0, -30);
 }
 
 void UserData::earnMedal(double n) { setNumberAt(medalsEarned, n, 1); }

@@ -6,6 +6,8 @@
 #include <SDL3/SDL.h>
 
 #include "CharacterBlitter.h"
+#include "CustomerList.h"
+#include "GameRoot.h"
 #include "SheetStore.h"
 
 namespace dumoGame::managers {
@@ -57,6 +59,32 @@ engine::Sheet* BitmapManager::getTilesheetMg(double level) {
         tileSheetMg = tileSet && sheets ? sheets->get(std::string(tileSet) + "_mg") : nullptr;
     }
     return tileSheetMg;
+}
+
+void BitmapManager::createCagedSprites(const std::function<void()>& done) {
+    SDL_Log("Start Blitting Caged Sprites");
+    cagedDone = done;
+    if (blitter) blitter->releaseTextures();
+    blitter = std::make_unique<CharacterBlitter>(root);
+    cagedIndex = 1;
+    for (;;) {
+        const double customer = root->customers->indexUnlockedAt(root->levelNumber, cagedIndex);
+        const std::string id = root->customers->getCustomerId(customer);
+        // The finished bake's torso sheet becomes the manager's.
+        const auto keep = [this] {
+            engine::Sheet& sheet = cagedSheets[cagedIndex == 1 ? 0 : cagedIndex == 2 ? 1 : 2];
+            if (sheet.texture) SDL_DestroyTexture(sheet.texture);
+            sheet = blitter->torsoSheet;
+            blitter->torsoSheet.texture = nullptr;
+        };
+        blitter->createPlayerSprite(keep, true, id);
+        blitter->releaseTextures();
+        blitter.reset();
+        if (cagedIndex == 3 || (cagedIndex == 1 && root->levelNumber > 7)) break;
+        cagedIndex += 1;
+        blitter = std::make_unique<CharacterBlitter>(root);
+    }
+    if (cagedDone) cagedDone();
 }
 
 }  // namespace dumoGame::managers

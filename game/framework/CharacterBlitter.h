@@ -84,10 +84,19 @@ private:
     void buildFrameList();
     void blitStep();
     engine::Sheet createSheetTexture(double width, double height);
+    // Destroys the sheet's texture and makes a new one of that size.
+    void replaceSheet(engine::Sheet& sheet, double width, double height);
     void drawPuppet(const engine::Sheet& sheet, engine::MovieClip& puppet, const engine::Affine& matrix);
     void finishBlitting();
     // Attaches a clip of the symbol to the puppet's child of that name.
     void dressPart(engine::MovieClip& puppet, const std::string& childName, const std::string& symbolName);
 };
+
+// Columns of a sheet of `count` cells `cellWidth` wide: as many as fit in
+// `maxWidth`, then spread evenly over the rows that takes; at least one.
+double sheetColumns(double cellWidth, double count, double maxWidth);
+// Pixels per sheet unit: the shapes' scale, lowered (not below 1) until the
+// sheet fits the renderer's largest texture side.
+float sheetPixelScale(float vectorScale, double width, double height, double maxSide);
 
 }  // namespace dumoGame::managers

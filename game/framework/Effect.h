@@ -28,6 +28,10 @@ public:
 
     // Removes the effect through its manager; the completion of most one-shot effects.
     void removeWhenDone();
+    // At the player plus the offset, when there is a player; then the tile position.
+    void stayWithPlayer();
+    // col and row from the position.
+    void refreshTile();
 
     std::string className;
     std::string label;  // given at spawn; some classes choose cycles or behaviour by it

@@ -1,5 +1,9 @@
 #include "EffectManager.h"
 
+#include <algorithm>
+
+#include <SDL3/SDL_log.h>
+
 #include "ActorRegistry.h"
 
 namespace dumoGame::managers {
@@ -7,6 +11,50 @@ namespace dumoGame::managers {
 EffectManager::EffectManager(GameRoot* gameRoot) : root(gameRoot) {}
 
 EffectManager::~EffectManager() = default;
+
+double EffectManager::createEffect(double x, double y, const std::string& className, const std::string& label,
+                                   bool followPlayer, double offsetX, double offsetY) {
+    const double id = ++idCounter;
+    std::unique_ptr<models::Effect> effect = makeEffect(root, className);
+    if (!effect) {
+        SDL_Log("ERROR: effect %s does not exist", className.c_str());
+        return -1;
+    }
+    effect->cycleTable = &configMap[className];
+    // An effect that makes another in its spawn gets that one registered first.
+    effect->spawn(x, y, id, label, followPlayer, offsetX, offsetY);
+    models::Effect* live = effect.get();
+    idMap[id] = std::move(effect);
+    liveList.push_back(live);
+
+    const auto key = std::find(sheetKeys.begin(), sheetKeys.end(), className);
+    if (key != sheetKeys.end()) {
+        live->sheetIndex = static_cast<double>(key - sheetKeys.begin());
+    } else {
+        sheetKeys.push_back(className);
+        sheetList.push_back(fetchSheet(root, live->sheetName));
+        live->sheetIndex = static_cast<double>(sheetList.size() - 1);
+    }
+    return id;
+}
+
+models::Effect* EffectManager::getEffect(double id) const {
+    for (models::Effect* effect : liveList)
+        if (effect && effect->id == id) return effect;
+    return nullptr;
+}
+
+void EffectManager::removeEffect(double id, bool keepSlot) {
+    models::Effect* effect = getEffect(id);
+    if (!effect) return;
+    effect->onRemove();
+    buryActor(idMap, graveyard, static_cast<const models::Effect*>(effect));
+    // onRemove may have removed other effects, so the entry is looked up again.
+    const auto entry = std::find(liveList.begin(), liveList.end(), effect);
+    if (entry == liveList.end()) return;
+    *entry = nullptr;
+    if (!keepSlot) liveList.erase(entry);
+}
 
 void EffectManager::removeAllEffects() {
     buryAll(liveList, idMap, graveyard);

@@ -35,7 +35,8 @@ public:
     void touchItems(const models::Rect& rect);
     void updateItems();
     void removeItem(double id, bool keepSlot);
-    // Empties the registry without onRemove.
+    // Takes the room's items (every item with all) out of the registry without
+    // onRemove; items of other rooms keep their sheets.
     void removeItemsInRoom(double room, bool all, bool recount);
     // Writes the remaining items into the room record and empties the registry.
     void storeRoomItems();
@@ -50,6 +51,14 @@ public:
     std::vector<engine::Sheet*> sheetList;
     std::map<double, std::unique_ptr<models::GameItem>> idMap;
     std::vector<std::unique_ptr<models::GameItem>> graveyard;
+
+private:
+    // The position of the item name's sheet, fetched under sheetName the first time.
+    size_t sheetFor(const std::string& key, const std::string& sheetName);
+    // The rows of the items written back, from the last live item to the first.
+    std::vector<data::PropRow> roomRows() const;
+    // Replaces the current room's item rows.
+    void writeRoomRows(std::vector<data::PropRow> rows);
 };
 
 }  // namespace dumoGame::managers

@@ -10,6 +10,7 @@
 
 #include "Fixtures.h"
 #include "MinimalGame.h"
+#include "RgbaImage.h"
 
 namespace fs = std::filesystem;
 
@@ -215,6 +216,31 @@ TEST_P(OmbrinProgram, ReachesTheMainMenuThroughTheSlotSelection) {
     EXPECT_LT(slots, menu) << r.log;
     EXPECT_EQ(pixelOf(shot, 40, 20), (std::array<int, 3>{0x30, 0x80, 0xc0})) << "the map panel";
     EXPECT_EQ(pixelOf(shot, 80, 220), (std::array<int, 3>{200, 200, 210})) << "the slot tray is gone";
+}
+
+// The current customer's three sheets saved as pictures: Marty of the minimal
+// game, his hand up left in the first mirrored cell and his shoes in theirs.
+TEST_P(OmbrinProgram, ExportsThePlayersSheets) {
+    const fs::path data = dir.path() / "data";
+    const fs::path stem = dir.path() / "marty";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--player-sheet", stem.string(), "--frames", "1"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const struct {
+        const char* part;
+        int x, y;
+        std::array<uint8_t, 4> colour;
+    } sheets[] = {{"torso", 38, 11, testsupport::kMartyHandColour},
+                  {"front", 22, 38, testsupport::kShoeColour},
+                  {"back", 43, 27, testsupport::kShoeColour}};
+    for (const auto& sheet : sheets) {
+        const std::string file = stem.string() + "_" + sheet.part + ".png";
+        EXPECT_NE(r.log.find("Player sheet " + file + ": 27x27 cells, 102 per row"), std::string::npos) << r.log;
+        const testsupport::RgbaImage image = testsupport::loadPng(file);
+        ASSERT_EQ(image.width, 5508) << sheet.part;
+        ASSERT_EQ(image.height, 108) << sheet.part;
+        EXPECT_EQ(image.at(sheet.x, sheet.y), sheet.colour) << sheet.part;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

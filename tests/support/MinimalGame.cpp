@@ -61,6 +61,20 @@ enum : uint16_t {
     kGameIntro = 54,
     kSkillBox = 55,
     kNewCustomer = 56,
+    kBoundsShape = 60,
+    kBoundsBox = 61,
+    kShoeShape = 62,
+    kHandShape = 63,
+    kMartyFoot = 64,
+    kMartyHand = 65,
+    kTrappedFigure = 66,
+    kPrudenceHandShape = 67,
+    kPrudenceHand = 68,
+    kPrudenceFoot = 69,
+    kWeaponShape = 70,
+    kSpatula = 71,
+    kRitaHand = 72,
+    kDadireGlider = 73,
 };
 
 // The one customer part of the movie, Taylor's head, in its own colour.
@@ -114,7 +128,8 @@ void appendChunk(void* context, void* data, int size) {
     out->append(static_cast<const char*>(data), size_t(size));
 }
 
-// An opaque PNG of one colour (0xRRGGBB).
+}  // namespace
+
 std::string plainPng(int width, int height, uint32_t rgb) {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
@@ -127,6 +142,8 @@ std::string plainPng(int width, int height, uint32_t rgb) {
     stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
     return png;
 }
+
+namespace {
 
 // A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
 std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands) {
@@ -266,6 +283,71 @@ constexpr const char* kUserDataJson = R"({
 }
 )";
 
+// The puppets the customers are baked from, and the parts that dress them.
+// Boxes, shoes and hands lie at these places (puppet units) on every frame
+// but the hand's, which moves from frame 6 on (see MinimalGame.h).
+void addCustomerPuppets(SwfBuilder& movie) {
+    movie.tag(defineShape(kBoundsShape, swfimport::Rect{0, 100 * 20, 0, 100 * 20}, 0));
+    movie.tag(holderSprite(kBoundsBox, {{"", kBoundsShape}}));
+    movie.tag(defineShape(kShoeShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, opaque(kShoeColour) << 8 | 0xff));
+    movie.tag(defineShape(kHandShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, opaque(kMartyHandColour) << 8 | 0xff));
+    movie.tag(defineShape(kPrudenceHandShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20},
+                          opaque(kPrudenceHandColour) << 8 | 0xff));
+    movie.tag(holderSprite(kMartyFoot, {{"", kShoeShape}}));
+    movie.tag(holderSprite(kMartyHand, {{"", kHandShape}}));
+    movie.tag(holderSprite(kPrudenceFoot, {{"", kShoeShape}}));
+    movie.tag(holderSprite(kPrudenceHand, {{"", kPrudenceHandShape}}));
+    movie.tag(holderSprite(kRitaHand, {{"", kPrudenceHandShape}}));
+    movie.tag(defineShape(kWeaponShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, opaque(kWeaponColour) << 8 | 0xff));
+    movie.tag(holderSprite(kSpatula, {{"", kWeaponShape}}));
+    movie.tag(holderSprite(kDadireGlider, {{"", kWeaponShape}}));
+
+    // The swing figure: the head atlas's holders first, then the baking boxes
+    // and the parts that the head atlas leaves empty.
+    const std::vector<Part> figure{{"body", kHolder},
+                                   {"head", kHolder, 60, 40},
+                                   {"eyes", kHolder},
+                                   {"mouth", kHolder},
+                                   {"neck", kHolder},
+                                   {"hair", kHolder},
+                                   {"back_hair", kHolder},
+                                   {"front_upperarm", kHolder},
+                                   {"back_upperarm", kHolder},
+                                   {"torso_bounds", kBoundsBox, kPuppetTorsoBox[0], kPuppetTorsoBox[1]},
+                                   {"foot_bounds", kBoundsBox, kPuppetFootBox[0], kPuppetFootBox[1]},
+                                   {"center_point", kHolder, kPuppetCenterX, 0},
+                                   {"back_shoe", kHolder, kPuppetBackShoe[0], kPuppetBackShoe[1]},
+                                   {"front_shoe", kHolder, kPuppetFrontShoe[0], kPuppetFrontShoe[1]},
+                                   {"fronthand", kHolder, kPuppetHand[0], kPuppetHand[1]},
+                                   {"weapon", kHolder, kPuppetWeapon[0], kPuppetWeapon[1]},
+                                   {"glider", kHolder, kPuppetGlider[0], kPuppetGlider[1]}};
+    SwfBuilder contents;
+    uint16_t depth = 1;
+    uint16_t handDepth = 0;
+    for (const Part& part : figure) {
+        if (part.name == "fronthand") handDepth = depth;
+        contents.tag(placeObject(named(depth++, part.character, part.name, part.x, part.y)));
+    }
+    for (uint16_t frame = 0; frame < kPuppetFrames; ++frame) {
+        if (frame == 1) contents.tag(frameLabel("stand"));
+        if (frame == 5) {
+            Place moved;
+            moved.depth = handDepth;
+            moved.move = true;
+            moved.matrix = swfimport::Matrix{1, 0, 0, 1, kPuppetMovedHand[0], kPuppetMovedHand[1]};
+            contents.tag(placeObject(moved));
+        }
+        contents.showFrame();
+    }
+    movie.tag(defineSprite(kSwingFigure, kPuppetFrames, contents));
+
+    movie.tag(holderSprite(kTrappedFigure, {{"torso_bounds", kBoundsBox, kPuppetTorsoBox[0], kPuppetTorsoBox[1]},
+                                            {"foot_bounds", kBoundsBox, kPuppetFootBox[0], kPuppetFootBox[1]},
+                                            {"fronthand", kHolder, kPuppetHand[0], kPuppetHand[1]},
+                                            {"front_shoe", kHolder, kPuppetHand[0] + 50, kPuppetHand[1] + 50},
+                                            {"weapon", kHolder, kPuppetWeapon[0], kPuppetWeapon[1]}}));
+}
+
 }  // namespace
 
 SwfBuilder minimalGameMovie() {
@@ -374,18 +456,8 @@ SwfBuilder minimalGameMovie() {
 
     movie.tag(defineShape(kHeadShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, kHeadColour << 8 | 0xff));
     movie.tag(holderSprite(kHolder, {}));
-    movie.tag(holderSprite(kSwingFigure,
-                           {{"body", kHolder},
-                            {"head", kHolder, 60, 40},
-                            {"eyes", kHolder},
-                            {"mouth", kHolder},
-                            {"neck", kHolder},
-                            {"hair", kHolder},
-                            {"back_hair", kHolder},
-                            {"front_upperarm", kHolder},
-                            {"back_upperarm", kHolder}},
-                           2, {"", "stand"}));
     movie.tag(holderSprite(kTaylorHead, {{"", kHeadShape, -20, 0}}));
+    addCustomerPuppets(movie);
 
     movie.tag(symbolClass({{kLogo, "corvaneLogoMC"},
                            {kSplash, "splashScreenMC"},
@@ -395,6 +467,14 @@ SwfBuilder minimalGameMovie() {
                            {kButton, "testButtonMC"},
                            {kSwingFigure, "customerOneSwingMC"},
                            {kTaylorHead, "customer_Taylor_head"},
+                           {kMartyFoot, "customer_Marty_foot"},
+                           {kMartyHand, "customer_Marty_hand"},
+                           {kTrappedFigure, "customerTrappedMC"},
+                           {kPrudenceHand, "customer_Prudence_hand"},
+                           {kPrudenceFoot, "customer_Prudence_foot"},
+                           {kRitaHand, "customer_Rita2_hand"},
+                           {kSpatula, "weapon_spatula"},
+                           {kDadireGlider, "glider_Dadire2"},
                            {kSlotSelect, "slotSelectMC"},
                            {kMainMenu, "mainMenuMC"},
                            {kScoreTally, "scoreTallyMC"},
@@ -432,6 +512,11 @@ std::map<std::string, std::string> minimalGameFiles() {
          bandsPng(64, {{64, 0}, {64, opaque(kTileOneColour)}, {64, opaque(kTileTwoColour)}})},
         {"shapes/2x/1.png", plainPng(80, 40, kBoxColour)},
         {"shapes/2x/27.png", plainPng(80, 40, kHeadColour)},
+        {"shapes/2x/60.png", bandsPng(200, {{200, 0}})},
+        {"shapes/2x/62.png", plainPng(80, 40, opaque(kShoeColour) & 0xffffff)},
+        {"shapes/2x/63.png", plainPng(80, 40, opaque(kMartyHandColour) & 0xffffff)},
+        {"shapes/2x/67.png", plainPng(80, 40, opaque(kPrudenceHandColour) & 0xffffff)},
+        {"shapes/2x/70.png", plainPng(80, 40, opaque(kWeaponColour) & 0xffffff)},
         {"sounds/TitleTrack.wav", quietWav()},
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},

@@ -16,8 +16,17 @@
 //   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
 //   testButtonMC     a 40 x 20 box for tests that need something to click
 //   customerOneSwingMC  the customer figure: empty part holders ("head" at (60, 40)),
-//                    "stand" on frame 2
+//                    "stand" on frame 2, 6 frames; the puppet that swing1 customers (Marty)
+//                    are baked from: "torso_bounds" and "foot_bounds" (invisible 100 x 100
+//                    boxes), "center_point", "back_shoe", "front_shoe", "fronthand" (which
+//                    moves from frame 6 on), "weapon" and "glider" at the kPuppet places below
+//   customerTrappedMC  the caged puppet: "torso_bounds", "foot_bounds", "fronthand" and
+//                    "weapon" at their places, "front_shoe" 50 units right of and below the hand
 //   customer_Taylor_head  a 40 x 20 box of its own colour (0xd04020) at (-20, 0)
+//   customer_Marty_hand, customer_Prudence_hand  40 x 20 boxes of their own colours
+//   customer_Marty_foot, customer_Prudence_foot  40 x 20 boxes of the shoe colour
+//   customer_Rita2_hand  Rita's hand in her second outfit, of Prudence's hand colour
+//   weapon_spatula, glider_Dadire2  40 x 20 boxes of the weapon colour
 //   slotSelectMC     "slots" (8 frames; "show" on 1, "hide" on 5) holding "slot1MC" to "slot3MC",
 //                    each with its buttons and "confirmMC"; "character", "entername", "missing"
 //   mainMenuMC       the eight panels (placed at 300, 200: a panel on show stands at 0, 0),
@@ -62,6 +71,27 @@ inline constexpr std::array<uint8_t, 4> kMiddleBackgroundColour{0xc0, 0x40, 0x60
 inline constexpr std::array<uint8_t, 4> kTileOneColour{0x30, 0xa0, 0x40, 0xff};
 inline constexpr std::array<uint8_t, 4> kTileTwoColour{0x80, 0x60, 0x30, 0xff};
 inline constexpr std::array<uint8_t, 4> kWipeColour{0xf0, 0xf0, 0xf0, 0xff};
+inline constexpr std::array<uint8_t, 4> kShoeColour{0x20, 0xc0, 0x40, 0xff};
+inline constexpr std::array<uint8_t, 4> kMartyHandColour{0x80, 0x40, 0xc0, 0xff};
+inline constexpr std::array<uint8_t, 4> kPrudenceHandColour{0xe0, 0xc0, 0x20, 0xff};
+inline constexpr std::array<uint8_t, 4> kWeaponColour{0x20, 0x40, 0xe0, 0xff};
+
+// Places (puppet units) of the customer puppets' children: top-left corners
+// of the two bounds boxes, of the shoes and of the hand, and the hand's place
+// from frame 6 on.
+inline constexpr uint16_t kPuppetFrames = 6;
+inline constexpr float kPuppetTorsoBox[2] = {-100, -200};
+inline constexpr float kPuppetFootBox[2] = {-100, -100};
+inline constexpr float kPuppetCenterX = -40;
+inline constexpr float kPuppetBackShoe[2] = {-100, -60};
+inline constexpr float kPuppetFrontShoe[2] = {-60, -40};
+inline constexpr float kPuppetHand[2] = {-90, -190};
+inline constexpr float kPuppetMovedHand[2] = {-50, -140};
+inline constexpr float kPuppetWeapon[2] = {-100, -130};
+inline constexpr float kPuppetGlider[2] = {-40, -120};
+
+// An opaque PNG of one colour (0xRRGGBB), as the bytes of a file.
+std::string plainPng(int width, int height, uint32_t rgb);
 
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();

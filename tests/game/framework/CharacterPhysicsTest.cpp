@@ -345,6 +345,31 @@ TEST_F(CharacterPhysicsTest, WalksUpAndDownAStaircaseOfSlopes) {
     EXPECT_EQ(slider.y, standingIn(1));
 }
 
+TEST_F(CharacterPhysicsTest, StepsBetweenSlopeRows) {
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        double startRow, previousKind;
+        double row, y, kind;
+    } cases[] = {
+        {"two rows down off a steep slope", {"...", "...", "...", ".1.", "###"}, 1, 8, 3, standingIn(3) - 8, 1},
+        {"one row down off a steep slope", {"...", "...", "...", "###", "..."}, 1, 9, 2, standingIn(2), 0},
+        {"no step off a gentle slope", {"...", "...", "...", ".1.", "###"}, 1, 1, 1, standingIn(1), 0},
+        {"up onto the slope above", {"...", ".1.", "...", "###", "..."}, 2, 0, 1, standingIn(1) - 8, 1},
+        {"down onto the slope below", {"...", "...", ".1.", "###", "..."}, 1, 0, 2, standingIn(2) - 8, 1},
+    };
+    for (const auto& c : cases) {
+        room(c.rows);
+        Character actor(root);
+        place(actor, kTile + 8, standingIn(c.startRow));
+        actor.slopeKind = c.previousKind;
+        actor.followSlope(0, 0);
+        EXPECT_EQ(actor.row, c.row) << c.what;
+        EXPECT_EQ(actor.y, c.y) << c.what;
+        EXPECT_EQ(actor.slopeKind, c.kind) << c.what;
+    }
+}
+
 TEST_F(CharacterPhysicsTest, FeetFollowEachSlopeKind) {
     const struct {
         char tile;

@@ -1,0 +1,39 @@
+#pragma once
+// What the effect classes share: the class's picture (sheet, cell geometry,
+// drawing pass), the choice of a cycle by label, the column window some
+// classes use as their screen test, and the number a label stands for.
+
+#include <string>
+
+#include "Effect.h"
+
+namespace dumoGame::models::effects {
+
+// The class name, sheet and cell geometry an effect's init sets.
+struct EffectLook {
+    const char* className;
+    const char* sheetName;
+    double cellWidth;
+    double cellHeight;
+    double cellCenterX;
+    double cellCenterY;
+    double anchorX;
+    double anchorY;
+    double sheetColumns;
+    double sheetRows;
+    bool inFront;  // drawn after the player
+};
+
+void applyLook(Effect& effect, const EffectLook& look);
+
+// The cycle "<label>CycleFrames", with `emptyLabel` standing in for an empty label.
+const AnimDef& labelCycle(const Effect& effect, const char* emptyLabel);
+
+// The tile column lies strictly within the view's columns widened by `margin`; rows are not tested.
+bool inColumnWindow(const Effect& effect, double margin);
+
+// A label read as a number: white space at both ends ignored, empty gives 0,
+// anything but a whole number gives NaN.
+double labelNumber(const std::string& text);
+
+}  // namespace dumoGame::models::effects

@@ -1,0 +1,142 @@
+#include "PlayerEffects.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "CustomerChar.h"
+#include "GameRandom.h"
+#include "GameRoot.h"
+
+namespace dumoGame::models::effects {
+
+namespace {
+
+constexpr EffectLook kDizzy{"DizzyEffect", "effect_dizzy", 80, 40, 40, 20, 40, 20, 16, 2, true};
+constexpr EffectLook kCheckpointStar{"PlayerCheckpointEffect", "effect_playerstun", 16, 16, 8, 8, 8, 8, 5, 1, true};
+constexpr EffectLook kStunSparkle{"PlayerStunSparkleEffect", "effect_playerstunsparkle", 16, 16, 8, 8, 8, 8, 8, 1,
+                                  true};
+
+// Speeding up as it flies off.
+constexpr double kFlyOffGrowth = 1.05;
+
+}  // namespace
+
+DizzyEffect::DizzyEffect(GameRoot* gameRoot) : Effect(gameRoot) {}
+
+void DizzyEffect::init() { applyLook(*this, kDizzy); }
+
+// Off screen the stars freeze and stay.
+void DizzyEffect::update() {
+    if (!isOnScreen()) return;
+    const characters::CustomerChar* player = root ? root->player.get() : nullptr;
+    if (followPlayer) {
+        stayWithPlayer();
+        // The new cycle keeps the list position, so the stars go on from where they are.
+        const char* turnTo = nullptr;
+        if (player && player->facing == 1 && cycleName == "faceLeft") turnTo = "faceRight";
+        if (player && player->facing == -1 && cycleName == "faceRight") turnTo = "faceLeft";
+        if (turnTo) {
+            label = cycleName = turnTo;
+            frame = findCycle(label + "CycleFrames").frameAt(listIndex);
+        }
+    }
+    animate();
+}
+
+const AnimDef& DizzyEffect::currentCycle() {
+    return findCycle(label == "faceLeft" ? "faceLeftCycleFrames" : "faceRightCycleFrames");
+}
+
+PlayerCheckpointEffect::PlayerCheckpointEffect(GameRoot* gameRoot) : Effect(gameRoot) {}
+
+void PlayerCheckpointEffect::init() {
+    applyLook(*this, kCheckpointStar);
+    speed = 12;
+    maxSpeed = 12;
+}
+
+void PlayerCheckpointEffect::spawn(double atX, double atY, double effectId, const std::string& spawnLabel,
+                                   bool followsPlayer, double fromPlayerX, double fromPlayerY) {
+    Effect::spawn(atX, atY, effectId, spawnLabel, followsPlayer, fromPlayerX, fromPlayerY);
+    for (int star = 2; star <= 6; ++star) {
+        if (label != "star" + std::to_string(star)) continue;
+        const double angle = (star - 1) * -60 * std::numbers::pi / 180;
+        phase = angle / (maxSpeed / radius);
+    }
+    centerX = x;
+    centerY = y;
+}
+
+void PlayerCheckpointEffect::update() {
+    if (!isOnScreen()) {
+        removeWhenDone();
+        return;
+    }
+    phase += 1;
+    if (followPlayer) {
+        const double oldX = x - centerX;
+        const double oldY = y - centerY;
+        const double w = turn * maxSpeed / radius;
+        if (root && root->player) {
+            centerX = root->player->x + offsetX;
+            centerY = root->player->y + offsetY;
+        }
+        x = std::round(std::cos(phase * w) * radius + centerX);
+        y = std::round(std::sin(phase * w) * radius + centerY);
+        velocityX = (x - centerX) - oldX;
+        velocityY = (y - centerY) - oldY;
+    } else {
+        velocityX *= kFlyOffGrowth;
+        velocityY *= kFlyOffGrowth;
+        x += velocityX;
+        y += velocityY;
+    }
+    refreshTile();
+    age += 1;
+    if (age >= orbitFrames && followPlayer) followPlayer = false;
+    animate();
+}
+
+const AnimDef& PlayerCheckpointEffect::currentCycle() { return labelCycle(*this, "star1"); }
+
+PlayerStunSparkleEffect::PlayerStunSparkleEffect(GameRoot* gameRoot)
+    : Effect(gameRoot),
+      animCycle("anim", 1, 0, -1, std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1}),
+      waitCycle("wait", 1, 0, 0, std::vector<double>{99}) {}
+
+void PlayerStunSparkleEffect::init() { applyLook(*this, kStunSparkle); }
+
+void PlayerStunSparkleEffect::spawn(double atX, double atY, double effectId, const std::string& spawnLabel,
+                                    bool followsPlayer, double fromPlayerX, double fromPlayerY) {
+    Effect::spawn(atX, atY, effectId, spawnLabel, followsPlayer, fromPlayerX, fromPlayerY);
+    baseOffsetX = fromPlayerX;
+    baseOffsetY = fromPlayerY;
+    newSpot();
+}
+
+void PlayerStunSparkleEffect::newSpot() {
+    waited = 0;
+    waitFrames = std::floor(15 * gameRandom());
+    double dx = std::floor(40 * gameRandom() + 0.5) - 20;
+    const double dy = std::floor(40 * gameRandom() + 0.5) - 20;
+    if (dy > -20 && dy < 20) dx += dx < 0 ? -20 : 20;
+    offsetX = baseOffsetX + dx;
+    offsetY = baseOffsetY + dy;
+}
+
+void PlayerStunSparkleEffect::update() {
+    if (!isOnScreen()) {
+        removeWhenDone();
+        return;
+    }
+    waited += 1;
+    if (followPlayer) stayWithPlayer();
+    animate();
+}
+
+const AnimDef& PlayerStunSparkleEffect::currentCycle() { return waited >= waitFrames ? animCycle : waitCycle; }
+
+void PlayerStunSparkleEffect::onCycleComplete() { newSpot(); }
+
+}  // namespace dumoGame::models::effects
