@@ -5,6 +5,7 @@
 #include <SDL3/SDL_log.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Audio.h"
@@ -12,8 +13,11 @@
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
+#include "Effect.h"
+#include "EffectManager.h"
 #include "GameHUD.h"
 #include "GameRoot.h"
+#include "LevelEffects.h"
 #include "LevelView.h"
 #include "PlayState.h"
 #include "SoundManager.h"
@@ -104,6 +108,11 @@ void CustomerChar::hurt(double direction, double damage, bool force) {
         attacking = false;
         attackReady = true;
         stunned = true;
+        if (root->effectManager) {
+            const double dizzy =
+                root->effectManager->createEffect(x, y, "DizzyEffect", "faceRight", true, 0, crawling ? -32 : -72);
+            dizzyEffects.push_back(dizzy);
+        }
         playSound(root, "player_hurt.wav");
     }
     if (play) play->playerHeld = true;
@@ -156,7 +165,9 @@ void CustomerChar::placeAt(double tileX, double tileY, bool withPortal, bool kee
     respawnCol = tileX;
     respawnRow = tileY;
     walking = dead = Character::hurt = false;
-    dizzyEffects.clear();
+    // Stars still circling (a fall out of the room while protected) would
+    // otherwise follow the player untracked.
+    removeDizzyEffects();
     leftAllowed = rightAllowed = true;
 
     if (!keepState) {
@@ -174,6 +185,8 @@ void CustomerChar::placeAt(double tileX, double tileY, bool withPortal, bool kee
         health = maxHealth;
         if (root->hud) root->hud->updateHearts(health);
     }
+
+    if (withPortal && root->effectManager) root->effectManager->createEffect(x, y - 64, "EndPortalEffect", "startup", false, 0, 0);
 
     // At most one tip, the first skill's whose flag is not set yet.
     if (root->userData && root->dataManager) {
@@ -228,13 +241,56 @@ void CustomerChar::levelEndStep() {
         if (levelEndCounter < levelEndLimit) levelEndCounter += 1;
         return;
     }
+
+    managers::EffectManager* manager = root->effectManager.get();
+    Effect* customer = manager ? manager->getEffect(cageCustomerId) : nullptr;
     if (exitHops < exitHopCount) {
         if (onGround) {
             exitHops += 1;
             vy = jumpSpeed * 0.5;
             airborne = true;
+        } else if (vy >= 0 && customer && !customer->airborne) {
+            customer->airborne = true;
+            customer->vy = jumpSpeed * 0.5;
         }
+    } else if (onGround && !portalOpened && manager) {
+        portalId = manager->createEffect(x + facing * 54, y - 54, "EndPortalEffect", "", false, 0, 0);
+        portalOpened = true;
+        playSound(root, "portalsound_spin.wav");
     }
+    if (!portalOpened) return;
+
+    Effect* portal = manager ? manager->getEffect(portalId) : nullptr;
+    portalTick += 1;
+    if (portalTick == portalFrames - 1 && portal && root->levelView) root->levelView->startDeathIris(portal->x, portal->y);
+    if (portalTick == portalFrames) {
+        if (auto* caged = dynamic_cast<effects::CageCustomerEffect*>(customer); caged && portal) {
+            caged->targetX = portal->x;
+            caged->targetY = portal->y;
+        }
+        gravity = baseGravity = jumpGravity = speed = maxSpeed = 0;
+        walking = coasting = airborne = turning = false;
+    }
+    if (portalTick <= portalFrames || !portal) return;
+    // Drawn into the portal, a third of the way each step.
+    airborne = true;
+    vy = 0;
+    x += (portal->x - x) / 3;
+    y += (portal->y - y) / 3;
+    if (gone || std::abs(portal->x - x) > 4 || std::abs(portal->y - y) > 4) return;
+    gone = true;
+    if (auto* exitPortal = dynamic_cast<effects::EndPortalEffect*>(portal)) exitPortal->closing = true;
+    if (root->levelView) root->levelView->whiteFlash = true;
+    playSound(root, "portalsound_spinfallout.wav");
+    if (customer) manager->removeEffect(cageCustomerId, false);
+}
+
+void CustomerChar::removeDizzyEffects() {
+    if (managers::EffectManager* manager = root->effectManager.get())
+        for (const double id : dizzyEffects)
+            if (Effect* effect = manager->getEffect(id); effect && effect->className == "DizzyEffect")
+                effect->removeWhenDone();
+    dizzyEffects.clear();
 }
 
 void CustomerChar::onRoomEdge(double dx, double dy) {
