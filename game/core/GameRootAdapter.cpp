@@ -71,7 +71,16 @@ void GameRootAdapter::changeRoom(int32_t room) { root_->changeRoom(room, 0, 0, 0
 
 void GameRootAdapter::useTestSaveSlots() { root_->userData->saveSlotPrefix += "DevTest_"; }
 
-void GameRootAdapter::placePlayer(double, double) { notYetBuilt("Placing the player"); }
+void GameRootAdapter::placePlayer(double tileX, double tileY) {
+    models::characters::CustomerChar* player = root_->player.get();
+    if (!player) return;
+    player->placeAt(tileX, tileY, false, true);
+    if (Camera* camera = root_->camera.get()) {
+        camera->follow(player->x, player->y, true, true);
+        camera->previousX = camera->x;
+        camera->previousY = camera->y;
+    }
+}
 
 // The current customer baked afresh, and each of its sheets saved as drawn
 // (colours premultiplied by alpha, as the sheet's texture holds them).
@@ -131,9 +140,7 @@ void GameRootAdapter::moveCamera(double x, double y, bool withPrevious) {
     }
 }
 
-void GameRootAdapter::processOutcome() {
-    if (root_->pendingOutcome != 0) notYetBuilt("Level outcomes");
-}
+void GameRootAdapter::processOutcome() { root_->processOutcome(); }
 
 void GameRootAdapter::beginLevelStep() {
     if (Camera* camera = root_->camera.get()) {

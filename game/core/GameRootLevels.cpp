@@ -1,39 +1,72 @@
-// The level flow of the game root as far as the level data carries it: a
-// level's rooms set up and entered, and the move from room to room.
+// The level flow of the game root: a level set up and started, the move from
+// room to room through doors, a beaten level, and the death of the last life,
+// which waits for the start of the next tick to take the game to the map.
 
 #include <SDL3/SDL_log.h>
 
+#include "BitmapManager.h"
 #include "BulletManager.h"
 #include "Camera.h"
+#include "ChallengeManager.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
 #include "EffectManager.h"
 #include "EnemyManager.h"
+#include "GameHUD.h"
 #include "GameRoot.h"
 #include "ItemManager.h"
 #include "LevelView.h"
+#include "Numbers.h"
 #include "ObjectManager.h"
+#include "PlayState.h"
 #include "Room.h"
+#include "SoundManager.h"
+#include "UserData.h"
 
 namespace dumoGame {
 
 namespace {
 
-// The view takes the current room and the camera snaps onto the player, or,
-// before there is one, onto the tile the player starts from.
-void enterCurrentRoom(GameRoot& root) {
-    if (root.levelView) root.levelView->resetForRoom();
-    if (!root.camera) return;
-    Camera& camera = *root.camera;
-    camera.resetForRoom();
-    const data::Room* room = root.dataManager->currentRoom;
-    if (root.player) {
-        camera.follow(root.player->x, root.player->y, true, true);
-    } else if (room && room->startPoint.size() >= 3) {
-        camera.follow(32 * room->startPoint[1] + 16, 32 * room->startPoint[2] + 16, true, true);
+// The view takes the current room from its top-left corner, and the HUD shows
+// the level's counters and clock.
+void resetViewForRoom(GameRoot& root) {
+    if (root.levelView) {
+        root.levelView->resetForRoom();
+        root.levelView->scrollX = 0;
+        root.levelView->scrollY = 0;
     }
-    camera.previousX = camera.x;
-    camera.previousY = camera.y;
+    if (root.camera) root.camera->resetForRoom();
+    if (root.hud) {
+        root.hud->updateHUD();
+        root.hud->updateTimer();
+    }
+}
+
+// The camera snaps onto the player, or, while there is none, onto the tile the
+// player would start from; the first frame is not interpolated from elsewhere.
+void snapCamera(GameRoot& root) {
+    if (root.camera) {
+        Camera& camera = *root.camera;
+        const data::Room* room = root.dataManager->currentRoom;
+        if (root.player) {
+            camera.follow(root.player->x, root.player->y, true, true);
+        } else if (room && room->startPoint.size() >= 3) {
+            camera.follow(32 * room->startPoint[1] + 16, 32 * room->startPoint[2] + 16, true, true);
+        }
+        camera.previousX = camera.x;
+        camera.previousY = camera.y;
+    }
+    if (root.levelView) {
+        root.levelView->scrollX = 0;
+        root.levelView->scrollY = 0;
+    }
+}
+
+// The play time of the level so far goes into the total time played.
+void addPlayTime(GameRoot& root) {
+    if (!root.playState) return;
+    root.userData->totalTime += root.playState->playTime;
+    SDL_Log("(Updated Time Played)");
 }
 
 }  // namespace
@@ -41,19 +74,46 @@ void enterCurrentRoom(GameRoot& root) {
 void GameRoot::startLevel(double level) {
     dataManager->levelNumber = level;
     levelNumber = level;
+    userData->totalLives = userData->startingLives;
+    userData->resetLevelStats();
+    // The rooms of the new level look their world's sheets up again.
+    if (bitmapManager) {
+        bitmapManager->cachedLevel = -1;
+        bitmapManager->tileSheetBg = nullptr;
+        bitmapManager->tileSheetMg = nullptr;
+    }
     dataManager->setupLevelScreens(level);
     // A level without a start room is not started: no level is active.
     if (!dataManager->currentRoom) return;
-    enterCurrentRoom(*this);
+    resetViewForRoom(*this);
+    if (challengeManager) challengeManager->resetWorldTallies();
+
+    const std::vector<double>& start = dataManager->currentRoom->startPoint;
+    if (player && start.size() >= 3) player->placeAt(start[1], start[2], true, false);
     beginPlay();
 }
 
 void GameRoot::beginPlay() {
+    snapCamera(*this);
     dataManager->initRoom(0);
+    if (soundManager) {
+        soundManager->playWorldMusic();
+        soundManager->playSound("portalsound_spinfallout.wav", false, -1, 0);
+    }
+    if (player) player->startAmbientLoop();
+    if (hud) hud->show();
+    if (playState) {
+        playState->resetTimers();
+        playState->clearLocks();
+    }
     dataManager->restoreCheckpoint();
+    if (hud) {
+        hud->updateHUD();
+        if (player) hud->updateHearts(player->health);
+    }
 }
 
-void GameRoot::changeRoom(double room, double, double, double, double, double) {
+void GameRoot::changeRoom(double room, double door, double, double, double offsetX, double offsetY) {
     if (enemyManager) enemyManager->removeAllEnemies();
     if (objectManager) objectManager->removeAllObjects();
     if (itemManager) itemManager->storeRoomItems();
@@ -61,18 +121,51 @@ void GameRoot::changeRoom(double room, double, double, double, double, double) {
     if (effectManager) effectManager->removeAllEffects();
     dataManager->setCurrentRoom(room);
     if (!dataManager->currentRoom) return;
+    resetViewForRoom(*this);
+
+    // The player comes out of the door it was sent to, keeping its state; a
+    // door the room does not have leaves it where it is.
+    const data::NumberRows& doors = dataManager->currentRoom->doorArray;
+    const auto at = engine::toIndexInRange(door, doors.size());
+    if (player && at && doors[*at].size() >= 4) {
+        const std::vector<double>& row = doors[*at];
+        player->placeAt(row[0] + offsetX, row[1] + row[3] - 1 + offsetY, false, true);
+    }
+    snapCamera(*this);
+
     dataManager->initRoom(0);
-    enterCurrentRoom(*this);
+    if (hud) {
+        hud->updateHUD();
+        hud->show();
+    }
+    if (playState) playState->transitionLock = false;
+    if (levelView) levelView->startTransition("in");
+}
+
+void GameRoot::beatLevel() {
+    SDL_Log("BEAT LEVEL");
+    if (playState) playState->transitionLock = playState->controlLocked = true;
+    if (player) player->stopAmbientLoop();
+    dataManager->clearCheckpoint();
+    addPlayTime(*this);
+    // The stage outro, which leads on to the score tally, is not part of this
+    // version of the game: the beaten level stays on screen, held.
+    static bool told = false;
+    if (!told) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The stage outro: not built yet in this version of the game");
+    told = true;
 }
 
 void GameRoot::requestDeath() { pendingOutcome = 1; }
 
-// The end of a beaten level belongs to the level flow's outcomes, which this
-// version of the game does not have yet: asked for, it says so once.
-void GameRoot::beatLevel() {
-    static bool told = false;
-    if (!told) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Beating a level: not built yet in this version of the game");
-    told = true;
+void GameRoot::processOutcome() {
+    const int outcome = pendingOutcome;
+    pendingOutcome = 0;
+    if (outcome != 1) return;
+    SDL_Log("DEAD");
+    addPlayTime(*this);
+    userData->save("quitlevel");
+    destroyLevelObjects();
+    setScreen("MainMenu", ScreenArgs{"map", -1, false});
 }
 
 }  // namespace dumoGame

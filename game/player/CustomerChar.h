@@ -98,6 +98,10 @@ public:
     void breakStuckCheese();
     void freeFromCheese();
     void finishLevel(const std::string& levelExit);
+    // One step of the walk out of a finished level; the player's update runs it.
+    void levelEndStep();
+    // Removes the live dizzy stars of the list and empties it.
+    void removeDizzyEffects();
     void attachBalloon();
     void startAmbientLoop();
     void stopAmbientLoop();

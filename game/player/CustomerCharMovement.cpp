@@ -2,38 +2,21 @@
 // the tests of what is possible (coyote jump, ladder, wall) and the skills.
 
 #include <cmath>
+#include <string_view>
+
+#include <SDL3/SDL_log.h>
 
 #include "CustomerChar.h"
 #include "CustomerDataFile.h"
-#include "CustomerList.h"
+#include "CustomerCharContext.h"
 #include "GameObject.h"
 #include "GameRoot.h"
+#include "ObjectManager.h"
 #include "PlayState.h"
 #include "SoundManager.h"
 #include "TileManager.h"
-#include "UserData.h"
 
 namespace dumoGame::models::characters {
-
-namespace {
-
-double levelFrame(const GameRoot* root) { return root && root->playState ? root->playState->levelTime : 0; }
-
-void playSound(GameRoot* root, const std::string& name, bool loop = false, double volume = -1) {
-    if (root && root->soundManager) root->soundManager->playSound(name, loop, volume, 0);
-}
-
-std::string displayName(const CustomerChar& player) {
-    const data::CustomerDataFile* customer = player.currentCustomer();
-    return customer ? customer->name : std::string();
-}
-
-}  // namespace
-
-data::CustomerDataFile* CustomerChar::currentCustomer() const {
-    if (!root || !root->customers || !root->userData) return nullptr;
-    return root->customers->getCustomer(root->userData->whichCharacter);
-}
 
 bool CustomerChar::canJump() const {
     return levelFrame(root) < lastGroundFrame + coyoteFrames && !ducking && !duckHeld && !crawling &&
@@ -59,7 +42,7 @@ void CustomerChar::glide() {
     if (name == "Foodini")
         playSound(root, "balloon_glide.wav");
     else if (name != "Professor Fitz")
-        playSound(root, "hatglider.wav", false, 0.3);
+        playSound(root, "hatglider.wav", 0.3);
     if (root) root->dismissTrainingTip("glide", true);
 }
 
@@ -92,12 +75,91 @@ void CustomerChar::slide(double slideStart, bool faceDownhill) {
     heading = dirX = facing;
     sliding = true;
     slideSpeed = slideStartSpeed = slideStart;
-    if (!slideSound) {
+    if (!isRunning(slideSound)) {
         const bool skateboard = displayName(*this) == "Dazurav";
         if (root && root->soundManager)
             slideSound = root->soundManager->playSound(skateboard ? "skateboard_slide.wav" : "hill_slide.wav", true,
                                                        0.1, 0);
     }
+}
+
+std::string CustomerChar::slideCycleName() const {
+    if (displayName(*this) != "Dazurav") return "slide";
+    // The skateboard leans with the slope: "up" when the board's nose points uphill.
+    const double kind = slopeKind;
+    const bool right = facing == 1;
+    if (kind == 1) return right ? "slide45up" : "slide45down";
+    if (kind == 3 || kind == 4) return right ? "slide22up" : "slide22down";
+    if (kind == 7 || kind == 8) return right ? "slide67up" : "slide67down";
+    if (kind == 2) return right ? "slide45down" : "slide45up";
+    if (kind == 5 || kind == 6) return right ? "slide22down" : "slide22up";
+    if (kind == 9 || kind == 10) return right ? "slide67down" : "slide67up";
+    return "slide";
+}
+
+double slopeComponent(double slopeKind, double value, double angle) {
+    constexpr double kDegrees = 3.14159265358979323846 / 180;
+    if (slopeKind == 1 || slopeKind == 2) return value * std::cos(45 * kDegrees);
+    if (slopeKind >= 3 && slopeKind <= 6) return value * std::cos(22 * kDegrees);
+    if (slopeKind >= 7 && slopeKind <= 10) return value * std::cos(angle * kDegrees);
+    return value;
+}
+
+bool CustomerChar::tryEnterGap(double dir) {
+    if (skill != "crawl" || airborne || attacking) return false;
+    // The probes are those of the move that found the wall.
+    const char* gap = nullptr;
+    if (dir == -1 && !solidFeetLeft && (solidHeadLeft || solidUpperMidLeft || solidLowerMidLeft))
+        gap = "left";
+    else if (dir == 1 && !solidFeetRight && (solidHeadRight || solidUpperMidRight || solidLowerMidRight))
+        gap = "right";
+    else if (slopeKind == 9 && dir == -1 && !solidLowerMidLeft && (solidUpperMidLeft || solidHeadLeft))
+        gap = "9-1";
+    else if (slopeKind == 8 && dir == 1 && !solidLowerMidRight && (solidUpperMidRight || solidHeadRight))
+        gap = "8-1";
+    else if (slopeKind == 9 && dir == -1 && !solidLowerMidLeft && wallLeft)
+        gap = "9-2";
+    else if (slopeKind == 8 && dir == 1 && !solidLowerMidRight && wallRight)
+        gap = "8-2";
+    if (!gap) return false;
+    ducking = true;
+    duckHeld = true;
+    turning = false;
+    SDL_Log("Start Crawling into gap! (%s)", gap);
+    return true;
+}
+
+bool CustomerChar::isCeilingBlocked() {
+    if (!ducking) return false;
+    const TileManager* tiles = root ? root->tileManager.get() : nullptr;
+    if (!tiles) return false;
+    sampleTiles(x, y);
+    const auto at = [&](double tileCol, double tileRow, std::string_view kind) {
+        return tiles->getTile(tileCol, tileRow, kind) != 0;
+    };
+    for (const double headTile : {topRow, headRow, midRow})
+        for (const double side : {leftCol, rightCol})
+            if (at(side, headTile, "collision") || at(side, headTile, "ceilingslope")) return true;
+    // Crouched on a steep slope, the slope's upper end hangs over the head.
+    if (slopeKind == 9 && facing == -1 && at(col - 1, row - 2, "collision")) return true;
+    if (slopeKind == 8 && facing == 1 && at(col + 1, row - 2, "collision")) return true;
+    return false;
+}
+
+void CustomerChar::checkFall() {
+    if (airborne || flying || onLadder) return;
+    sampleTiles(x, y + 1);
+    const bool unsupported = !solidFeetLeft && !solidFeetRight && !isOnThruBlock() && !checkStandingObject(1) &&
+                             slopeKind == 0 && !inSauce;
+    if (unsupported) {
+        fallStartX = x;
+        fallStartY = y;
+        vy = 0;
+        airborne = true;
+        return;
+    }
+    // A crouch does not count as standing for the coyote window.
+    if (!ducking && !crawling) lastGroundFrame = levelFrame(root);
 }
 
 bool CustomerChar::canGrabLadder(double direction) {
@@ -144,6 +206,30 @@ void CustomerChar::wallJump(double direction, const std::string& label) {
         wallJumpSide = "left";
     }
     if (root) root->dismissTrainingTip("walljump", true);
+}
+
+void CustomerChar::grab() {
+    const bool downHeld = root && root->playState && root->playState->inputDown;
+    if (!airborne || vy < 0 || hanging || Character::hurt || recoiling || downHeld) return;
+    const TileManager* tiles = root->tileManager.get();
+    const double grabRow = row + grabRowOffset;
+    if (tiles && (tiles->getTile(leftCol, grabRow, "grab") != 0 || tiles->getTile(rightCol, grabRow, "grab") != 0))
+        return;
+    if (!root->objectManager) return;
+    const Rect box{x - 20, y - 80, 40, 40};
+    for (GameObject* object : root->objectManager->liveList) {
+        if (!object || !object->isOnScreen() || !object->grabbable || object->grabbed || !object->hitTestRect(box))
+            continue;
+        hanging = true;
+        grabbedObject = object;
+        runSpeed = 0;
+        airborne = false;
+        grabFactor = object->grabFactor();
+        if (grabFactor != 0) dirX = facing = heading = grabFactor;
+        stopAttack();
+        object->grab(this);
+        return;
+    }
 }
 
 void CustomerChar::letGo() {

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "ChallengeManager.h"
 #include "CustomerChar.h"
 #include "CustomerDataFile.h"
 #include "GameRandom.h"
 #include "GameRoot.h"
 #include "Numbers.h"
+#include "PlayState.h"
 #include "SoundManager.h"
 
 namespace dumoGame::models::characters {
@@ -88,5 +90,61 @@ bool CustomerChar::hasGun() const {
 }
 
 bool CustomerChar::hasPowertool() const { return weaponType == "powertool"; }
+
+void CustomerChar::updateWeapon() {
+    const data::CustomerDataFile* customer = currentCustomer();
+    const std::string customerWeapon = customer ? customer->weaponType : std::string();
+    const bool gun = customerWeapon == "bazooka" || customerWeapon == "longgun" || customerWeapon == "pistol" ||
+                     customerWeapon == "toss" || (customer && customer->name == "Dadire");
+    const bool attackHeld = root && root->playState && root->playState->inputAttack;
+    if (gun) {
+        if (attacking) {
+            shotTick += 1;
+            if (shotsFired > 0) cooldownTick += 1;
+        } else if (!attackReady) {
+            cooldownTick += 1;
+        }
+        if (cooldownTick >= cooldownFrames && !attackHeld) attackReady = true;
+        if (!recoiling) leftAllowed = rightAllowed = true;
+        return;
+    }
+    if (!attacking) {
+        attackReady = attackCanHit = true;
+    } else if (!attackReady && listIndex >= attackRearmFrame) {
+        // The next attack may begin before this one's cycle ends.
+        attackReady = true;
+    }
+    if (!recoiling && (!leftAllowed || !rightAllowed)) {
+        if (airborne) {
+            leftAllowed = rightAllowed = true;
+        } else if (attackCanHit) {
+            sideBlockTimer += 1;
+            if (sideBlockTimer >= sideBlockFrames) leftAllowed = rightAllowed = true;
+        }
+    }
+    if (attacking && weaponType == "whip" && listIndex == attackFirstFrame && root && root->soundManager)
+        root->soundManager->playSound("attack_whip.wav", false, -1, 0);
+}
+
+void CustomerChar::recoil(double direction, double recoilSpeed) {
+    recoiling = true;
+    turning = false;
+    recoilTimer = 0;
+    dirX = direction;
+    if (direction != 0) {
+        // Pushed back, the player keeps facing the enemy.
+        heading = direction;
+        facing = -direction;
+    }
+    if (direction == 1) leftAllowed = false;
+    if (direction == -1) rightAllowed = false;
+    speed = airborne ? 1 : recoilSpeed;
+}
+
+void CustomerChar::addHitCombo(double hits) {
+    hitCombo += hits;
+    comboTimer = 0;
+    if (hitCombo > 1 && root && root->challengeManager) root->challengeManager->recordCombo(hitCombo);
+}
 
 }  // namespace dumoGame::models::characters

@@ -1,11 +1,7 @@
 #include "EffectLook.h"
 
-#include <limits>
-#include <string_view>
-
 #include "GameRoot.h"
 #include "LevelView.h"
-#include "Strings.h"
 
 namespace dumoGame::models::effects {
 
@@ -30,16 +26,6 @@ const AnimDef& labelCycle(const Effect& effect, const char* emptyLabel) {
 bool inColumnWindow(const Effect& effect, double margin) {
     const LevelView* view = effect.root ? effect.root->levelView.get() : nullptr;
     return view && effect.col > view->firstCol - margin && effect.col < view->lastCol + margin;
-}
-
-double labelNumber(const std::string& text) {
-    constexpr const char* kBlanks = " \t\n\v\f\r";
-    if (text.find_first_not_of(kBlanks) == std::string::npos) return 0;
-    std::string_view rest = text;
-    double value = 0;
-    if (!engine::takeNumber(rest, value) || rest.find_first_not_of(kBlanks) != std::string_view::npos)
-        return std::numeric_limits<double>::quiet_NaN();
-    return value;
 }
 
 }  // namespace dumoGame::models::effects

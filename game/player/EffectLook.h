@@ -1,7 +1,7 @@
 #pragma once
 // What the effect classes share: the class's picture (sheet, cell geometry,
 // drawing pass), the choice of a cycle by label, the column window some
-// classes use as their screen test, and the number a label stands for.
+// classes use as their screen test.
 
 #include <string>
 
@@ -31,9 +31,5 @@ const AnimDef& labelCycle(const Effect& effect, const char* emptyLabel);
 
 // The tile column lies strictly within the view's columns widened by `margin`; rows are not tested.
 bool inColumnWindow(const Effect& effect, double margin);
-
-// A label read as a number: white space at both ends ignored, empty gives 0,
-// anything but a whole number gives NaN.
-double labelNumber(const std::string& text);
 
 }  // namespace dumoGame::models::effects

@@ -11,6 +11,7 @@
 #include "Enemy.h"
 #include "EnemyManager.h"
 #include "GameRoot.h"
+#include "LevelText.h"
 #include "SheetStore.h"
 #include "SoundManager.h"
 
@@ -155,7 +156,7 @@ void BossPropellerEffect::init() { applyLook(*this, kBossPropeller); }
 void BossPropellerEffect::spawn(double atX, double atY, double effectId, const std::string& spawnLabel,
                                 bool followsPlayer, double fromPlayerX, double fromPlayerY) {
     Effect::spawn(atX, atY, effectId, spawnLabel, followsPlayer, fromPlayerX, fromPlayerY);
-    bossId = labelNumber(label);
+    bossId = data::parseNumber(label);
     label.clear();
 }
 

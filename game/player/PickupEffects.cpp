@@ -5,6 +5,7 @@
 #include "CustomerChar.h"
 #include "EffectManager.h"
 #include "GameRoot.h"
+#include "LevelText.h"
 #include "Numbers.h"
 
 namespace dumoGame::models::effects {
@@ -103,7 +104,7 @@ void ItemGlowEffect::init() { applyLook(*this, kGlow); }
 void ItemGlowEffect::spawn(double atX, double atY, double effectId, const std::string& spawnLabel,
                            bool followsPlayer, double fromPlayerX, double fromPlayerY) {
     Effect::spawn(atX, atY, effectId, spawnLabel, followsPlayer, fromPlayerX, fromPlayerY);
-    followId = labelNumber(label);
+    followId = data::parseNumber(label);
     label.clear();
     frame = 9;
 }

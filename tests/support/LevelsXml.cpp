@@ -112,4 +112,34 @@ LevelsXml realSizedLevels() {
     return levels;
 }
 
+LevelsXml oneRoomLevel(const std::vector<std::string>& picture, int startCol, int startRow) {
+    std::string tiles;
+    for (size_t row = 0; row < picture.size(); ++row) {
+        if (row) tiles += "|";
+        for (size_t col = 0; col < picture[row].size(); ++col) {
+            if (col) tiles += ",";
+            const char c = picture[row][col];
+            tiles += c == '#' ? "1" : c == '=' ? "3" : c == 'g' ? "4" : c == 'H' ? "5" : "0";
+        }
+    }
+    LevelsXml levels;
+    levels.rooms.emplace_back()
+        .set("roomID", "1")
+        .set("tileArray", tiles)
+        .set("itemArray", "")
+        .set("enemyArray", "")
+        .set("objectArray", "")
+        .set("doorArray", "")
+        .set("startPoint", "0," + std::to_string(startCol) + "," + std::to_string(startRow))
+        .set("eventArray", "");
+    levels.worlds.emplace_back()
+        .set("worldID", "1")
+        .set("tileset", "0")
+        .set("worldTitle", "Test Room")
+        .set("startRoom", "1")
+        .set("roomArray", roomArrayText({1}))
+        .set("doorArray", "");
+    return levels;
+}
+
 }  // namespace testsupport

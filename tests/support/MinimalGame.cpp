@@ -173,9 +173,12 @@ constexpr const char* kLevelsXml = R"(<?xml version="1.0"?>
 <levels>
 <level><roomID>1</roomID><tileArray>1,1,1,1|0,0,0,0|0,0,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>3,1,1,2,0,0</doorArray><startPoint>0,1,2</startPoint><eventArray></eventArray></level>
 <level><roomID>2</roomID><tileArray>1,1,1,1|0,5,0,0|0,5,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,1,1,1,0,0</doorArray><startPoint>0,1,1</startPoint><eventArray></eventArray></level>
+<level><roomID>3</roomID><tileArray>1,1,1,1,1,1,1,1,1,1,1,1,1,1|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,1,1,1,1,1,1,1,1,1,1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>13,4,1,2,1,0</doorArray><startPoint>0,2,5</startPoint><eventArray></eventArray></level>
+<level><roomID>4</roomID><tileArray>1,1,1,1,1,1,1,1,1,1,1,1,1,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|1,1,1,1,1,1,1,1,0,0,1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,4,1,2,-1,0</doorArray><startPoint>0,2,5</startPoint><eventArray></eventArray></level>
 </levels>
 <worlds>
 <world><worldID>1</worldID><tileset>0</tileset><worldTitle>Test Meadow</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1|0,0,0,0,0,0,2</roomArray><doorArray>1,0,2,0</doorArray></world>
+<world><worldID>3</worldID><tileset>2</tileset><worldTitle>Test Hills</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,3|0,0,0,0,0,0,4</roomArray><doorArray>1,0,2,0</doorArray></world>
 </worlds>
 </data>
 )";

@@ -48,7 +48,12 @@
 //
 // levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
 // room 0 (id 1, the start room) 4 x 4 tiles, and room 1 (id 2) 4 x 4 tiles
-// with a ladder at column 1, rows 1 and 2.
+// with a ladder at column 1, rows 1 and 2. Level 2, "Test Hills", is a walk of
+// two rooms of 14 x 7 tiles (its tile set has no sheets) with a floor at row 6:
+// room 0 (id 3) starts the player at tile (2, 5) and leaves by door 0 at its
+// right edge (column 13, rows 4 and 5); room 1 (id 4) is entered by door 0 at
+// its left edge (column 0, rows 4 and 5), one tile in, and has a pit in its
+// floor at columns 8 and 9.
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The level view draws the effects from their sheets: the glow behind, the
 // warp coin and a rising pop-up in front.
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +23,7 @@ using testsupport::RgbaImage;
 constexpr std::array<uint8_t, 4> kCoinColour{40, 200, 90, 255};
 constexpr std::array<uint8_t, 4> kGlowColour{60, 120, 230, 255};
 constexpr std::array<uint8_t, 4> kPopupColour{240, 80, 160, 255};
+constexpr std::array<uint8_t, 4> kBitColour{200, 40, 40, 255};
 constexpr std::array<uint8_t, 4> kCleared{0, 0, 0, 255};
 
 // A sheet of one colour, as a file of the game folder.
@@ -36,10 +38,12 @@ std::string sheetPng(int width, int height, std::array<uint8_t, 4> colour) {
 std::map<std::string, std::string> drawnEffectFiles() {
     std::map<std::string, std::string> files = testsupport::effectGameFiles();
     files["sheets/index.txt"] +=
-        "effect_warpcoin 0 0 bitmap 748 44\nitem_glow_effect 0 0 bitmap 1500 150\nitem_coin 0 0 bitmap 768 32\n";
+        "effect_warpcoin 0 0 bitmap 748 44\nitem_glow_effect 0 0 bitmap 1500 150\nitem_coin 0 0 bitmap 768 32\n"
+        "effect_bbqbit 0 0 bitmap 30 10\n";
     files["sheets/1x/effect_warpcoin.png"] = sheetPng(748, 44, kCoinColour);
     files["sheets/1x/item_glow_effect.png"] = sheetPng(1500, 150, kGlowColour);
     files["sheets/1x/item_coin.png"] = sheetPng(768, 32, kPopupColour);
+    files["sheets/1x/effect_bbqbit.png"] = sheetPng(30, 10, kBitColour);
     return files;
 }
 
@@ -79,6 +83,15 @@ TEST_P(EffectDrawing, TheGlowIsDrawnBehindTheCoinAndThePopupInFront) {
     EXPECT_TRUE(testsupport::near(image.at(500, 135), kPopupColour));
     EXPECT_TRUE(testsupport::near(image.at(485, 120), kPopupColour));
     EXPECT_FALSE(testsupport::near(image.at(500, 155), kPopupColour));
+
+    // A bit whose piece is a frame range starts on no frame and shows nothing.
+    const double bit = effects.createEffect(100, 300, "BBQBitEffect", "piece3", false, 0, 0);
+    ASSERT_TRUE(std::isnan(effects.getEffect(bit)->frame));
+    screen.target(700, 416, kCleared);
+    root.levelView->render(1, false);
+    const RgbaImage withBit = screen.read();
+    for (int x = 0; x < 700; x += 7)
+        EXPECT_FALSE(testsupport::near(withBit.at(x, 300), kBitColour)) << x;
 
     // Off the view nothing of them is drawn.
     root.camera->x = 3000;

@@ -1,0 +1,122 @@
+// The player's configuration: its constants and the customer being played,
+// the reading of its animation and attack tables, and the release of its loops.
+
+#include "CustomerChar.h"
+
+#include <utility>
+
+#include "CustomerCharContext.h"
+#include "CustomerDataFile.h"
+#include "CustomerList.h"
+#include "GameRoot.h"
+#include "GameTable.h"
+#include "Json.h"
+#include "UserData.h"
+
+namespace dumoGame::models::characters {
+
+void CustomerChar::init() {
+    feetOffset = 15;
+    halfWidth = 15;
+    headHeight = 60;
+    cellHeight = 60;
+    cellWidth = 74;
+    heightInTiles = 5;
+    widthInTiles = 1;
+    speed = 8;
+    maxSpeed = 8;
+    jumpSpeed = -23;
+    gravity = 2;
+    baseGravity = 2;
+    jumpGravity = 2;
+    vy = 0;
+    stunDuration = 60;
+    hitBox = {-15, -80, 30, 90};
+    health = 3;
+    maxHealth = 3;
+    checksCeilingSlopes = true;
+    canCrawl = false;
+    standBox = {-8, -63, 16, 73};
+    airBox = {-8, -63, 16, 73};
+    duckBox = {-8, -20, 16, 30};
+
+    // init runs again when the shell picks another customer: nothing of the
+    // customer read before may outlive the new one.
+    skill = "none";
+    weaponType = "unknown";
+    pushSkill = false;
+    baseRunSpeed = 8;
+    topRunSpeed = 8;
+    decelInterval = 1;
+    decelStep = 1;
+    fireInterval = 5;
+
+    const data::CustomerDataFile* customer = currentCustomer();
+    if (!customer) return;
+    skill = customer->specialMove;
+    weaponType = customer->weaponType;
+    if (skill == "crawl") {
+        headHeight = 50;
+        canCrawl = true;
+    }
+    pushSkill = skill == "push";
+    jumpSpeed = customer->jumpSpeed;
+    jumpGravity = customer->jumpGravity;
+    baseRunSpeed = maxSpeed = customer->runSpeed;
+    topRunSpeed = customer->momentumCap;
+    decelInterval = customer->skidDecayInterval;
+    decelStep = customer->skidDecayAmount;
+    fireInterval = customer->fireInterval;
+}
+
+data::CustomerDataFile* CustomerChar::currentCustomer() const {
+    if (!root || !root->customers || !root->userData) return nullptr;
+    return root->customers->getCustomer(root->userData->whichCharacter);
+}
+
+bool CustomerChar::loadConfig(const std::string& path) {
+    engine::JsonValue table;
+    if (!data::loadGameTable(path, table)) return false;
+    parseCycleTable(table, cycles);
+    cycleTable = &cycles;
+
+    const std::pair<const char*, std::vector<double>*> lists[] = {
+        {"torsoOffsetsX", &torsoOffsetsX},
+        {"torsoOffsetsY", &torsoOffsetsY},
+        {"shoot_toss_offsetsX", &shoot_toss_offsetsX},
+        {"shoot_toss_offsetsY", &shoot_toss_offsetsY},
+        {"shoot_bazooka_offsetsX", &shoot_bazooka_offsetsX},
+        {"shoot_bazooka_offsetsY", &shoot_bazooka_offsetsY},
+        {"shoot_longgun_offsetsX", &shoot_longgun_offsetsX},
+        {"shoot_longgun_offsetsY", &shoot_longgun_offsetsY},
+        {"shoot_pistol_offsetsX", &shoot_pistol_offsetsX},
+        {"shoot_pistol_offsetsY", &shoot_pistol_offsetsY},
+        {"melee_frameRange", &meleeFrameRange},
+        {"swing_frameRange", &swingFrameRange},
+        {"whip_frameRange", &whipFrameRange},
+        {"other_frameRange", &otherFrameRange},
+    };
+    // An element that is not a number reads as 0 (a bool as 1 or 0).
+    for (const auto& [key, list] : lists) *list = engine::jsonToNumbers(table.find(key));
+
+    const std::pair<const char*, Rect*> rects[] = {
+        {"stomp_collRect", &stompRect},
+        {"pound_collRect", &poundRect},
+        {"melee_attackRect", &meleeAttackRect},
+        {"swing_attackRect", &swingAttackRect},
+        {"whip_attackRect", &whipAttackRect},
+        {"other_attackRect", &otherAttackRect},
+    };
+    for (const auto& [key, rect] : rects) *rect = readConfigRect(table, key);
+
+    return cycles.contains("standCycleFrames");
+}
+
+void CustomerChar::onRemove() {
+    stopChannel(poundSound);
+    stopChannel(slideSound);
+    grabbedObject = nullptr;
+    stopChannel(ambientSound);
+}
+
+}  // namespace dumoGame::models::characters
