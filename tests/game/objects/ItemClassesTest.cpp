@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "DataManager.h"
+#include "Effect.h"
+#include "EffectManager.h"
 #include "GameItem.h"
 #include "GameItems.h"
 #include "GameRoot.h"
@@ -131,6 +133,13 @@ TEST(ItemClasses, CollectingScoresCountsAndSoundsByKind) {
         // names the one it was asked for.
         EXPECT_TRUE(log.contains(std::string("Error Playing Sound: ") + c.sound + "."));
         EXPECT_EQ(room.item(id) != nullptr, c.stays);
+        // The pop-up follows the player, 50 pixels above it.
+        const auto& effects = room.root.effectManager->liveList;
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0]->className, std::string("Item") + c.type + "Effect");
+        EXPECT_TRUE(effects[0]->followPlayer);
+        EXPECT_EQ(effects[0]->offsetX, 0);
+        EXPECT_EQ(effects[0]->offsetY, -50);
     }
 }
 
@@ -147,6 +156,7 @@ TEST(ItemClasses, ATakenHeartGivesNothingMoreAndComesBackWhole) {
         room.items().touchItems(heart.getWorldRect());
         EXPECT_FALSE(log.contains("Error Playing Sound")) << "no second sound";
     }
+    EXPECT_EQ(room.root.effectManager->liveList.size(), 1u) << "no second pop-up";
     room.root.userData->levelScore = 0;
 
     room.root.changeRoom(1, 0, 0, 0, 0, 0);
