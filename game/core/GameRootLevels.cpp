@@ -8,6 +8,7 @@
 #include "BulletManager.h"
 #include "Camera.h"
 #include "ChallengeManager.h"
+#include "CharacterBlitter.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
 #include "EffectManager.h"
@@ -87,6 +88,14 @@ void GameRoot::startLevel(double level) {
     if (!dataManager->currentRoom) return;
     resetViewForRoom(*this);
     if (challengeManager) challengeManager->resetWorldTallies();
+
+    // A player made for this level has no sprites yet, unless the stage intro
+    // baked them first.
+    if (player && !player->blitter) {
+        player->blitter = std::make_unique<managers::CharacterBlitter>(this);
+        player->blitter->createPlayerSprite({}, false, "");
+        if (bitmapManager) bitmapManager->createCagedSprites({});
+    }
 
     const std::vector<double>& start = dataManager->currentRoom->startPoint;
     if (player && start.size() >= 3) player->placeAt(start[1], start[2], true, false);
