@@ -100,14 +100,6 @@ void GameRoot::startLevel(double level) {
     if (challengeManager) challengeManager->resetWorldTallies();
     bakeSprites(*this);
 
-    // A player made for this level has no sprites yet, unless the stage intro
-    // baked them first.
-    if (player && !player->blitter) {
-        player->blitter = std::make_unique<managers::CharacterBlitter>(this);
-        player->blitter->createPlayerSprite({}, false, "");
-        if (bitmapManager) bitmapManager->createCagedSprites({});
-    }
-
     const std::vector<double>& start = dataManager->currentRoom->startPoint;
     if (player && start.size() >= 3) player->placeAt(start[1], start[2], true, false);
     beginPlay();
