@@ -7,7 +7,9 @@
 #include "BitmapManager.h"
 #include "BulletManager.h"
 #include "Camera.h"
+#include "CharacterBlitter.h"
 #include "ChallengeManager.h"
+#include "CharacterBlitter.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
 #include "EffectManager.h"
@@ -69,6 +71,15 @@ void addPlayTime(GameRoot& root) {
     SDL_Log("(Updated Time Played)");
 }
 
+// A player made for this level has no sprites yet, unless the stage intro
+// baked them first: its sheets and the caged customers' are baked now.
+void bakeSprites(GameRoot& root) {
+    if (!root.player || root.player->blitter) return;
+    root.player->blitter = std::make_unique<managers::CharacterBlitter>(&root);
+    root.player->blitter->createPlayerSprite({}, false, "");
+    if (root.bitmapManager) root.bitmapManager->createCagedSprites({});
+}
+
 }  // namespace
 
 void GameRoot::startLevel(double level) {
@@ -87,6 +98,7 @@ void GameRoot::startLevel(double level) {
     if (!dataManager->currentRoom) return;
     resetViewForRoom(*this);
     if (challengeManager) challengeManager->resetWorldTallies();
+    bakeSprites(*this);
 
     const std::vector<double>& start = dataManager->currentRoom->startPoint;
     if (player && start.size() >= 3) player->placeAt(start[1], start[2], true, false);

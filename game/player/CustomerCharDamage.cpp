@@ -126,7 +126,9 @@ void CustomerChar::heal() {
 
 void CustomerChar::onFallOut(double bottomY) {
     if (dead) {
-        loseLife(-1);
+        // After the last life the iris holds the level, and a body still
+        // below the room (a tick moves it more than once) loses nothing more.
+        if (!root->playState || !root->playState->transitionLock) loseLife(-1);
         return;
     }
     y = bottomY + heightInTiles * feetOffset - 3;

@@ -222,16 +222,6 @@ void updateWallSlide(CustomerChar& player, const Inputs& input) {
     if (!(player.airborne && player.canWallJump(0))) player.wallStickTimer = 0;
 }
 
-// The dizzy stars show from a hurt to the end of the protected time.
-void removeDizzyStars(CustomerChar& player) {
-    if (player.root && player.root->effectManager)
-        for (const double id : player.dizzyEffects) {
-            Effect* effect = player.root->effectManager->getEffect(id);
-            if (effect && effect->className == "DizzyEffect") effect->removeWhenDone();
-        }
-    player.dizzyEffects.clear();
-}
-
 // A puff of dust where the feet are, blown by (blowX, blowY).
 void puffDust(CustomerChar& player, double atX, double atY, const std::string& label, double blowX, double blowY) {
     if (player.root && player.root->effectManager)
@@ -319,6 +309,8 @@ void CustomerChar::update() {
         if (levelFinished) {
             coasting = false;
             runSpeed = 0;
+            // The walk out of the level, of the cage's exit and of the end fight's.
+            levelEndStep();
         }
         if (riding) {
             coasting = false;
@@ -335,7 +327,7 @@ void CustomerChar::update() {
             stunTimer = 0;
         }
         countProtectedTime(*this);
-        if (!stunned && !Character::hurt) removeDizzyStars(*this);
+        if (!stunned && !Character::hurt) removeDizzyEffects();
 
         const bool steep = ((slopeKind == 7 || slopeKind == 8) && heading == 1) ||
                            ((slopeKind == 9 || slopeKind == 10) && heading == -1);

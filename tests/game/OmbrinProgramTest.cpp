@@ -141,6 +141,99 @@ TEST_P(OmbrinProgram, EntersTheRoomGivenOnTheCommandLine) {
 
 namespace {
 
+// The lines of a log that hold every one of the words.
+std::vector<std::string> linesWith(const std::string& log, const std::vector<std::string>& words) {
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(start, end - start);
+        bool all = true;
+        for (const std::string& word : words) all = all && line.find(word) != std::string::npos;
+        if (all) found.push_back(line);
+        start = end + 1;
+    }
+    return found;
+}
+
+}  // namespace
+
+// A scripted walk to the right through the door at the first room's right
+// edge: the room is left after the "out" wipe and entered with the "in" wipe.
+TEST_P(OmbrinProgram, WalksThroughADoorIntoTheNextRoom) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--level", "2", "--input", "R0-75", "--trace", "--frames", "76"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const std::vector<std::string> atDoor = linesWith(r.log, {" room 0 ", " door"});
+    const std::vector<std::string> out = linesWith(r.log, {" room 0 ", " out"});
+    const std::vector<std::string> in = linesWith(r.log, {" room 1 ", " in"});
+    const std::vector<std::string> after = linesWith(r.log, {" room 1 "});
+    ASSERT_FALSE(atDoor.empty()) << r.log;
+    ASSERT_FALSE(out.empty()) << r.log;
+    ASSERT_FALSE(in.empty()) << r.log;
+    EXPECT_LT(r.log.find(atDoor.front()), r.log.find(out.front()));
+    EXPECT_LT(r.log.find(out.back()), r.log.find(in.front()));
+    // The player comes out one tile in from the second room's door, and the wipe ends.
+    EXPECT_NE(in.front().find(" tile 1,5 "), std::string::npos) << in.front();
+    EXPECT_EQ(after.back().find(" in"), std::string::npos) << after.back();
+}
+
+// The last life lost, by a fall below the room or into a pit on a walk: the
+// iris closes, and the next tick saves the play time and opens the main menu
+// on its map with no level active.
+TEST_P(OmbrinProgram, TheLastLifeLostEndsOnTheMainMenusMap) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } deaths[] = {
+        {"below the room", {"--level", "0", "--at", "1,9", "--frames", "30"}},
+        {"into the pit", {"--level", "2", "--room", "1", "--input", "R0-60", "--frames", "70"}},
+    };
+    for (const auto& death : deaths) {
+        SCOPED_TRACE(death.name);
+        const testsupport::TempDir home;
+        const fs::path data = home.path() / "data";
+        auto files = testsupport::minimalGameFiles();
+        std::string& userData = files["userdata.json"];
+        const std::string lives = "\"startingLives\": 3";
+        ASSERT_NE(userData.find(lives), std::string::npos);
+        userData.replace(userData.find(lives), lives.size(), "\"startingLives\": 0");
+        testsupport::writeGameFiles(data / "dk2", files);
+        std::vector<std::string> args = {"--data", data.string()};
+        args.insert(args.end(), death.args.begin(), death.args.end());
+        const Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.log;
+        const size_t iris = r.log.find("Start Main Irising Out");
+        const size_t dead = r.log.find("DEAD");
+        const size_t saved = r.log.find("Saving (quitlevel)");
+        const size_t menu = r.log.find("API screen: MainMenu");
+        ASSERT_NE(iris, std::string::npos) << r.log;
+        ASSERT_NE(dead, std::string::npos) << r.log;
+        ASSERT_NE(saved, std::string::npos) << r.log;
+        ASSERT_NE(menu, std::string::npos) << r.log;
+        EXPECT_LT(iris, dead);
+        EXPECT_LT(dead, saved);
+        EXPECT_LT(saved, menu);
+        EXPECT_EQ(r.log.find("DEAD", dead + 1), std::string::npos) << r.log;
+        // One death, one life: the level's last life is lost once however often the body falls.
+        EXPECT_EQ(r.log.find("Start Main Irising Out", iris + 1), std::string::npos) << r.log;
+
+        // The developer run saves under its own slot name: the play time went into it.
+        fs::path slot;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+            if (entry.path().filename() == "DumoKesto2_DevTest_1.json") slot = entry.path();
+        ASSERT_FALSE(slot.empty());
+        const std::string document = testsupport::readText(slot);
+        EXPECT_NE(document.find("\"totalTime\":"), std::string::npos) << document;
+        EXPECT_EQ(document.find("\"totalTime\":0,"), std::string::npos) << document;
+        fs::remove(slot);
+    }
+}
+
+namespace {
+
 // One pixel of a PNG as red, green, blue; all -1 when it cannot be read.
 std::array<int, 3> pixelOf(const fs::path& png, int x, int y) {
     const std::vector<uint8_t> bytes = testsupport::readFile(png);
