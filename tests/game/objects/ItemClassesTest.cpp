@@ -40,6 +40,14 @@ GameItem& place(ItemRoom& room, const std::string& typeName, double col = 5, dou
     return *item;
 }
 
+// The live pick-up pop-ups ("Item...Effect"), among the level's other effects.
+std::vector<const dumoGame::models::Effect*> itemPopUps(const ItemRoom& room) {
+    std::vector<const dumoGame::models::Effect*> popUps;
+    for (const dumoGame::models::Effect* effect : room.root.effectManager->liveList)
+        if (effect && effect->className.starts_with("Item")) popUps.push_back(effect);
+    return popUps;
+}
+
 std::vector<double> frames(double first, double last) {
     std::vector<double> list;
     for (double f = first; f <= last; ++f) list.push_back(f);
@@ -137,12 +145,12 @@ TEST(ItemClasses, CollectingScoresCountsAndSoundsByKind) {
         EXPECT_TRUE(log.contains(std::string("Error Playing Sound: ") + c.sound + "."));
         EXPECT_EQ(room.item(id) != nullptr, c.stays);
         // The pop-up follows the player, 50 pixels above it.
-        const auto& effects = room.root.effectManager->liveList;
-        ASSERT_EQ(effects.size(), 1u);
-        EXPECT_EQ(effects[0]->className, std::string("Item") + c.type + "Effect");
-        EXPECT_TRUE(effects[0]->followPlayer);
-        EXPECT_EQ(effects[0]->offsetX, 0);
-        EXPECT_EQ(effects[0]->offsetY, -50);
+        const std::vector<const dumoGame::models::Effect*> popUps = itemPopUps(room);
+        ASSERT_EQ(popUps.size(), 1u);
+        EXPECT_EQ(popUps[0]->className, std::string("Item") + c.type + "Effect");
+        EXPECT_TRUE(popUps[0]->followPlayer);
+        EXPECT_EQ(popUps[0]->offsetX, 0);
+        EXPECT_EQ(popUps[0]->offsetY, -50);
     }
 }
 
@@ -204,7 +212,7 @@ TEST(ItemClasses, ATakenHeartGivesNothingMoreAndComesBackWhole) {
         room.items().touchItems(heart.getWorldRect());
         EXPECT_FALSE(log.contains("Error Playing Sound")) << "no second sound";
     }
-    EXPECT_EQ(room.root.effectManager->liveList.size(), 1u) << "no second pop-up";
+    EXPECT_EQ(itemPopUps(room).size(), 1u) << "no second pop-up";
     room.root.userData->levelScore = 0;
 
     room.root.changeRoom(1, 0, 0, 0, 0, 0);
