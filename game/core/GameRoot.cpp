@@ -64,6 +64,7 @@ GameRoot::GameRoot(SDL_Renderer* sdlRenderer, engine::SheetStore* sheetStore, en
     tileManager = std::make_unique<TileManager>(this);
     levelView = std::make_unique<LevelView>(this);
     camera = std::make_unique<Camera>(this);
+    player = std::make_unique<models::characters::CustomerChar>(this);
     playState = std::make_unique<PlayState>(this);
     enemyManager = std::make_unique<managers::EnemyManager>(this);
     objectManager = std::make_unique<managers::ObjectManager>(this);
@@ -84,6 +85,7 @@ bool GameRoot::loadGameData(const std::string& directory) {
     dataDir = directory;
     const std::string prefix = dataDir + "/";
     dataManager->loadDataJson(prefix + "datamanager.json");
+    player->loadConfig(prefix + "customerchar.json");
     enemyManager->loadConfig(prefix + "enemies.json");
     objectManager->loadConfig(prefix + "objects.json");
     itemManager->loadConfig(prefix + "items.json");
@@ -98,6 +100,9 @@ bool GameRoot::loadGameData(const std::string& directory) {
 void GameRoot::createLevelObjects() {
     effectManager = std::make_unique<managers::EffectManager>(this);
     bulletManager = std::make_unique<managers::BulletManager>(this);
+    // The player of the last level may still hold looping sounds.
+    if (player) player->onRemove();
+    player = std::make_unique<models::characters::CustomerChar>(this);
     tileManager = std::make_unique<TileManager>(this);
     objectManager = std::make_unique<managers::ObjectManager>(this);
     enemyManager = std::make_unique<managers::EnemyManager>(this);
@@ -108,6 +113,7 @@ void GameRoot::createLevelObjects() {
     playState = std::make_unique<PlayState>(this);
 
     const std::string prefix = dataDir + "/";
+    player->loadConfig(prefix + "customerchar.json");
     enemyManager->loadConfig(prefix + "enemies.json");
     objectManager->loadConfig(prefix + "objects.json");
     itemManager->loadConfig(prefix + "items.json");

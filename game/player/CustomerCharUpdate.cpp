@@ -319,6 +319,7 @@ void CustomerChar::update() {
         if (levelFinished) {
             coasting = false;
             runSpeed = 0;
+            levelEndStep();
         }
         if (riding) {
             coasting = false;
