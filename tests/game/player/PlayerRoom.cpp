@@ -2,6 +2,7 @@
 
 #include "CustomerDataFile.h"
 #include "CustomerList.h"
+#include "PlayState.h"
 #include "TileRoom.h"
 #include "UserData.h"
 
@@ -32,6 +33,11 @@ void PlayerRoom::stand(double col, double row) {
     p.row = row;
     p.airborne = false;
     p.vy = 0;
+}
+
+void PlayerRoom::step() {
+    play().levelTime += 1;
+    player().update();
 }
 
 }  // namespace testsupport

@@ -32,6 +32,8 @@ public:
     void choose(const std::string& customer);
     // Feet on the floor of tile (col, row), at rest.
     void stand(double col, double row);
+    // One update of the player at the next level frame.
+    void step();
 
     LoadedGame game;
 };

@@ -21,12 +21,6 @@ using dumoGame::models::characters::CustomerChar;
 using testsupport::PlayerRoom;
 using testsupport::kBox;
 
-// One update at the next level frame.
-void step(PlayerRoom& room) {
-    room.play().levelTime += 1;
-    room.player().update();
-}
-
 TEST(PlayerUpdate, RunSpeedGrowsEveryOtherFrameAndRunsDownWhenReleased) {
     PlayerRoom room(kBox, "Mindy");
     CustomerChar& player = room.player();
@@ -35,7 +29,7 @@ TEST(PlayerUpdate, RunSpeedGrowsEveryOtherFrameAndRunsDownWhenReleased) {
     room.play().inputRight = true;
     std::vector<double> speeds;
     for (int i = 0; i < 20; ++i) {
-        step(room);
+        room.step();
         speeds.push_back(player.runSpeed);
     }
     EXPECT_EQ(std::vector<double>(speeds.begin(), speeds.begin() + 6), (std::vector<double>{1, 1, 2, 2, 3, 3}));
@@ -45,12 +39,12 @@ TEST(PlayerUpdate, RunSpeedGrowsEveryOtherFrameAndRunsDownWhenReleased) {
     // Let go: decelStep every decelInterval frames, coasting until 0.
     player.walking = false;
     room.play().inputRight = false;
-    step(room);
+    room.step();
     EXPECT_TRUE(player.coasting);
     EXPECT_EQ(player.runSpeed, player.topRunSpeed - player.decelStep);
     int frames = 1;
     while (player.coasting && frames < 100) {
-        step(room);
+        room.step();
         ++frames;
     }
     EXPECT_EQ(player.runSpeed, 0);
@@ -68,7 +62,7 @@ TEST(PlayerUpdate, AHurtPlayerSkidsDownEveryThirdFrame) {
     static_cast<Character&>(player).hurt = true;
     std::vector<double> speeds;
     for (int i = 0; i < 9; ++i) {
-        step(room);
+        room.step();
         speeds.push_back(player.runSpeed);
     }
     EXPECT_EQ(speeds, (std::vector<double>{3, 3, 2, 2, 2, 1, 1, 1, 0}));
@@ -84,7 +78,7 @@ TEST(PlayerUpdate, AMeleeAttackOnTheGroundStopsTheRun) {
         player.runSpeed = 5;
         player.attacking = true;
         room.play().inputRight = true;
-        step(room);
+        room.step();
         EXPECT_EQ(player.coasting, player.weaponType == "melee");
     }
 }
@@ -96,12 +90,12 @@ TEST(PlayerUpdate, TheProtectionAfterAHurtLastsThirtyUpdatesFromTheLanding) {
     room.play().playerHeld = true;
     static_cast<Character&>(player).hurt = true;
     player.airborne = true;
-    step(room);
+    room.step();
     EXPECT_TRUE(static_cast<Character&>(player).hurt) << "still in the air";
     player.airborne = false;
     int updates = 0;
     do {
-        step(room);
+        room.step();
         ++updates;
         if (updates == 1) {
             EXPECT_FALSE(static_cast<Character&>(player).hurt);
@@ -127,7 +121,7 @@ TEST(PlayerUpdate, ASlideOnFlatGroundRunsDownAndEndsByCustomer) {
         player.slideSpeed = player.slideStartSpeed = 3;
         int frames = 0;
         while (player.sliding && frames < 50) {
-            step(room);
+            room.step();
             ++frames;
         }
         EXPECT_EQ(frames, c.frames);
@@ -177,7 +171,7 @@ TEST(PlayerUpdate, PressingIntoAWallWhileFallingStartsAWallSlideOnTheFourthFrame
     player.facing = -1;
     room.play().inputLeft = true;
     for (int frame = 1; frame <= 4; ++frame) {
-        step(room);
+        room.step();
         EXPECT_EQ(player.wallSliding, frame == 4) << frame;
     }
     EXPECT_EQ(player.vy, 1);
@@ -185,7 +179,7 @@ TEST(PlayerUpdate, PressingIntoAWallWhileFallingStartsAWallSlideOnTheFourthFrame
     room.play().inputLeft = false;
     player.vy = 4;
     for (int frame = 1; frame <= 6; ++frame) {
-        step(room);
+        room.step();
         EXPECT_EQ(player.wallSliding, frame < 6) << frame;
     }
     EXPECT_EQ(player.vy, 1);
@@ -193,14 +187,14 @@ TEST(PlayerUpdate, PressingIntoAWallWhileFallingStartsAWallSlideOnTheFourthFrame
     // Right after a wall jump the next wall holds at once.
     player.wallJumpChain = true;
     player.vy = 3;
-    step(room);
+    room.step();
     EXPECT_TRUE(player.wallSliding);
 
     // Without the skill nothing sticks.
     room.choose("Marty");
     player.wallSliding = player.wallJumpChain = false;
     room.play().inputLeft = true;
-    for (int frame = 0; frame < 6; ++frame) step(room);
+    for (int frame = 0; frame < 6; ++frame) room.step();
     EXPECT_FALSE(player.wallSliding);
 }
 
@@ -209,7 +203,7 @@ TEST(PlayerUpdate, AGroundPoundBouncesAndShakesOnLanding) {
     CustomerChar& player = room.player();
     room.stand(4, 5);
     player.pounding = true;
-    step(room);
+    room.step();
     EXPECT_FALSE(player.pounding);
     EXPECT_TRUE(player.airborne);
     EXPECT_EQ(player.vy, player.jumpSpeed * 0.5);
@@ -228,16 +222,16 @@ TEST(PlayerUpdate, TheRespawnPointFollowsTheGroundStoodOn) {
     });
     CustomerChar& player = room.player();
     room.stand(6, 5);
-    step(room);
+    room.step();
     EXPECT_EQ(player.respawnCol, 6);
     EXPECT_EQ(player.respawnRow, 5);
     room.stand(4, 3);
-    step(room);
+    room.step();
     EXPECT_EQ(player.respawnCol, 4);
     EXPECT_EQ(player.respawnRow, 3);
     room.stand(2, 2);
     player.airborne = true;
-    step(room);
+    room.step();
     EXPECT_EQ(player.respawnCol, 4);
 }
 
@@ -253,7 +247,7 @@ TEST(PlayerUpdate, TheHitBoxFollowsThePosture) {
         room.stand(4, c.airborne ? 2 : 5);
         player.ducking = c.ducking;
         player.airborne = c.airborne;
-        step(room);
+        room.step();
         EXPECT_EQ(player.hitBox.y, c.y);
         EXPECT_EQ(player.hitBox.height, c.height);
     }
@@ -264,12 +258,12 @@ TEST(PlayerUpdate, TheWeaponTypeComesFromTheRecordWhileUnknown) {
     CustomerChar& player = room.player();
     room.stand(4, 5);
     player.weaponType = "unknown";
-    step(room);
+    room.step();
     EXPECT_EQ(player.weaponType, "whip");
 
     room.game.root->userData->whichCharacter = 99;
     player.init();
-    step(room);
+    room.step();
     EXPECT_EQ(player.weaponType, "unknown");
 }
 
@@ -278,10 +272,10 @@ TEST(PlayerUpdate, TheAlternateMusicStartsAfterItsDelay) {
     CustomerChar& player = room.player();
     room.stand(4, 5);
     player.musicTimer = 148;
-    step(room);
+    room.step();
     EXPECT_EQ(player.musicTimer, 149);
     EXPECT_NE(room.game.root->soundManager->currentTrack, "AlternateTrack");
-    step(room);
+    room.step();
     EXPECT_EQ(player.musicTimer, 0);
     EXPECT_EQ(room.game.root->soundManager->currentTrack, "AlternateTrack");
 }

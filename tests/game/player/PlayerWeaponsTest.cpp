@@ -12,11 +12,6 @@ using dumoGame::models::characters::CustomerChar;
 using testsupport::kBox;
 using testsupport::PlayerRoom;
 
-void step(PlayerRoom& room) {
-    room.play().levelTime += 1;
-    room.player().update();
-}
-
 TEST(PlayerWeapons, ARecoilPushesAwayFacingTheEnemyAndEndsAfterItsFrames) {
     PlayerRoom room(kBox);
     CustomerChar& player = room.player();
@@ -29,7 +24,7 @@ TEST(PlayerWeapons, ARecoilPushesAwayFacingTheEnemyAndEndsAfterItsFrames) {
     EXPECT_FALSE(player.leftAllowed);
     EXPECT_TRUE(player.rightAllowed);
     for (int frame = 1; frame <= 6; ++frame) {
-        step(room);
+        room.step();
         EXPECT_EQ(player.recoiling, frame < 6) << frame;
     }
     EXPECT_TRUE(player.leftAllowed && player.rightAllowed && player.walking);
@@ -66,7 +61,7 @@ TEST(PlayerWeapons, ACloseWeaponRearmsAtItsFrameAndTheComboTimesOut) {
     EXPECT_EQ(player.hitCombo, 2);
     EXPECT_EQ(player.comboTimer, 0);
     for (int frame = 1; frame <= 90; ++frame) {
-        step(room);
+        room.step();
         EXPECT_EQ(player.hitCombo, frame < 90 ? 2 : 0) << frame;
     }
 }
