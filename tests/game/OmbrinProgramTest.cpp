@@ -16,6 +16,7 @@
 #include "Fixtures.h"
 #include "LevelsXml.h"
 #include "MinimalGame.h"
+#include "Offscreen.h"
 #include "RgbaImage.h"
 
 namespace fs = std::filesystem;
@@ -433,6 +434,30 @@ TEST_P(OmbrinProgram, RunsAndJumpsInAFlatRoomTheSameWayTwice) {
     const size_t common = std::min(firstTrace.size(), secondTrace.size());
     EXPECT_EQ(std::vector<std::string>(firstTrace.begin(), firstTrace.begin() + std::ptrdiff_t(common)),
               std::vector<std::string>(secondTrace.begin(), secondTrace.begin() + std::ptrdiff_t(common)));
+}
+
+// A level's first frames show the player baked from the minimal game's puppet:
+// Marty's hand and shoes stand in the start room at the top left of the stage.
+TEST_P(OmbrinProgram, ShowsThePlayerInALevel) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "level.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", "0", "--frames", "3",
+                          "--capture-frame", "2", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("Start Creating Player Sprite"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("Start Blitting Caged Sprites"), std::string::npos) << r.log;
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    // The start room is 4 x 4 tiles, 256 pixels square in the doubled window.
+    size_t hand = 0, shoe = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            hand += testsupport::near(image.at(x, y), testsupport::kMartyHandColour, 4);
+            shoe += testsupport::near(image.at(x, y), testsupport::kShoeColour, 4);
+        }
+    EXPECT_GT(hand, 100u) << "the hand, about 21 x 11 pixels";
+    EXPECT_GT(shoe, 200u) << "two shoes of that size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));
