@@ -152,6 +152,7 @@ TEST_F(CharacterTest, IsInViewOnlyInsideTheVisibleTileWindow) {
 }
 
 TEST_F(CharacterTest, SoundsAreSilentAndCentredWithoutAPlayer) {
+    game.root->player.reset();
     Character actor(game.root.get());
     actor.x = 900;
     EXPECT_EQ(actor.soundPan(), 0);
