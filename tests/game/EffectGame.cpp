@@ -1,6 +1,7 @@
 #include "EffectGame.h"
 
 #include "Camera.h"
+#include "CustomerChar.h"
 #include "GameRandom.h"
 #include "LevelView.h"
 #include "MinimalGame.h"
@@ -57,6 +58,8 @@ std::vector<double> upcomingRandoms(int skip, int count) {
 
 // A camera centred at (352, 192) sees columns 0 to 23 and rows 0 to 13.
 EffectGame::EffectGame() : game(effectGameFiles()) {
+    // Effects that follow the player stay where they are put.
+    game.root->player.reset();
     game.root->camera->x = 352;
     game.root->camera->y = 192;
     game.root->levelView->computeVisibleTiles();

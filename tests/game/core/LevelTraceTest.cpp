@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CustomerChar.h"
 #include "Camera.h"
 #include "DataManager.h"
 #include "GameRoot.h"
@@ -15,6 +16,8 @@ namespace {
 TEST(LevelTrace, TheFirstStepListsTheRoomsDoorsAndLaddersThenEveryStepTheCamera) {
     testsupport::LoadedGame game;
     dumoGame::GameRoot& root = *game.root;
+    // Without a player: the room's lines and the camera's only.
+    root.player.reset();
     root.dataManager->setupLevelScreens(0);
     root.dataManager->setCurrentRoom(0);
     root.camera->x = 400.4;

@@ -11,6 +11,7 @@
 
 #include "AnimDef.h"
 #include "Character.h"
+#include "CustomerChar.h"
 #include "Fixtures.h"
 #include "GameRoot.h"
 #include "Json.h"
@@ -151,6 +152,7 @@ TEST_F(CharacterTest, IsInViewOnlyInsideTheVisibleTileWindow) {
 }
 
 TEST_F(CharacterTest, SoundsAreSilentAndCentredWithoutAPlayer) {
+    game.root->player.reset();
     Character actor(game.root.get());
     actor.x = 900;
     EXPECT_EQ(actor.soundPan(), 0);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Camera.h"
+#include "CustomerChar.h"
 #include "EffectGame.h"
 #include "GameRoot.h"
 #include "LevelView.h"
@@ -57,6 +58,8 @@ protected:
 
 TEST_P(EffectDrawing, TheGlowIsDrawnBehindTheCoinAndThePopupInFront) {
     dumoGame::GameRoot& root = *level.game.root;
+    // The coin follows no player: it stays where it rose.
+    root.player.reset();
     root.camera->x = 352;
     root.camera->y = 192;
     root.levelView->computeVisibleTiles();
