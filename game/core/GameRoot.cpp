@@ -100,6 +100,7 @@ bool GameRoot::loadGameData(const std::string& directory) {
 void GameRoot::createLevelObjects() {
     effectManager = std::make_unique<managers::EffectManager>(this);
     bulletManager = std::make_unique<managers::BulletManager>(this);
+    // The player of the last level may still hold looping sounds.
     if (player) player->onRemove();
     player = std::make_unique<models::characters::CustomerChar>(this);
     tileManager = std::make_unique<TileManager>(this);

@@ -70,6 +70,15 @@ void addPlayTime(GameRoot& root) {
     SDL_Log("(Updated Time Played)");
 }
 
+// A player made for this level has no sprites yet, unless the stage intro
+// baked them first: its sheets and the caged customers' are baked now.
+void bakeSprites(GameRoot& root) {
+    if (!root.player || root.player->blitter) return;
+    root.player->blitter = std::make_unique<managers::CharacterBlitter>(&root);
+    root.player->blitter->createPlayerSprite({}, false, "");
+    if (root.bitmapManager) root.bitmapManager->createCagedSprites({});
+}
+
 }  // namespace
 
 void GameRoot::startLevel(double level) {
@@ -88,14 +97,7 @@ void GameRoot::startLevel(double level) {
     if (!dataManager->currentRoom) return;
     resetViewForRoom(*this);
     if (challengeManager) challengeManager->resetWorldTallies();
-
-    // A player made for this level has no sprites yet, unless the stage intro
-    // baked them first.
-    if (player && !player->blitter) {
-        player->blitter = std::make_unique<managers::CharacterBlitter>(this);
-        player->blitter->createPlayerSprite({}, false, "");
-        if (bitmapManager) bitmapManager->createCagedSprites({});
-    }
+    bakeSprites(*this);
 
     const std::vector<double>& start = dataManager->currentRoom->startPoint;
     if (player && start.size() >= 3) player->placeAt(start[1], start[2], true, false);

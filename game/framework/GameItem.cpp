@@ -1,5 +1,6 @@
 #include "GameItem.h"
 
+#include "ActorTiles.h"
 #include "GameRoot.h"
 #include "ItemManager.h"
 #include "LevelView.h"
@@ -8,13 +9,6 @@
 namespace dumoGame::models {
 
 CycleTable GameItem::baseCycles;
-
-namespace {
-
-// A speedOverride of this value asks move for no override.
-constexpr double kNoSpeedOverride = 2147483647;
-
-}  // namespace
 
 GameItem::GameItem(GameRoot* gameRoot)
     : Character(gameRoot), animCycle(baseCycles["animCycleFrames"]),
@@ -75,7 +69,7 @@ void GameItem::update() {
     animate();
     if (!fallsFromSpawn) return;
     applyGravity(true);
-    if (dirX != 0) move(dirX, 0, 0, true, true, true, kNoSpeedOverride);
+    if (dirX != 0) move(dirX, 0, 0, true, true, true, actortiles::kNoSpeedOverride);
 }
 
 const AnimDef& GameItem::currentCycle() { return animCycle; }

@@ -1,4 +1,5 @@
 // The heart: one health point, once. It stays in the room after it was taken.
+#include "CustomerChar.h"
 #include "GameItems.h"
 #include "GameRoot.h"
 #include "ItemPickup.h"
@@ -13,6 +14,7 @@ void GameItem_Heart::init() {
 
 void GameItem_Heart::collect() {
     if (collected) return;
+    if (root && root->player) root->player->heal();
     if (root && root->userData) root->userData->addScore(points);
     showPickUp(*this, "ItemHeartEffect", "getheart.wav");
     collected = true;

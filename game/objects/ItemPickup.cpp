@@ -1,5 +1,6 @@
 #include "ItemPickup.h"
 
+#include "EffectManager.h"
 #include "GameRoot.h"
 #include "ItemManager.h"
 #include "SoundManager.h"
@@ -38,9 +39,10 @@ void applyLook(GameItem& item, const ItemLook& look) {
     item.flickerCycle = AnimDef("flicker", 1, 0, 0, look.flickerFrames);
 }
 
-void showPickUp(GameItem& item, const std::string&, const std::string& sound) {
+void showPickUp(GameItem& item, const std::string& effectClass, const std::string& sound) {
     GameRoot* root = item.root;
     if (!root) return;
+    if (root->effectManager) root->effectManager->createEffect(0, 0, effectClass, "", true, 0, -50);
     if (root->soundManager) root->soundManager->playSound(sound, false, -1, 0);
 }
 

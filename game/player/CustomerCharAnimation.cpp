@@ -196,7 +196,7 @@ const AnimDef& CustomerChar::currentCycle() {
         turning = false;
         return findCycle("finishpushCycleFrames");
     }
-    if (sliding) return findCycle("slideCycleFrames");
+    if (sliding) return findCycle(slideCycleName() + "CycleFrames");
     if (pounding) return findCycle("poundCycleFrames");
     if (wallSliding) return findCycle("wallslideCycleFrames");
     if (pushing) return findCycle("pushCycleFrames");
@@ -230,7 +230,7 @@ const AnimDef& CustomerChar::currentFootCycle() {
     if (hanging) return findCycle("foot_grabCycleFrames");
     if (onLadder) return findCycle("foot_climbCycleFrames");
     if (finishingPush) return findCycle("foot_finishpushCycleFrames");
-    if (sliding) return findCycle("foot_slideCycleFrames");
+    if (sliding) return findCycle("foot_" + slideCycleName() + "CycleFrames");
     if (wallSliding) return findCycle("foot_wallslideCycleFrames");
     if (pushing) return findCycle("foot_pushCycleFrames");
     if (pounding) return findCycle("foot_poundCycleFrames");
@@ -273,6 +273,7 @@ void CustomerChar::onCycleComplete() {
         coasting = false;
         walking = false;
         Character::hurt = false;
+        loseLife(-1);
     } else if (cycleName == "hit" || cycleName == "gloves_hit") {
         Character::hurt = false;
         heading = facing;

@@ -58,7 +58,7 @@ std::vector<double> upcomingRandoms(int skip, int count) {
 
 // A camera centred at (352, 192) sees columns 0 to 23 and rows 0 to 13.
 EffectGame::EffectGame() : game(effectGameFiles()) {
-    // Effects that follow the player stay where they are put.
+    // No player: an effect that follows it stays where it was made.
     game.root->player.reset();
     game.root->camera->x = 352;
     game.root->camera->y = 192;

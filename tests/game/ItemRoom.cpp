@@ -38,6 +38,11 @@ std::map<std::string, std::string> itemRoomFiles(const std::string& itemRows) {
 <world><worldID>1</worldID><tileset>0</tileset><worldTitle>Item Field</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1|0,0,0,0,0,0,2</roomArray><doorArray></doorArray></world>
 </worlds></data>
 )";
+    // A badge that counts the coins Dedodadi collects.
+    std::string& challenges = files["challenges.json"];
+    const std::string badges = "\"badges\": [";
+    challenges.insert(challenges.find(badges) + badges.size(),
+                      R"({"args": [-1,3,"tagged",{"title":"Coin Counter","tagName":"dedodadi","targetAmount":99}], "new": "Challenge"},)");
     files["sheets/index.txt"] += "item_coin 0 0 bitmap 768 32\nitem_daisy 0 0 bitmap 384 48\n";
     files["sheets/1x/item_coin.png"] = plainPng(768, 32, rgbOf(kCoinColour));
     files["sheets/1x/item_daisy.png"] = plainPng(384, 48, rgbOf(kDaisyColour));

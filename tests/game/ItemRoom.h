@@ -3,7 +3,8 @@
 // 24 x 13 tiles, open above three rows of ground (rows 10 to 12), so that an
 // item on row 9 stands on the floor. The second room is a small empty one to
 // leave the first for. Two item sheets of one colour each: "item_coin"
-// (kCoinColour) and "item_daisy" (kDaisyColour).
+// (kCoinColour) and "item_daisy" (kDaisyColour). The first badge counts the
+// tag "dedodadi".
 
 #include <array>
 #include <cstdint>

@@ -2,14 +2,21 @@
 // SDL's renderers that work without a display.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "Environment.h"
 #include "Fixtures.h"
+#include "LevelsXml.h"
 #include "MinimalGame.h"
+#include "Offscreen.h"
 #include "RgbaImage.h"
 
 namespace fs = std::filesystem;
@@ -334,6 +341,123 @@ TEST_P(OmbrinProgram, ExportsThePlayersSheets) {
         ASSERT_EQ(image.height, 108) << sheet.part;
         EXPECT_EQ(image.at(sheet.x, sheet.y), sheet.colour) << sheet.part;
     }
+}
+
+namespace {
+
+struct TracedStep {
+    double x = 0;
+    double y = 0;
+    bool airborne = false;
+};
+
+// The player's trace line of every step, in step order.
+std::vector<std::string> traceLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("T ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// The player's position and jump flag of every traced step, in step order.
+std::vector<TracedStep> playerSteps(const std::string& log) {
+    std::vector<TracedStep> steps;
+    for (const std::string& line : traceLines(log)) {
+        int step = 0;
+        TracedStep traced;
+        if (std::sscanf(line.c_str(), "T %d room %*f x %lf y %lf", &step, &traced.x, &traced.y) != 3) continue;
+        // The flags follow the cycle names, which follow the specials count.
+        std::istringstream words(line.substr(line.find(" sp ") + 4));
+        std::string word;
+        words >> word >> word;
+        while (words >> word) traced.airborne = traced.airborne || word == "jump";
+        steps.push_back(traced);
+    }
+    return steps;
+}
+
+}  // namespace
+
+// A scripted run to the right with one jump in a long flat room: the player
+// runs at its run speed on every step, the jump makes one arc back down onto
+// the floor, and a second run with the same seed traces exactly the same.
+TEST_P(OmbrinProgram, RunsAndJumpsInAFlatRoomTheSameWayTwice) {
+    const fs::path data = dir.path() / "data";
+    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    std::vector<std::string> picture(8, "#" + std::string(58, '.') + "#");
+    picture.front() = picture.back() = std::string(60, '#');
+    files["levels.xml"] = testsupport::oneRoomLevel(picture, 2, 6).text();
+    testsupport::writeGameFiles(data / "dk2", files);
+
+    const std::vector<std::string> args = {"--data",  data.string(), "--game",  "dk2",     "--level", "0",
+                                           "--input", "R0-30,J10-12", "--trace", "--frames", "45"};
+    const testsupport::ScopedEnv seed("DK_SEED", "7");
+    const Result first = run(args);
+    const Result second = run(args);
+    ASSERT_EQ(first.status, 0) << first.log;
+    const std::vector<TracedStep> steps = playerSteps(first.log);
+    ASSERT_GE(steps.size(), 40u) << first.log;
+
+    // Standing on the floor of row 6 before the jump and after the landing.
+    const double floorY = 7 * 32 - 15;
+    EXPECT_EQ(steps[0].y, floorY) << first.log;
+    EXPECT_FALSE(steps[0].airborne);
+    for (size_t i = 1; i < 30; ++i) EXPECT_EQ(steps[i].x - steps[i - 1].x, 8) << "step " << i + 1;
+
+    // One arc: up while rising, down again, never airborne twice.
+    size_t takeOff = 0;
+    while (takeOff < steps.size() && !steps[takeOff].airborne) ++takeOff;
+    size_t landing = takeOff;
+    while (landing < steps.size() && steps[landing].airborne) ++landing;
+    ASSERT_LT(landing, steps.size()) << "the player lands";
+    EXPECT_EQ(takeOff, 9u) << "the jump starts on step 10";
+    size_t top = takeOff;
+    for (size_t i = takeOff; i < landing; ++i)
+        if (steps[i].y < steps[top].y) top = i;
+    EXPECT_LT(steps[top].y, floorY - 64);
+    for (size_t i = takeOff + 1; i <= top; ++i) EXPECT_LE(steps[i].y, steps[i - 1].y) << "step " << i + 1;
+    for (size_t i = top + 1; i < landing; ++i) EXPECT_GE(steps[i].y, steps[i - 1].y) << "step " << i + 1;
+    EXPECT_EQ(steps[landing].y, floorY);
+    for (size_t i = landing; i < steps.size(); ++i) {
+        EXPECT_FALSE(steps[i].airborne) << "step " << i + 1;
+        EXPECT_EQ(steps[i].y, floorY) << "step " << i + 1;
+    }
+
+    // A run's frames hold as many steps as the clock allows: the steps both
+    // runs made are compared, line for line.
+    ASSERT_EQ(second.status, 0) << second.log;
+    const std::vector<std::string> firstTrace = traceLines(first.log);
+    const std::vector<std::string> secondTrace = traceLines(second.log);
+    ASSERT_GE(secondTrace.size(), 40u) << second.log;
+    const size_t common = std::min(firstTrace.size(), secondTrace.size());
+    EXPECT_EQ(std::vector<std::string>(firstTrace.begin(), firstTrace.begin() + std::ptrdiff_t(common)),
+              std::vector<std::string>(secondTrace.begin(), secondTrace.begin() + std::ptrdiff_t(common)));
+}
+
+// A level's first frames show the player baked from the minimal game's puppet:
+// Marty's hand and shoes stand in the start room at the top left of the stage.
+TEST_P(OmbrinProgram, ShowsThePlayerInALevel) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "level.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", "0", "--frames", "3",
+                          "--capture-frame", "2", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("Start Creating Player Sprite"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("Start Blitting Caged Sprites"), std::string::npos) << r.log;
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    // The start room is 4 x 4 tiles, 256 pixels square in the doubled window.
+    size_t hand = 0, shoe = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            hand += testsupport::near(image.at(x, y), testsupport::kMartyHandColour, 4);
+            shoe += testsupport::near(image.at(x, y), testsupport::kShoeColour, 4);
+        }
+    EXPECT_GT(hand, 100u) << "the hand, about 21 x 11 pixels";
+    EXPECT_GT(shoe, 200u) << "two shoes of that size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

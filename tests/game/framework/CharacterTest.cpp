@@ -159,6 +159,29 @@ TEST_F(CharacterTest, SoundsAreSilentAndCentredWithoutAPlayer) {
     EXPECT_EQ(actor.soundVolume(), 0);
 }
 
+TEST_F(CharacterTest, SoundsArePlacedByTheDistanceToThePlayer) {
+    game.root->player = std::make_unique<dumoGame::models::characters::CustomerChar>(game.root.get());
+    game.root->player->x = 1000;
+    game.root->player->y = 300;
+    const struct {
+        double x, y, pan, volume;
+    } cases[] = {
+        {1000, 300, 0, 1},
+        {300, 300, -1, 0.15},
+        {1350, 300, 0.5, 0.3},
+        {1300, 700, 300.0 / 700, 0.15},
+        {2400, 300, 1, 0.15},
+        {1000, 200, 0, 0.8},
+    };
+    Character actor(game.root.get());
+    for (const auto& c : cases) {
+        actor.x = c.x;
+        actor.y = c.y;
+        EXPECT_DOUBLE_EQ(actor.soundPan(), c.pan) << c.x << ", " << c.y;
+        EXPECT_DOUBLE_EQ(actor.soundVolume(), c.volume) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(CharacterTest, ReadsConfigRectanglesOfFourElementsOnly) {
     engine::JsonValue entry;
     ASSERT_TRUE(engine::parseJson(R"({"four": [1, 2, 3, true], "three": [1, 2, 3], "five": [1, 2, 3, 4, 5],

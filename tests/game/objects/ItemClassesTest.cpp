@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ChallengeManager.h"
+#include "CustomerChar.h"
+#include "CustomerList.h"
 #include "DataManager.h"
+#include "Effect.h"
+#include "EffectManager.h"
 #include "GameItem.h"
 #include "GameItems.h"
 #include "GameRoot.h"
@@ -131,7 +136,59 @@ TEST(ItemClasses, CollectingScoresCountsAndSoundsByKind) {
         // names the one it was asked for.
         EXPECT_TRUE(log.contains(std::string("Error Playing Sound: ") + c.sound + "."));
         EXPECT_EQ(room.item(id) != nullptr, c.stays);
+        // The pop-up follows the player, 50 pixels above it.
+        const auto& effects = room.root.effectManager->liveList;
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0]->className, std::string("Item") + c.type + "Effect");
+        EXPECT_TRUE(effects[0]->followPlayer);
+        EXPECT_EQ(effects[0]->offsetX, 0);
+        EXPECT_EQ(effects[0]->offsetY, -50);
     }
+}
+
+TEST(ItemClasses, CoinsCountForTheCoinChallengesAndDedodadisTag) {
+    const struct {
+        const char* customer;
+        double tagged;
+    } cases[] = {{"Dedodadi", 2}, {"Marty", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.customer);
+        ItemRoom room("1,3,9|1,4,9");
+        room.root.player = std::make_unique<dumoGame::models::characters::CustomerChar>(&room.root);
+        room.root.userData->whichCharacter = room.root.customers->indexOf(c.customer);
+        ASSERT_GE(room.root.userData->whichCharacter, 0);
+        room.item(1)->collect();
+        room.item(2)->collect();
+        dumoGame::managers::ChallengeManager& records = *room.root.challengeManager;
+        EXPECT_EQ(records.getTally(0, 6), 2) << "the level's coin challenge";
+        EXPECT_EQ(records.getBadgeTallies().at(0), c.tagged);
+    }
+}
+
+TEST(ItemClasses, ThePlayersStepCollectsTheItemsItTouches) {
+    ItemRoom room("1,5,9|1,12,9");
+    room.root.player = std::make_unique<dumoGame::models::characters::CustomerChar>(&room.root);
+    dumoGame::models::characters::CustomerChar& player = *room.root.player;
+    player.x = 5 * 32 + 16;
+    player.y = 9 * 32 + 16;
+    player.update();
+    EXPECT_EQ(room.items().liveList.size(), 1u);
+    EXPECT_EQ(room.root.userData->levelCoins, 1);
+    EXPECT_EQ(room.items().liveList[0]->col, 12) << "the coin far from the player stays";
+}
+
+TEST(ItemClasses, AHeartHealsOnePointUpToTheMaximum) {
+    ItemRoom room("2,3,9|2,4,9|2,5,9");
+    room.root.player = std::make_unique<dumoGame::models::characters::CustomerChar>(&room.root);
+    dumoGame::models::characters::CustomerChar& player = *room.root.player;
+    player.health = player.maxHealth - 2;
+    room.item(1)->collect();
+    EXPECT_EQ(player.health, player.maxHealth - 1);
+    room.item(1)->collect();
+    EXPECT_EQ(player.health, player.maxHealth - 1) << "a taken heart heals no more";
+    room.item(2)->collect();
+    room.item(3)->collect();
+    EXPECT_EQ(player.health, player.maxHealth);
 }
 
 TEST(ItemClasses, ATakenHeartGivesNothingMoreAndComesBackWhole) {
@@ -147,6 +204,7 @@ TEST(ItemClasses, ATakenHeartGivesNothingMoreAndComesBackWhole) {
         room.items().touchItems(heart.getWorldRect());
         EXPECT_FALSE(log.contains("Error Playing Sound")) << "no second sound";
     }
+    EXPECT_EQ(room.root.effectManager->liveList.size(), 1u) << "no second pop-up";
     room.root.userData->levelScore = 0;
 
     room.root.changeRoom(1, 0, 0, 0, 0, 0);

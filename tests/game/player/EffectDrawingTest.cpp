@@ -58,7 +58,7 @@ protected:
 
 TEST_P(EffectDrawing, TheGlowIsDrawnBehindTheCoinAndThePopupInFront) {
     dumoGame::GameRoot& root = *level.game.root;
-    // The coin follows no player: it stays where it rose.
+    // No player: the coin that follows it stays where it was made.
     root.player.reset();
     root.camera->x = 352;
     root.camera->y = 192;
