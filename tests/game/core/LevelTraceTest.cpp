@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CustomerChar.h"
 #include "Camera.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
@@ -17,8 +16,6 @@ namespace {
 TEST(LevelTrace, TheFirstStepListsTheRoomsDoorsAndLaddersThenEveryStepThePlayerAndTheCamera) {
     testsupport::LoadedGame game;
     dumoGame::GameRoot& root = *game.root;
-    // Without a player: the room's lines and the camera's only.
-    root.player.reset();
     root.dataManager->setupLevelScreens(0);
     root.dataManager->setCurrentRoom(0);
     root.camera->x = 400.4;
