@@ -7,7 +7,6 @@
 #include "BitmapManager.h"
 #include "BulletManager.h"
 #include "Camera.h"
-#include "CharacterBlitter.h"
 #include "ChallengeManager.h"
 #include "CharacterBlitter.h"
 #include "CustomerChar.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded game whose effect table holds the cycles the effect tests run,
-// with the level view's window on the room's top-left 23 x 13 tiles.
+// with the level view's window on the room's top-left 23 x 13 tiles, and no
+// player.
 
 #include <map>
 #include <string>

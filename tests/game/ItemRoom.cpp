@@ -1,5 +1,6 @@
 #include "ItemRoom.h"
 
+#include "EffectManager.h"
 #include "GameItem.h"
 #include "ItemManager.h"
 #include "LevelView.h"
@@ -52,6 +53,8 @@ std::map<std::string, std::string> itemRoomFiles(const std::string& itemRows) {
 ItemRoom::ItemRoom(const std::string& itemRows, SDL_Renderer* renderer, engine::SheetStore* sheets)
     : game(itemRoomFiles(itemRows), true, renderer, sheets), root(*game.root) {
     root.startLevel(0);
+    // The portal the player arrives from is no effect of the items.
+    if (root.effectManager) root.effectManager->removeAllEffects();
     // The first level step takes the tile window from the camera.
     root.levelView->computeVisibleTiles();
 }
