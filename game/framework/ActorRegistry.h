@@ -75,6 +75,27 @@ void updateLiveActors(const std::vector<Actor*>& liveList, Graveyard<Actor>& gra
     }
 }
 
+// A family's class table: each class key with the constructor of its class.
+template <typename Base>
+struct ActorClass {
+    std::string_view name;
+    std::unique_ptr<Base> (*make)(GameRoot*);
+};
+
+template <typename Base, typename Class>
+std::unique_ptr<Base> constructActor(GameRoot* root) {
+    return std::make_unique<Class>(root);
+}
+
+// A new actor of the class whose key is `name` (matched whole and
+// case-sensitively), or null when the table has no such key.
+template <typename Base, size_t N>
+std::unique_ptr<Base> makeActorByName(const ActorClass<Base> (&table)[N], std::string_view name, GameRoot* root) {
+    for (const ActorClass<Base>& entry : table)
+        if (entry.name == name) return entry.make(root);
+    return nullptr;
+}
+
 // The cycle tables of a family's game table: one per member of the
 // top-level object, in key order, except `skipMember`. Empties the map first.
 void fillConfigMap(const engine::JsonValue& table, std::map<std::string, models::CycleTable>& configMap,

@@ -20,17 +20,10 @@ namespace {
 using namespace models::items;
 
 template <typename Item>
-std::unique_ptr<models::GameItem> construct(GameRoot* root) {
-    return std::make_unique<Item>(root);
-}
+constexpr auto construct = constructActor<models::GameItem, Item>;
 
 // The item classes by their type name, matched whole and case-sensitively.
-struct ItemClass {
-    const char* name;
-    std::unique_ptr<models::GameItem> (*make)(GameRoot*);
-};
-
-constexpr ItemClass kItemClasses[] = {
+constexpr ActorClass<models::GameItem> kItemClasses[] = {
     {"Coin", construct<GameItem_Coin>},
     {"DumoCoin", construct<GameItem_DumoCoin>},
     {"SargeCoin", construct<GameItem_SargeCoin>},
@@ -72,9 +65,7 @@ std::string ItemManager::itemName(const data::PropValue& value) const {
 }
 
 std::unique_ptr<models::GameItem> ItemManager::makeItem(const std::string& name) {
-    for (const ItemClass& itemClass : kItemClasses)
-        if (name == itemClass.name) return itemClass.make(root);
-    return nullptr;
+    return makeActorByName(kItemClasses, name, root);
 }
 
 double ItemManager::createItem(double col, double row, const data::PropValue& typeValue, double room,

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ActorRegistry.h"
 #include "BitEffects.h"
 #include "EffectManager.h"
 #include "LevelEffects.h"
@@ -16,16 +17,9 @@ namespace {
 using namespace models::effects;
 
 template <typename EffectClass>
-std::unique_ptr<models::Effect> make(GameRoot* gameRoot) {
-    return std::make_unique<EffectClass>(gameRoot);
-}
+constexpr auto make = constructActor<models::Effect, EffectClass>;
 
-struct FactoryEntry {
-    std::string_view name;
-    std::unique_ptr<models::Effect> (*make)(GameRoot*);
-};
-
-constexpr FactoryEntry kEffectClasses[] = {
+constexpr ActorClass<models::Effect> kEffectClasses[] = {
     {"DizzyEffect", make<DizzyEffect>},
     {"PlayerStunSparkleEffect", make<PlayerStunSparkleEffect>},
     {"StarburstEffect", make<StarburstEffect>},
@@ -78,9 +72,7 @@ constexpr FactoryEntry kEffectClasses[] = {
 }  // namespace
 
 std::unique_ptr<models::Effect> EffectManager::makeEffect(GameRoot* gameRoot, const std::string& className) {
-    for (const FactoryEntry& entry : kEffectClasses)
-        if (entry.name == className) return entry.make(gameRoot);
-    return nullptr;
+    return makeActorByName(kEffectClasses, className, gameRoot);
 }
 
 }  // namespace dumoGame::managers
