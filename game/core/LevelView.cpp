@@ -216,6 +216,25 @@ void LevelView::drawQuad(double x1, double y1, double x2, double y2, double thic
     SDL_RenderGeometry(root->renderer, nullptr, corners, 4, indices, 6);
 }
 
+void LevelView::drawRope(double x1, double y1, double x2, double y2, double length) {
+    if (std::hypot(x2 - x1, y2 - y1) > 0.7 * length) {
+        drawQuad(x1, y1, x2, y2, 1, 0x000000);
+        return;
+    }
+    // A slack string sags toward the lower end: a quadratic curve whose control
+    // point lies halfway across at the second point's height.
+    const double controlX = (x1 + x2) / 2;
+    double fromX = x1, fromY = y1;
+    for (int segment = 1; segment <= 8; ++segment) {
+        const double t = segment / 8.0, u = 1 - t;
+        const double toX = u * u * x1 + 2 * u * t * controlX + t * t * x2;
+        const double toY = u * u * y1 + 2 * u * t * y2 + t * t * y2;
+        drawQuad(fromX, fromY, toX, toY, 1, 0x000000);
+        fromX = toX;
+        fromY = toY;
+    }
+}
+
 void LevelView::queueSprite(engine::Sheet* sheet, double srcX, double srcY, double width, double height, double atX,
                             double atY) {
     spriteQueue.push_back({sheet, srcX, srcY, width, height, atX, atY});

@@ -275,6 +275,31 @@ TEST_P(LevelViewDrawing, AQuadIsABandOfItsThickness) {
     EXPECT_TRUE(testsupport::near(screen.read().at(20, 5), {0, 0, 0, 255}));
 }
 
+// Whether any pixel of the 3 x 3 square around (x, y) is black.
+bool blackNear(const RgbaImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (testsupport::near(image.at(x + dx, y + dy), {0, 0, 0, 255})) return true;
+    return false;
+}
+
+TEST_P(LevelViewDrawing, ARopeIsStraightWhenTautAndSagsWhenSlack) {
+    // From (5, 5) to (35, 25): 36 pixels apart. The straight line crosses x 20
+    // at y 15; the slack curve, pulled toward the lower end's height, at y 20.
+    screen.target(40, 30, {255, 255, 255, 255});
+    game.root->levelView->drawRope(5, 5, 35, 25, 30);
+    RgbaImage image = screen.read();
+    EXPECT_TRUE(blackNear(image, 20, 15));
+    EXPECT_FALSE(blackNear(image, 20, 20));
+
+    screen.target(40, 30, {255, 255, 255, 255});
+    game.root->levelView->drawRope(5, 5, 35, 25, 100);
+    image = screen.read();
+    EXPECT_TRUE(blackNear(image, 20, 20));
+    EXPECT_FALSE(blackNear(image, 20, 15));
+    EXPECT_TRUE(blackNear(image, 34, 25)) << "the curve reaches the far end";
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, LevelViewDrawing, testing::ValuesIn(testsupport::kRendererNames),
                          testsupport::rendererName);
 
