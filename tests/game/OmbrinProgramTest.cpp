@@ -34,26 +34,37 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
-// Runs with SDL's software renderer on a plain framebuffer, or with its
-// OpenGL renderer on Mesa. Mesa's drivers keep allocations past their
+// Runs the program with SDL's software renderer on a plain framebuffer, or
+// with its OpenGL renderer on Mesa. Mesa's drivers keep allocations past their
 // unloading, so leaks are looked for in the software runs only.
+Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, const std::vector<std::string>& args) {
+    const bool opengl = renderer == "opengl";
+    std::string command = "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
+                          " XDG_DATA_HOME=" + quote(dir.str());
+    command += opengl ? " ASAN_OPTIONS=detect_leaks=0" : " SDL_FRAMEBUFFER_ACCELERATION=0";
+    command += " " + quote(OMBRIN);
+    for (const auto& a : args) command += " " + quote(a);
+    const fs::path logFile = dir.path() / "log";
+    command += " >" + quote(logFile.string()) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.log = testsupport::readText(logFile);
+    return r;
+}
+
 class OmbrinProgram : public ::testing::TestWithParam<const char*> {
 protected:
-    Result run(const std::vector<std::string>& args) {
-        const bool opengl = std::string(GetParam()) == "opengl";
-        std::string command = "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" +
-                              std::string(GetParam()) + " XDG_DATA_HOME=" + quote(dir.str());
-        command += opengl ? " ASAN_OPTIONS=detect_leaks=0" : " SDL_FRAMEBUFFER_ACCELERATION=0";
-        command += " " + quote(OMBRIN);
-        for (const auto& a : args) command += " " + quote(a);
-        const fs::path logFile = dir.path() / "log";
-        command += " >" + quote(logFile.string()) + " 2>&1";
-        const int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.log = testsupport::readText(logFile);
-        return r;
-    }
+    Result run(const std::vector<std::string>& args) { return runProgram(GetParam(), dir, args); }
+
+    testsupport::TempDir dir;
+};
+
+// Runs whose outcome is the level's logic, which no renderer takes part in:
+// one renderer is enough.
+class OmbrinLevelRun : public ::testing::Test {
+protected:
+    Result run(const std::vector<std::string>& args) { return runProgram("software", dir, args); }
 
     testsupport::TempDir dir;
 };
@@ -168,7 +179,7 @@ std::vector<std::string> linesWith(const std::string& log, const std::vector<std
 
 // A scripted walk to the right through the door at the first room's right
 // edge: the room is left after the "out" wipe and entered with the "in" wipe.
-TEST_P(OmbrinProgram, WalksThroughADoorIntoTheNextRoom) {
+TEST_F(OmbrinLevelRun, WalksThroughADoorIntoTheNextRoom) {
     const fs::path data = dir.path() / "data";
     testsupport::writeMinimalGame(data / "dk2");
     const Result r = run({"--data", data.string(), "--level", "2", "--input", "R0-75", "--trace", "--frames", "76"});
@@ -190,7 +201,7 @@ TEST_P(OmbrinProgram, WalksThroughADoorIntoTheNextRoom) {
 // The last life lost, by a fall below the room or into a pit on a walk: the
 // iris closes, and the next tick saves the play time and opens the main menu
 // on its map with no level active.
-TEST_P(OmbrinProgram, TheLastLifeLostEndsOnTheMainMenusMap) {
+TEST_F(OmbrinLevelRun, TheLastLifeLostEndsOnTheMainMenusMap) {
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -383,7 +394,7 @@ std::vector<TracedStep> playerSteps(const std::string& log) {
 // A scripted run to the right with one jump in a long flat room: the player
 // runs at its run speed on every step, the jump makes one arc back down onto
 // the floor, and a second run with the same seed traces exactly the same.
-TEST_P(OmbrinProgram, RunsAndJumpsInAFlatRoomTheSameWayTwice) {
+TEST_F(OmbrinLevelRun, RunsAndJumpsInAFlatRoomTheSameWayTwice) {
     const fs::path data = dir.path() / "data";
     std::map<std::string, std::string> files = testsupport::minimalGameFiles();
     std::vector<std::string> picture(8, "#" + std::string(58, '.') + "#");
