@@ -20,6 +20,7 @@
 #include "LevelEffects.h"
 #include "LevelView.h"
 #include "PlayState.h"
+#include "PlayerEffects.h"
 #include "SoundManager.h"
 #include "TileManager.h"
 #include "UserData.h"
@@ -34,6 +35,11 @@ constexpr double kNoSpeedOverride = 2147483647;
 
 void playSound(GameRoot* root, const std::string& name) {
     if (root->soundManager) root->soundManager->playSound(name, false, -1, 0);
+}
+
+effects::StuckCheeseEffect* liveCheese(GameRoot* root, double id) {
+    managers::EffectManager* manager = root->effectManager.get();
+    return manager ? dynamic_cast<effects::StuckCheeseEffect*>(manager->getEffect(id)) : nullptr;
 }
 
 // The training tip a skill teaches when a level starts, and the key it names.
@@ -66,11 +72,7 @@ void CustomerChar::hurt(double direction, double damage, bool force) {
     if (root->userData) root->userData->levelGotHit = true;
     pounding = wallJumping = doubleJumped = onLadder = gliding = wallSliding = wallJumpChain = false;
     if (!crawling) duckHeld = ducking = false;
-    if (stuckInCheese) {
-        if (airborne) vy = jumpSpeed + 2;
-        stuckInCheese = false;
-        cheeseEffectId = -1;
-    }
+    freeFromCheese();
 
     // Both the death and the knock-back throw the player away from the blow.
     const auto face = [this, direction] {
@@ -323,8 +325,37 @@ void CustomerChar::stopAmbientLoop() {
     ambientSound.reset();
 }
 
-// Only the stuck-cheese effect can hold the player, and that effect is not
-// part of this build: nothing is there to break apart.
-void CustomerChar::breakStuckCheese() {}
+void CustomerChar::getCheesed() {
+    if (crawling) return;
+    attacking = false;
+    attackReady = true;
+    if (onLadder || sliding) airborne = true;
+    vy = 0;
+    gliding = wallSliding = pounding = wallJumping = wallJumpChain = doubleJumped = onLadder = sliding = false;
+    stuckInCheese = true;
+    if (effects::StuckCheeseEffect* cheese = liveCheese(root, cheeseEffectId))
+        cheese->resetLayers();
+    else if (root->effectManager)
+        cheeseEffectId = root->effectManager->createEffect(x, y, "StuckCheeseEffect", "", true, 0, 0);
+    playSound(root, "getcheesed.mp3");
+}
+
+void CustomerChar::breakStuckCheese() {
+    if (effects::StuckCheeseEffect* cheese = liveCheese(root, cheeseEffectId)) {
+        cheese->breakApart();
+        return;
+    }
+    // The cheese went with the room it was made in: nothing is left to hold
+    // the player, who would otherwise stay stuck for good.
+    freeFromCheese();
+}
+
+void CustomerChar::freeFromCheese() {
+    if (!stuckInCheese) return;
+    if (airborne) vy = jumpSpeed + 2;
+    stuckInCheese = false;
+    if (liveCheese(root, cheeseEffectId)) root->effectManager->removeEffect(cheeseEffectId, false);
+    cheeseEffectId = -1;
+}
 
 }  // namespace dumoGame::models::characters

@@ -60,6 +60,7 @@ constexpr ActorClass<models::Effect> kEffectClasses[] = {
     {"SauceBitEffect", make<SauceBitEffect>},
     {"SauceSplatEffect", make<SauceSplatEffect>},
     {"CheeseSplatEffect", make<CheeseSplatEffect>},
+    {"StuckCheeseEffect", make<StuckCheeseEffect>},
     {"ChiliBitEffect", make<ChiliBitEffect>},
     {"BBQBitEffect", make<BBQBitEffect>},
     {"ChiliSplatEffect", make<ChiliSplatEffect>},

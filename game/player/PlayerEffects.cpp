@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CustomerChar.h"
+#include "EffectManager.h"
 #include "GameRandom.h"
 #include "GameRoot.h"
 
@@ -13,12 +14,26 @@ namespace dumoGame::models::effects {
 namespace {
 
 constexpr EffectLook kDizzy{"DizzyEffect", "effect_dizzy", 80, 40, 40, 20, 40, 20, 16, 2, true};
+constexpr EffectLook kStuckCheese{"StuckCheeseEffect", "effect_stuckcheese", 72, 72, 36, 36, 36, 40, 9, 1, true};
 constexpr EffectLook kCheckpointStar{"PlayerCheckpointEffect", "effect_playerstun", 16, 16, 8, 8, 8, 8, 5, 1, true};
 constexpr EffectLook kStunSparkle{"PlayerStunSparkleEffect", "effect_playerstunsparkle", 16, 16, 8, 8, 8, 8, 8, 1,
                                   true};
 
 // Speeding up as it flies off.
 constexpr double kFlyOffGrowth = 1.05;
+
+constexpr double kCheeseLayers = 3;
+
+// The bits a shaken cheese throws off: picture and place relative to the cheese.
+struct CheeseBit {
+    const char* piece;
+    double dx;
+    double dy;
+};
+
+constexpr CheeseBit kCheeseBits[] = {
+    {"piece1", 0, 0}, {"piece2", -3, -1}, {"piece2", 3, -1}, {"piece3", 0, 0}, {"piece3", 0, 0},
+};
 
 }  // namespace
 
@@ -47,6 +62,52 @@ void DizzyEffect::update() {
 const AnimDef& DizzyEffect::currentCycle() {
     return findCycle(label == "faceLeft" ? "faceLeftCycleFrames" : "faceRightCycleFrames");
 }
+
+StuckCheeseEffect::StuckCheeseEffect(GameRoot* gameRoot) : Effect(gameRoot) {}
+
+void StuckCheeseEffect::init() { applyLook(*this, kStuckCheese); }
+
+// Off screen the cheese waits where it is. It comes down with the player and
+// stays where the player comes to rest; a platform the player rides still
+// carries it along.
+void StuckCheeseEffect::update() {
+    if (!Effect::isOnScreen()) return;
+    characters::CustomerChar* player = root ? root->player.get() : nullptr;
+    if (followPlayer) {
+        stayWithPlayer();
+        if (player && !player->airborne && !player->riding) followPlayer = false;
+    }
+    animate();
+    if (layers > 0) return;
+    // A cheese the player no longer tracks has no one to free.
+    if (player && player->stuckInCheese && player->cheeseEffectId == id)
+        player->freeFromCheese();
+    else
+        removeWhenDone();
+}
+
+const AnimDef& StuckCheeseEffect::currentCycle() {
+    if (layers < 1) layers = 1;
+    const int shown = static_cast<int>(layers);
+    return findCycle((breaking ? "jumpCheese" : "cheese") + std::to_string(shown) + "CycleFrames");
+}
+
+void StuckCheeseEffect::onCycleComplete() {
+    if (cycleName != "jumpCheese3" && cycleName != "jumpCheese2" && cycleName != "jumpCheese1") return;
+    breaking = false;
+    layers -= 1;
+}
+
+bool StuckCheeseEffect::isOnScreen() { return inColumnWindow(*this, 3); }
+
+void StuckCheeseEffect::breakApart() {
+    breaking = true;
+    if (!root || !root->effectManager) return;
+    for (const CheeseBit& bit : kCheeseBits)
+        root->effectManager->createEffect(x + bit.dx, y + bit.dy, "CheeseBitEffect", bit.piece, false, 0, 0);
+}
+
+void StuckCheeseEffect::resetLayers() { layers = kCheeseLayers; }
 
 PlayerCheckpointEffect::PlayerCheckpointEffect(GameRoot* gameRoot) : Effect(gameRoot) {}
 

@@ -1,7 +1,8 @@
 #pragma once
 // The effects that decorate the player: stars circling a dizzy head (also a
-// stunned enemy's), the stars of a checkpoint, and the stun sparkles. None of
-// them ends with its cycle: their owners remove them, or they leave the view.
+// stunned enemy's), the cheese that holds it, the stars of a checkpoint, and
+// the stun sparkles. None of them ends with its cycle: their owners remove
+// them, they leave the view, or (the cheese) the last layer breaks.
 
 #include "Effect.h"
 #include "EffectLook.h"
@@ -17,6 +18,30 @@ public:
     void init() override;
     void update() override;
     const AnimDef& currentCycle() override;
+};
+
+// The cheese that holds the player after a cheese shot: three layers, each
+// broken off by a jump. It stays with the player until the player lands, and
+// the last layer gone frees the player. The cycles are "cheese<n>" and, while
+// the outer layer breaks, "jumpCheese<n>", n the layers left.
+class StuckCheeseEffect : public Effect {
+public:
+    explicit StuckCheeseEffect(GameRoot* gameRoot);
+
+    void init() override;
+    void update() override;
+    const AnimDef& currentCycle() override;
+    // The end of a "jumpCheese" cycle takes the breaking layer off.
+    void onCycleComplete() override;
+    bool isOnScreen() override;
+
+    // A jump shakes the cheese: the outer layer starts breaking and bits fly.
+    void breakApart();
+    // Cheesed again while stuck: three layers again.
+    void resetLayers();
+
+    double layers = 3;
+    bool breaking = false;
 };
 
 // One of six stars ("star1" to "star6", 60 degrees apart) that circle the

@@ -37,7 +37,10 @@ const char* const kTestEffectsJson = R"({
 "BossEscapeEffect": {"animCycleFrames": ["anim", 1, 1, 0, 0, 0, 2]},
 "BossPropellerEffect": {"spinCycleFrames": ["spin", 1, 1, 0, 0, 0, 17]},
 "DizzyEffect": {"faceLeftCycleFrames": ["faceLeft", 2, 1, 0, 0, [0, 1, 2, 3]], "faceRightCycleFrames": ["faceRight", 2, 1, 0, 0, [16, 17, 18, 19]]},
-"PlayerCheckpointEffect": {"star1CycleFrames": ["star", 1, 1, 0, 0, 0, 4]}
+"PlayerCheckpointEffect": {"star1CycleFrames": ["star", 1, 1, 0, 0, 0, 4]},
+"StuckCheeseEffect": {"cheese3CycleFrames": ["cheese3", 1, 1, 0, 0, 0, 1], "jumpCheese3CycleFrames": ["jumpCheese3", 1, 1, 0, -1, 2, 3],
+                      "cheese2CycleFrames": ["cheese2", 1, 1, 0, 0, 4, 4], "jumpCheese2CycleFrames": ["jumpCheese2", 1, 1, 0, -1, 5, 6],
+                      "cheese1CycleFrames": ["cheese1", 1, 1, 0, 0, 7, 7], "jumpCheese1CycleFrames": ["jumpCheese1", 1, 1, 0, -1, 8, 8]}
 })";
 
 std::map<std::string, std::string> effectGameFiles() {

@@ -72,6 +72,7 @@ constexpr Look kLooks[] = {
     {"BossPropellerEffect", "effect_bossspinner", 100, 30, 50, 15, 18, false},
     {"BossEscapeEffect", "effect_bossfly", 104, 150, 52, 75, 3, true},
     {"DizzyEffect", "effect_dizzy", 80, 40, 40, 20, 16, true},
+    {"StuckCheeseEffect", "effect_stuckcheese", 72, 72, 36, 40, 9, true},
     {"PlayerCheckpointEffect", "effect_playerstun", 16, 16, 8, 8, 5, true},
     {"PlayerStunSparkleEffect", "effect_playerstunsparkle", 16, 16, 8, 8, 8, true},
 };

@@ -69,7 +69,8 @@ TEST(CageEffects, TheColumnWindowsOfTheLevelParts) {
     };
     // The view shows columns 0 to 23: a part is drawn strictly inside (-margin, 23 + margin).
     for (const Case& c : {Case{"CageBackBarsEffect", 5}, Case{"CageFrontBarsEffect", 5}, Case{"CageSpinnerEffect", 3},
-                          Case{"DoorFrontEffect", 2}, Case{"EndPortalEffect", 5}, Case{"CageCustomerEffect", 3}}) {
+                          Case{"DoorFrontEffect", 2}, Case{"EndPortalEffect", 5}, Case{"CageCustomerEffect", 3},
+                          Case{"StuckCheeseEffect", 3}}) {
         for (double col = -c.margin - 1; col <= 23 + c.margin + 1; ++col) {
             const double id = fx.effects().createEffect(col * 32 + 5, 9000, c.name, "", false, 1, 0);
             const bool inside = col > -c.margin && col < 23 + c.margin;
