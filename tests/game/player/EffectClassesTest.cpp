@@ -74,6 +74,8 @@ constexpr Look kLooks[] = {
     {"DizzyEffect", "effect_dizzy", 80, 40, 40, 20, 16, true},
     {"PlayerCheckpointEffect", "effect_playerstun", 16, 16, 8, 8, 5, true},
     {"PlayerStunSparkleEffect", "effect_playerstunsparkle", 16, 16, 8, 8, 8, true},
+    {"FoodiniBalloonEffect", "effect_foodiniballoon", 54, 40, 27, 20, 19, false},
+    {"FoodiniGlideEffect", "effect_foodiniglide", 24, 32, 12, 16, 19, false},
 };
 
 TEST(EffectClasses, EachClassIsMadeByItsNameWithItsPicture) {
