@@ -291,6 +291,7 @@ void CustomerChar::onCycleComplete() {
     } else if (isOneOf(cycleName, {"attack1_swing1", "attack2_swing1", "attack1_melee", "attack2_melee",
                                    "attack3_melee", "attack4_melee"})) {
         attacking = false;
+        attachBalloon();
     } else if (isOneOf(cycleName, {"shoot_longgun", "shoot_pistol", "shoot_bazooka"})) {
         // A held trigger fires the gun again while shots are left.
         if (play && play->inputAttack && shotsFired < maxShots) {

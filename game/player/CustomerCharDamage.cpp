@@ -12,9 +12,11 @@
 #include "Camera.h"
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
+#include "CustomerDataFile.h"
 #include "DataManager.h"
 #include "Effect.h"
 #include "EffectManager.h"
+#include "FoodiniBalloons.h"
 #include "GameHUD.h"
 #include "GameRoot.h"
 #include "LevelEffects.h"
@@ -88,6 +90,7 @@ void CustomerChar::hurt(double direction, double damage, bool force) {
         if (root->camera) root->camera->startShake(12, 10);
         attacking = false;
         attackReady = true;
+        attachBalloon();
         face();
         speed = maxSpeed;
         if (!crawling) {
@@ -109,6 +112,7 @@ void CustomerChar::hurt(double direction, double damage, bool force) {
         runSpeed = 3;
         attacking = false;
         attackReady = true;
+        attachBalloon();
         stunned = true;
         if (root->effectManager) {
             const double dizzy =
@@ -206,6 +210,15 @@ void CustomerChar::placeAt(double tileX, double tileY, bool withPortal, bool kee
     // No interpolation across the jump.
     prevX = x;
     prevY = y;
+
+    const data::CustomerDataFile* customer = currentCustomer();
+    if (customer && customer->name == "Foodini" && root->effectManager) {
+        // A respawn in the same room would otherwise leave the old balloon following too.
+        if (dynamic_cast<effects::FoodiniBalloonEffect*>(root->effectManager->getEffect(balloonId)))
+            root->effectManager->removeEffect(balloonId, false);
+        balloonId = root->effectManager->createEffect(x, y - 32, "FoodiniBalloonEffect", "", false, 0, 0);
+        glideEffects.clear();
+    }
 }
 
 void CustomerChar::finishLevel(const std::string& levelExit) {
@@ -289,6 +302,12 @@ void CustomerChar::levelEndStep() {
     if (customer) manager->removeEffect(cageCustomerId, false);
 }
 
+void CustomerChar::attachBalloon() {
+    if (!root || !root->effectManager) return;
+    if (auto* balloon = dynamic_cast<effects::FoodiniBalloonEffect*>(root->effectManager->getEffect(balloonId)))
+        balloon->attachToPlayer();
+}
+
 void CustomerChar::removeDizzyEffects() {
     if (managers::EffectManager* manager = root->effectManager.get())
         for (const double id : dizzyEffects)
@@ -305,6 +324,7 @@ void CustomerChar::onRoomEdge(double dx, double dy) {
     if (link.size() < 6) return;
     attacking = false;
     attackReady = true;
+    attachBalloon();
     // An exit upward keeps the player rising into the next room.
     if (link[5] == -1) {
         vy = jumpSpeed;

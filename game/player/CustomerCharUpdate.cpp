@@ -14,6 +14,7 @@
 #include "CustomerCharContext.h"
 #include "Effect.h"
 #include "EffectManager.h"
+#include "FoodiniBalloons.h"
 #include "GameObject.h"
 #include "GameRoot.h"
 #include "ItemManager.h"
@@ -184,6 +185,31 @@ void updatePound(CustomerChar& player) {
     playSound(player.root, "papow.wav");
 }
 
+// Foodini glides under six balloons, spawned once per glide; at its end each
+// floats away or flies back to the player.
+void updateGlideBalloons(CustomerChar& player, const std::string& customerId, double frame) {
+    managers::EffectManager* manager = player.root ? player.root->effectManager.get() : nullptr;
+    if (player.gliding && customerId == "Foodini" && player.glideEffects.empty() && manager) {
+        // Listed from left to right.
+        static constexpr double kOffsets[6][2] = {{-12, -35}, {-9, -40}, {-4, -44}, {5, -45}, {10, -38}, {13, -34}};
+        for (const auto& offset : kOffsets)
+            player.glideEffects.push_back(manager->createEffect(player.x, player.y, "FoodiniGlideEffect", "glide",
+                                                                false, offset[0], offset[1]));
+    }
+    if (player.gliding && !player.airborne) player.gliding = false;
+    if (player.gliding || player.glideEffects.empty()) return;
+    // A room change removes every effect: balloons gone by then are skipped.
+    for (std::size_t i = 0; i < player.glideEffects.size(); ++i) {
+        auto* balloon = manager ? dynamic_cast<effects::FoodiniGlideEffect*>(manager->getEffect(player.glideEffects[i]))
+                                : nullptr;
+        if (!balloon) continue;
+        balloon->endGlide();
+        // Balloons fly back only while the last glide whose balloons floated away is recent.
+        if (i + 1 == player.glideEffects.size() && !balloon->following) player.glideEndFrame = frame;
+    }
+    player.glideEffects.clear();
+}
+
 bool pressesToward(const Inputs& input, double side) { return side == 1 ? input.right : side == -1 && input.left; }
 
 void updateWallSlide(CustomerChar& player, const Inputs& input) {
@@ -344,7 +370,7 @@ void CustomerChar::update() {
         if (slideSpeed > 0) slideStartSpeed = slopeComponent(slopeKind, slideSpeed, angle);
 
         updatePound(*this);
-        if (gliding && !airborne) gliding = false;
+        updateGlideBalloons(*this, customer ? customer->id : std::string(), frame);
         if (!glideBoostReady && !airborne) glideBoostReady = true;
         updateWallSlide(*this, input);
 

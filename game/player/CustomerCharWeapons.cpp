@@ -7,6 +7,8 @@
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
 #include "CustomerDataFile.h"
+#include "EffectManager.h"
+#include "FoodiniBalloons.h"
 #include "GameRandom.h"
 #include "GameRoot.h"
 #include "Numbers.h"
@@ -42,6 +44,10 @@ void CustomerChar::attack() {
     // An attack in the air gives the double jump back.
     doubleJumped = false;
     gliding = false;
+    // Foodini lets go of the balloon's string while attacking.
+    if (root && root->effectManager)
+        if (auto* balloon = dynamic_cast<effects::FoodiniBalloonEffect*>(root->effectManager->getEffect(balloonId)))
+            balloon->held = false;
 
     if (!root || !root->soundManager) return;
     const std::string variant = engine::numberToString(std::min(attackVariant, 2.0));
@@ -83,6 +89,7 @@ void CustomerChar::selectAttack() {
 void CustomerChar::stopAttack() {
     attacking = false;
     attackReady = true;
+    attachBalloon();
 }
 
 bool CustomerChar::hasGun() const {

@@ -5,6 +5,7 @@
 #include "ActorRegistry.h"
 #include "BitEffects.h"
 #include "EffectManager.h"
+#include "FoodiniBalloons.h"
 #include "LevelEffects.h"
 #include "OneShotEffects.h"
 #include "PickupEffects.h"
@@ -53,6 +54,8 @@ constexpr ActorClass<models::Effect> kEffectClasses[] = {
     {"CheeseBitEffect", make<CheeseBitEffect>},
     {"RadishDirtEffect", make<RadishDirtEffect>},
     {"RainbowBitEffect", make<RainbowBitEffect>},
+    {"FoodiniBalloonEffect", make<FoodiniBalloonEffect>},
+    {"FoodiniGlideEffect", make<FoodiniGlideEffect>},
     {"ItemGlowEffect", make<ItemGlowEffect>},
     {"WarpCoinEffect", make<WarpCoinEffect>},
     {"BossPropellerEffect", make<BossPropellerEffect>},

@@ -75,6 +75,8 @@ constexpr Look kLooks[] = {
     {"StuckCheeseEffect", "effect_stuckcheese", 72, 72, 36, 40, 9, true},
     {"PlayerCheckpointEffect", "effect_playerstun", 16, 16, 8, 8, 5, true},
     {"PlayerStunSparkleEffect", "effect_playerstunsparkle", 16, 16, 8, 8, 8, true},
+    {"FoodiniBalloonEffect", "effect_foodiniballoon", 54, 40, 27, 20, 19, false},
+    {"FoodiniGlideEffect", "effect_foodiniglide", 24, 32, 12, 16, 19, false},
 };
 
 TEST(EffectClasses, EachClassIsMadeByItsNameWithItsPicture) {
