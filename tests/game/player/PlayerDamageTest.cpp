@@ -10,11 +10,14 @@
 #include "CheckpointData.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
+#include "EffectManager.h"
+#include "FoodiniBalloons.h"
 #include "LevelView.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
 #include "MainMenuScreen.h"
 #include "MinimalGame.h"
+#include "PlayerRoom.h"
 #include "PlayState.h"
 #include "Room.h"
 #include "TileManager.h"
@@ -246,6 +249,28 @@ TEST_F(PlayerDamageTest, ADoorIsTakenAtItsOwnEdgeOnly) {
         EXPECT_TRUE(root.levelView->transitionOut);
         EXPECT_FALSE(player().airborne);
     }
+}
+
+TEST_F(PlayerDamageTest, FoodiniTakesTheBalloonBackThroughADoor) {
+    user.whichCharacter = testsupport::customerIndex(root, "Foodini");
+    player().init();
+    player().placeAt(2, 5, false, false);
+    auto* balloon = dynamic_cast<dumoGame::models::effects::FoodiniBalloonEffect*>(
+        root.effectManager->getEffect(player().balloonId));
+    ASSERT_NE(balloon, nullptr);
+    player().attack();
+    ASSERT_FALSE(balloon->held);
+    balloon->x = 10;
+    root.levelView->transitionIn = root.levelView->transitionOut = false;
+    player().atDoor = true;
+    player().doorExitX = 1;
+    player().doorExitY = 0;
+    player().doorCol = 13;
+    player().doorRow = 5;
+    player().onRoomEdge(1, 0);
+    ASSERT_TRUE(root.playState->doorPending);
+    EXPECT_TRUE(balloon->held);
+    EXPECT_EQ(balloon->x, player().x);
 }
 
 TEST_F(PlayerDamageTest, FinishingFreezesThePlayerAndOnlyARealExitIsCelebrated) {
