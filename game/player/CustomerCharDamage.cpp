@@ -349,6 +349,7 @@ void CustomerChar::getCheesed() {
     if (crawling) return;
     attacking = false;
     attackReady = true;
+    attachBalloon();
     if (onLadder || sliding) airborne = true;
     vy = 0;
     gliding = wallSliding = pounding = wallJumping = wallJumpChain = doubleJumped = onLadder = sliding = false;

@@ -61,7 +61,7 @@ TEST(PlayerBalloons, AnAttackLetsGoOfTheStringAndItsEndsTakeItBack) {
         const char* ending;
     };
     for (const Case& c : {Case{"stopAttack"}, Case{"attack cycle"}, Case{"hurt"}, Case{"fatal hurt"},
-                          Case{"attachBalloon"}}) {
+                          Case{"cheese"}, Case{"attachBalloon"}}) {
         SCOPED_TRACE(c.ending);
         PlayerRoom room(kBox, "Foodini");
         CustomerChar& player = room.player();
@@ -84,6 +84,8 @@ TEST(PlayerBalloons, AnAttackLetsGoOfTheStringAndItsEndsTakeItBack) {
             EXPECT_FALSE(player.attacking);
         } else if (ending == "hurt" || ending == "fatal hurt") {
             player.hurt(1, ending == "hurt" ? 1 : player.health, true);
+        } else if (ending == "cheese") {
+            player.getCheesed();
         } else {
             player.attachBalloon();
         }
