@@ -10,8 +10,10 @@
 
 #include "Audio.h"
 #include "Camera.h"
+#include "ActorTiles.h"
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
+#include "CustomerCharContext.h"
 #include "CustomerDataFile.h"
 #include "DataManager.h"
 #include "Effect.h"
@@ -33,11 +35,7 @@ namespace {
 
 // A forced hurt that no protection stops.
 constexpr double kFatalDamage = 2147483647;
-constexpr double kNoSpeedOverride = 2147483647;
-
-void playSound(GameRoot* root, const std::string& name) {
-    if (root->soundManager) root->soundManager->playSound(name, false, -1, 0);
-}
+using actortiles::kNoSpeedOverride;
 
 effects::StuckCheeseEffect* liveCheese(GameRoot* root, double id) {
     managers::EffectManager* manager = root->effectManager.get();
