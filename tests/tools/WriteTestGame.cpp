@@ -1,0 +1,31 @@
+// Writes the synthetic test game, the one the tests build in-process, as an
+// imported game folder, so that the game program can be run on it by hand:
+//   write_test_game <folder>  &&  Ombrin --data <folder> --game dk2
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "MinimalGame.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: write_test_game <folder>\n");
+        return 2;
+    }
+    const std::filesystem::path gameDir = std::filesystem::path(argv[1]) / "dk2";
+    try {
+        testsupport::writeMinimalGame(gameDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "write_test_game: %s\n", e.what());
+        return 1;
+    }
+    // The writer does not report a failed write; a game without its symbols
+    // would not load.
+    std::error_code ec;
+    if (std::filesystem::file_size(gameDir / "symbols.bin", ec) == 0 || ec) {
+        std::fprintf(stderr, "write_test_game: cannot write %s\n", gameDir.string().c_str());
+        return 1;
+    }
+    std::printf("%s\n", gameDir.string().c_str());
+    return 0;
+}
