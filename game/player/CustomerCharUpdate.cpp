@@ -375,6 +375,7 @@ void CustomerChar::update() {
         updateWallSlide(*this, input);
 
         updateWeapon();
+        hitEnemies();
         if (root && root->itemManager) root->itemManager->touchItems(getWorldRect());
         grab();
         updateDoor(*this);
