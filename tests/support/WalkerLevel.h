@@ -1,6 +1,6 @@
 #pragma once
-// Level 1 of the minimal game, "Test Onions": one room of the tile set whose
-// art the minimal game has, 24 x 12 tiles, with the three onion walkers:
+// Level 4 of the minimal game, "Test Onions": one room of 24 x 12 tiles, drawn
+// with the art of level 0's tile set, with the three onion walkers:
 //
 //   ########################    row 0
 //   #......................#
@@ -28,12 +28,13 @@
 
 namespace testsupport {
 
-inline constexpr double kWalkerLevel = 1;
-inline constexpr std::array<uint8_t, 4> kOnionColour{0xe8, 0xd0, 0x50, 0xff};
+inline constexpr double kWalkerLevel = 4;
+inline constexpr std::array<uint8_t, 4> kOnionColour{0xf0, 0x70, 0x10, 0xff};
 inline constexpr std::array<uint8_t, 4> kBrownOnionColour{0x90, 0x58, 0x28, 0xff};
 inline constexpr std::array<uint8_t, 4> kKaiserOnionColour{0xb0, 0x30, 0xb0, 0xff};
 
-// Adds the level, its world and the onions' sheets to the minimal game's files.
+// Adds the level, its world, its tile set's sheets and the onions' sheets to
+// the minimal game's files.
 void addWalkerLevel(std::map<std::string, std::string>& files);
 
 }  // namespace testsupport
