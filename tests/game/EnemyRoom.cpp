@@ -51,6 +51,12 @@ void EnemyRoom::steps(int count) {
     for (int i = 0; i < count; ++i) step();
 }
 
+dumoGame::data::PropRow numberRow(std::initializer_list<double> numbers) {
+    dumoGame::data::PropRow row;
+    for (double number : numbers) row.emplace_back(number);
+    return row;
+}
+
 bool isLiveEffect(const dumoGame::GameRoot& root, double id, const std::string& className) {
     const dumoGame::models::Effect* effect = root.effectManager ? root.effectManager->getEffect(id) : nullptr;
     return effect && effect->className == className;

@@ -4,6 +4,7 @@
 // view's tile window covers the whole room, so that every enemy in it is on
 // screen, and a level is being played (its clock runs with step()).
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     LoadedGame game;
     dumoGame::GameRoot& root;
 };
+
+// A level row of numbers.
+dumoGame::data::PropRow numberRow(std::initializer_list<double> numbers);
 
 // Whether a live effect of that class has that id.
 bool isLiveEffect(const dumoGame::GameRoot& root, double id, const std::string& className);

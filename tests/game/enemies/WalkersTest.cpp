@@ -28,6 +28,7 @@ using dumoGame::models::enemies::Enemy1;
 using dumoGame::models::enemies::Enemy2;
 using dumoGame::models::enemies::Enemy5;
 using testsupport::EnemyRoom;
+using testsupport::numberRow;
 
 // A floor at row 4 with walls at both ends, and a shelf at row 3 from column 7 to 10.
 const std::vector<std::string> kShelfRoom = {
@@ -45,12 +46,6 @@ const std::vector<std::string> kFlat = {
     "#..................#",  //
     "####################",  //
 };
-
-PropRow args(std::initializer_list<double> numbers) {
-    PropRow values;
-    for (double n : numbers) values.emplace_back(n);
-    return values;
-}
 
 // The y of a one-tile walker standing on the floor below `row`.
 double standingY(double row) { return (row + 1) * 32 - 15; }
@@ -232,12 +227,12 @@ TEST(Walkers, TheLevelArgumentsSetDirectionStayingDeadAndTheLink) {
         double patrolEnd;  // the brown onion's
     } cases[] = {
         {1, {}, -1, true, -1, 0},
-        {1, args({1}), 1, true, -1, 0},
-        {1, args({1, 0}), 1, false, -1, 0},
-        {5, args({-1, 2, 4}), -1, false, 4, 0},
-        {1, args({1, 1, 6, 9}), 1, true, 6, 0},
-        {2, args({1, 1, 12}), 1, true, -1, 12},
-        {2, args({-1, 0, 12, 5}), -1, false, 5, 12},
+        {1, numberRow({1}), 1, true, -1, 0},
+        {1, numberRow({1, 0}), 1, false, -1, 0},
+        {5, numberRow({-1, 2, 4}), -1, false, 4, 0},
+        {1, numberRow({1, 1, 6, 9}), 1, true, 6, 0},
+        {2, numberRow({1, 1, 12}), 1, true, -1, 12},
+        {2, numberRow({-1, 0, 12, 5}), -1, false, 5, 12},
         {1, PropRow{PropValue(std::string(" 1 ")), PropValue(std::string("x"))}, 1, false, -1, 0},
     };
     for (const auto& c : cases) {
@@ -261,11 +256,11 @@ TEST(Walkers, TheBrownOnionKeepsToItsPatrol) {
         PropRow arguments;
         double left, right;
     } bounds[] = {
-        {args({1}), -1, 600},
-        {args({1, 1, -1}), -1, 600},
-        {args({1, 1, 14}), 4, 14},
-        {args({1, 1, 2}), 2, 4},
-        {args({-1, 1, 4}), 4, 4},
+        {numberRow({1}), -1, 600},
+        {numberRow({1, 1, -1}), -1, 600},
+        {numberRow({1, 1, 14}), 4, 14},
+        {numberRow({1, 1, 2}), 2, 4},
+        {numberRow({-1, 1, 4}), 4, 4},
     };
     for (const auto& b : bounds) {
         EnemyRoom room(kFlat);
@@ -276,7 +271,7 @@ TEST(Walkers, TheBrownOnionKeepsToItsPatrol) {
 
     // Between columns 4 and 7 it turns at the centres of the end columns.
     EnemyRoom room(kFlat);
-    Enemy2& brown = placed<Enemy2>(room, 2, 4, 3, args({1, 1, 7}));
+    Enemy2& brown = placed<Enemy2>(room, 2, 4, 3, numberRow({1, 1, 7}));
     double furthest = 0;
     int turns = 0;
     for (int step = 0; step < 120; ++step) {
@@ -291,7 +286,7 @@ TEST(Walkers, TheBrownOnionKeepsToItsPatrol) {
     EXPECT_GE(turns, 2);
 
     // A patrol of one column never moves, yet faces its way and can be stunned.
-    Enemy2& still = placed<Enemy2>(room, 2, 12, 3, args({-1, 1, 12}));
+    Enemy2& still = placed<Enemy2>(room, 2, 12, 3, numberRow({-1, 1, 12}));
     room.steps(10);
     EXPECT_EQ(still.x, 12 * 32 + 16);
     EXPECT_EQ(still.facing, -1);
@@ -341,7 +336,7 @@ TEST(Walkers, AKnockedOutOnionDriftsDownAndLeaves) {
 TEST(Walkers, AnOnionOffScreenFreezesUnlessLinked) {
     EnemyRoom room(kFlat);
     Enemy1& free = placed<Enemy1>(room, 1, 15, 3);
-    Enemy1& linked = placed<Enemy1>(room, 1, 16, 3, args({-1, 1, 3}));
+    Enemy1& linked = placed<Enemy1>(room, 1, 16, 3, numberRow({-1, 1, 3}));
     room.step();
     const double freeX = free.x, freeFrame = free.frame, linkedX = linked.x;
     room.root.levelView->firstCol = 0;

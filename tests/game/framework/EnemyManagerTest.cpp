@@ -30,6 +30,7 @@ using dumoGame::managers::EnemyManager;
 using dumoGame::models::Enemy;
 using testsupport::EnemyRoom;
 using testsupport::LogCapture;
+using testsupport::numberRow;
 
 const std::vector<std::string> kFloor = {
     "....................",  //
@@ -41,12 +42,6 @@ const std::vector<std::string> kFloor = {
     "....................",  //
     "####################",  //
 };
-
-PropRow row(std::initializer_list<double> numbers) {
-    PropRow values;
-    for (double n : numbers) values.emplace_back(n);
-    return values;
-}
 
 // An enemy that answers the messages and signals it gets with a note.
 class NoteTaker : public Enemy {
@@ -73,7 +68,7 @@ NoteTaker& addNoteTaker(EnemyManager& enemies, std::vector<std::string>& notes, 
 
 TEST(EnemyManager, SpawnsARoomsRowsWithIdsThatFollowTheRows) {
     EnemyRoom room(kFloor);
-    room.setRows({PropRow{}, row({0, 3, 4}), row({1, 5, 6})});
+    room.setRows({PropRow{}, numberRow({0, 3, 4}), numberRow({1, 5, 6})});
     EnemyManager& enemies = room.enemies();
     enemies.spawnRoomEnemies(0);
 
@@ -114,13 +109,13 @@ TEST(EnemyManager, ARowOfAnUnlistedTypeUsesItsIdAndLogsIt) {
         const std::type_info* made;  // null: nothing made
         double col, row;
     } cases[] = {
-        {"type 40", row({40, 1, 1}), "ENEMY DOESN'T EXIST: Enemy40", nullptr, 0, 0},
+        {"type 40", numberRow({40, 1, 1}), "ENEMY DOESN'T EXIST: Enemy40", nullptr, 0, 0},
         {"a text type", PropRow{PropValue(std::string("abc")), PropValue(1.0), PropValue(1.0)},
          "ENEMY DOESN'T EXIST: EnemyNaN", nullptr, 0, 0},
-        {"beyond 32 bits", row({4294967297.0, 1, 1}), "ENEMY DOESN'T EXIST: Enemy4294967297", nullptr, 0, 0},
-        {"NaN", row({nan, 1, 1}), "ENEMY DOESN'T EXIST: EnemyNaN", nullptr, 0, 0},
-        {"a type alone", row({2}), nullptr, &typeid(dumoGame::models::enemies::Enemy2), 0, 0},
-        {"a fraction", row({5.9, 3, 2}), nullptr, &typeid(dumoGame::models::enemies::Enemy5), 3, 2},
+        {"beyond 32 bits", numberRow({4294967297.0, 1, 1}), "ENEMY DOESN'T EXIST: Enemy4294967297", nullptr, 0, 0},
+        {"NaN", numberRow({nan, 1, 1}), "ENEMY DOESN'T EXIST: EnemyNaN", nullptr, 0, 0},
+        {"a type alone", numberRow({2}), nullptr, &typeid(dumoGame::models::enemies::Enemy2), 0, 0},
+        {"a fraction", numberRow({5.9, 3, 2}), nullptr, &typeid(dumoGame::models::enemies::Enemy5), 3, 2},
         {"a text type of blanks and digits", PropRow{PropValue(std::string(" 1 ")), PropValue(4.0), PropValue(2.0)},
          nullptr, &typeid(dumoGame::models::enemies::Enemy1), 4, 2},
     };
@@ -193,7 +188,7 @@ TEST(EnemyManager, QueuesASheetOncePerTypeAndLoadsItAtTheEndOfTheRoomSetUp) {
     EXPECT_EQ(enemies.preloadNames, (std::vector<std::string>{"enemysheet_kaiseronion", "enemysheet_radishoot"}));
 
     // The room's own onion is spawned before the queue is loaded, and keeps its sheet.
-    room.setRows({row({1, 2, 6})});
+    room.setRows({numberRow({1, 2, 6})});
     room.root.dataManager->currentRoom->initialized = false;
     enemies.queueEnemySheet(1, "enemysheet_other");
     room.root.dataManager->initRoom(0);
@@ -282,7 +277,7 @@ TEST(EnemyManager, RemovalsRecordTheKillsOfTheDeadOnly) {
 TEST(EnemyManager, AKilledEnemyThatStaysDeadDoesNotComeBack) {
     EnemyRoom room(kFloor);
     dumoGame::data::DataManager& data = *room.root.dataManager;
-    room.setRows({row({1, 2, 6}), row({1, 5, 6, -1, 0}), row({2, 8, 6})});
+    room.setRows({numberRow({1, 2, 6}), numberRow({1, 5, 6, -1, 0}), numberRow({2, 8, 6})});
     const auto enter = [&] {
         data.currentRoom->initialized = false;
         data.initRoom(0);
