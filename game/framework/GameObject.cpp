@@ -115,33 +115,29 @@ void GameObject::startDeactivating() {
     active = false;
 }
 
-void GameObject::activate() {
-    active = true;
-    inactive = activating = deactivating = false;
-    if (stampWhenActive && !stampWhenInactive) stampTiles();
-    if (stampWhenInactive && !stampWhenActive) unstampTiles();
-    panBackAndShake();
-    if (signalsOnActivate) signalTargets(activateSignal, false);
-    if (savesOnChange) saveState();
-}
+void GameObject::activate() { settle(true); }
 
-void GameObject::deactivate() {
-    inactive = true;
-    active = activating = deactivating = false;
-    if (stampWhenInactive && !stampWhenActive) stampTiles();
-    if (stampWhenActive && !stampWhenInactive) unstampTiles();
-    panBackAndShake();
-    if (signalsOnDeactivate) signalTargets(deactivateSignal, false);
-    if (savesOnChange) saveState();
-}
+void GameObject::deactivate() { settle(false); }
 
-void GameObject::panBackAndShake() {
+void GameObject::settle(bool nowActive) {
+    active = nowActive;
+    inactive = !nowActive;
+    activating = deactivating = false;
+    // A block stamped in both states, or in neither, stays as it is.
+    const bool stampedNow = nowActive ? stampWhenActive : stampWhenInactive;
+    const bool stampedBefore = nowActive ? stampWhenInactive : stampWhenActive;
+    if (stampedNow && !stampedBefore) stampTiles();
+    if (stampedBefore && !stampedNow) unstampTiles();
+    // A pan brought the camera here: it goes back to the player from where it stands.
     if (panBackPending) {
         if (root && root->playState && root->camera)
             root->playState->startPan(root->camera->x, root->camera->y, "player", number);
         panBackPending = false;
     }
     if (shakeOnChange && root && root->camera) root->camera->startShake(shakeAmount, shakeFrames);
+    if (nowActive ? signalsOnActivate : signalsOnDeactivate)
+        signalTargets(nowActive ? activateSignal : deactivateSignal, false);
+    if (savesOnChange) saveState();
 }
 
 void GameObject::signalTargets(double delta, bool instant) {

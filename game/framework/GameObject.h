@@ -160,9 +160,9 @@ public:
     double riderSpeed = 7;           // the player's base top speed while it rides the object
 
 private:
-    // The end of a change of state: the camera pans back to the player when a
-    // pan brought it here, and shakes when the object asks for it.
-    void panBackAndShake();
+    // The change to active (or inactive): the state, the stamped block, the
+    // camera, the signal to the targets and the saved row.
+    void settle(bool nowActive);
     // A change of state that waits for the camera to pan to the object.
     void waitForPan(const char* command);
     // Adds or removes the stamped kind at every cell of the block that lies in the room.

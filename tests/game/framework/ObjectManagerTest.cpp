@@ -35,19 +35,11 @@ using dumoGame::data::PropValue;
 using dumoGame::managers::ObjectManager;
 using dumoGame::models::Character;
 using dumoGame::models::GameObject;
-using testsupport::LogCapture;
 using testsupport::addObject;
+using testsupport::LogCapture;
 using testsupport::ObjectRoom;
+using testsupport::rowText;
 namespace objects = dumoGame::models::objects;
-
-std::string rowText(const PropRow& row) {
-    std::string text;
-    for (const PropValue& value : row) {
-        if (!text.empty()) text += ",";
-        text += value.type == 1 ? engine::numberToString(value.number) : "'" + value.text + "'";
-    }
-    return text;
-}
 
 // Every live object, in live-list order, as "id:type#number".
 std::vector<std::string> liveObjects(const ObjectManager& objects) {
