@@ -143,6 +143,9 @@ void ObjectManager::removeObjectsInRoom(double room, bool all, bool) {
     }
     sheetKeys.clear();
     sheetList.clear();
+    // The objects of other rooms stay drawable: their sheets are listed again.
+    for (models::GameObject* object : liveList)
+        if (object) object->sheetIndex = sheetIndexFor(sheetKeys, sheetList, object->type, root, object->sheetName);
 }
 
 models::GameObject* ObjectManager::findObject(double number, double room) const {

@@ -196,6 +196,13 @@ TEST(ObjectManager, RemovedObjectsLeaveTheListsAndLiveUntilTheNextUpdate) {
     objects.updateObjects();
     EXPECT_TRUE(objects.graveyard.empty());
 
+    // A removal by room keeps the other rooms' objects, and their sheets.
+    objects.createObject(3, 3, 4, 1, 1, {});
+    objects.removeObjectsInRoom(1, false, false);
+    EXPECT_EQ(liveObjects(objects), (std::vector<std::string>{"1:18#1", "null", "4:18#4"}));
+    EXPECT_EQ(objects.sheetKeys, std::vector<double>{18});
+    EXPECT_EQ(room.object(4)->sheetIndex, 0);
+
     objects.removeAllObjects();
     EXPECT_TRUE(objects.liveList.empty());
     EXPECT_TRUE(objects.sheetKeys.empty());
