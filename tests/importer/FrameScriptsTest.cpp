@@ -159,7 +159,8 @@ TEST(FrameScripts, TimelineCallsOfAFrameMethod) {
 }
 
 // The 200,000th instruction of a method is not run: a frame method that
-// loops forever stops after 199,999.
+// loops forever stops after 199,999. Of its 66,665 calls the first 1,024
+// are kept and the rest counted as skipped.
 TEST(FrameScripts, ALoopEndsAtTheInstructionCap) {
     AbcBuilder abc;
     // Three instructions before the loop (getlocal_0, pushscope, nop) put
@@ -168,7 +169,8 @@ TEST(FrameScripts, ALoopEndsAtTheInstructionCap) {
         {{0, abc.code().nop().label("top").findpropstrict("stop").callpropvoid("stop", 0).jump("top")}});
     size_t skipped = 0;
     const auto scripts = parse(abc.build()).frameScripts(skipped);
-    EXPECT_EQ(scripts.at("Loop").size(), 66665u);
+    EXPECT_EQ(scripts.at("Loop").size(), 1024u);
+    EXPECT_EQ(skipped, 66665u - 1024u);
 }
 
 TEST(FrameScripts, RegistrationOfFrameMethods) {
@@ -290,7 +292,7 @@ TEST(FrameScriptsFile, BlocksInFileOrder) {
     size_t skipped = 0;
     EXPECT_EQ(frameScriptsText(tags, skipped), "Zeta 2 play - 0\nAlpha 0 stop - 0\n");
     EXPECT_EQ(skipped, 1u);
-    EXPECT_EQ(frameScriptsText({}, skipped), "");
+    EXPECT_EQ(frameScriptsText(std::vector<Tag>{}, skipped), "");
 }
 
 // Flash registers the document class's frame scripts in its constructor.
