@@ -20,11 +20,10 @@ template <typename T, typename ReadEntry>
 void readPool(AbcReader& r, std::vector<T>& pool, uint64_t minBytes, ReadEntry readEntry) {
     const uint32_t count = r.readU30();
     pool.assign(1, T{});
-    if (count <= 1 || !r.fits(count - 1, minBytes)) return;
+    if (count <= 1 || !r.fits(count - 1, minBytes) || !r.charge(count, sizeof(T))) return;
     if (!r.allThere([&] {
             for (uint32_t i = 1; i < count && r.ok; ++i) readEntry();
-        }) ||
-        !r.charge(count, sizeof(T)))
+        }))
         return;
     pool.reserve(count);
     for (uint32_t i = 1; i < count; ++i) pool.push_back(readEntry());
@@ -35,12 +34,12 @@ void readStrings(AbcReader& r, StringPool& pool) {
     const uint32_t count = r.readU30();
     pool.clear();
     pool.push_back({});
-    if (count <= 1 || !r.fits(count - 1, 1)) return;
+    if (count <= 1 || !r.fits(count - 1, 1) || !r.charge(count, sizeof(uint32_t))) return;
     uint64_t bytes = 0;
     if (!r.allThere([&] {
             for (uint32_t i = 1; i < count && r.ok; ++i) bytes += r.readString().size();
         }) ||
-        !r.charge(count, sizeof(uint32_t)) || !r.charge(bytes, 1))
+        !r.charge(bytes, 1))
         return;
     pool.reserve(count, size_t(bytes));
     for (uint32_t i = 1; i < count; ++i) pool.push_back(r.readString());
@@ -202,8 +201,8 @@ bool Abc::parse(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < metadata && r.ok; ++i) skipMetadata(r);
 
     const uint32_t classCount = r.readU30();
-    if (!r.fits(classCount, kMinClassBytes) || !r.allThere([&] { readClasses(r, classCount, nullptr, nullptr); }) ||
-        !r.charge(classCount, sizeof(Instance) + sizeof(Class)))
+    if (!r.fits(classCount, kMinClassBytes) || !r.charge(classCount, sizeof(Instance) + sizeof(Class)) ||
+        !r.allThere([&] { readClasses(r, classCount, nullptr, nullptr); }))
         return false;
     instances.resize(classCount);
     classes.resize(classCount);

@@ -150,7 +150,7 @@ void AbcReader::readTraits(std::vector<Abc::Trait>* traits) {
         }
     };
     if (!traits) return readAll(nullptr);
-    if (!allThere([&] { readAll(nullptr); }) || !charge(count, sizeof(Abc::Trait))) return;
+    if (!charge(count, sizeof(Abc::Trait)) || !allThere([&] { readAll(nullptr); })) return;
     traits->reserve(traits->size() + count);
     readAll(traits);
 }

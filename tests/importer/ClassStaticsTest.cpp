@@ -12,44 +12,18 @@
 #include "Fixtures.h"
 #include "IndexedSwf.h"
 #include "JsonTool.h"
+#include "StaticsProbe.h"
 #include "SwfBuilder.h"
 #include "SwfTags.h"
 
 using namespace swfimport;
 using testsupport::AbcBuilder;
 using testsupport::AbcCode;
+using testsupport::CodeWriter;
+using testsupport::fieldJson;
+using testsupport::storedValue;
 
 namespace {
-
-Abc parsed(const std::vector<uint8_t>& block) {
-    Abc abc;
-    EXPECT_TRUE(abc.parse(block.data(), block.size()));
-    return abc;
-}
-
-std::string json(const AbcValue& v) {
-    std::string out;
-    writeJsonValue(out, v);
-    return out;
-}
-
-// The JSON of a class's field, or "absent" when the evaluator left it out.
-std::string fieldJson(const Abc::Statics& statics, const std::string& name) {
-    const auto found = statics.find(name);
-    return found == statics.end() || found->second.kind == AbcValue::Null ? "absent" : json(found->second);
-}
-
-using CodeWriter = std::function<void(AbcBuilder&, AbcCode&)>;
-
-// The value that a static initialiser stores in the static V of class Probe:
-// the code runs between findproperty V and initproperty V.
-std::string storedValue(const CodeWriter& expression) {
-    AbcBuilder abc;
-    AbcCode code = abc.code().findproperty("V");
-    expression(abc, code);
-    abc.addClass("Probe").staticSlot("V").staticInit(code.initproperty("V").returnvoid());
-    return fieldJson(parsed(abc.build()).classStatics("", "Probe"), "V");
-}
 
 AbcValue numberValue(double n) {
     AbcValue v;
@@ -103,7 +77,7 @@ TEST(GameTableJson, ValuesInCompactJson) {
         {nested, "[1,null,\"a\"]"},
         {object, "{\"z\":1,\"a\\\"b\\\\\":null,\"z\":[1,null,\"a\"]}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(json(c.value), c.text);
+    for (const Case& c : cases) EXPECT_EQ(testsupport::valueJson(c.value), c.text);
 }
 
 // A class with declared constants, arrays, objects, constructed values and a
@@ -328,7 +302,7 @@ TEST(ClassStatics, WhereARunEnds) {
         AbcCode code = abc.code().findproperty("A").pushbyte(1).initproperty("A");
         tail(code);
         abc.addClass("Probe").staticSlot("A").staticSlot("B").staticInit(code);
-        const Abc::Statics statics = parsed(abc.build()).classStatics("", "Probe");
+        const Abc::Statics statics = testsupport::parsedAbc(abc.build()).classStatics("", "Probe");
         return fieldJson(statics, "A") + " " + fieldJson(statics, "B");
     };
     const auto storeB = [](AbcCode& c) -> AbcCode& { return c.findproperty("B").pushbyte(2).initproperty("B"); };
@@ -349,7 +323,7 @@ TEST(ClassStatics, TheInstructionCap) {
         AbcCode code = abc.code().findproperty("V").pushbyte(1);
         for (int i = 0; i < nops; ++i) code.nop();
         abc.addClass("Probe").staticSlot("V").staticInit(code.initproperty("V"));
-        EXPECT_EQ(fieldJson(parsed(abc.build()).classStatics("", "Probe"), "V"), nops == 999996 ? "1" : "absent")
+        EXPECT_EQ(fieldJson(testsupport::parsedAbc(abc.build()).classStatics("", "Probe"), "V"), nops == 999996 ? "1" : "absent")
             << nops;
     }
 }
@@ -400,7 +374,7 @@ TEST(ClassStatics, HeldValuesAreBounded) {
         .staticInit(abc.code()
                         .findproperty("A").pushstring("kept").initproperty("A")
                         .pushbyte(1).label("top").dup().newarray(2).dup().setlocal(1).jump("top"));
-    const Abc::Statics statics = parsed(abc.build()).classStatics("", "Probe");
+    const Abc::Statics statics = testsupport::parsedAbc(abc.build()).classStatics("", "Probe");
     EXPECT_EQ(fieldJson(statics, "A"), "\"kept\"");
     EXPECT_EQ(statics.size(), 1u);
 }
@@ -422,9 +396,9 @@ TEST(ClassStatics, TheOrderOfDefaultsAndStores) {
         .slot("C", abc.intValue(3))
         .slot("F", abc.stringValue("f"))
         .constructor(abc.code().getlocal0().pushbyte(4).initproperty("F").getlocal0().pushnull().setproperty("C"));
-    const Abc::Statics statics = parsed(abc.build()).classStatics("game", "Probe");
+    const Abc::Statics statics = testsupport::parsedAbc(abc.build()).classStatics("game", "Probe");
     std::string fields;
-    for (const auto& [name, value] : statics) fields += name + "=" + json(value) + " ";
+    for (const auto& [name, value] : statics) fields += name + "=" + testsupport::valueJson(value) + " ";
     EXPECT_EQ(fields, "A=null B=2 C=null D=null F=4 ");
 }
 
@@ -435,7 +409,7 @@ TEST(ClassStatics, FindsTheClassByNameAndPackage) {
     abc.addClass("Config", "b").staticConst("WHICH", abc.stringValue("b1"));
     abc.addClass("Config", "b").staticConst("WHICH", abc.stringValue("b2"));
     abc.addClass("Config").staticConst("WHICH", abc.stringValue("top"));
-    const Abc a = parsed(abc.build());
+    const Abc a = testsupport::parsedAbc(abc.build());
     EXPECT_EQ(fieldJson(a.classStatics("b", "Config"), "WHICH"), "\"b1\"");
     EXPECT_EQ(fieldJson(a.classStatics("", "Config"), "WHICH"), "\"top\"");
     EXPECT_TRUE(a.classStatics("a.b", "Config").empty());
