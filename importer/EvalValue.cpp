@@ -202,13 +202,14 @@ Value newObject(std::vector<std::pair<std::string, Value>> members, Heap& heap) 
     Value v;
     v.kind = Value::Object;
     v.node = &heap.nodes.emplace_back();
-    for (auto& [name, value] : members) {
-        heap.bytes += sizeof(members[0]) + name.size();
+    for (auto& member : members) {
+        heap.bytes += sizeof(member) + member.first.size();
         auto& kept = v.node->members;
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const auto& m) { return m.first == name; });
+        const auto same =
+            std::find_if(kept.begin(), kept.end(), [&](const auto& m) { return m.first == member.first; });
         // A name given twice holds the later value.
-        if (same != kept.end()) same->second = std::move(value);
-        else kept.emplace_back(std::move(name), std::move(value));
+        if (same != kept.end()) same->second = std::move(member.second);
+        else kept.push_back(std::move(member));
     }
     return v;
 }
