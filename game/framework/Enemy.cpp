@@ -87,7 +87,7 @@ bool Enemy::hit(double hitDamage, double direction, bool, const std::string& wea
 
 void Enemy::die(double direction) {
     // A knocked-out enemy falls through everything, the platform it stood on too.
-    leaveRide();
+    leaveRidingObject();
     hurt = true;
     dead = true;
     flying = false;
@@ -117,14 +117,7 @@ void Enemy::strikeRow() const {
         current->enemyArray[*index] = data::PropRow{data::PropValue(0.0)};
 }
 
-void Enemy::leaveRide() {
-    if (riding && ridingObject) ridingObject->onRiderLeave(this);
-    riding = false;
-    ridingObject = nullptr;
-}
-
 void Enemy::onRemove() {
-    leaveRide();
     if (dead) recordKill();
 }
 
@@ -188,17 +181,6 @@ double Enemy::slopeSpeed(double walkSpeed) {
 }
 
 void Enemy::onGroupMessage(const std::string&, double) {}
-
-void Enemy::setTargets(const data::NumberRows& eventTargets, double a, double b) {
-    targets = eventTargets;
-    targetFlagA = a;
-    targetFlagB = b;
-}
-
-void Enemy::setTriggerCount(double count, const data::NumberRows& sources) {
-    triggerCount = std::trunc(count);
-    triggerSources = sources;
-}
 
 void Enemy::loadChaseRects(const engine::JsonValue& enemyEntry) {
     sharedLookForPlayerRect = readConfigRect(enemyEntry, "lookForPlayerRect");

@@ -77,20 +77,8 @@ double EnemyManager::createEnemy(double col, double row, double type, double roo
     }
     enemy->cycleTable = &configMap["Enemy" + engine::numberToString(type)];
     enemy->spawn(col, row, id, room, placed, number, params);
-    // An id belongs to one live enemy at a time: a second one under a live id
-    // is never registered, so that no live entry outlives its owner.
-    models::Enemy* live = enemy.get();
-    if (!idMap.try_emplace(id, std::move(enemy)).second) return id;
-    liveList.push_back(live);
-
-    const auto known = std::find(sheetKeys.begin(), sheetKeys.end(), type);
-    if (known != sheetKeys.end()) {
-        live->sheetIndex = double(known - sheetKeys.begin());
-    } else {
-        sheetKeys.push_back(type);
-        sheetList.push_back(fetchSheet(root, live->sheetName));
-        live->sheetIndex = double(sheetList.size() - 1);
-    }
+    if (models::Enemy* live = registerActor(liveList, idMap, std::move(enemy)))
+        live->sheetIndex = sheetIndexFor(sheetKeys, sheetList, type, root, live->sheetName);
     return id;
 }
 

@@ -7,6 +7,7 @@
 
 #include "Fixtures.h"
 #include "IndexedSwf.h"
+#include "ObjectLevel.h"
 #include "Sounds.h"
 #include "SwfTags.h"
 #include "WalkerLevel.h"
@@ -538,8 +539,25 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},
     };
+    addObjectLevel(files);
     addWalkerLevel(files);
     return files;
+}
+
+void copyFirstTileSet(std::map<std::string, std::string>& files, const std::string& tileSet) {
+    std::string& index = files["sheets/index.txt"];
+    if (index.find(tileSet + "_") != std::string::npos) return;
+    std::map<std::string, std::string> copies;
+    for (const auto& [path, content] : files)
+        if (const size_t at = path.find("/tilesheet1_"); at != std::string::npos)
+            copies[path.substr(0, at + 1) + tileSet + path.substr(at + 11)] = content;
+    files.merge(copies);
+    const std::string lines = index;
+    for (size_t line = 0; (line = lines.find("tilesheet1_", line)) != std::string::npos;) {
+        const size_t end = lines.find('\n', line) + 1;
+        index += tileSet + lines.substr(line + 10, end - line - 10);
+        line = end;
+    }
 }
 
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files) {

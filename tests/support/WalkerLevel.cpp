@@ -61,24 +61,14 @@ void addSheet(std::map<std::string, std::string>& files, const std::string& name
 void addWalkerLevel(std::map<std::string, std::string>& files) {
     std::string& levels = files["levels.xml"];
     insertBefore(levels, "</levels>",
-                 "<level><roomID>5</roomID><tileArray>" + tileGrid() + "</tileArray><itemArray></itemArray>"
+                 "<level><roomID>6</roomID><tileArray>" + tileGrid() + "</tileArray><itemArray></itemArray>"
                      "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray></objectArray><doorArray></doorArray>"
                      "<startPoint>0,14,10</startPoint><eventArray></eventArray></level>\n");
     insertBefore(levels, "</worlds>",
-                 "<world><worldID>5</worldID><tileset>4</tileset><worldTitle>Test Onions</worldTitle>"
-                 "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,5</roomArray><doorArray></doorArray></world>\n");
-    // Level 4's tile set, "tilesheet3", looks as level 0's does.
-    std::map<std::string, std::string> tileSet;
-    for (const auto& [path, content] : files)
-        if (const size_t at = path.find("/tilesheet1_"); at != std::string::npos)
-            tileSet[path.substr(0, at) + "/tilesheet3_" + path.substr(at + 12)] = content;
-    files.merge(tileSet);
-    std::string& index = files["sheets/index.txt"];
-    for (size_t line = 0; (line = index.find("tilesheet1_", line)) != std::string::npos;) {
-        const size_t end = index.find('\n', line) + 1;
-        index += "tilesheet3_" + index.substr(line + 11, end - line - 11);
-        line = end;
-    }
+                 "<world><worldID>6</worldID><tileset>5</tileset><worldTitle>Test Onions</worldTitle>"
+                 "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,6</roomArray><doorArray></doorArray></world>\n");
+    // Level 5 draws its tiles from the third tile set, a copy of the first.
+    copyFirstTileSet(files, "tilesheet3");
     // 26 x 4 cells of 56 x 66 for the onions, 35 x 2 of 56 x 76 for the kaiser onion.
     addSheet(files, "enemysheet_onion", 1456, 264, kOnionColour);
     addSheet(files, "enemysheet_brownonion", 1456, 264, kBrownOnionColour);

@@ -1,6 +1,6 @@
 #pragma once
-// Level 4 of the minimal game, "Test Onions": one room of 24 x 12 tiles, drawn
-// with the art of level 0's tile set, with the three onion walkers:
+// Level 5 of the minimal game, "Test Onions": one room (id 6) of 24 x 12
+// tiles, drawn with the art of level 0's tile set, with the three onion walkers:
 //
 //   ########################    row 0
 //   #......................#
@@ -28,7 +28,7 @@
 
 namespace testsupport {
 
-inline constexpr double kWalkerLevel = 4;
+inline constexpr double kWalkerLevel = 5;
 inline constexpr std::array<uint8_t, 4> kOnionColour{0xf0, 0x70, 0x10, 0xff};
 inline constexpr std::array<uint8_t, 4> kBrownOnionColour{0x90, 0x58, 0x28, 0xff};
 inline constexpr std::array<uint8_t, 4> kKaiserOnionColour{0xb0, 0x30, 0xb0, 0xff};

@@ -14,14 +14,19 @@
 #include "EnemyManager.h"
 #include "EnemyRoom.h"
 #include "GameRandom.h"
+#include "GameObject.h"
 #include "GameRoot.h"
 #include "LevelView.h"
+#include "ObjectManager.h"
+#include "ObjectRoom.h"
 #include "UserData.h"
 
 namespace {
 
 using dumoGame::models::Enemy;
+using dumoGame::models::GameObject;
 using testsupport::EnemyRoom;
+using testsupport::numberRow;
 
 const std::vector<std::string> kPit = {
     "................",  //
@@ -194,6 +199,66 @@ TEST(Enemy, ASignalKillsItAndADespawnLeavesTheManager) {
     leaving.despawn();
     EXPECT_EQ(room.enemies().getEnemy(id), nullptr);
     EXPECT_EQ(room.enemies().liveList.size(), 1u);
+}
+
+// A level object that counts the times its linked enemy left.
+class LinkedObject : public GameObject {
+public:
+    using GameObject::GameObject;
+    void onLinkedEnemyGone() override { ++enemiesGone; }
+    int enemiesGone = 0;
+};
+
+LinkedObject& addLinkedObject(testsupport::ObjectRoom& room, double col) {
+    return static_cast<LinkedObject&>(
+        testsupport::addObject(room.objects(), std::make_unique<LinkedObject>(&room.root), col, 10));
+}
+
+// A leaving enemy signals the level objects among its targets, the one at the
+// pan position with the camera's pan; an onion also tells its linked object.
+TEST(Enemy, ADespawnSignalsItsObjectTargetsAndAWalkerItsLinkedObject) {
+    testsupport::ObjectRoom room("");
+    LinkedObject& first = addLinkedObject(room, 3);
+    LinkedObject& second = addLinkedObject(room, 5);
+    LinkedObject& third = addLinkedObject(room, 7);
+    dumoGame::managers::EnemyManager& enemies = *room.root.enemyManager;
+    Enemy* onion = enemies.getEnemy(enemies.createEnemy(12, 10, 1, 0, 1, 1, numberRow({-1, 1, 3})));
+    Enemy* kaiser = enemies.getEnemy(enemies.createEnemy(16, 10, 5, 0, 1, 2, numberRow({-1, 1, 3})));
+    ASSERT_TRUE(onion && kaiser);
+    onion->setTargets({{1, 1}, {2, 1}, {3, 2}, {3}}, 1, 2);
+
+    const double onionId = onion->id;
+    onion->despawn();
+    EXPECT_EQ(enemies.getEnemy(onionId), nullptr);
+    EXPECT_EQ(first.signalTotal, 1);
+    EXPECT_TRUE(first.deactivating && !first.waitingForPan);
+    EXPECT_EQ(second.signalTotal, 1);
+    EXPECT_TRUE(second.waitingForPan) << "the target at position 2 waits for the camera";
+    EXPECT_EQ(third.signalTotal, 0) << "an enemy target and a short entry are skipped";
+    EXPECT_EQ(third.enemiesGone, 1);
+
+    // The kaiser onion leaves by the base despawn alone.
+    kaiser->despawn();
+    EXPECT_EQ(third.enemiesGone, 1);
+}
+
+TEST(Enemy, ARiderThatDiesOrLeavesGetsOffItsPlatform) {
+    testsupport::ObjectRoom room("");
+    GameObject& platform = addLinkedObject(room, 6);
+    platform.isPlatform = true;
+    dumoGame::managers::EnemyManager& enemies = *room.root.enemyManager;
+    Enemy* dying = enemies.getEnemy(enemies.createEnemy(6, 9, 1, 0, 1, 1, {}));
+    Enemy* leaving = enemies.getEnemy(enemies.createEnemy(6, 9, 1, 0, 1, 2, {}));
+    platform.addRider(dying);
+    platform.addRider(leaving);
+    ASSERT_EQ(platform.riders.size(), 2u);
+
+    dying->die(1);
+    EXPECT_FALSE(dying->riding);
+    EXPECT_EQ(dying->ridingObject, nullptr);
+    EXPECT_EQ(platform.riders, std::vector<dumoGame::models::Character*>{leaving});
+    leaving->despawn();
+    EXPECT_TRUE(platform.riders.empty());
 }
 
 }  // namespace
