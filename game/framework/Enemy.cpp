@@ -9,7 +9,6 @@
 #include "DataManager.h"
 #include "EffectManager.h"
 #include "EnemyManager.h"
-#include "GameObject.h"
 #include "GameRandom.h"
 #include "GameRoot.h"
 #include "Json.h"
