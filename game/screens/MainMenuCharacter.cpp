@@ -19,6 +19,7 @@
 #include "MovieClip.h"
 #include "Numbers.h"
 #include "PlayState.h"
+#include "ScreenClips.h"
 #include "ScreenText.h"
 #include "SoundManager.h"
 #include "UserData.h"
@@ -47,17 +48,8 @@ constexpr const char* kUmbrella = "Beach Umbrella";
 // The holders a figure is dressed in, beyond the customer's own parts.
 constexpr const char* kCarriedHolders[] = {"weapon", "cross_back_weap", "glider"};
 
-void setVisible(engine::MovieClip* clip, bool visible) {
-    if (clip) clip->visible = visible;
-}
-
 void stopAt(engine::MovieClip* clip, int32_t frame) {
     if (clip) clip->gotoFrame(frame, false);
-}
-
-void makeInert(engine::MovieClip& clip) {
-    clip.mouseEnabled = false;
-    clip.mouseChildren = false;
 }
 
 std::string levelNumberText(double area) { return area == kLastArea ? "X" : engine::numberToString(area + 1); }
@@ -148,7 +140,7 @@ void MainMenuScreen::setupCharacter(bool build) {
         return;
     }
     const data::UserData& user = *root->userData;
-    if (engine::MovieClip* holder = character->getChildByName("charholder")) makeInert(*holder);
+    setPointerEnabled(character->getChildByName("charholder"), false);
     character->setText("title_txt", root->dataManager->getWorldTitle(chosenLevel));
     character->setText("levelnum_txt", levelNumberText(chosenLevel));
     character->setText("score_txt", managers::formatWithCommas(user.getHighScore(chosenLevel)));
@@ -341,7 +333,7 @@ void MainMenuScreen::refreshCharacterFigure(bool restyle) {
     currentFigure->gotoFrame(0, false);
     const bool stands = !existed || (restyle && double(currentFigure->x) == figureStandX);
     showFigureLabel(*currentFigure, root->customers->getCustomerId(chosenCustomer), stands ? "stand" : "run", true);
-    makeInert(*currentFigure);
+    setPointerEnabled(currentFigure, false);
 }
 
 void MainMenuScreen::setupInfo(bool build) {
@@ -381,7 +373,7 @@ void MainMenuScreen::setupInfo(bool build) {
     figure->hasPosition = true;
     figure->x = kInfoFigureX;
     figure->y = kInfoFigureY;
-    makeInert(*figure);
+    setPointerEnabled(figure.get(), false);
     infoFigure = info->attach("", std::move(figure));
 }
 

@@ -8,6 +8,7 @@
 #include "MainMenuScreen.h"
 #include "MovieClip.h"
 #include "Numbers.h"
+#include "ScreenClips.h"
 #include "SoundManager.h"
 #include "Transform.h"
 #include "UserData.h"
@@ -25,16 +26,6 @@ constexpr double kLastArea = 9;
 constexpr float kSingleChallengeX = 13;
 constexpr float kFirstChallengeX = -22.75f;
 constexpr double kAllWarpCoins = 50;
-
-void setVisible(engine::MovieClip* clip, bool visible) {
-    if (clip) clip->visible = visible;
-}
-
-void makeInert(engine::MovieClip* clip) {
-    if (!clip) return;
-    clip->mouseEnabled = false;
-    clip->mouseChildren = false;
-}
 
 std::string areaClipName(double area) { return "world" + engine::numberToString(area + 1); }
 
@@ -54,7 +45,7 @@ void MainMenuScreen::setupMap(bool build) {
     map->setText("warpcoins_txt", engine::numberToString(user.warpCoins));
     engine::MovieClip* bubble = map->getChildByName("rollover_bubble");
     setVisible(bubble, false);
-    makeInert(bubble);
+    setPointerEnabled(bubble, false);
 
     const data::CheckpointData* checkpoint = root->dataManager->checkpoint.get();
     double lastShown = -1;
@@ -77,10 +68,10 @@ void MainMenuScreen::setupMap(bool build) {
         }
         if (engine::MovieClip* ring = button->getChildByName("newring")) {
             ring->visible = user.getHighScore(area) == 0;
-            makeInert(ring);
+            setPointerEnabled(ring, false);
         }
         if (engine::MovieClip* ribbon = button->getChildByName("ribbon")) {
-            makeInert(ribbon);
+            setPointerEnabled(ribbon, false);
             ribbon->visible = checkpoint && checkpoint->level == area;
         }
     }

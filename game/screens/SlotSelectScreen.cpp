@@ -13,6 +13,7 @@
 #include "LevelText.h"
 #include "MovieClip.h"
 #include "Numbers.h"
+#include "ScreenClips.h"
 #include "ScreenText.h"
 #include "SlotSummary.h"
 #include "SoundManager.h"
@@ -45,10 +46,6 @@ engine::MovieClip* child(const engine::MovieClip* clip, const char* name) {
     return clip ? clip->getChildByName(name) : nullptr;
 }
 
-void setVisible(engine::MovieClip* clip, bool visible) {
-    if (clip) clip->visible = visible;
-}
-
 // A panel plays its label only between its hidden rest frame and its last frame.
 bool shownMidway(const engine::MovieClip* panel) {
     return panel && panel->currentFrame >= 1 && panel->currentFrame <= int32_t(panel->timeline->frameCount) - 2;
@@ -60,12 +57,6 @@ bool atLastFrame(const engine::MovieClip* panel) {
 
 void playLabel(engine::MovieClip* panel, const char* label) {
     if (panel) panel->gotoLabel(label, true);
-}
-
-void setMouse(engine::MovieClip* clip, bool enabled) {
-    if (!clip) return;
-    clip->mouseEnabled = enabled;
-    clip->mouseChildren = enabled;
 }
 
 // The bytes a name may hold: letters, digits, spaces, apostrophes and hyphens.
@@ -187,7 +178,7 @@ void SlotSelectScreen::showSlots() {
     root->textKeyHandler = nullptr;
     root->apiMenu.setTitle(root->lang, "title.choose_slot");
     engine::MovieClip* slots = child(clip, "slots");
-    setMouse(slots, true);
+    setPointerEnabled(slots, true);
     for (int n = 1; n <= kSlots; ++n)
         if (engine::MovieClip* row = slotClip(n)) setVisible(row->getChildByName("confirmMC"), false);
     fillSlots();
@@ -241,7 +232,7 @@ void SlotSelectScreen::fillSlots() {
 
 void SlotSelectScreen::startNewGame(int slotNumber) {
     root->soundManager->playSound("buttonclick.wav", false, -1, 0);
-    setMouse(child(clip, "slots"), false);
+    setPointerEnabled(child(clip, "slots"), false);
     slot = slotNumber;
     newGame = true;
     showCharacters();
@@ -334,7 +325,7 @@ void SlotSelectScreen::loadSlot(int slotNumber) {
     root->userData->loadSlot(slotNumber);
     engine::MovieClip* slots = child(clip, "slots");
     playLabel(slots, "hide");
-    setMouse(slots, false);
+    setPointerEnabled(slots, false);
     newGame = false;
     hiding = true;
 }

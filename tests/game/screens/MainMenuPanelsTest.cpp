@@ -21,17 +21,11 @@
 using dumoGame::screens::MainMenuScreen;
 using engine::MovieClip;
 using testsupport::LoadedGame;
+using testsupport::childOf;
 using testsupport::LogCapture;
 using testsupport::textOf;
 
 namespace {
-
-MovieClip* childOf(const MovieClip* clip, const std::string& name) {
-    EXPECT_NE(clip, nullptr);
-    MovieClip* child = clip ? clip->getChildByName(name) : nullptr;
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 class MainMenuPanels : public testsupport::WithoutSaves {
 protected:

@@ -20,16 +20,10 @@
 
 using engine::MovieClip;
 using testsupport::LoadedGame;
+using testsupport::childOf;
 using testsupport::LogCapture;
 
 namespace {
-
-MovieClip* childOf(MovieClip* clip, const std::string& name) {
-    EXPECT_NE(clip, nullptr);
-    MovieClip* child = clip ? clip->getChildByName(name) : nullptr;
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 std::vector<std::string> visiblePanels(MovieClip* menu) {
     std::vector<std::string> shown;

@@ -16,17 +16,11 @@
 
 using engine::MovieClip;
 using testsupport::LoadedGame;
+using testsupport::childOf;
 using testsupport::LogCapture;
 using testsupport::textOf;
 
 namespace {
-
-MovieClip* childOf(const MovieClip* clip, const std::string& name) {
-    EXPECT_NE(clip, nullptr);
-    MovieClip* child = clip ? clip->getChildByName(name) : nullptr;
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 bool frameIs(const MovieClip& clip, const char* exportName, const engine::SymbolLibrary& symbols) {
     return clip.timeline->id == uint16_t(symbols.findClassId(exportName));
