@@ -201,7 +201,9 @@ TEST_F(CustomerFigures, ThePoseAndTheStartingLabelFollowTheCustomer) {
         ASSERT_NE(figure, nullptr);
         EXPECT_EQ(exportOf(*figure), c.pose);
         EXPECT_EQ(figure->currentLabel(), c.shown);
-        if (*c.shown) EXPECT_EQ(figure->playing, c.play);
+        if (*c.shown) {
+            EXPECT_EQ(figure->playing, c.play);
+        }
     }
     // Taylor's whip pose is not in this movie: no figure. An index outside
     // the roster shows the bare one-handed pose.
