@@ -167,6 +167,8 @@ private:
     // The options of the second pass that act on a loaded game.
     void applyGameOption(const LateOption& option);
     void playTaps();
+    // A key or a text of the tap script, given to the event routing as the keyboard gives it.
+    void playScriptedKey(const Tap& tap);
     // A tap of the script in the game picker: a press at its tick, a release two ticks later.
     void playLauncherTap(const Tap& tap, bool down);
     // The launcher's pointer and keys; true when the event went no further.

@@ -304,6 +304,35 @@ TEST_F(AppTick, ATapPressesHoldsAndReleasesOverThreeSteps) {
     EXPECT_FALSE(running.pointer.pressed || running.pointer.released);
 }
 
+// Keys and texts of the tap script go through the event routing at their
+// ticks, as the keyboard's would: to name entry while the game reads text.
+TEST_F(AppTick, TheTapScriptTypesAndPressesKeysAtTheirTicks) {
+    App& running =
+        startLevel(5, {"--tap", "text:Kim@2;key:Return@3;key:Backspace@3;key:Nokey@4;key:Escape@5", "--frames", "0"});
+    record.wantsTextInput = true;
+    const LogCapture log;
+    const auto typed = [&] {
+        std::vector<std::string> calls;
+        for (const std::string& call : record.calls)
+            if (call.starts_with("text")) calls.push_back(call);
+        return calls;
+    };
+    running.tick();
+    EXPECT_TRUE(typed().empty());
+    running.tick();
+    EXPECT_EQ(typed(), (Calls{"textInput Kim"}));
+    running.tick();
+    EXPECT_EQ(typed(), (Calls{"textInput Kim", "textKey 13", "textKey 8"}));
+    running.tick();
+    EXPECT_TRUE(log.contains("KEY Nokey: no such key"));
+    EXPECT_FALSE(running.quitRequested);
+    running.tick();
+    EXPECT_TRUE(running.quitRequested) << "Escape quits, as the keyboard's does";
+    EXPECT_EQ(typed().size(), 3u);
+    EXPECT_TRUE(log.contains("TEXT Kim"));
+    EXPECT_TRUE(log.contains("KEY Return"));
+}
+
 TEST_F(AppTick, TheGamesFrameRateHoldsUntilItQuits) {
     App& running = startLevel();
     record.requestedFrameRate = 40;
