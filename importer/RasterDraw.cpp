@@ -135,7 +135,7 @@ bool Rasterizer::Impl::setPaint(cairo_t* canvas, const FillStyle& fill, const Ma
         if (!toGradient) return false;
         const PixelBox box = paintBox(canvas, use);
         if (box.empty()) return false;
-        const auto ramp = gradientRamp(fill.stops, cx);
+        const auto ramp = gradientRamp(fill.stops, cx, fill.interpolation == 1);
         return setRenderedSource(canvas, box, [&](uint32_t* out) { renderGradient(out, box, fill, *toGradient, ramp); });
     }
     case kFillBitmapRepeat:
@@ -172,7 +172,7 @@ bool Rasterizer::Impl::setBitmapPaint(cairo_t* canvas, const Bitmap& image, cons
 }
 
 void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx) {
-    cairo_set_fill_rule(canvas, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_fill_rule(canvas, shape.nonZeroWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     const float scale = std::sqrt(std::fabs(matrix.a * matrix.d - matrix.c * matrix.b));
     for (const StyleGroup& group : shape.groups) {
         for (size_t i = 0; i < group.fillStyles.size() && i < group.fillEdges.size(); ++i) {

@@ -62,6 +62,9 @@ struct Rasterizer::Impl {
     std::unordered_map<uint16_t, std::unique_ptr<Bitmap>> bitmapCache;
     std::unordered_map<uint16_t, TimelineData> spriteCache;
     std::mutex bitmapMutex;
+    // Shape and sheet pictures with anti-aliased edges; without, every pixel
+    // is wholly in or out, as a Flash player draws at low quality.
+    bool antialias = true;
 
     // Parsed art, cached. An unreadable shape is logged once and has no style
     // groups, only the bounds that were read.
@@ -82,7 +85,7 @@ struct Rasterizer::Impl {
                      const DrawProgress& progress);
     bool writeFonts(const std::string& gameFolder, int scale);
 
-    // Paints a parsed shape: its fills with the even-odd rule, then its lines.
+    // Paints a parsed shape: its fills with its fill rule, then its lines.
     void fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx);
     // Sets the canvas's source for a fill style and the current path; false
     // when there is nothing to paint (no gradient stops, a matrix that cannot
@@ -103,6 +106,8 @@ struct Rasterizer::Impl {
     Bounds characterBounds(uint16_t id, int frame, const Matrix& matrix, int nesting, uint16_t ratio);
 
 private:
+    // A canvas on a picture of the shape or sheet writer.
+    CanvasPtr pictureCanvas(cairo_surface_t* image) const;
     bool setBitmapPaint(cairo_t* canvas, const Bitmap& bitmap, const Matrix& toImage, bool repeat, float opacity,
                         PaintUse use);
     // The character's CharacterKind, 0 when the index has none.

@@ -44,6 +44,12 @@ bool Rasterizer::writeSheets(const std::string& gameFolder, const std::vector<st
     return impl_->writeSheets(gameFolder, classNames, scale, progress);
 }
 
+CanvasPtr Rasterizer::Impl::pictureCanvas(cairo_surface_t* image) const {
+    CanvasPtr canvas = createCanvas(image);
+    if (!antialias) cairo_set_antialias(canvas.get(), CAIRO_ANTIALIAS_NONE);
+    return canvas;
+}
+
 bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress,
                                    unsigned workers) {
     const std::string folder = gameFolder + "/shapes/" + std::to_string(scale) + "x";
@@ -97,7 +103,7 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
             if (image) {
                 const float s = work.scaleF;
                 const Matrix m{s, 0, 0, s, float(-r.xMin / 20.0) * s, float(-r.yMin / 20.0) * s};
-                const CanvasPtr canvas = createCanvas(image.get());
+                const CanvasPtr canvas = pictureCanvas(image.get());
                 fillShape(canvas.get(), parsed, m, Cxform{});
                 saved = png.save(image.get(), path);
             }
@@ -158,7 +164,7 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
                 continue;
             }
             if (const SurfacePtr image = createImage(int(width), int(height))) {
-                const CanvasPtr canvas = createCanvas(image.get());
+                const CanvasPtr canvas = pictureCanvas(image.get());
                 const Matrix m{s, 0, 0, s, -originX * s, -originY * s};
                 drawCharacter(canvas.get(), id, 0, m, Cxform{}, 0, 0);
                 savePng(image.get(), vectorFolder + "/" + name + ".png");

@@ -69,6 +69,13 @@ std::vector<Reference> textReferences() {
     };
 }
 
+// A reference drawn at low quality has hard edges: it is compared with a
+// render without anti-aliasing, at one pixel per stage pixel, so that its
+// share measures geometry and colour rather than edge smoothing.
+bool lowQuality(const Reference& ref) {
+    return reference::tomlLowQuality(testsupport::fixture(ref.expected).parent_path() / "test.toml");
+}
+
 const Reference& referenceNamed(const std::string& name) {
     static const std::vector<Reference> all = [] {
         std::vector<Reference> list = references();
@@ -161,7 +168,8 @@ TEST_P(ReferenceRender, StaysWithinItsBudget) {
     const Reference& ref = GetParam();
     const auto swf = testsupport::fixture(ref.swf);
     SKIP_WITHOUT_FIXTURE(swf);
-    const reference::Render render = reference::renderFirstFrame(swf, ref.scale);
+    const bool low = lowQuality(ref);
+    const reference::Render render = reference::renderFirstFrame(swf, low ? 1 : ref.scale, !low);
     ASSERT_TRUE(render.error.empty()) << render.error;
     EXPECT_TRUE(render.canvasOk);
     expectWithinBudget(ref, render, ref.name, ref.budget);
@@ -181,7 +189,7 @@ TEST_P(EngineReferenceRender, StaysWithinItsBudget) {
     const Reference& ref = referenceNamed(GetParam().name);
     const auto swf = testsupport::fixture(ref.swf);
     SKIP_WITHOUT_FIXTURE(swf);
-    const reference::Render render = reference::renderWithEngine(swf, GetParam().renderer);
+    const reference::Render render = reference::renderWithEngine(swf, GetParam().renderer, !lowQuality(ref));
     ASSERT_TRUE(render.error.empty()) << render.error;
     expectWithinBudget(ref, render, std::string("engine_") + GetParam().name + "_" + GetParam().renderer,
                        GetParam().budget);
@@ -210,7 +218,7 @@ TEST_P(EngineTextRender, DrawsTheFieldsTextInItsBox) {
         SCOPED_TRACE(movie.name);
         const auto swf = testsupport::fixture(movie.swf);
         SKIP_WITHOUT_FIXTURE(swf);
-        const reference::Render render = reference::renderWithEngine(swf, GetParam());
+        const reference::Render render = reference::renderWithEngine(swf, GetParam(), true);
         ASSERT_TRUE(render.error.empty()) << render.error;
         const std::filesystem::path out = OMBRIN_RENDER_OUTPUT_DIR;
         testsupport::savePng(render.image, out / (std::string("engine_") + movie.name + "_" + GetParam() + ".png"));
