@@ -11,6 +11,38 @@
 
 namespace engine {
 
+namespace {
+
+// SDL's software renderer draws a textured quad at its corners cut to whole
+// pixels, where OpenGL samples it where it lies: corners rounded to the
+// nearest pixel first put a text or a picture on the same pixel rows and
+// columns on both.
+bool roundsCorners(SDL_Renderer* renderer) {
+    const char* name = SDL_GetRendererName(renderer);
+    return name && SDL_strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
+}
+
+float roundedTo(float v, float pixelsPerUnit) { return std::round(v * pixelsPerUnit) / pixelsPerUnit; }
+
+}  // namespace
+
+void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y) {
+    x = y = 1;
+    int w = 0, h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_FRect output;
+    if (SDL_GetRenderLogicalPresentation(renderer, &w, &h, &mode) && mode != SDL_LOGICAL_PRESENTATION_DISABLED &&
+        w > 0 && h > 0 && SDL_GetRenderLogicalPresentationRect(renderer, &output) && output.w > 0 && output.h > 0) {
+        x = output.w / float(w);
+        y = output.h / float(h);
+    }
+    float scaleX = 1, scaleY = 1;
+    if (SDL_GetRenderScale(renderer, &scaleX, &scaleY) && scaleX > 0 && scaleY > 0) {
+        x *= scaleX;
+        y *= scaleY;
+    }
+}
+
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a) {
     const SDL_FColor color{std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f), std::clamp(b, 0.0f, 1.0f),
@@ -20,8 +52,14 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transf
     const float ys[4] = {quad.y0, quad.y0, quad.y1, quad.y1};
     const float us[4] = {quad.u0, quad.u1, quad.u1, quad.u0};
     const float vs[4] = {quad.v0, quad.v0, quad.v1, quad.v1};
+    float unitX = 0, unitY = 0;
+    if (roundsCorners(renderer)) pixelsPerUnit(renderer, unitX, unitY);
     for (int i = 0; i < 4; ++i) {
         transform.map(xs[i], ys[i], v[i].position.x, v[i].position.y);
+        if (unitX > 0) {
+            v[i].position.x = roundedTo(v[i].position.x, unitX);
+            v[i].position.y = roundedTo(v[i].position.y, unitY);
+        }
         v[i].color = color;
         v[i].tex_coord = {us[i], vs[i]};
     }

@@ -50,4 +50,8 @@ struct Quad {
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a);
 
+// Output pixels per unit of drawing on the renderer's current target, along
+// x and y: its logical presentation and render scale.
+void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y);
+
 }  // namespace engine
