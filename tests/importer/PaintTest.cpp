@@ -22,53 +22,47 @@ uint32_t gradientAt(const FillStyle& fill, const PreciseMatrix& toGradient, int 
 
 }  // namespace
 
-TEST(GradientRamp, BlendsStopsInFileOrder) {
+TEST(GradientRamp, BlendsStopsInFileOrderInSrgbOrInLinearLight) {
     struct Case {
         const char* name;
         std::vector<GradientStop> stops;
         Cxform cx;
-        std::vector<std::pair<int, uint32_t>> probes;  // ramp index -> premultiplied ARGB
-    } cases[] = {
-        {"two stops", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, {}, {{0, 0xFFFF0000}, {255, 0xFF0000FF}, {51, 0xFFCC0033}}},
-        {"one stop everywhere", {stop(0.5f, 0, 1, 0)}, {}, {{0, 0xFF00FF00}, {255, 0xFF00FF00}}},
-        {"before the first and after the last", {stop(0.2f, 1, 1, 1), stop(0.6f, 0, 0, 0)}, {},
-         {{0, 0xFFFFFFFF}, {51, 0xFFFFFFFF}, {200, 0xFF000000}}},
-        {"translucent stops are premultiplied", {stop(0, 1, 1, 1, 0.5f)}, {}, {{10, 0x80808080}}},
-        {"colour transform on every stop", {stop(0, 1, 0.5f, 0, 1)}, Cxform{0.5f, 1, 1, 0.5f, 0, 0, 0.2f, 0},
-         {{0, 0x8040401A}}},
-        // Ratios 0.4 then 0.2: below 0.4 the first stop is the first to reach;
-        // above, none does and the last stop holds.
-        {"ratios out of order", {stop(0.4f, 1, 0, 0), stop(0.2f, 0, 1, 0)}, {}, {{60, 0xFFFF0000}, {200, 0xFF00FF00}}},
-        {"a repeated last ratio", {stop(0, 0, 0, 0), stop(1, 1, 1, 1), stop(1, 1, 0, 0)}, {}, {{255, 0xFFFFFFFF}}},
-    };
-    for (const Case& c : cases) {
-        const auto ramp = gradientRamp(c.stops, c.cx, false);
-        for (const auto& [index, expected] : c.probes)
-            EXPECT_EQ(ramp[size_t(index)], expected) << c.name << " at " << index;
-    }
-}
-
-TEST(GradientRamp, BlendsInLinearLightWhenTheRecordAsks) {
-    struct Case {
-        const char* name;
-        std::vector<GradientStop> stops;
         bool linearRgb;
         std::vector<std::pair<int, uint32_t>> probes;  // ramp index -> premultiplied ARGB
     } cases[] = {
-        {"black to white in sRGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, false,
+        {"two stops", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, {}, false,
+         {{0, 0xFFFF0000}, {255, 0xFF0000FF}, {51, 0xFFCC0033}}},
+        {"one stop everywhere", {stop(0.5f, 0, 1, 0)}, {}, false, {{0, 0xFF00FF00}, {255, 0xFF00FF00}}},
+        {"before the first and after the last", {stop(0.2f, 1, 1, 1), stop(0.6f, 0, 0, 0)}, {}, false,
+         {{0, 0xFFFFFFFF}, {51, 0xFFFFFFFF}, {200, 0xFF000000}}},
+        {"translucent stops are premultiplied", {stop(0, 1, 1, 1, 0.5f)}, {}, false, {{10, 0x80808080}}},
+        {"colour transform on every stop", {stop(0, 1, 0.5f, 0, 1)}, Cxform{0.5f, 1, 1, 0.5f, 0, 0, 0.2f, 0}, false,
+         {{0, 0x8040401A}}},
+        // Ratios 0.4 then 0.2: below 0.4 the first stop is the first to reach;
+        // above, none does and the last stop holds.
+        {"ratios out of order", {stop(0.4f, 1, 0, 0), stop(0.2f, 0, 1, 0)}, {}, false,
+         {{60, 0xFFFF0000}, {200, 0xFF00FF00}}},
+        {"a repeated last ratio", {stop(0, 0, 0, 0), stop(1, 1, 1, 1), stop(1, 1, 0, 0)}, {}, false,
+         {{255, 0xFFFFFFFF}}},
+        {"black to white in sRGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, {}, false,
          {{0, 0xFF000000}, {128, 0xFF808080}, {255, 0xFFFFFFFF}}},
         // 128 / 255 of the way in linear light is 0.7367 in sRGB.
-        {"black to white in linear RGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, true,
+        {"black to white in linear RGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, {}, true,
          {{0, 0xFF000000}, {128, 0xFFBCBCBC}, {255, 0xFFFFFFFF}}},
-        {"red to blue in linear RGB", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, true, {{128, 0xFFBB00BC}}},
+        {"red to blue in linear RGB", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, {}, true, {{128, 0xFFBB00BC}}},
         // The conversion there and back keeps a colour that does not change.
-        {"one stop through both conversions", {stop(0, 0.5f, 0.25f, 0.75f)}, true, {{0, 0xFF8040BF}, {200, 0xFF8040BF}}},
+        {"one stop through both conversions", {stop(0, 0.5f, 0.25f, 0.75f)}, {}, true,
+         {{0, 0xFF8040BF}, {200, 0xFF8040BF}}},
         // Alpha blends straight, also in linear RGB: half-transparent white
         // at the middle is premultiplied from 0.7367.
-        {"alpha in linear RGB", {stop(0, 1, 1, 1, 0), stop(1, 1, 1, 1, 1)}, true, {{128, 0x80808080}}},
+        {"alpha in linear RGB", {stop(0, 1, 1, 1, 0), stop(1, 1, 1, 1, 1)}, {}, true, {{128, 0x80808080}}},
+        // The colour transform applies before the conversion: red halved to
+        // 0.5 in sRGB stays 0.5 where the ramp holds it alone.
+        {"colour transform then linear RGB", {stop(0, 1, 0, 0), stop(1, 1, 0, 0)}, Cxform{0.5f, 1, 1, 1, 0, 0, 0, 0},
+         true, {{100, 0xFF800000}}},
     };
     for (const Case& c : cases) {
-        const auto ramp = gradientRamp(c.stops, Cxform{}, c.linearRgb);
+        const auto ramp = gradientRamp(c.stops, c.cx, c.linearRgb);
         for (const auto& [index, expected] : c.probes)
             EXPECT_EQ(ramp[size_t(index)], expected) << c.name << " at " << index;
     }
