@@ -73,6 +73,26 @@ float fitUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s
     return width > maxWidth && width > 0 ? size * maxWidth / width : size;
 }
 
+std::vector<std::string> wrapUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size,
+                                    float maxWidth) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t start = 0; start <= s.size();) {
+        const size_t end = std::min(s.find(' ', start), s.size());
+        const std::string word = s.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && measureUiText(renderer, text, longer, size) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 void drawUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float x, float baseline, float size,
                 TextAlign align, SDL_FColor colour) {
     if (hasUiFont(text)) {
