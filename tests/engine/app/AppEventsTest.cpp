@@ -114,7 +114,9 @@ TEST_F(AppEvents, ThePointerFollowsTheGameButNeverTheGamePicker) {
 }
 
 TEST_F(AppEvents, TheWidescreenMarginShiftsThePointer) {
+    SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1920,1080");
     App& running = startLevel(5, {"--window", "1920x1080"});
+    SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
     running.render(1);
     ASSERT_EQ(running.widescreenExtra, 19);
     int width = 0;

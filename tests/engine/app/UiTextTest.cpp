@@ -1,6 +1,8 @@
 #include "UiText.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,25 @@ TEST(UiText, TheDebugFontGetsPlainLetters) {
         {"Tamaño 100 %", "Tamano 100 %"},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::toDebugAscii(c.text), c.plain) << c.text;
+}
+
+// In the debug font, eight pixels a character at these sizes.
+TEST(UiText, WrapsAtSpacesIntoLinesThatFit) {
+    struct Case {
+        const char* text;
+        float maxWidth;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"aa bb cc", 1000, {"aa bb cc"}},
+        {"aa bb cc", 40, {"aa bb", "cc"}},
+        {"aa bb cc", 39, {"aa", "bb", "cc"}},
+        {"toolongword b", 24, {"toolongword", "b"}},  // a word wider than the room keeps a line
+        {"¿Sí? no", 24, {"¿Sí?", "no"}},                // measured as drawn: three letters
+        {"", 100, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::wrapUiText(nullptr, nullptr, c.text, 8, c.maxWidth), c.lines) << c.text << " " << c.maxWidth;
 }
 
 // A game's text store holding a font of `name` with the letters A and B.
