@@ -299,8 +299,9 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     const std::string& title = lang->tr("launcher.game_" + current.id);
     drawUiText(renderer, text, title, m, l.titleLine, fitUiText(renderer, text, title, 0.058f * H, W - 2 * m),
                TextAlign::Left, withAlpha(kWhite, 0.95f));
-    drawUiText(renderer, text, statusText(current), m, l.titleLine + 0.05f * H, 0.03f * H, TextAlign::Left,
-               withAlpha(kWhite, 0.7f));
+    const std::string statusLine = statusText(current);
+    drawUiText(renderer, text, statusLine, m, l.titleLine + 0.05f * H,
+               fitUiText(renderer, text, statusLine, 0.03f * H, W - 2 * m), TextAlign::Left, withAlpha(kWhite, 0.7f));
 
     const ImportStatus status = importScreen ? importScreen->status() : ImportStatus{};
     const SDL_FRect& b = l.primary;

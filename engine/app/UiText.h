@@ -23,7 +23,8 @@ std::string toDebugAscii(std::string_view text);
 
 // The width of `s` at pixel size `size`.
 float measureUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size);
-// `size`, shrunk so that `s` fits `maxWidth`.
+// `size`, shrunk so that `s` fits `maxWidth`; in the debug font, to its
+// smallest size at most.
 float fitUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size, float maxWidth);
 // `s` broken at spaces into lines no wider than `maxWidth` at `size`; a word
 // wider than that has a line of its own.

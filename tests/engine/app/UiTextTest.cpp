@@ -56,6 +56,26 @@ TEST(UiText, WrapsAtSpacesIntoLinesThatFit) {
         EXPECT_EQ(engine::wrapUiText(nullptr, nullptr, c.text, 8, c.maxWidth), c.lines) << c.text << " " << c.maxWidth;
 }
 
+// The debug font is drawn at whole multiples of eight pixels a letter, one
+// step for every ten of the size.
+TEST(UiText, TheDebugFontFitsInWholeSteps) {
+    const struct {
+        float size, maxWidth, fitted;
+    } cases[] = {
+        {27, 1000, 27},  // ten letters at 16 pixels fit
+        {27, 159, 10},   // they do not: 8 pixels a letter
+        {45, 250, 30},   // 32 pixels a letter too wide, 24 fits
+        {45, 239, 20},   // 24 too wide as well
+        {45, 320, 45},   // fits exactly: unchanged
+        {27, 50, 10},    // nothing fits: the smallest
+        {8, 50, 8},      // never larger than asked
+    };
+    for (const auto& c : cases) {
+        const float fitted = engine::fitUiText(nullptr, nullptr, "0123456789", c.size, c.maxWidth);
+        EXPECT_EQ(fitted, c.fitted) << c.size << " in " << c.maxWidth;
+    }
+}
+
 // A game's text store holding a font of `name` with the letters A and B.
 class ImportedFont : public ::testing::Test {
 protected:
