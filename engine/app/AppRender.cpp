@@ -27,7 +27,9 @@ void drawDebugLine(SDL_Renderer* renderer, float y, const char* text) {
 }
 
 // Runs `draw` in output pixels: the logical presentation is switched off
-// around it.
+// around it. SDL sends a viewport to the renderer only when one is set, not
+// when the presentation changes: without setting it, drawing after the
+// stage's would stay offset by the letterbox and clipped to the stage.
 template <typename Draw>
 void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
     int width = 0;
@@ -35,8 +37,10 @@ void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
     SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
     SDL_GetRenderLogicalPresentation(renderer, &width, &height, &presentation);
     SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+    SDL_SetRenderViewport(renderer, nullptr);
     draw();
     SDL_SetRenderLogicalPresentation(renderer, width, height, presentation);
+    SDL_SetRenderViewport(renderer, nullptr);
 }
 
 // Black bars over the output around `stage`, in output pixels, as SDL draws
