@@ -89,9 +89,7 @@ TEST_F(ImportScreenTest, ADialogThatCannotOpenTellsWhetherThereIsNoneAtAll) {
         const char* reason;
         bool noDialog;
     } cases[] = {
-        // Neither the desktop portal nor zenity, as SDL says it.
-        {"File dialog driver unsupported (supported values for SDL_HINT_FILE_DIALOG_DRIVER are 'zenity' and 'portal')",
-         true},
+        {testsupport::kNoFileDialogReason, true},
         {"SDL not built with dialog support", true},
         {"That operation is not supported", true},
         // A dialog that exists but failed.

@@ -237,8 +237,7 @@ TEST_F(LauncherDrawing, WithoutAFileDialogTheFailureNamesTheConsoleImporterOnASe
         const char* reason;
         bool secondLine;
     } cases[] = {
-        {"File dialog driver unsupported (supported values for SDL_HINT_FILE_DIALOG_DRIVER are 'zenity' and 'portal')",
-         true},
+        {testsupport::kNoFileDialogReason, true},
         {"Could not run zenity: exit code 255", false},
     };
     for (const auto& c : cases) {
