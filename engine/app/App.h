@@ -182,6 +182,11 @@ private:
 // size: the stage widens to the output's shape, by 0 to 190 units a side.
 float widescreenExtraFor(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
 
+// Keeps a window size of the command line between the smallest size that
+// shows the whole stage and the largest the display can show: each side is
+// raised to its minimum, then lowered to its maximum. True when it changed.
+bool fitWindowSize(int& width, int& height, int minWidth, int minHeight, int maxWidth, int maxHeight);
+
 // The scale of shape images to load for a display that needs `need` times the
 // stage size. The wanted scale is the largest t of 2, 3 and 4 with
 // need > t - 0.75, else 1; the result is the largest imported

@@ -39,9 +39,12 @@ std::string quote(const std::string& s) {
 // Runs the program with SDL's software renderer on a plain framebuffer, or
 // with its OpenGL renderer on Mesa. Mesa's drivers keep allocations past their
 // unloading, so leaks are looked for in the software runs only.
-Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, const std::vector<std::string>& args) {
+// `prefix` comes first in the shell's command: a change of directory, more
+// of the environment.
+Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, const std::vector<std::string>& args,
+                  const std::string& prefix = "") {
     const bool opengl = renderer == "opengl";
-    std::string command = "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
+    std::string command = prefix + "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
                           " XDG_DATA_HOME=" + quote(dir.str());
     command += opengl ? " ASAN_OPTIONS=detect_leaks=0" : " SDL_FRAMEBUFFER_ACCELERATION=0";
     command += " " + quote(OMBRIN);
@@ -475,6 +478,91 @@ TEST_P(OmbrinProgram, ShowsThePlayerInALevel) {
         }
     EXPECT_GT(hand, 100u) << "the hand, about 21 x 11 pixels";
     EXPECT_GT(shoe, 200u) << "two shoes of that size";
+}
+
+// The offscreen display is 1024 x 768: a far larger window is cut to it, on
+// both renderers, and the program runs.
+TEST_P(OmbrinProgram, AWindowLargerThanTheDisplayIsCutToIt) {
+    const Result r = run({"--data", (dir.path() / "none").string(), "--window", "99999x99999", "--frames", "3"});
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("Window 99999x99999: opening 1024x768"), std::string::npos) << r.log;
+}
+
+namespace {
+
+// Red, green and blue of every pixel of a PNG file; empty when it cannot be read.
+std::vector<uint8_t> rgbOfPng(const fs::path& file, int& width, int& height) {
+    const std::vector<uint8_t> bytes = testsupport::readFile(file);
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 3);
+    if (!pixels) return {};
+    std::vector<uint8_t> rgb(pixels, pixels + size_t(width) * size_t(height) * 3);
+    stbi_image_free(pixels);
+    return rgb;
+}
+
+// The same of a BMP file, read by SDL.
+std::vector<uint8_t> rgbOfBmp(const fs::path& file, int& width, int& height) {
+    SDL_Surface* loaded = SDL_LoadBMP(file.string().c_str());
+    SDL_Surface* rgb = loaded ? SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_RGB24) : nullptr;
+    SDL_DestroySurface(loaded);
+    if (!rgb) return {};
+    width = rgb->w;
+    height = rgb->h;
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < rgb->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgb->pixels) + size_t(y) * size_t(rgb->pitch);
+        pixels.insert(pixels.end(), row, row + size_t(rgb->w) * 3);
+    }
+    SDL_DestroySurface(rgb);
+    return pixels;
+}
+
+}  // namespace
+
+// SDL's offscreen driver saves every frame presented to a software-rendered
+// window as a BMP in the working directory: what the window showed. On a
+// display of 1920 x 1080, at any window shape, the last frame shows the whole
+// game picker and equals the program's own capture of it.
+TEST(OmbrinWindow, ShowsTheWholeGamePickerAsItsCaptureDoes) {
+    const struct {
+        int width, height;
+    } sizes[] = {{1400, 832}, {1280, 720}, {1500, 500}, {800, 900}, {700, 416}};
+    for (const auto& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        testsupport::TempDir dir;
+        const fs::path frames = dir.path() / "frames";
+        fs::create_directories(frames);
+        const fs::path shot = dir.path() / "picker.png";
+        const Result r = runProgram(
+            "software", dir,
+            {"--data", (dir.path() / "none").string(), "--window", name, "--capture-frame", "3", "--capture",
+             shot.string()},
+            "cd " + quote(frames.string()) + " && SDL_VIDEO_OFFSCREEN_SAVE_FRAMES=1 SDL_DISPLAY_USABLE_BOUNDS=0,0,1920,1080 ");
+        ASSERT_EQ(r.status, 0) << name << "\n" << r.log;
+        EXPECT_EQ(r.log.find("Window " + name + ": opening"), std::string::npos) << r.log;
+
+        fs::path last;
+        for (const auto& entry : fs::directory_iterator(frames))
+            if (last.empty() || entry.path().filename() > last.filename()) last = entry.path();
+        ASSERT_FALSE(last.empty()) << name;
+        int width = 0, height = 0, shotWidth = 0, shotHeight = 0;
+        const std::vector<uint8_t> window = rgbOfBmp(last, width, height);
+        const std::vector<uint8_t> captured = rgbOfPng(shot, shotWidth, shotHeight);
+        ASSERT_EQ(width, size.width) << name;
+        ASSERT_EQ(height, size.height) << name;
+        ASSERT_EQ(shotWidth, width) << name;
+        ASSERT_EQ(shotHeight, height) << name;
+        size_t differing = 0;
+        for (size_t i = 0; i < window.size(); ++i) differing += window[i] != captured[i];
+        EXPECT_EQ(differing, 0u) << name;
+
+        // The selected card's white frame at its top left corner, one margin
+        // (6 % of the height) from the window's left and 16 % down: outside
+        // the stage at the widest and the tallest shapes.
+        const size_t corner = (size_t(0.16f * float(height)) + 1) * size_t(width) + size_t(0.06f * float(height)) + 1;
+        for (size_t c = 0; c < 3; ++c) EXPECT_GT(int(window[corner * 3 + c]), 200) << name;
+    }
 }
 
 // The room of level objects: each object drawn from its sheet at its place,
