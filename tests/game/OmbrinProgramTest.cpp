@@ -784,6 +784,7 @@ TEST_P(OmbrinProgram, ShowsTheOnionsOfTheirRoom) {
         // A cell of 56 x 66 (76) units, twice as many pixels each way, less what the tiles cover.
         EXPECT_GT(shown, 56u * 66u * 2u) << name;
     }
+}
 
 // From the title to play, driven as a user drives it, in the minimal game's
 // front end (FrontEndGame.h): Play; "NEW" on the first slot; Rita; the name
