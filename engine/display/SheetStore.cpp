@@ -1,8 +1,10 @@
 #include "SheetStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include <SDL3/SDL.h>
 
@@ -24,12 +26,11 @@ constexpr Band kBands[] = {
     {"solid", 0, 384}, {"soft", 384, 384}, {"bridge", 768, 128}, {"blocks", 896, 96}, {"details", 992, 320},
 };
 
-uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
-
 // Along a line of `count` pixels `step` apart, each whole cell of `cell`
 // pixels takes its neighbours' colour into its first and last pixels where
-// they are more opaque.
-void bleedLine(uint32_t* line, int count, std::ptrdiff_t step, int cell) {
+// they are more opaque. Alpha is the byte at `alphaShift`.
+void bleedLine(uint32_t* line, int count, std::ptrdiff_t step, int cell, int alphaShift) {
+    const auto alphaOf = [alphaShift](uint32_t pixel) { return (pixel >> alphaShift) & 0xFF; };
     for (int start = 0; start + cell <= count; start += cell) {
         uint32_t& first = line[start * step];
         const uint32_t second = line[(start + 1) * step];
@@ -39,6 +40,9 @@ void bleedLine(uint32_t* line, int count, std::ptrdiff_t step, int cell) {
         if (alphaOf(beforeLast) > alphaOf(last)) last = beforeLast;
     }
 }
+
+// Whole tiles from the origin that cover `extent` units, within `limit`.
+float wholeTiles(float extent, float limit) { return std::min(limit, std::ceil(extent / kTileSize) * kTileSize); }
 
 }  // namespace
 
@@ -152,8 +156,21 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet) {
     const auto known = sheets_.find(tileSet);
     if (known != sheets_.end()) return known->second.texture ? &known->second : nullptr;
 
+    // Only the part of the sheet that the layers cover gets pixels: the rest
+    // is transparent, and drawing clips to the texture as it does to the sheet.
+    const Sheet* layers[std::size(kBands)] = {};
+    float contentW = 0, contentH = 0;
+    for (size_t i = 0; i < std::size(kBands); ++i) {
+        const Band& band = kBands[i];
+        const Sheet* layer = layers[i] = get(tileSet + "_" + band.layer);
+        if (!layer) continue;
+        contentW = std::max(contentW, layer->originX + layer->width);
+        const float bottom = std::min(band.height, layer->originY + layer->height);
+        if (bottom > 0) contentH = std::max(contentH, band.top + bottom);
+    }
     const float n = float(scale);
-    const int pixelsW = int(n * kTileSheetWidth), pixelsH = int(n * kTileSheetHeight);
+    const int pixelsW = std::max(1, int(n * wholeTiles(contentW, kTileSheetWidth)));
+    const int pixelsH = std::max(1, int(n * wholeTiles(contentH, kTileSheetHeight)));
     SDL_Texture* target =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, pixelsW, pixelsH);
     if (!target) {
@@ -168,8 +185,9 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
 
-    for (const Band& band : kBands) {
-        const Sheet* layer = get(tileSet + "_" + band.layer);
+    for (size_t i = 0; i < std::size(kBands); ++i) {
+        const Band& band = kBands[i];
+        const Sheet* layer = layers[i];
         if (!layer) continue;
         const SDL_Rect clip{0, int(band.top * n), pixelsW, int(band.height * n)};
         SDL_SetRenderClipRect(renderer, &clip);
@@ -188,20 +206,28 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet) {
 }
 
 void SheetStore::bleedTileEdges(Sheet& sheet) const {
-    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
-    if (!read) return;
-    SDL_Surface* pixels = SDL_ConvertSurface(read, SDL_PIXELFORMAT_ARGB8888);
-    SDL_DestroySurface(read);
+    SDL_Surface* pixels = SDL_RenderReadPixels(renderer, nullptr);
     if (!pixels) return;
+    // The pixels are bled in the format they are read in when it has a byte
+    // of alpha, saving a converted copy of the whole sheet.
+    const SDL_PixelFormatDetails* format = SDL_GetPixelFormatDetails(pixels->format);
+    if (!format || format->bytes_per_pixel != 4 || format->Abits != 8) {
+        SDL_Surface* converted = SDL_ConvertSurface(pixels, SDL_PIXELFORMAT_ARGB8888);
+        SDL_DestroySurface(pixels);
+        pixels = converted;
+        if (!pixels) return;
+        format = SDL_GetPixelFormatDetails(pixels->format);
+    }
 
     const int cell = int(sheet.scale * kTileSize);
     if (cell > 3) {
         auto* base = static_cast<uint32_t*>(pixels->pixels);
         const std::ptrdiff_t stride = pixels->pitch / 4;
+        const int alphaShift = format->Ashift;
         if (pixels->w >= cell)
-            for (int y = 0; y < pixels->h; ++y) bleedLine(base + y * stride, pixels->w, 1, cell);
+            for (int y = 0; y < pixels->h; ++y) bleedLine(base + y * stride, pixels->w, 1, cell, alphaShift);
         if (pixels->h >= cell)
-            for (int x = 0; x < pixels->w; ++x) bleedLine(base + x, pixels->h, stride, cell);
+            for (int x = 0; x < pixels->w; ++x) bleedLine(base + x, pixels->h, stride, cell, alphaShift);
     }
     SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, pixels);
     SDL_DestroySurface(pixels);
