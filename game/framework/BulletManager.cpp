@@ -1,14 +1,71 @@
 #include "BulletManager.h"
 
+#include <algorithm>
+
 #include <SDL3/SDL_log.h>
 
 #include "ActorRegistry.h"
+#include "Numbers.h"
 
 namespace dumoGame::managers {
 
 BulletManager::BulletManager(GameRoot* gameRoot) : root(gameRoot) {}
 
 BulletManager::~BulletManager() = default;
+
+models::Bullet* BulletManager::createBullet(double x, double y, double p1, double p2, const std::string& className,
+                                            const std::string&, bool, double damage, bool hostile,
+                                            const std::string& weaponName) {
+    const double id = ++idCounter;
+    std::unique_ptr<models::Bullet> bullet = makeBullet(root, className);
+    if (!bullet) {
+        SDL_Log("ERROR: bullet %s does not exist", className.c_str());
+        return nullptr;
+    }
+    bullet->cycleTable = &configMap[className];
+    bullet->spawn(x, y, p1, p2, className, id, damage, hostile, weaponName);
+    // The first drawn frame must not interpolate from the origin.
+    bullet->prevX = bullet->x;
+    bullet->prevY = bullet->y;
+    models::Bullet* live = bullet.get();
+    idMap[id] = std::move(bullet);
+    liveList.push_back(live);
+
+    const auto key = std::find(sheetKeys.begin(), sheetKeys.end(), className);
+    if (key != sheetKeys.end()) {
+        live->sheetIndex = static_cast<double>(key - sheetKeys.begin());
+    } else {
+        SDL_Log("Bullet sheet didn't exist!  Made a new one (%s)", className.c_str());
+        sheetKeys.push_back(className);
+        sheetList.push_back(fetchSheet(root, live->sheetName));
+        live->sheetIndex = static_cast<double>(sheetList.size() - 1);
+    }
+    return live;
+}
+
+void BulletManager::preblitBullet(const std::string& className) {
+    SDL_Log("Add %s to preblit bullets", className.c_str());
+    if (std::find(sheetKeys.begin(), sheetKeys.end(), className) != sheetKeys.end()) return;
+    // The key's position is taken now; its sheet arrives with preblitSheets.
+    sheetKeys.push_back(className);
+    preblitQueue.push_back("bullet_" + className);
+}
+
+void BulletManager::removeBullet(double id, bool keepSlot) {
+    const auto entry = idMap.find(id);
+    if (entry == idMap.end()) {
+        SDL_Log("ERROR: Error removing bullet! Could not find Bullet%s", engine::numberToString(id).c_str());
+        return;
+    }
+    models::Bullet* bullet = entry->second.get();
+    const auto slot = std::find(liveList.begin(), liveList.end(), bullet);
+    if (slot != liveList.end()) {
+        *slot = nullptr;
+        if (!keepSlot) liveList.erase(slot);
+    }
+    bullet->onRemove();
+    buryActor(idMap, graveyard, static_cast<const models::Bullet*>(bullet));
+}
 
 void BulletManager::removeAllBullets() {
     buryAll(liveList, idMap, graveyard);
