@@ -32,11 +32,13 @@ const char* const kTestBulletsJson = R"({
 
 namespace {
 
+// The sounds bullets start, and the cheese's sound on the player.
 const char* const kBulletSounds[] = {
-    "basketball_bounce1", "basketball_bounce2", "dogtoy_squeak1", "dogtoy_squeak2", "dogtoy_squeak3",
-    "gummy_bounce1",      "gummy_bounce2",      "gummy_bounce3",  "cookie_crunch1", "cookie_crunch2",
-    "watersplash",        "breakbeaker",        "beaker_fizz",    "chilican1",      "chilican2",
-    "bombexplosion",      "shoot_romancandle",  "shoot_squirtgun", "shoot_bazooka",
+    "basketball_bounce1.wav", "basketball_bounce2.wav", "dogtoy_squeak1.wav",    "dogtoy_squeak2.wav",
+    "dogtoy_squeak3.wav",     "gummy_bounce1.wav",      "gummy_bounce2.wav",     "gummy_bounce3.wav",
+    "cookie_crunch1.wav",     "cookie_crunch2.wav",     "watersplash.wav",       "breakbeaker.wav",
+    "beaker_fizz.wav",        "chilican1.wav",          "chilican2.wav",         "bombexplosion.wav",
+    "shoot_romancandle.wav",  "shoot_squirtgun.wav",    "shoot_bazooka.wav",     "getcheesed.mp3",
 };
 
 std::string quietSound() {
@@ -50,8 +52,8 @@ std::map<std::string, std::string> bulletGameFiles(bool sheets) {
     std::map<std::string, std::string> files = effectGameFiles();
     files["bullets.json"] = kTestBulletsJson;
     const std::string quiet = quietSound();
-    // A sound's file is its name (which ends in ".wav") and ".wav".
-    for (const char* name : kBulletSounds) files[std::string("sounds/") + name + ".wav.wav"] = quiet;
+    // A sound's file is its name and ".wav".
+    for (const char* name : kBulletSounds) files[std::string("sounds/") + name + ".wav"] = quiet;
     if (sheets) {
         files["sheets/index.txt"] += "bullet_BlueberryShot 0 0 bitmap 1500 100\nbullet_ChiliCan 0 0 bitmap 800 50\n";
         files["sheets/1x/bullet_BlueberryShot.png"] = plainPng(1500, 100, 0x3040c0);

@@ -1,7 +1,8 @@
 #pragma once
 // Bullets in a room drawn in characters (see TileRoom.h), in the loaded
 // minimal game with the effect table of the effect tests, bullet cycles that
-// tell the classes' cycles apart, and a quiet sound for every bullet sound, so
+// tell the classes' cycles apart, and a quiet sound for every bullet sound
+// (and the cheese's on the player), so
 // that the sounds a bullet starts can be read back. The level view's window
 // is the room's top-left 24 x 14 tiles, and the player stands far right,
 // out of the way, unless a test moves it.
