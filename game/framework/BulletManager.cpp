@@ -27,19 +27,11 @@ models::Bullet* BulletManager::createBullet(double x, double y, double p1, doubl
     // The first drawn frame must not interpolate from the origin.
     bullet->prevX = bullet->x;
     bullet->prevY = bullet->y;
-    models::Bullet* live = bullet.get();
-    idMap[id] = std::move(bullet);
-    liveList.push_back(live);
-
-    const auto key = std::find(sheetKeys.begin(), sheetKeys.end(), className);
-    if (key != sheetKeys.end()) {
-        live->sheetIndex = static_cast<double>(key - sheetKeys.begin());
-    } else {
+    models::Bullet* live = registerActor(liveList, idMap, std::move(bullet));
+    if (!live) return nullptr;
+    if (std::find(sheetKeys.begin(), sheetKeys.end(), className) == sheetKeys.end())
         SDL_Log("Bullet sheet didn't exist!  Made a new one (%s)", className.c_str());
-        sheetKeys.push_back(className);
-        sheetList.push_back(fetchSheet(root, live->sheetName));
-        live->sheetIndex = static_cast<double>(sheetList.size() - 1);
-    }
+    live->sheetIndex = sheetIndexFor(sheetKeys, sheetList, className, root, live->sheetName);
     return live;
 }
 
@@ -64,7 +56,7 @@ void BulletManager::removeBullet(double id, bool keepSlot) {
         if (!keepSlot) liveList.erase(slot);
     }
     bullet->onRemove();
-    buryActor(idMap, graveyard, static_cast<const models::Bullet*>(bullet));
+    buryActor(idMap, graveyard, bullet);
 }
 
 void BulletManager::removeAllBullets() {

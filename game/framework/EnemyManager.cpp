@@ -49,6 +49,11 @@ void EnemyManager::setEnemyTargets(double, double id, const data::NumberRows& ta
     if (models::Enemy* enemy = getEnemy(id)) enemy->setTargets(targets, a, b);
 }
 
+// Level events name an enemy by its id; the room is not needed.
+void EnemyManager::signalEnemy(double, double id, bool flag, double amount, bool flag2) {
+    if (models::Enemy* enemy = getEnemy(id)) enemy->onSignal(amount, flag, flag2);
+}
+
 void EnemyManager::setEnemyTriggerCount(double, double id, double count, const data::NumberRows& sources) {
     if (models::Enemy* enemy = getEnemy(id)) enemy->setTriggerCount(count, sources);
 }

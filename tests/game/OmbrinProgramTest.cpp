@@ -16,6 +16,7 @@
 #include "Fixtures.h"
 #include "LevelsXml.h"
 #include "MinimalGame.h"
+#include "ObjectLevel.h"
 #include "Offscreen.h"
 #include "RgbaImage.h"
 
@@ -469,6 +470,46 @@ TEST_P(OmbrinProgram, ShowsThePlayerInALevel) {
         }
     EXPECT_GT(hand, 100u) << "the hand, about 21 x 11 pixels";
     EXPECT_GT(shoe, 200u) << "two shoes of that size";
+}
+
+// The room of level objects: each object drawn from its sheet at its place,
+// and the player, started above the blimp, falls onto its top and stays there.
+TEST_P(OmbrinProgram, DrawsTheObjectsOfARoomAndStandsThePlayerOnAPlatform) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "docks.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", "4", "--trace", "--frames", "30",
+                          "--capture-frame", "29", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.log.find("OBJECT DOESN'T EXIST"), std::string::npos) << r.log;
+
+    // Object 1, the Static Blimp (type 4) centred on tile (3, 6), carries the player.
+    const std::vector<std::string> riding = linesWith(r.log, {"O 1:4 112,208 f0 r "});
+    ASSERT_FALSE(riding.empty()) << r.log;
+    const std::vector<TracedStep> steps = playerSteps(r.log);
+    ASSERT_GE(steps.size(), 20u) << r.log;
+    const double blimpTop = 208 - 32;
+    for (size_t i = steps.size() - 10; i < steps.size(); ++i) {
+        EXPECT_FALSE(steps[i].airborne) << "step " << i + 1;
+        EXPECT_EQ(steps[i].y, steps.back().y) << "step " << i + 1;
+    }
+    EXPECT_LT(steps.back().y, blimpTop) << "above the blimp's top, far above the floor";
+    EXPECT_EQ(steps.back().x, 112);
+
+    // Each object's cell, at twice the room's scale, shows its sheet's colour.
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    const struct {
+        const char* name;
+        int x, y;  // a point inside the object's cell, in room pixels
+        std::array<uint8_t, 4> colour;
+    } cells[] = {
+        {"blimp", 112, 230, testsupport::kBlimpColour},     {"switch", 320, 340, testsupport::kSwitchColour},
+        {"door", 473, 300, testsupport::kDoorColour},       {"boulder", 592, 304, testsupport::kBoulderColour},
+        {"berry", 240, 171, testsupport::kBerryColour},
+    };
+    for (const auto& cell : cells)
+        EXPECT_TRUE(testsupport::near(image.at(2 * cell.x, 2 * cell.y), cell.colour, 4)) << cell.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

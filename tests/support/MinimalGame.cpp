@@ -7,6 +7,7 @@
 
 #include "Fixtures.h"
 #include "IndexedSwf.h"
+#include "ObjectLevel.h"
 #include "Sounds.h"
 #include "SwfTags.h"
 
@@ -488,7 +489,7 @@ SwfBuilder minimalGameMovie() {
 }
 
 std::map<std::string, std::string> minimalGameFiles() {
-    return {
+    std::map<std::string, std::string> files{
         {"symbols.bin", symbolsFile()},
         {"levels.xml", kLevelsXml},
         {"datamanager.json", kDataManagerJson},
@@ -521,6 +522,8 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},
     };
+    addObjectLevel(files);
+    return files;
 }
 
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files) {

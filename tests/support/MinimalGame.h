@@ -53,7 +53,8 @@
 // room 0 (id 3) starts the player at tile (2, 5) and leaves by door 0 at its
 // right edge (column 13, rows 4 and 5); room 1 (id 4) is entered by door 0 at
 // its left edge (column 0, rows 4 and 5), one tile in, and has a pit in its
-// floor at columns 8 and 9.
+// floor at columns 8 and 9. Level 4, "Test Docks", is a room of level objects
+// (ObjectLevel.h).
 
 #include <array>
 #include <cstdint>
