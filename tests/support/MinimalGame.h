@@ -27,18 +27,11 @@
 //   customer_Marty_foot, customer_Prudence_foot  40 x 20 boxes of the shoe colour
 //   customer_Rita2_hand  Rita's hand in her second outfit, of Prudence's hand colour
 //   weapon_spatula, glider_Dadire2  40 x 20 boxes of the weapon colour
-//   slotSelectMC     "slots" (8 frames; "show" on 1, "hide" on 5) holding "slot1MC" to "slot3MC",
-//                    each with its buttons and "confirmMC"; "character", "entername", "missing"
-//   mainMenuMC       the eight panels (placed at 300, 200: a panel on show stands at 0, 0),
-//                    "confirmquit", "blackbg" (at 600, 380); "controls" holds the six
-//                    control buttons (frames "click", "rollover", "presskey", "alreadyused"),
-//                    "credits" three of its links, "character" an "iris" ("irisout" on 1,
-//                    "stopirisout" on 7)
+//   slotSelectMC, mainMenuMC, stageIntroMC, newCustomerScreenMC, TextInput_upSkin and the
+//                    menu bar's button pieces: the front end of FrontEndGame.h, with its font
 //   scoreTallyMC     "leaderboard_cover", "charholder"
 //   irisTransitionMC 10 frames; "irisin" on 0, "irisout" on 5, "stopirisout" on 9
-//   stageIntroMC     6 frames, "inside"
 //   gameIntroMC      3 frames; "panel1" to "panel3" (8 frames each), "skip_btn"
-//   newCustomerScreenMC 4 frames; "charholder", "skillbox" (a frame per skill)
 //   deadIrisOut      6 frames: the closing iris of a level
 //
 // Sheets of tile set "tilesheet1": "_bg" 64 x 32 of one colour, "_mg" 96 x 64
@@ -61,6 +54,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "SwfBuilder.h"
 
@@ -93,6 +87,8 @@ inline constexpr float kPuppetGlider[2] = {-40, -120};
 
 // An opaque PNG of one colour (0xRRGGBB), as the bytes of a file.
 std::string plainPng(int width, int height, uint32_t rgb);
+// A PNG of rows of RGBA pixels, as the bytes of a file.
+std::string rgbaPng(int width, int height, const std::vector<uint8_t>& pixels);
 
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();
