@@ -91,7 +91,12 @@ void busyRoomStep(benchmark::State& state) {
     }
     state.counters["probes/step"] = benchmark::Counter(
         double(room.game.root->tileManager->probes - probesBefore), benchmark::Counter::kAvgIterations);
-    state.counters["enemies"] = liveCount(room.game.root->enemyManager->liveList);
+    // What the room held at the end: bullets that burst leave bits among the effects.
+    const dumoGame::GameRoot& root = *room.game.root;
+    state.counters["enemies"] = liveCount(root.enemyManager->liveList);
+    state.counters["objects"] = liveCount(root.objectManager->liveList);
+    state.counters["bullets"] = liveCount(root.bulletManager->liveList);
+    state.counters["effects"] = liveCount(root.effectManager->liveList);
 }
 BENCHMARK(busyRoomStep)->Unit(benchmark::kMicrosecond);
 
