@@ -49,15 +49,7 @@ Game::Game(SDL_Renderer* renderer, const std::filesystem::path& gameDir) {
     sheets.loadIndex(renderer, directory, 2);
     audio.setSoundsDir(directory + "/sounds");
     lang.setLanguage("en");
-    engine::GameStores stores;
-    stores.renderer = renderer;
-    stores.sheets = &sheets;
-    stores.symbols = &symbols;
-    stores.shapes = &shapes;
-    stores.text = &text;
-    stores.audio = &audio;
-    stores.lang = &lang;
-    stores.masks = &masks;
+    const engine::GameStores stores{renderer, &sheets, &symbols, &shapes, &text, &audio, &lang, &masks};
     adapter = std::make_unique<dumoGame::GameRootAdapter>(stores);
     if (!adapter->loadData(directory)) std::abort();
     root = &adapter->root();

@@ -2,12 +2,15 @@
 // bullets and 100 effects around the player, who runs and jumps. One logic
 // step, with the tile probes it makes, and one frame drawn at 1400 x 832 by
 // each renderer.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
 #include "BulletManager.h"
+#include "Effect.h"
 #include "EffectManager.h"
 #include "EnemyManager.h"
 #include "Fixtures.h"
@@ -45,9 +48,16 @@ public:
         topUp();
     }
 
-    // Bullets that left the room and effects that ended are made again.
+    // Bullets that left the room and effects that ended are made again; the
+    // oldest effects beyond the hundred, such as the bits of burst bullets,
+    // are removed.
     void topUp() {
         dumoGame::GameRoot& root = *game.root;
+        std::vector<dumoGame::models::Effect*>& effects = root.effectManager->liveList;
+        for (int extra = liveCount(effects) - kEffects; extra > 0; --extra) {
+            const auto oldest = std::find_if(effects.begin(), effects.end(), [](auto* e) { return e != nullptr; });
+            root.effectManager->removeEffect((*oldest)->id, false);
+        }
         for (int i = liveCount(root.bulletManager->liveList); i < kBullets; ++i)
             root.bulletManager->createBullet(100 + 48 * i, 500 + 4 * (i % 20), i % 2 ? 1 : -1, 0, "CheeseBullet", "",
                                              true, 1, false, "none");
@@ -91,7 +101,7 @@ void busyRoomStep(benchmark::State& state) {
     }
     state.counters["probes/step"] = benchmark::Counter(
         double(room.game.root->tileManager->probes - probesBefore), benchmark::Counter::kAvgIterations);
-    // What the room held at the end: bullets that burst leave bits among the effects.
+    // What the room holds after the last step.
     const dumoGame::GameRoot& root = *room.game.root;
     state.counters["enemies"] = liveCount(root.enemyManager->liveList);
     state.counters["objects"] = liveCount(root.objectManager->liveList);
