@@ -16,7 +16,9 @@
 
 #include <cairo.h>
 
+#include "Fonts.h"
 #include "Image.h"
+#include "PixelBudget.h"
 #include "Rasterizer.h"
 #include "Shape.h"
 #include "Swf.h"
@@ -44,15 +46,47 @@ struct ShapeWork {
     std::mutex progressMutex;  // one progress call at a time
 };
 
+// One walk down a character's tree: drawing it, its outline or its bounds.
+// A sprite already on the path from the root is not entered again, as it
+// would place itself without end, and the walk visits at most kMaxPlacements
+// placements in all, as sprites that each place the next several times make
+// a tree that grows exponentially with its depth. Each limit is logged once
+// per walk; what lies beyond it is left out.
+class ArtWalk {
+public:
+    static constexpr size_t kMaxPlacements = 100000;
+    static constexpr int kMaxNesting = 32;
+
+    // `nesting` levels above the root count as already walked.
+    explicit ArtWalk(int nesting) : nesting_(nesting) {}
+
+    // Counts one placement; false once the walk has visited its share or
+    // lies too deep.
+    bool visit();
+    // Enters sprite `id`; false when it is on the path already.
+    bool enter(uint16_t id);
+    void leave();
+
+private:
+    int nesting_;
+    std::vector<uint16_t> path_;
+    size_t visited_ = 0;
+    bool cycleLogged_ = false;
+    bool spentLogged_ = false;
+};
+
 // Threads that draw the shapes for a platform that reports this many
 // hardware threads: at least one, at most eight.
 unsigned shapeWorkerCount(unsigned hardwareThreads);
 
 struct Rasterizer::Impl {
-    Impl(const Swf& swf, const SwfIndex& index);
+    Impl(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits = drawnImageLimits());
 
     const Swf& swf;
     const SwfIndex& index;
+    PixelBudget images;   // shapes, sheets and glyph pages
+    PixelBudget bitmaps;  // decoded bitmaps, kept in bitmapCache
+    size_t maxTextJsonSize = kMaxTextJsonSize;
     std::vector<uint8_t> jpegTables;  // body of the first non-empty JPEGTables tag
     // Parsed once, on first use. Not locked: only the caller's thread reads
     // them; the shape-drawing threads parse their own shapes.
@@ -80,7 +114,11 @@ struct Rasterizer::Impl {
     void shapeWorker(ShapeWork& work);
     bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
                      const DrawProgress& progress);
-    bool writeFonts(const std::string& gameFolder, int scale);
+    bool writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress = {});
+
+    // Takes the pixels of an image of `what` from the budget of images;
+    // false, with a log line naming it, when they are refused.
+    bool budgetImage(double width, double height, const std::string& what);
 
     // Paints a parsed shape: its fills with the even-odd rule, then its lines.
     void fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx);
@@ -103,6 +141,12 @@ struct Rasterizer::Impl {
     Bounds characterBounds(uint16_t id, int frame, const Matrix& matrix, int nesting, uint16_t ratio);
 
 private:
+    void drawCharacter(cairo_t* canvas, uint16_t id, int frame, const Matrix& matrix, const Cxform& cx, ArtWalk& walk,
+                       uint16_t ratio);
+    void drawTimeline(cairo_t* canvas, const TimelineData& timeline, int frame, const Matrix& matrix, const Cxform& cx,
+                      ArtWalk& walk);
+    void addOutline(cairo_t* canvas, uint16_t id, const Matrix& matrix, ArtWalk& walk, uint16_t ratio);
+    Bounds characterBounds(uint16_t id, int frame, const Matrix& matrix, ArtWalk& walk, uint16_t ratio);
     bool setBitmapPaint(cairo_t* canvas, const Bitmap& bitmap, const Matrix& toImage, bool repeat, float opacity,
                         PaintUse use);
     // The character's CharacterKind, 0 when the index has none.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -33,6 +35,20 @@ const Matrix kIdentity{};
 
 }  // namespace
 
+bool Rasterizer::Impl::budgetImage(double width, double height, const std::string& what) {
+    switch (images.take(uint64_t(width) * uint64_t(height))) {
+    case PixelBudget::Grant::Granted: return true;
+    case PixelBudget::Grant::TooLarge:
+        SDL_Log("Import: %s too large (%dx%d), skipped", what.c_str(), saturated(width), saturated(height));
+        return false;
+    case PixelBudget::Grant::Spent:
+        SDL_Log("Import: %s left out: the images reached %llu pixels", what.c_str(),
+                static_cast<unsigned long long>(images.limits().total));
+        return false;
+    }
+    return false;
+}
+
 unsigned shapeWorkerCount(unsigned hardwareThreads) { return std::clamp(hardwareThreads, 1u, kMaxShapeWorkers); }
 
 bool Rasterizer::writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress) {
@@ -57,19 +73,33 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
     work.folder = folder + "/";
     work.progress = progress ? &progress : nullptr;
 
+    // What a thread throws (memory running out, say) stops every thread
+    // and is thrown again on the caller's.
+    std::exception_ptr thrown;
+    std::mutex thrownMutex;
+    const auto guardedWorker = [&] {
+        try {
+            shapeWorker(work);
+        } catch (...) {
+            work.stop.exchange(true);
+            const std::lock_guard<std::mutex> lock(thrownMutex);
+            if (!thrown) thrown = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     for (unsigned i = 1; i < workers; ++i) {
         try {
-            threads.emplace_back([this, &work] {
-                shapeWorker(work);
+            threads.emplace_back([&guardedWorker] {
+                guardedWorker();
                 SDL_CleanupTLS();  // SDL's error text of a failed save lives per thread
             });
         } catch (const std::system_error&) {
             break;  // the threads already started, and this one, share the work
         }
     }
-    shapeWorker(work);
+    guardedWorker();
     for (std::thread& t : threads) t.join();
+    if (thrown) std::rethrow_exception(thrown);
     return !work.failed.load() && work.done.load() == work.ids.size();
 }
 
@@ -90,8 +120,9 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
         const double height = imageSide((double(r.yMax) - r.yMin) / 20.0, work.scale);
         if (!(width <= kMaxShapeSide && height <= kMaxShapeSide)) {
             SDL_Log("Import: shape %u too large (%dx%d), skipped", unsigned(id), saturated(width), saturated(height));
-        } else {
+        } else if (budgetImage(width, height, "shape " + std::to_string(id))) {
             const std::string path = work.folder + std::to_string(id) + ".png";
+            const PixelBudget::Hold hold(images, uint64_t(width) * uint64_t(height));
             const SurfacePtr image = createImage(int(width), int(height));
             bool saved = false;
             if (image) {
@@ -137,7 +168,7 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
         if (kind == uint8_t(CharacterKind::Bitmap)) {
             if (const Bitmap* decoded = bitmap(id)) {
                 const SurfacePtr image = surfaceOf(*decoded);
-                savePng(image.get(), bitmapFolder + "/" + name + ".png");
+                savePng(image.get(), bitmapFolder + "/" + name + ".png", PngWriter::Pixels::Keep);
                 indexText += name + " 0 0 bitmap 0 0\n";
             }
         } else if (kind == uint8_t(CharacterKind::Sprite)) {
@@ -157,6 +188,7 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
                         saturated(height));
                 continue;
             }
+            if (!budgetImage(width, height, "sheet " + name)) continue;
             if (const SurfacePtr image = createImage(int(width), int(height))) {
                 const CanvasPtr canvas = createCanvas(image.get());
                 const Matrix m{s, 0, 0, s, -originX * s, -originY * s};

@@ -351,3 +351,111 @@ TEST(Images, BitmapsGetASurfaceOfTheirOwnForEachUse) {
     EXPECT_EQ(createImage(0, 5), nullptr);
     EXPECT_EQ(createImage(40000, 1), nullptr);
 }
+
+namespace {
+
+// A copy of a JPEG stream with `segment` (marker, length and body) put in
+// right after the start-of-image marker.
+ByteList withSegment(const ByteList& jpeg, const ByteList& segment) {
+    return concat({ByteList(jpeg.begin(), jpeg.begin() + 2), segment, ByteList(jpeg.begin() + 2, jpeg.end())});
+}
+
+// A marker segment: the marker, its length (the body's size plus two) and the body.
+ByteList segment(uint8_t marker, const ByteList& body) {
+    const size_t length = body.size() + 2;
+    return concat({ByteList{0xFF, marker, uint8_t(length >> 8), uint8_t(length)}, body});
+}
+
+// A DHT table: class and slot byte, sixteen counts, then as many symbols.
+ByteList huffmanTable(uint8_t classAndSlot, const std::vector<uint8_t>& counts) {
+    ByteList t = {classAndSlot};
+    size_t symbols = 0;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t n = i < int(counts.size()) ? counts[size_t(i)] : 0;
+        t.push_back(n);
+        symbols += n;
+    }
+    t.resize(t.size() + symbols, 0);
+    return t;
+}
+
+}  // namespace
+
+// The decoder trusts the segments that size its tables; a stream whose
+// segments lie about their contents never reaches it.
+TEST(JpegSegments, OnlyStreamsWhoseSegmentsHoldWhatTheySayAreDecoded) {
+    const ByteList jpeg = jpegImage(24, 16);
+    ASSERT_TRUE(jpegSegmentsSound(jpeg.data(), jpeg.size()));
+    ByteList cutShort = huffmanTable(0x00, {3});
+    cutShort.pop_back();
+    const struct {
+        const char* name;
+        ByteList stream;
+        bool sound;
+    } cases[] = {
+        {"a table of 256 symbols", withSegment(jpeg, segment(0xC4, huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 1}))),
+         true},
+        {"a table of 257 symbols", withSegment(jpeg, segment(0xC4, huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 2}))),
+         false},
+        {"tables shorter than their segment",
+         withSegment(jpeg, segment(0xC4, concat({huffmanTable(0x00, {1}), ByteList{0}}))), false},
+        {"a table past its segment", withSegment(jpeg, segment(0xC4, cutShort)), false},
+        {"a Huffman slot past the fourth", withSegment(jpeg, segment(0xC4, huffmanTable(0x04, {1}))), false},
+        {"a quantisation table of 16-bit values", withSegment(jpeg, segment(0xDB, concat({{0x11}, ByteList(128, 1)}))),
+         true},
+        {"a quantisation precision of 2", withSegment(jpeg, segment(0xDB, concat({{0x20}, ByteList(64, 1)}))), false},
+        {"a frame header longer than its components", withSegment(jpeg, segment(0xC0, {8, 0, 16, 0, 24, 1, 1, 0x11, 0, 0})),
+         false},
+        {"a scan header shorter than its components", withSegment(jpeg, segment(0xDA, {2, 1, 0, 0, 63, 0})), false},
+        {"a restart interval of three bytes", withSegment(jpeg, segment(0xDD, {0, 4, 0})), false},
+        {"a segment running past the end", concat({kSoi, ByteList{0xFF, 0xE0, 0x10, 0x00, 1, 2}}), false},
+        {"a comment of any bytes", withSegment(jpeg, segment(0xFE, {0xFF, 0xC4, 0xFF, 0xDA})), true},
+        {"not a JPEG", ByteList{0x89, 'P', 'N', 'G'}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(jpegSegmentsSound(c.stream.data(), c.stream.size()), c.sound) << c.name;
+        LogCapture log;
+        const auto decoded = decodeJpegBits(1, tagOf(21, withId(1, c.stream)), {});
+        if (!c.sound) {
+            EXPECT_EQ(decoded, nullptr) << c.name;
+            if (c.stream[0] == 0xFF) {
+                EXPECT_TRUE(log.contains("(corrupt JPEG segment)")) << c.name;
+            }
+        }
+    }
+    // The sound stream decodes to its size; the largest picture decoded is bounded.
+    const auto decoded = decodeJpegBits(1, tagOf(21, withId(1, jpeg)), {});
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->width, 24);
+    EXPECT_EQ(decoded->height, 16);
+}
+
+TEST(JpegSegments, TheHostileHuffmanTableIsRefused) {
+    for (const char* name : {"readers_jpeg_dht_overflow.min.bin", "jpeg_dht_overflow.swf"}) {
+        const auto path = hostileDir() / name;
+        SKIP_WITHOUT_FIXTURE(path);
+        const ByteList bytes = readFile(path);
+        size_t start = 0;
+        while (start + 1 < bytes.size() && !(bytes[start] == 0xFF && bytes[start + 1] == 0xD8)) ++start;
+        ASSERT_LT(start + 1, bytes.size()) << name;
+        EXPECT_FALSE(jpegSegmentsSound(bytes.data() + start, bytes.size() - start)) << name;
+    }
+}
+
+// Pictures larger than the bound are refused from their header, before any
+// pixel is decoded.
+TEST(Bitmaps, PicturesBeyondTheirBoundAreNotDecoded) {
+    // 8192 x 8192 pixels (2^26), declared in the headers of one row's data.
+    const ByteList lossless = losslessBody(1, 5, 8192, 8192, ByteList(4 * 8192, 0));
+    EXPECT_EQ(decodeLossless(tagOf(20, lossless)), nullptr);
+    ByteList big = jpegImage(8, 8);
+    for (size_t i = 2; i + 8 < big.size(); ++i)
+        if (big[i] == 0xFF && big[i + 1] == 0xC0) {
+            big[i + 5] = 0x20;  // height 8192
+            big[i + 7] = 0x20;  // width 8192
+            break;
+        }
+    LogCapture log;
+    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, big)), {}), nullptr);
+    EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (too large)"));
+}

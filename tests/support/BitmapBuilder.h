@@ -15,4 +15,7 @@ std::vector<uint8_t> losslessBody(uint16_t id, uint8_t format, uint16_t width, u
 // A DefineBitsLossless2 body of 32-bit pixels given as premultiplied ARGB words.
 std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height, const std::vector<uint32_t>& argb);
 
+// A baseline JPEG file of an RGB gradient, made by stb's encoder.
+std::vector<uint8_t> jpegImage(int width, int height);
+
 }  // namespace testsupport
