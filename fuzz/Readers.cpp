@@ -70,8 +70,8 @@ void readTexts(engine::TextRenderer& text) {
 void statics(const swfimport::Abc& abc) {
     for (const swfimport::Abc::Instance& instance : abc.instances) {
         std::string out;
-        for (const auto& [name, value] : abc.classStatics(abc.multinameNamespace(instance.name),
-                                                          abc.multinameName(instance.name)))
+        for (const auto& [name, value] : abc.classStatics(std::string(abc.multinameNamespace(instance.name)),
+                                                          std::string(abc.multinameName(instance.name))))
             swfimport::writeJsonValue(out, value);
     }
 }
@@ -88,10 +88,11 @@ void swfReaders(const uint8_t* data, size_t size, const std::string& folder) {
     if (!swf.load(std::vector<uint8_t>(data, data + size), error)) return;
     const swfimport::SwfIndex index = swfimport::indexSwf(swf);
     swfimport::writeSymbols(swf, index);
-    swfimport::decodeLevels(index, error);
+    const std::vector<swfimport::Abc> blocks = swfimport::parseBlocks(index.abcTags);
+    swfimport::decodeLevels(index, blocks, error);
     size_t skipped = 0;
-    swfimport::frameScriptsText(index.abcTags, skipped);
-    swfimport::writeGameTables(index, folder);
+    swfimport::frameScriptsText(blocks, skipped);
+    swfimport::writeGameTables(blocks, folder);
     const std::atomic<bool> noCancel{false};
     swfimport::convertSounds(index, folder, skipped, noCancel);
 }

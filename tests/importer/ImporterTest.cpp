@@ -216,7 +216,14 @@ TEST_F(ImporterRun, WritesTheFrameScriptsOfEveryBlock) {
 TEST_F(ImporterRun, WritesTheLevelsAndTheGameTables) {
     using namespace testsupport;
     AbcBuilder data;
-    data.addClass("DataManager", "dumoGame.data").staticConst("TILE_SIZE", data.intValue(32));
+    // One field computed from another, one that cannot be known.
+    data.addClass("DataManager", "dumoGame.data")
+        .staticConst("TILE_SIZE", data.intValue(32))
+        .staticSlot("HALF")
+        .staticSlot("SEED")
+        .staticInit(data.code()
+                        .findproperty("HALF").getlex("TILE_SIZE").pushbyte(2).op(0xA3).initproperty("HALF")
+                        .findproperty("SEED").getlex("Math").callproperty("random", 0).initproperty("SEED"));
     const auto bytes =
         SwfBuilder()
             .tag(defineBitsLossless(3, false, 5, 2, 1, {0, 0, 0, 1, 0, 0, 0, 2}))
@@ -225,10 +232,12 @@ TEST_F(ImporterRun, WritesTheLevelsAndTheGameTables) {
             .tag(doAbc2(data.build()))
             .showFrame()
             .build();
+    const LogCapture log;
     ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
     const fs::path game = fs::path(out()) / "dk2";
     EXPECT_EQ(readText(game / "levels.xml"), "<levels></levels>");
-    EXPECT_EQ(readText(game / "datamanager.json"), "{\n\"TILE_SIZE\": 32\n}\n");
+    EXPECT_EQ(readText(game / "datamanager.json"), "{\n\"HALF\": 16,\n\"TILE_SIZE\": 32\n}\n");
+    EXPECT_TRUE(log.contains("Import: game tables written (1 statements skipped)"));
     std::vector<fs::path> tables;
     for (const std::string& name : swfimport::gameTableNames()) tables.push_back(game / name);
     const JsonToolResult checked = checkWithJsonTool(tables);
