@@ -9,7 +9,9 @@
 namespace fuzzing {
 
 const std::string& scratchFolder() {
-    static const std::string folder = [] {
+    // Never destroyed: the handler that removes the folder at exit runs
+    // after the destructors of function-local statics.
+    static const std::string* folder = [] {
         const std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("ombrin-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
@@ -17,9 +19,9 @@ const std::string& scratchFolder() {
             std::error_code ignored;
             std::filesystem::remove_all(scratchFolder(), ignored);
         });
-        return path.string();
+        return new std::string(path.string());
     }();
-    return folder;
+    return *folder;
 }
 
 std::string scratchFolder(const std::string& name) {

@@ -1,6 +1,7 @@
 // read_hostile <reader> <file> <folder>: hands one file to one reader of
 // outside data, as the programs would, working in <folder>. Its exit status
-// is 0 whatever the reader made of the file; a fault ends it otherwise.
+// is 0 whatever the reader made of the file; a fault ends it otherwise. Its
+// last line gives the most memory it held ("peak <n> kB").
 //
 // Readers: "import" (the whole import as game dk2, then the engine reading
 // what it wrote), "bytecode" (the bytecode reader, frame scripts and class
@@ -21,6 +22,15 @@ namespace {
 std::vector<uint8_t> readAll(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The most memory this program held, from the kernel's high-water mark of
+// its own address space: what a parent held before the exec does not count.
+long peakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
 }
 
 }  // namespace
@@ -55,5 +65,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("%s: read %s\n", reader.c_str(), argv[2]);
+    std::printf("peak %ld kB\n", peakMemoryKb());
     return 0;
 }
