@@ -70,8 +70,12 @@ bool segmentFits(uint8_t marker, const uint8_t* body, size_t size) {
 }  // namespace
 
 bool jpegSegmentsSound(const uint8_t* data, size_t size) {
-    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return false;
-    size_t p = 2;
+    // The decoder, like the format, lets fill bytes stand before a marker,
+    // the first one included.
+    size_t p = 0;
+    while (p < size && data[p] == 0xFF) ++p;
+    if (p == 0 || p >= size || data[p] != 0xD8) return false;
+    ++p;
     while (p + 1 < size) {
         if (data[p] != 0xFF) {
             // Entropy-coded data of a scan runs up to the next marker; 0xFF 0x00
@@ -172,7 +176,7 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     int width = 0, height = 0, channels = 0;
     StbImage decoded;
     const char* reason = "too large";
-    if (jpeg && !jpegSegmentsSound(data.data(), data.size())) {
+    if (!data.empty() && data[0] == 0xFF && !jpegSegmentsSound(data.data(), data.size())) {
         reason = "corrupt JPEG segment";
     } else if (data.size() <= size_t(INT32_MAX)) {
         const int size = int(data.size());

@@ -30,8 +30,8 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
 // Whether a JPEG stream's marker segments are what their lengths say: the
 // Huffman tables of every DHT segment hold at most 256 symbols, and the DQT,
 // SOF, SOS and DRI segments are as long as their contents. The decoder trusts
-// these and writes out of bounds when they lie, so no JPEG data reaches it
-// unchecked.
+// these and writes out of bounds when they lie, so no data that it could take
+// for JPEG (data whose first byte is 0xFF) reaches it unchecked.
 bool jpegSegmentsSound(const uint8_t* data, size_t size);
 
 // A JPEG stream written as several SOI..EOI pieces (tables, then the image) as

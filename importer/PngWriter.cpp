@@ -150,7 +150,7 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
     const size_t count = size_t(width) * size_t(height);
     // Every byte is written below, so the buffer is not cleared first.
     known_.resize(count);
-    bool anyUnknown = false;
+    bool anyKnown = false, anyUnknown = false;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // Read before the write: in place, a pixel's bytes are its own.
@@ -165,6 +165,7 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
                 anyUnknown = true;
                 continue;
             }
+            anyKnown = true;
             const uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
             for (int i = 0; i < 3; ++i) {
                 if (a == 255) {
@@ -176,7 +177,8 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
             }
         }
     }
-    if (anyUnknown) {
+    // Colour bleeds only from visible pixels into transparent ones.
+    if (anyKnown && anyUnknown) {
         bleed(rgba, width, height);
         bleed(rgba, width, height);
     }

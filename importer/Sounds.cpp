@@ -144,8 +144,9 @@ bool isSafeSoundName(const std::string& name) {
 namespace {
 
 // Hands the samples to `sink` as each frame gives them, the seek and what
-// passes the sample count and `maxValues` left out.
-using SampleSink = std::function<void(const int16_t* values, size_t count)>;
+// passes the sample count and `maxValues` left out; the sink returns false
+// to stop the decoding.
+using SampleSink = std::function<bool(const int16_t* values, size_t count)>;
 bool decodeMp3(const uint8_t* data, size_t size, uint32_t sampleCount, size_t maxValues, const SampleSink& sink,
                int& rate, int& channels) {
     rate = channels = 0;
@@ -195,7 +196,7 @@ bool decodeMp3(const uint8_t* data, size_t size, uint32_t sampleCount, size_t ma
         samples += skipped;
         values = size_t(std::min<uint64_t>(values - skipped, keep));
         keep -= values;
-        if (values > 0) sink(samples, values);
+        if (values > 0 && !sink(samples, values)) break;
         if (keep == 0) break;
     }
     return channels != 0;
@@ -207,7 +208,10 @@ bool decodeMp3Sound(const uint8_t* data, size_t size, uint32_t sampleCount, size
                     std::vector<int16_t>& pcm, int& rate, int& channels) {
     pcm.clear();
     return decodeMp3(data, size, sampleCount, maxValues,
-                     [&](const int16_t* values, size_t count) { pcm.insert(pcm.end(), values, values + count); },
+                     [&](const int16_t* values, size_t count) {
+                         pcm.insert(pcm.end(), values, values + count);
+                         return true;
+                     },
                      rate, channels);
 }
 
@@ -274,7 +278,11 @@ size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_
         bool decoded = false;
         if (coding == kCodingMp3) {
             decoded = decodeMp3(data, size, readU32(tag.data + 3), cap,
-                                [&](const int16_t* values, size_t count) { wav.append(values, count); }, rate, channels);
+                                [&](const int16_t* values, size_t count) {
+                                    wav.append(values, count);
+                                    return !cancel;
+                                },
+                                rate, channels);
         } else if (coding == kCodingRaw || coding == kCodingRawLittleEndian) {
             const bool sixteenBit = format & 0x02;
             channels = 1 + (format & 0x01);
@@ -284,6 +292,7 @@ size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_
             wav.append(pcm.data(), pcm.size());
             decoded = true;
         }
+        if (cancel) break;
         if (!decoded || wav.written() == 0) {
             SDL_Log("Import: sound %s not converted (format %d)", name.c_str(), coding);
             ++skipped;

@@ -25,8 +25,8 @@ struct SoundLimits {
 // returns how many were written; `skipped` counts those that could not be
 // (other codings, undecodable data, unsafe names, failed writes, the limit
 // of all sounds reached). A sound exported under two names is written twice.
-// A sound longer than its share is cut, with a log line. Stops before the
-// next sound once `cancel` is set.
+// A sound longer than its share is cut, with a log line. Stops, within the
+// sound it is decoding, once `cancel` is set.
 size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_t& skipped,
                      const std::atomic<bool>& cancel, const SoundLimits& limits = {});
 

@@ -61,15 +61,17 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
         return;
     }
     // The damaged file is kept out of the way of the next save, and what
-    // stands whole in it carries on.
+    // stands whole in it carries on, saved at once in its place.
     salvageJsonObject(content, root);
     const std::string kept = keepDamaged(file);
-    if (kept.empty())
+    if (kept.empty()) {
         SDL_Log("Save %s is damaged and cannot be kept aside (%s); %zu entries read from it", file.c_str(),
                 SDL_GetError(), root.members.size());
-    else
-        SDL_Log("Save %s is damaged; kept as %s, %zu entries read from it", file.c_str(), kept.c_str(),
-                root.members.size());
+        return;
+    }
+    SDL_Log("Save %s is damaged; kept as %s, %zu entries read from it", file.c_str(), kept.c_str(),
+            root.members.size());
+    if (!root.members.empty()) save();
 }
 
 bool SaveFile::save() {

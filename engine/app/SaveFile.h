@@ -20,7 +20,8 @@ public:
     // Loads the document; a missing file gives an empty one. A damaged file
     // is moved aside to "<file>.damaged" (or "-2", "-3" and so on after it),
     // so that no save replaces it, and the document keeps the top-level
-    // members that stand whole in it; both are logged.
+    // members that stand whole in it, saved at once under the file's name
+    // when there are any; both are logged.
     explicit SaveFile(std::string name);
 
     // True when the document is on disk under its final name.

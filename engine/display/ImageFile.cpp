@@ -19,7 +19,7 @@ SDL_Surface* loadImageSurface(const std::string& path) {
         return nullptr;
     }
     const auto* data = static_cast<const stbi_uc*>(bytes);
-    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8 && !swfimport::jpegSegmentsSound(data, size)) {
+    if (size >= 1 && data[0] == 0xFF && !swfimport::jpegSegmentsSound(data, size)) {
         SDL_free(bytes);
         SDL_SetError("corrupt JPEG segment");
         return nullptr;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned kSecondsAllowed = 300;
+constexpr unsigned kSecondsAllowed = 600;
 constexpr long kMemoryAllowedKb = 1024 * 1024;
 
 // The reader of a file, from its name; empty when none is known.

@@ -352,35 +352,6 @@ TEST(Images, BitmapsGetASurfaceOfTheirOwnForEachUse) {
     EXPECT_EQ(createImage(40000, 1), nullptr);
 }
 
-namespace {
-
-// A copy of a JPEG stream with `segment` (marker, length and body) put in
-// right after the start-of-image marker.
-ByteList withSegment(const ByteList& jpeg, const ByteList& segment) {
-    return concat({ByteList(jpeg.begin(), jpeg.begin() + 2), segment, ByteList(jpeg.begin() + 2, jpeg.end())});
-}
-
-// A marker segment: the marker, its length (the body's size plus two) and the body.
-ByteList segment(uint8_t marker, const ByteList& body) {
-    const size_t length = body.size() + 2;
-    return concat({ByteList{0xFF, marker, uint8_t(length >> 8), uint8_t(length)}, body});
-}
-
-// A DHT table: class and slot byte, sixteen counts, then as many symbols.
-ByteList huffmanTable(uint8_t classAndSlot, const std::vector<uint8_t>& counts) {
-    ByteList t = {classAndSlot};
-    size_t symbols = 0;
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t n = i < int(counts.size()) ? counts[size_t(i)] : 0;
-        t.push_back(n);
-        symbols += n;
-    }
-    t.resize(t.size() + symbols, 0);
-    return t;
-}
-
-}  // namespace
-
 // The decoder trusts the segments that size its tables; a stream whose
 // segments lie about their contents never reaches it.
 TEST(JpegSegments, OnlyStreamsWhoseSegmentsHoldWhatTheySayAreDecoded) {
@@ -388,28 +359,32 @@ TEST(JpegSegments, OnlyStreamsWhoseSegmentsHoldWhatTheySayAreDecoded) {
     ASSERT_TRUE(jpegSegmentsSound(jpeg.data(), jpeg.size()));
     ByteList cutShort = huffmanTable(0x00, {3});
     cutShort.pop_back();
+    const ByteList full = huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 1});
+    const ByteList overfull = huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 2});
     const struct {
         const char* name;
         ByteList stream;
         bool sound;
     } cases[] = {
-        {"a table of 256 symbols", withSegment(jpeg, segment(0xC4, huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 1}))),
-         true},
-        {"a table of 257 symbols", withSegment(jpeg, segment(0xC4, huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 2}))),
-         false},
+        {"a table of 256 symbols", withJpegSegment(jpeg, jpegSegment(0xC4, full)), true},
+        {"a table of 257 symbols", withJpegSegment(jpeg, jpegSegment(0xC4, overfull)), false},
         {"tables shorter than their segment",
-         withSegment(jpeg, segment(0xC4, concat({huffmanTable(0x00, {1}), ByteList{0}}))), false},
-        {"a table past its segment", withSegment(jpeg, segment(0xC4, cutShort)), false},
-        {"a Huffman slot past the fourth", withSegment(jpeg, segment(0xC4, huffmanTable(0x04, {1}))), false},
-        {"a quantisation table of 16-bit values", withSegment(jpeg, segment(0xDB, concat({{0x11}, ByteList(128, 1)}))),
-         true},
-        {"a quantisation precision of 2", withSegment(jpeg, segment(0xDB, concat({{0x20}, ByteList(64, 1)}))), false},
-        {"a frame header longer than its components", withSegment(jpeg, segment(0xC0, {8, 0, 16, 0, 24, 1, 1, 0x11, 0, 0})),
-         false},
-        {"a scan header shorter than its components", withSegment(jpeg, segment(0xDA, {2, 1, 0, 0, 63, 0})), false},
-        {"a restart interval of three bytes", withSegment(jpeg, segment(0xDD, {0, 4, 0})), false},
+         withJpegSegment(jpeg, jpegSegment(0xC4, concat({huffmanTable(0x00, {1}), ByteList{0}}))), false},
+        {"a table past its segment", withJpegSegment(jpeg, jpegSegment(0xC4, cutShort)), false},
+        {"a Huffman slot past the fourth", withJpegSegment(jpeg, jpegSegment(0xC4, huffmanTable(0x04, {1}))), false},
+        {"a quantisation table of 16-bit values",
+         withJpegSegment(jpeg, jpegSegment(0xDB, concat({{0x11}, ByteList(128, 1)}))), true},
+        {"a quantisation precision of 2", withJpegSegment(jpeg, jpegSegment(0xDB, concat({{0x20}, ByteList(64, 1)}))), false},
+        {"a frame header longer than its components",
+         withJpegSegment(jpeg, jpegSegment(0xC0, {8, 0, 16, 0, 24, 1, 1, 0x11, 0, 0})), false},
+        {"a scan header shorter than its components", withJpegSegment(jpeg, jpegSegment(0xDA, {2, 1, 0, 0, 63, 0})), false},
+        {"a restart interval of three bytes", withJpegSegment(jpeg, jpegSegment(0xDD, {0, 4, 0})), false},
         {"a segment running past the end", concat({kSoi, ByteList{0xFF, 0xE0, 0x10, 0x00, 1, 2}}), false},
-        {"a comment of any bytes", withSegment(jpeg, segment(0xFE, {0xFF, 0xC4, 0xFF, 0xDA})), true},
+        {"a comment of any bytes", withJpegSegment(jpeg, jpegSegment(0xFE, {0xFF, 0xC4, 0xFF, 0xDA})), true},
+        // Fill bytes before the start-of-image marker: the decoder takes the stream as JPEG all the same.
+        {"fill bytes first", concat({{0xFF, 0xFF}, jpeg}), true},
+        {"fill bytes before a table of 257 symbols",
+         concat({{0xFF, 0xFF}, withJpegSegment(jpeg, jpegSegment(0xC4, overfull))}), false},
         {"not a JPEG", ByteList{0x89, 'P', 'N', 'G'}, false},
     };
     for (const auto& c : cases) {

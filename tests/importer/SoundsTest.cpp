@@ -180,7 +180,7 @@ TEST(ConvertSounds, LongSoundsAreCutAndAllSoundsTogetherAreBounded) {
         EXPECT_TRUE(log.contains(line)) << line;
 }
 
-TEST(ConvertSounds, ACancelStopsBeforeTheNextSound) {
+TEST(ConvertSounds, ACancelStopsTheConversion) {
     SwfBuilder b;
     b.tag(defineSound(1, soundFormat(3, 0, false, false), 1, {0x80})).tag(symbolClass({{1, "A"}, {1, "B"}}));
     const IndexedSwf l = indexedSwf(b.build());

@@ -34,4 +34,30 @@ std::vector<uint8_t> jpegImage(int width, int height) {
     return out;
 }
 
+std::vector<uint8_t> jpegSegment(uint8_t marker, const std::vector<uint8_t>& body) {
+    const size_t length = body.size() + 2;
+    std::vector<uint8_t> out = {0xFF, marker, uint8_t(length >> 8), uint8_t(length)};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+std::vector<uint8_t> withJpegSegment(const std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& segment) {
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), segment.begin(), segment.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+std::vector<uint8_t> huffmanTable(uint8_t classAndSlot, const std::vector<uint8_t>& counts) {
+    std::vector<uint8_t> table = {classAndSlot};
+    size_t symbols = 0;
+    for (size_t i = 0; i < 16; ++i) {
+        const uint8_t n = i < counts.size() ? counts[i] : 0;
+        table.push_back(n);
+        symbols += n;
+    }
+    table.resize(table.size() + symbols, 0);
+    return table;
+}
+
 }  // namespace testsupport

@@ -95,6 +95,11 @@ TEST_F(SaveFiles, ADamagedFileIsKeptAsideAndWhatStandsWholeInItCarriesOn) {
         EXPECT_EQ(save.root.type, JsonType::Object);
         EXPECT_EQ(writeJson(save.root), c.kept);
         EXPECT_EQ(readText(kept), c.text);
+        // What was read stands in the file's place at once.
+        EXPECT_EQ(fs::exists(file("Game_2")), entries > 0);
+        if (entries > 0) {
+            EXPECT_EQ(readText(file("Game_2")), c.kept);
+        }
         save.set("v", JsonValue::fromNumber(1));
         ASSERT_TRUE(save.save());
         EXPECT_EQ(readText(kept), c.text) << "the next save leaves the damaged file alone";
