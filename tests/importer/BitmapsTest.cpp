@@ -361,6 +361,15 @@ TEST(JpegSegments, OnlyStreamsWhoseSegmentsHoldWhatTheySayAreDecoded) {
     cutShort.pop_back();
     const ByteList full = huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 1});
     const ByteList overfull = huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 2});
+    // A copy of the stream with one byte of the body of its first `marker` segment changed.
+    const auto patched = [&jpeg](uint8_t marker, size_t at, uint8_t value) {
+        ByteList out = jpeg;
+        size_t p = 2;
+        while (p + 3 < out.size() && out[p] == 0xFF && out[p + 1] != marker) p += 2 + (size_t(out[p + 2]) << 8 | out[p + 3]);
+        EXPECT_LT(p + 4 + at, out.size()) << "no segment " << int(marker);
+        if (p + 4 + at < out.size()) out[p + 4 + at] = value;
+        return out;
+    };
     const struct {
         const char* name;
         ByteList stream;
@@ -385,6 +394,9 @@ TEST(JpegSegments, OnlyStreamsWhoseSegmentsHoldWhatTheySayAreDecoded) {
         {"fill bytes first", concat({{0xFF, 0xFF}, jpeg}), true},
         {"fill bytes before a table of 257 symbols",
          concat({{0xFF, 0xFF}, withJpegSegment(jpeg, jpegSegment(0xC4, overfull))}), false},
+        // The decoder never clears its tables: one that no segment defined holds whatever lay in memory.
+        {"a scan naming a Huffman table never defined", patched(0xDA, 2, 0x22), false},
+        {"a frame naming a quantisation table never defined", patched(0xC0, 8, 3), false},
         {"not a JPEG", ByteList{0x89, 'P', 'N', 'G'}, false},
     };
     for (const auto& c : cases) {
