@@ -446,3 +446,43 @@ TEST(Bitmaps, PicturesBeyondTheirBoundAreNotDecoded) {
     EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, big)), {}), nullptr);
     EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (too large)"));
 }
+
+// A scan whose every block raises the DC coefficient by the most one
+// difference can carry: over thousands of blocks the decoder's running sum,
+// times the quantisation step, passes what an int holds. The picture is
+// nonsense, but it is a picture and nothing else happens.
+TEST(JpegSegments, DcSumsPastAnIntGiveAPicture) {
+    constexpr int kSide = 520;  // 65 x 65 blocks
+    const ByteList quantisation = concat({{0x00}, ByteList(64, 255)});
+    const ByteList frame = {8, kSide >> 8, kSide & 0xFF, kSide >> 8, kSide & 0xFF, 1, 1, 0x11, 0};
+    // DC table 0: difference size 11 only, coded "0"; AC table 0: end of block only, coded "0".
+    ByteList dc = huffmanTable(0x00, {1});
+    dc.back() = 11;
+    const ByteList huffman = concat({dc, huffmanTable(0x10, {1})});
+    const ByteList scan = {1, 1, 0x00, 0, 63, 0};
+    ByteList entropy;
+    uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](uint32_t value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            bits = bits << 1 | ((value >> i) & 1);
+            if (++count % 8 == 0) {
+                entropy.push_back(uint8_t(bits));
+                if (uint8_t(bits) == 0xFF) entropy.push_back(0x00);
+            }
+        }
+    };
+    for (int block = 0; block < (kSide / 8) * (kSide / 8); ++block) {
+        put(0, 1);       // difference of size 11
+        put(0x7FF, 11);  // +2047
+        put(0, 1);       // end of block
+    }
+    put(0xFF, (8 - count % 8) % 8);  // padding with ones
+    const ByteList stream = concat({kSoi, jpegSegment(0xDB, quantisation), jpegSegment(0xC0, frame),
+                                    jpegSegment(0xC4, huffman), jpegSegment(0xDA, scan), entropy, kEoi});
+    ASSERT_TRUE(jpegSegmentsSound(stream.data(), stream.size()));
+    const auto decoded = decodeJpegBits(1, tagOf(21, withId(1, stream)), {});
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->width, kSide);
+    EXPECT_EQ(decoded->height, kSide);
+}
