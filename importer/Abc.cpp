@@ -1,6 +1,14 @@
 #include "Abc.h"
 
 namespace swfimport {
+
+AbcValue::AbcValue() = default;
+AbcValue::AbcValue(const AbcValue&) = default;
+AbcValue::AbcValue(AbcValue&&) noexcept = default;
+AbcValue& AbcValue::operator=(const AbcValue&) = default;
+AbcValue& AbcValue::operator=(AbcValue&&) noexcept = default;
+AbcValue::~AbcValue() = default;
+
 namespace {
 
 // The fewest bytes each record can take, so that a count can be checked

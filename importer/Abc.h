@@ -29,6 +29,15 @@ struct AbcValue {
     std::string text;
     std::vector<AbcValue> items;                             // array elements
     std::vector<std::pair<std::string, AbcValue>> members;  // object members, in insertion order
+
+    // Defined where the type is complete: a pair holding the type itself
+    // cannot be completed inside its own definition (clang rejects it).
+    AbcValue();
+    AbcValue(const AbcValue&);
+    AbcValue(AbcValue&&) noexcept;
+    AbcValue& operator=(const AbcValue&);
+    AbcValue& operator=(AbcValue&&) noexcept;
+    ~AbcValue();
 };
 
 // One value on the frame-script tracer's symbolic stack.

@@ -3,6 +3,7 @@
 // shared tables and with an alpha plane), PNG and GIF in the JPEG tags, and the
 // lossless formats.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,11 @@
 
 namespace swfimport {
 
+// The largest bitmap decoded, in pixels: 2^25, a square of 5792 pixels a
+// side. No game's picture comes near it, and a file cannot make the decoders
+// fill gigabytes from a few bytes of data.
+constexpr uint64_t kMaxBitmapPixels = uint64_t(1) << 25;
+
 // DefineBitsLossless (20) and DefineBitsLossless2 (36): colour-mapped, 15-bit
 // and 32-bit pixels. Null when the body is short or holds too few pixels.
 std::unique_ptr<Bitmap> decodeLossless(const Tag& tag);
@@ -20,6 +26,13 @@ std::unique_ptr<Bitmap> decodeLossless(const Tag& tag);
 // DefineBitsJPEG3 (35) and DefineBitsJPEG4 (90). Null, with a log line naming
 // `id`, when the image data cannot be decoded.
 std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables);
+
+// Whether a JPEG stream's marker segments are what their lengths say: the
+// Huffman tables of every DHT segment hold at most 256 symbols, and the DQT,
+// SOF, SOS and DRI segments are as long as their contents. The decoder trusts
+// these and writes out of bounds when they lie, so no data that it could take
+// for JPEG (data whose first byte is 0xFF) reaches it unchecked.
+bool jpegSegmentsSound(const uint8_t* data, size_t size);
 
 // A JPEG stream written as several SOI..EOI pieces (tables, then the image) as
 // one: every end-of-image marker followed by a start-of-image marker between

@@ -112,7 +112,7 @@ FontRecord readFont(uint16_t id, const Tag& tag) {
     return font;
 }
 
-GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit, int pageWidth) {
+GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit, int pageWidth, int maxHeight) {
     GlyphPage page;
     page.width = pageWidth;
     page.cells.resize(glyphs.size());
@@ -133,7 +133,7 @@ GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit
         // alone must keep the page within the largest image.
         const float spanX = x1 - x0, spanY = y1 - y0;
         bool fits = !extent.empty() && 1 + spanX + 3 <= float(pageWidth) &&
-                    1 + spanY + 2 + 1 <= float(kMaxGlyphPageHeight);
+                    1 + spanY + 2 + 1 <= float(maxHeight);
         if (fits) {
             const int glyphWidth = int(spanX), cellHeight = int(spanY) + 2;
             int cellX = x, cellY = y, height = rowHeight;
@@ -143,7 +143,7 @@ GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit
                 height = 0;
             }
             height = std::max(height, cellHeight);
-            fits = int64_t(cellY) + height + 1 <= kMaxGlyphPageHeight;
+            fits = int64_t(cellY) + height + 1 <= maxHeight;
             if (fits) {
                 GlyphCell& cell = page.cells[i];
                 cell.x = cellX;
@@ -178,43 +178,76 @@ std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page
            ", \"leading\": " + formatNumber(font.leading * toEm) + ", \"glyphs\": [" + joined(glyphs, ",") + "]}";
 }
 
-bool Rasterizer::writeFonts(const std::string& gameFolder, int scale) { return impl_->writeFonts(gameFolder, scale); }
+bool Rasterizer::writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress) {
+    return impl_->writeFonts(gameFolder, scale, progress);
+}
 
-bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale) {
+bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress) {
     const std::string pages = gameFolder + "/fonts/" + std::to_string(scale) + "x";
     SDL_CreateDirectory((gameFolder + "/fonts").c_str());
     SDL_CreateDirectory(pages.c_str());
     std::vector<std::string> fonts, texts, edits;
+    // Room for the entries once the frame of the file is written.
+    size_t room = maxTextJsonSize > 128 ? maxTextJsonSize - 128 : 0;
+    size_t leftOut = 0;
+    const auto keep = [&](std::vector<std::string>& list, std::string entry) {
+        if (entry.size() + 2 > room) {
+            ++leftOut;
+            return;
+        }
+        room -= entry.size() + 2;
+        list.push_back(std::move(entry));
+    };
 
+    std::vector<std::pair<uint16_t, const Tag*>> items;
     for (const auto& [id, kind] : index.kinds) {
         const auto found = index.tags.find(id);
         if (found == index.tags.end()) continue;
-        const Tag& tag = found->second;
+        if (kind == uint8_t(CharacterKind::Font) || kind == uint8_t(CharacterKind::StaticText) ||
+            kind == uint8_t(CharacterKind::EditText))
+            items.emplace_back(id, &found->second);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (progress && !progress(i, items.size())) return false;
+        const auto [id, tagPointer] = items[i];
+        const Tag& tag = *tagPointer;
+        const uint8_t kind = kindOf(id);
         if (kind == uint8_t(CharacterKind::Font)) {
             if ((tag.code != kDefineFont2 && tag.code != kDefineFont3) || tag.length <= 6) continue;
             FontRecord font = readFont(id, tag);
             const float k = float(kTextEm) * float(scale) * 20 / float(font.em);
-            GlyphPage page = layoutGlyphs(id, std::move(font.glyphs), k / 20, 1024 * scale);
-            if (const SurfacePtr image = createImage(page.width, page.height)) {
-                const CanvasPtr canvas = createCanvas(image.get());
-                for (GlyphCell& cell : page.cells) {
-                    if (cell.width <= 0) continue;
-                    const Matrix m{k, 0, 0, k, float(cell.x) + cell.originX, float(cell.y) + cell.originY};
-                    fillShape(canvas.get(), glyphShape(std::move(cell.edges)), m, Cxform{});
+            // A page is kept within the bound of one image, and glyphs that
+            // would make it taller are left out.
+            const int pageWidth = 1024 * scale;
+            const int pageHeight = int(std::min<uint64_t>(kMaxGlyphPageHeight, images.limits().perImage / pageWidth));
+            GlyphPage page = layoutGlyphs(id, std::move(font.glyphs), k / 20, pageWidth, pageHeight);
+            if (budgetImage(page.width, page.height, "glyph page of font " + std::to_string(id))) {
+                if (const SurfacePtr image = createImage(page.width, page.height)) {
+                    const CanvasPtr canvas = createCanvas(image.get());
+                    for (GlyphCell& cell : page.cells) {
+                        if (cell.width <= 0) continue;
+                        const Matrix m{k, 0, 0, k, float(cell.x) + cell.originX, float(cell.y) + cell.originY};
+                        fillShape(canvas.get(), glyphShape(std::move(cell.edges)), m, Cxform{});
+                    }
+                    savePng(image.get(), pages + "/" + std::to_string(id) + ".png");
+                } else {
+                    SDL_Log("Import: glyph page of font %u could not be made (%dx%d)", unsigned(id), page.width,
+                            page.height);
                 }
-                savePng(image.get(), pages + "/" + std::to_string(id) + ".png");
             } else {
-                SDL_Log("Import: glyph page of font %u could not be made (%dx%d)", unsigned(id), page.width,
-                        page.height);
+                page.cells.assign(page.cells.size(), GlyphCell{});
             }
-            fonts.push_back(fontEntry(id, font, page));
+            keep(fonts, fontEntry(id, font, page));
         } else if (kind == uint8_t(CharacterKind::StaticText)) {
             if ((tag.code == kDefineText || tag.code == kDefineText2) && tag.length > 4)
-                texts.push_back(staticTextEntry(id, tag));
-        } else if (kind == uint8_t(CharacterKind::EditText)) {
-            if (tag.code == kDefineEditText && tag.length > 4) edits.push_back(editTextEntry(id, tag));
+                keep(texts, staticTextEntry(id, tag));
+        } else if (tag.code == kDefineEditText && tag.length > 4) {
+            keep(edits, editTextEntry(id, tag));
         }
     }
+    if (leftOut > 0)
+        SDL_Log("Import: %zu fonts and texts left out of text.json, which would pass %zu bytes", leftOut,
+                maxTextJsonSize);
 
     std::string text = "{\n\"em\": ";
     text += std::to_string(kTextEm) + ", \"scale\": " + std::to_string(scale) + ",\n\"fonts\": {\n" +

@@ -4,6 +4,7 @@
 // em), and text.json describes the fonts, the static texts and the text
 // fields of the movie.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ namespace swfimport {
 constexpr int kTextEm = 64;
 // Cairo's largest image side.
 constexpr int kMaxGlyphPageHeight = 32767;
+// The largest text.json written, as the game program reads none larger: a
+// game's texts take a small part of it.
+constexpr size_t kMaxTextJsonSize = size_t(8) << 20;
 
 // One glyph's place in its page, in page pixels; all zero for a glyph
 // without edges, which takes no room.
@@ -52,12 +56,13 @@ struct GlyphPage {
 
 // Lays the glyphs out row by row, one pixel apart, from (1, 1). `unit` is
 // page pixels per font unit. A glyph too wide for the page, or one that would
-// make the page taller than kMaxGlyphPageHeight, keeps an empty cell and is
-// logged.
-GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit, int pageWidth);
+// make the page taller than `maxHeight`, keeps an empty cell and is logged.
+GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit, int pageWidth,
+                       int maxHeight = kMaxGlyphPageHeight);
 
 // The entries of text.json, each a quoted character id, a colon and an object.
 std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page);
+// A static text's entry stops growing once it is larger than kMaxTextJsonSize.
 std::string staticTextEntry(uint16_t id, const Tag& tag);
 std::string editTextEntry(uint16_t id, const Tag& tag);
 

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include <SDL3/SDL.h>
 
 #include "FrameScripts.h"
 #include "GameTables.h"
+#include "ImportFolder.h"
 #include "Levels.h"
 #include "Rasterizer.h"
 #include "Sounds.h"
@@ -28,7 +30,16 @@ constexpr Sint64 kMaxFileSize = Sint64(1) << 30;
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     SDL_PathInfo info;
-    if (SDL_GetPathInfo(path.c_str(), &info) && info.size > Uint64(kMaxFileSize)) {
+    if (!SDL_GetPathInfo(path.c_str(), &info)) {
+        error = std::string("cannot read the file: ") + SDL_GetError();
+        return false;
+    }
+    // Opening a pipe or a device would wait for a writer, or read for ever.
+    if (info.type != SDL_PATHTYPE_FILE) {
+        error = "cannot read the file: not a regular file";
+        return false;
+    }
+    if (info.size > Uint64(kMaxFileSize)) {
         error = "cannot read the file: the file is too large";
         return false;
     }
@@ -94,41 +105,6 @@ void saveText(const std::string& path, const std::string& text) {
     SDL_SaveFile(path.c_str(), text.data(), text.size());
 }
 
-// A game counts as imported once its symbols.bin exists, so the file is
-// written under a temporary name and moved into place only when the whole
-// import has succeeded; a failed or cancelled import leaves no trace of it.
-class PendingSymbols {
-public:
-    explicit PendingSymbols(const std::string& folder)
-        : temporary_(folder + "/symbols.bin.tmp"), final_(folder + "/symbols.bin") {}
-    ~PendingSymbols() {
-        if (written_) SDL_RemovePath(temporary_.c_str());
-    }
-    PendingSymbols(const PendingSymbols&) = delete;
-    PendingSymbols& operator=(const PendingSymbols&) = delete;
-
-    bool write(const std::vector<uint8_t>& bytes) {
-        written_ = SDL_SaveFile(temporary_.c_str(), bytes.data(), bytes.size());
-        return written_;
-    }
-
-    bool commit() {
-        if (!SDL_RenamePath(temporary_.c_str(), final_.c_str())) return false;
-        written_ = false;
-        return true;
-    }
-
-private:
-    std::string temporary_;
-    std::string final_;
-    bool written_ = false;
-};
-
-bool symbolsError(std::string& error) {
-    error = std::string("cannot write symbols.bin: ") + SDL_GetError();
-    return false;
-}
-
 }  // namespace
 
 void reportProgress(const ProgressCallback& progress, float fraction, const std::string& text) {
@@ -137,6 +113,24 @@ void reportProgress(const ProgressCallback& progress, float fraction, const std:
 
 bool Importer::run(const std::string& swfPath, const std::string& outDir, const ProgressCallback& progress,
                    const std::string& gameId) {
+    // Memory may run out on a huge file; the import then fails, and the
+    // program that runs it goes on.
+    try {
+        return runSteps(swfPath, outDir, progress, gameId);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+        return false;
+    }
+}
+
+bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, const ProgressCallback& progress,
+                        const std::string& gameId) {
+    const auto cancelled = [this] {
+        if (!cancel) return false;
+        error = "cancelled";
+        return true;
+    };
+
     reportProgress(progress, 0.0f, "Reading file");
     std::vector<uint8_t> file;
     if (!readWholeFile(swfPath, file, error)) return false;
@@ -150,22 +144,27 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     const SupportedGame* row = identify(digest, width, height, gameId, error);
     if (!row) return false;
     game = row->id;
-    const std::string folder = outDir + "/" + game;
-    if (!SDL_CreateDirectory(folder.c_str())) {
-        error = "cannot create " + folder + ": " + SDL_GetError();
+    const std::string gameFolder = outDir + "/" + game;
+    // Everything is written beside the game's folder and swapped in at the
+    // end, so that the previous import stays whole until then.
+    ImportFolder staged(gameFolder);
+    if (!staged.create()) {
+        error = "cannot create " + gameFolder + ": " + SDL_GetError();
         return false;
     }
+    const std::string& folder = staged.path();
 
     reportProgress(progress, 0.1f, "Reading characters");
     const SwfIndex index = indexSwf(swf);
-    if (cancel) {
-        error = "cancelled";
-        return false;
-    }
+    if (cancelled()) return false;
 
     reportProgress(progress, 0.2f, "Converting timelines");
-    PendingSymbols symbols(folder);
-    if (!symbols.write(writeSymbols(swf, index))) return symbolsError(error);
+    const std::vector<uint8_t> symbols = writeSymbols(swf, index);
+    if (!SDL_SaveFile((folder + "/symbols.bin").c_str(), symbols.data(), symbols.size())) {
+        error = std::string("cannot write symbols.bin: ") + SDL_GetError();
+        return false;
+    }
+    if (cancelled()) return false;
 
     // Every reader of the bytecode works from one parse of its blocks.
     const std::vector<Abc> blocks = parseBlocks(index.abcTags);
@@ -175,19 +174,23 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     const std::string levels = decodeLevels(index, blocks, levelsError);
     if (!levels.empty()) saveText(folder + "/levels.xml", levels);
     else SDL_Log("Import: no levels.xml (%s)", levelsError.c_str());
+    if (cancelled()) return false;
 
     reportProgress(progress, 0.42f, "Reading game tables");
     const size_t fieldsLeftOut = writeGameTables(blocks, folder);
     SDL_Log("Import: game tables written (%zu statements skipped)", fieldsLeftOut);
+    if (cancelled()) return false;
 
     reportProgress(progress, 0.43f, "Converting frame scripts");
     size_t skippedStatements = 0;
     saveText(folder + "/framescripts.txt", frameScriptsText(blocks, skippedStatements));
     SDL_Log("Import: frame scripts converted (%zu statements skipped)", skippedStatements);
+    if (cancelled()) return false;
 
     reportProgress(progress, 0.44f, "Converting sounds");
     size_t soundsSkipped = 0;
-    const size_t soundsConverted = convertSounds(index, folder, soundsSkipped);
+    const size_t soundsConverted = convertSounds(index, folder, soundsSkipped, cancel);
+    if (cancelled()) return false;
     SDL_Log("Import: %zu sounds converted, %zu skipped", soundsConverted, soundsSkipped);
 
     Rasterizer rasterizer(swf, index);
@@ -201,6 +204,7 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
         error = cancel ? "cancelled" : "could not write the shapes";
         return false;
     }
+    if (cancelled()) return false;
 
     const std::vector<std::string> sheetClasses = sheetClassList(game);
     if (!sheetClasses.empty()) {
@@ -213,16 +217,21 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
             error = cancel ? "cancelled" : "could not write the sheets";
             return false;
         }
+        if (cancelled()) return false;
     }
 
     reportProgress(progress, 0.99f, "Drawing fonts");
-    if (!rasterizer.writeFonts(folder, kScale)) {
-        error = "could not write the fonts";
+    if (!rasterizer.writeFonts(folder, kScale, [&](size_t, size_t) { return !cancel; })) {
+        error = cancel ? "cancelled" : "could not write the fonts";
         return false;
     }
 
     saveText(folder + "/manifest.json", manifestText(game, digest, width, height, swf.frameRate));
-    if (!symbols.commit()) return symbolsError(error);
+    if (cancelled()) return false;
+    if (!staged.commit()) {
+        error = "cannot replace " + gameFolder + ": " + SDL_GetError();
+        return false;
+    }
     reportProgress(progress, 1.0f, "Done");
     return true;
 }

@@ -33,7 +33,8 @@ std::vector<std::string> sheetClassList(const std::string& gameId);
 void reportProgress(const ProgressCallback& progress, float fraction, const std::string& text);
 
 // One import. The owner value-initialises it, may set `cancel` from any
-// thread while `run` works, and reads `game` and `error` afterwards.
+// thread while `run` works, and reads `game` and `error` afterwards. A cancel
+// is seen within every long step, and a cancelled run fails ("cancelled").
 struct Importer {
     std::atomic<bool> cancel{false};
     std::string error;  // why `run` returned false
@@ -41,9 +42,16 @@ struct Importer {
 
     // True when the asset directory is complete. `gameId` is the game the
     // caller expects, or empty; only then may a copy whose digest is unknown
-    // be accepted by its stage size.
+    // be accepted by its stage size. The new directory replaces the game's
+    // folder only when complete: after a failure, a cancel, or a run cut
+    // short by the end of the program, the previous import is still whole.
+    // Running out of memory fails the import ("out of memory").
     bool run(const std::string& swfPath, const std::string& outDir, const ProgressCallback& progress,
              const std::string& gameId);
+
+private:
+    bool runSteps(const std::string& swfPath, const std::string& outDir, const ProgressCallback& progress,
+                  const std::string& gameId);
 };
 
 }  // namespace swfimport

@@ -5,38 +5,85 @@
 #include <cstring>
 
 #include <SDL3/SDL.h>
-#include <stb_image_write.h>
+#include <zlib.h>
 
 namespace swfimport {
 namespace {
 
 // The "up" filter for every row: art is mostly flat colour and transparency
-// repeated from row to row. With the run-length compression behind it, files
-// come out within a few percent of stb's choice of a filter per row, which
-// costs five trial encodings of every row, and a quarter smaller than with
-// stb's own compressor.
-constexpr int kPngFilter = 2;
+// repeated from row to row. With run-length compression behind it, files
+// come out within a few percent of a filter chosen per row by trial, at a
+// fraction of the time.
+constexpr uint8_t kPngFilterUp = 2;
+// Compressed bytes per data chunk of the file.
+constexpr size_t kChunkBytes = size_t(1) << 16;
+// Buffers larger than this, left by a large image, are given back after it.
+constexpr size_t kKeptBufferBytes = size_t(16) << 20;
 
-void useFixedFilter() {
-    // stb reads the setting on every save; it is written once, before any
-    // drawing thread saves.
-    static const bool set = [] {
-        stbi_write_force_png_filter = kPngFilter;
-        return true;
-    }();
-    (void)set;
+void putBigEndian(uint8_t* out, uint32_t v) {
+    out[0] = uint8_t(v >> 24);
+    out[1] = uint8_t(v >> 16);
+    out[2] = uint8_t(v >> 8);
+    out[3] = uint8_t(v);
 }
+
+// Writes the chunks of one PNG file; the first failed write makes every
+// later one fail too.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(const std::string& path) : io_(SDL_IOFromFile(path.c_str(), "wb")) {
+        static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        ok_ = io_ && SDL_WriteIO(io_, kSignature, sizeof kSignature) == sizeof kSignature;
+    }
+    ~ChunkWriter() {
+        if (io_) SDL_CloseIO(io_);
+    }
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+    bool ok() const { return ok_; }
+
+    void chunk(const char (&type)[5], const uint8_t* data, size_t size) {
+        if (!ok_) return;
+        uint8_t head[8];
+        putBigEndian(head, uint32_t(size));
+        std::memcpy(head + 4, type, 4);
+        uLong crc = crc32(0, head + 4, 4);
+        if (size > 0) crc = crc32(crc, data, uInt(size));
+        uint8_t tail[4];
+        putBigEndian(tail, uint32_t(crc));
+        ok_ = SDL_WriteIO(io_, head, 8) == 8 && (size == 0 || SDL_WriteIO(io_, data, size) == size) &&
+              SDL_WriteIO(io_, tail, 4) == 4;
+    }
+
+    bool close() {
+        const bool closed = io_ && SDL_CloseIO(io_);
+        io_ = nullptr;
+        return ok_ && closed;
+    }
+
+private:
+    SDL_IOStream* io_;
+    bool ok_ = false;
+};
+
+struct Deflater {
+    z_stream stream{};
+    bool open = false;
+    // Level 1 with run-length matching only: the rows of flat colour and
+    // transparency that art is made of compress best this way, and fastest.
+    Deflater() { open = deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+    ~Deflater() {
+        if (open) deflateEnd(&stream);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+};
 
 uint32_t pixelAt(const uint8_t* pixels, int stride, int x, int y) {
     uint32_t v;
     std::memcpy(&v, pixels + size_t(y) * size_t(stride) + size_t(x) * 4, 4);
     return v;
-}
-
-void append(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
 }
 
 // Marks the pixels of row `y` that are known, or beside a known one, as of
@@ -62,14 +109,13 @@ void markNearKnown(const uint8_t* known, int y, size_t width, int height, uint8_
 
 // One bleeding pass: every unknown pixel next to pixels known before the
 // pass takes their mean colour and becomes known for the next one.
-void PngWriter::bleed(int width, int height) {
+void PngWriter::bleed(uint8_t* rgba, int width, int height) {
     const size_t w = size_t(width);
     for (auto& row : near_) row.resize(w);
     uint8_t* above = near_[0].data();
     uint8_t* here = near_[1].data();
     uint8_t* below = near_[2].data();
     uint8_t* known = known_.data();
-    uint8_t* rgba = rgba_.data();
     markNearKnown(known, -1, w, height, above);
     markNearKnown(known, 0, w, height, here);
     for (int y = 0; y < height; ++y) {
@@ -100,18 +146,18 @@ void PngWriter::bleed(int width, int height) {
     for (size_t i = 0, n = known_.size(); i < n; ++i) known[i] = known[i] != 0;
 }
 
-const std::vector<uint8_t>& PngWriter::straighten(const uint8_t* pixels, int width, int height, int stride) {
+void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, int height, int stride) {
     const size_t count = size_t(width) * size_t(height);
-    // Every byte is written below, so the buffers are not cleared first.
-    rgba_.resize(count * 4);
+    // Every byte is written below, so the buffer is not cleared first.
     known_.resize(count);
-    bool anyUnknown = false;
+    bool anyKnown = false, anyUnknown = false;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
+            // Read before the write: in place, a pixel's bytes are its own.
             const uint32_t p = pixelAt(pixels, stride, x, y);
             const uint32_t a = p >> 24;
             const size_t at = size_t(y) * size_t(width) + size_t(x);
-            uint8_t* out = &rgba_[at * 4];
+            uint8_t* out = &rgba[at * 4];
             out[3] = uint8_t(a);
             known_[at] = a != 0;
             if (a == 0) {
@@ -119,6 +165,7 @@ const std::vector<uint8_t>& PngWriter::straighten(const uint8_t* pixels, int wid
                 anyUnknown = true;
                 continue;
             }
+            anyKnown = true;
             const uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
             for (int i = 0; i < 3; ++i) {
                 if (a == 255) {
@@ -130,14 +177,20 @@ const std::vector<uint8_t>& PngWriter::straighten(const uint8_t* pixels, int wid
             }
         }
     }
-    if (anyUnknown) {
-        bleed(width, height);
-        bleed(width, height);
+    // Colour bleeds only from visible pixels into transparent ones.
+    if (anyKnown && anyUnknown) {
+        bleed(rgba, width, height);
+        bleed(rgba, width, height);
     }
+}
+
+const std::vector<uint8_t>& PngWriter::straighten(const uint8_t* pixels, int width, int height, int stride) {
+    rgba_.resize(size_t(width) * size_t(height) * 4);
+    straightenInto(rgba_.data(), pixels, width, height, stride);
     return rgba_;
 }
 
-bool PngWriter::save(cairo_surface_t* image, const std::string& path) {
+bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use) {
     if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
@@ -145,16 +198,71 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path) {
     cairo_surface_flush(image);
     const int width = cairo_image_surface_get_width(image);
     const int height = cairo_image_surface_get_height(image);
-    const uint8_t* pixels = cairo_image_surface_get_data(image);
-    if (width <= 0 || height <= 0 || !pixels) return false;
-    // The encoder counts the filtered rows in an int.
-    if ((int64_t(width) * 4 + 1) * height > INT_MAX) return false;
+    const int stride = cairo_image_surface_get_stride(image);
+    uint8_t* pixels = cairo_image_surface_get_data(image);
+    if (width <= 0 || height <= 0 || !pixels || width > INT_MAX / 4) return false;
 
-    straighten(pixels, width, height, cairo_image_surface_get_stride(image));
-    useFixedFilter();
-    png_.clear();
-    if (!stbi_write_png_to_func(append, &png_, width, height, 4, rgba_.data(), width * 4)) return false;
-    return SDL_SaveFile(path.c_str(), png_.data(), png_.size());
+    const uint8_t* rgba = pixels;
+    if (use == Pixels::UseUp && stride == width * 4) {
+        straightenInto(pixels, pixels, width, height, stride);
+        cairo_surface_mark_dirty(image);
+    } else {
+        rgba = straighten(pixels, width, height, stride).data();
+    }
+
+    ChunkWriter file(path);
+    uint8_t header[13] = {};
+    putBigEndian(header, uint32_t(width));
+    putBigEndian(header + 4, uint32_t(height));
+    header[8] = 8;  // bits per channel
+    header[9] = 6;  // RGBA
+    file.chunk("IHDR", header, sizeof header);
+
+    Deflater deflater;
+    z_stream& z = deflater.stream;
+    bool compressed = deflater.open;
+    const size_t rowBytes = size_t(width) * 4;
+    row_.resize(rowBytes + 1);
+    row_[0] = kPngFilterUp;
+    packed_.clear();
+    for (int y = 0; compressed && file.ok() && y < height; ++y) {
+        const uint8_t* line = rgba + size_t(y) * rowBytes;
+        if (y == 0) {
+            std::memcpy(row_.data() + 1, line, rowBytes);
+        } else {
+            const uint8_t* above = line - rowBytes;
+            for (size_t i = 0; i < rowBytes; ++i) row_[i + 1] = uint8_t(line[i] - above[i]);
+        }
+        z.next_in = row_.data();
+        z.avail_in = uInt(row_.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            const size_t at = packed_.size();
+            packed_.resize(at + kChunkBytes);
+            z.next_out = packed_.data() + at;
+            z.avail_out = uInt(kChunkBytes);
+            compressed = deflate(&z, flush) != Z_STREAM_ERROR;
+            packed_.resize(at + kChunkBytes - z.avail_out);
+            if (packed_.size() >= kChunkBytes) {
+                file.chunk("IDAT", packed_.data(), packed_.size());
+                packed_.clear();
+            }
+        } while (compressed && z.avail_out == 0);
+    }
+    if (!packed_.empty()) file.chunk("IDAT", packed_.data(), packed_.size());
+    file.chunk("IEND", nullptr, 0);
+    const bool written = file.close() && compressed;
+    trim();
+    return written;
+}
+
+void PngWriter::trim() {
+    for (std::vector<uint8_t>* buffer : {&rgba_, &known_, &row_}) {
+        if (buffer->capacity() > kKeptBufferBytes) {
+            buffer->clear();
+            buffer->shrink_to_fit();
+        }
+    }
 }
 
 std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, int stride) {
@@ -162,9 +270,9 @@ std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, 
     return writer.straighten(pixels, width, height, stride);
 }
 
-bool savePng(cairo_surface_t* image, const std::string& path) {
+bool savePng(cairo_surface_t* image, const std::string& path, PngWriter::Pixels pixels) {
     PngWriter writer;
-    return writer.save(image, path);
+    return writer.save(image, path, pixels);
 }
 
 }  // namespace swfimport

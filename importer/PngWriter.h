@@ -13,12 +13,19 @@ namespace swfimport {
 
 // Writes images one after another and keeps its buffers between them: a
 // drawing thread saves hundreds of images, and fresh buffers for each cost
-// more in page faults than the encoding itself.
+// more in page faults than the encoding itself. An image is made straight in
+// its own memory and compressed a row at a time into the file, so that saving
+// it takes little memory besides the image itself.
 class PngWriter {
 public:
+    // What saving does to the image: UseUp makes its own pixels straight,
+    // which saves memory, and leaves them so; Keep works on a copy, for an
+    // image over pixels that are still in use.
+    enum class Pixels { UseUp, Keep };
+
     // Writes a Cairo image surface (premultiplied ARGB32) as a PNG file;
     // false when the image holds no pixels or the file cannot be written.
-    bool save(cairo_surface_t* image, const std::string& path);
+    bool save(cairo_surface_t* image, const std::string& path, Pixels pixels = Pixels::UseUp);
 
     // The pixels of a premultiplied ARGB32 image (rows `stride` bytes apart)
     // as straight R, G, B, A bytes with packed rows, colour bled two pixels
@@ -26,15 +33,22 @@ public:
     const std::vector<uint8_t>& straighten(const uint8_t* pixels, int width, int height, int stride);
 
 private:
-    void bleed(int width, int height);
+    // Straight bytes into `rgba` (packed rows), which may be `pixels` itself
+    // when its rows are packed.
+    void straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, int height, int stride);
+    void bleed(uint8_t* rgba, int width, int height);
+    // Lets go of buffers that a large image left behind.
+    void trim();
 
     std::vector<uint8_t> rgba_;
     std::vector<uint8_t> known_;  // per pixel: 0 unknown, 1 known, 2 coloured in this pass
     std::vector<uint8_t> near_[3];  // per column of three rows: a known pixel at or beside it
-    std::vector<uint8_t> png_;
+    std::vector<uint8_t> row_;      // one filtered row
+    std::vector<uint8_t> packed_;   // compressed bytes waiting for their chunk
 };
 
 std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, int stride);
-bool savePng(cairo_surface_t* image, const std::string& path);
+bool savePng(cairo_surface_t* image, const std::string& path,
+             PngWriter::Pixels pixels = PngWriter::Pixels::UseUp);
 
 }  // namespace swfimport

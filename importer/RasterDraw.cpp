@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL3/SDL_log.h>
+
 #include "Paint.h"
 #include "RasterizerImpl.h"
 
@@ -218,9 +220,58 @@ void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, cons
     cairo_new_path(canvas);
 }
 
+bool ArtWalk::visit() {
+    if (nesting_ + int(path_.size()) > kMaxNesting) return false;
+    if (visited_ < kMaxPlacements) {
+        ++visited_;
+        return true;
+    }
+    if (!spentLogged_) {
+        spentLogged_ = true;
+        SDL_Log("Import: art of more than %zu placements, the rest left out", kMaxPlacements);
+    }
+    return false;
+}
+
+bool ArtWalk::enter(uint16_t id) {
+    if (std::find(path_.begin(), path_.end(), id) != path_.end()) {
+        if (!cycleLogged_) {
+            cycleLogged_ = true;
+            SDL_Log("Import: sprite %u places itself, left out there", unsigned(id));
+        }
+        return false;
+    }
+    path_.push_back(id);
+    return true;
+}
+
+void ArtWalk::leave() { path_.pop_back(); }
+
 void Rasterizer::Impl::drawCharacter(cairo_t* canvas, uint16_t id, int frame, const Matrix& matrix, const Cxform& cx,
                                      int nesting, uint16_t ratio) {
-    if (nesting > kMaxNesting) return;
+    ArtWalk walk(nesting);
+    drawCharacter(canvas, id, frame, matrix, cx, walk, ratio);
+}
+
+void Rasterizer::Impl::drawTimeline(cairo_t* canvas, const TimelineData& timeline, int frame, const Matrix& matrix,
+                                    const Cxform& cx, int nesting) {
+    ArtWalk walk(nesting);
+    drawTimeline(canvas, timeline, frame, matrix, cx, walk);
+}
+
+void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& matrix, int nesting, uint16_t ratio) {
+    ArtWalk walk(nesting);
+    addOutline(canvas, id, matrix, walk, ratio);
+}
+
+Bounds Rasterizer::Impl::characterBounds(uint16_t id, int frame, const Matrix& matrix, int nesting, uint16_t ratio) {
+    ArtWalk walk(nesting);
+    return characterBounds(id, frame, matrix, walk, ratio);
+}
+
+void Rasterizer::Impl::drawCharacter(cairo_t* canvas, uint16_t id, int frame, const Matrix& matrix, const Cxform& cx,
+                                     ArtWalk& walk, uint16_t ratio) {
+    if (!walk.visit()) return;
     const uint8_t kind = kindOf(id);
     if (isKind(kind, CharacterKind::Shape)) {
         fillShape(canvas, shape(id), matrix, cx);
@@ -242,12 +293,15 @@ void Rasterizer::Impl::drawCharacter(cairo_t* canvas, uint16_t id, int frame, co
         else
             cairo_new_path(canvas);
     } else if (isKind(kind, CharacterKind::Sprite)) {
-        if (const TimelineData* timeline = spriteTimeline(id)) drawTimeline(canvas, *timeline, frame, matrix, cx, nesting);
+        const TimelineData* timeline = spriteTimeline(id);
+        if (!timeline || !walk.enter(id)) return;
+        drawTimeline(canvas, *timeline, frame, matrix, cx, walk);
+        walk.leave();
     }
 }
 
 void Rasterizer::Impl::drawTimeline(cairo_t* canvas, const TimelineData& timeline, int frame, const Matrix& matrix,
-                                    const Cxform& cx, int nesting) {
+                                    const Cxform& cx, ArtWalk& walk) {
     std::vector<const TimelineTrack*> tracks;
     for (const auto& track : timeline.tracks)
         if (showsAt(*track, frame)) tracks.push_back(track.get());
@@ -266,7 +320,7 @@ void Rasterizer::Impl::drawTimeline(cairo_t* canvas, const TimelineData& timelin
             cairo_save(canvas);
             cairo_new_path(canvas);
             cairo_set_fill_rule(canvas, CAIRO_FILL_RULE_WINDING);
-            addOutline(canvas, track->characterId, childMatrix, nesting + 1, ratioOf(key));
+            addOutline(canvas, track->characterId, childMatrix, walk, ratioOf(key));
             cairo_clip(canvas);
             cairo_new_path(canvas);
             clips.push_back(track->clipDepth);
@@ -274,30 +328,32 @@ void Rasterizer::Impl::drawTimeline(cairo_t* canvas, const TimelineData& timelin
         }
         const Cxform childCx = key.hasCxform ? concat(cx, key.cxform) : cx;
         if (childCx.aMul <= 0 && childCx.aAdd <= 0) continue;
-        drawCharacter(canvas, track->characterId, 0, childMatrix, childCx, nesting + 1, ratioOf(key));
+        drawCharacter(canvas, track->characterId, 0, childMatrix, childCx, walk, ratioOf(key));
     }
     for (size_t i = 0; i < clips.size(); ++i) cairo_restore(canvas);
 }
 
-void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& matrix, int nesting, uint16_t ratio) {
-    if (nesting > kMaxNesting) return;
+void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& matrix, ArtWalk& walk, uint16_t ratio) {
+    if (!walk.visit()) return;
     const uint8_t kind = kindOf(id);
     if (isKind(kind, CharacterKind::Shape) || isKind(kind, CharacterKind::MorphShape)) {
         emitOutline(canvas, isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio), matrix);
     } else if (isKind(kind, CharacterKind::Sprite)) {
         const TimelineData* timeline = spriteTimeline(id);
-        if (!timeline) return;
+        if (!timeline || !walk.enter(id)) return;
         for (const auto& track : timeline->tracks) {
             if (!showsAt(*track, 0) || track->clipDepth != 0) continue;
             const TimelineKeyframe key = keyframeAt(*track, 0);
-            addOutline(canvas, track->characterId, concat(matrix, key.matrix), nesting + 1, ratioOf(key));
+            addOutline(canvas, track->characterId, concat(matrix, key.matrix), walk, ratioOf(key));
         }
+        walk.leave();
     }
 }
 
-Bounds Rasterizer::Impl::characterBounds(uint16_t id, int frame, const Matrix& matrix, int nesting, uint16_t ratio) {
+Bounds Rasterizer::Impl::characterBounds(uint16_t id, int frame, const Matrix& matrix, ArtWalk& walk,
+                                         uint16_t ratio) {
     Bounds result;
-    if (nesting > kMaxNesting) return result;
+    if (!walk.visit()) return result;
     const uint8_t kind = kindOf(id);
     if (isKind(kind, CharacterKind::Shape) || isKind(kind, CharacterKind::MorphShape)) {
         const Rect& r = (isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio)).bounds;
@@ -308,12 +364,13 @@ Bounds Rasterizer::Impl::characterBounds(uint16_t id, int frame, const Matrix& m
             }
     } else if (isKind(kind, CharacterKind::Sprite)) {
         const TimelineData* timeline = spriteTimeline(id);
-        if (!timeline) return result;
+        if (!timeline || !walk.enter(id)) return result;
         for (const auto& track : timeline->tracks) {
             if (!showsAt(*track, frame) || track->clipDepth != 0) continue;
             const TimelineKeyframe key = keyframeAt(*track, frame);
-            result.unite(characterBounds(track->characterId, 0, concat(matrix, key.matrix), nesting + 1, ratioOf(key)));
+            result.unite(characterBounds(track->characterId, 0, concat(matrix, key.matrix), walk, ratioOf(key)));
         }
+        walk.leave();
     }
     return result;
 }

@@ -8,11 +8,13 @@
 
 namespace swfimport {
 
-Rasterizer::Rasterizer(const Swf& swf, const SwfIndex& index) : impl_(std::make_unique<Impl>(swf, index)) {}
+Rasterizer::Rasterizer(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits)
+    : impl_(std::make_unique<Impl>(swf, index, imageLimits)) {}
 
 Rasterizer::~Rasterizer() = default;
 
-Rasterizer::Impl::Impl(const Swf& swf, const SwfIndex& index) : swf(swf), index(index) {
+Rasterizer::Impl::Impl(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits)
+    : swf(swf), index(index), images(imageLimits), bitmaps(bitmapLimits()) {
     forEachTag(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), [&](const Tag& tag) {
         if (tag.code == 8 && jpegTables.empty()) jpegTables.assign(tag.data, tag.data + tag.length);
     });
@@ -59,7 +61,15 @@ const Bitmap* Rasterizer::Impl::bitmap(uint16_t id) {
     // Held through the decode, so that no bitmap is decoded twice.
     std::lock_guard<std::mutex> lock(bitmapMutex);
     auto found = bitmapCache.find(id);
-    if (found == bitmapCache.end()) found = bitmapCache.emplace(id, decodeBitmap(id)).first;
+    if (found == bitmapCache.end()) {
+        std::unique_ptr<Bitmap> decoded = decodeBitmap(id);
+        if (decoded && bitmaps.take(uint64_t(decoded->width) * uint64_t(decoded->height)) != PixelBudget::Grant::Granted) {
+            SDL_Log("Import: bitmap %u left out: the bitmaps reached %llu pixels", unsigned(id),
+                    static_cast<unsigned long long>(bitmaps.limits().total));
+            decoded.reset();
+        }
+        found = bitmapCache.emplace(id, std::move(decoded)).first;
+    }
     return found->second.get();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PixelBudget.h"
+
 namespace swfimport {
 
 struct Swf;
@@ -21,8 +23,9 @@ class Rasterizer {
 public:
     struct Impl;
 
-    // Both must outlive the rasteriser.
-    Rasterizer(const Swf& swf, const SwfIndex& index);
+    // Both must outlive the rasteriser. The images it draws stay within
+    // `imageLimits`.
+    Rasterizer(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits = drawnImageLimits());
     ~Rasterizer();
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
@@ -37,8 +40,9 @@ public:
     bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
                      const DrawProgress& progress);
     // A glyph page per embedded font under fonts/<scale>x/ and text.json;
-    // true when text.json was written completely.
-    bool writeFonts(const std::string& gameFolder, int scale);
+    // true when text.json was written completely. `progress` hears of every
+    // font and text, and stops the work by returning false.
+    bool writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress = {});
 
 private:
     std::unique_ptr<Impl> impl_;

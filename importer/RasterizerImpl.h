@@ -17,7 +17,9 @@
 
 #include <cairo.h>
 
+#include "Fonts.h"
 #include "Image.h"
+#include "PixelBudget.h"
 #include "PngWriter.h"
 #include "Rasterizer.h"
 #include "Shape.h"
@@ -77,16 +79,50 @@ struct ShapeWork {
     std::mutex progressMutex;  // one progress call at a time
 };
 
+// Characters nested deeper than this draw nothing.
+constexpr int kMaxNesting = 32;
+
+// One walk down a character's tree: drawing it, its outline, its bounds or
+// where it places its shapes. A sprite already on the path from the root is
+// not entered again, as it would place itself without end, and the walk
+// visits at most kMaxPlacements placements in all, none deeper than
+// kMaxNesting, as sprites that each place the next several times make a tree
+// that grows exponentially with its depth. Each limit is logged once per
+// walk; what lies beyond it is left out.
+class ArtWalk {
+public:
+    static constexpr size_t kMaxPlacements = 100000;
+
+    // `nesting` levels above the root count as already walked.
+    explicit ArtWalk(int nesting) : nesting_(nesting) {}
+
+    // Counts one placement; false once the walk has visited its share or
+    // lies too deep.
+    bool visit();
+    // Enters sprite `id`; false when it is on the path already.
+    bool enter(uint16_t id);
+    void leave();
+
+private:
+    int nesting_;
+    std::vector<uint16_t> path_;
+    size_t visited_ = 0;
+    bool cycleLogged_ = false;
+    bool spentLogged_ = false;
+};
 
 // Threads that draw the shapes for a platform that reports this many
 // hardware threads: at least one, at most eight.
 unsigned shapeWorkerCount(unsigned hardwareThreads);
 
 struct Rasterizer::Impl {
-    Impl(const Swf& swf, const SwfIndex& index);
+    Impl(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits = drawnImageLimits());
 
     const Swf& swf;
     const SwfIndex& index;
+    PixelBudget images;   // shapes, sheets and glyph pages
+    PixelBudget bitmaps;  // decoded bitmaps, kept in bitmapCache
+    size_t maxTextJsonSize = kMaxTextJsonSize;
     std::vector<uint8_t> jpegTables;  // body of the first non-empty JPEGTables tag
     // Parsed once, on first use. Not locked: only the caller's thread reads
     // them; the shape-drawing threads parse their own shapes.
@@ -129,13 +165,15 @@ struct Rasterizer::Impl {
     std::unordered_map<uint16_t, StageOffset> stagePlacements(const TimelineData& main);
     // origins.txt from the work's list, or no file when the list is empty.
     bool writeOrigins(ShapeWork& work) const;
-    void placeOnStage(const TimelineData& timeline, const Matrix& matrix, int nesting,
-                      std::unordered_map<uint16_t, StageOffset>& placements);
     bool writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
                           const std::string& folder, uint16_t id) const;
     bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
                      const DrawProgress& progress);
-    bool writeFonts(const std::string& gameFolder, int scale);
+    bool writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress = {});
+
+    // Takes the pixels of an image of `what` from the budget of images;
+    // false, with a log line naming it, when they are refused.
+    bool budgetImage(double width, double height, const std::string& what);
 
     // Paints a parsed shape: its fills with its fill rule, then its lines.
     void fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx);
@@ -160,6 +198,14 @@ struct Rasterizer::Impl {
 private:
     // A canvas on a picture of the shape or sheet writer.
     CanvasPtr pictureCanvas(cairo_surface_t* image) const;
+    void drawCharacter(cairo_t* canvas, uint16_t id, int frame, const Matrix& matrix, const Cxform& cx, ArtWalk& walk,
+                       uint16_t ratio);
+    void drawTimeline(cairo_t* canvas, const TimelineData& timeline, int frame, const Matrix& matrix, const Cxform& cx,
+                      ArtWalk& walk);
+    void addOutline(cairo_t* canvas, uint16_t id, const Matrix& matrix, ArtWalk& walk, uint16_t ratio);
+    Bounds characterBounds(uint16_t id, int frame, const Matrix& matrix, ArtWalk& walk, uint16_t ratio);
+    void placeOnStage(const TimelineData& timeline, const Matrix& matrix, ArtWalk& walk,
+                      std::unordered_map<uint16_t, StageOffset>& placements);
     bool setBitmapPaint(cairo_t* canvas, const Bitmap& bitmap, const Matrix& toImage, bool repeat, float opacity,
                         PaintUse use);
     // The character's CharacterKind, 0 when the index has none.
@@ -169,9 +215,6 @@ private:
 // The last keyframe of a track at or before the frame, else its first one.
 TimelineKeyframe keyframeAt(const TimelineTrack& track, int frame);
 bool showsAt(const TimelineTrack& track, int frame);
-
-// Characters nested deeper than this draw nothing.
-constexpr int kMaxNesting = 32;
 
 // Adds the fill contours of every style group of a parsed shape to the
 // canvas's path under a matrix: the outline that a mask clips with.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -50,6 +52,20 @@ PictureBox pictureBox(const Rect& bounds, int scale, const StageOffset& offset) 
     return box;
 }
 
+bool Rasterizer::Impl::budgetImage(double width, double height, const std::string& what) {
+    switch (images.take(uint64_t(width) * uint64_t(height))) {
+    case PixelBudget::Grant::Granted: return true;
+    case PixelBudget::Grant::TooLarge:
+        SDL_Log("Import: %s too large (%dx%d), skipped", what.c_str(), saturated(width), saturated(height));
+        return false;
+    case PixelBudget::Grant::Spent:
+        SDL_Log("Import: %s left out: the images reached %llu pixels", what.c_str(),
+                static_cast<unsigned long long>(images.limits().total));
+        return false;
+    }
+    return false;
+}
+
 unsigned shapeWorkerCount(unsigned hardwareThreads) { return std::clamp(hardwareThreads, 1u, kMaxShapeWorkers); }
 
 bool Rasterizer::writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress) {
@@ -84,19 +100,33 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
     work.folder = folder + "/";
     work.progress = progress ? &progress : nullptr;
 
+    // What a thread throws (memory running out, say) stops every thread
+    // and is thrown again on the caller's.
+    std::exception_ptr thrown;
+    std::mutex thrownMutex;
+    const auto guardedWorker = [&] {
+        try {
+            shapeWorker(work);
+        } catch (...) {
+            work.stop.exchange(true);
+            const std::lock_guard<std::mutex> lock(thrownMutex);
+            if (!thrown) thrown = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     for (unsigned i = 1; i < workers; ++i) {
         try {
-            threads.emplace_back([this, &work] {
-                shapeWorker(work);
+            threads.emplace_back([&guardedWorker] {
+                guardedWorker();
                 SDL_CleanupTLS();  // SDL's error text of a failed save lives per thread
             });
         } catch (const std::system_error&) {
             break;  // the threads already started, and this one, share the work
         }
     }
-    shapeWorker(work);
+    guardedWorker();
     for (std::thread& t : threads) t.join();
+    if (thrown) std::rethrow_exception(thrown);
     return writeOrigins(work) && !work.failed.load() && work.done.load() == work.ids.size();
 }
 
@@ -138,8 +168,9 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
         const double width = box.width, height = box.height;
         if (!(width <= kMaxShapeSide && height <= kMaxShapeSide)) {
             SDL_Log("Import: shape %u too large (%dx%d), skipped", unsigned(id), saturated(width), saturated(height));
-        } else {
+        } else if (budgetImage(width, height, "shape " + std::to_string(id))) {
             const std::string path = work.folder + std::to_string(id) + ".png";
+            const PixelBudget::Hold hold(images, uint64_t(width) * uint64_t(height));
             const SurfacePtr image = createImage(int(width), int(height));
             const float s = work.scaleF;
             const Matrix m{s, 0, 0, s, float(-box.left), float(-box.top)};
@@ -149,7 +180,8 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
                 fillShape(canvas.get(), parsed, m, Cxform{});
                 saved = png.save(image.get(), path);
             }
-            if (saved && work.maskShapes.count(id)) saved = writeMaskPicture(png, parsed, box, m, work.folder, id);
+            if (saved && work.maskShapes.count(id) && budgetImage(width, height, "mask of shape " + std::to_string(id)))
+                saved = writeMaskPicture(png, parsed, box, m, work.folder, id);
             if (saved && (box.left != std::floor(box.left) || box.top != std::floor(box.top))) {
                 const std::lock_guard<std::mutex> lock(work.originsMutex);
                 work.origins.push_back({id, box.left / s, box.top / s});
@@ -183,24 +215,27 @@ bool Rasterizer::Impl::writeMaskPicture(PngWriter& png, const ParsedShape& parse
 
 std::unordered_map<uint16_t, StageOffset> Rasterizer::Impl::stagePlacements(const TimelineData& main) {
     std::unordered_map<uint16_t, StageOffset> placements;
-    placeOnStage(main, Matrix{}, 0, placements);
+    ArtWalk walk(0);
+    placeOnStage(main, Matrix{}, walk, placements);
     return placements;
 }
 
-void Rasterizer::Impl::placeOnStage(const TimelineData& timeline, const Matrix& matrix, int nesting,
+void Rasterizer::Impl::placeOnStage(const TimelineData& timeline, const Matrix& matrix, ArtWalk& walk,
                                     std::unordered_map<uint16_t, StageOffset>& placements) {
-    if (nesting > kMaxNesting) return;
     std::vector<const TimelineTrack*> tracks;
     for (const auto& track : timeline.tracks)
         if (showsAt(*track, 0)) tracks.push_back(track.get());
     std::stable_sort(tracks.begin(), tracks.end(),
                      [](const TimelineTrack* l, const TimelineTrack* r) { return l->depth < r->depth; });
     for (const TimelineTrack* track : tracks) {
+        if (!walk.visit()) return;
         const Matrix placed = concat(matrix, keyframeAt(*track, 0).matrix);
         const uint8_t kind = kindOf(track->characterId);
         if (kind == uint8_t(CharacterKind::Sprite)) {
-            if (const TimelineData* inner = spriteTimeline(track->characterId))
-                placeOnStage(*inner, placed, nesting + 1, placements);
+            const TimelineData* inner = spriteTimeline(track->characterId);
+            if (!inner || !walk.enter(track->characterId)) continue;
+            placeOnStage(*inner, placed, walk, placements);
+            walk.leave();
         } else if (kind == uint8_t(CharacterKind::Shape) && placed.a == 1 && placed.d == 1 && placed.b == 0 &&
                    placed.c == 0 && std::isfinite(placed.tx) && std::isfinite(placed.ty)) {
             placements.emplace(track->characterId, StageOffset{placed.tx, placed.ty});
@@ -256,7 +291,7 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
         if (kind == uint8_t(CharacterKind::Bitmap)) {
             if (const Bitmap* decoded = bitmap(id)) {
                 const SurfacePtr image = surfaceOf(*decoded);
-                savePng(image.get(), bitmapFolder + "/" + name + ".png");
+                savePng(image.get(), bitmapFolder + "/" + name + ".png", PngWriter::Pixels::Keep);
                 indexText += name + " 0 0 bitmap 0 0\n";
             }
         } else if (kind == uint8_t(CharacterKind::Sprite)) {
@@ -276,6 +311,7 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
                         saturated(height));
                 continue;
             }
+            if (!budgetImage(width, height, "sheet " + name)) continue;
             if (const SurfacePtr image = createImage(int(width), int(height))) {
                 const CanvasPtr canvas = pictureCanvas(image.get());
                 const Matrix m{s, 0, 0, s, -originX * s, -originY * s};

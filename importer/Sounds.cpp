@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <SDL3/SDL.h>
 #include <mpg123.h>
@@ -18,6 +20,9 @@ constexpr int kCodingRawLittleEndian = 3;
 constexpr uint32_t kRates[] = {5512, 11025, 22050, 44100};
 // The WAV header keeps the data size in 32 bits.
 constexpr size_t kMaxWavValues = (0xFFFFFFFFu - 36) / 2;
+// MP3 data reaches the decoder, and samples the file, this much at a time.
+constexpr size_t kFeedPiece = 16384;
+constexpr size_t kWritePiece = 65536;
 
 using Mpg123 = std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)>;
 
@@ -63,13 +68,6 @@ std::string printable(const std::string& name) {
     return s;
 }
 
-bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "wb");
-    if (!io) return false;
-    const bool written = SDL_WriteIO(io, bytes.data(), bytes.size()) == bytes.size();
-    return SDL_CloseIO(io) && written;
-}
-
 void putU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
@@ -82,6 +80,57 @@ void putU32(std::vector<uint8_t>& out, uint32_t v) {
 
 void putTag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
 
+// A WAV file written as its samples come, a piece at a time, so that a
+// sound is never held in memory whole; the header, whose sizes are known only
+// at the end, is written again then.
+class WavWriter {
+public:
+    explicit WavWriter(std::string path) : path_(std::move(path)), io_(SDL_IOFromFile(path_.c_str(), "wb")) {
+        const std::vector<uint8_t> header = wavHeader(0, 0, 0);
+        ok_ = io_ && SDL_WriteIO(io_, header.data(), header.size()) == header.size();
+    }
+    // A file that was not finished goes.
+    ~WavWriter() {
+        if (io_) {
+            SDL_CloseIO(io_);
+            SDL_RemovePath(path_.c_str());
+        }
+    }
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+
+    void append(const int16_t* values, size_t count) {
+        for (size_t at = 0; ok_ && at < count; at += kWritePiece) {
+            const size_t n = std::min(count - at, kWritePiece);
+            for (size_t i = 0; i < n; ++i) piece_[i] = int16_t(SDL_Swap16LE(uint16_t(values[at + i])));
+            ok_ = SDL_WriteIO(io_, piece_.data(), n * 2) == n * 2;
+        }
+        written_ += count;
+    }
+
+    size_t written() const { return written_; }
+
+    // True when the whole file is on disk; otherwise it is removed.
+    bool finish(uint32_t rate, uint32_t channels) {
+        if (!io_) return false;
+        const std::vector<uint8_t> header = wavHeader(written_, rate, channels);
+        ok_ = ok_ && SDL_SeekIO(io_, 0, SDL_IO_SEEK_SET) == 0 &&
+              SDL_WriteIO(io_, header.data(), header.size()) == header.size();
+        const bool closed = SDL_CloseIO(io_);
+        io_ = nullptr;
+        if (ok_ && closed) return true;
+        SDL_RemovePath(path_.c_str());
+        return false;
+    }
+
+private:
+    std::string path_;
+    SDL_IOStream* io_;
+    bool ok_ = false;
+    size_t written_ = 0;
+    std::vector<int16_t> piece_ = std::vector<int16_t>(kWritePiece);
+};
+
 }  // namespace
 
 bool isSafeSoundName(const std::string& name) {
@@ -92,18 +141,27 @@ bool isSafeSoundName(const std::string& name) {
     });
 }
 
-bool decodeMp3Sound(const uint8_t* data, size_t size, uint32_t sampleCount, std::vector<int16_t>& pcm, int& rate,
-                    int& channels) {
-    pcm.clear();
+namespace {
+
+// Hands the samples to `sink` as each frame gives them, the seek and what
+// passes the sample count and `maxValues` left out; the sink returns false
+// to stop the decoding.
+using SampleSink = std::function<bool(const int16_t* values, size_t count)>;
+bool decodeMp3(const uint8_t* data, size_t size, uint32_t sampleCount, size_t maxValues, const SampleSink& sink,
+               int& rate, int& channels) {
     rate = channels = 0;
     if (size < 2) return false;
     const int seek = int16_t(readU16(data));
     Mpg123 decoder = openDecoder();
-    if (!decoder || (size > 2 && mpg123_feed(decoder.get(), data + 2, size - 2) != MPG123_OK)) return false;
+    if (!decoder) return false;
 
-    // Values past the seek and the sample count are cut off below, so the
-    // decoding may stop once it has them.
-    const uint64_t needed = sampleCount == 0 ? 0 : uint64_t(std::max(seek, 0)) + sampleCount;
+    // The data goes to the decoder a piece at a time, so that it never holds
+    // more than a few frames, and every frame's samples are counted as they
+    // come: decoding stops once the sound has all it may keep.
+    const uint64_t wanted = sampleCount == 0 ? UINT64_MAX : uint64_t(sampleCount);
+    const uint8_t* next = data + 2;
+    const uint8_t* const end = data + size;
+    uint64_t skip = 0, keep = 0;  // values; known with the channel count
     long frameRate = 0;
     int frameChannels = 0, encoding = 0;
     for (;;) {
@@ -111,34 +169,56 @@ bool decodeMp3Sound(const uint8_t* data, size_t size, uint32_t sampleCount, std:
         unsigned char* audio = nullptr;
         size_t bytes = 0;
         const int result = mpg123_decode_frame(decoder.get(), &frameNumber, &audio, &bytes);
+        if (result == MPG123_NEED_MORE) {
+            if (next == end) break;
+            const size_t piece = std::min<size_t>(size_t(end - next), kFeedPiece);
+            if (mpg123_feed(decoder.get(), next, piece) != MPG123_OK) break;
+            next += piece;
+            continue;
+        }
         if (result == MPG123_NEW_FORMAT) {
             mpg123_getformat(decoder.get(), &frameRate, &frameChannels, &encoding);
             continue;
         }
         if (result != MPG123_OK) break;  // no further frame
-        const size_t values = bytes / 2;
+        size_t values = bytes / 2;
         if (values == 0 || frameChannels <= 0) continue;
         if (channels == 0) {
             channels = frameChannels;
             rate = int(frameRate);
+            skip = uint64_t(std::max(seek, 0)) * uint64_t(channels);
+            keep = std::min(wanted, uint64_t(maxValues / size_t(channels))) * uint64_t(channels);
         }
         if (frameChannels != channels) continue;
-        const size_t at = pcm.size();
-        pcm.resize(at + values);
-        std::memcpy(pcm.data() + at, audio, values * 2);
-        if (needed != 0 && pcm.size() >= needed * uint64_t(channels)) break;
+        const auto* samples = reinterpret_cast<const int16_t*>(audio);
+        const size_t skipped = size_t(std::min<uint64_t>(skip, values));
+        skip -= skipped;
+        samples += skipped;
+        values = size_t(std::min<uint64_t>(values - skipped, keep));
+        keep -= values;
+        if (values > 0 && !sink(samples, values)) break;
+        if (keep == 0) break;
     }
-    if (channels == 0) return false;
-    if (seek > 0) pcm.erase(pcm.begin(), pcm.begin() + std::min<ptrdiff_t>(ptrdiff_t(pcm.size()), ptrdiff_t(seek) * channels));
-    if (sampleCount != 0 && pcm.size() > uint64_t(sampleCount) * uint64_t(channels))
-        pcm.resize(size_t(uint64_t(sampleCount) * uint64_t(channels)));
-    return true;
+    return channels != 0;
 }
 
-std::vector<uint8_t> makeWav(const std::vector<int16_t>& pcm, uint32_t rate, uint32_t channels) {
-    const uint32_t dataSize = uint32_t(pcm.size() * 2);
+}  // namespace
+
+bool decodeMp3Sound(const uint8_t* data, size_t size, uint32_t sampleCount, size_t maxValues,
+                    std::vector<int16_t>& pcm, int& rate, int& channels) {
+    pcm.clear();
+    return decodeMp3(data, size, sampleCount, maxValues,
+                     [&](const int16_t* values, size_t count) {
+                         pcm.insert(pcm.end(), values, values + count);
+                         return true;
+                     },
+                     rate, channels);
+}
+
+std::vector<uint8_t> wavHeader(size_t values, uint32_t rate, uint32_t channels) {
+    const uint32_t dataSize = uint32_t(values * 2);
     std::vector<uint8_t> out;
-    out.reserve(44 + size_t(dataSize));
+    out.reserve(44);
     putTag(out, "RIFF");
     putU32(out, 36 + dataSize);
     putTag(out, "WAVE");
@@ -152,16 +232,25 @@ std::vector<uint8_t> makeWav(const std::vector<int16_t>& pcm, uint32_t rate, uin
     putU16(out, 16);
     putTag(out, "data");
     putU32(out, dataSize);
+    return out;
+}
+
+std::vector<uint8_t> makeWav(const std::vector<int16_t>& pcm, uint32_t rate, uint32_t channels) {
+    std::vector<uint8_t> out = wavHeader(pcm.size(), rate, channels);
+    out.reserve(44 + pcm.size() * 2);
     for (int16_t v : pcm) putU16(out, uint16_t(v));
     return out;
 }
 
-size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_t& skipped) {
+size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_t& skipped,
+                     const std::atomic<bool>& cancel, const SoundLimits& limits) {
     skipped = 0;
     const std::string folder = gameFolder + "/sounds";
     SDL_CreateDirectory(folder.c_str());
     size_t converted = 0;
+    size_t budget = limits.total;
     for (const auto& [name, id] : index.classes) {
+        if (cancel) break;
         const auto found = index.tags.find(id);
         if (found == index.tags.end() || found->second.code != kDefineSound) continue;
         const Tag& tag = found->second;
@@ -174,27 +263,45 @@ size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_
             ++skipped;
             continue;
         }
+        if (budget == 0) {
+            SDL_Log("Import: sound %s skipped (the sounds reached %zu samples)", name.c_str(), limits.total);
+            ++skipped;
+            continue;
+        }
+        const size_t cap = std::min({limits.perSound, budget, kMaxWavValues});
         const uint8_t format = tag.data[2];
         const int coding = format >> 4;
         const uint8_t* data = tag.data + 7;
         const size_t size = tag.length - 7;
-        std::vector<int16_t> pcm;
+        WavWriter wav(folder + "/" + name + ".wav");
         int rate = 0, channels = 0;
         bool decoded = false;
         if (coding == kCodingMp3) {
-            decoded = decodeMp3Sound(data, size, readU32(tag.data + 3), pcm, rate, channels);
+            decoded = decodeMp3(data, size, readU32(tag.data + 3), cap,
+                                [&](const int16_t* values, size_t count) {
+                                    wav.append(values, count);
+                                    return !cancel;
+                                },
+                                rate, channels);
         } else if (coding == kCodingRaw || coding == kCodingRawLittleEndian) {
-            pcm = decodeRaw(data, size, format & 0x02);
-            rate = int(kRates[(format >> 2) & 3]);
+            const bool sixteenBit = format & 0x02;
             channels = 1 + (format & 0x01);
+            rate = int(kRates[(format >> 2) & 3]);
+            const size_t keep = (cap / size_t(channels)) * size_t(channels) * (sixteenBit ? 2 : 1);
+            const std::vector<int16_t> pcm = decodeRaw(data, std::min(size, keep), sixteenBit);
+            wav.append(pcm.data(), pcm.size());
             decoded = true;
         }
-        if (!decoded || pcm.empty() || pcm.size() > kMaxWavValues) {
+        if (cancel) break;
+        if (!decoded || wav.written() == 0) {
             SDL_Log("Import: sound %s not converted (format %d)", name.c_str(), coding);
             ++skipped;
             continue;
         }
-        if (writeWholeFile(folder + "/" + name + ".wav", makeWav(pcm, uint32_t(rate), uint32_t(channels)))) ++converted;
+        if (wav.written() == cap / size_t(channels) * size_t(channels))
+            SDL_Log("Import: sound %s cut at %zu samples", name.c_str(), wav.written());
+        budget -= wav.written();
+        if (wav.finish(uint32_t(rate), uint32_t(channels))) ++converted;
         else ++skipped;
     }
     return converted;

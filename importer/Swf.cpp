@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include <stb_image.h>
+#include <zlib.h>
 
 namespace swfimport {
 
@@ -53,37 +53,86 @@ size_t deflateBound(size_t length) {
     return length * 1033 + 64;
 }
 
-bool decodeInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, int& produced) {
-    produced = stbi_zlib_decode_buffer(reinterpret_cast<char*>(out.data()), int(out.size()),
-                                       reinterpret_cast<const char*>(data), int(length));
-    return produced >= 0;
+// The two header bytes of a zlib stream: deflate, a window that deflate
+// allows, no preset dictionary, and the check bits right. The checksum after
+// the data is not verified, so that a stream whose last bytes are damaged or
+// missing still gives its data.
+bool zlibHeaderFits(const uint8_t* data, size_t length) {
+    if (length < 2) return false;
+    const unsigned cmf = data[0], flg = data[1];
+    return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0 && !(flg & 0x20);
 }
+
+struct RawInflater {
+    z_stream stream{};
+    bool open = false;
+    RawInflater() { open = inflateInit2(&stream, -15) == Z_OK; }
+    ~RawInflater() {
+        if (open) inflateEnd(&stream);
+    }
+    RawInflater(const RawInflater&) = delete;
+    RawInflater& operator=(const RawInflater&) = delete;
+};
 
 }  // namespace
 
-std::vector<uint8_t> inflate(const uint8_t* data, size_t length, size_t expected) {
-    if (!data || length == 0 || length > size_t(INT_MAX)) return {};
-    const size_t limit = std::min({kInflateCeiling, deflateBound(length), size_t(INT_MAX)});
-    std::vector<uint8_t> out;
-    int produced = 0;
-    if (expected > 0) {
-        // A stream that turns out longer than announced is refused rather
-        // than trusted to grow.
-        if (expected > limit) expected = limit;
-        out.resize(expected);
-        if (!decodeInto(out, data, length, produced)) return {};
-    } else {
-        size_t capacity = std::min(limit, std::max<size_t>(length * 4, 64));
-        for (;;) {
-            out.resize(capacity);
-            if (decodeInto(out, data, length, produced)) break;
-            const char* why = stbi_failure_reason();
-            if (capacity >= limit || !why || std::strcmp(why, "output buffer limit") != 0) return {};
-            capacity = std::min(limit, capacity * 2);
+bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, size_t expected) {
+    if (!data || length > UINT_MAX || !zlibHeaderFits(data, length)) return false;
+    const size_t limit = std::min(kInflateCeiling, deflateBound(length));
+    // A stream that turns out longer than announced is refused rather than
+    // trusted to grow.
+    const size_t allowed = expected > 0 ? std::min(expected, limit) : limit;
+    RawInflater inflater;
+    if (!inflater.open) return false;
+    z_stream& z = inflater.stream;
+    z.next_in = const_cast<Bytef*>(data + 2);
+    z.avail_in = uInt(length - 2);
+
+    // One pass over the stream, its output appended as it comes. The first
+    // piece goes straight into `out`, the rest into pieces of their own that
+    // are moved over one by one at the end: the output is never held twice,
+    // as a buffer that doubles would hold it. A stated size is believed only
+    // as far as such data could compress.
+    const size_t start = out.size();
+    const size_t guess = expected > 0 ? expected : length * 4;
+    out.reserve(start + std::min({allowed, guess, length * 32 + 64, kInflatePiece}));
+    std::vector<std::vector<uint8_t>> pieces;
+    std::vector<uint8_t>* piece = &out;
+    size_t pieceStart = start;
+    size_t produced = 0;
+    uint8_t window[1 << 16];
+    for (;;) {
+        z.next_out = window;
+        z.avail_out = sizeof window;
+        const int result = ::inflate(&z, Z_NO_FLUSH);
+        // Z_BUF_ERROR: no progress is possible, the stream is cut short.
+        const size_t n = sizeof window - z.avail_out;
+        if ((result != Z_OK && result != Z_STREAM_END) || n > allowed - produced) {
+            out.resize(start);
+            return false;
+        }
+        if (piece->size() - pieceStart + n > kInflatePiece) {
+            piece = &pieces.emplace_back();
+            piece->reserve(std::min(kInflatePiece, allowed - produced));
+            pieceStart = 0;
+        }
+        piece->insert(piece->end(), window, window + n);
+        produced += n;
+        if (result == Z_STREAM_END) break;
+    }
+    if (!pieces.empty()) {
+        out.reserve(start + produced);
+        for (std::vector<uint8_t>& p : pieces) {
+            out.insert(out.end(), p.begin(), p.end());
+            std::vector<uint8_t>().swap(p);
         }
     }
-    out.resize(size_t(produced));
-    out.shrink_to_fit();
+    return true;
+}
+
+std::vector<uint8_t> inflate(const uint8_t* data, size_t length, size_t expected) {
+    std::vector<uint8_t> out;
+    inflateInto(out, data, length, expected);
     return out;
 }
 
@@ -98,13 +147,11 @@ bool Swf::load(std::vector<uint8_t> file, std::string& error) {
     } else if (file[0] == 'C') {
         const uint32_t total = readU32(&file[4]);
         const size_t expected = total > 8 ? size_t(total) - 8 : 0;
-        std::vector<uint8_t> body = inflate(file.data() + 8, file.size() - 8, expected);
-        if (body.empty()) {
+        bytes.assign(file.begin(), file.begin() + 8);
+        if (!inflateInto(bytes, file.data() + 8, file.size() - 8, expected) || bytes.size() == 8) {
             error = "could not decompress the SWF";
             return false;
         }
-        bytes.assign(file.begin(), file.begin() + 8);
-        bytes.insert(bytes.end(), body.begin(), body.end());
     } else if (file[0] == 'Z') {
         error = "LZMA-compressed SWF files are not supported yet";
         return false;

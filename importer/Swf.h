@@ -64,8 +64,15 @@ struct BitReader {
 // Largest output `inflate` ever produces, whatever the input claims.
 constexpr size_t kInflateCeiling = size_t(512) << 20;
 
-// Decodes one zlib stream (header included). With `expected` > 0 the output may
-// not be larger than that; with 0 it grows from 4x the input. Empty on any error.
+// Decoded output is gathered in pieces of this size.
+constexpr size_t kInflatePiece = size_t(32) << 20;
+
+// Decodes one zlib stream (header included) in one pass, appending the output
+// to `out`. With `expected` > 0 the output may not be larger than that; with 0
+// it is bounded by what deflate can expand the input to. False on any error,
+// `out` then as it was.
+bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, size_t expected);
+// The same into a vector of its own; empty on any error.
 std::vector<uint8_t> inflate(const uint8_t* data, size_t length, size_t expected);
 
 // Calls `callback` once per tag record from `position` up to `end`, stopping

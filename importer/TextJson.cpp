@@ -2,6 +2,8 @@
 
 #include "Fonts.h"
 
+#include <algorithm>
+
 namespace swfimport {
 namespace {
 
@@ -53,7 +55,13 @@ std::string staticTextEntry(uint16_t id, const Tag& tag) {
         if (flags & 0x01) x = int16_t(readWord(data, length, position)) / 20.0;
         if (flags & 0x02) y = int16_t(readWord(data, length, position)) / 20.0;
         if (flags & 0x08) height = readWord(data, length, position) / 20.0;
-        const int count = readByte(data, length, position);
+        // A glyph takes at least one bit of the tag, whatever the sizes
+        // claim: a record holds no more glyphs than the rest of the tag can
+        // carry, and the tag no more than eight a byte.
+        const int fieldBits = std::min(glyphBits, 32) + std::min(advanceBits, 32);
+        const int glyphCost = std::max(1, fieldBits);
+        const uint64_t bitsLeft = position < length ? (length - position - 1) * 8 : 0;
+        const int count = int(std::min<uint64_t>(readByte(data, length, position), bitsLeft / uint64_t(glyphCost)));
 
         BitReader bits{data, length, position, 0};
         std::string glyphs;
@@ -61,6 +69,7 @@ std::string staticTextEntry(uint16_t id, const Tag& tag) {
         for (int i = 0; i < count; ++i) {
             const uint32_t glyph = bits.ub(glyphBits);
             const double advance = bits.sb(advanceBits) / 20.0;
+            if (fieldBits == 0) bits.ub(1);
             advances += advance;
             if (i) glyphs += ",";
             glyphs += jsonNumbers({double(glyph), advance});
@@ -72,6 +81,9 @@ std::string staticTextEntry(uint16_t id, const Tag& tag) {
         records += "{\"font\": ";
         records += formatNumber(font) + ", \"height\": " + formatNumber(height) + ", \"color\": " + colorList(color) +
                    ", \"x\": " + formatNumber(x) + ", \"y\": " + formatNumber(y) + ", \"glyphs\": [" + glyphs + "]}";
+        // An entry larger than text.json may be is left out whole: no need
+        // to read on.
+        if (records.size() > kMaxTextJsonSize) break;
     }
     return entryKey(id) + "{\"bounds\": " + boundsList(bounds) +
            ", \"matrix\": " + jsonNumbers({m.a, m.b, m.c, m.d, m.tx, m.ty}) + ", \"records\": [" + records + "]}";

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "FramePacing.h"
+#include "ImportFolder.h"
 #include "Paths.h"
 #include "Strings.h"
 #include "SwfIndex.h"
@@ -145,6 +146,13 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(renderer),
             double(displayHz), settings.fps_cap, settings.interpolation ? "on" : "off");
     SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : "missing");
+    // An import that ended with the program may have left its game's folder
+    // half swapped; no import runs yet.
+    if (dataFound) {
+        int count = 0;
+        const swfimport::SupportedGame* games = swfimport::supportedGames(count);
+        for (int i = 0; i < count; ++i) swfimport::restoreInterruptedImport(dataDir + "/" + games[i].id);
+    }
     importScreen = std::make_unique<ImportScreen>(window, dataDir);
     launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
 

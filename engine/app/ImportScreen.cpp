@@ -1,5 +1,6 @@
 #include "ImportScreen.h"
 
+#include <exception>
 #include <utility>
 
 namespace engine {
@@ -132,9 +133,16 @@ int ImportScreen::worker(void* data) {
         expected = screen->selectedId();
     }
     SDL_CreateDirectory(screen->dataDir.c_str());
-    const bool ok = screen->importer.run(
-        path, screen->dataDir, [screen](const swfimport::Progress& report) { screen->onProgress(report); },
-        expected);
+    // Whatever the import throws ends the import, not the program: an
+    // exception leaving this thread would end both.
+    bool ok = false;
+    try {
+        ok = screen->importer.run(
+            path, screen->dataDir, [screen](const swfimport::Progress& report) { screen->onProgress(report); },
+            expected);
+    } catch (const std::exception& e) {
+        screen->importer.error = e.what();
+    }
 
     std::lock_guard<std::mutex> lock(screen->mutex);
     screen->busy = false;

@@ -113,6 +113,28 @@ public:
         return number(out);
     }
 
+    // The members of the object at the start of the text that stand whole,
+    // each followed by a comma or the closing brace; false at the first fault.
+    bool wholeMembers(JsonValue& out) {
+        out.type = JsonType::Object;
+        if (!take('{')) return false;
+        if (take('}')) return true;
+        std::string key;
+        for (;;) {
+            skipSpace();
+            key.clear();
+            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) return false;
+            JsonValue member;
+            if (!value(member, 1)) return false;
+            // A value is whole only when what follows it says so: the digits
+            // of a number cut short read as a number too.
+            const bool more = take(',');
+            if (!more && !take('}')) return false;
+            out.members.insert_or_assign(key, std::move(member));
+            if (!more) return true;
+        }
+    }
+
 private:
     bool atEnd() const { return pos_ >= text_.size(); }
 
@@ -287,6 +309,11 @@ void write(std::string& out, const JsonValue& v) {
 bool parseJson(std::string_view text, JsonValue& out) {
     out = JsonValue();
     return Reader(text).value(out, 0);
+}
+
+bool salvageJsonObject(std::string_view text, JsonValue& out) {
+    out = JsonValue();
+    return Reader(text).wholeMembers(out);
 }
 
 std::string writeJson(const JsonValue& value) {

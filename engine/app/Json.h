@@ -56,6 +56,12 @@ public:
 // was read so far and is of no use.
 bool parseJson(std::string_view text, JsonValue& out);
 
+// What can be read of a damaged document that begins as an object: `out`
+// becomes an object of the top-level members that stand whole before the
+// first fault (none when the text is no object). True when the whole object
+// was read.
+bool salvageJsonObject(std::string_view text, JsonValue& out);
+
 // The compact text of a value: no white space, members in key order, numbers
 // with 17 significant digits.
 std::string writeJson(const JsonValue& value);

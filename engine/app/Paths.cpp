@@ -81,6 +81,13 @@ bool dirExists(const std::string& path) { return pathIs(path, SDL_PATHTYPE_DIREC
 
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
     out.clear();
+    // A pipe or a device would block the program or never end.
+    SDL_PathInfo info;
+    if (!SDL_GetPathInfo(path.c_str(), &info)) return LoadResult::Unreadable;
+    if (info.type != SDL_PATHTYPE_FILE) {
+        SDL_SetError("not a regular file");
+        return LoadResult::Unreadable;
+    }
     SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
     if (!io) return LoadResult::Unreadable;
     const Sint64 size = SDL_GetIOSize(io);

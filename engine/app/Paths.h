@@ -33,8 +33,9 @@ bool dirExists(const std::string& path);
 
 enum class LoadResult { Ok, Unreadable, TooLarge };
 
-// Reads a whole file into `out`, refusing one larger than `limit` bytes. On
-// failure SDL's error text says why.
+// Reads a whole regular file into `out`, refusing one larger than `limit`
+// bytes and anything else (a folder, a pipe, a device). On failure SDL's
+// error text says why.
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Paths.h"
 
@@ -27,6 +28,20 @@ JsonValue emptyObject() {
     return v;
 }
 
+// Moves a damaged save file to the first free name of "<file>.damaged",
+// "<file>.damaged-2" and so on, the last one replaced when all are taken.
+// Returns the new name, or empty when the move failed.
+std::string keepDamaged(const std::string& file) {
+    constexpr int kMaxCopies = 20;
+    std::string target;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        target = file + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        SDL_PathInfo info;
+        if (!SDL_GetPathInfo(target.c_str(), &info)) break;
+    }
+    return SDL_RenamePath(file.c_str(), target.c_str()) ? target : std::string();
+}
+
 }  // namespace
 
 SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), root(emptyObject()) {
@@ -41,10 +56,22 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
     case LoadResult::Ok: break;
     }
     JsonValue loaded;
-    if (parseJson(content, loaded) && loaded.type == JsonType::Object)
+    if (parseJson(content, loaded) && loaded.type == JsonType::Object) {
         root = std::move(loaded);
-    else
-        SDL_Log("Save %s is damaged; starting it empty", file.c_str());
+        return;
+    }
+    // The damaged file is kept out of the way of the next save, and what
+    // stands whole in it carries on, saved at once in its place.
+    salvageJsonObject(content, root);
+    const std::string kept = keepDamaged(file);
+    if (kept.empty()) {
+        SDL_Log("Save %s is damaged and cannot be kept aside (%s); %zu entries read from it", file.c_str(),
+                SDL_GetError(), root.members.size());
+        return;
+    }
+    SDL_Log("Save %s is damaged; kept as %s, %zu entries read from it", file.c_str(), kept.c_str(),
+            root.members.size());
+    if (!root.members.empty()) save();
 }
 
 bool SaveFile::save() {

@@ -17,8 +17,11 @@ constexpr size_t kMaxSaveFileSize = size_t(16) << 20;
 
 class SaveFile {
 public:
-    // Loads the document; a missing file gives an empty one, a damaged one is
-    // logged and starts empty.
+    // Loads the document; a missing file gives an empty one. A damaged file
+    // is moved aside to "<file>.damaged" (or "-2", "-3" and so on after it),
+    // so that no save replaces it, and the document keeps the top-level
+    // members that stand whole in it, saved at once under the file's name
+    // when there are any; both are logged.
     explicit SaveFile(std::string name);
 
     // True when the document is on disk under its final name.

@@ -5,6 +5,8 @@
 #include <SDL3/SDL.h>
 #include <stb_image.h>
 
+#include "Bitmaps.h"
+
 namespace engine {
 
 SDL_Surface* loadImageSurface(const std::string& path) {
@@ -16,9 +18,14 @@ SDL_Surface* loadImageSurface(const std::string& path) {
         SDL_SetError("file too large");
         return nullptr;
     }
+    const auto* data = static_cast<const stbi_uc*>(bytes);
+    if (size >= 1 && data[0] == 0xFF && !swfimport::jpegSegmentsSound(data, size)) {
+        SDL_free(bytes);
+        SDL_SetError("corrupt JPEG segment");
+        return nullptr;
+    }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), int(size), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
     SDL_free(bytes);
     if (!pixels) {
         SDL_SetError("%s", stbi_failure_reason());

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include <SDL3/SDL_log.h>
+
 #include "SwfIndex.h"
 
 namespace engine {
@@ -32,12 +34,17 @@ int32_t zeroBased(int32_t number) { return number == INT32_MIN ? INT32_MIN : num
 MovieClip::MovieClip(SymbolLibrary* library, const Timeline* timeline) : MovieClip(library, timeline, nullptr) {}
 
 MovieClip::MovieClip(SymbolLibrary* library, const Timeline* timeline, const MovieClip* parent)
-    : library(library), timeline(timeline ? timeline : &emptyTimeline()), parent_(parent) {
+    : library(library),
+      timeline(timeline ? timeline : &emptyTimeline()),
+      parent_(parent),
+      tree_(parent ? parent->tree_ : std::make_shared<TreeCount>()) {
+    ++tree_->clips;
     rebuildDisplayList(false);
     runFrameActions(0);
 }
 
 MovieClip::~MovieClip() {
+    --tree_->clips;
     if (hoverClip == this) hoverClip = nullptr;
     if (pressedClip == this) pressedClip = nullptr;
     // Only links that still point here: the other end may have moved on to another clip.
@@ -163,6 +170,13 @@ std::unique_ptr<MovieClip> MovieClip::makeChild(const Track& track) const {
     const Timeline* childTimeline = library->findTimeline(track.characterId);
     // A timeline already on the chain above would place itself without end.
     if (!childTimeline || !canNest(childTimeline)) return nullptr;
+    if (tree_->clips >= kMaxTreeClips) {
+        if (!tree_->logged)
+            SDL_Log("Clip tree of more than %zu clips: sprite %u and others left out", kMaxTreeClips,
+                    unsigned(track.characterId));
+        tree_->logged = true;
+        return nullptr;
+    }
     std::unique_ptr<MovieClip> clip(new MovieClip(library, childTimeline, this));
     if (kind == CharacterKind::Button) {
         clip->isButton = true;

@@ -7,6 +7,7 @@
 // HUD and menus are trees of clips; game code reads and writes the public
 // members directly. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ class TextRenderer;
 
 class MovieClip {
 public:
+    static constexpr size_t kMaxTreeClips = 65536;
+
     using Callback = std::function<void()>;
 
     // One display-list entry; `clip` is null for everything but sprites and buttons.
@@ -89,6 +92,8 @@ public:
 
     // Builds frame 0 and runs its actions. `library` must outlive the clip
     // (null: a clip without content); a null `timeline` is the empty one.
+    // The display-list tree under a clip holds at most kMaxTreeClips clips:
+    // sprites placed beyond that are left out, with a log line.
     MovieClip(SymbolLibrary* library, const Timeline* timeline);
     ~MovieClip();
     MovieClip(const MovieClip&) = delete;
@@ -195,6 +200,14 @@ private:
 
     // The clip whose display list holds this one; null for roots and attached clips.
     const MovieClip* parent_ = nullptr;
+
+    // The clips of a root's display-list tree, counted together: sprites
+    // that each place the next several times would grow a tree without end.
+    struct TreeCount {
+        size_t clips = 0;
+        bool logged = false;
+    };
+    std::shared_ptr<TreeCount> tree_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <SDL3/SDL.h>
 
 #include "ImageFile.h"
+#include "Paths.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,9 @@ namespace {
 // one band per layer of a tile set.
 constexpr float kTileSheetWidth = 1984, kTileSheetHeight = 1312;
 constexpr float kTileSize = 32;
+
+// A line per sheet: a game's index takes a few kilobytes.
+constexpr size_t kMaxSheetIndexSize = size_t(4) << 20;
 
 struct Band {
     const char* layer;
@@ -65,14 +69,11 @@ bool SheetStore::loadIndex(SDL_Renderer* r, const std::string& gameDirectory, in
     renderer = r;
     scale = n;
     directory = gameDirectory + "/sheets/";
-    size_t size = 0;
-    void* data = SDL_LoadFile((directory + "index.txt").c_str(), &size);
-    if (!data) {
+    std::string text;
+    if (loadFile(directory + "index.txt", kMaxSheetIndexSize, text) != LoadResult::Ok) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No sheets index: %s", SDL_GetError());
         return false;
     }
-    const std::string text(static_cast<const char*>(data), size);
-    SDL_free(data);
 
     size_t start = 0;
     while (start < text.size()) {

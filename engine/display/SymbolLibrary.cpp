@@ -8,6 +8,7 @@
 #include <SDL3/SDL.h>
 
 #include "Numbers.h"
+#include "Paths.h"
 #include "Strings.h"
 #include "SwfIndex.h"
 
@@ -18,8 +19,11 @@ using swfimport::CharacterKind;
 
 constexpr uint32_t kSymbolsVersion = 1;
 
-// Nine levels of nested timelines (0 to 8) count towards frame bounds.
+// Nine levels of nested timelines (0 to 8) count towards frame bounds, and
+// at most this many placements in all: sprites that each place the next
+// many times would make the walk grow exponentially with its depth.
 constexpr int kMaxBoundsDepth = 8;
+constexpr size_t kMaxBoundsVisits = 100000;
 
 // Little-endian reads that never pass the end: past it they give zeros (an
 // empty string) and set `truncated`, which ends every loop of the reader.
@@ -141,15 +145,12 @@ int Timeline::frameForLabel(const std::string& name) const {
 }
 
 bool SymbolLibrary::loadSymbols(const std::string& path) {
-    size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    if (!data) {
+    std::string bytes;
+    if (loadFile(path, kMaxSymbolsFileSize, bytes) != LoadResult::Ok) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    const bool ok = loadSymbolsFrom(static_cast<const uint8_t*>(data), size, path);
-    SDL_free(data);
-    return ok;
+    return loadSymbolsFrom(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path);
 }
 
 bool SymbolLibrary::loadSymbolsFrom(const uint8_t* data, size_t size, const std::string& source) {
@@ -212,11 +213,15 @@ bool SymbolLibrary::loadSymbolsFrom(const uint8_t* data, size_t size, const std:
 
 void SymbolLibrary::loadFrameScripts(const std::string& path) {
     frameScripts.clear();
-    size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    if (!data) return;
-    loadFrameScriptsText(std::string_view(static_cast<const char*>(data), size));
-    SDL_free(data);
+    std::string text;
+    switch (loadFile(path, kMaxFrameScriptsFileSize, text)) {
+    case LoadResult::Unreadable: return;  // a game without frame scripts
+    case LoadResult::TooLarge:
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        return;
+    case LoadResult::Ok: break;
+    }
+    loadFrameScriptsText(text);
 }
 
 void SymbolLibrary::loadFrameScriptsText(std::string_view text) {
@@ -288,14 +293,22 @@ const std::string* SymbolLibrary::instanceName(const Track& track) const {
 
 void SymbolLibrary::frameBounds(const Timeline& timeline, int frame, const Affine& transform, float& minX,
                                 float& minY, float& maxX, float& maxY, int depth) const {
+    size_t visits = kMaxBoundsVisits;
+    frameBoundsWithin(timeline, frame, transform, minX, minY, maxX, maxY, depth, visits);
+}
+
+void SymbolLibrary::frameBoundsWithin(const Timeline& timeline, int frame, const Affine& transform, float& minX,
+                                      float& minY, float& maxX, float& maxY, int depth, size_t& visits) const {
     if (depth > kMaxBoundsDepth) return;
     for (const Track& track : timeline.tracks) {
         if (frame < track.firstFrame || frame > track.lastFrame || track.clipDepth != 0) continue;
+        if (visits == 0) return;
+        --visits;
         const Affine child = transform * track.keyframeAt(frame).matrix;
         const auto kind = CharacterKind(kindOf(track.characterId));
         if (kind == CharacterKind::Sprite || kind == CharacterKind::Button) {
             if (const Timeline* nested = findTimeline(track.characterId))
-                frameBounds(*nested, 0, child, minX, minY, maxX, maxY, depth + 1);
+                frameBoundsWithin(*nested, 0, child, minX, minY, maxX, maxY, depth + 1, visits);
             continue;
         }
         if (const ShapeBounds* shape = findShape(track.characterId))

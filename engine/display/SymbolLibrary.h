@@ -73,6 +73,10 @@ struct FrameAction {
     int32_t number = 0;
 };
 
+// The largest symbols.bin and framescripts.txt read, far above any game's.
+constexpr size_t kMaxSymbolsFileSize = size_t(64) << 20;
+constexpr size_t kMaxFrameScriptsFileSize = size_t(16) << 20;
+
 class SymbolLibrary {
 public:
     std::vector<std::string> strings;
@@ -86,14 +90,15 @@ public:
     SymbolLibrary() = default;
 
     // Reads symbols.bin into this empty library. False when the file cannot be
-    // read, is no symbols file, or ends early (what was read before the cut
-    // stays). Logs why.
+    // read, is larger than kMaxSymbolsFileSize, is no symbols file, or ends
+    // early (what was read before the cut stays). Logs why.
     bool loadSymbols(const std::string& path);
     // The same from bytes in memory; `source` names them in the log.
     bool loadSymbolsFrom(const uint8_t* data, size_t size, const std::string& source);
 
     // Replaces the frame scripts with those of framescripts.txt; a missing
-    // file gives none. Class names resolve through the loaded exports.
+    // file, or one larger than kMaxFrameScriptsFileSize, gives none. Class
+    // names resolve through the loaded exports.
     void loadFrameScripts(const std::string& path);
     void loadFrameScriptsText(std::string_view text);
 
@@ -108,9 +113,14 @@ public:
 
     // Widens the bounds by the shapes shown on `frame` of `timeline` under
     // `transform`; nested sprites and buttons count with their frame 0, nine
-    // levels deep at most. Start from an empty box and depth 0.
+    // levels deep and 100000 placements at most. Start from an empty box and
+    // depth 0.
     void frameBounds(const Timeline& timeline, int frame, const Affine& transform, float& minX, float& minY,
                      float& maxX, float& maxY, int depth) const;
+
+private:
+    void frameBoundsWithin(const Timeline& timeline, int frame, const Affine& transform, float& minX, float& minY,
+                           float& maxX, float& maxY, int depth, size_t& visits) const;
 };
 
 // The box that bounds accumulate into: every minimum above every maximum.

@@ -11,6 +11,7 @@
 #include "ImageFile.h"
 #include "Json.h"
 #include "Numbers.h"
+#include "Paths.h"
 #include "RenderContext.h"
 
 namespace engine {
@@ -196,16 +197,18 @@ bool TextRenderer::load(SDL_Renderer* r, const std::string& dir) {
     directory = dir;
 
     const std::string path = dir + "/text.json";
-    size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    if (!data) {
+    std::string content;
+    switch (loadFile(path, kMaxTextFileSize, content)) {
+    case LoadResult::Unreadable:
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: %s/text.json missing (import the game again)", dir.c_str());
         return false;
+    case LoadResult::TooLarge:
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    case LoadResult::Ok: break;
     }
     JsonValue root;
-    const bool parsed = parseJson(std::string_view(static_cast<const char*>(data), size), root);
-    SDL_free(data);
-    if (!parsed) return false;
+    if (!parseJson(content, root)) return false;
 
     em = positive(number(root, "em", 64), 64);
     scale = positive(number(root, "scale", 1), 1);

@@ -6,6 +6,7 @@
 // picker, the menus and the text items of clips), static texts and text
 // fields. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+
+// The largest text.json read: the importer writes none larger, and a game's
+// texts take a small part of it.
+constexpr size_t kMaxTextFileSize = size_t(8) << 20;
 
 // A colour, each channel 0 ... 1.
 struct Rgba {
@@ -104,8 +109,8 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     // Forgets everything, then reads <directory>/text.json. False when the
-    // file is missing (logged) or is not JSON (not logged); the store is
-    // then empty.
+    // file is missing or larger than kMaxTextFileSize (logged) or is not
+    // JSON (not logged); the store is then empty.
     bool load(SDL_Renderer* renderer, const std::string& directory);
     // Destroys the glyph pages and empties the tables; call it before the
     // renderer goes.

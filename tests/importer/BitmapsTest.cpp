@@ -351,3 +351,138 @@ TEST(Images, BitmapsGetASurfaceOfTheirOwnForEachUse) {
     EXPECT_EQ(createImage(0, 5), nullptr);
     EXPECT_EQ(createImage(40000, 1), nullptr);
 }
+
+// The decoder trusts the segments that size its tables; a stream whose
+// segments lie about their contents never reaches it.
+TEST(JpegSegments, OnlyStreamsWhoseSegmentsHoldWhatTheySayAreDecoded) {
+    const ByteList jpeg = jpegImage(24, 16);
+    ASSERT_TRUE(jpegSegmentsSound(jpeg.data(), jpeg.size()));
+    ByteList cutShort = huffmanTable(0x00, {3});
+    cutShort.pop_back();
+    const ByteList full = huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 1});
+    const ByteList overfull = huffmanTable(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 255, 2});
+    // A copy of the stream with one byte of the body of its first `marker` segment changed.
+    const auto patched = [&jpeg](uint8_t marker, size_t at, uint8_t value) {
+        ByteList out = jpeg;
+        size_t p = 2;
+        while (p + 3 < out.size() && out[p] == 0xFF && out[p + 1] != marker) p += 2 + (size_t(out[p + 2]) << 8 | out[p + 3]);
+        EXPECT_LT(p + 4 + at, out.size()) << "no segment " << int(marker);
+        if (p + 4 + at < out.size()) out[p + 4 + at] = value;
+        return out;
+    };
+    const struct {
+        const char* name;
+        ByteList stream;
+        bool sound;
+    } cases[] = {
+        {"a table of 256 symbols", withJpegSegment(jpeg, jpegSegment(0xC4, full)), true},
+        {"a table of 257 symbols", withJpegSegment(jpeg, jpegSegment(0xC4, overfull)), false},
+        {"tables shorter than their segment",
+         withJpegSegment(jpeg, jpegSegment(0xC4, concat({huffmanTable(0x00, {1}), ByteList{0}}))), false},
+        {"a table past its segment", withJpegSegment(jpeg, jpegSegment(0xC4, cutShort)), false},
+        {"a Huffman slot past the fourth", withJpegSegment(jpeg, jpegSegment(0xC4, huffmanTable(0x04, {1}))), false},
+        {"a quantisation table of 16-bit values",
+         withJpegSegment(jpeg, jpegSegment(0xDB, concat({{0x11}, ByteList(128, 1)}))), true},
+        {"a quantisation precision of 2", withJpegSegment(jpeg, jpegSegment(0xDB, concat({{0x20}, ByteList(64, 1)}))), false},
+        {"a frame header longer than its components",
+         withJpegSegment(jpeg, jpegSegment(0xC0, {8, 0, 16, 0, 24, 1, 1, 0x11, 0, 0})), false},
+        {"a scan header shorter than its components", withJpegSegment(jpeg, jpegSegment(0xDA, {2, 1, 0, 0, 63, 0})), false},
+        {"a restart interval of three bytes", withJpegSegment(jpeg, jpegSegment(0xDD, {0, 4, 0})), false},
+        {"a segment running past the end", concat({kSoi, ByteList{0xFF, 0xE0, 0x10, 0x00, 1, 2}}), false},
+        {"a comment of any bytes", withJpegSegment(jpeg, jpegSegment(0xFE, {0xFF, 0xC4, 0xFF, 0xDA})), true},
+        // Fill bytes before the start-of-image marker: the decoder takes the stream as JPEG all the same.
+        {"fill bytes first", concat({{0xFF, 0xFF}, jpeg}), true},
+        {"fill bytes before a table of 257 symbols",
+         concat({{0xFF, 0xFF}, withJpegSegment(jpeg, jpegSegment(0xC4, overfull))}), false},
+        // The decoder never clears its tables: one that no segment defined holds whatever lay in memory.
+        {"a scan naming a Huffman table never defined", patched(0xDA, 2, 0x22), false},
+        {"a frame naming a quantisation table never defined", patched(0xC0, 8, 3), false},
+        {"not a JPEG", ByteList{0x89, 'P', 'N', 'G'}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(jpegSegmentsSound(c.stream.data(), c.stream.size()), c.sound) << c.name;
+        LogCapture log;
+        const auto decoded = decodeJpegBits(1, tagOf(21, withId(1, c.stream)), {});
+        if (!c.sound) {
+            EXPECT_EQ(decoded, nullptr) << c.name;
+            if (c.stream[0] == 0xFF) {
+                EXPECT_TRUE(log.contains("(corrupt JPEG segment)")) << c.name;
+            }
+        }
+    }
+    // The sound stream decodes to its size; the largest picture decoded is bounded.
+    const auto decoded = decodeJpegBits(1, tagOf(21, withId(1, jpeg)), {});
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->width, 24);
+    EXPECT_EQ(decoded->height, 16);
+}
+
+TEST(JpegSegments, TheHostileHuffmanTableIsRefused) {
+    for (const char* name : {"readers_jpeg_dht_overflow.min.bin", "jpeg_dht_overflow.swf"}) {
+        const auto path = hostileDir() / name;
+        SKIP_WITHOUT_FIXTURE(path);
+        const ByteList bytes = readFile(path);
+        size_t start = 0;
+        while (start + 1 < bytes.size() && !(bytes[start] == 0xFF && bytes[start + 1] == 0xD8)) ++start;
+        ASSERT_LT(start + 1, bytes.size()) << name;
+        EXPECT_FALSE(jpegSegmentsSound(bytes.data() + start, bytes.size() - start)) << name;
+    }
+}
+
+// Pictures larger than the bound are refused from their header, before any
+// pixel is decoded.
+TEST(Bitmaps, PicturesBeyondTheirBoundAreNotDecoded) {
+    // 8192 x 8192 pixels (2^26), declared in the headers of one row's data.
+    const ByteList lossless = losslessBody(1, 5, 8192, 8192, ByteList(4 * 8192, 0));
+    EXPECT_EQ(decodeLossless(tagOf(20, lossless)), nullptr);
+    ByteList big = jpegImage(8, 8);
+    for (size_t i = 2; i + 8 < big.size(); ++i)
+        if (big[i] == 0xFF && big[i + 1] == 0xC0) {
+            big[i + 5] = 0x20;  // height 8192
+            big[i + 7] = 0x20;  // width 8192
+            break;
+        }
+    LogCapture log;
+    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, big)), {}), nullptr);
+    EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (too large)"));
+}
+
+// A scan whose every block raises the DC coefficient by the most one
+// difference can carry: over thousands of blocks the decoder's running sum,
+// times the quantisation step, passes what an int holds. The picture is
+// nonsense, but it is a picture and nothing else happens.
+TEST(JpegSegments, DcSumsPastAnIntGiveAPicture) {
+    constexpr int kSide = 520;  // 65 x 65 blocks
+    const ByteList quantisation = concat({{0x00}, ByteList(64, 255)});
+    const ByteList frame = {8, kSide >> 8, kSide & 0xFF, kSide >> 8, kSide & 0xFF, 1, 1, 0x11, 0};
+    // DC table 0: difference size 11 only, coded "0"; AC table 0: end of block only, coded "0".
+    ByteList dc = huffmanTable(0x00, {1});
+    dc.back() = 11;
+    const ByteList huffman = concat({dc, huffmanTable(0x10, {1})});
+    const ByteList scan = {1, 1, 0x00, 0, 63, 0};
+    ByteList entropy;
+    uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](uint32_t value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            bits = bits << 1 | ((value >> i) & 1);
+            if (++count % 8 == 0) {
+                entropy.push_back(uint8_t(bits));
+                if (uint8_t(bits) == 0xFF) entropy.push_back(0x00);
+            }
+        }
+    };
+    for (int block = 0; block < (kSide / 8) * (kSide / 8); ++block) {
+        put(0, 1);       // difference of size 11
+        put(0x7FF, 11);  // +2047
+        put(0, 1);       // end of block
+    }
+    put(0xFF, (8 - count % 8) % 8);  // padding with ones
+    const ByteList stream = concat({kSoi, jpegSegment(0xDB, quantisation), jpegSegment(0xC0, frame),
+                                    jpegSegment(0xC4, huffman), jpegSegment(0xDA, scan), entropy, kEoi});
+    ASSERT_TRUE(jpegSegmentsSound(stream.data(), stream.size()));
+    const auto decoded = decodeJpegBits(1, tagOf(21, withId(1, stream)), {});
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->width, kSide);
+    EXPECT_EQ(decoded->height, kSide);
+}

@@ -36,7 +36,8 @@ void readAll(std::vector<uint8_t> file, const std::string& gameFolder) {
     EXPECT_GE(symbols.size(), 34u);  // empty sections and the movie's timeline
     size_t skipped = 0;
     frameScriptsText(index.abcTags, skipped);
-    convertSounds(index, gameFolder, skipped);
+    const std::atomic<bool> noCancel{false};
+    convertSounds(index, gameFolder, skipped, noCancel);
     decodeLevels(index, error);
     // The statics of every class that a block defines, in JSON.
     for (const Tag& tag : index.abcTags) {

@@ -340,6 +340,72 @@ TEST(TextJson, BodiesCutAnywhereStayWithinThemselves) {
     }
 }
 
+// Glyph entries take at least one bit each: a record keeps no more glyphs
+// than the rest of its tag can carry, whatever count it claims.
+TEST(TextJson, ARecordHoldsNoMoreGlyphsThanItsBytesCarry) {
+    struct Case {
+        int glyphBits, advanceBits;
+        size_t claimed;
+        size_t cutTo;  // bytes kept after the glyph count; all when SIZE_MAX
+        size_t kept;
+    } cases[] = {
+        {0, 0, 255, SIZE_MAX, 8},  // only the end byte follows: eight one-bit glyphs at most
+        {1, 0, 255, SIZE_MAX, 255},
+        {8, 8, 255, 100, 50},
+        {32, 32, 3, SIZE_MAX, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.glyphBits) + "/" + std::to_string(c.advanceBits));
+        StaticTextFields text;
+        text.glyphBits = c.glyphBits;
+        text.advanceBits = c.advanceBits;
+        TextRecordFields record;
+        record.font = 1;
+        record.glyphs.assign(c.claimed, {0, 0});
+        text.records = {record};
+        std::vector<uint8_t> body = staticTextBody(text);
+        const size_t glyphBytes = (c.claimed * size_t(c.glyphBits + c.advanceBits) + 7) / 8;
+        const size_t afterCount = body.size() - glyphBytes - 1;
+        if (c.cutTo != SIZE_MAX) body.resize(afterCount + c.cutTo);
+        engine::JsonValue entry;
+        ASSERT_TRUE(engine::parseJson("{" + staticTextEntry(1, tagOf(33, body)) + "}", entry));
+        const engine::JsonValue* records = entry.find("1")->find("records");
+        ASSERT_GE(records->items.size(), 1u);
+        EXPECT_EQ(records->items[0].find("glyphs")->items.size(), c.kept);
+    }
+}
+
+// Texts whose entries would take text.json past what the game program reads
+// are left out, with a log line; the rest is written whole.
+TEST(WriteFonts, TextJsonStaysWithinItsBound) {
+    EXPECT_EQ(RasterMovie(SwfBuilder().showFrame().build()).raster->maxTextJsonSize, kMaxTextJsonSize);
+    StaticTextFields text;
+    text.glyphBits = 1;
+    text.advanceBits = 0;
+    TextRecordFields record;
+    record.font = 1;
+    record.glyphs.assign(255, {1, 0});
+    text.records.assign(4, record);
+    SwfBuilder b;
+    for (uint16_t id = 1; id <= 16; ++id) {
+        text.id = id;
+        b.tag(tagcode::DefineText2, staticTextBody(text));
+    }
+    RasterMovie movie(b.showFrame().build());
+    movie.raster->maxTextJsonSize = 50000;  // room for some eight texts of 6 kB
+    TempDir dir;
+    LogCapture log;
+    ASSERT_TRUE(movie.raster->writeFonts(dir.str(), 2));
+    EXPECT_LE(fs::file_size(dir.path() / "text.json"), 50000u);
+    engine::JsonValue json;
+    ASSERT_TRUE(engine::parseJson(readText(dir.path() / "text.json"), json));
+    const size_t kept = json.find("texts")->members.size();
+    EXPECT_GT(kept, 4u);
+    EXPECT_LT(kept, 16u);
+    EXPECT_TRUE(log.contains("Import: " + std::to_string(16 - kept) +
+                             " fonts and texts left out of text.json, which would pass 50000 bytes"));
+}
+
 TEST(WriteFonts, TheWholeFileAndTheGlyphPage) {
     SwfBuilder b;
     b.tag(tagcode::DefineEditText, editTextBody(bareField()));

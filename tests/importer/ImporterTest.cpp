@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <new>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,7 @@
 #include "Fixtures.h"
 #include "GameMovie.h"
 #include "GameTables.h"
+#include "ImportFolder.h"
 #include "IndexedSwf.h"
 #include "Json.h"
 #include "JsonTool.h"
@@ -285,15 +290,104 @@ TEST_F(ImporterRun, WritesAnEmptyFrameScriptsFileForAMovieWithoutBytecode) {
     EXPECT_TRUE(log.contains("Import: frame scripts converted (0 statements skipped)"));
 }
 
-TEST_F(ImporterRun, AFailureAfterTheSymbolsLeavesNoSymbolsFile) {
-    // Something in the way of the final name makes the last step fail.
+TEST_F(ImporterRun, AFailedOrCancelledImportLeavesThePreviousOneWhole) {
     const fs::path game = fs::path(out()) / "dk2";
-    fs::create_directories(game / "symbols.bin" / "in-the-way");
-    EXPECT_FALSE(run(movie(stageMovie(700 * 20, 416 * 20)), "dk2"));
-    EXPECT_EQ(importer.error.rfind("cannot write symbols.bin: ", 0), 0u) << importer.error;
-    EXPECT_FALSE(fs::is_regular_file(game / "symbols.bin"));
-    EXPECT_FALSE(fs::exists(game / "symbols.bin.tmp"));
-    EXPECT_NE(reports.back().text, "Done");
+    ASSERT_TRUE(run(movie(shapesMovie(3), "old.swf"), "dk2")) << importer.error;
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const auto& entry : fs::recursive_directory_iterator(game))
+        if (entry.is_regular_file()) before[fs::relative(entry.path(), game).string()] = testsupport::readFile(entry);
+    ASSERT_GT(before.size(), 5u);
+
+    const std::string path = movie(shapesMovie(60));
+    const struct {
+        const char* at;     // the report at whose start the import is stopped
+        bool cancel;        // else a folder is put where text.json goes
+        const char* error;
+    } cases[] = {
+        {"Converting timelines", true, "cancelled"},
+        {"Converting sounds", true, "cancelled"},
+        {"Drawing shapes 50/60", true, "cancelled"},
+        {"Drawing fonts", true, "cancelled"},
+        {"Drawing fonts", false, "could not write the fonts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        Importer fresh;
+        const testsupport::LogCapture quiet;
+        EXPECT_FALSE(fresh.run(path, out(), [&](const Progress& p) {
+            if (p.text != c.at) return;
+            if (c.cancel) fresh.cancel = true;
+            else fs::create_directories(fs::path(out()) / "dk2.importing" / "text.json" / "in-the-way");
+        }, "dk2"));
+        EXPECT_EQ(fresh.error, c.error);
+        std::map<std::string, std::vector<uint8_t>> after;
+        for (const auto& entry : fs::recursive_directory_iterator(game))
+            if (entry.is_regular_file()) after[fs::relative(entry.path(), game).string()] = testsupport::readFile(entry);
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2.importing"));
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2.previous"));
+    }
+
+    // A complete import replaces the whole folder: nothing of the old one stays.
+    ASSERT_TRUE(run(path, "dk2")) << importer.error;
+    EXPECT_EQ(filesIn(game / "shapes" / "2x"), 60u);
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2.previous"));
+}
+
+TEST_F(ImporterRun, AnImportCutShortIsPutRightBeforeTheNext) {
+    const fs::path game = fs::path(out()) / "dk2";
+    const std::string path = movie(shapesMovie(3));
+    struct Case {
+        const char* what;
+        std::vector<const char*> folders;  // what an import cut short left, as folders holding a file "mark"
+        const char* kept;                  // the folder whose mark dk2 holds afterwards; "" for none
+    } cases[] = {
+        {"an unfinished new folder", {"dk2", "dk2.importing"}, "dk2"},
+        {"cut between the two moves", {"dk2.previous", "dk2.importing"}, "dk2.previous"},
+        {"cut before the old folder went", {"dk2", "dk2.previous"}, "dk2"},
+        {"nothing before", {"dk2.importing"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out());
+        for (const char* folder : c.folders) testsupport::writeText(fs::path(out()) / folder / "mark", folder);
+        swfimport::restoreInterruptedImport(game.string());
+        EXPECT_EQ(fs::exists(game / "mark") ? testsupport::readText(game / "mark") : "", c.kept);
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2.importing"));
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2.previous"));
+    }
+    // An import puts things right first, then replaces what it found.
+    fs::remove_all(out());
+    testsupport::writeText(fs::path(out()) / "dk2.previous" / "mark", "old");
+    testsupport::writeText(fs::path(out()) / "dk2.importing" / "mark", "cut");
+    ASSERT_TRUE(run(path, "dk2")) << importer.error;
+    EXPECT_TRUE(fs::is_regular_file(game / "symbols.bin"));
+    EXPECT_FALSE(fs::exists(game / "mark"));
+    EXPECT_EQ(filesIn(out()), 1u);
+}
+
+TEST_F(ImporterRun, RunningOutOfMemoryFailsTheImport) {
+    const std::string path = movie(shapesMovie(60));
+    // Thrown by the caller's thread, and by a drawing thread.
+    for (const char* at : {"Converting sounds", "Drawing shapes 50/60"}) {
+        SCOPED_TRACE(at);
+        Importer fresh;
+        EXPECT_FALSE(fresh.run(path, out(), [&](const Progress& p) {
+            if (p.text == at) throw std::bad_alloc();
+        }, "dk2"));
+        EXPECT_EQ(fresh.error, "out of memory");
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2"));
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2.importing"));
+    }
+}
+
+TEST_F(ImporterRun, OnlyRegularFilesAreRead) {
+    const fs::path pipe = dir.path() / "game.swf";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(run(pipe.string(), "dk2"));
+    EXPECT_EQ(importer.error, "cannot read the file: not a regular file");
+    EXPECT_FALSE(run(dir.str(), "dk2"));
+    EXPECT_EQ(importer.error, "cannot read the file: not a regular file");
 }
 
 TEST_F(ImporterRun, FailuresBeforeTheFolderLeaveNothingBehind) {
@@ -314,13 +408,13 @@ TEST_F(ImporterRun, AFolderThatCannotBeMadeIsReported) {
     EXPECT_EQ(importer.game, "dk2");
 }
 
-TEST_F(ImporterRun, ACancelSetBeforehandStopsAfterTheFolderIsMade) {
+TEST_F(ImporterRun, ACancelSetBeforehandStopsAfterTheCharactersAreRead) {
     importer.cancel = true;
     EXPECT_FALSE(run(movie(stageMovie(700 * 20, 416 * 20)), "dk2"));
     EXPECT_EQ(importer.error, "cancelled");
-    EXPECT_TRUE(fs::is_directory(fs::path(out()) / "dk2"));
-    EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2" / "symbols.bin"));
-    EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2" / "manifest.json"));
+    EXPECT_EQ(reports.back().text, "Reading characters");
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2"));
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2.importing"));
 }
 
 TEST(SheetClassList, ListsDk2sClassesInByteOrder) {
@@ -372,18 +466,22 @@ TEST_F(ImporterRun, ReportsTheShapesEveryFiftyAndTheLast) {
     }
 }
 
-TEST_F(ImporterRun, ACancelIsSeenByTheDrawingSteps) {
+TEST_F(ImporterRun, ACancelIsSeenWithinEveryStepAndFailsTheImport) {
     const std::string path = movie(shapesMovie(60));
     const std::string firstSheet = "Drawing sheets 1/" + std::to_string(swfimport::sheetClassList("dk2").size());
     struct Case {
         const char* game;
         std::string cancelAt;  // the report whose start sets the cancel flag
-        bool ok;
+        bool lastReport;       // no report follows it
     } cases[] = {
-        {"dk2", "Converting timelines", false},  // seen at the first shape callback
+        {"dk2", "Converting timelines", true},
+        {"dk2", "Decoding levels", true},
+        {"dk2", "Reading game tables", true},
+        {"dk2", "Converting frame scripts", true},
+        {"dk2", "Converting sounds", true},
         {"dk2", "Drawing shapes 50/60", false},
-        {"dk2", firstSheet, false},
-        {"dk3", "Drawing shapes 60/60", true},  // no sheets follow: too late
+        {"dk2", firstSheet, true},
+        {"dk3", "Drawing shapes 60/60", true},  // no sheets follow, and the fonts see it
         {"dk2", "Drawing fonts", true},
     };
     int index = 0;
@@ -396,10 +494,14 @@ TEST_F(ImporterRun, ACancelIsSeenByTheDrawingSteps) {
             seen.push_back(p.text);
             if (p.text == c.cancelAt) fresh.cancel = true;
         }, c.game);
-        EXPECT_EQ(ok, c.ok);
-        EXPECT_EQ(fresh.error, c.ok ? "" : "cancelled");
-        EXPECT_EQ(fs::exists(caseOut / c.game / "symbols.bin"), c.ok);
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), "Done"), c.ok ? 1 : 0);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(fresh.error, "cancelled");
+        if (c.lastReport) {
+            EXPECT_EQ(seen.back(), c.cancelAt);
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "Done"), 0);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "Drawing fonts"), c.cancelAt == "Drawing fonts" ? 1 : 0);
+        EXPECT_FALSE(fs::exists(caseOut / c.game));
     }
 }
 
@@ -407,27 +509,30 @@ TEST_F(ImporterRun, DrawingStepsFailWithTheirOwnTexts) {
     const std::string path = movie(shapesMovie(3));
     struct Case {
         const char* blocked;  // a folder made where the step writes a file or a folder
+        const char* before;   // the report before which it is made
         const char* error;
         const char* lastStage;  // the stage whose report comes last
         const char* orBefore;   // or this report, when the stage may fail before it reports
     } cases[] = {
         // A failed shape stops the other threads before they may report.
-        {"shapes/2x/2.png", "could not write the shapes", "Drawing shapes ", "Converting sounds"},
-        {"sheets/index.txt", "could not write the sheets", "Drawing sheets ", ""},
-        {"text.json", "could not write the fonts", "Drawing fonts", ""},
+        {"shapes/2x/2.png", "Converting sounds", "could not write the shapes", "Drawing shapes ", "Converting sounds"},
+        {"sheets/index.txt", "Drawing shapes 3/3", "could not write the sheets", "Drawing sheets ", ""},
+        {"text.json", "Drawing fonts", "could not write the fonts", "Drawing fonts", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        const fs::path game = fs::path(out()) / "dk2";
-        fs::remove_all(game);
-        fs::create_directories(game / c.blocked / "in-the-way");
+        const fs::path staging = fs::path(out()) / "dk2.importing";
         testsupport::LogCapture quiet;
-        EXPECT_FALSE(run(path, "dk2"));
+        reports.clear();
+        EXPECT_FALSE(importer.run(path, out(), [&](const Progress& p) {
+            reports.push_back(p);
+            if (p.text == c.before) fs::create_directories(staging / c.blocked / "in-the-way");
+        }, "dk2"));
         EXPECT_EQ(importer.error, c.error);
         const std::string last = reports.back().text;
         EXPECT_TRUE(last.rfind(c.lastStage, 0) == 0 || last == c.orBefore) << last;
-        EXPECT_FALSE(fs::exists(game / "symbols.bin"));
-        EXPECT_FALSE(fs::exists(game / "manifest.json"));
+        EXPECT_FALSE(fs::exists(fs::path(out()) / "dk2"));
+        EXPECT_FALSE(fs::exists(staging));
     }
 }
 

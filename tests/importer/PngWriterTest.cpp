@@ -107,13 +107,14 @@ TEST(SavePng, WritesWhatDecodesBackToTheStraightPixels) {
             }
         }
         const SurfacePtr image = imageOf(c.width, c.height, argb);
+        const Rgba expected = straightRgba(reinterpret_cast<const uint8_t*>(argb.data()), c.width, c.height,
+                                           c.width * 4);
         const auto path = dir.path() / "out.png";
         ASSERT_TRUE(savePng(image.get(), path.string()));
         const RgbaImage back = loadPng(path);
         ASSERT_EQ(back.width, c.width);
         ASSERT_EQ(back.height, c.height);
-        EXPECT_EQ(back.rgba, straightRgba(cairo_image_surface_get_data(image.get()), c.width, c.height,
-                                          cairo_image_surface_get_stride(image.get())));
+        EXPECT_EQ(back.rgba, expected);
         // libpng, behind Cairo's reader, checks every chunk's CRC and the zlib stream.
         SurfacePtr strict(cairo_image_surface_create_from_png(path.string().c_str()));
         EXPECT_EQ(cairo_surface_status(strict.get()), CAIRO_STATUS_SUCCESS);

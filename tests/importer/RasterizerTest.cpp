@@ -535,3 +535,60 @@ TEST(Robustness, CorruptRealMoviesDrawWithoutFaults) {
         }
     }
 }
+
+// Sprites that place themselves, and sprites that each place the next twice
+// thirty levels deep (2^30 placements): every walk ends, keeps what it saw
+// before its limits, and says once per walk what it left out.
+TEST(ArtWalks, CyclesAndFanOutsEndWithWhatWasSeen) {
+    SwfBuilder b;
+    b.tag(rect(1, 0, 0, 10, 10, solidFill(kRed)));
+    b.tag(sprite(2, {at(1, 2), at(2, 2), at(3, 1)}));  // itself twice, then the box
+    for (uint16_t id = 129; id >= 100; --id) {
+        Place second = at(2, id == 129 ? 1 : uint16_t(id + 1));
+        second.matrix = Matrix{1, 0, 0, 1, 5, 0};
+        b.tag(sprite(id, {at(1, id == 129 ? 1 : uint16_t(id + 1)), second}));
+    }
+    Movie movie(b);
+    auto& raster = *movie.raster;
+    struct Case {
+        uint16_t id;
+        const char* logged;
+        float maxXFrom, maxXBelow;  // the bounds' right edge
+    } cases[] = {
+        {2, "Import: sprite 2 places itself, left out there", 10, 10.5f},
+        // The box, moved on by 5 pixels at the levels whose second
+        // placement the walk reached: the lower ones, not all thirty.
+        {100, "Import: art of more than 100000 placements, the rest left out", 10 + 5 * 10, 10 + 5 * 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        {
+            LogCapture log;
+            const Bounds bounds = raster.characterBounds(c.id, 0, scaled(1), 0, 0);
+            EXPECT_GE(bounds.maxX, c.maxXFrom);
+            EXPECT_LT(bounds.maxX, c.maxXBelow);
+            EXPECT_FLOAT_EQ(bounds.minX, 0);
+            EXPECT_EQ(log.count(c.logged), 1u);
+        }
+        for (int walk = 0; walk < 2; ++walk) {
+            LogCapture log;
+            Image image(200, 20);
+            if (walk == 0) raster.drawCharacter(image.cr(), c.id, 0, scaled(1), Cxform{}, 0, 0);
+            else raster.addOutline(image.cr(), c.id, scaled(1), 0, 0);
+            cairo_new_path(image.cr());
+            EXPECT_TRUE(image.ok());
+            EXPECT_EQ(log.count(c.logged), 1u) << "walk " << walk;
+            if (walk == 0) {
+                EXPECT_EQ(image.alpha(5, 5), 255);
+            }
+        }
+        // Where the first frame shows the shapes: the box, first met at the
+        // origin down the first placements.
+        LogCapture log;
+        const auto placements = raster.stagePlacements(*raster.spriteTimeline(c.id));
+        EXPECT_EQ(log.count(c.logged), 1u) << "stage placements";
+        ASSERT_EQ(placements.size(), 1u);
+        EXPECT_EQ(placements.begin()->first, 1);
+        EXPECT_EQ(placements.begin()->second.x, 0);
+    }
+}

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -445,4 +446,75 @@ TEST(Sheets, TooLargeSpritesAreSkipped) {
     EXPECT_TRUE(log.contains("Import: sheet too_wide too large (16385x2), skipped"));
     EXPECT_EQ(readText(dir.path() / "sheets" / "index.txt"), "widest 0 0 vector 8192 1\n");
     EXPECT_EQ(loadPng(dir.path() / "sheets" / "2x" / "widest.png").width, 16384);
+}
+
+// The images of an import share a budget of pixels: an image over the bound
+// of one is skipped, and once the total is spent the rest are left out, each
+// with a log line; the others are written as ever.
+TEST(ShapeImages, StayWithinTheBudgetOfPixels) {
+    std::vector<SwfTag> tags;
+    const int sides[] = {20, 30, 100, 40, 50, 10};  // pixels at scale 1
+    for (uint16_t id = 1; id <= std::size(sides); ++id) {
+        const int32_t twips = 20 * sides[id - 1];
+        tags.push_back(defineShape(id, Rect{0, twips, 0, twips}));
+    }
+    RasterMovie movie(movieOf(tags));
+    movie.raster = std::make_unique<Rasterizer::Impl>(movie.movie.swf, movie.movie.index, PixelLimits{3000, 5000, 5000});
+    TempDir dir;
+    LogCapture log;
+    // One thread: the shapes take their pixels in the order of their ids.
+    ASSERT_TRUE(movie.raster->writeShapes(dir.str(), 1, {}, 1));
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "shapes" / "1x"))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"1.png", "2.png", "4.png", "6.png"}));
+    EXPECT_TRUE(log.contains("Import: shape 3 too large (100x100), skipped"));
+    EXPECT_TRUE(log.contains("Import: shape 5 left out: the images reached 3000 pixels"));
+    EXPECT_EQ(movie.raster->images.taken(), 400u + 900 + 1600 + 100);
+}
+
+// However many threads draw, the pixels they hold at once stay within the
+// bound, but for an image that alone is larger, which is drawn by itself.
+TEST(PixelBudgets, HoldNoMoreAtOnceThanTheirBound) {
+    PixelBudget budget(PixelLimits{UINT64_MAX, 1000, 1000});
+    std::mutex mutex;
+    uint64_t held = 0, mostHeld = 0;
+    int holders = 0;
+    bool overWithOthers = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const uint64_t pixels = (i + t) % 50 == 0 ? 1500 : uint64_t(100 + (i * 37 + t * 11) % 400);
+                const PixelBudget::Hold hold(budget, pixels);
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    held += pixels;
+                    ++holders;
+                    mostHeld = std::max(mostHeld, held);
+                    if (held > 1000 && holders > 1) overWithOthers = true;
+                }
+                std::this_thread::yield();  // the image being drawn
+                std::lock_guard<std::mutex> lock(mutex);
+                held -= pixels;
+                --holders;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_FALSE(overWithOthers);
+    EXPECT_LE(mostHeld, 1500u);
+}
+
+TEST(PixelBudgets, GrantUntilTheTotalIsSpent) {
+    PixelBudget budget(PixelLimits{1000, 600, 600});
+    const struct {
+        uint64_t pixels;
+        PixelBudget::Grant grant;
+    } steps[] = {
+        {600, PixelBudget::Grant::Granted}, {601, PixelBudget::Grant::TooLarge}, {500, PixelBudget::Grant::Spent},
+        {400, PixelBudget::Grant::Granted}, {1, PixelBudget::Grant::Spent},      {0, PixelBudget::Grant::Granted},
+    };
+    for (const auto& s : steps) EXPECT_EQ(budget.take(s.pixels), s.grant) << s.pixels;
+    EXPECT_EQ(budget.taken(), 1000u);
 }

@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::atomic<bool> noCancel{false};
+
 // A silent MPEG audio layer III frame at 32 kbit/s: zero side information
 // and main data decode to one frame of zero samples.
 enum class Mpeg { V1_44100, V1_48000, V2_22050 };
@@ -123,11 +125,70 @@ TEST(DecodeMp3Sound, FrameLoopSeekAndSampleCount) {
     for (const Case& c : cases) {
         std::vector<int16_t> pcm = {7};
         int rate = -1, channels = -1;
-        EXPECT_EQ(decodeMp3Sound(c.data.data(), c.data.size(), c.sampleCount, pcm, rate, channels), c.ok) << c.what;
+        EXPECT_EQ(decodeMp3Sound(c.data.data(), c.data.size(), c.sampleCount, SoundLimits{}.perSound, pcm, rate, channels), c.ok) << c.what;
         EXPECT_EQ(pcm.size(), c.values) << c.what;
         EXPECT_EQ(rate, c.rate) << c.what;
         EXPECT_EQ(channels, c.channels) << c.what;
     }
+}
+
+TEST(DecodeMp3Sound, KeepsNoMoreThanItsCap) {
+    const auto mono = silentFrame(Mpeg::V1_44100, false);
+    const auto stereo = silentFrame(Mpeg::V1_44100, true);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        uint32_t sampleCount;
+        size_t cap;
+        size_t values;
+    } cases[] = {
+        {"mid-frame", mp3Data(0, {mono, mono, mono}), 0, 1000, 1000},
+        {"whole samples of stereo, after the seek", mp3Data(100, {stereo, stereo, stereo}), 0, 999, 998},
+        {"the sample count below the cap", mp3Data(0, {mono, mono, mono}), 500, 1000, 500},
+        {"a cap above the sound", mp3Data(0, {mono, mono}), 0, 1 << 20, 2304},
+        {"nothing kept", mp3Data(0, {mono, mono}), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<int16_t> pcm;
+        int rate = 0, channels = 0;
+        EXPECT_TRUE(decodeMp3Sound(c.data.data(), c.data.size(), c.sampleCount, c.cap, pcm, rate, channels)) << c.what;
+        EXPECT_EQ(pcm.size(), c.values) << c.what;
+    }
+}
+
+TEST(ConvertSounds, LongSoundsAreCutAndAllSoundsTogetherAreBounded) {
+    const std::vector<uint8_t> hundred(100, 0x90);
+    const auto mono = silentFrame(Mpeg::V1_44100, false);
+    SwfBuilder b;
+    b.tag(defineSound(1, soundFormat(3, 0, false, false), 100, hundred))
+        .tag(defineSound(2, soundFormat(2, 3, true, false), 0, mp3Data(0, {mono, mono})))
+        .tag(symbolClass({{1, "A"}, {2, "B"}, {1, "C"}, {1, "D"}}));
+    const IndexedSwf l = indexedSwf(b.build());
+    TempDir dir;
+    LogCapture log;
+    size_t skipped = 0;
+    EXPECT_EQ(convertSounds(l.index, dir.str(), skipped, noCancel, SoundLimits{60, 150}), 3u);
+    EXPECT_EQ(skipped, 1u);
+    const fs::path sounds = dir.path() / "sounds";
+    EXPECT_EQ(readWav(sounds / "A.wav").samples.size(), 60u);
+    EXPECT_EQ(readWav(sounds / "B.wav").samples.size(), 60u);
+    EXPECT_EQ(readWav(sounds / "C.wav").samples.size(), 30u);
+    EXPECT_FALSE(fs::exists(sounds / "D.wav"));
+    for (const char* line : {"Import: sound A cut at 60 samples", "Import: sound B cut at 60 samples",
+                             "Import: sound C cut at 30 samples",
+                             "Import: sound D skipped (the sounds reached 150 samples)"})
+        EXPECT_TRUE(log.contains(line)) << line;
+}
+
+TEST(ConvertSounds, ACancelStopsTheConversion) {
+    SwfBuilder b;
+    b.tag(defineSound(1, soundFormat(3, 0, false, false), 1, {0x80})).tag(symbolClass({{1, "A"}, {1, "B"}}));
+    const IndexedSwf l = indexedSwf(b.build());
+    TempDir dir;
+    const std::atomic<bool> cancel{true};
+    size_t skipped = 0;
+    EXPECT_EQ(convertSounds(l.index, dir.str(), skipped, cancel), 0u);
+    EXPECT_EQ(filesIn(dir.path() / "sounds"), std::set<std::string>{});
 }
 
 TEST(ConvertSounds, ConvertsCountsAndSkips) {
@@ -161,7 +222,7 @@ TEST(ConvertSounds, ConvertsCountsAndSkips) {
     TempDir dir;
     LogCapture log;
     size_t skipped = 99;
-    EXPECT_EQ(convertSounds(l.index, dir.str(), skipped), 6u);
+    EXPECT_EQ(convertSounds(l.index, dir.str(), skipped, noCancel), 6u);
     EXPECT_EQ(skipped, 4u);
     const fs::path sounds = dir.path() / "sounds";
     EXPECT_EQ(filesIn(sounds),
@@ -201,7 +262,7 @@ TEST(ConvertSounds, NamesThatWouldLeaveTheSoundsFolderAreSkipped) {
     TempDir dir;
     LogCapture log;
     size_t skipped = 0;
-    EXPECT_EQ(convertSounds(l.index, (dir.path() / "game").string(), skipped), 2u);
+    EXPECT_EQ(convertSounds(l.index, (dir.path() / "game").string(), skipped, noCancel), 2u);
     EXPECT_EQ(skipped, unsafe.size());
     EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"game"});
     EXPECT_EQ(filesIn(dir.path() / "game"), std::set<std::string>{"sounds"});
@@ -218,7 +279,7 @@ TEST(ConvertSounds, UnwritableFilesCountAsSkipped) {
     TempDir dir;
     fs::create_directories(dir.path() / "sounds" / "Blocked.wav");  // a folder where the file should go
     size_t skipped = 0;
-    EXPECT_EQ(convertSounds(l.index, dir.str(), skipped), 1u);
+    EXPECT_EQ(convertSounds(l.index, dir.str(), skipped, noCancel), 1u);
     EXPECT_EQ(skipped, 1u);
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "sounds" / "Free.wav"));
 }
@@ -229,7 +290,7 @@ TEST(ConvertSounds, UncompressedRealSoundMatchesItsSource) {
     const IndexedSwf l = indexedSwf(readFile(swf));
     TempDir dir;
     size_t skipped = 0;
-    ASSERT_EQ(convertSounds(l.index, dir.str(), skipped), 1u);
+    ASSERT_EQ(convertSounds(l.index, dir.str(), skipped, noCancel), 1u);
     EXPECT_EQ(skipped, 0u);
     const Wav converted = readWav(dir.path() / "sounds" / "TestSound.wav");
     const Wav source = readWav(fixture("ruffle/swf/tests/swfs/test-sound.wav"));
@@ -285,7 +346,7 @@ TEST(ConvertSounds, Mp3DurationsAgreeWithWhatThePlayerReported) {
     const IndexedSwf l = indexedSwf(readFile(dir / "test.swf"));
     TempDir out;
     size_t skipped = 0;
-    EXPECT_EQ(convertSounds(l.index, out.str(), skipped), 3u);
+    EXPECT_EQ(convertSounds(l.index, out.str(), skipped, noCancel), 3u);
     EXPECT_EQ(skipped, 0u);
     const auto bounds = playBounds(dir / "output.txt");
     ASSERT_EQ(bounds.size(), 2u);  // Noise and LofiSilence are played from an offset
@@ -330,7 +391,8 @@ TEST(DecodeMp3Sound, DurationsAgreeWithWhatThePlayerReported) {
         const Tag& tag = l.index.tags.at(exported.at(name));
         std::vector<int16_t> pcm;
         int rate = 0, channels = 0;
-        ASSERT_TRUE(decodeMp3Sound(tag.data + 7, tag.length - 7, readU32(tag.data + 3), pcm, rate, channels));
+        ASSERT_TRUE(decodeMp3Sound(tag.data + 7, tag.length - 7, readU32(tag.data + 3), SoundLimits{}.perSound, pcm, rate,
+                                   channels));
         const double ms = pcm.size() * 1000.0 / (double(rate) * channels);
         const double frameMs = 576 * 1000.0 / rate;
         EXPECT_NEAR(ms, reported, frameMs) << name;

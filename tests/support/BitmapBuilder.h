@@ -15,4 +15,16 @@ std::vector<uint8_t> losslessBody(uint16_t id, uint8_t format, uint16_t width, u
 // A DefineBitsLossless2 body of 32-bit pixels given as premultiplied ARGB words.
 std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height, const std::vector<uint32_t>& argb);
 
+// A baseline JPEG file of an RGB gradient, made by stb's encoder.
+std::vector<uint8_t> jpegImage(int width, int height);
+
+// A JPEG marker segment: the marker, its length (the body's size plus two)
+// and the body.
+std::vector<uint8_t> jpegSegment(uint8_t marker, const std::vector<uint8_t>& body);
+// A copy of a JPEG stream with `segment` right after its start-of-image marker.
+std::vector<uint8_t> withJpegSegment(const std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& segment);
+// A table of a DHT segment: the class and slot byte, sixteen counts (the
+// missing ones 0), then as many symbols.
+std::vector<uint8_t> huffmanTable(uint8_t classAndSlot, const std::vector<uint8_t>& counts);
+
 }  // namespace testsupport

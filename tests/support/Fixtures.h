@@ -17,6 +17,10 @@ inline std::filesystem::path fixturesDir() { return OMBRIN_FIXTURES_DIR; }
 
 inline std::filesystem::path fixture(const std::string& relative) { return fixturesDir() / relative; }
 
+// Small files made to break readers of outside data, each with the fault it
+// showed in the folder's README.
+inline std::filesystem::path hostileDir() { return OMBRIN_HOSTILE_DIR; }
+
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 // The same for text files; writeText also makes the missing parent folders.

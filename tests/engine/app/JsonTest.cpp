@@ -254,3 +254,27 @@ TEST(JsonConverters, MapEveryUnexpectedShapeToZeroOrEmpty) {
     const JsonValue written = numberRowsToJson(expectedRows);
     EXPECT_EQ(jsonToNumberRows(&written), expectedRows);
 }
+
+TEST(SalvageJsonObject, KeepsTheTopLevelMembersThatStandWhole) {
+    const struct {
+        const char* text;
+        bool whole;
+        const char* kept;
+    } cases[] = {
+        {R"({"a":1,"b":[1,2]})", true, R"({"a":1,"b":[1,2]})"},
+        {R"( { } )", true, "{}"},
+        {R"({"a":1,"b":[1,2)", false, R"({"a":1})"},
+        {R"({"a":1,"b":12)", false, R"({"a":1})"},  // the number may have been longer
+        {R"({"a":"x","a":"y",)", false, R"({"a":"y"})"},
+        {R"({"a":{"b":[true,null]},"c":"unterminated)", false, R"({"a":{"b":[true,null]}})"},
+        {R"({"a" 1})", false, "{}"},
+        {R"([1,2])", false, "{}"},
+        {"", false, "{}"},
+    };
+    for (const auto& c : cases) {
+        JsonValue out = JsonValue::fromNumber(5);
+        EXPECT_EQ(salvageJsonObject(c.text, out), c.whole) << c.text;
+        EXPECT_EQ(out.type, JsonType::Object) << c.text;
+        EXPECT_EQ(writeJson(out), c.kept) << c.text;
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "Environment.h"
 #include "Fixtures.h"
 
@@ -99,6 +101,10 @@ TEST(LoadFile, ReadsWholeFilesUpToTheLimit) {
     std::string out;
     EXPECT_EQ(loadFile((dir.path() / "missing").string(), 100, out), LoadResult::Unreadable);
     EXPECT_EQ(loadFile(dir.str(), 100, out), LoadResult::Unreadable);
+    // A pipe with no writer would block the opening for ever.
+    const fs::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(loadFile(pipe.string(), 100, out), LoadResult::Unreadable);
 }
 
 TEST(PrefDir, EndsWithTheProgramsFolderAndASeparator) {

@@ -68,18 +68,70 @@ TEST_F(SaveFiles, SetReplacesAWholeMemberAndEmptiesTheValuePassed) {
     EXPECT_EQ(writeJson(save.root), R"({"k":5})");
 }
 
-TEST_F(SaveFiles, ADamagedFileStartsEmptyAndIsReplacedByTheNextSave) {
-    for (const std::string damaged : {"[1,2]", "{\"a\":", "", "\"text\"", "null"}) {
-        writeText(file("Game_2"), damaged);
+TEST_F(SaveFiles, ADamagedFileIsKeptAsideAndWhatStandsWholeInItCarriesOn) {
+    const struct {
+        const char* text;
+        const char* kept;  // the document's compact text after the load
+    } cases[] = {
+        {"[1,2]", "{}"},
+        {"{\"a\":", "{}"},
+        {"", "{}"},
+        {"\"text\"", "{}"},
+        {"null", "{}"},
+        {R"({"a":1,"b":[1,2],"c":12)", R"({"a":1,"b":[1,2]})"},  // c may have been 120
+        {R"({"a":{"x":"y"},"b":[1,2)", R"({"a":{"x":"y"}})"},
+        {R"({"a":true,"b":"cut)", R"({"a":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(saves());
+        writeText(file("Game_2"), c.text);
         LogCapture log;
         SaveFile save("Game_2");
-        EXPECT_TRUE(log.contains("Save " + file("Game_2").string() + " is damaged; starting it empty")) << damaged;
+        const std::string kept = file("Game_2").string() + ".damaged";
+        const size_t entries = save.root.members.size();
+        EXPECT_TRUE(log.contains("Save " + file("Game_2").string() + " is damaged; kept as " + kept + ", " +
+                                 std::to_string(entries) + " entries read from it"));
         EXPECT_EQ(save.root.type, JsonType::Object);
-        EXPECT_TRUE(save.root.members.empty());
+        EXPECT_EQ(writeJson(save.root), c.kept);
+        EXPECT_EQ(readText(kept), c.text);
+        // What was read stands in the file's place at once.
+        EXPECT_EQ(fs::exists(file("Game_2")), entries > 0);
+        if (entries > 0) {
+            EXPECT_EQ(readText(file("Game_2")), c.kept);
+        }
         save.set("v", JsonValue::fromNumber(1));
         ASSERT_TRUE(save.save());
-        EXPECT_EQ(readText(file("Game_2")), R"({"v":1})");
+        EXPECT_EQ(readText(kept), c.text) << "the next save leaves the damaged file alone";
     }
+}
+
+TEST_F(SaveFiles, EachDamagedFileKeepsACopyOfItsOwn) {
+    for (int round = 1; round <= 3; ++round) {
+        writeText(file("Game_4"), "{\"round\":" + std::to_string(round));
+        const testsupport::LogCapture quiet;
+        const SaveFile save("Game_4");
+    }
+    EXPECT_EQ(readText(file("Game_4").string() + ".damaged"), "{\"round\":1");
+    EXPECT_EQ(readText(file("Game_4").string() + ".damaged-2"), "{\"round\":2");
+    EXPECT_EQ(readText(file("Game_4").string() + ".damaged-3"), "{\"round\":3");
+    EXPECT_FALSE(fs::exists(file("Game_4")));
+}
+
+TEST_F(SaveFiles, TheTruncatedSaveFixtureIsKeptAside) {
+    const fs::path fixture = testsupport::hostileDir() / "save_truncated_DumoKesto2_1.json";
+    SKIP_WITHOUT_FIXTURE(fixture);
+    fs::create_directories(saves());
+    fs::copy_file(fixture, file("DumoKesto2_1"));
+    const std::string original = readText(fixture);
+    {
+        const testsupport::LogCapture quiet;
+        SaveFile save("DumoKesto2_1");
+        save.set("started", JsonValue::fromBool(true));
+        ASSERT_TRUE(save.save());
+    }
+    EXPECT_EQ(readText(file("DumoKesto2_1").string() + ".damaged"), original);
+    EXPECT_EQ(readText(file("DumoKesto2_1")), R"({"started":true})");
 }
 
 TEST_F(SaveFiles, RefusesAnOversizedFile) {

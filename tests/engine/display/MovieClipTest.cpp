@@ -11,6 +11,7 @@
 #include "BuiltLibrary.h"
 #include "FrameScripts.h"
 #include "IndexedSwf.h"
+#include "LogCapture.h"
 #include "MovieClip.h"
 #include "SwfTags.h"
 
@@ -461,6 +462,47 @@ TEST(MovieClipNesting, SelfPlacingSpritesLoadWithoutACrash) {
 
     for (int i = 0; i < 3; ++i) root.advanceFrame();
     EXPECT_EQ(self5->children[1].clip, nullptr);
+}
+
+namespace {
+
+size_t clipsIn(const MovieClip& clip) {
+    size_t n = 1;
+    for (const MovieClip::Child& child : clip.children)
+        if (child.clip) n += clipsIn(*child.clip);
+    return n;
+}
+
+}  // namespace
+
+// Forty sprites, each placing the next twice, would make a tree of 2^40
+// clips: the tree stops at its bound, says so once, and other trees keep
+// bounds of their own.
+TEST(MovieClipNesting, SpritesThatFanOutStopAtTheTreeBound) {
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 10, 10));
+    for (uint16_t id = 139; id >= 100; --id) {
+        SwfBuilder level;
+        const uint16_t next = id == 139 ? 1 : uint16_t(id + 1);
+        level.tag(placeObject(placeAt(1, next))).tag(placeObject(placeAt(2, next))).showFrame();
+        movie.tag(defineSprite(id, 1, level));
+    }
+    movie.tag(symbolClass({{100, "Fan"}, {130, "Small"}}));
+    const auto library = libraryOf(movie);
+
+    LogCapture log;
+    const std::unique_ptr<MovieClip> fan = MovieClip::create(library.get(), "Fan");
+    ASSERT_NE(fan, nullptr);
+    EXPECT_EQ(clipsIn(*fan), MovieClip::kMaxTreeClips);
+    EXPECT_EQ(log.count("Clip tree of more than 65536 clips"), 1u);
+    for (int i = 0; i < 2; ++i) fan->advanceFrame();
+    EXPECT_EQ(clipsIn(*fan), MovieClip::kMaxTreeClips);
+
+    // Sprite 130 and its nine levels below: 2^10 - 1 clips, all there.
+    const std::unique_ptr<MovieClip> small = MovieClip::create(library.get(), "Small");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(clipsIn(*small), 1023u);
+    EXPECT_EQ(log.count("Clip tree of more than"), 1u);
 }
 
 // Frame actions as the importer extracts them from a class's bytecode:

@@ -13,10 +13,12 @@
 #include "MovieClip.h"
 #include "SwfTags.h"
 #include "SymbolLibrary.h"
+#include "TextRenderer.h"
 #include "Timeline.h"
 
 using namespace testsupport;
 using engine::SymbolLibrary;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -424,6 +426,68 @@ TEST(SymbolLibrary, FrameScriptFile) {
 
     library.loadFrameScripts((dir.path() / "missing.txt").string());
     EXPECT_TRUE(library.frameScripts.empty()) << "a missing file leaves no scripts";
+}
+
+// Nine levels of sprites, each placing the next twelve times: 12^8 boxes
+// that no walk could visit. The walk ends at its bound with the boxes it saw:
+// the first is there, the last is not.
+// An imported game's files are read with a bound on their size: a larger
+// file is refused, with a log line, before it is read.
+TEST(ImportedFiles, LargerThanTheirBoundAreRefused) {
+    const TempDir dir;
+    const auto sized = [&](const std::string& name, size_t size) {
+        const fs::path path = dir.path() / name;
+        writeFile(path, {'{'});
+        fs::resize_file(path, size);  // sparse: nothing is written
+        return path.string();
+    };
+    {
+        SymbolLibrary library;
+        const LogCapture log;
+        EXPECT_FALSE(library.loadSymbols(sized("symbols.bin", engine::kMaxSymbolsFileSize + 1)));
+        EXPECT_TRUE(log.contains("Cannot read " + (dir.path() / "symbols.bin").string() + ": the file is larger"));
+    }
+    {
+        SymbolLibrary library;
+        library.exports = {{"Intro", 1}};
+        library.classIds = {{"Intro", 1}};
+        std::string text = "Intro 0 stop - 0\n";
+        text.resize(engine::kMaxFrameScriptsFileSize + 1, ' ');
+        writeFile(dir.path() / "framescripts.txt", std::vector<uint8_t>(text.begin(), text.end()));
+        const LogCapture log;
+        library.loadFrameScripts((dir.path() / "framescripts.txt").string());
+        EXPECT_TRUE(library.frameScripts.empty());
+        EXPECT_TRUE(log.contains("Cannot read " + (dir.path() / "framescripts.txt").string()));
+    }
+    {
+        engine::TextRenderer text;
+        sized("text.json", engine::kMaxTextFileSize + 1);
+        const LogCapture log;
+        EXPECT_FALSE(text.load(nullptr, dir.str()));
+        EXPECT_TRUE(log.contains("Cannot read " + dir.str() + "/text.json: the file is larger"));
+    }
+}
+
+TEST(SymbolLibrary, FrameBoundsOfAFanOutEndAtTheirBound) {
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 10, 10));
+    for (uint16_t id = 18; id >= 10; --id) {
+        SwfBuilder level;
+        for (uint16_t depth = 1; depth <= 12; ++depth) {
+            Place place = placeAt(depth, id == 18 ? 1 : uint16_t(id + 1));
+            place.matrix = swfimport::Matrix{1, 0, 0, 1, float(depth - 1), 0};
+            level.tag(placeObject(place));
+        }
+        movie.tag(defineSprite(id, 1, level.showFrame()));
+    }
+    const auto library = libraryOf(movie);
+    float minX = engine::kEmptyBoundsMin, minY = engine::kEmptyBoundsMin;
+    float maxX = engine::kEmptyBoundsMax, maxY = engine::kEmptyBoundsMax;
+    library->frameBounds(*library->findTimeline(10), 0, {}, minX, minY, maxX, maxY, 0);
+    EXPECT_EQ(minX, 0);
+    EXPECT_EQ(maxY, 10);
+    EXPECT_GE(maxX, 10 + 11);     // the deepest sprite's twelve boxes
+    EXPECT_LT(maxX, 10 + 9 * 11);  // not every level's last box
 }
 
 // Nine levels of nesting count (0 to 8); masks do not.

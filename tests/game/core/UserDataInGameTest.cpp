@@ -321,8 +321,7 @@ TEST_F(UserDataInGame, ADamagedSlotLoadsSoftly) {
         std::string text;
         bool keepsPlayer;  // else the slot starts a new game with the defaults
     } cases[] = {
-        {"cut in half", whole.substr(0, whole.size() / 2), false},
-        {"cut before the last brace", whole.substr(0, whole.size() - 2), false},
+        {"cut inside the player's name", whole.substr(0, whole.find("\"playerName\":\"Ann") + 16), false},
         {"empty", "", false},
         {"not an object", "[\"Ann\"]", false},
         {"values of the wrong kinds", R"({"playerName":"Bo","char":99,"style":"x","totalLives":-4,
@@ -352,6 +351,30 @@ TEST_F(UserDataInGame, ADamagedSlotLoadsSoftly) {
             EXPECT_EQ(readSlotDocument(1).find("playerName")->text, "Marty") << "the new game is saved at once";
         }
     }
+}
+
+// A slot cut short keeps the entries that stand whole before the cut, and
+// the damaged file stays beside it; the entries after the cut take their
+// readers' defaults.
+TEST_F(UserDataInGame, ACutSlotKeepsWhatStandsWholeInIt) {
+    user.newGame(1, "Ann", "rita");
+    user.totalMoney = 2000;
+    user.buyOutfit(1, 1);
+    const std::string whole = testsupport::readText(slotFile(1));
+    const size_t afterName = whole.find("\"playerName\":\"Ann\",") + 18;
+    ASSERT_LT(afterName, whole.size());
+    const std::string cut = whole.substr(0, afterName + 3);  // a few bytes of the next entry
+    testsupport::writeText(slotFile(1), cut);
+    LoadedGame other;
+    UserData& loaded = *other.root->userData;
+    loaded.loadSlot(1);
+    EXPECT_TRUE(loaded.continuedgame);
+    EXPECT_EQ(loaded.playerName, "Ann");
+    EXPECT_EQ(loaded.customerOutfits, user.customerOutfits) << "an entry before the player's name";
+    EXPECT_EQ(loaded.totalMoney, 0) << "an entry after it";
+    EXPECT_EQ(testsupport::readText(slotFile(1).string() + ".damaged"), cut);
+    EXPECT_EQ(readSlotDocument(1).find("playerName")->text, "Ann");
+    EXPECT_EQ(readSlotDocument(1).find("totalMoney"), nullptr);
 }
 
 TEST_F(UserDataInGame, ASummaryCountsAreasChallengesBadgesAndOutfits) {

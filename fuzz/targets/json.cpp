@@ -1,0 +1,10 @@
+// Fuzz target: the JSON reader.
+#include <cstddef>
+#include <cstdint>
+
+#include "Readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    readers::json(data, size);
+    return 0;
+}

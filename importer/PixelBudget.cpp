@@ -1,0 +1,36 @@
+#include "PixelBudget.h"
+
+namespace swfimport {
+
+PixelLimits drawnImageLimits() { return {uint64_t(1) << 31, uint64_t(1) << 25, uint64_t(1) << 25}; }
+
+PixelLimits bitmapLimits() { return {uint64_t(1) << 26, uint64_t(1) << 25, 0}; }
+
+PixelBudget::Grant PixelBudget::take(uint64_t pixels) {
+    if (pixels > limits_.perImage) return Grant::TooLarge;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pixels > limits_.total - taken_) return Grant::Spent;
+    taken_ += pixels;
+    return Grant::Granted;
+}
+
+uint64_t PixelBudget::taken() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return taken_;
+}
+
+PixelBudget::Hold::Hold(PixelBudget& budget, uint64_t pixels) : budget_(budget), pixels_(pixels) {
+    std::unique_lock<std::mutex> lock(budget_.mutex_);
+    budget_.released_.wait(lock, [&] { return budget_.held_ == 0 || budget_.held_ + pixels_ <= budget_.limits_.atOnce; });
+    budget_.held_ += pixels_;
+}
+
+PixelBudget::Hold::~Hold() {
+    {
+        std::lock_guard<std::mutex> lock(budget_.mutex_);
+        budget_.held_ -= pixels_;
+    }
+    budget_.released_.notify_all();
+}
+
+}  // namespace swfimport
