@@ -8,21 +8,24 @@ namespace testsupport {
 
 namespace {
 
-// The tiles of a room: solid (1) on the border, in the two floor rows and on
-// the cells of the extra blocks, each (row, first column, last column).
-struct Ledge {
+// A run of cells in a row, from the first column to the last.
+struct Span {
     int row;
     int first;
     int last;
 };
-std::string roomTiles(int cols, int rows, const std::vector<Ledge>& ledges = {}) {
+
+// The tiles of a room: solid (1) on the border and in the two floor rows but
+// for the pit's columns, and on the cells of the ledges.
+std::string roomTiles(int cols, int rows, const std::vector<Span>& ledges = {}, Span pit = {-1, -1, -1}) {
     std::string grid;
     for (int row = 0; row < rows; ++row) {
         if (row > 0) grid += "|";
         for (int col = 0; col < cols; ++col) {
             if (col > 0) grid += ",";
-            bool solid = row == 0 || row >= rows - 2 || col == 0 || col == cols - 1;
-            for (const Ledge& ledge : ledges) solid = solid || (row == ledge.row && ledge.first <= col && col <= ledge.last);
+            const bool inPit = row >= rows - 2 && pit.first <= col && col <= pit.last;
+            bool solid = (row == 0 || row >= rows - 2 || col == 0 || col == cols - 1) && !inPit;
+            for (const Span& ledge : ledges) solid = solid || (row == ledge.row && ledge.first <= col && col <= ledge.last);
             grid += solid ? "1" : "0";
         }
     }
@@ -54,11 +57,11 @@ std::string roomXml(int id, const std::string& tiles, const std::string& enemies
 
 void addObjectWorksLevel(std::map<std::string, std::string>& files) {
     const std::string works =
-        roomXml(20, roomTiles(100, 14, {{8, 48, 58}}), "1,61,11|1,68,11",
+        roomXml(20, roomTiles(100, 14, {{8, 48, 58}}), "1,65,11|1,80,11",
                 "21,8,11,0|24,12,10,0|26,36,11,0,60|2,54,7,0|27,72,10,0,6,2|32,84,10,0,4,2|"
                 "33,5,11,0,groundpound,keyCodeDown,,,-1,overlaps,any,1",
                 "0,3,11", "");
-    const std::string spikes = roomXml(21, roomTiles(24, 13), "", "31,6,10,0,8", "0,2,10", "");
+    const std::string spikes = roomXml(21, roomTiles(24, 13, {}, {0, 9, 16}), "", "31,6,10,0,8", "0,2,10", "");
     const std::string fight = roomXml(22, roomTiles(24, 13), "1,12,10", "29,6,10,0,1,1,0,0,0|30,22,10,0,1,1,0,0",
                                       "0,2,10", "1-1,1-2,0|1-2,2-1,0");
     std::string& xml = files["levels.xml"];

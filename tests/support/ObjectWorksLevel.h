@@ -12,11 +12,13 @@
 //   4 a Pushable Boulder on the ledge at (54, 7);
 //   5 a BBQ Quicksauce at (72, 10), 6 x 2 tiles; 6 a Rainbow Sauce at (84, 10), 4 x 2;
 //   7 a Training Sensor at (5, 11) that shows the "groundpound" tip when touched.
-// Enemy rows: an onion at (61, 11) below the ledge's end, an onion at (68, 11)
-// walking toward the BBQ pool.
+// Enemy rows: an onion at (65, 11) walking left under the ledge's end, where
+// a boulder pushed off the ledge falls on it, and an onion at (80, 11)
+// walking left into the BBQ pool.
 //
-// Room 21 (room index 1), 24 x 13 tiles: a Spike Bed at (6, 10), 8 tiles wide,
-// in the floor's way; the player starts at (2, 10).
+// Room 21 (room index 1), 24 x 13 tiles, a pit through the floor at columns
+// 9 to 16: a Spike Bed at (6, 10), 8 tiles wide, in the floor's way, whose
+// victims are thrown into the pit; the player starts at (2, 10).
 //
 // Room 22 (room index 2), 24 x 13 tiles: a Start Fight at (6, 10) locking the
 // camera on tile (0, 0), an End Fight at (22, 10); an onion at (12, 10) stands
