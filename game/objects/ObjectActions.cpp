@@ -5,6 +5,7 @@
 #include "CustomerChar.h"
 #include "DataManager.h"
 #include "EffectManager.h"
+#include "EnemyManager.h"
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "Room.h"
@@ -65,6 +66,16 @@ double tileSizeOf(const GameObject& object) {
 bool overlapsPlayer(const GameObject& object, const Rect& area) {
     const Character* player = object.root ? object.root->player.get() : nullptr;
     return player && player->hitTestRect(area);
+}
+
+void forLivingEnemiesIn(const GameObject& object, const Rect& area, const std::function<void(Enemy&)>& act) {
+    const managers::EnemyManager* enemies = object.root ? object.root->enemyManager.get() : nullptr;
+    if (!enemies) return;
+    // An act may despawn enemies: the length is read again each step.
+    for (size_t i = 0; i < enemies->liveList.size(); ++i) {
+        Enemy* enemy = enemies->liveList[i];
+        if (enemy && !enemy->dead && enemy->hitTestRect(area)) act(*enemy);
+    }
 }
 
 }  // namespace dumoGame::models::objects

@@ -2,8 +2,10 @@
 // What the behaviour of several level objects asks of the game around them,
 // each call safe while a part of the root is missing.
 
+#include <functional>
 #include <string>
 
+#include "Enemy.h"
 #include "GameObject.h"
 #include "Rect.h"
 
@@ -25,8 +27,9 @@ bool rowWithinView(const GameObject& object, double before, double after);
 double roomColumns(const GameObject& object);
 double roomRows(const GameObject& object);
 double tileSizeOf(const GameObject& object);
-// The rectangle as an actor's hit-test sees it: does the box at the
-// character's position meet it?
+// Does the player's hit box meet the area?
 bool overlapsPlayer(const GameObject& object, const Rect& area);
+// Acts on every living enemy whose hit box meets the area.
+void forLivingEnemiesIn(const GameObject& object, const Rect& area, const std::function<void(Enemy&)>& act);
 
 }  // namespace dumoGame::models::objects

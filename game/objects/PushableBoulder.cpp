@@ -5,7 +5,6 @@
 
 #include "Audio.h"
 #include "CustomerChar.h"
-#include "EnemyManager.h"
 #include "GameRoot.h"
 #include "ObjectActions.h"
 #include "ObjectManager.h"
@@ -101,14 +100,7 @@ void GameObject2::update() {
 }
 
 void GameObject2::hitEnemies() {
-    managers::EnemyManager* enemies = root ? root->enemyManager.get() : nullptr;
-    if (!enemies) return;
-    const Rect body = getWorldRect();
-    // A hit may despawn enemies: the length is read again each step.
-    for (size_t i = 0; i < enemies->liveList.size(); ++i) {
-        Enemy* enemy = enemies->liveList[i];
-        if (enemy && !enemy->dead && enemy->hitTestRect(body)) enemy->hit(500, dirX, true, "Boulder");
-    }
+    forLivingEnemiesIn(*this, getWorldRect(), [this](Enemy& enemy) { enemy.hit(500, dirX, true, "Boulder"); });
 }
 
 void GameObject2::placeRiders() {

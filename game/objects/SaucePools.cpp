@@ -3,7 +3,6 @@
 #include <string>
 
 #include "CustomerChar.h"
-#include "EnemyManager.h"
 #include "GameRoot.h"
 #include "ObjectActions.h"
 #include "ObjectLook.h"
@@ -17,9 +16,6 @@ namespace {
 ObjectLook poolLook(double type, const std::string& displayName, const std::string& sheet, double sheetRows) {
     return {type, displayName, sheet, 64, 64, 29, sheetRows, 32, 32, 16, 16};
 }
-
-// Rockets fly through the sauce.
-bool drowns(const Enemy& enemy) { return !enemy.dead && enemy.type != 38 && enemy.type != 39; }
 
 constexpr double kSauceVolume = 0.7;
 
@@ -98,18 +94,14 @@ void GameObject27::holdPlayer() {
 }
 
 void GameObject27::drownEnemies() {
-    managers::EnemyManager* enemies = root ? root->enemyManager.get() : nullptr;
-    if (!enemies) return;
-    const Rect area = sauceArea();
-    // A death may despawn others: the length is read again each step.
-    for (size_t i = 0; i < enemies->liveList.size(); ++i) {
-        Enemy* enemy = enemies->liveList[i];
-        if (!enemy || !enemy->hitTestRect(area) || !drowns(*enemy)) continue;
-        splash(enemy->x);
-        enemy->die(-1);
-        playObjectSound(*this, "getcheesed.mp3", kSauceVolume * enemy->soundVolume(), enemy->soundPan());
+    forLivingEnemiesIn(*this, sauceArea(), [this](Enemy& enemy) {
+        // Rockets fly through the sauce.
+        if (enemy.type == 38 || enemy.type == 39) return;
+        splash(enemy.x);
+        enemy.die(-1);
+        playObjectSound(*this, "getcheesed.mp3", kSauceVolume * enemy.soundVolume(), enemy.soundPan());
         recordChallengeTag(*this, "waterEnemy");
-    }
+    });
 }
 
 void GameObject27::splash(double atX) {

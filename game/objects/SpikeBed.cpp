@@ -4,7 +4,6 @@
 
 #include "Camera.h"
 #include "CustomerChar.h"
-#include "EnemyManager.h"
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "ObjectActions.h"
@@ -85,12 +84,7 @@ void GameObject31::kill() {
             player->loseLife(-1);
         }
     }
-    if (!root->enemyManager) return;
-    // A death may despawn others: the length is read again each step.
-    for (size_t i = 0; i < root->enemyManager->liveList.size(); ++i) {
-        Enemy* enemy = root->enemyManager->liveList[i];
-        if (enemy && !enemy->dead && enemy->hitTestRect(killBox)) enemy->die(-1);
-    }
+    forLivingEnemiesIn(*this, killBox, [](Enemy& enemy) { enemy.die(-1); });
 }
 
 }  // namespace dumoGame::models::objects

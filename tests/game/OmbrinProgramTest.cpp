@@ -611,6 +611,33 @@ TEST_P(OmbrinProgram, DrawsTheObjectsOfARoomAndStandsThePlayerOnAPlatform) {
 // cracker block under the player, who drops through where it stood; a boulder
 // pushed off the ledge falls on the onion walking below and kills it. The
 // pound reaches a little further below the feet than the test game's own.
+// A boss fight in level 7 with an onion standing in for the boss: walking
+// into the Start Fight locks the view and kills the onion, whose despawn ends
+// the fight; the escape scene walks the player aside, the boss flies in and
+// out, four blimps come as stairs, and the player is free again.
+TEST_F(OmbrinLevelRun, AFightEndsWithTheEscapeSceneAndFreesThePlayer) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--level", "7", "--room", "2", "--at", "2,9", "--input", "R0-20",
+                          "--trace", "--frames", "450"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t fake = r.log.find("-- FINISH LEVEL: fake");
+    const size_t in = r.log.find("(atplayer)");
+    const size_t out = r.log.find("(out)");
+    const size_t free = r.log.find("FINISH ANIMATION, GET GOING!");
+    ASSERT_NE(fake, std::string::npos) << r.log;
+    ASSERT_NE(in, std::string::npos) << r.log;
+    ASSERT_NE(out, std::string::npos) << r.log;
+    ASSERT_NE(free, std::string::npos) << r.log;
+    EXPECT_LT(fake, in);
+    EXPECT_LT(in, out);
+    EXPECT_LT(out, free);
+    EXPECT_NE(r.log.find(" x 592.0 ", fake), std::string::npos) << "the walk aside";
+    EXPECT_NE(r.log.find("O 3:5 592,", free), std::string::npos) << r.log.substr(free);
+    EXPECT_NE(r.log.find(" 6:4 272,", free), std::string::npos) << r.log.substr(free);
+    EXPECT_EQ(r.log.find("BEAT LEVEL"), std::string::npos) << "the fake end is no level end";
+}
+
 TEST_F(OmbrinLevelRun, APoundBreaksABlockAndAPushedBoulderCrushesAWalker) {
     const fs::path data = dir.path() / "data";
     auto files = testsupport::minimalGameFiles();

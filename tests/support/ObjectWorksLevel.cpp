@@ -62,7 +62,7 @@ void addObjectWorksLevel(std::map<std::string, std::string>& files) {
                 "33,5,11,0,groundpound,keyCodeDown,,,-1,overlaps,any,1",
                 "0,3,11", "");
     const std::string spikes = roomXml(21, roomTiles(24, 13, {}, {0, 9, 16}), "", "31,6,10,0,8", "0,2,10", "");
-    const std::string fight = roomXml(22, roomTiles(24, 13), "1,12,10", "29,6,10,0,1,1,0,0,0|30,22,10,0,1,1,0,0",
+    const std::string fight = roomXml(22, roomTiles(24, 13), "1,12,10", "29,6,10,0,1,1,0,0,0|30,22,10,0,1,1,0,1",
                                       "0,2,10", "1-1,1-2,0|1-2,2-1,0");
     std::string& xml = files["levels.xml"];
     xml.insert(xml.find("</levels>"), works + spikes + fight);

@@ -21,8 +21,9 @@
 // victims are thrown into the pit; the player starts at (2, 10).
 //
 // Room 22 (room index 2), 24 x 13 tiles: a Start Fight at (6, 10) locking the
-// camera on tile (0, 0), an End Fight at (22, 10); an onion at (12, 10) stands
-// in for the boss: the Start Fight signals it, and its despawn ends the fight.
+// camera on tile (0, 0), an End Fight at (22, 10) unlocking it and running the
+// boss's escape scene; an onion at (12, 10) stands in for the boss: the Start
+// Fight signals it, and its despawn ends the fight.
 
 #include <array>
 #include <cstdint>
