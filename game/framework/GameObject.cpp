@@ -56,6 +56,9 @@ void GameObject::spawn(double atCol, double atRow, double objectId, double objec
     id = objectId;
     room = objectRoom;
     number = placementNumber;
+    // Arguments may measure from the tile (an area reaching to the room's edge).
+    col = atCol;
+    row = atRow;
     setParams(params);
     col = atCol;
     row = atRow;

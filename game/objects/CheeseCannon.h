@@ -12,6 +12,18 @@ class GameObject26 : public GameObject {
 public:
     using GameObject::GameObject;
     void init() override;
+    // Argument 0 the interval; argument 1 the first timer value.
+    void setParams(const data::PropRow& params) override;
+    const AnimDef& currentCycle() override;
+    // Counts toward the wind-up while idle, whatever its activation state.
+    void update() override;
+    // The end of "ready" fires; the end of "shoot" starts the count again.
+    void onCycleComplete() override;
+    // One column of margin around the visible window.
+    bool isOnScreen() override;
+    // Type, column, row, signal total, interval and phase.
+    void saveState() override;
+    void onRemove() override;
 
     double fireTimer = 0;       // steps toward the next wind-up
     double fireInterval = 120;  // steps from the end of one shot to the next wind-up
@@ -21,6 +33,10 @@ public:
     AnimDef shootCycle = listCycle("shoot", -1, {2, 1, 0, 5, 6, 6, 6, 6, 5});
     bool readying = false;
     bool shooting = false;
+
+private:
+    // A cheese shot toward the player's side, when the cannon is in view.
+    void fire();
 };
 
 }  // namespace dumoGame::models::objects

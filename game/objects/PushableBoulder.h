@@ -11,6 +11,10 @@
 #include "GameObject.h"
 #include "ObjectLook.h"
 
+namespace dumoGame::models::characters {
+class CustomerChar;
+}
+
 namespace dumoGame::models::objects {
 
 class GameObject2 : public GameObject {
@@ -19,6 +23,15 @@ public:
     void init() override;
     // Type, column, row and signal total, growing the room's rows when needed.
     void saveState() override;
+    // Rolls the one frame by the speed; always "moving".
+    const AnimDef& currentCycle() override;
+    void update() override;
+    // Stops the rolling loop and writes where it lies.
+    void onRemove() override;
+    // Four columns of margin around the visible window.
+    bool isOnScreen() override;
+    // Crushes the live enemies under it.
+    void hitEnemies();
 
     // Its only cycle; rolling advances the one frame through the sheet.
     AnimDef movingCycle = listCycle("moving", 0, {0});
@@ -34,6 +47,14 @@ public:
     double pushDirection = 1;
     std::shared_ptr<engine::SoundChannel> rollingSound;  // the rolling loop while it plays
     bool pushTipDone = false;  // the push tip was dismissed by this boulder
+
+private:
+    void placeRiders();
+    void pushContact(characters::CustomerChar& player);
+    void changeSpeed(const characters::CustomerChar& player);
+    void roll();
+    void rollingSoundStep();
+    void stop();
 };
 
 }  // namespace dumoGame::models::objects

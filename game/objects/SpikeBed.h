@@ -10,6 +10,11 @@ class GameObject31 : public GameObject {
 public:
     using GameObject::GameObject;
     void init() override;
+    // Argument 0 the width in tiles (else to the room's right edge), 1 the target row.
+    void setParams(const data::PropRow& params) override;
+    // Rises once deactivated; kills the player and the enemies it touches.
+    void update() override;
+    bool isOnScreen() override;
 
     double targetRow = 0;
     double riseSpeed = 2;  // pixels per step
@@ -18,6 +23,10 @@ public:
     bool topReached = false;
     double wobbleCounter = 0;
     double wobbleLength = 16;  // steps of wobble before it rises
+
+private:
+    void rise();
+    void kill();
 };
 
 }  // namespace dumoGame::models::objects

@@ -12,6 +12,14 @@ class GameObject33 : public GameObject {
 public:
     using GameObject::GameObject;
     void init() override;
+    // Tip id, three key settings, duration, mode, skill and active.
+    void setParams(const data::PropRow& params) override;
+    void saveState() override;
+    // Fires when reached; once left behind, takes its tip away.
+    void update() override;
+    // Shows the tip with the names of the bound keys.
+    void deactivate() override;
+    bool isOnScreen() override;
 
     std::string tipId;
     std::string key1;  // key settings ("keyCodeDown") whose keys the tip shows
@@ -21,6 +29,11 @@ public:
     std::string mode;      // "overlaps" or "onscreen"
     std::string skill;     // the special move a customer needs for the tip
     bool tipClosed = false;
+
+private:
+    // The customer being played may be taught this tip.
+    bool skillMatches() const;
+    void closeTip();
 };
 
 }  // namespace dumoGame::models::objects

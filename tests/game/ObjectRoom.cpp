@@ -13,10 +13,11 @@ namespace {
 
 std::map<std::string, std::string> objectRoomFiles(const std::vector<std::string>& picture, int startCol,
                                                    int startRow, const std::string& objectRows,
-                                                   const std::string& events) {
+                                                   const std::string& events,
+                                                   const std::map<std::string, std::string>& gameFiles) {
     LevelsXml levels = oneRoomLevel(picture, startCol, startRow);
     levels.rooms.front().set("objectArray", objectRows).set("eventArray", events);
-    std::map<std::string, std::string> files = minimalGameFiles();
+    std::map<std::string, std::string> files = gameFiles.empty() ? minimalGameFiles() : gameFiles;
     files["levels.xml"] = levels.text();
     return files;
 }
@@ -30,8 +31,9 @@ const std::vector<std::string> kObjectField = [] {
 }();
 
 ObjectRoom::ObjectRoom(const std::string& objectRows, const std::string& events,
-                       const std::vector<std::string>& picture, int startCol, int startRow)
-    : game(objectRoomFiles(picture, startCol, startRow, objectRows, events)), root(*game.root) {
+                       const std::vector<std::string>& picture, int startCol, int startRow,
+                       const std::map<std::string, std::string>& gameFiles)
+    : game(objectRoomFiles(picture, startCol, startRow, objectRows, events, gameFiles)), root(*game.root) {
     root.startLevel(0);
     // The portal the player arrives from is no concern of the objects.
     if (root.effectManager) root.effectManager->removeAllEffects();

@@ -5,6 +5,7 @@
 // solid, '=' thru-block, 'g' grab, 'H' ladder); rows and events are written
 // as levels.xml writes them ("18,4,9,0,1|17,2,9", "1-1,2-1").
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,11 @@ namespace testsupport {
 extern const std::vector<std::string> kObjectField;
 
 struct ObjectRoom {
-    // The player starts at tile (startCol, startRow).
+    // The player starts at tile (startCol, startRow). The game's files are
+    // the minimal game's unless others are given.
     explicit ObjectRoom(const std::string& objectRows, const std::string& events = "",
-                        const std::vector<std::string>& picture = kObjectField, int startCol = 1, int startRow = 10);
+                        const std::vector<std::string>& picture = kObjectField, int startCol = 1, int startRow = 10,
+                        const std::map<std::string, std::string>& gameFiles = {});
 
     dumoGame::managers::ObjectManager& objects() const;
     // The live object of that id, or null.

@@ -214,6 +214,7 @@ TEST_F(OmbrinLevelRun, TheLastLifeLostEndsOnTheMainMenusMap) {
     } deaths[] = {
         {"below the room", {"--level", "0", "--at", "1,9", "--frames", "30"}},
         {"into the pit", {"--level", "2", "--room", "1", "--input", "R0-60", "--frames", "70"}},
+        {"on the spike bed", {"--level", "7", "--room", "1", "--at", "2,9", "--input", "R0-60", "--frames", "90"}},
     };
     for (const auto& death : deaths) {
         SCOPED_TRACE(death.name);
@@ -604,6 +605,65 @@ TEST_P(OmbrinProgram, DrawsTheObjectsOfARoomAndStandsThePlayerOnAPlatform) {
     };
     for (const auto& cell : cells)
         EXPECT_TRUE(testsupport::near(image.at(2 * cell.x, 2 * cell.y), cell.colour, 4)) << cell.name;
+}
+
+// The works of level 7 in runs of the program: a ground pound bursts the
+// cracker block under the player, who drops through where it stood; a boulder
+// pushed off the ledge falls on the onion walking below and kills it. The
+// pound reaches a little further below the feet than the test game's own.
+// A boss fight in level 7 with an onion standing in for the boss: walking
+// into the Start Fight locks the view and kills the onion, whose despawn ends
+// the fight; the escape scene walks the player aside, the boss flies in and
+// out, four blimps come as stairs, and the player is free again.
+TEST_F(OmbrinLevelRun, AFightEndsWithTheEscapeSceneAndFreesThePlayer) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--level", "7", "--room", "2", "--at", "2,9", "--input", "R0-20",
+                          "--trace", "--frames", "450"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t fake = r.log.find("-- FINISH LEVEL: fake");
+    const size_t in = r.log.find("(atplayer)");
+    const size_t out = r.log.find("(out)");
+    const size_t free = r.log.find("FINISH ANIMATION, GET GOING!");
+    ASSERT_NE(fake, std::string::npos) << r.log;
+    ASSERT_NE(in, std::string::npos) << r.log;
+    ASSERT_NE(out, std::string::npos) << r.log;
+    ASSERT_NE(free, std::string::npos) << r.log;
+    EXPECT_LT(fake, in);
+    EXPECT_LT(in, out);
+    EXPECT_LT(out, free);
+    EXPECT_NE(r.log.find(" x 592.0 ", fake), std::string::npos) << "the walk aside";
+    EXPECT_NE(r.log.find("O 3:5 592,", free), std::string::npos) << r.log.substr(free);
+    EXPECT_NE(r.log.find(" 6:4 272,", free), std::string::npos) << r.log.substr(free);
+    EXPECT_EQ(r.log.find("BEAT LEVEL"), std::string::npos) << "the fake end is no level end";
+}
+
+TEST_F(OmbrinLevelRun, APoundBreaksABlockAndAPushedBoulderCrushesAWalker) {
+    const fs::path data = dir.path() / "data";
+    auto files = testsupport::minimalGameFiles();
+    std::string& player = files["customerchar.json"];
+    const std::string pound = "\"pound_collRect\": [-20,-10,40,20]";
+    ASSERT_NE(player.find(pound), std::string::npos);
+    player.replace(player.find(pound), pound.size(), "\"pound_collRect\": [-20,-10,40,30]");
+    testsupport::writeGameFiles(data / "dk2", files);
+
+    // Kingsley (customer 10) pounds from above the block at (8, 11).
+    Result r = run({"--data", data.string(), "--level", "7", "--customer", "10", "--at", "8,6", "--input", "D3-30",
+                    "--trace", "--frames", "30"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find(" tile 8,10 "), std::string::npos) << "on the block first";
+    EXPECT_NE(r.log.find(" tile 8,11 "), std::string::npos) << "then where it stood";
+
+    // James (customer 14) pushes the boulder off the ledge onto the first onion.
+    r = run({"--data", data.string(), "--level", "7", "--customer", "14", "--at", "50,7", "--input", "R3-90", "--trace",
+             "--frames", "90"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t rolling = r.log.find("O 4:2 1760,");
+    const size_t crushed = r.log.find(" die d h");
+    ASSERT_NE(rolling, std::string::npos) << r.log;
+    ASSERT_NE(crushed, std::string::npos) << r.log;
+    EXPECT_LT(rolling, crushed);
+    EXPECT_EQ(r.log.rfind("\nE 1:1 ", crushed), r.log.rfind("\nE ", crushed)) << "the first onion";
 }
 
 namespace {

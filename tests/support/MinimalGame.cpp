@@ -9,6 +9,7 @@
 #include "FrontEndGame.h"
 #include "IndexedSwf.h"
 #include "ObjectLevel.h"
+#include "ObjectWorksLevel.h"
 #include "Sounds.h"
 #include "SpriteParts.h"
 #include "SwfTags.h"
@@ -449,6 +450,7 @@ std::map<std::string, std::string> minimalGameFiles() {
     };
     addObjectLevel(files);
     addWalkerLevel(files);
+    addObjectWorksLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }

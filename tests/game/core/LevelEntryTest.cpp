@@ -95,10 +95,10 @@ TEST_F(LevelWithoutStartRoomTest, IsNotStarted) {
     EXPECT_FALSE(data.rooms[0]->initialized);
 
     // A level without a world, and no level 1 to fall back to: nothing is set up.
-    root.startLevel(7);
+    root.startLevel(99);
     EXPECT_TRUE(log.contains("WORLD DOESN'T EXIST YET! Fixer -- Default to World 2."));
     EXPECT_EQ(data.rooms.size(), 2u);
-    EXPECT_EQ(data.tileset, 7);
+    EXPECT_EQ(data.tileset, 99);
 }
 
 TEST_F(LevelEntryTest, KeyNamesFollowThePlayersBindings) {

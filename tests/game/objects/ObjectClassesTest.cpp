@@ -146,8 +146,11 @@ TEST_F(ObjectClasses, TheBerriesSwayFallSplatAndComeBack) {
 TEST_F(ObjectClasses, TheCannonWindsUpAndShoots) {
     objects::GameObject26 cannon(game.root.get());
     EXPECT_EQ(play(cannon, cannon.staticCycle, 2), (std::vector<double>{0, 0}));
-    EXPECT_EQ(play(cannon, cannon.readyCycle, 13), (std::vector<double>{0, 1, 2, 3, 4, 3, 4, 3, 4, 3, 4, 4, 4}));
-    EXPECT_EQ(play(cannon, cannon.shootCycle, 11), (std::vector<double>{2, 1, 0, 5, 6, 6, 6, 6, 5, 5, 5}));
+    // The wind-up's end, reported on the step after its last frame, fires and
+    // starts the shot, whose end starts the count again.
+    cannon.readying = true;
+    EXPECT_EQ(play(cannon, cannon.readyCycle, 22),
+              (std::vector<double>{0, 1, 2, 3, 4, 3, 4, 3, 4, 3, 4, 4, 2, 1, 0, 5, 6, 6, 6, 6, 5, 5}));
     EXPECT_EQ(cannon.fireInterval, 120);
     EXPECT_EQ(cannon.fireTimer, 0);
     EXPECT_EQ(cannon.firePhase, 0);

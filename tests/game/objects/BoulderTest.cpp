@@ -1,0 +1,150 @@
+// The pushable boulder: pushed by a customer with the push skill, stopping
+// against the others, rolling out, falling off a ledge onto an enemy, and
+// written back into its room where it was left.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CustomerChar.h"
+#include "DataManager.h"
+#include "Enemy.h"
+#include "EnemyManager.h"
+#include "LevelView.h"
+#include "ObjectManager.h"
+#include "ObjectRoom.h"
+#include "PlayState.h"
+#include "PropValueToNumber.h"
+#include "PushableBoulder.h"
+#include "Room.h"
+#include "WorksTestSupport.h"
+
+namespace {
+
+using dumoGame::models::characters::CustomerChar;
+namespace objects = dumoGame::models::objects;
+using testsupport::ObjectRoom;
+
+// A ledge at row 6 over columns 0 to 12 above the floor of rows 11 and 12.
+const std::vector<std::string> kLedge = [] {
+    std::vector<std::string> rows(11, std::string(24, '.'));
+    rows[6] = std::string(13, '#') + std::string(11, '.');
+    rows.insert(rows.end(), 2, std::string(24, '#'));
+    return rows;
+}();
+
+class Boulder : public ::testing::Test {
+protected:
+    // The boulder on the ledge at (9, 5), the player at (5, 5).
+    explicit Boulder(const std::string& customer = "James") : room("2,9,5,0", "", kLedge, 5, 5) {
+        testsupport::playCustomer(room.root, customer);
+        boulder = dynamic_cast<objects::GameObject2*>(room.object(1));
+        testsupport::steps(room.root, 5);
+    }
+
+    CustomerChar& player() { return *room.root.player; }
+    dumoGame::PlayState& play() { return *room.root.playState; }
+
+    ObjectRoom room;
+    objects::GameObject2* boulder = nullptr;
+};
+
+TEST_F(Boulder, APusherSpeedsItUpStepByStepToItsTopSpeed) {
+    ASSERT_NE(boulder, nullptr);
+    ASSERT_FALSE(boulder->airborne);
+    const double startX = boulder->x;
+    play().inputRight = true;
+    ASSERT_TRUE(testsupport::stepUntil(room.root, [&] { return boulder->beingPushed; }, 60));
+    std::vector<double> speeds;
+    for (int i = 0; i < 30 && !boulder->airborne; ++i) {
+        play().update();
+        speeds.push_back(boulder->pushSpeed);
+    }
+    EXPECT_TRUE(boulder->rolling);
+    EXPECT_GT(boulder->x, startX);
+    for (size_t i = 1; i < speeds.size(); ++i) EXPECT_GE(speeds[i], speeds[i - 1]) << i;
+    EXPECT_LE(speeds.back(), boulder->maxPushSpeed);
+    EXPECT_GE(speeds.back(), 3);
+    EXPECT_EQ(boulder->pushDirection, 1);
+}
+
+TEST_F(Boulder, StandingAgainstItStopsItAtOnce) {
+    play().inputRight = true;
+    ASSERT_TRUE(testsupport::stepUntil(room.root, [&] { return boulder->pushSpeed >= 2; }, 120));
+    play().inputRight = false;
+    player().walking = false;
+    // The player still touches it, not walking: it stops.
+    player().x = boulder->x + boulder->hitBox.x - 4;
+    boulder->update();
+    EXPECT_FALSE(boulder->rolling);
+    EXPECT_EQ(boulder->pushSpeed, 0);
+}
+
+TEST_F(Boulder, LeftToItselfOnFlatGroundItRollsOutAndStops) {
+    boulder->rolling = true;
+    boulder->pushSpeed = 2;
+    boulder->dirX = 1;
+    player().x = 32;  // far from it
+    std::vector<double> speeds;
+    for (int i = 0; i < 30; ++i) {
+        boulder->update();
+        speeds.push_back(boulder->pushSpeed);
+    }
+    // One less every 12 steps, the first at once.
+    EXPECT_EQ(speeds[0], 1);
+    EXPECT_EQ(speeds[11], 1);
+    EXPECT_EQ(speeds[12], 0);
+    EXPECT_FALSE(boulder->rolling);
+    EXPECT_EQ(boulder->rollingSound, nullptr);
+}
+
+class HeldBoulder : public Boulder {
+protected:
+    HeldBoulder() : Boulder("Kingsley") {}
+};
+
+TEST_F(HeldBoulder, ACustomerWithoutThePushSkillIsHeldAgainstIt) {
+    const double startX = boulder->x;
+    play().inputRight = true;
+    testsupport::steps(room.root, 60);
+    EXPECT_EQ(boulder->x, startX);
+    EXPECT_FALSE(boulder->rolling);
+    EXPECT_LE(player().x + player().hitBox.x + player().hitBox.width, boulder->x + boulder->hitBox.x);
+}
+
+TEST_F(Boulder, PushedOffTheLedgeItCrushesTheWalkerItFallsOn) {
+    dumoGame::managers::EnemyManager& enemies = *room.root.enemyManager;
+    const double id = enemies.createEnemy(16, 10, 1, 0, 1, 1, {});
+    dumoGame::models::Enemy& onion = *enemies.getEnemy(id);
+    onion.baseSpeed = 0;  // it waits where it stands
+    play().inputRight = true;
+    ASSERT_TRUE(testsupport::stepUntil(room.root, [&] { return boulder->airborne; }, 200));
+    play().inputRight = false;
+    // The onion walks in under the falling boulder.
+    for (int i = 0; i < 60 && !onion.dead && boulder->airborne; ++i) {
+        onion.x = boulder->x;
+        play().update();
+    }
+    EXPECT_TRUE(onion.dead);
+    EXPECT_EQ(onion.weaponsHit, std::vector<std::string>{"Boulder"});
+}
+
+TEST_F(Boulder, LeftItIsWrittenIntoItsRoomWhereItLies) {
+    play().inputRight = true;
+    ASSERT_TRUE(testsupport::stepUntil(room.root, [&] { return boulder->x > 10 * 32 + 16; }, 200));
+    play().inputRight = false;
+    const double col = boulder->col;
+    const double row = boulder->row;
+    room.objects().removeAllObjects();
+    const auto& saved = room.root.dataManager->currentRoom->objectArray.at(0);
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(dumoGame::managers::propValueToNumber(saved[0]), 2);
+    EXPECT_EQ(dumoGame::managers::propValueToNumber(saved[1]), col);
+    EXPECT_EQ(dumoGame::managers::propValueToNumber(saved[2]), row);
+    room.objects().spawnRoomObjects(0);
+    ASSERT_NE(room.object(1), nullptr);
+    EXPECT_EQ(room.object(1)->col, col);
+}
+
+}  // namespace
