@@ -1,5 +1,7 @@
 #include "FrontEndGame.h"
 
+#include <algorithm>
+
 #include "BlockLetters.h"
 #include "Fonts.h"
 #include "MinimalGame.h"
@@ -31,6 +33,7 @@ constexpr uint32_t kNewBannerColour = 0xe03030;
 constexpr uint32_t kLargePieceColour = 0xf0a030;
 constexpr uint32_t kSmallPieceColour = 0xe0c080;
 constexpr uint32_t kRedPieceColour = 0xc03030;
+constexpr uint32_t kWarpCoinColour = 0x40e0f0;
 // Frames of a style button: chosen, owned, for sale, too dear.
 constexpr std::array<uint32_t, 4> kStyleColours{0x40c040, 0x4080c0, 0xe0c040, 0x804040};
 
@@ -476,6 +479,96 @@ void addMenuBarPieces(Builder& b) {
     }
 }
 
+// An iris over the whole stage: open from "irisin" until it stops on frame 11;
+// "irisout" (frame 12) closes it from the top down, covered on frames 19 to
+// 23, where it stops on "stopirisout".
+uint16_t endIris(Builder& b) {
+    const uint16_t cover = b.shape(kSquare, kSquare, kBlack);
+    SwfBuilder contents;
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame == 0) contents.tag(frameLabel("irisin"));
+        if (frame == 12) contents.tag(frameLabel("irisout"));
+        if (frame == 23) contents.tag(frameLabel("stopirisout"));
+        if (frame >= 12) {
+            Place p = placeAt(1, cover);
+            if (frame > 12) {
+                p.character.reset();
+                p.move = true;
+            }
+            const float closed = float(std::min(frame - 11, 8)) / 8;
+            p.matrix = swfimport::Matrix{kStageWidth / kSquare, 0, 0, kStageHeight / kSquare * closed, 0, 0};
+            contents.tag(placeObject(p));
+        }
+        contents.showFrame();
+    }
+    const uint16_t iris = b.define(24, contents);
+    b.exportAs(iris, "EndIrisMC");
+    b.stopOn("EndIrisMC", {11, 23});
+    return iris;
+}
+
+// Placed at the stage's centre, 20 frames, stopping on the last; "inside"
+// holds eight coins and three warp coins in a row.
+void addStageOutro(Builder& b) {
+    std::vector<Part> coins;
+    for (int n = 1; n <= 8; ++n) coins.push_back({"coin" + std::to_string(n), b.box(16, 16, kStarColour), -150 + float(n) * 24, 90});
+    for (int i = 1; i <= 3; ++i)
+        coins.push_back({"warpcoin" + std::to_string(i), b.box(20, 20, kWarpCoinColour), 270 + float(i) * 26, 88});
+    b.exportAs(b.sprite({b.backdrop(kStageOutroBackground, -kStageWidth / 2, -kStageHeight / 2),
+                         {"", b.field(300, 32, kWhite, 2, "LEVEL CLEAR!"), -150, -160},
+                         {"inside", b.sprite(coins), 0, 20}},
+                        20),
+               "stageOutroMC");
+    b.stopOn("stageOutroMC", {19});
+}
+
+// The tally: the level's title, its picture, the challenge rows on the left,
+// each counted field right of its name, and the lobby's "charholder".
+void addScoreTally(Builder& b) {
+    const uint16_t value = b.field(150, 12, kWhite, 1);
+    std::vector<Part> parts{b.backdrop(kTallyBackground),
+                            {"levelnum_txt", b.field(60, 24, kWhite, 2), 20, 48},
+                            {"title_txt", b.field(400, 20, kWhite, 2), 150, 48},
+                            {"levelinside", b.sprite({{"inside", b.sprite({{"", b.shape(40, 24, kBubbleColour)}}, 10)}}),
+                             280, 282},
+                            {"levelmask", b.box(40, 24, kWhite), 280, 282},
+                            {"leaderboard_cover", b.box(100, 30, kGreyColour), 580, 280},
+                            {"charholder", b.sprite({})},
+                            {"highscore_flasher", b.sprite({{"", b.field(160, 12, kStarColour, 0, "NEW HIGH SCORE!")}}, 2),
+                             360, 292}};
+    const std::pair<const char*, const char*> rows[] = {
+        {"TIME", "time_txt"},         {"POINTS", "points_txt"},         {"TIME BONUS", "timepoints_txt"},
+        {"CHALLENGES", "challenge_txt"}, {"LEVEL POINTS", "levelpoints_txt"}, {"HIGH SCORE", "high_txt"},
+        {"TOTAL POINTS", "totalpoints_txt"}, {"COINS", "money_txt"},   {"TOTAL COINS", "totalmoney_txt"},
+        {"WARP COINS", "totalwarpcoins_txt"}};
+    float y = 82;
+    for (const auto& [label, field] : rows) {
+        parts.push_back({"", b.field(160, 12, kWhite, 0, label), 330, y});
+        parts.push_back({field, value, 480, y});
+        y += 20;
+    }
+    for (const Part& row : challengeRows(b, 20, 100)) parts.push_back(row);
+    b.exportAs(b.sprite(parts), "scoreTallyMC");
+}
+
+// The parade's field with its runners' "holder", and the ending's picture
+// with its three rows of holders, each under an iris.
+void addParadeAndEnding(Builder& b) {
+    const uint16_t iris = endIris(b);
+    b.exportAs(b.sprite({b.backdrop(kParadeBackground),
+                         {"", b.field(300, 32, kWhite, 2, "PARADE!"), 200, 60},
+                         {"holder", b.sprite({})},
+                         {"iris", iris}}),
+               "paradeScreenMC");
+    b.exportAs(b.sprite({b.backdrop(kEndingBackground),
+                         {"", b.field(300, 32, kWhite, 2, "THE END"), 200, 260},
+                         {"back_holder", b.sprite({})},
+                         {"middle_holder", b.sprite({})},
+                         {"front_holder", b.sprite({})},
+                         {"iris", iris}}),
+               "gameEndingMC");
+}
+
 const Builder& frontEnd() {
     static const Builder built = [] {
         Builder b;
@@ -483,6 +576,9 @@ const Builder& frontEnd() {
         addMainMenu(b);
         addStageIntro(b);
         addNewCustomer(b);
+        addStageOutro(b);
+        addScoreTally(b);
+        addParadeAndEnding(b);
         addMenuBarPieces(b);
         b.finish();
         return b;
