@@ -20,6 +20,7 @@
 #include "ObjectLevel.h"
 #include "Offscreen.h"
 #include "RgbaImage.h"
+#include "WalkerLevel.h"
 
 namespace fs = std::filesystem;
 
@@ -607,6 +608,59 @@ TEST_P(OmbrinProgram, DrawsTheObjectsOfARoomAndStandsThePlayerOnAPlatform) {
 
 namespace {
 
+// One enemy of a step's trace line ("E 1:1 455,337 stun s 2:2 ...").
+struct TracedEnemy {
+    int step = 0;
+    double x = 0;
+    double y = 0;
+    std::string cycle;
+    bool dead = false;
+    bool stunned = false;
+};
+
+// The enemy of that id on every traced step, in step order.
+std::vector<TracedEnemy> enemySteps(const std::string& log, int id) {
+    std::vector<TracedEnemy> steps;
+    std::istringstream in(log);
+    std::string line;
+    int step = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("T ", 0) == 0) std::sscanf(line.c_str(), "T %d", &step);
+        if (line.rfind("E ", 0) != 0) continue;
+        std::istringstream words(line.substr(2));
+        std::string word;
+        TracedEnemy* current = nullptr;
+        while (words >> word) {
+            int enemyId = 0, type = 0;
+            if (std::sscanf(word.c_str(), "%d:%d", &enemyId, &type) == 2 && word.find(':') != std::string::npos) {
+                current = nullptr;
+                if (enemyId != id) continue;
+                TracedEnemy& traced = steps.emplace_back();
+                traced.step = step;
+                words >> word;
+                std::sscanf(word.c_str(), "%lf,%lf", &traced.x, &traced.y);
+                words >> traced.cycle;
+                current = &traced;
+            } else if (current) {
+                current->dead = current->dead || word == "d";
+                current->stunned = current->stunned || word == "s";
+            }
+        }
+    }
+    return steps;
+}
+
+std::string walkerLevel() { return std::to_string(int(testsupport::kWalkerLevel)); }
+
+// The player's trace line of a step; empty when there is none.
+std::string playerLine(const std::vector<std::string>& lines, int step) {
+    for (const std::string& line : lines) {
+        int traced = 0;
+        if (std::sscanf(line.c_str(), "T %d", &traced) == 1 && traced == step) return line;
+    }
+    return {};
+}
+
 // Pixels of the capture within the rectangle (window pixels, end excluded)
 // near the colour.
 size_t pixelsNear(const testsupport::RgbaImage& image, const std::array<uint8_t, 4>& colour, int x0, int y0, int x1,
@@ -630,11 +684,109 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& texts
     const std::vector<size_t> places = placesOf(log, texts);
     for (size_t i = 0; i < texts.size(); ++i) {
         ASSERT_NE(places[i], std::string::npos) << texts[i] << "\n" << log;
-        if (i > 0) EXPECT_LT(places[i - 1], places[i]) << texts[i - 1] << " before " << texts[i];
+        if (i > 0) {
+            EXPECT_LT(places[i - 1], places[i]) << texts[i - 1] << " before " << texts[i];
+        }
     }
 }
 
 }  // namespace
+
+// The onion room, seeded and scripted: the onion walks left to the wall and
+// turns back, walks off its ledge, is stomped into a stun and knocked out by
+// a swing. Its points go to the level's score, and its kill into the save
+// written when the player, out of lives, falls into the pit.
+TEST_F(OmbrinLevelRun, AWalkerTurnsWalksOffALedgeIsStompedAndKnockedOut) {
+    const fs::path data = dir.path() / "data";
+    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    std::string& userData = files["userdata.json"];
+    const std::string lives = "\"startingLives\": 3";
+    ASSERT_NE(userData.find(lives), std::string::npos);
+    userData.replace(userData.find(lives), lives.size(), "\"startingLives\": 0");
+    testsupport::writeGameFiles(data / "dk2", files);
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", walkerLevel(), "--input",
+                          "J250-260,R271-272,L292-296,A302-304,R330-360", "--trace", "--frames", "420"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const std::vector<TracedEnemy> onion = enemySteps(r.log, 1);
+    ASSERT_GT(onion.size(), 300u) << r.log;
+
+    // Left along the ledge to the wall, where it turns.
+    size_t turn = 1;
+    while (turn < onion.size() && onion[turn].x <= onion[turn - 1].x) ++turn;
+    ASSERT_LT(turn, onion.size());
+    EXPECT_EQ(onion[turn - 1].x, 32 + 15) << "against the wall at column 0";
+    EXPECT_EQ(onion[turn - 1].y, 6 * 32 - 15);
+    EXPECT_EQ(onion[turn - 1].cycle, "turn");
+    // Right again and off the ledge's end at column 8, down to the floor.
+    size_t fall = turn;
+    while (fall < onion.size() && onion[fall].y == 6 * 32 - 15) ++fall;
+    ASSERT_LT(fall, onion.size());
+    EXPECT_GT(onion[fall].x, 9 * 32 - 15);
+    EXPECT_EQ(onion[fall].cycle, "fall");
+    size_t landed = fall;
+    while (landed < onion.size() && onion[landed].y != 11 * 32 - 15) ++landed;
+    ASSERT_LT(landed, onion.size());
+    EXPECT_GT(onion[landed].x, onion[fall].x);
+
+    // The player's fall onto it stuns it, and a swing knocks it out.
+    const std::vector<std::string> players = traceLines(r.log);
+    size_t stun = landed;
+    while (stun < onion.size() && !onion[stun].stunned) ++stun;
+    ASSERT_LT(stun, onion.size()) << r.log;
+    EXPECT_EQ(onion[stun].cycle, "stun");
+    EXPECT_NE(playerLine(players, onion[stun].step).find(" jump"), std::string::npos);
+    size_t knockout = stun;
+    while (knockout < onion.size() && !onion[knockout].dead) ++knockout;
+    ASSERT_LT(knockout, onion.size()) << r.log;
+    EXPECT_EQ(onion[knockout].cycle, "die");
+    EXPECT_LT(onion[knockout].step - onion[stun].step, 90) << "still stunned when struck";
+    const std::string struck = playerLine(players, onion[knockout].step);
+    EXPECT_NE(struck.find("attack"), std::string::npos) << struck;
+    EXPECT_NE(struck.find(" pts 10 "), std::string::npos) << struck;
+    EXPECT_NE(playerLine(players, onion[knockout].step - 1).find(" pts 0 "), std::string::npos);
+    // Knocked out, it falls out of the view and leaves.
+    EXPECT_TRUE(onion.back().dead);
+    int lastStep = 0;
+    ASSERT_EQ(std::sscanf(players.back().c_str(), "T %d", &lastStep), 1);
+    EXPECT_LT(onion.back().step, onion[knockout].step + 60);
+    EXPECT_LT(onion.back().step, lastStep);
+
+    // The other two onions walk their shelf and their pen all along.
+    EXPECT_GT(enemySteps(r.log, 2).size(), 300u);
+    EXPECT_GT(enemySteps(r.log, 3).size(), 300u);
+
+    // The save of the lost level holds the kill of an enemy of type 1, and the onion badge's tally.
+    ASSERT_NE(r.log.find("Saving (quitlevel)"), std::string::npos) << r.log;
+    fs::path slot;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        if (entry.path().filename() == "DumoKesto2_DevTest_1.json") slot = entry.path();
+    ASSERT_FALSE(slot.empty());
+    const std::string document = testsupport::readText(slot);
+    EXPECT_NE(document.find("\"enemyKills\":[0,1,0,0]"), std::string::npos) << document;
+    EXPECT_NE(document.find("\"medalProgress\":[0,1]"), std::string::npos) << document;
+}
+
+// The onion room's first frames show the three onions from their sheets.
+TEST_P(OmbrinProgram, ShowsTheOnionsOfTheirRoom) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "onions.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", walkerLevel(), "--frames", "3",
+                          "--capture-frame", "2", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    for (const auto& [name, colour] : {std::pair{"onion", testsupport::kOnionColour},
+                                       std::pair{"brown onion", testsupport::kBrownOnionColour},
+                                       std::pair{"kaiser onion", testsupport::kKaiserOnionColour}}) {
+        size_t shown = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) shown += testsupport::near(image.at(x, y), colour, 4);
+        // A cell of 56 x 66 (76) units, twice as many pixels each way, less what the tiles cover.
+        EXPECT_GT(shown, 56u * 66u * 2u) << name;
+    }
+}
 
 // From the title to play, driven as a user drives it, in the minimal game's
 // front end (FrontEndGame.h): Play; "NEW" on the first slot; Rita; the name

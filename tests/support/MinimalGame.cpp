@@ -12,6 +12,7 @@
 #include "Sounds.h"
 #include "SpriteParts.h"
 #include "SwfTags.h"
+#include "WalkerLevel.h"
 
 namespace testsupport {
 
@@ -149,6 +150,8 @@ constexpr const char* kDataManagerJson = R"({
 )";
 
 constexpr const char* kCustomerCharJson = R"({
+"attack1_swing1CycleFrames": ["attack1_swing1",2,1,0,-1,[20,21,22,23,24,25]],
+"attack2_swing1CycleFrames": ["attack2_swing1",2,1,0,-1,[20,21,22,23,24,25]],
 "foot_runCycleFrames": ["foot_run",1,1,0,0,10,17],
 "foot_standCycleFrames": ["foot_stand",2,1,0,0,[0]],
 "melee_attackRect": [0,-40,40,30],
@@ -157,16 +160,30 @@ constexpr const char* kCustomerCharJson = R"({
 "runCycleFrames": ["run",1,1,0,0,2,9],
 "standCycleFrames": ["stand",2,1,0,0,[0,1]],
 "stomp_collRect": [-10,0,20,10],
+"swing_attackRect": [0,-50,50,50],
+"swing_frameRange": [1,3,4],
 "torsoOffsetsX": [0,1,2],
 "torsoOffsetsY": [0,-1,-2]
 }
 )";
 
+// The onions' cycles: the stun loops from its third frame, where the stars
+// appear; turn, unstun and die play once.
 constexpr const char* kEnemiesJson = R"({
 "Enemy": {"keepChasingPlayerRect": [-300,-150,600,300], "lookForPlayerRect": [-200,-100,400,200]},
-"Enemy1": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]]},
+"Enemy1": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]],
+  "turnCycleFrames": ["turn",2,1,0,-1,[9,10,11]], "dieCycleFrames": ["die",2,1,0,-1,[12,13]],
+  "stunCycleFrames": ["stun",2,1,0,2,[14,15,16,17]], "unstunCycleFrames": ["unstun",2,1,0,-1,[18,19,20]],
+  "jumpCycleFrames": ["jump",2,1,0,0,[21]], "fallCycleFrames": ["fall",2,1,0,0,[22]]},
+"Enemy2": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]],
+  "turnCycleFrames": ["turn",2,1,0,-1,[9,10,11]], "dieCycleFrames": ["die",2,1,0,-1,[12,13]],
+  "stunCycleFrames": ["stun",2,1,0,2,[14,15,16,17]], "unstunCycleFrames": ["unstun",2,1,0,-1,[18,19,20]],
+  "jumpCycleFrames": ["jump",2,1,0,0,[21]], "fallCycleFrames": ["fall",2,1,0,0,[22]]},
 "Enemy3": {"standCycleFrames": ["stand",2,1,0,0,[0]], "dieCycleFrames": ["die",1,1,1,-1,9,12]},
-"Enemy4": {"walkCycleFrames": ["walk",1,1,0,0,0,5]}
+"Enemy4": {"walkCycleFrames": ["walk",1,1,0,0,0,5]},
+"Enemy5": {"walkCycleFrames": ["walk",1,1,0,0,0,9], "turnCycleFrames": ["turn",2,1,0,-1,[10,11]],
+  "dieCycleFrames": ["die",2,1,0,-1,[12,13]], "jumpCycleFrames": ["jump",2,1,0,0,[14]],
+  "fallCycleFrames": ["fall",2,1,0,0,[15]]}
 }
 )";
 
@@ -430,8 +447,25 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"sounds/getstar.wav.wav", quietWav()},
     };
     addObjectLevel(files);
+    addWalkerLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
+}
+
+void copyFirstTileSet(std::map<std::string, std::string>& files, const std::string& tileSet) {
+    std::string& index = files["sheets/index.txt"];
+    if (index.find(tileSet + "_") != std::string::npos) return;
+    std::map<std::string, std::string> copies;
+    for (const auto& [path, content] : files)
+        if (const size_t at = path.find("/tilesheet1_"); at != std::string::npos)
+            copies[path.substr(0, at + 1) + tileSet + path.substr(at + 11)] = content;
+    files.merge(copies);
+    const std::string lines = index;
+    for (size_t line = 0; (line = lines.find("tilesheet1_", line)) != std::string::npos;) {
+        const size_t end = lines.find('\n', line) + 1;
+        index += tileSet + lines.substr(line + 10, end - line - 10);
+        line = end;
+    }
 }
 
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files) {

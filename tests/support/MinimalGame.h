@@ -47,7 +47,9 @@
 // right edge (column 13, rows 4 and 5); room 1 (id 4) is entered by door 0 at
 // its left edge (column 0, rows 4 and 5), one tile in, and has a pit in its
 // floor at columns 8 and 9. Level 4, "Test Docks", is a room of level objects
-// (ObjectLevel.h).
+// (ObjectLevel.h); level 5, "Test Onions", the onion walkers' room
+// (WalkerLevel.h). Both draw their tiles from "tilesheet3", a copy of the
+// first tile set.
 
 #include <array>
 #include <cstdint>
@@ -96,6 +98,10 @@ SwfBuilder minimalGameMovie();
 // Every file of the game folder by its path in the folder ("symbols.bin",
 // "sheets/index.txt" ...), so that a test can drop or change one first.
 std::map<std::string, std::string> minimalGameFiles();
+
+// Adds the sheets of a tile set ("tilesheet3") as copies of the first one's,
+// unless the files hold them already.
+void copyFirstTileSet(std::map<std::string, std::string>& files, const std::string& tileSet);
 
 // Writes the files into `gameDir`, making the folders they need.
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files);
