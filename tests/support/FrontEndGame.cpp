@@ -421,9 +421,83 @@ uint16_t infoPanel(Builder& b) {
     return b.sprite(parts);
 }
 
-// A panel of one colour with its name, for the pages this game does not fill.
-uint16_t plainPanel(Builder& b, const std::string& title) {
-    return b.sprite({b.backdrop(kPanelColour), {"", b.field(300, 20, kWhite, 2, title), 200, 60}});
+// The baddies panel: three thumbnails (6 frames) at (40 + 60 i, 80), the
+// tally, and the detail's texts; the onion has its thumbnail and detail art.
+uint16_t baddiesPanel(Builder& b) {
+    const uint16_t thumb = b.sprite({{"hilite", b.box(48, 48, kHiliteColour), -4, -4},
+                                     {"", b.shape(40, 40, kThumbColour)},
+                                     {"holder", b.sprite({})},
+                                     {"roll", b.box(40, 6, kWhite), 0, 34},
+                                     {"newbanner", b.box(40, 10, kNewBannerColour), 0, -8}},
+                                    6);
+    b.exportAs(b.box(30, 30, kRibbonColour, 5, 5), "enemythumb_onion");
+    b.exportAs(b.box(100, 100, kRibbonColour), "enemydetail_onion");
+    std::vector<Part> parts{b.backdrop(kPanelColour),
+                            {"tally_txt", b.field(100, 16, kWhite), 40, 300},
+                            {"name_txt", b.field(200, 16, kWhite), 300, 60},
+                            {"defeated_txt", b.field(200, 12, kWhite), 300, 84}};
+    for (int i = 0; i < 3; ++i) parts.push_back({"thumb" + std::to_string(i), thumb, 40 + float(i) * 60, 80});
+    return b.sprite(parts);
+}
+
+// The badges panel: the page clip "panel" (a frame per label of the page
+// turn, stopping on "innextframe" and "inprevframe") with eight slots, the
+// page buttons and the counts.
+uint16_t medalsPanel(Builder& b) {
+    const uint16_t text = b.field(200, 12, kWhite);
+    const uint16_t slot = b.sprite({{"title_txt", text},
+                                    {"description_txt", text, 0, 16},
+                                    {"reward_txt", b.field(100, 12, kStarColour), 210, 0},
+                                    {"points_txt", b.field(100, 12, kStarColour), 210, 16},
+                                    {"thumb", b.sprite({{"", b.shape(24, 24, kThumbColour)}}, 49), -30, 0},
+                                    {"earned", b.box(10, 10, kNewButtonColour), -40, 0}});
+    std::vector<Part> slots;
+    for (int s = 1; s <= 8; ++s) slots.push_back({"panel" + std::to_string(s), slot, 80, 40 + float(s) * 30});
+    const uint16_t page = b.labelled(slots, {"outnext", "outnextframe", "innext", "innextframe", "outprev",
+                                             "outprevframe", "inprev", "inprevframe"});
+    b.exportAs(page, "BadgePageMC");
+    b.stopOn("BadgePageMC", {3, 7});
+    return b.sprite({b.backdrop(kPanelColour),
+                     {"panel", page},
+                     {"next_btn", button(b, 60, 20, kSelectButtonColour, "NEXT"), 600, 300},
+                     {"prev_btn", button(b, 60, 20, kSelectButtonColour, "PREV"), 40, 300},
+                     {"page_txt", b.field(100, 12, kWhite, 2), 300, 300},
+                     {"total_txt", b.field(100, 12, kWhite, 1), 560, 50}});
+}
+
+// The help panel: eighteen tabs of 30 units in a column masked to 200, and a
+// page masked to 200 whose first topic is 400 tall with key badges and whose
+// second is 80 tall; each area with its scroll bar (arrows and a button).
+uint16_t helpPanel(Builder& b) {
+    const uint16_t tab = b.sprite({{"", b.shape(120, 26, kThumbColour)},
+                                   {"hilite", b.box(120, 26, kHiliteColour)},
+                                   {"arrow", b.box(8, 26, kRibbonColour), 122, 0},
+                                   {"name_txt", b.field(120, 12, kBlack), 4, 4}});
+    std::vector<Part> tabs;
+    for (int n = 1; n <= 18; ++n) tabs.push_back({"tab" + std::to_string(n), tab, 0, float(n - 1) * 30});
+    const uint16_t scrollBar = b.sprite({{"up_btn", b.box(12, 12, kGreyColour)},
+                                         {"scroll_btn", b.box(12, 20, kWhite), 0, 30},
+                                         {"down_btn", b.box(12, 12, kGreyColour), 0, 200}});
+    const uint16_t badge = b.labelled({{"", b.shape(40, 20, kGreyColour)},
+                                       {"letter_txt", b.field(40, 12, kBlack, 2)},
+                                       {"word_txt", b.field(40, 12, kBlack, 2)}},
+                                      {"left", "right", "up", "down", "other", "wide"});
+    SwfBuilder pages;
+    pages.tag(placeObject(named(1, {"", b.shape(300, 400, kBubbleColour)})));
+    uint16_t depth = 2;
+    for (const char* key : {"key_left", "key_jump", "key_attack"})
+        pages.tag(placeObject(named(depth, {key, badge, 20 + float(depth - 2) * 50, 40})));
+    pages.showFrame();
+    pages.tag(removeObject2(1));
+    pages.tag(placeObject(named(1, {"", b.shape(300, 80, kBubbleColour)})));
+    pages.showFrame();
+    return b.sprite({b.backdrop(kPanelColour),
+                     {"tabholder", b.sprite(tabs), 20, 60},
+                     {"tabmasker", b.box(140, 200, kWhite), 20, 60},
+                     {"side_scrollpanel", scrollBar, 170, 60},
+                     {"mainpanel", b.define(2, pages), 220, 60},
+                     {"mainmasker", b.box(300, 200, kWhite), 220, 60},
+                     {"main_scrollpanel", scrollBar, 530, 60}});
 }
 
 void addMainMenu(Builder& b) {
@@ -442,11 +516,11 @@ void addMainMenu(Builder& b) {
                          {"map", mapPanel(b)},
                          {"info", infoPanel(b)},
                          {"character", characterPanel(b)},
-                         {"baddies", plainPanel(b, "BADDIES")},
+                         {"baddies", baddiesPanel(b)},
                          {"controls", b.sprite(controls)},
-                         {"medals", plainPanel(b, "BADGES")},
+                         {"medals", medalsPanel(b)},
                          {"credits", credits},
-                         {"help", plainPanel(b, "HELP")},
+                         {"help", helpPanel(b)},
                          {"confirmquit", button(b, 60, 20, kGreyColour, "QUIT?"), 630, 290}}),
                "mainMenuMC");
 }

@@ -37,7 +37,18 @@
 //                  from the top down). "info": the level's and the game's texts and challenge
 //                  rows, "currentstyle", "skillicon". "controls": the six control buttons
 //                  (frames "click", "rollover", "presskey", "alreadyused"); "credits" three of
-//                  its links.
+//                  its links. "baddies": "thumb0" to "thumb2" (6 frames each, with "hilite",
+//                  "holder", "roll", "newbanner"), "tally_txt", "name_txt", "defeated_txt"; the
+//                  onion's "enemythumb_onion" and "enemydetail_onion". "medals": the page clip
+//                  "panel" (BadgePageMC, a frame per label "outnext", "outnextframe", "innext",
+//                  "innextframe", "outprev", "outprevframe", "inprev", "inprevframe") with the
+//                  slots "panel1" to "panel8", "next_btn", "prev_btn", "page_txt", "total_txt".
+//                  "help": "tabholder" (18 tabs of 30 units, each with "name_txt",
+//                  "hilite" and "arrow") at (20, 60) under "tabmasker" (140 x 200), and
+//                  "mainpanel" at (220, 60) under "mainmasker" (300 x 200): topic 1 is 400 tall
+//                  with the badges "key_left", "key_jump" and "key_attack", topic 2 80 tall; the
+//                  scroll bars "side_scrollpanel" and "main_scrollpanel" ("up_btn" at 0,
+//                  "scroll_btn" at 30, "down_btn" at 200).
 //   stageIntroMC   30 frames round its centre: the background, "GET READY!", and "inside" at (50, 100)
 //   newCustomerScreenMC  4 frames: "charholder", "skillbox" (a frame per skill), "name_txt"
 //   stageOutroMC   20 frames round its centre, stopping on the last: the background,

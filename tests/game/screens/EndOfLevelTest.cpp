@@ -14,9 +14,11 @@
 #include "GameEndingScreen.h"
 #include "Json.h"
 #include "LoadedGame.h"
+#include "MainMenuScreen.h"
 #include "LogCapture.h"
 #include "MovieClip.h"
 #include "NewCustomerScreen.h"
+#include "PlayState.h"
 #include "ParadeScreen.h"
 #include "ScoreTallyScreen.h"
 #include "StageOutroScreen.h"
@@ -143,6 +145,35 @@ TEST_F(EndOfLevel, TheOutroHandsOnAtItsLastFrame) {
     }
 }
 
+// The road after a level: the beaten level opens the outro, the outro the
+// tally, and continue the map with the next area open; the save holds the
+// level's score and best time.
+TEST_F(EndOfLevel, ABeatenLevelLeadsThroughTheOutroAndTheTallyBackToTheMap) {
+    root.startLevel(0);
+    root.playState->levelTime = 2000;
+    user.addScore(640);
+    user.warpCoins = 12;
+    const double points = 640 + user.challengeBonus() + user.timeBonus();
+    root.beatLevel();
+    ASSERT_NE(root.stageOutroScreen, nullptr);
+    EXPECT_TRUE(root.playState->controlLocked);
+    ASSERT_TRUE(tickUntil([&] { return root.scoreTallyScreen != nullptr; }, 100));
+    EXPECT_EQ(root.stageOutroScreen, nullptr);
+    dumoGame::screens::ScoreTallyScreen& tally = *root.scoreTallyScreen;
+    ASSERT_TRUE(tickUntil([&] { return tally.step == "none"; }));
+    EXPECT_EQ(textOf(*tally.clip, "levelpoints_txt"), dumoGame::managers::formatWithCommas(points));
+
+    root.dispatchAction("clickContinue");
+    ASSERT_TRUE(tickUntil([&] { return root.mainMenuScreen != nullptr; }, 100));
+    EXPECT_EQ(root.apiScreen, "MainMenu");
+    EXPECT_EQ(root.mainMenuScreen->args.panel, "map");
+    EXPECT_EQ(root.playState, nullptr) << "the level's objects are gone";
+    const engine::JsonValue saved = testsupport::readSaveDocument("DumoKesto2_1");
+    EXPECT_EQ(engine::jsonToNumbers(saved.find("highScores"))[0], points);
+    EXPECT_EQ(engine::jsonToNumbers(saved.find("bestTimes"))[0], 2000);
+    EXPECT_EQ(engine::jsonToNumbers(saved.find("areasUnlocked"))[1], 1);
+}
+
 // The tally commits the level before it counts anything: the save already
 // holds the score, the best time and the next area. It then counts every step
 // with a new high score, and closes with the exact values.
@@ -215,6 +246,23 @@ TEST_F(EndOfLevel, TheTallySkipsTheHighScoreWhenItIsNotBeaten) {
     EXPECT_EQ(textOf(*tally.clip, "high_txt"), high);
     EXPECT_EQ(textOf(*tally.clip, "totalpoints_txt"), total);
     EXPECT_FALSE(childOf(tally.clip, "highscore_flasher")->visible);
+}
+
+// An iris without its stop label is given the time the game's irises take
+// to close; the tally then leaves all the same.
+TEST_F(EndOfLevel, ATallyWhoseIrisLacksItsStopLabelLeavesAfterItsHold) {
+    root.setScreen("EndOfDay", {});
+    dumoGame::screens::ScoreTallyScreen& tally = *root.scoreTallyScreen;
+    root.screenLayer->detach(tally.irisClip);
+    tally.irisClip = root.screenLayer->attach("", MovieClip::create(root.symbols, "testButtonMC"));
+    root.dispatchAction("clickQuit");
+    int ticks = 0;
+    while (root.scoreTallyScreen && ticks < 100) {
+        game.tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, dumoGame::screens::ScoreTallyScreen::kIrisHold);
+    EXPECT_EQ(root.apiScreen, "SplashScreen");
 }
 
 // The last area's number reads "X"; an area's missing challenges hide their rows.
