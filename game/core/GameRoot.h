@@ -117,10 +117,13 @@ public:
     void showLogoScreen();
     // The stage intro of a level start (from createLevelObjects).
     void showStageIntroScreen();
+    // The stage outro of a beaten level (from beatLevel).
+    void showStageOutroScreen();
     void showGameIntroScreen();
     void showGameEndingScreen();
     void showNewCustomerScreen(double customerIndex);
-    // The parade screen has no fast variant; the flag is accepted and dropped.
+    // Nothing while a parade runs. The parade has no fast variant; the flag
+    // is accepted and dropped.
     void showParadeScreen(bool fast);
     void closeLogoScreen();
     void closeGameIntroScreen();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 #include <SDL3/SDL.h>
 
@@ -30,18 +29,6 @@
 #include "UserData.h"
 
 namespace dumoGame {
-
-namespace {
-
-// The parts of the game that this build does not have yet: asked for, they
-// say so once instead of acting.
-void notYetBuilt(const char* operation) {
-    static std::set<std::string> told;
-    if (told.insert(operation).second)
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: not built yet in this version of the game", operation);
-}
-
-}  // namespace
 
 GameRootAdapter::GameRootAdapter(const engine::GameStores& stores)
     : root_(std::make_unique<GameRoot>(stores.renderer, stores.sheets, stores.symbols, stores.shapes, stores.text,
@@ -106,7 +93,7 @@ void GameRootAdapter::exportPlayerSheets(const std::string& stem) {
     }
 }
 
-void GameRootAdapter::showParadeScreen(bool) { notYetBuilt("The parade screen"); }
+void GameRootAdapter::showParadeScreen(bool fast) { root_->showParadeScreen(fast); }
 
 bool GameRootAdapter::levelActive() const { return root_->dataManager->currentRoom != nullptr; }
 

@@ -159,11 +159,7 @@ void GameRoot::beatLevel() {
     if (player) player->stopAmbientLoop();
     dataManager->clearCheckpoint();
     addPlayTime(*this);
-    // The stage outro, which leads on to the score tally, is not part of this
-    // version of the game: the beaten level stays on screen, held.
-    static bool told = false;
-    if (!told) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The stage outro: not built yet in this version of the game");
-    told = true;
+    showStageOutroScreen();
 }
 
 void GameRoot::requestDeath() { pendingOutcome = 1; }

@@ -7,6 +7,7 @@
 #include "ChallengeManager.h"
 #include "DataManager.h"
 #include "GameHUD.h"
+#include "GameEndingScreen.h"
 #include "GameIntroScreen.h"
 #include "GameRoot.h"
 #include "LevelView.h"
@@ -14,11 +15,13 @@
 #include "MainMenuScreen.h"
 #include "MovieClip.h"
 #include "NewCustomerScreen.h"
+#include "ParadeScreen.h"
 #include "RenderContext.h"
 #include "ScoreTallyScreen.h"
 #include "SlotSelectScreen.h"
 #include "SplashScreen.h"
 #include "StageIntroScreen.h"
+#include "StageOutroScreen.h"
 #include "SymbolLibrary.h"
 #include "TrainingTip.h"
 #include "UserData.h"
@@ -150,9 +153,12 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
     if (mainMenuScreen) mainMenuScreen->updateScreen();
     if (gameIntroScreen) gameIntroScreen->updateScreen();
     if (stageIntroScreen) stageIntroScreen->updateScreen();
+    if (stageOutroScreen) stageOutroScreen->updateScreen();
     if (scoreTallyScreen) scoreTallyScreen->updateScreen();
     if (newCustomerScreen) newCustomerScreen->updateScreen();
     if (logoScreen) logoScreen->updateScreen();
+    if (paradeScreen) paradeScreen->updateScreen();
+    if (gameEndingScreen) gameEndingScreen->updateScreen();
     popupLayer->advanceFrame();
     overlayLayer->advanceFrame();
     challengeManager->update();
@@ -218,10 +224,34 @@ void GameRoot::showStageIntroScreen() {
         [this] { startLevel(levelNumber); });
 }
 
+void GameRoot::showStageOutroScreen() {
+    openScreen(
+        *this, stageOutroScreen, retiredScreens.stageOutroScreen, "StageOutroScreen",
+        [this] { return std::make_unique<screens::StageOutroScreen>(this); },
+        [this] { screens::StageOutroScreen::handOn(*this); });
+}
+
+void GameRoot::showParadeScreen(bool) {
+    if (paradeScreen) return;
+    openScreen(
+        *this, paradeScreen, retiredScreens.paradeScreen, "ParadeScreen",
+        [this] { return std::make_unique<screens::ParadeScreen>(this); }, [this] { showGameEndingScreen(); });
+}
+
+void GameRoot::showGameEndingScreen() {
+    openScreen(
+        *this, gameEndingScreen, retiredScreens.gameEndingScreen, "GameEndingScreen",
+        [this] { return std::make_unique<screens::GameEndingScreen>(this); },
+        [this] { setScreen("EndOfDay", ScreenArgs{"", -1, false}); });
+}
+
 void GameRoot::closeLogoScreen() { park(logoScreen, retiredScreens.logoScreen); }
 void GameRoot::closeGameIntroScreen() { park(gameIntroScreen, retiredScreens.gameIntroScreen); }
 void GameRoot::closeStageIntroScreen() { park(stageIntroScreen, retiredScreens.stageIntroScreen); }
 void GameRoot::closeNewCustomerScreen() { park(newCustomerScreen, retiredScreens.newCustomerScreen); }
+void GameRoot::closeStageOutroScreen() { park(stageOutroScreen, retiredScreens.stageOutroScreen); }
+void GameRoot::closeParadeScreen() { park(paradeScreen, retiredScreens.paradeScreen); }
+void GameRoot::closeGameEndingScreen() { park(gameEndingScreen, retiredScreens.gameEndingScreen); }
 
 bool GameRoot::showTrainingTip(const std::string& tipId, bool onStage, const std::string& key1,
                                const std::string& key2, const std::string& key3, double duration) {

@@ -122,4 +122,35 @@ FigureSettings areaInfoFigure(double customer, double style) {
     return settings;
 }
 
+FigureSettings lobbyFigure(const GameRoot& root) {
+    FigureSettings settings;
+    settings.poseSymbol = "customerLobbyMC";
+    settings.weaponCustomer = root.userData->whichCharacter;
+    settings.weaponStyle = root.userData->style;
+    settings.hasScale = true;
+    settings.scaleX = settings.scaleY = 0.5f;
+    settings.pointer = FigurePointer::Inert;
+    return settings;
+}
+
+FigureSettings paradeFigure(double customer) {
+    FigureSettings settings;
+    settings.styleSuffix = false;
+    settings.parts = FigureParts::FullWithGlider;
+    settings.weaponCustomer = customer;
+    settings.namedGliderClip = false;
+    settings.label = "run";
+    settings.playLabel = true;
+    settings.pointer = FigurePointer::ChildrenInert;
+    return settings;
+}
+
+FigureSettings endingFigure() {
+    FigureSettings settings;
+    settings.poseSymbol = "customerPoseMC";
+    settings.styleSuffix = false;
+    settings.parts = FigureParts::Body;
+    return settings;
+}
+
 }  // namespace dumoGame::screens

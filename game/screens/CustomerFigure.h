@@ -68,5 +68,11 @@ FigureSettings slotFigure(double customer, double style);
 FigureSettings newCustomerFigure(double customer);
 // The played customer on the area info panel, facing left.
 FigureSettings areaInfoFigure(double customer, double style);
+// A customer of the score tally's lobby, half size, holding the played customer's weapon.
+FigureSettings lobbyFigure(const GameRoot& root);
+// A runner of the parade, in their first outfit; only the figure itself takes the pointer.
+FigureSettings paradeFigure(double customer);
+// A customer of the ending picture: the body alone, in the first outfit.
+FigureSettings endingFigure();
 
 }  // namespace dumoGame::screens

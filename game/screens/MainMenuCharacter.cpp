@@ -8,6 +8,7 @@
 #include <SDL3/SDL_log.h>
 
 #include "ChallengeManager.h"
+#include "ChallengeRows.h"
 #include "CustomerDataFile.h"
 #include "CustomerFigure.h"
 #include "CustomerList.h"
@@ -28,20 +29,10 @@ namespace dumoGame::screens {
 
 namespace {
 
-constexpr int kChallenges = 6;
-constexpr double kLastArea = 9;
 constexpr float kFigureScale = 0.57f;
 // The played customer on the info panel.
 constexpr float kInfoFigureX = 555;
 constexpr float kInfoFigureY = 80;
-// Where a rescued customer's head sits in a challenge picture; three heads stand higher.
-constexpr float kRescueHeadX = -8;
-constexpr float kRescueHeadY = -8;
-constexpr float kRaisedHeadY = -16;
-// Picture frames of the challenges that have their own; the others show their area's (area + 3).
-constexpr int32_t kZudododizerPicture = 1;
-constexpr int32_t kCoinPicture = 2;
-constexpr double kAreaPictureOffset = 3;
 // The one weapon that changes its name with the third outfit.
 constexpr const char* kPaddle = "Pizza Paddle";
 constexpr const char* kUmbrella = "Beach Umbrella";
@@ -51,8 +42,6 @@ constexpr const char* kCarriedHolders[] = {"weapon", "cross_back_weap", "glider"
 void stopAt(engine::MovieClip* clip, int32_t frame) {
     if (clip) clip->gotoFrame(frame, false);
 }
-
-std::string levelNumberText(double area) { return area == kLastArea ? "X" : engine::numberToString(area + 1); }
 
 // The Lang key of a special move's name.
 std::string skillKey(const std::string& move) {
@@ -66,62 +55,7 @@ std::string weaponNameShown(const data::CustomerDataFile& customer, double style
     return customer.weaponName == kPaddle && style == 3 ? kUmbrella : customer.weaponName;
 }
 
-bool raisedHead(const std::string& name) { return name == "Dedodadi" || name == "Yippy" || name == "Viru"; }
-
 }  // namespace
-
-void MainMenuScreen::fillChallengeRows(engine::MovieClip& panelClip, double area, bool characterPanel) {
-    SDL_Log("Setup Challenges for level: %s", engine::numberToString(area).c_str());
-    const managers::ChallengeManager& challenges = *root->challengeManager;
-    const data::CustomerList& roster = *root->customers;
-    for (int n = 1; n <= kChallenges; ++n) {
-        engine::MovieClip* icon = panelClip.getChildByName("icon" + std::to_string(n));
-        engine::MovieClip* row = panelClip.getChildByName("panel" + std::to_string(n));
-        if (!icon || !row) continue;
-        icon->gotoFrame(root->userData->isChallengeCompleted(area, n) ? 1 : 0, false);
-        icon->setText("num_txt", std::to_string(n));
-        const std::string type = challenges.getType(area, n);
-        const std::string upgrade = challenges.getUpgradeType(area, n);
-        engine::MovieClip* picture = row->getChildByName("icon");
-        if (type == "rescue") {
-            row->setText("description_txt", screenText(*root, "challenge.rescue"));
-            const double rescued = roster.indexUnlockedAt(area, n);
-            stopAt(picture, 0);
-            engine::MovieClip* holder = picture ? picture->getChildByName("holder") : nullptr;
-            if (holder) {
-                engine::MovieClip::Bitmap head = roster.getHeadSprite(rescued);
-                head.x = kRescueHeadX;
-                head.y = raisedHead(roster.getCustomerName(rescued)) ? kRaisedHeadY : kRescueHeadY;
-                holder->bitmaps.push_back(head);
-                holder->setMask(picture->getChildByName("masker"));
-            }
-        } else {
-            if (characterPanel)
-                row->setText("description_txt",
-                             screenText(*root, type == "zudododizers" ? "challenge.defeat" : "challenge.find",
-                                        challenges.getTargetText(area, n)));
-            else
-                row->setText("description_txt", challenges.getProgressText(area, n));
-            stopAt(picture, type == "zudododizers" ? kZudododizerPicture
-                            : type == "coins"      ? kCoinPicture
-                                                   : engine::toInt(area + kAreaPictureOffset));
-        }
-        engine::MovieClip* skill = row->getChildByName("skill");
-        if (upgrade.empty() || upgrade == "none") {
-            if (skill) {
-                skill->playing = false;
-                skill->visible = false;
-            }
-            setVisible(row->getChildByName("needs"), false);
-        } else if (skill) {
-            skill->gotoLabel(upgrade, false);
-        }
-        if (type.empty()) {
-            row->visible = false;
-            icon->visible = false;
-        }
-    }
-}
 
 void MainMenuScreen::showCustomerDetails(engine::MovieClip& panelClip, double customer, double style) {
     const data::CustomerDataFile* entry = root->customers->getCustomer(customer);
@@ -170,7 +104,8 @@ void MainMenuScreen::setupCharacter(bool build) {
         if (!user.isCustomerUnlocked(index)) thumb->visible = false;
     }
 
-    fillChallengeRows(*character, chosenLevel, true);
+    SDL_Log("Setup Challenges for level: %s", engine::numberToString(chosenLevel).c_str());
+    fillChallengeRows(*root, *character, chosenLevel, true);
     for (const auto& [name, style] : {std::pair{"styleA", 1.0}, {"styleB", 2.0}, {"styleC", 3.0}}) {
         engine::MovieClip* button = character->getChildByName(name);
         if (!button) continue;
@@ -355,7 +290,8 @@ void MainMenuScreen::setupInfo(bool build) {
     info->setText("score_txt", managers::formatWithCommas(user.getHighScore(area)));
     stopAt(info->getChildByName("currentstyle"), engine::toInt(user.style - 1));
     showCustomerDetails(*info, user.whichCharacter, user.style);
-    fillChallengeRows(*info, area, false);
+    SDL_Log("Setup Challenges for level: %s", engine::numberToString(area).c_str());
+    fillChallengeRows(*root, *info, area, false);
 
     const double levelTime = root->playState ? root->playState->levelTime : 0;
     info->setText("points_txt", managers::formatWithCommas(user.levelScore));

@@ -2,6 +2,7 @@
 // ribbons and challenge bubbles, the unlock animation of a newly reached
 // area, and the way into an area's character panel.
 #include "ChallengeManager.h"
+#include "ChallengeRows.h"
 #include "CheckpointData.h"
 #include "DataManager.h"
 #include "GameRoot.h"
@@ -18,7 +19,6 @@ namespace dumoGame::screens {
 namespace {
 
 constexpr int kAreas = 10;
-constexpr int kChallenges = 6;
 // The ninth area's bubble shows its one challenge at the middle; the others
 // start their row further left.
 constexpr double kNinthArea = 8;
@@ -28,9 +28,6 @@ constexpr float kFirstChallengeX = -22.75f;
 constexpr double kAllWarpCoins = 50;
 
 std::string areaClipName(double area) { return "world" + engine::numberToString(area + 1); }
-
-// The number an area's button shows: its place on the map, the last one "X".
-std::string areaNumberText(double area) { return area == kLastArea ? "X" : engine::numberToString(area + 1); }
 
 }  // namespace
 
@@ -59,7 +56,7 @@ void MainMenuScreen::setupMap(bool build) {
         button->visible = shown;
         if (shown) {
             lastShown = area;
-            button->setText("num_txt", areaNumberText(area));
+            button->setText("num_txt", levelNumberText(area));
         }
         if (engine::MovieClip* hit = button->getChildByName("btn")) {
             hit->onClick = [this, area] { chooseArea(area); };
@@ -106,7 +103,7 @@ void MainMenuScreen::showAreaBubble(double area) {
     engine::MovieClip* inside = bubble ? bubble->getChildByName("inside") : nullptr;
     if (!inside) return;
     const data::UserData& user = *root->userData;
-    for (int n = 1; n <= kChallenges; ++n) {
+    for (int n = 1; n <= kChallengeRows; ++n) {
         engine::MovieClip* challenge = inside->getChildByName("chal" + std::to_string(n));
         if (!challenge) continue;
         challenge->gotoFrame(user.isChallengeCompleted(area, n) ? 1 : 0, false);

@@ -58,6 +58,7 @@ void MainMenuScreen::setupScreen() {
     root->addActionHandler("clickBaddies", [this] { showPanel("baddies"); });
     root->addActionHandler("clickControls", [this] { showPanel("controls"); });
     root->addActionHandler("clickHelp", [this] { showPanel("help"); });
+    root->addActionHandler("clickExit", [this] { exitToTitle(); });
     root->addActionHandler("clickStartLevel", [this] { startChosenLevel(); });
     root->addActionHandler("clickBackToMap", [this] {
         root->hideTrainingTip(false);
@@ -68,16 +69,21 @@ void MainMenuScreen::setupScreen() {
         if (engine::MovieClip* backdrop = panel("blackbg")) backdrop->visible = false;
         closeMenu();
     });
+    root->addActionHandler("clickQuit", [this] { askQuitLevel(); });
 
     setupMap(true);
     if (chooseCharacter)
         setupCharacter(true);
     else
         setupInfo(true);
+    setupBaddies(true);
     setupControls(true);
     if (engine::MovieClip* credits = panel("credits"))
         for (const char* link : kCreditLinks)
             if (engine::MovieClip* child = credits->getChildByName(link)) child->visible = false;
+    setupHelp(true);
+    setupMedals(true);
+    setupConfirmQuit(true);
 
     // Coming back from a level starts the menu music; between menu screens it keeps running.
     if (!root->dataManager->currentRoom) root->soundManager->playMusic("AlternateTrack", 1, 0, "outin");
@@ -91,6 +97,9 @@ engine::MovieClip* MainMenuScreen::panel(const char* name) const {
 void MainMenuScreen::updateScreen() {
     if (panelSliding) slidePanels();
     if (characterPanelActive && clip) updateCharacterPanel();
+    if (!clip) return;
+    if (pageTurnActive) updateBadgePageTurn();
+    updateHelpScrolling();
 }
 
 void MainMenuScreen::removeScreen() {
@@ -100,12 +109,8 @@ void MainMenuScreen::removeScreen() {
                                "clickQuit"})
         root->removeActionHandler(action);
     if (!chooseCharacter) setupInfo(false);
-    if (exitChoice) {
-        layer->detach(exitChoice);
-        exitChoice = nullptr;
-        if (clip) clip->mouseChildren = true;
-        root->apiMenu.buttonsEnabled = true;
-    }
+    setupConfirmQuit(false);
+    closeExitChoice();
     layer->detach(clip);
     clip = nullptr;
 }
@@ -130,6 +135,7 @@ void MainMenuScreen::showPanel(const std::string& name) {
         if (targetPanel != "none") showAt(clip->getChildByName(targetPanel), kPanelBelow);
     }
     if (currentPanel == "controls") cancelKeyWait();
+    if (targetPanel == "help") drawHelpKeys();
     if (targetPanel == "map" && newAreaRevealed) root->soundManager->playSound("checkpoint.wav", false, -1, 0);
     panelSliding = true;
 }
@@ -223,12 +229,6 @@ void MainMenuScreen::startChosenLevel() {
     closing = true;
     if (engine::MovieClip* character = panel("character"))
         if (engine::MovieClip* iris = character->getChildByName("iris")) iris->gotoLabel("irisout", true);
-}
-
-void MainMenuScreen::scrollMainText(double direction) {
-    root->soundManager->playSound("buttonclick.wav", false, -1, 0);
-    mainScrollDir = direction;
-    mainScrolling = true;
 }
 
 double MainMenuScreen::clipHeight(const engine::MovieClip& target) {

@@ -83,10 +83,52 @@ public:
     void keyPressed(int flashKeyCode);
     void cancelKeyWait();
 
-    // An arrow of the help page's scroll bar pressed: -1 up, +1 down.
+    // The baddies panel: a thumbnail per kind of enemy defeated, and the
+    // detail of one kind. With build false, nothing.
+    void setupBaddies(bool build);
+    void showBaddieDetail(double index);
+
+    // The badges panel, eight badges a page. With build false only the page state is reset.
+    void setupMedals(bool build);
+    // Fills the slots of the page and brings the page in.
+    void fillBadgePage();
+    // One tick of a page turn: refills the page while it is out of view, ends the turn once it is in.
+    void updateBadgePageTurn();
+    // The next (+1) or previous (-1) page, unless a turn is running.
+    void turnBadgePage(double direction);
+
+    // The help panel: the topics' tabs in a scrolling column and the chosen
+    // topic's page in a scrolling area. With build false, nothing.
+    void setupHelp(bool build);
+    void showHelpTopic(double topic);
+    // The key badges of the page on show, from the current key bindings.
+    void drawHelpKeys();
+    // An arrow of a scroll bar pressed: -1 up, +1 down.
+    void scrollSideText(double direction);
     void scrollMainText(double direction);
+    // A scroll button pressed: it follows the pointer while the button is held.
+    void startSideDrag();
+    void startMainDrag();
+    // One tick of arrow scrolling, and of dragging.
+    void stepSideText();
+    void stepMainText();
+    void dragSideText();
+    void dragMainText();
     // The height of what the clip draws, 0 when it draws nothing.
     static double clipHeight(const engine::MovieClip& target);
+
+    // The pause menu's quit confirmation in "confirmquit". With build false its buttons are taken away.
+    void setupConfirmQuit(bool build);
+    // The bar's quit: asks first.
+    void askQuitLevel();
+    void confirmQuitLevel();
+    void refuseQuitLevel();
+    // The bar's exit, and the exit choice's title-screen button: opens the
+    // choice, or with it open goes to the title screen.
+    void exitToTitle();
+    // Opens the exit choice: title screen, game picker or cancel.
+    void showExitChoice();
+    void closeExitChoice();
 
     GameRoot* root;
     engine::MovieClip* layer;
@@ -119,17 +161,47 @@ public:
     double figureY = 80;
     double figureWalkStep = 18;
     bool characterPanelActive = false;
-    engine::MovieClip* infoFigure = nullptr;  // the played customer on the info panel
+    engine::MovieClip* infoFigure = nullptr;    // the played customer on the info panel
+    engine::MovieClip* baddieDetail = nullptr;  // the baddies panel's large picture
+    double badgePage = 0;
+    double badgesPerPage = 8;
+    std::string pageDirection = "next";
+    bool pageTurning = true;     // the page buttons are ignored
+    bool pageTurnActive = false;  // the page step runs
+    engine::MovieClip* confirmYesButton = nullptr;  // owned by "confirmquit"
+    engine::MovieClip* confirmNoButton = nullptr;
     engine::MovieClip* exitChoice = nullptr;  // the open exit choice, on the layer
-    double mainScrollDir = 0;                 // the help page's arrow scrolling: -1, 0, +1
+    // The help panel.
+    double helpTopic = -1;
+    double scrollTop = 30;     // a scroll button's y at the top of its track
+    double scrollRange = 158;  // the length of the track
+    double sideScrollDir = 0;  // arrow scrolling: -1 up, 0, +1 down
+    double mainScrollDir = 0;
+    bool sideScrolling = false;
     bool mainScrolling = false;
+    bool sideDragging = false;
+    bool mainDragging = false;
+    double dragStartY = 0;
+    double dragButtonY = 0;
 
 private:
+    // One area of the help panel: its content, the content's mask and its scroll bar.
+    struct HelpArea {
+        const char* content;
+        const char* mask;
+        const char* scrollBar;
+    };
+    static const HelpArea kSideArea;
+    static const HelpArea kMainArea;
+    // How far the area's content reaches below its mask; 0 when it fits.
+    double helpOverflow(const HelpArea& area) const;
+    void stepHelpText(const HelpArea& area, double& direction);
+    void dragHelpText(const HelpArea& area);
+    void startHelpDrag(const HelpArea& area, bool& dragging);
+    void updateHelpScrolling();
     void refreshKeyNames();
     engine::MovieClip* controlsChild(const std::string& name) const;
     engine::MovieClip* panel(const char* name) const;
-    // The six challenge rows of an area on the "character" or "info" panel.
-    void fillChallengeRows(engine::MovieClip& panelClip, double area, bool characterPanel);
     // Name, weapon and skill of the customer in the style on a panel.
     void showCustomerDetails(engine::MovieClip& panelClip, double customer, double style);
 };

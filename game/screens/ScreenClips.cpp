@@ -1,5 +1,7 @@
 #include "ScreenClips.h"
 
+#include <utility>
+
 #include "MovieClip.h"
 
 namespace dumoGame::screens {
@@ -12,6 +14,13 @@ void setPointerEnabled(engine::MovieClip* clip, bool enabled) {
     if (!clip) return;
     clip->mouseEnabled = enabled;
     clip->mouseChildren = enabled;
+}
+
+std::string keyBadgeLabel(const std::string& keyName) {
+    for (const auto& [name, label] : {std::pair{"Left", "left"}, std::pair{"Right", "right"}, std::pair{"Up", "up"},
+                                      std::pair{"Down", "down"}})
+        if (keyName == name) return label;
+    return keyName.size() < 2 ? "other" : "wide";
 }
 
 }  // namespace dumoGame::screens

@@ -1,10 +1,10 @@
 #include "TrainingTip.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "GameRoot.h"
 #include "MovieClip.h"
+#include "ScreenClips.h"
 
 namespace dumoGame::screens {
 
@@ -12,11 +12,6 @@ namespace {
 
 // The slides cover a quarter of the distance left per tick.
 constexpr double kSlideFactor = 0.25;
-
-std::string lowerCased(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -44,19 +39,10 @@ void TrainingTip::drawKeyBadge(const std::string& badgeName, const std::string& 
     if (!badge) return;
     badge->visible = !keyName.empty();
     if (keyName.empty()) return;
-    if (keyName == "Left" || keyName == "Right" || keyName == "Up" || keyName == "Down") {
-        badge->gotoLabel(lowerCased(keyName), false);
-        badge->setText("letter_txt", "");
-        badge->setText("word_txt", "");
-    } else if (keyName.size() < 2) {
-        badge->gotoLabel("other", false);
-        badge->setText("letter_txt", keyName);
-        badge->setText("word_txt", "");
-    } else {
-        badge->gotoLabel("wide", false);
-        badge->setText("letter_txt", "");
-        badge->setText("word_txt", word);
-    }
+    const std::string label = keyBadgeLabel(keyName);
+    badge->gotoLabel(label, false);
+    badge->setText("letter_txt", label == "other" ? keyName : "");
+    badge->setText("word_txt", label == "wide" ? word : "");
 }
 
 void TrainingTip::dismiss(const std::string& id) {

@@ -959,4 +959,48 @@ TEST_F(OmbrinLevelRun, GoesFromTheTitleToPlayThroughTheMenus) {
     EXPECT_GT(pixelsNear(marty, testsupport::kMartyHandColour, 0, 0, 256, 256), 50u);
 }
 
+// The map's QUIT asks where to: the game picker button leaves the game for
+// the picker, the map gone.
+TEST_F(OmbrinLevelRun, TheExitChoiceLeadsBackToTheGamePicker) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "picker.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    testsupport::writeText(dir.path() / "Quenwick" / "Ombrin" / "saves" / "DumoKesto2_1.json",
+                           R"({"playerName": "Kim", "areasUnlocked": [1, 0, 0]})");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--tap", "350,355@30;555,80@70;36,20@120;450,205@160",
+                          "--capture-frame", "200", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    expectInOrder(r.log, {"API screen: MainMenu", "TAP 36,20 up", "TAP 450,205 up", "Cover dk2"});
+    const testsupport::RgbaImage picker = testsupport::loadPng(shot);
+    ASSERT_TRUE(picker.valid());
+    EXPECT_EQ(pixelsNear(picker, opaque(testsupport::kMapBackground), 0, 0, 1400, 832), 0u) << "the map is gone";
+}
+
+// After the last level: the parade of the unlocked customers (opened here
+// by the developer option), the ending picture, and the tally that counts
+// the level up.
+TEST_F(OmbrinLevelRun, TheParadeLeadsThroughTheEndingToTheTally) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const auto runTo = [&](int captureTick, const fs::path& shot) {
+        return run({"--data", data.string(), "--game", "dk2", "--parade", "5", "--capture-frame",
+                    std::to_string(captureTick), "--capture", shot.string()});
+    };
+    const fs::path paradeShot = dir.path() / "parade.png";
+    const Result parade = runTo(100, paradeShot);
+    ASSERT_EQ(parade.status, 0) << parade.log;
+    const testsupport::RgbaImage runners = testsupport::loadPng(paradeShot);
+    ASSERT_TRUE(runners.valid());
+    EXPECT_GT(pixelsNear(runners, opaque(testsupport::kParadeBackground), 0, 200, 1400, 400), 100000u);
+    EXPECT_GT(pixelsNear(runners, testsupport::kMartyHandColour, 0, 400, 1400, 600), 10u) << "a runner";
+
+    const fs::path tallyShot = dir.path() / "tally.png";
+    const Result tally = runTo(700, tallyShot);
+    ASSERT_EQ(tally.status, 0) << tally.log;
+    expectInOrder(tally.log, {"Screen: ParadeScreen", "Screen: GameEndingScreen", "API screen: EndOfDay"});
+    const testsupport::RgbaImage counted = testsupport::loadPng(tallyShot);
+    ASSERT_TRUE(counted.valid());
+    EXPECT_GT(pixelsNear(counted, opaque(testsupport::kTallyBackground), 0, 100, 1400, 600), 100000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

@@ -1,5 +1,7 @@
 #include "FrontEndGame.h"
 
+#include <algorithm>
+
 #include "BlockLetters.h"
 #include "Fonts.h"
 #include "MinimalGame.h"
@@ -31,6 +33,7 @@ constexpr uint32_t kNewBannerColour = 0xe03030;
 constexpr uint32_t kLargePieceColour = 0xf0a030;
 constexpr uint32_t kSmallPieceColour = 0xe0c080;
 constexpr uint32_t kRedPieceColour = 0xc03030;
+constexpr uint32_t kWarpCoinColour = 0x40e0f0;
 // Frames of a style button: chosen, owned, for sale, too dear.
 constexpr std::array<uint32_t, 4> kStyleColours{0x40c040, 0x4080c0, 0xe0c040, 0x804040};
 
@@ -418,9 +421,83 @@ uint16_t infoPanel(Builder& b) {
     return b.sprite(parts);
 }
 
-// A panel of one colour with its name, for the pages this game does not fill.
-uint16_t plainPanel(Builder& b, const std::string& title) {
-    return b.sprite({b.backdrop(kPanelColour), {"", b.field(300, 20, kWhite, 2, title), 200, 60}});
+// The baddies panel: three thumbnails (6 frames) at (40 + 60 i, 80), the
+// tally, and the detail's texts; the onion has its thumbnail and detail art.
+uint16_t baddiesPanel(Builder& b) {
+    const uint16_t thumb = b.sprite({{"hilite", b.box(48, 48, kHiliteColour), -4, -4},
+                                     {"", b.shape(40, 40, kThumbColour)},
+                                     {"holder", b.sprite({})},
+                                     {"roll", b.box(40, 6, kWhite), 0, 34},
+                                     {"newbanner", b.box(40, 10, kNewBannerColour), 0, -8}},
+                                    6);
+    b.exportAs(b.box(30, 30, kRibbonColour, 5, 5), "enemythumb_onion");
+    b.exportAs(b.box(100, 100, kRibbonColour), "enemydetail_onion");
+    std::vector<Part> parts{b.backdrop(kPanelColour),
+                            {"tally_txt", b.field(100, 16, kWhite), 40, 300},
+                            {"name_txt", b.field(200, 16, kWhite), 300, 60},
+                            {"defeated_txt", b.field(200, 12, kWhite), 300, 84}};
+    for (int i = 0; i < 3; ++i) parts.push_back({"thumb" + std::to_string(i), thumb, 40 + float(i) * 60, 80});
+    return b.sprite(parts);
+}
+
+// The badges panel: the page clip "panel" (a frame per label of the page
+// turn, stopping on "innextframe" and "inprevframe") with eight slots, the
+// page buttons and the counts.
+uint16_t medalsPanel(Builder& b) {
+    const uint16_t text = b.field(200, 12, kWhite);
+    const uint16_t slot = b.sprite({{"title_txt", text},
+                                    {"description_txt", text, 0, 16},
+                                    {"reward_txt", b.field(100, 12, kStarColour), 210, 0},
+                                    {"points_txt", b.field(100, 12, kStarColour), 210, 16},
+                                    {"thumb", b.sprite({{"", b.shape(24, 24, kThumbColour)}}, 49), -30, 0},
+                                    {"earned", b.box(10, 10, kNewButtonColour), -40, 0}});
+    std::vector<Part> slots;
+    for (int s = 1; s <= 8; ++s) slots.push_back({"panel" + std::to_string(s), slot, 80, 40 + float(s) * 30});
+    const uint16_t page = b.labelled(slots, {"outnext", "outnextframe", "innext", "innextframe", "outprev",
+                                             "outprevframe", "inprev", "inprevframe"});
+    b.exportAs(page, "BadgePageMC");
+    b.stopOn("BadgePageMC", {3, 7});
+    return b.sprite({b.backdrop(kPanelColour),
+                     {"panel", page},
+                     {"next_btn", button(b, 60, 20, kSelectButtonColour, "NEXT"), 600, 300},
+                     {"prev_btn", button(b, 60, 20, kSelectButtonColour, "PREV"), 40, 300},
+                     {"page_txt", b.field(100, 12, kWhite, 2), 300, 300},
+                     {"total_txt", b.field(100, 12, kWhite, 1), 560, 50}});
+}
+
+// The help panel: eighteen tabs of 30 units in a column masked to 200, and a
+// page masked to 200 whose first topic is 400 tall with key badges and whose
+// second is 80 tall; each area with its scroll bar (arrows and a button).
+uint16_t helpPanel(Builder& b) {
+    const uint16_t tab = b.sprite({{"", b.shape(120, 26, kThumbColour)},
+                                   {"hilite", b.box(120, 26, kHiliteColour)},
+                                   {"arrow", b.box(8, 26, kRibbonColour), 122, 0},
+                                   {"name_txt", b.field(120, 12, kBlack), 4, 4}});
+    std::vector<Part> tabs;
+    for (int n = 1; n <= 18; ++n) tabs.push_back({"tab" + std::to_string(n), tab, 0, float(n - 1) * 30});
+    const uint16_t scrollBar = b.sprite({{"up_btn", b.box(12, 12, kGreyColour)},
+                                         {"scroll_btn", b.box(12, 20, kWhite), 0, 30},
+                                         {"down_btn", b.box(12, 12, kGreyColour), 0, 200}});
+    const uint16_t badge = b.labelled({{"", b.shape(40, 20, kGreyColour)},
+                                       {"letter_txt", b.field(40, 12, kBlack, 2)},
+                                       {"word_txt", b.field(40, 12, kBlack, 2)}},
+                                      {"left", "right", "up", "down", "other", "wide"});
+    SwfBuilder pages;
+    pages.tag(placeObject(named(1, {"", b.shape(300, 400, kBubbleColour)})));
+    uint16_t depth = 2;
+    for (const char* key : {"key_left", "key_jump", "key_attack"})
+        pages.tag(placeObject(named(depth, {key, badge, 20 + float(depth - 2) * 50, 40})));
+    pages.showFrame();
+    pages.tag(removeObject2(1));
+    pages.tag(placeObject(named(1, {"", b.shape(300, 80, kBubbleColour)})));
+    pages.showFrame();
+    return b.sprite({b.backdrop(kPanelColour),
+                     {"tabholder", b.sprite(tabs), 20, 60},
+                     {"tabmasker", b.box(140, 200, kWhite), 20, 60},
+                     {"side_scrollpanel", scrollBar, 170, 60},
+                     {"mainpanel", b.define(2, pages), 220, 60},
+                     {"mainmasker", b.box(300, 200, kWhite), 220, 60},
+                     {"main_scrollpanel", scrollBar, 530, 60}});
 }
 
 void addMainMenu(Builder& b) {
@@ -439,11 +516,11 @@ void addMainMenu(Builder& b) {
                          {"map", mapPanel(b)},
                          {"info", infoPanel(b)},
                          {"character", characterPanel(b)},
-                         {"baddies", plainPanel(b, "BADDIES")},
+                         {"baddies", baddiesPanel(b)},
                          {"controls", b.sprite(controls)},
-                         {"medals", plainPanel(b, "BADGES")},
+                         {"medals", medalsPanel(b)},
                          {"credits", credits},
-                         {"help", plainPanel(b, "HELP")},
+                         {"help", helpPanel(b)},
                          {"confirmquit", button(b, 60, 20, kGreyColour, "QUIT?"), 630, 290}}),
                "mainMenuMC");
 }
@@ -476,6 +553,96 @@ void addMenuBarPieces(Builder& b) {
     }
 }
 
+// An iris over the whole stage: open from "irisin" until it stops on frame 11;
+// "irisout" (frame 12) closes it from the top down, covered on frames 19 to
+// 23, where it stops on "stopirisout".
+uint16_t endIris(Builder& b) {
+    const uint16_t cover = b.shape(kSquare, kSquare, kBlack);
+    SwfBuilder contents;
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame == 0) contents.tag(frameLabel("irisin"));
+        if (frame == 12) contents.tag(frameLabel("irisout"));
+        if (frame == 23) contents.tag(frameLabel("stopirisout"));
+        if (frame >= 12) {
+            Place p = placeAt(1, cover);
+            if (frame > 12) {
+                p.character.reset();
+                p.move = true;
+            }
+            const float closed = float(std::min(frame - 11, 8)) / 8;
+            p.matrix = swfimport::Matrix{kStageWidth / kSquare, 0, 0, kStageHeight / kSquare * closed, 0, 0};
+            contents.tag(placeObject(p));
+        }
+        contents.showFrame();
+    }
+    const uint16_t iris = b.define(24, contents);
+    b.exportAs(iris, "EndIrisMC");
+    b.stopOn("EndIrisMC", {11, 23});
+    return iris;
+}
+
+// Placed at the stage's centre, 20 frames, stopping on the last; "inside"
+// holds eight coins and three warp coins in a row.
+void addStageOutro(Builder& b) {
+    std::vector<Part> coins;
+    for (int n = 1; n <= 8; ++n) coins.push_back({"coin" + std::to_string(n), b.box(16, 16, kStarColour), -150 + float(n) * 24, 90});
+    for (int i = 1; i <= 3; ++i)
+        coins.push_back({"warpcoin" + std::to_string(i), b.box(20, 20, kWarpCoinColour), 270 + float(i) * 26, 88});
+    b.exportAs(b.sprite({b.backdrop(kStageOutroBackground, -kStageWidth / 2, -kStageHeight / 2),
+                         {"", b.field(300, 32, kWhite, 2, "LEVEL CLEAR!"), -150, -160},
+                         {"inside", b.sprite(coins), 0, 20}},
+                        20),
+               "stageOutroMC");
+    b.stopOn("stageOutroMC", {19});
+}
+
+// The tally: the level's title, its picture, the challenge rows on the left,
+// each counted field right of its name, and the lobby's "charholder".
+void addScoreTally(Builder& b) {
+    const uint16_t value = b.field(150, 12, kWhite, 1);
+    std::vector<Part> parts{b.backdrop(kTallyBackground),
+                            {"levelnum_txt", b.field(60, 24, kWhite, 2), 20, 48},
+                            {"title_txt", b.field(400, 20, kWhite, 2), 150, 48},
+                            {"levelinside", b.sprite({{"inside", b.sprite({{"", b.shape(40, 24, kBubbleColour)}}, 10)}}),
+                             280, 282},
+                            {"levelmask", b.box(40, 24, kWhite), 280, 282},
+                            {"leaderboard_cover", b.box(100, 30, kGreyColour), 580, 280},
+                            {"charholder", b.sprite({})},
+                            {"highscore_flasher", b.sprite({{"", b.field(160, 12, kStarColour, 0, "NEW HIGH SCORE!")}}, 2),
+                             360, 292}};
+    const std::pair<const char*, const char*> rows[] = {
+        {"TIME", "time_txt"},         {"POINTS", "points_txt"},         {"TIME BONUS", "timepoints_txt"},
+        {"CHALLENGES", "challenge_txt"}, {"LEVEL POINTS", "levelpoints_txt"}, {"HIGH SCORE", "high_txt"},
+        {"TOTAL POINTS", "totalpoints_txt"}, {"COINS", "money_txt"},   {"TOTAL COINS", "totalmoney_txt"},
+        {"WARP COINS", "totalwarpcoins_txt"}};
+    float y = 82;
+    for (const auto& [label, field] : rows) {
+        parts.push_back({"", b.field(160, 12, kWhite, 0, label), 330, y});
+        parts.push_back({field, value, 480, y});
+        y += 20;
+    }
+    for (const Part& row : challengeRows(b, 20, 100)) parts.push_back(row);
+    b.exportAs(b.sprite(parts), "scoreTallyMC");
+}
+
+// The parade's field with its runners' "holder", and the ending's picture
+// with its three rows of holders, each under an iris.
+void addParadeAndEnding(Builder& b) {
+    const uint16_t iris = endIris(b);
+    b.exportAs(b.sprite({b.backdrop(kParadeBackground),
+                         {"", b.field(300, 32, kWhite, 2, "PARADE!"), 200, 60},
+                         {"holder", b.sprite({})},
+                         {"iris", iris}}),
+               "paradeScreenMC");
+    b.exportAs(b.sprite({b.backdrop(kEndingBackground),
+                         {"", b.field(300, 32, kWhite, 2, "THE END"), 200, 260},
+                         {"back_holder", b.sprite({})},
+                         {"middle_holder", b.sprite({})},
+                         {"front_holder", b.sprite({})},
+                         {"iris", iris}}),
+               "gameEndingMC");
+}
+
 const Builder& frontEnd() {
     static const Builder built = [] {
         Builder b;
@@ -483,6 +650,9 @@ const Builder& frontEnd() {
         addMainMenu(b);
         addStageIntro(b);
         addNewCustomer(b);
+        addStageOutro(b);
+        addScoreTally(b);
+        addParadeAndEnding(b);
         addMenuBarPieces(b);
         b.finish();
         return b;

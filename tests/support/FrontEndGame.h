@@ -37,9 +37,30 @@
 //                  from the top down). "info": the level's and the game's texts and challenge
 //                  rows, "currentstyle", "skillicon". "controls": the six control buttons
 //                  (frames "click", "rollover", "presskey", "alreadyused"); "credits" three of
-//                  its links.
+//                  its links. "baddies": "thumb0" to "thumb2" (6 frames each, with "hilite",
+//                  "holder", "roll", "newbanner"), "tally_txt", "name_txt", "defeated_txt"; the
+//                  onion's "enemythumb_onion" and "enemydetail_onion". "medals": the page clip
+//                  "panel" (BadgePageMC, a frame per label "outnext", "outnextframe", "innext",
+//                  "innextframe", "outprev", "outprevframe", "inprev", "inprevframe") with the
+//                  slots "panel1" to "panel8", "next_btn", "prev_btn", "page_txt", "total_txt".
+//                  "help": "tabholder" (18 tabs of 30 units, each with "name_txt",
+//                  "hilite" and "arrow") at (20, 60) under "tabmasker" (140 x 200), and
+//                  "mainpanel" at (220, 60) under "mainmasker" (300 x 200): topic 1 is 400 tall
+//                  with the badges "key_left", "key_jump" and "key_attack", topic 2 80 tall; the
+//                  scroll bars "side_scrollpanel" and "main_scrollpanel" ("up_btn" at 0,
+//                  "scroll_btn" at 30, "down_btn" at 200).
 //   stageIntroMC   30 frames round its centre: the background, "GET READY!", and "inside" at (50, 100)
 //   newCustomerScreenMC  4 frames: "charholder", "skillbox" (a frame per skill), "name_txt"
+//   stageOutroMC   20 frames round its centre, stopping on the last: the background,
+//                  "LEVEL CLEAR!", and "inside" at (0, 20) with "coin1" to "coin8" and
+//                  "warpcoin1" to "warpcoin3" in a row at y 90
+//   scoreTallyMC   the level's texts and picture, "charholder", "leaderboard_cover",
+//                  "highscore_flasher", the challenge rows at (20, 100), and the counted
+//                  fields from "time_txt" down to "totalwarpcoins_txt", each right of its name
+//   paradeScreenMC, gameEndingMC  backgrounds with "holder", or "back_holder",
+//                  "middle_holder" and "front_holder", under "iris" (EndIrisMC, 24 frames:
+//                  "irisin" stopping on 11, "irisout" on 12 covering the stage from frame 19,
+//                  "stopirisout" on 23)
 //   TextInput_upSkin  a white box 100 x 20
 //   api_largebutton_left, _middle, _right (23 x 46); api_smallbutton_ and api_redbutton_ pieces
 //                  (16 x 27): the menu bar's buttons, without its panels
@@ -67,6 +88,10 @@ inline constexpr uint32_t kMapBackground = 0x4f8a3c;
 inline constexpr uint32_t kCharacterBackground = 0x8a6a3c;
 inline constexpr uint32_t kInfoBackground = 0x3c4f8a;
 inline constexpr uint32_t kStageIntroBackground = 0x3a1850;
+inline constexpr uint32_t kStageOutroBackground = 0x185a3a;
+inline constexpr uint32_t kTallyBackground = 0x5a3a18;
+inline constexpr uint32_t kParadeBackground = 0x3a5a8a;
+inline constexpr uint32_t kEndingBackground = 0x8a3a5a;
 inline constexpr uint32_t kNewButtonColour = 0x40b050;
 inline constexpr uint32_t kSelectButtonColour = 0x4080e0;
 

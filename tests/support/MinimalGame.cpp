@@ -47,7 +47,6 @@ enum : uint16_t {
     kSwingFigure = 29,
     kTaylorHead = 30,
     kDeadIris = 31,
-    kScoreTally = 50,
     kIrisTransition = 51,
     kStoryPanel = 53,
     kGameIntro = 54,
@@ -370,7 +369,6 @@ SwfBuilder minimalGameMovie() {
     movie.tag(labelledSprite(kButton, kBox, {}, 1));
     movie.tag(labelledSprite(kDeadIris, kBox, {}, 6));
 
-    movie.tag(holderSprite(kScoreTally, {{"leaderboard_cover", kPanel}, {"charholder", kPanel, 200, 100}}));
     std::vector<std::string> irisLabelsOut(10);
     irisLabelsOut[0] = "irisin";
     irisLabelsOut[5] = "irisout";
@@ -400,12 +398,13 @@ SwfBuilder minimalGameMovie() {
                            {kMartyFoot, "customer_Marty_foot"},
                            {kMartyHand, "customer_Marty_hand"},
                            {kTrappedFigure, "customerTrappedMC"},
+                           {kTrappedFigure, "customerLobbyMC"},
+                           {kTrappedFigure, "customerPoseMC"},
                            {kPrudenceHand, "customer_Prudence_hand"},
                            {kPrudenceFoot, "customer_Prudence_foot"},
                            {kRitaHand, "customer_Rita2_hand"},
                            {kSpatula, "weapon_spatula"},
                            {kDadireGlider, "glider_Dadire2"},
-                           {kScoreTally, "scoreTallyMC"},
                            {kIrisTransition, "irisTransitionMC"},
                            {kGameIntro, "gameIntroMC"},
                            {kDeadIris, "deadIrisOut"}});
