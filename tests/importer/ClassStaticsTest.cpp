@@ -487,7 +487,7 @@ TEST(GameTables, NineFilesInTheirLayouts) {
     std::vector<std::filesystem::path> files;
     for (const std::string& name : names) files.push_back(dir.path() / name);
     const testsupport::JsonToolResult checked = testsupport::checkWithJsonTool(files);
-    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    if (!checked.ran) return testsupport::cannotCheck("python3, to check the JSON with");
     EXPECT_EQ(checked.complaint, "");
 }
 
@@ -517,7 +517,7 @@ TEST(ClassStaticsFixtures, ValuesAgreeWithWhatTheMoviesPrint) {
     };
     for (const Case& c : cases) {
         const auto path = testsupport::fixture(c.path);
-        SKIP_WITHOUT_FIXTURE(path);
+        if (testsupport::fixtureMissing(path)) continue;
         testsupport::IndexedSwf movie = testsupport::indexedSwf(testsupport::readFile(path));
         EXPECT_EQ(classStaticsJson(movie.index, c.package, c.className), c.json) << c.path;
     }

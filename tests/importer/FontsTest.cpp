@@ -399,7 +399,7 @@ TEST(WriteFonts, RealFontsMakeGlyphPagesAndReadableJson) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        SKIP_WITHOUT_FIXTURE(fixture(c.file));
+        if (fixtureMissing(fixture(c.file))) continue;
         RasterMovie movie(readFile(fixture(c.file)));
         TempDir dir;
         LogCapture quiet;

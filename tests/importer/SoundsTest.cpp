@@ -225,14 +225,15 @@ TEST(ConvertSounds, UnwritableFilesCountAsSkipped) {
 
 TEST(ConvertSounds, UncompressedRealSoundMatchesItsSource) {
     const fs::path swf = fixture("ruffle/swf/tests/swfs/DefineSound.swf");
-    SKIP_WITHOUT_FIXTURE(swf);
+    const fs::path wav = fixture("ruffle/swf/tests/swfs/test-sound.wav");
+    SKIP_WITHOUT_FIXTURE(swf, wav);
     const IndexedSwf l = indexedSwf(readFile(swf));
     TempDir dir;
     size_t skipped = 0;
     ASSERT_EQ(convertSounds(l.index, dir.str(), skipped), 1u);
     EXPECT_EQ(skipped, 0u);
     const Wav converted = readWav(dir.path() / "sounds" / "TestSound.wav");
-    const Wav source = readWav(fixture("ruffle/swf/tests/swfs/test-sound.wav"));
+    const Wav source = readWav(wav);
     EXPECT_EQ(converted.rate, source.rate);
     EXPECT_EQ(converted.channels, source.channels);
     EXPECT_FALSE(converted.samples.empty());
@@ -281,7 +282,7 @@ std::map<std::string, std::pair<double, double>> playBounds(const fs::path& outp
 
 TEST(ConvertSounds, Mp3DurationsAgreeWithWhatThePlayerReported) {
     const fs::path dir = fixture("ruffle/tests/tests/swfs/avm2/sound_play");
-    SKIP_WITHOUT_FIXTURE(dir);
+    SKIP_WITHOUT_FIXTURE(dir / "test.swf", dir / "output.txt");
     const IndexedSwf l = indexedSwf(readFile(dir / "test.swf"));
     TempDir out;
     size_t skipped = 0;
@@ -308,7 +309,7 @@ TEST(ConvertSounds, Mp3DurationsAgreeWithWhatThePlayerReported) {
 TEST(DecodeMp3Sound, DurationsAgreeWithWhatThePlayerReported) {
     // This movie exports its sounds for its own script, not as classes.
     const fs::path dir = fixture("ruffle/tests/tests/swfs/avm1/sound");
-    SKIP_WITHOUT_FIXTURE(dir);
+    SKIP_WITHOUT_FIXTURE(dir / "test.swf", dir / "output.txt");
     const IndexedSwf l = indexedSwf(readFile(dir / "test.swf"));
     std::map<std::string, uint16_t> exported;
     forEachTag(l.swf.bytes.data(), l.swf.firstTagOffset, l.swf.bytes.size(), [&](const Tag& t) {
