@@ -16,14 +16,9 @@ using namespace swfimport;
 using testsupport::AbcBuilder;
 using testsupport::AbcTrait;
 using testsupport::Bytes;
+using testsupport::parsed;
 
 namespace {
-
-Abc parsed(const std::vector<uint8_t>& block, bool expectOk = true) {
-    Abc abc;
-    EXPECT_EQ(abc.parse(block.data(), block.size()), expectOk);
-    return abc;
-}
 
 // An abcFile with empty pools and no classes, after the given pool bytes.
 Bytes emptyTail(Bytes b) { return b.u30(0).u30(0).u30(0).u30(0).u30(0); }  // methods ... bodies

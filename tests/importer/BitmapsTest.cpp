@@ -21,8 +21,6 @@ namespace {
 
 using ByteList = std::vector<uint8_t>;
 
-Tag tagOf(uint16_t code, const ByteList& body) { return Tag{code, body.data(), uint32_t(body.size())}; }
-
 ByteList withId(uint16_t id, const ByteList& data) {
     ByteList body{uint8_t(id), uint8_t(id >> 8)};
     body.insert(body.end(), data.begin(), data.end());

@@ -18,14 +18,9 @@
 using namespace swfimport;
 using testsupport::AbcBuilder;
 using testsupport::AbcCode;
+using testsupport::parsed;
 
 namespace {
-
-Abc parsed(const std::vector<uint8_t>& block) {
-    Abc abc;
-    EXPECT_TRUE(abc.parse(block.data(), block.size()));
-    return abc;
-}
 
 std::string json(const AbcValue& v) {
     std::string out;

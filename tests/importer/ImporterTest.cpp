@@ -19,12 +19,13 @@
 #include "SwfIndex.h"
 #include "SwfBuilder.h"
 #include "SwfTags.h"
-#include "SymbolsWriter.h"
 #include "TestGames.h"
 
 using swfimport::Importer;
 using swfimport::Progress;
+using testsupport::filesIn;
 using testsupport::SwfBuilder;
+using testsupport::symbolsOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,16 +56,6 @@ protected:
     Importer importer;
     std::vector<Progress> reports;
 };
-
-std::vector<uint8_t> symbolsOf(const std::vector<uint8_t>& file) {
-    const testsupport::IndexedSwf movie = testsupport::indexedSwf(file);
-    return swfimport::writeSymbols(movie.swf, movie.index);
-}
-
-size_t filesIn(const fs::path& folder) {
-    if (!fs::is_directory(folder)) return 0;
-    return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
 
 // A movie of `count` small shapes, with a sprite exported under the first
 // name of dk2's sheet list.

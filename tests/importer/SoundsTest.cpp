@@ -70,7 +70,7 @@ Wav readWav(const fs::path& path) {
     return w;
 }
 
-std::set<std::string> filesIn(const fs::path& dir) {
+std::set<std::string> namesIn(const fs::path& dir) {
     std::set<std::string> names;
     if (fs::exists(dir))
         for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
@@ -164,7 +164,7 @@ TEST(ConvertSounds, ConvertsCountsAndSkips) {
     EXPECT_EQ(convertSounds(l.index, dir.str(), skipped), 6u);
     EXPECT_EQ(skipped, 4u);
     const fs::path sounds = dir.path() / "sounds";
-    EXPECT_EQ(filesIn(sounds),
+    EXPECT_EQ(namesIn(sounds),
               (std::set<std::string>{"Beep.wav", "BeepAgain.wav", "Mp3.wav", "Odd.wav", "Pair.wav", "x..y.wav"}));
     for (const char* line : {"Import: sound Adpcm not converted (format 1)", "Import: sound Empty not converted (format 3)",
                              "Import: sound BrokenMp3 not converted (format 2)"})
@@ -203,9 +203,9 @@ TEST(ConvertSounds, NamesThatWouldLeaveTheSoundsFolderAreSkipped) {
     size_t skipped = 0;
     EXPECT_EQ(convertSounds(l.index, (dir.path() / "game").string(), skipped), 2u);
     EXPECT_EQ(skipped, unsafe.size());
-    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"game"});
-    EXPECT_EQ(filesIn(dir.path() / "game"), std::set<std::string>{"sounds"});
-    EXPECT_EQ(filesIn(dir.path() / "game" / "sounds"), (std::set<std::string>{"....wav", "fine name (2).wav"}));
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"game"});
+    EXPECT_EQ(namesIn(dir.path() / "game"), std::set<std::string>{"sounds"});
+    EXPECT_EQ(namesIn(dir.path() / "game" / "sounds"), (std::set<std::string>{"....wav", "fine name (2).wav"}));
     EXPECT_TRUE(log.contains("Import: sound ../up skipped (unsafe file name)"));
     EXPECT_TRUE(log.contains("Import: sound bell? skipped (unsafe file name)"));
     EXPECT_EQ(log.lines().size(), unsafe.size());

@@ -30,6 +30,11 @@ void writeText(const std::filesystem::path& path, std::string_view text) {
     writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+size_t filesIn(const std::filesystem::path& folder) {
+    if (!std::filesystem::is_directory(folder)) return 0;
+    return size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
 std::vector<std::filesystem::path> allFixtureSwfs() {
     std::vector<std::filesystem::path> files;
     if (fixtureMissing(fixturesDir())) return files;

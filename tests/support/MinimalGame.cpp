@@ -487,7 +487,7 @@ SwfBuilder minimalGameMovie() {
     return movie;
 }
 
-std::map<std::string, std::string> minimalGameFiles() {
+static std::map<std::string, std::string> buildMinimalGameFiles() {
     return {
         {"symbols.bin", symbolsFile()},
         {"levels.xml", kLevelsXml},
@@ -521,6 +521,13 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},
     };
+}
+
+// Built once per program: most of the game's tests load the game, and its
+// files never change.
+std::map<std::string, std::string> minimalGameFiles() {
+    static const std::map<std::string, std::string> files = buildMinimalGameFiles();
+    return files;
 }
 
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files) {

@@ -35,7 +35,8 @@ std::string slurp(const fs::path& path) {
 class DkImport : public ::testing::Test {
 protected:
     Result run(const std::string& program, const std::vector<std::string>& args) {
-        std::string command = quote(program);
+        // An import that hangs ends after two minutes with status 124.
+        std::string command = "timeout -k 5 120 " + quote(program);
         for (const auto& a : args) command += " " + quote(a);
         const fs::path outFile = dir.path() / "stdout", errFile = dir.path() / "stderr";
         command += " >" + quote(outFile.string()) + " 2>" + quote(errFile.string());
