@@ -7,29 +7,42 @@ namespace {
 // against what is left before anything is sized from it.
 constexpr uint64_t kMinIntBytes = 1;
 constexpr uint64_t kMinDoubleBytes = 8;
-constexpr uint64_t kMinStringBytes = 1;
 constexpr uint64_t kMinNamespaceBytes = 2;
 constexpr uint64_t kMinMultinameBytes = 1;
 // name, super name, flags, interface count, iinit, trait count; then cinit and trait count.
 constexpr uint64_t kMinClassBytes = 6 + 2;
 
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+// What a method body takes besides its code: its entry in the map and its vector.
+constexpr uint64_t kBodyBytes = 96;
 
 // A pool's count n announces n - 1 entries after the placeholder entry 0.
 template <typename T, typename ReadEntry>
 void readPool(AbcReader& r, std::vector<T>& pool, uint64_t minBytes, ReadEntry readEntry) {
     const uint32_t count = r.readU30();
     pool.assign(1, T{});
-    if (count <= 1 || !r.fits(count - 1, minBytes)) return;
+    if (count <= 1 || !r.fits(count - 1, minBytes) || !r.charge(count, sizeof(T))) return;
     if (!r.allThere([&] {
             for (uint32_t i = 1; i < count && r.ok; ++i) readEntry();
         }))
         return;
     pool.reserve(count);
     for (uint32_t i = 1; i < count; ++i) pool.push_back(readEntry());
+}
+
+// The strings go into one buffer, measured before it is sized.
+void readStrings(AbcReader& r, StringPool& pool) {
+    const uint32_t count = r.readU30();
+    pool.clear();
+    pool.push_back({});
+    if (count <= 1 || !r.fits(count - 1, 1) || !r.charge(count, sizeof(uint32_t))) return;
+    uint64_t bytes = 0;
+    if (!r.allThere([&] {
+            for (uint32_t i = 1; i < count && r.ok; ++i) bytes += r.readString().size();
+        }) ||
+        !r.charge(bytes, 1))
+        return;
+    pool.reserve(count, size_t(bytes));
+    for (uint32_t i = 1; i < count; ++i) pool.push_back(r.readString());
 }
 
 template <typename T>
@@ -109,7 +122,7 @@ void readClasses(AbcReader& r, uint32_t count, std::vector<Abc::Instance>* insta
                  std::vector<Abc::Class>* classes) {
     for (uint32_t i = 0; i < count && r.ok; ++i) {
         const uint32_t name = r.readU30();
-        r.readU30();  // super name
+        const uint32_t superName = r.readU30();
         const uint8_t flags = r.readU8();
         if (flags & 0x08) r.readU30();  // protected namespace
         const uint32_t interfaces = r.readU30();
@@ -118,6 +131,7 @@ void readClasses(AbcReader& r, uint32_t count, std::vector<Abc::Instance>* insta
         Abc::Instance* instance = instances ? &(*instances)[i] : nullptr;
         if (instance) {
             instance->name = name;
+            instance->superName = superName;
             instance->iinit = iinit;
         }
         r.readTraits(instance ? &instance->traits : nullptr);
@@ -134,14 +148,12 @@ void readBody(AbcReader& r, std::map<uint32_t, std::vector<uint8_t>>& bodies) {
     const uint32_t method = r.readU30();
     for (int i = 0; i < 4; ++i) r.readU30();  // max stack, locals, scope depths
     const uint32_t length = r.readU30();
-    std::vector<uint8_t> code;
-    if (r.ok && length <= r.remaining()) {
-        code.assign(r.data + r.pos, r.data + r.pos + length);
-        r.pos += length;
-    } else {
+    if (!r.ok || length > r.remaining() || !r.charge(1, kBodyBytes) || !r.charge(length, 1)) {
         r.ok = false;
+        return;
     }
-    bodies[method] = std::move(code);
+    bodies[method].assign(r.data + r.pos, r.data + r.pos + length);
+    r.pos += length;
     const uint32_t exceptions = r.readU30();
     for (uint32_t i = 0; i < exceptions && r.ok; ++i)
         for (int field = 0; field < 5; ++field) r.readU30();  // from, to, target, type, name
@@ -158,7 +170,7 @@ bool Abc::parse(const uint8_t* data, size_t size) {
     readPool(r, ints, kMinIntBytes, [&] { return int32_t(r.readU30()); });
     readPool(r, uints, kMinIntBytes, [&] { return r.readU30(); });
     readPool(r, doubles, kMinDoubleBytes, [&] { return r.readD64(); });
-    readPool(r, strings, kMinStringBytes, [&] { return r.readString(); });
+    readStrings(r, strings);
     readPool(r, namespaces, kMinNamespaceBytes, [&] {
         Namespace ns;
         ns.kind = r.readU8();
@@ -189,7 +201,8 @@ bool Abc::parse(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < metadata && r.ok; ++i) skipMetadata(r);
 
     const uint32_t classCount = r.readU30();
-    if (!r.fits(classCount, kMinClassBytes) || !r.allThere([&] { readClasses(r, classCount, nullptr, nullptr); }))
+    if (!r.fits(classCount, kMinClassBytes) || !r.charge(classCount, sizeof(Instance) + sizeof(Class)) ||
+        !r.allThere([&] { readClasses(r, classCount, nullptr, nullptr); }))
         return false;
     instances.resize(classCount);
     classes.resize(classCount);
@@ -206,24 +219,50 @@ bool Abc::parse(const uint8_t* data, size_t size) {
     return r.ok;
 }
 
-const std::string& Abc::multinameName(uint32_t index) const {
-    if (index == 0 || index >= multinames.size()) return emptyString();
-    const uint32_t name = multinames[index].name;
-    return name < strings.size() ? strings[name] : emptyString();
+StringPool::StringPool(std::initializer_list<std::string_view> strings) {
+    for (std::string_view s : strings) push_back(s);
 }
 
-const std::string& Abc::multinameNamespace(uint32_t index) const {
-    if (index == 0 || index >= multinames.size()) return emptyString();
+std::string_view StringPool::operator[](size_t index) const {
+    const uint32_t start = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(bytes_).substr(start, ends_[index] - start);
+}
+
+void StringPool::clear() {
+    bytes_.clear();
+    ends_.clear();
+}
+
+void StringPool::reserve(size_t count, size_t bytes) {
+    ends_.reserve(count);
+    bytes_.reserve(bytes);
+}
+
+void StringPool::push_back(std::string_view s) {
+    bytes_.append(s);
+    ends_.push_back(uint32_t(bytes_.size()));
+}
+
+std::string_view Abc::multinameName(uint32_t index) const {
+    if (index == 0 || index >= multinames.size()) return {};
+    const uint32_t name = multinames[index].name;
+    return name < strings.size() ? strings[name] : std::string_view();
+}
+
+std::string_view Abc::multinameNamespace(uint32_t index) const {
+    if (index == 0 || index >= multinames.size()) return {};
     const uint32_t ns = multinames[index].ns;
-    if (ns == 0 || ns >= namespaces.size()) return emptyString();
+    if (ns == 0 || ns >= namespaces.size()) return {};
     const uint32_t name = namespaces[ns].name;
-    return name < strings.size() ? strings[name] : emptyString();
+    return name < strings.size() ? strings[name] : std::string_view();
 }
 
 std::string Abc::qualifiedName(uint32_t multiname) const {
-    const std::string& package = multinameNamespace(multiname);
-    if (package.empty()) return multinameName(multiname);
-    return package + "." + multinameName(multiname);
+    const std::string_view package = multinameNamespace(multiname);
+    std::string name(package);
+    if (!name.empty()) name += '.';
+    name += multinameName(multiname);
+    return name;
 }
 
 AbcValue Abc::constantValue(uint32_t index, uint8_t kind) const {
@@ -232,7 +271,7 @@ AbcValue Abc::constantValue(uint32_t index, uint8_t kind) const {
     case 0x01:  // Utf8
         if (index < strings.size()) {
             v.kind = AbcValue::String;
-            v.text = strings[index];
+            v.text = std::string(strings[index]);
         }
         return v;
     case 0x03:  // Int
@@ -255,6 +294,16 @@ AbcValue Abc::staticDefault(const std::string& className, const std::string& tra
         }
     }
     return {};
+}
+
+std::vector<Abc> parseBlocks(const std::vector<Tag>& abcTags) {
+    std::vector<Abc> blocks;
+    for (const Tag& tag : abcTags) {
+        const std::span<const uint8_t> block = abcBlock(tag);
+        Abc abc;
+        if (abc.parse(block.data(), block.size())) blocks.push_back(std::move(abc));
+    }
+    return blocks;
 }
 
 }  // namespace swfimport

@@ -11,6 +11,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,27 @@ struct Sym {
     std::string name;  // a String's text, or a Path such as "this", "this.btn" or "this.mc[0]"
 };
 
+// The strings of a block's pool, kept in one buffer: a pool of millions of
+// short strings costs its bytes and one offset each.
+class StringPool {
+public:
+    StringPool() = default;
+    StringPool(std::initializer_list<std::string_view> strings);
+
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](size_t index) const;
+    std::string_view back() const { return (*this)[size() - 1]; }
+
+    void clear();
+    void reserve(size_t count, size_t bytes);
+    void push_back(std::string_view s);
+
+private:
+    std::string bytes_;
+    std::vector<uint32_t> ends_;  // one past each string's last byte
+};
+
 struct Abc {
     struct Namespace {
         uint8_t kind = 0;
@@ -60,13 +82,16 @@ struct Abc {
         uint8_t kind = 0;   // low four bits: TraitKind; high four bits: attributes
         uint32_t index = 0;  // Slot, Const: value index (0 = no declared value); others: method, class or function
         uint8_t vkind = 0;   // constant kind of a declared value, else 0
+        uint32_t typeName = 0;  // Slot, Const: multiname of the declared type (0 = any)
+        uint32_t slotId = 0;    // Slot, Const: the slot number (0 = given by the runtime)
 
         int type() const { return kind & 0x0F; }
     };
 
     struct Instance {
-        uint32_t name = 0;   // multiname index
-        uint32_t iinit = 0;  // method index of the constructor
+        uint32_t name = 0;       // multiname index
+        uint32_t superName = 0;  // multiname index of the base class, 0 for none
+        uint32_t iinit = 0;      // method index of the constructor
         std::vector<Trait> traits;
     };
 
@@ -89,7 +114,7 @@ struct Abc {
 
     // Static and instance field names to their values, in byte order of the
     // names. Null entries are fields whose value is not known.
-    using Statics = std::map<std::string, AbcValue>;
+    using Statics = std::map<std::string, AbcValue, std::less<>>;
 
     // Called for each property call the tracer does not resolve itself.
     using CallObserver =
@@ -99,7 +124,7 @@ struct Abc {
     std::vector<int32_t> ints;
     std::vector<uint32_t> uints;
     std::vector<double> doubles;
-    std::vector<std::string> strings;
+    StringPool strings;
     std::vector<Namespace> namespaces;
     std::vector<Multiname> multinames;
     std::vector<Instance> instances;
@@ -107,13 +132,14 @@ struct Abc {
     std::map<uint32_t, std::vector<uint8_t>> bodies;  // method index to its code
 
     // Reads one abcFile into this empty Abc. False when the block is cut
-    // short, a count claims more than the block holds, or a multiname kind is
+    // short, a count claims more than the block holds, what it holds would
+    // take more memory than any real block needs, or a multiname kind is
     // unknown; the caller then drops the whole Abc.
     bool parse(const uint8_t* data, size_t size);
 
     // Lookups never fail: indices out of range give "" or null.
-    const std::string& multinameName(uint32_t index) const;
-    const std::string& multinameNamespace(uint32_t index) const;  // a QName's package
+    std::string_view multinameName(uint32_t index) const;
+    std::string_view multinameNamespace(uint32_t index) const;  // a QName's package
     AbcValue constantValue(uint32_t index, uint8_t kind) const;
     // The declared default of static `traitName` of the first class named
     // `className` that declares one, package not compared.
@@ -126,15 +152,18 @@ struct Abc {
     // the declared defaults of its statics, what its static initialiser
     // stores, the declared defaults of its instance fields, then what its
     // constructor stores, each replacing what came before. Empty when no
-    // class matches.
+    // class matches. A field whose value the code sets but the evaluator
+    // cannot compute is null, and counted in `leftOut`.
     Statics classStatics(const std::string& package, const std::string& className) const;
+    Statics classStatics(const std::string& package, const std::string& className, size_t& leftOut) const;
 
-    // Adds the declared defaults of `traits` to `statics`, then runs the code
-    // of `method` (when it has a body) over a small stack machine that knows
-    // the instructions constant initialisers use, storing every known value
-    // that the code assigns to a property. Unknown instructions are stepped
-    // over. The run is bounded in instructions and in the size of the values
-    // it holds.
+    // Adds the declared defaults of `traits` to `statics`, then evaluates the
+    // code of `method` (when it has a body): arithmetic, conversions and
+    // comparisons as the bytecode defines them, the constant functions of
+    // Math, array and object literals. Every field the code assigns gets the
+    // value it computes, or null when that value cannot be known. The work of
+    // a run is bounded in instructions, time and memory; a run cut short
+    // leaves every field it might still have changed null.
     void evalStaticInit(const std::vector<Trait>& traits, uint32_t method, Statics& statics) const;
 
     // The timeline actions of every class whose constructor registers frame
@@ -167,6 +196,7 @@ struct AbcReader {
     uint64_t size = 0;
     uint64_t pos = 0;
     bool ok = true;
+    uint64_t held = 0;  // bytes of memory what was read so far takes
 
     uint64_t remaining() const { return pos < size ? size - pos : 0; }
 
@@ -176,7 +206,8 @@ struct AbcReader {
     uint32_t readU30();
     int32_t readS24();
     double readD64();
-    std::string readString();
+    // A u30 length and that many bytes, in place.
+    std::string_view readString();
     // Reads one traits list into `traits`, or steps over it when null.
     void readTraits(std::vector<Abc::Trait>* traits);
     // Steps over the operands of an instruction whose opcode was just read.
@@ -184,6 +215,9 @@ struct AbcReader {
     // Whether `count` entries of at least `minBytes` each can still follow;
     // clears `ok` when they cannot.
     bool fits(uint64_t count, uint64_t minBytes);
+    // Counts `count` entries of `bytes` each against the memory a block may
+    // take; clears `ok` when they would go beyond it.
+    bool charge(uint64_t count, uint64_t bytes);
 
     // Steps through what `read` reads and comes back: true when all of it is
     // there. Storage is sized only after this, so that a count never sizes
@@ -206,5 +240,9 @@ std::span<const uint8_t> abcBlock(const Tag& tag);
 // The number truncated toward zero and wrapped to 32 bits; NaN and
 // infinities give 0.
 int32_t truncateToInt32(double value);
+
+// Every bytecode block of the tags (in file order) that parses, parsed once
+// for all the readers of an import.
+std::vector<Abc> parseBlocks(const std::vector<Tag>& abcTags);
 
 }  // namespace swfimport

@@ -26,16 +26,23 @@ constexpr std::array<OperandLayout, 256> kOperands = makeOperandTable();
 // The smallest encodings: a trait is a name and a kind byte.
 constexpr uint64_t kMinTraitBytes = 2;
 
+// What the parts of one parsed block may take: many times what the largest
+// game needs, and little enough that a block made to inflate its pools
+// cannot exhaust memory.
+constexpr uint64_t kMaxHeldBytes = uint64_t(128) << 20;
+
 void readTrait(AbcReader& r, Abc::Trait& t) {
     t.name = r.readU30();
     t.kind = r.readU8();
     t.index = 0;
     t.vkind = 0;
+    t.typeName = 0;
+    t.slotId = 0;
     switch (t.type()) {
     case Abc::Slot:
     case Abc::Const:
-        r.readU30();  // slot id
-        r.readU30();  // type name
+        t.slotId = r.readU30();
+        t.typeName = r.readU30();
         t.index = r.readU30();
         if (t.index != 0) t.vkind = r.readU8();
         break;
@@ -105,19 +112,29 @@ double AbcReader::readD64() {
     return value;
 }
 
-std::string AbcReader::readString() {
+std::string_view AbcReader::readString() {
     const uint32_t length = readU30();
     if (!ok || length > remaining()) {
         ok = false;
         return {};
     }
-    std::string s(reinterpret_cast<const char*>(data + pos), length);
+    const std::string_view s(reinterpret_cast<const char*>(data + pos), length);
     pos += length;
     return s;
 }
 
 bool AbcReader::fits(uint64_t count, uint64_t minBytes) {
     if (ok && count <= remaining() / minBytes) return true;
+    ok = false;
+    return false;
+}
+
+bool AbcReader::charge(uint64_t count, uint64_t bytes) {
+    if (bytes == 0) return ok;
+    if (ok && count <= (kMaxHeldBytes - held) / bytes) {
+        held += count * bytes;
+        return true;
+    }
     ok = false;
     return false;
 }
@@ -133,7 +150,7 @@ void AbcReader::readTraits(std::vector<Abc::Trait>* traits) {
         }
     };
     if (!traits) return readAll(nullptr);
-    if (!allThere([&] { readAll(nullptr); })) return;
+    if (!charge(count, sizeof(Abc::Trait)) || !allThere([&] { readAll(nullptr); })) return;
     traits->reserve(traits->size() + count);
     readAll(traits);
 }

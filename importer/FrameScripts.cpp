@@ -7,6 +7,19 @@ namespace {
 
 constexpr int kMaxTraceSteps = 199999;
 
+// What the traces of one block may do in all: instructions run plus
+// arguments gathered. A game's timelines take a small part of it; a block
+// whose constructors loop over calls of thousands of arguments ends here.
+constexpr uint64_t kMaxBlockTraceWork = uint64_t(1) << 25;
+
+// A frame script with more timeline calls than this is no real one; the
+// rest are counted as skipped.
+constexpr size_t kMaxOpsPerMethod = 1024;
+
+// The actions one block may give: far more than a game's timelines hold,
+// few enough that framescripts.txt stays a few megabytes.
+constexpr size_t kMaxOpsPerBlock = size_t(1) << 16;
+
 // Longer texts are never a name that the tracer acts on; holding them as
 // Unknown keeps a looping trace from copying huge strings on every step.
 constexpr size_t kMaxSymText = 1024;
@@ -14,7 +27,7 @@ constexpr size_t kMaxSymText = 1024;
 // The widest class name and target that the reader of framescripts.txt takes as one field.
 constexpr size_t kMaxFieldBytes = 255;
 
-Sym textSym(int kind, const std::string& text) {
+Sym textSym(int kind, std::string_view text) {
     Sym s;
     if (text.size() <= kMaxSymText) {
         s.kind = kind;
@@ -34,15 +47,18 @@ bool isPath(const Sym& s, const char* text) { return s.kind == Sym::Path && s.na
 
 class Tracer {
 public:
-    Tracer(const Abc& abc, const std::vector<uint8_t>& code, const Abc::CallObserver& observer)
-        : abc_(abc), code_(code), observer_(observer) {
+    // `work` is what the trace may still do; it is used up as the trace runs.
+    Tracer(const Abc& abc, const std::vector<uint8_t>& code, const Abc::CallObserver& observer, uint64_t& work)
+        : abc_(abc), code_(code), observer_(observer), work_(work) {
         r_.data = code.data();
         r_.size = code.size();
     }
 
     void run() {
-        for (int step = 0; step < kMaxTraceSteps && r_.pos < r_.size; ++step)
+        for (int step = 0; step < kMaxTraceSteps && r_.pos < r_.size && work_ > 0; ++step) {
+            --work_;
             if (!execute(r_.readU8()) || !r_.ok) return;
+        }
     }
 
 private:
@@ -71,8 +87,7 @@ private:
         case 0x2C: {  // pushstring
             const uint32_t index = r_.readU30();
             if (!r_.ok) return false;
-            return push(index < abc_.strings.size() ? textSym(Sym::String, abc_.strings[index])
-                                                    : textSym(Sym::String, {}));
+            return push(textSym(Sym::String, index < abc_.strings.size() ? abc_.strings[index] : std::string_view()));
         }
         case 0x2D:    // pushint
         case 0x2E:    // pushuint
@@ -142,15 +157,16 @@ private:
     // The arguments in source order, Unknown where the stack ran out.
     bool popArguments(std::vector<Sym>& args) {
         const uint32_t count = r_.readU30();
-        if (!r_.ok || count > code_.size()) return false;
+        if (!r_.ok || count > code_.size() || count > work_) return false;
+        work_ -= count;
         args.resize(count);
         for (uint32_t i = count; i > 0; --i) args[i - 1] = pop();
         return true;
     }
 
-    static Sym member(const Sym& receiver, const std::string& name) {
+    static Sym member(const Sym& receiver, std::string_view name) {
         if (receiver.kind != Sym::Path || receiver.name.size() + 1 + name.size() > kMaxSymText) return {};
-        return textSym(Sym::Path, receiver.name + "." + name);
+        return textSym(Sym::Path, receiver.name + "." + std::string(name));
     }
 
     bool call() {
@@ -168,7 +184,7 @@ private:
         std::vector<Sym> args;
         if (!r_.ok || !popArguments(args)) return false;
         const Sym receiver = pop();
-        const std::string& name = abc_.multinameName(nameIndex);
+        const std::string name(abc_.multinameName(nameIndex));
         if (pushesResult) {
             if (name == "getChildAt" && receiver.kind == Sym::Path && args.size() == 1 &&
                 args[0].kind == Sym::Number) {
@@ -186,6 +202,7 @@ private:
     const Abc& abc_;
     const std::vector<uint8_t>& code_;
     const Abc::CallObserver& observer_;
+    uint64_t& work_;
     AbcReader r_;
     std::vector<Sym> stack_;
 };
@@ -232,43 +249,90 @@ bool readableField(const std::string& text) {
 }  // namespace
 
 void Abc::traceMethod(const std::vector<uint8_t>& code, const CallObserver& observer) const {
-    Tracer(*this, code, observer).run();
+    uint64_t work = kMaxTraceSteps;
+    Tracer(*this, code, observer, work).run();
 }
 
 Abc::FrameScripts Abc::frameScripts(size_t& skipped) const {
     FrameScripts result;
+    uint64_t work = kMaxBlockTraceWork;
+    size_t opsLeft = kMaxOpsPerBlock;
+    bool cut = false;
+
+    // Each frame method is traced once, however many frames run it; its ops
+    // are kept with frame 0 and take their frames when they are copied out.
+    struct Traced {
+        std::vector<FrameOp> ops;
+        size_t skipped = 0;
+    };
+    std::map<uint32_t, Traced> traced;
+    const auto traceFrameMethod = [&](uint32_t method, const std::vector<uint8_t>& code) -> const Traced& {
+        const auto [found, added] = traced.try_emplace(method);
+        Traced& t = found->second;
+        if (!added) return t;
+        Tracer(*this, code, [&](const Sym& receiver, const std::string& name, const std::vector<Sym>& args) {
+            FrameOp op = timelineOp(0, receiver, name, args);
+            if (op.op.empty() || t.ops.size() >= kMaxOpsPerMethod) ++t.skipped;
+            else t.ops.push_back(std::move(op));
+        }, work).run();
+        return t;
+    };
+
     for (const Instance& instance : instances) {
+        if (work == 0) {
+            cut = true;
+            break;
+        }
         const auto constructor = bodies.find(instance.iinit);
         if (constructor == bodies.end()) continue;
 
-        std::map<std::string, uint32_t> methods;
+        std::map<std::string, uint32_t, std::less<>> methods;
         for (const Trait& t : instance.traits)
-            if (t.type() == Method) methods[multinameName(t.name)] = t.index;
+            if (t.type() == Method) methods[std::string(multinameName(t.name))] = t.index;
 
-        // addFrameScript(frame, this.method, frame, this.method, ...)
-        std::vector<std::pair<uint16_t, std::string>> pairs;
-        traceMethod(constructor->second, [&](const Sym& receiver, const std::string& name, const std::vector<Sym>& args) {
+        // addFrameScript(frame, this.method, frame, this.method, ...). A frame
+        // registered again runs the method given last; frames keep the order
+        // of their first registration, and there are at most 65,536 of them.
+        struct Registration {
+            uint16_t frame = 0;
+            const std::pair<const uint32_t, std::vector<uint8_t>>* body = nullptr;  // none: adds nothing
+        };
+        std::vector<Registration> registrations;
+        std::map<uint16_t, size_t> registered;
+        Tracer(*this, constructor->second, [&](const Sym& receiver, const std::string& name, const std::vector<Sym>& args) {
             if (name != "addFrameScript" || !isPath(receiver, "this")) return;
             for (size_t i = 0; i + 1 < args.size(); i += 2) {
-                if (args[i].kind == Sym::Number && args[i + 1].kind == Sym::Path && args[i + 1].name.starts_with("this."))
-                    pairs.emplace_back(uint16_t(truncateToInt32(args[i].number)), args[i + 1].name.substr(5));
+                if (args[i].kind != Sym::Number || args[i + 1].kind != Sym::Path || !args[i + 1].name.starts_with("this."))
+                    continue;
+                const uint16_t frame = uint16_t(truncateToInt32(args[i].number));
+                const auto [slot, added] = registered.try_emplace(frame, registrations.size());
+                if (added) registrations.push_back({frame, nullptr});
+                const auto method = methods.find(std::string_view(args[i + 1].name).substr(5));
+                const auto body = method == methods.end() ? bodies.end() : bodies.find(method->second);
+                registrations[slot->second].body = body == bodies.end() ? nullptr : &*body;
             }
-        });
-        if (pairs.empty()) continue;
+        }, work).run();
+        if (registrations.empty()) continue;
 
         std::vector<FrameOp>& ops = result[qualifiedName(instance.name)];
-        for (const auto& [frame, methodName] : pairs) {
-            const auto method = methods.find(methodName);
-            if (method == methods.end()) continue;
-            const auto body = bodies.find(method->second);
-            if (body == bodies.end()) continue;
-            traceMethod(body->second, [&](const Sym& receiver, const std::string& name, const std::vector<Sym>& args) {
-                FrameOp op = timelineOp(frame, receiver, name, args);
-                if (op.op.empty()) ++skipped;
-                else ops.push_back(std::move(op));
-            });
+        for (const Registration& r : registrations) {
+            if (!r.body) continue;
+            const Traced& t = traceFrameMethod(r.body->first, r.body->second);
+            skipped += t.skipped;
+            const size_t copied = std::min(t.ops.size(), opsLeft);
+            for (size_t n = 0; n < copied; ++n) {
+                ops.push_back(t.ops[n]);
+                ops.back().frame = r.frame;
+            }
+            opsLeft -= copied;
+            if (copied < t.ops.size()) {
+                skipped += t.ops.size() - copied;
+                cut = true;
+            }
         }
     }
+    if (cut || work == 0)
+        SDL_Log("Import: frame scripts of a bytecode block cut short (more than any game's timelines hold)");
     return result;
 }
 
@@ -293,15 +357,14 @@ void appendFrameScriptLines(std::string& text, const Abc::FrameScripts& scripts,
     }
 }
 
-std::string frameScriptsText(const std::vector<Tag>& abcTags, size_t& skipped) {
+std::string frameScriptsText(const std::vector<Abc>& blocks, size_t& skipped) {
     std::string text;
-    for (const Tag& tag : abcTags) {
-        const std::span<const uint8_t> block = abcBlock(tag);
-        Abc abc;
-        if (!abc.parse(block.data(), block.size())) continue;
-        appendFrameScriptLines(text, abc.frameScripts(skipped), skipped);
-    }
+    for (const Abc& abc : blocks) appendFrameScriptLines(text, abc.frameScripts(skipped), skipped);
     return text;
+}
+
+std::string frameScriptsText(const std::vector<Tag>& abcTags, size_t& skipped) {
+    return frameScriptsText(parseBlocks(abcTags), skipped);
 }
 
 }  // namespace swfimport

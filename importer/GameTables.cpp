@@ -130,14 +130,15 @@ void writeJsonValue(std::string& out, const AbcValue& value) {
     }
 }
 
-std::string classStaticsJson(const SwfIndex& index, const std::string& package, const std::string& className) {
+std::string classStaticsJson(const std::vector<Abc>& blocks, const std::string& package, const std::string& className,
+                             size_t& leftOut) {
     Abc::Statics statics;
-    for (const Tag& tag : index.abcTags) {
-        const std::span<const uint8_t> block = abcBlock(tag);
-        Abc abc;
-        if (!abc.parse(block.data(), block.size())) continue;
-        statics = abc.classStatics(package, className);
-        if (!statics.empty()) break;
+    for (const Abc& abc : blocks) {
+        size_t blockLeftOut = 0;
+        statics = abc.classStatics(package, className, blockLeftOut);
+        if (statics.empty()) continue;
+        leftOut += blockLeftOut;
+        break;
     }
     std::string out = "{\n";
     bool first = true;
@@ -153,30 +154,37 @@ std::string classStaticsJson(const SwfIndex& index, const std::string& package, 
     return out;
 }
 
-std::string wrapperJson(const SwfIndex& index, const std::vector<TableMember>& members) {
+std::string classStaticsJson(const SwfIndex& index, const std::string& package, const std::string& className) {
+    size_t leftOut = 0;
+    return classStaticsJson(parseBlocks(index.abcTags), package, className, leftOut);
+}
+
+std::string wrapperJson(const std::vector<Abc>& blocks, const std::vector<TableMember>& members, size_t& leftOut) {
     std::string out = "{";
     for (size_t i = 0; i < members.size(); ++i) {
         if (i > 0) out += ',';
         out += '\n';
         out += jsonQuote(members[i].name);
         out += ": ";
-        out += classStaticsJson(index, members[i].package, members[i].className);
+        out += classStaticsJson(blocks, members[i].package, members[i].className, leftOut);
     }
     out += "\n}";
     return out;
 }
 
-void writeClassJson(const SwfIndex& index, const std::string& package, const std::string& className,
-                    const std::string& path) {
-    saveTable(path, classStaticsJson(index, package, className));
+void writeClassJson(const std::vector<Abc>& blocks, const std::string& package, const std::string& className,
+                    const std::string& path, size_t& leftOut) {
+    saveTable(path, classStaticsJson(blocks, package, className, leftOut));
 }
 
-void writeWrapperJson(const SwfIndex& index, const std::vector<TableMember>& members, const std::string& path) {
-    saveTable(path, wrapperJson(index, members));
+void writeWrapperJson(const std::vector<Abc>& blocks, const std::vector<TableMember>& members,
+                      const std::string& path, size_t& leftOut) {
+    saveTable(path, wrapperJson(blocks, members, leftOut));
 }
 
 void writeEnemiesJson(const SwfIndex& index, const std::string& path) {
-    writeWrapperJson(index, enemyMembers(), path);
+    size_t leftOut = 0;
+    writeWrapperJson(parseBlocks(index.abcTags), enemyMembers(), path, leftOut);
 }
 
 std::vector<std::string> gameTableNames() {
@@ -185,12 +193,16 @@ std::vector<std::string> gameTableNames() {
     return names;
 }
 
-void writeGameTables(const SwfIndex& index, const std::string& folder) {
+size_t writeGameTables(const std::vector<Abc>& blocks, const std::string& folder) {
+    size_t leftOut = 0;
     for (const GameTable& table : gameTables()) {
         const std::string path = folder + "/" + table.file;
-        if (table.wrapper) writeWrapperJson(index, table.members, path);
-        else writeClassJson(index, table.members[0].package, table.members[0].className, path);
+        if (table.wrapper) writeWrapperJson(blocks, table.members, path, leftOut);
+        else writeClassJson(blocks, table.members[0].package, table.members[0].className, path, leftOut);
     }
+    return leftOut;
 }
+
+void writeGameTables(const SwfIndex& index, const std::string& folder) { writeGameTables(parseBlocks(index.abcTags), folder); }
 
 }  // namespace swfimport

@@ -31,8 +31,12 @@ extern const std::array<std::string_view, 19> bulletClassNames;
 // and infinities as null.
 void writeJsonValue(std::string& out, const AbcValue& value);
 
-// The class object of `package`.`className` from the first bytecode block of
-// the movie that parses and knows the class; "{\n\n}" when none does.
+// The class object of `package`.`className` from the first parsed block
+// that knows the class; "{\n\n}" when none does. Adds the fields the code
+// sets to values that cannot be computed, left out of the object, to `leftOut`.
+std::string classStaticsJson(const std::vector<Abc>& blocks, const std::string& package, const std::string& className,
+                             size_t& leftOut);
+// The same from the bytecode tags of a movie, parsed for this call.
 std::string classStaticsJson(const SwfIndex& index, const std::string& package, const std::string& className);
 
 // One member of a wrapper file.
@@ -43,19 +47,21 @@ struct TableMember {
 };
 
 // A JSON object of class objects, one per member, in the order given.
-std::string wrapperJson(const SwfIndex& index, const std::vector<TableMember>& members);
+std::string wrapperJson(const std::vector<Abc>& blocks, const std::vector<TableMember>& members, size_t& leftOut);
 
 // Each saves its text and a line feed; the save is not checked.
-void writeClassJson(const SwfIndex& index, const std::string& package, const std::string& className,
-                    const std::string& path);
-void writeWrapperJson(const SwfIndex& index, const std::vector<TableMember>& members, const std::string& path);
+void writeClassJson(const std::vector<Abc>& blocks, const std::string& package, const std::string& className,
+                    const std::string& path, size_t& leftOut);
+void writeWrapperJson(const std::vector<Abc>& blocks, const std::vector<TableMember>& members,
+                      const std::string& path, size_t& leftOut);
 // enemies.json: "Enemy", then "Enemy1" to "Enemy39".
 void writeEnemiesJson(const SwfIndex& index, const std::string& path);
 
 // The file names of the nine tables in the order they are written.
 std::vector<std::string> gameTableNames();
 
-// Writes the nine tables into `folder`.
+// Writes the nine tables into `folder`; returns how many fields were left out.
+size_t writeGameTables(const std::vector<Abc>& blocks, const std::string& folder);
 void writeGameTables(const SwfIndex& index, const std::string& folder);
 
 }  // namespace swfimport

@@ -167,18 +167,22 @@ bool Importer::run(const std::string& swfPath, const std::string& outDir, const 
     PendingSymbols symbols(folder);
     if (!symbols.write(writeSymbols(swf, index))) return symbolsError(error);
 
+    // Every reader of the bytecode works from one parse of its blocks.
+    const std::vector<Abc> blocks = parseBlocks(index.abcTags);
+
     reportProgress(progress, 0.4f, "Decoding levels");
     std::string levelsError;
-    const std::string levels = decodeLevels(index, levelsError);
+    const std::string levels = decodeLevels(index, blocks, levelsError);
     if (!levels.empty()) saveText(folder + "/levels.xml", levels);
     else SDL_Log("Import: no levels.xml (%s)", levelsError.c_str());
 
     reportProgress(progress, 0.42f, "Reading game tables");
-    writeGameTables(index, folder);
+    const size_t fieldsLeftOut = writeGameTables(blocks, folder);
+    SDL_Log("Import: game tables written (%zu statements skipped)", fieldsLeftOut);
 
     reportProgress(progress, 0.43f, "Converting frame scripts");
     size_t skippedStatements = 0;
-    saveText(folder + "/framescripts.txt", frameScriptsText(index.abcTags, skippedStatements));
+    saveText(folder + "/framescripts.txt", frameScriptsText(blocks, skippedStatements));
     SDL_Log("Import: frame scripts converted (%zu statements skipped)", skippedStatements);
 
     reportProgress(progress, 0.44f, "Converting sounds");

@@ -18,11 +18,8 @@ constexpr size_t kMaxLevelText = size_t(64) << 20;
 
 constexpr const char* kTruncated = "level bitmap truncated";
 
-Abc::Statics levelDataStatics(const SwfIndex& index) {
-    for (const Tag& tag : index.abcTags) {
-        const std::span<const uint8_t> block = abcBlock(tag);
-        Abc abc;
-        if (!abc.parse(block.data(), block.size())) continue;
+Abc::Statics levelDataStatics(const std::vector<Abc>& blocks) {
+    for (const Abc& abc : blocks) {
         Abc::Statics statics = abc.classStatics("dumoGame.data", "LevelData");
         if (!statics.empty()) return statics;
     }
@@ -139,7 +136,11 @@ bool readDirect(const Tag& tag, uint32_t width, uint32_t height, LevelText& out,
 }  // namespace
 
 std::string decodeLevels(const SwfIndex& index, std::string& error) {
-    const Abc::Statics statics = levelDataStatics(index);
+    return decodeLevels(index, parseBlocks(index.abcTags), error);
+}
+
+std::string decodeLevels(const SwfIndex& index, const std::vector<Abc>& blocks, std::string& error) {
+    const Abc::Statics statics = levelDataStatics(blocks);
     const AbcValue* bitmapName = field(statics, "encodedBitmapName", AbcValue::String);
     const AbcValue* colorTable = field(statics, "colorTable", AbcValue::Array);
     const AbcValue* textTable = field(statics, "textTable", AbcValue::Array);

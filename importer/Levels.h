@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "Abc.h"
 #include "SwfIndex.h"
 
 namespace swfimport {
 
-// The level text, or an empty string with the reason in `error` (left alone
+// The level text from the movie's parsed bytecode blocks, or an empty string with the reason in `error` (left alone
 // when the text is empty only because the bitmap is).
+std::string decodeLevels(const SwfIndex& index, const std::vector<Abc>& blocks, std::string& error);
+// The same with the movie's bytecode parsed for this call.
 std::string decodeLevels(const SwfIndex& index, std::string& error);
 
 }  // namespace swfimport

@@ -5,6 +5,7 @@
 #include "ChallengeManager.h"
 #include "GameRoot.h"
 #include "ItemManager.h"
+#include "ObjectManager.h"
 #include "Numbers.h"
 #include "PlayState.h"
 #include "UserData.h"
@@ -32,7 +33,8 @@ std::unique_ptr<Room> copyRoom(const Room& source) {
 CheckpointData::CheckpointData(GameRoot* gameRoot, double levelNumber, double currentRoomIndex,
                                const std::vector<std::unique_ptr<Room>>& levelRooms, double col, double row)
     : level(levelNumber), roomIndex(currentRoomIndex), startCol(col), startRow(row) {
-    // The copies carry the items as they lie now.
+    // The copies carry the flagged objects and the items as they lie now.
+    if (gameRoot && gameRoot->objectManager) gameRoot->objectManager->saveFlaggedObjects();
     if (gameRoot && gameRoot->itemManager) gameRoot->itemManager->storeRoomItemsAtCheckpoint();
     rooms.reserve(levelRooms.size());
     for (const auto& room : levelRooms) rooms.push_back(copyRoom(*room));

@@ -118,9 +118,7 @@ void PlayState::playerStep(CustomerChar& player, bool wasAirborne) {
 }
 
 void PlayState::controlStep(CustomerChar& player) {
-    player.restoreX = player.x;
-    player.restoreY = player.y;
-    player.restoreSlopeKind = player.slopeKind;
+    player.storeRestorePoint(true);
     if (player.blockedSide == 0) jumpStep(player);
     downStep(player);
     ladderStep(player);

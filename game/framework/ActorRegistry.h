@@ -3,6 +3,8 @@
 // moves from the id map into the graveyard, where it stays alive until the
 // manager's next update, and the cycle tables of a family's game table.
 
+#include <algorithm>
+#include <cassert>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,14 +27,36 @@ template <typename Actor>
 using Graveyard = std::vector<std::unique_ptr<Actor>>;
 
 // The owner of `actor` moves from the id map into the graveyard; nothing
-// happens when the map holds another actor (or none) under its id.
+// happens when the map holds another actor (or none) under its id. The actor
+// first gets off the object it rides: riders are listed by raw pointers.
 template <typename Actor>
-void buryActor(IdMap<Actor>& idMap, Graveyard<Actor>& graveyard, const Actor* actor) {
+void buryActor(IdMap<Actor>& idMap, Graveyard<Actor>& graveyard, Actor* actor) {
     const auto entry = idMap.find(actor->id);
     if (entry == idMap.end() || entry->second.get() != actor) return;
+    actor->leaveRidingObject();
     graveyard.push_back(std::move(entry->second));
     idMap.erase(entry);
 }
+
+// Registers a spawned actor: the id map owns it under its id and the live
+// list ends with it. An id belongs to one live actor at a time, so a second
+// one under a live id is a fault; it is never registered (and is deleted on
+// return), and the live one stays. Returns the registered actor, or null.
+template <typename Actor>
+Actor* registerActor(std::vector<Actor*>& liveList, IdMap<Actor>& idMap, std::unique_ptr<Actor> actor) {
+    Actor* live = actor.get();
+    const bool inserted = idMap.try_emplace(live->id, std::move(actor)).second;
+    assert(inserted && "an id is held by one live actor at a time");
+    if (!inserted) return nullptr;
+    liveList.push_back(live);
+    return live;
+}
+
+// The position of a family's key in its sheet keys; a key seen for the first
+// time is appended with the sheet named `sheetName` (null when missing).
+template <typename Key>
+double sheetIndexFor(std::vector<Key>& sheetKeys, std::vector<engine::Sheet*>& sheetList, const Key& key,
+                     const GameRoot* root, const std::string& sheetName);
 
 // The bulk removal of the bullets and the effects: onRemove on every live
 // actor, first to last, then every owner into the graveyard in id order. The
@@ -107,5 +131,15 @@ bool loadCycleTables(const std::string& path, std::map<std::string, models::Cycl
 // The named sheet of the game's sheet store (lent to the bitmap manager), or
 // null when the store lacks it.
 engine::Sheet* fetchSheet(const GameRoot* root, const std::string& name);
+
+template <typename Key>
+double sheetIndexFor(std::vector<Key>& sheetKeys, std::vector<engine::Sheet*>& sheetList, const Key& key,
+                     const GameRoot* root, const std::string& sheetName) {
+    const auto found = std::find(sheetKeys.begin(), sheetKeys.end(), key);
+    if (found != sheetKeys.end()) return double(found - sheetKeys.begin());
+    sheetKeys.push_back(key);
+    sheetList.push_back(fetchSheet(root, sheetName));
+    return double(sheetList.size() - 1);
+}
 
 }  // namespace dumoGame::managers

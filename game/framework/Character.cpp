@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CustomerChar.h"
+#include "GameObject.h"
 #include "GameRoot.h"
 #include "Json.h"
 #include "LevelView.h"
@@ -22,7 +23,7 @@ constexpr double kQuietestVolume = 0.15;
 
 Character::Character(GameRoot* gameRoot) : root(gameRoot) {}
 
-Character::~Character() = default;
+Character::~Character() { leaveRidingObject(); }
 
 void Character::init() {}
 void Character::update() {}
@@ -36,6 +37,19 @@ void Character::onRoomEdge(double, double) {}
 bool Character::isPlayer() const { return false; }
 bool Character::isRoomLocked() const { return false; }
 void Character::onFallOut(double) {}
+
+void Character::leaveRidingObject() {
+    if (ridingObject) ridingObject->onRiderLeave(this);
+    riding = false;
+    ridingObject = nullptr;
+}
+
+void Character::storeRestorePoint(bool forWholeStep) {
+    restoreX = x;
+    restoreY = y;
+    restoreSlopeKind = slopeKind;
+    if (forWholeStep) restoreForStep = true;
+}
 
 bool Character::hitTestRect(const Rect& rect, const Rect* box) const {
     const Rect& own = box ? *box : hitBox;

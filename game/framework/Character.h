@@ -24,7 +24,8 @@ public:
     Character& operator=(const Character&) = delete;
 
     // Virtual operations, in slot order. The destructor is defined out of line,
-    // so that the class's vtable goes with its source file.
+    // so that the class's vtable goes with its source file; it gets the actor
+    // off the object it rides.
     virtual ~Character();
     // Configures the actor for its class (sheet, cell geometry, body, speeds,
     // cycles); never depends on the position, which spawn sets afterwards.
@@ -95,6 +96,13 @@ public:
     bool isLadderBelow();
     // Asks the object ridden whether it still carries the actor.
     bool checkStandingObject(double dir);
+    // Gets off the object the actor rides, so that no object keeps it as a
+    // rider once it is removed or deleted.
+    void leaveRidingObject();
+    // Where a blocked slope step returns to: the actor's position now. The
+    // player's control step stores it for its whole step (forWholeStep), and
+    // its moves keep that one.
+    void storeRestorePoint(bool forWholeStep);
 
     GameRoot* root;
     double id = 0;
@@ -153,6 +161,7 @@ public:
                           // player the start of its control step
     double restoreY = 0;
     double restoreSlopeKind = 0;
+    bool restoreForStep = false;  // the restore point is one stored for a whole control step
     double facing = -1;   // -1 left, 1 right: which way the sprite looks
     double heading = 1;   // -1 or 1: direction of travel chosen last
     double dirX = 0;      // -1, 0, 1 for walkers; a factor for bullets

@@ -38,12 +38,9 @@ bool Character::move(double dx, double dy, double speedFactor, bool reverseAtWal
         return false;
     }
     // The player's control step stores its own restore point for the whole step;
-    // any other actor returns to where this move began.
-    if (!isPlayer()) {
-        restoreX = x;
-        restoreY = y;
-        restoreSlopeKind = slopeKind;
-    }
+    // any other actor, and a player whose control has not stepped yet, returns
+    // to where this move began.
+    if (!isPlayer() || !restoreForStep) storeRestorePoint(false);
 
     // The vertical part. dy is a direction, or for aimed bullets a factor: its sign says which way.
     double slopeDy = dy;

@@ -23,18 +23,8 @@ double EffectManager::createEffect(double x, double y, const std::string& classN
     effect->cycleTable = &configMap[className];
     // An effect that makes another in its spawn gets that one registered first.
     effect->spawn(x, y, id, label, followPlayer, offsetX, offsetY);
-    models::Effect* live = effect.get();
-    idMap[id] = std::move(effect);
-    liveList.push_back(live);
-
-    const auto key = std::find(sheetKeys.begin(), sheetKeys.end(), className);
-    if (key != sheetKeys.end()) {
-        live->sheetIndex = static_cast<double>(key - sheetKeys.begin());
-    } else {
-        sheetKeys.push_back(className);
-        sheetList.push_back(fetchSheet(root, live->sheetName));
-        live->sheetIndex = static_cast<double>(sheetList.size() - 1);
-    }
+    models::Effect* live = registerActor(liveList, idMap, std::move(effect));
+    if (live) live->sheetIndex = sheetIndexFor(sheetKeys, sheetList, className, root, live->sheetName);
     return id;
 }
 
@@ -48,7 +38,7 @@ void EffectManager::removeEffect(double id, bool keepSlot) {
     models::Effect* effect = getEffect(id);
     if (!effect) return;
     effect->onRemove();
-    buryActor(idMap, graveyard, static_cast<const models::Effect*>(effect));
+    buryActor(idMap, graveyard, effect);
     // onRemove may have removed other effects, so the entry is looked up again.
     const auto entry = std::find(liveList.begin(), liveList.end(), effect);
     if (entry == liveList.end()) return;

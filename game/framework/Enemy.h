@@ -7,12 +7,13 @@
 
 #include "Character.h"
 #include "EngineTypes.h"
+#include "EventLinks.h"
 #include "PropValue.h"
 #include "Rect.h"
 
 namespace dumoGame::models {
 
-class Enemy : public Character {
+class Enemy : public Character, public EventLinks {
 public:
     explicit Enemy(GameRoot* gameRoot);
     ~Enemy() override;
@@ -52,8 +53,6 @@ public:
     virtual double slopeSpeed(double walkSpeed);
     virtual void onGroupMessage(const std::string& message, double senderId);
 
-    void setTargets(const data::NumberRows& eventTargets, double a, double b);
-    void setTriggerCount(double count, const data::NumberRows& sources);
     // Fills the class-wide chase rectangles from the "Enemy" entry of the table.
     static void loadChaseRects(const engine::JsonValue& enemyEntry);
     // The kill record, dead or alive; onRemove calls it only for a dead enemy.
@@ -69,11 +68,6 @@ public:
     bool stunnable = false;  // stomps, ground pounds and stunning shots stun it
     bool unstunning = false;
     bool hopping = false;
-    data::NumberRows targets;  // entries [target number, kind]; kind 1 = level object
-    double targetFlagA = 0;
-    double targetFlagB = 0;
-    double triggerCount = 1;
-    data::NumberRows triggerSources;
     double knockOutVy = -24;
     double knockOutSpeed = 3;
     double juggleCount = 0;
@@ -98,6 +92,11 @@ public:
     bool stunTagSent = false;
     bool untouchable = false;   // bullets pass a living enemy that has it
     bool refusesLanding = false;  // an attack that hits it does not count as landed
+
+private:
+    // The first death of an enemy that stays dead strikes its row from the
+    // current room, so that the room no longer places it.
+    void strikeRow() const;
 };
 
 }  // namespace dumoGame::models

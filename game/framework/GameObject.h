@@ -5,19 +5,26 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AnimDef.h"
 #include "Character.h"
 #include "EngineTypes.h"
+#include "EventLinks.h"
 #include "PropValue.h"
+
+namespace dumoGame {
+class TileManager;
+}
 
 namespace dumoGame::models {
 
-class GameObject : public Character {
+class GameObject : public Character, public EventLinks {
 public:
     // Copies the four state cycles from the base cycles; the object starts active.
     explicit GameObject(GameRoot* gameRoot);
+    // Lets go of the characters that still ride the object.
     ~GameObject() override;
 
     // Animates while on screen.
@@ -30,8 +37,9 @@ public:
     // init, level arguments, the centre of the tile, the stamped tiles.
     virtual void spawn(double atCol, double atRow, double objectId, double objectRoom, double placementNumber,
                        const data::PropRow& params);
+    // The level arguments of the object's row (the values from the fifth on).
     virtual void setParams(const data::PropRow& params);
-    // Writes the object's row into the room's object rows.
+    // Writes the object's row into the room's object rows; the base keeps the row it was made from.
     virtual void saveState();
     virtual void startActivating();
     virtual void startDeactivating();
@@ -48,6 +56,7 @@ public:
     virtual void drawExtras(bool frontPass, bool beforeSprite);
     virtual void onResume();
     virtual void takeHit(double hitDamage);
+    // The character lands on the object's top; an inactive object takes no rider.
     virtual void onRiderLand(Character* character);
     virtual void onRiderLeave(Character* character);
     // Asked every step for the object a character rides; lets it go when not.
@@ -55,8 +64,6 @@ public:
 
     // A level-event signal from a source: adds delta to the total and acts by signalMode.
     void receiveSignal(double delta, bool withPan, bool instant);
-    void setTargets(const data::NumberRows& eventTargets, double a, double b);
-    void setTriggerCount(double count, const data::NumberRows& sources);
     // The camera pan to the object has arrived.
     void runPendingCommand();
     bool acceptsTrigger(const std::string& kind, const std::string& triggerName) const;
@@ -67,6 +74,15 @@ public:
     void unstampTiles();
     void requestActivate(bool withPan, bool instant);
     void requestDeactivate(bool withPan, bool instant);
+    // The row the object is re-created from: type, column, row and signal
+    // total, then `arguments`; stored in the current room at id - 1 (past the
+    // rows' end only with grow).
+    void writeRow(const data::PropRow& arguments, bool grow) const;
+    // Makes the character a rider: it leaves the object it rode before, is
+    // listed once with its x, and stands on this object.
+    void addRider(Character* character);
+    // Takes the character out of the rider lists, keeping the others' order.
+    void dropRider(const Character* character);
     // Fills baseCycles from the "GameObject" entry of the object table.
     static void loadBaseCycles(const engine::JsonValue& entry);
     // True when an entry is "all" or equals the name.
@@ -104,17 +120,12 @@ public:
     bool panBackPending = false;
     bool waitingForPan = false;
     std::string pendingCommand;  // "activate" or "deactivate", run when the pan arrives
-    data::NumberRows targets;    // entries [target number, kind]; 1 object, 2 enemy
-    double targetFlagA = 0;
-    double targetFlagB = 0;
-    data::NumberRows triggerSources;
     bool grabbable = false;
     bool grabbed = false;
     double grabX = 0;  // the grab point from the object's position
     double grabY = 0;
     bool allowsJumpOff = true;  // a player hanging from it may jump off
-    double signalTotal = 0;     // never below 0
-    double triggerCount = 1;
+    double signalTotal = 0;     // never below 0; compared with triggerCount
     bool signalsOnDeactivate = true;
     bool signalsOnActivate = false;
     double activateSignal = -1;
@@ -143,10 +154,19 @@ public:
     double spawnY = 0;
     bool isPlatform = false;
     bool isMovingPlatform = false;
-    std::vector<Character*> riders;  // not owned
+    std::vector<Character*> riders;  // not owned; each rides this object (ridingObject)
     std::vector<double> riderLandX;  // each rider's x when it landed
     double topSurfaceOffset = 0;     // depth of the top surface below y - anchorY
     double riderSpeed = 7;           // the player's base top speed while it rides the object
+
+private:
+    // The change to active (or inactive): the state, the stamped block, the
+    // camera, the signal to the targets and the saved row.
+    void settle(bool nowActive);
+    // A change of state that waits for the camera to pan to the object.
+    void waitForPan(const char* command);
+    // Adds or removes the stamped kind at every cell of the block that lies in the room.
+    void markStampedCells(void (TileManager::*mark)(double, double, std::string_view));
 };
 
 }  // namespace dumoGame::models

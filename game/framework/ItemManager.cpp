@@ -95,13 +95,7 @@ double ItemManager::createItem(double col, double row, const data::PropValue& ty
 }
 
 size_t ItemManager::sheetFor(const std::string& key, const std::string& sheetName) {
-    size_t sheet = 0;
-    while (sheet < sheetKeys.size() && sheetKeys[sheet] != key) ++sheet;
-    if (sheet == sheetKeys.size()) {
-        sheetKeys.push_back(key);
-        sheetList.push_back(fetchSheet(root, sheetName));
-    }
-    return sheet;
+    return size_t(sheetIndexFor(sheetKeys, sheetList, key, root, sheetName));
 }
 
 void ItemManager::spawnRoomItems(double room) {

@@ -1,15 +1,57 @@
 #include "ObjectManager.h"
 
+#include <SDL3/SDL_log.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "ActorRegistry.h"
+#include "Berries.h"
+#include "Blimps.h"
+#include "CagePulley.h"
+#include "Cages.h"
+#include "CheeseCannon.h"
+#include "Checkpoint.h"
+#include "CrackerBlocks.h"
 #include "CustomerChar.h"
+#include "DataManager.h"
 #include "EnemyManager.h"
+#include "FightTriggers.h"
 #include "GameRoot.h"
 #include "GameTable.h"
 #include "Json.h"
+#include "Ladder.h"
+#include "LevelView.h"
+#include "Numbers.h"
+#include "PropValueToNumber.h"
+#include "PushableBoulder.h"
+#include "Room.h"
+#include "SaucePools.h"
+#include "SpikeBed.h"
+#include "SwitchAndDoor.h"
+#include "TrainingSensor.h"
 
 namespace dumoGame::managers {
 
 namespace {
+
+using namespace models::objects;
+
+template <typename Object>
+constexpr auto construct = constructActor<models::GameObject, Object>;
+
+// The level-object classes by type number: entry i makes GameObject<i + 1>.
+constexpr std::unique_ptr<models::GameObject> (*kObjectClasses[])(GameRoot*) = {
+    construct<GameObject1>,  construct<GameObject2>,  construct<GameObject3>,  construct<GameObject4>,
+    construct<GameObject5>,  construct<GameObject6>,  construct<GameObject7>,  construct<GameObject8>,
+    construct<GameObject9>,  construct<GameObject10>, construct<GameObject11>, construct<GameObject12>,
+    construct<GameObject13>, construct<GameObject14>, construct<GameObject15>, construct<GameObject16>,
+    construct<GameObject17>, construct<GameObject18>, construct<GameObject19>, construct<GameObject20>,
+    construct<GameObject21>, construct<GameObject22>, construct<GameObject23>, construct<GameObject24>,
+    construct<GameObject25>, construct<GameObject26>, construct<GameObject27>, construct<GameObject28>,
+    construct<GameObject29>, construct<GameObject30>, construct<GameObject31>, construct<GameObject32>,
+    construct<GameObject33>,
+};
 
 void stopRiding(models::Character& character, const models::GameObject* object) {
     if (character.ridingObject != object) return;
@@ -32,6 +74,64 @@ bool ObjectManager::loadConfig(const std::string& path) {
     return true;
 }
 
+std::unique_ptr<models::GameObject> ObjectManager::makeObject(double type) {
+    // Type 1 makes GameObject1; 0.5, 34 and NaN name no class.
+    const auto index = engine::toIndex(type - 1, std::size(kObjectClasses));
+    if (!index || !(type >= 1)) return nullptr;
+    return kObjectClasses[*index](root);
+}
+
+double ObjectManager::createObject(double col, double row, double type, double room, double number,
+                                   const data::PropRow& params) {
+    const double id = ++idCounter;
+    std::unique_ptr<models::GameObject> object = makeObject(type);
+    if (!object) {
+        SDL_Log("OBJECT DOESN'T EXIST: GameObject%s", engine::numberToString(type).c_str());
+        return id;
+    }
+    object->spawn(col, row, id, room, number, params);
+    // All objects of one class share the sheet of the class's first object.
+    if (models::GameObject* live = registerActor(liveList, idMap, std::move(object)))
+        live->sheetIndex = sheetIndexFor(sheetKeys, sheetList, std::trunc(type), root, live->sheetName);
+    return id;
+}
+
+void ObjectManager::spawnRoomObjects(double room) {
+    const data::Room* current = root && root->dataManager ? root->dataManager->currentRoom : nullptr;
+    if (!current) return;
+    // The rows are walked from a copy: an object may write its row back while it spawns.
+    const std::vector<data::PropRow> rows = current->objectArray;
+    const double visibleCols = root->levelView ? root->levelView->visibleCols : 23;
+    const double offset = room * visibleCols;
+    // Every row uses up one id, so that an object's id is its row + 1.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const data::PropRow& objectRow = rows[i];
+        const double type = objectRow.empty() ? 0 : propValueToNumber(objectRow[0]);
+        if (type == 0) {
+            ++idCounter;
+            continue;
+        }
+        const double col = (objectRow.size() >= 2 ? propValueToNumber(objectRow[1]) : 0) + offset;
+        const double row = objectRow.size() >= 3 ? propValueToNumber(objectRow[2]) : 0;
+        // The fourth value, the saved signal total, is not read back.
+        const data::PropRow params(objectRow.size() > 4 ? objectRow.begin() + 4 : objectRow.end(), objectRow.end());
+        createObject(col, row, type, room, double(i + 1), params);
+    }
+}
+
+void ObjectManager::removeObject(double id, bool keepSlot) {
+    const auto entry = idMap.find(id);
+    if (entry == idMap.end()) return;
+    models::GameObject* object = entry->second.get();
+    const auto live = std::find(liveList.begin(), liveList.end(), object);
+    if (live == liveList.end()) return;
+    *live = nullptr;
+    if (!keepSlot) liveList.erase(live);
+    object->onRemove();
+    detachRiders(object);
+    buryActor(idMap, graveyard, object);
+}
+
 void ObjectManager::removeObjectsInRoom(double room, bool all, bool) {
     buryRoom(liveList, idMap, graveyard, room, all, [this](models::GameObject* object) {
         object->onRemove();
@@ -43,12 +143,19 @@ void ObjectManager::removeObjectsInRoom(double room, bool all, bool) {
     }
     sheetKeys.clear();
     sheetList.clear();
+    // The objects of other rooms stay drawable: their sheets are listed again.
+    for (models::GameObject* object : liveList)
+        if (object) object->sheetIndex = sheetIndexFor(sheetKeys, sheetList, object->type, root, object->sheetName);
 }
 
 models::GameObject* ObjectManager::findObject(double number, double room) const {
     for (models::GameObject* object : liveList)
         if (object && object->number == number && object->room == room) return object;
     return nullptr;
+}
+
+void ObjectManager::signalObject(double room, double number, bool withPan, double delta, bool instant) {
+    if (models::GameObject* object = findObject(number, room)) object->receiveSignal(delta, withPan, instant);
 }
 
 void ObjectManager::setObjectTargets(double room, double number, const data::NumberRows& targets, double a,
@@ -63,13 +170,46 @@ void ObjectManager::setObjectTriggerCount(double room, double number, double cou
 
 void ObjectManager::removeAllObjects() { removeObjectsInRoom(1, true, true); }
 
-void ObjectManager::detachRiders(const models::GameObject* object) {
-    if (root->player) stopRiding(*root->player, object);
+void ObjectManager::detachRiders(models::GameObject* object) {
+    if (models::characters::CustomerChar* player = root->player.get()) {
+        stopRiding(*player, object);
+        // A player hanging from the object drops: it would keep a pointer to it.
+        if (player->grabbedObject == object) {
+            player->hanging = false;
+            player->grabbedObject = nullptr;
+        }
+    }
     if (root->enemyManager)
         for (models::Enemy* enemy : root->enemyManager->liveList)
             if (enemy) stopRiding(*enemy, object);
     for (models::GameObject* other : liveList)
         if (other) stopRiding(*other, object);
+    // Nothing rides the object any more; its lists would only keep pointers to
+    // characters that may be deleted before it is.
+    object->riders.clear();
+    object->riderLandX.clear();
+}
+
+void ObjectManager::collidePlatforms(models::Character& character, bool onlyMoving) {
+    bool wasRiding = false;
+    if (character.riding) {
+        character.checkStandingObject(0);
+        wasRiding = true;
+    }
+    // The length is read again at each step: a landing may run a class's own code.
+    for (size_t i = 0; i < liveList.size(); ++i) {
+        models::GameObject* object = liveList[i];
+        if (!object || object == &character || !object->isPlatform) continue;
+        if (onlyMoving && !object->isMovingPlatform) continue;
+        object->checkLanding(&character, wasRiding);
+    }
+}
+
+void ObjectManager::saveFlaggedObjects() {
+    for (size_t i = liveList.size(); i-- > 0;) {
+        if (i >= liveList.size()) continue;
+        if (models::GameObject* object = liveList[i]; object && object->saveAtCheckpoint) object->saveState();
+    }
 }
 
 void ObjectManager::updateObjects() { updateLiveActors(liveList, graveyard); }

@@ -23,6 +23,7 @@ public:
 
     // Reads the base cycles of the "GameObject" entry.
     bool loadConfig(const std::string& path);
+    // A new object of class GameObject<type> (the type truncated), null for a type outside 1 to 33.
     std::unique_ptr<models::GameObject> makeObject(double type);
     // The new id, also when the type names no class.
     double createObject(double col, double row, double type, double room, double number,
@@ -41,8 +42,9 @@ public:
     void setObjectTriggerCount(double room, double number, double count, const data::NumberRows& sources);
     // Lets the platforms land the character on their tops.
     void collidePlatforms(models::Character& character, bool onlyMoving);
-    // Stops the player, every enemy and every object from riding the object.
-    void detachRiders(const models::GameObject* object);
+    // Stops the player, every enemy and every object from riding the object,
+    // and empties its rider lists; a player hanging from it drops.
+    void detachRiders(models::GameObject* object);
     // saveState on every object flagged to save at a checkpoint.
     void saveFlaggedObjects();
     void resumeAll();

@@ -81,8 +81,12 @@ public:
     void selectAttack();
     void updateWeapon();
     void hitEnemies();
+    // Hits the objects in the attack area that take punches, and finds a boulder being pushed.
     void attackObjects();
+    // Hits the objects under the feet that take ground pounds.
     void poundObjects();
+    // The attack area in room coordinates: attackRect at the torso.
+    Rect attackArea() const;
     void shoot(const std::string& bulletClass);
     void recoil(double direction, double recoilSpeed);
     void addHitCombo(double hits);

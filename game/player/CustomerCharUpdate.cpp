@@ -18,6 +18,7 @@
 #include "GameObject.h"
 #include "GameRoot.h"
 #include "ItemManager.h"
+#include "ObjectManager.h"
 #include "PlayState.h"
 #include "SoundManager.h"
 #include "TileManager.h"
@@ -171,6 +172,7 @@ void updatePound(CustomerChar& player) {
         stopChannel(player.poundSound);
         return;
     }
+    player.poundObjects();
     player.checkFall();
     if (!isRunning(player.poundSound) && player.root && player.root->soundManager) {
         player.poundSound = player.root->soundManager->playSound("groundpound_dive.wav", true, -1, 0);
@@ -375,8 +377,11 @@ void CustomerChar::update() {
         updateWallSlide(*this, input);
 
         updateWeapon();
+        hitEnemies();
+        attackObjects();
         if (root && root->itemManager) root->itemManager->touchItems(getWorldRect());
         grab();
+        if (root && root->objectManager) root->objectManager->collidePlatforms(*this, false);
         updateDoor(*this);
         countProtectedTime(*this);
         if (recoiling) {

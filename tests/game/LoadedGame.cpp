@@ -5,6 +5,7 @@
 #include "MinimalGame.h"
 #include "LogCapture.h"
 #include "MovieClip.h"
+#include "Numbers.h"
 #include "PointerState.h"
 
 namespace testsupport {
@@ -37,5 +38,14 @@ LoadedGame::~LoadedGame() {
 }
 
 bool LoadedGame::tick() { return root->updateScreens(engine::PointerState{}); }
+
+std::string rowText(const dumoGame::data::PropRow& row) {
+    std::string text;
+    for (const dumoGame::data::PropValue& value : row) {
+        if (!text.empty()) text += ",";
+        text += value.type == 1 ? engine::numberToString(value.number) : "'" + value.text + "'";
+    }
+    return text;
+}
 
 }  // namespace testsupport

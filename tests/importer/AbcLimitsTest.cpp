@@ -174,3 +174,71 @@ TEST(AbcLimits, EvaluatingStaticsStaysBounded) {
         EXPECT_LE(scope.peak(), size_t(40) << 20) << c.name;
     }
 }
+
+// The bytecode of the hostile files: each block is read, its frame scripts
+// taken and every class's statics evaluated within a bounded heap, however
+// its code loops, copies or registers.
+TEST(AbcLimits, HostileBlocksStayBounded) {
+    const std::filesystem::path folder = testsupport::fixturesDir().parent_path() / "hostile";
+    struct Case {
+        const char* file;
+        size_t maxHeap;
+    } cases[] = {
+        {"abc_framescripts_blowup.abc", size_t(4) << 20},
+        {"abc_framescripts_blowup.swf", size_t(4) << 20},
+        {"abc_statics_copyloop.abc", size_t(4) << 20},
+        {"abc_statics_copyloop.swf", size_t(4) << 20},
+        {"abc_statics_fuzz_57s.abc", size_t(16) << 20},
+        // Four bytes per string of the pool, for 8 million one-byte strings.
+        {"abc_8m_strings.swf", size_t(40) << 20},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = folder / c.file;
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no fixture " << path;
+        std::vector<std::vector<uint8_t>> blocks;
+        if (path.extension() == ".abc") {
+            blocks.push_back(testsupport::readFile(path));
+        } else {
+            swfimport::Swf swf;
+            ASSERT_TRUE(testsupport::loadSwf(path, swf)) << c.file;
+            for (const swfimport::Tag& tag : swfimport::indexSwf(swf).abcTags) {
+                const std::span<const uint8_t> block = swfimport::abcBlock(tag);
+                blocks.emplace_back(block.begin(), block.end());
+            }
+        }
+        ASSERT_FALSE(blocks.empty()) << c.file;
+        for (const std::vector<uint8_t>& block : blocks) {
+            const PeakScope scope;
+            swfimport::Abc abc;
+            ASSERT_TRUE(abc.parse(block.data(), block.size())) << c.file;
+            size_t skipped = 0;
+            size_t actions = 0;
+            for (const auto& [name, ops] : abc.frameScripts(skipped)) actions += ops.size();
+            EXPECT_LE(actions, size_t(65536)) << c.file;
+            for (const swfimport::Abc::Instance& instance : abc.instances)
+                abc.classStatics(std::string(abc.multinameNamespace(instance.name)),
+                                 std::string(abc.multinameName(instance.name)));
+            EXPECT_LE(scope.peak(), c.maxHeap) << c.file;
+        }
+    }
+}
+
+// A pool that would take more memory than any real block needs is refused
+// before anything is sized from it: 64 million empty strings are 64 MB of
+// block but would be four times that as offsets.
+TEST(AbcLimits, AnOversizedPoolIsRefusedUpFront) {
+    const uint32_t count = 64u << 20;
+    std::vector<uint8_t> block = {0x10, 0x00, 0x2E, 0x00, 0, 0, 0};  // version, no ints, uints or doubles
+    for (uint32_t v = count + 1; ; v >>= 7) {  // the string count, then the empty strings
+        if (v < 0x80) {
+            block.push_back(uint8_t(v));
+            break;
+        }
+        block.push_back(uint8_t(0x80 | (v & 0x7F)));
+    }
+    block.resize(block.size() + count, 0);
+    const PeakScope scope;
+    swfimport::Abc abc;
+    EXPECT_FALSE(abc.parse(block.data(), block.size()));
+    EXPECT_LE(scope.peak(), size_t(1) << 20);
+}

@@ -128,7 +128,10 @@ TEST(AbcParse, PoolsHoldTheirEntriesAfterThePlaceholder) {
     EXPECT_EQ(abc.ints, (std::vector<int32_t>{0, -5, 70000}));
     EXPECT_EQ(abc.uints, (std::vector<uint32_t>{0}));
     EXPECT_EQ(abc.doubles, (std::vector<double>{0.0, 0.25}));
-    EXPECT_EQ(abc.strings, (std::vector<std::string>{"", "abc", ""}));
+    ASSERT_EQ(abc.strings.size(), 3u);
+    EXPECT_EQ(abc.strings[0], "");
+    EXPECT_EQ(abc.strings[1], "abc");
+    EXPECT_EQ(abc.strings[2], "");
     ASSERT_EQ(abc.namespaces.size(), 2u);
     EXPECT_EQ(abc.namespaces[1].kind, 0x16);
     EXPECT_EQ(abc.namespaces[1].name, 1u);
@@ -262,7 +265,7 @@ TEST(AbcLookups, ConstantsNamesAndStaticDefaults) {
         {1, 0x04, AbcValue::Number, 4000000000.0, ""},
         {1, 0x06, AbcValue::Number, 0.5, ""},
         {0, 0x01, AbcValue::String, 0, ""},
-        {uint32_t(a.strings.size() - 1), 0x01, AbcValue::String, 0, a.strings.back()},
+        {uint32_t(a.strings.size() - 1), 0x01, AbcValue::String, 0, std::string(a.strings.back())},
         {0, 0x03, AbcValue::Number, 0, ""},
         {5, 0x0B, AbcValue::Null, 0, ""},  // true: no booleans
         {99, 0x03, AbcValue::Null, 0, ""},

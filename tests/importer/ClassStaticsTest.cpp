@@ -12,39 +12,19 @@
 #include "Fixtures.h"
 #include "IndexedSwf.h"
 #include "JsonTool.h"
+#include "StaticsProbe.h"
 #include "SwfBuilder.h"
 #include "SwfTags.h"
 
 using namespace swfimport;
 using testsupport::AbcBuilder;
 using testsupport::AbcCode;
+using testsupport::CodeWriter;
 using testsupport::parsed;
+using testsupport::fieldJson;
+using testsupport::storedValue;
 
 namespace {
-
-std::string json(const AbcValue& v) {
-    std::string out;
-    writeJsonValue(out, v);
-    return out;
-}
-
-// The JSON of a class's field, or "absent" when the evaluator left it out.
-std::string fieldJson(const Abc::Statics& statics, const std::string& name) {
-    const auto found = statics.find(name);
-    return found == statics.end() || found->second.kind == AbcValue::Null ? "absent" : json(found->second);
-}
-
-using CodeWriter = std::function<void(AbcBuilder&, AbcCode&)>;
-
-// The value that a static initialiser stores in the static V of class Probe:
-// the code runs between findproperty V and initproperty V.
-std::string storedValue(const CodeWriter& expression) {
-    AbcBuilder abc;
-    AbcCode code = abc.code().findproperty("V");
-    expression(abc, code);
-    abc.addClass("Probe").staticSlot("V").staticInit(code.initproperty("V").returnvoid());
-    return fieldJson(parsed(abc.build()).classStatics("", "Probe"), "V");
-}
 
 AbcValue numberValue(double n) {
     AbcValue v;
@@ -98,7 +78,7 @@ TEST(GameTableJson, ValuesInCompactJson) {
         {nested, "[1,null,\"a\"]"},
         {object, "{\"z\":1,\"a\\\"b\\\\\":null,\"z\":[1,null,\"a\"]}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(json(c.value), c.text);
+    for (const Case& c : cases) EXPECT_EQ(testsupport::valueJson(c.value), c.text);
 }
 
 // A class with declared constants, arrays, objects, constructed values and a
@@ -172,17 +152,21 @@ TEST(ClassStatics, WhatEachInstructionStores) {
         {"pushtrue", [](AbcBuilder&, AbcCode& c) { c.pushtrue(); }, "1"},
         {"pushfalse", [](AbcBuilder&, AbcCode& c) { c.pushfalse(); }, "0"},
         {"pushnull", [](AbcBuilder&, AbcCode& c) { c.pushnull(); }, "absent"},
-        {"pushnan", [](AbcBuilder&, AbcCode& c) { c.pushnan(); }, "absent"},
+        {"pushnan", [](AbcBuilder&, AbcCode& c) { c.pushnan(); }, "null"},
         {"getlocal_0", [](AbcBuilder&, AbcCode& c) { c.getlocal0(); }, "absent"},
-        {"pushundefined is stepped over", [](AbcBuilder&, AbcCode& c) { c.pushbyte(4).pushundefined(); }, "4"},
-        {"an unknown call leaves its arguments",
-         [](AbcBuilder&, AbcCode& c) { c.findpropstrict("int").pushstring("7").callproperty("int", 1); }, "\"7\""},
+        {"pushundefined", [](AbcBuilder&, AbcCode& c) { c.pushbyte(4).pushundefined(); }, "absent"},
+        {"int() of a string",
+         [](AbcBuilder&, AbcCode& c) { c.findpropstrict("int").pushstring("7").callproperty("int", 1); }, "7"},
+        {"a call of an unknown function",
+         [](AbcBuilder&, AbcCode& c) { c.findpropstrict("mystery").pushstring("7").callproperty("mystery", 1); },
+         "absent"},
         {"a pushstring index outside the pool", [](AbcBuilder&, AbcCode& c) { c.op(0x2C).u30(999); }, "absent"},
         {"pop", [](AbcBuilder&, AbcCode& c) { c.pushbyte(1).pushbyte(2).pop(); }, "1"},
+        // Popping the receiver away leaves the store nothing to store into.
         {"pop of an empty stack",
-         [](AbcBuilder&, AbcCode& c) { c.pop().pop().pop().pushbyte(3).newarray(1); }, "[3]"},
+         [](AbcBuilder&, AbcCode& c) { c.pop().pop().pop().pushbyte(3).newarray(1); }, "absent"},
         {"dup", [](AbcBuilder&, AbcCode& c) { c.pushbyte(7).dup().newarray(2); }, "[7,7]"},
-        {"dup of an empty stack", [](AbcBuilder&, AbcCode& c) { c.pop().dup().newarray(1); }, "[]"},
+        {"dup of an empty stack", [](AbcBuilder&, AbcCode& c) { c.pop().dup().newarray(1); }, "absent"},
         {"registers", [](AbcBuilder&, AbcCode& c) { c.pushbyte(9).setlocal(255).getlocal(255); }, "9"},
         {"short register forms",
          [](AbcBuilder&, AbcCode& c) {
@@ -194,7 +178,7 @@ TEST(ClassStatics, WhatEachInstructionStores) {
         {"an unset register", [](AbcBuilder&, AbcCode& c) { c.op(0xD2); }, "absent"},
         {"registers past 255",
          [](AbcBuilder&, AbcCode& c) { c.pushbyte(1).pushbyte(2).setlocal(256).getlocal(256).newarray(2); },
-         "[1,null]"},
+         "absent"},
         {"another class's declared constant",
          [](AbcBuilder& abc, AbcCode& c) {
              abc.addClass("Other", "elsewhere").staticConst("NAME", abc.stringValue("other"));
@@ -207,20 +191,27 @@ TEST(ClassStatics, WhatEachInstructionStores) {
              c.getlex("Other").getproperty("NAME");
          },
          "absent"},
-        {"a property of something else", [](AbcBuilder&, AbcCode& c) { c.pushstring("Other").getproperty("length"); },
+        {"the length of a string", [](AbcBuilder&, AbcCode& c) { c.pushstring("Other").getproperty("length"); },
+         "5"},
+        {"a property of something unknown",
+         [](AbcBuilder&, AbcCode& c) { c.findpropstrict("mystery").callproperty("mystery", 0).getproperty("length"); },
          "absent"},
         {"a runtime name is popped before the receiver",
          [](AbcBuilder& abc, AbcCode& c) {
+             abc.addClass("Other").staticConst("N", abc.stringValue("n"));
              c.pushbyte(7).getlex("Other").pushstring("N");
              c.op(0x66).u30(abc.multiname(0x1B, {abc.nsSet({abc.ns("")})})).newarray(2);
          },
-         "[7,null]"},
+         "[7,\"n\"]"},
         {"a class reference itself", [](AbcBuilder&, AbcCode& c) { c.getlex("Other"); }, "absent"},
         {"object literal in source order",
          [](AbcBuilder&, AbcCode& c) { c.pushstring("b").pushbyte(1).pushstring("a").pushbyte(2).newobject(2); },
          "{\"b\":1,\"a\":2}"},
         {"an object name that is no string",
-         [](AbcBuilder&, AbcCode& c) { c.pushbyte(3).pushbyte(1).newobject(1); }, "{\"\":1}"},
+         [](AbcBuilder&, AbcCode& c) { c.pushbyte(3).pushbyte(1).newobject(1); }, "{\"3\":1}"},
+        {"a name given twice holds the later value",
+         [](AbcBuilder&, AbcCode& c) { c.pushstring("a").pushbyte(1).pushstring("a").pushbyte(2).newobject(2); },
+         "{\"a\":2}"},
         {"Rectangle without arguments",
          [](AbcBuilder&, AbcCode& c) { c.findpropstrict("Rectangle").constructprop("Rectangle", 0); }, "[]"},
         {"another class with any arguments",
@@ -272,8 +263,10 @@ TEST(ClassStatics, ConditionalBranches) {
         {"-0.5", [](AbcBuilder&, AbcCode& c) { c.pushdouble(-0.5); }, true, false},
         {"0", [](AbcBuilder&, AbcCode& c) { c.pushbyte(0); }, false, true},
         {"NaN", [](AbcBuilder&, AbcCode& c) { c.pushdouble(NAN); }, false, true},
-        {"a string", [](AbcBuilder&, AbcCode& c) { c.pushstring("yes"); }, false, false},
-        {"null", [](AbcBuilder&, AbcCode& c) { c.pushnull(); }, false, false},
+        {"a string", [](AbcBuilder&, AbcCode& c) { c.pushstring("yes"); }, true, false},
+        {"the empty string", [](AbcBuilder&, AbcCode& c) { c.pushstring(""); }, false, true},
+        {"null", [](AbcBuilder&, AbcCode& c) { c.pushnull(); }, false, true},
+        {"an array", [](AbcBuilder&, AbcCode& c) { c.newarray(0); }, true, false},
     };
     for (const Unary& u : unary) {
         for (uint8_t opcode : {uint8_t(0x11), uint8_t(0x12)}) {
@@ -285,12 +278,22 @@ TEST(ClassStatics, ConditionalBranches) {
                 << u.name << (opcode == 0x11 ? " iftrue" : " iffalse");
         }
     }
-    // Between two strings nothing is taken.
+    // Equal strings are equal.
     EXPECT_EQ(storedValue([](AbcBuilder&, AbcCode& c) {
                   c.pushstring("a").pushstring("a").branch(0x13, "taken").pushbyte(1).jump("end").label("taken")
                       .pushbyte(2).label("end");
               }),
-              "1");
+              "2");
+    // A branch on a value that cannot be known: either way may store.
+    for (uint8_t opcode : {uint8_t(0x11), uint8_t(0x12), uint8_t(0x13), uint8_t(0x15)}) {
+        EXPECT_EQ(storedValue([&](AbcBuilder&, AbcCode& c) {
+                      c.findpropstrict("mystery").callproperty("mystery", 0);
+                      if (opcode != 0x11 && opcode != 0x12) c.pushbyte(1);
+                      c.branch(opcode, "taken").pushbyte(1).jump("end").label("taken").pushbyte(2).label("end");
+                  }),
+                  "absent")
+            << std::hex << int(opcode);
+    }
 }
 
 // The values gathered before the end stay; what comes after is never run.
@@ -300,12 +303,12 @@ TEST(ClassStatics, WhereARunEnds) {
         AbcCode code = abc.code().findproperty("A").pushbyte(1).initproperty("A");
         tail(code);
         abc.addClass("Probe").staticSlot("A").staticSlot("B").staticInit(code);
-        const Abc::Statics statics = parsed(abc.build()).classStatics("", "Probe");
+        const Abc::Statics statics = testsupport::parsed(abc.build()).classStatics("", "Probe");
         return fieldJson(statics, "A") + " " + fieldJson(statics, "B");
     };
     const auto storeB = [](AbcCode& c) -> AbcCode& { return c.findproperty("B").pushbyte(2).initproperty("B"); };
-    // Return instructions do not end the run.
-    EXPECT_EQ(run([&](AbcCode& c) { storeB(c.returnvoid()).returnvoid(); }), "1 2");
+    // Return instructions end the run: what follows them is reached only by branches.
+    EXPECT_EQ(run([&](AbcCode& c) { storeB(c.returnvoid()).returnvoid(); }), "1 absent");
     EXPECT_EQ(run([&](AbcCode& c) { storeB(c.jump("over").pushbyte(9).label("over")); }), "1 2");
     EXPECT_EQ(run([&](AbcCode& c) { c.label("top").jump("top"); storeB(c); }), "1 absent");
     EXPECT_EQ(run([&](AbcCode& c) { c.op(0x10).s24(1000); storeB(c); }), "1 absent");    // out of the code
@@ -321,24 +324,23 @@ TEST(ClassStatics, TheInstructionCap) {
         AbcCode code = abc.code().findproperty("V").pushbyte(1);
         for (int i = 0; i < nops; ++i) code.nop();
         abc.addClass("Probe").staticSlot("V").staticInit(code.initproperty("V"));
-        EXPECT_EQ(fieldJson(parsed(abc.build()).classStatics("", "Probe"), "V"), nops == 999996 ? "1" : "absent")
+        EXPECT_EQ(fieldJson(testsupport::parsed(abc.build()).classStatics("", "Probe"), "V"), nops == 999996 ? "1" : "absent")
             << nops;
     }
 }
 
-// Counts in the code never make more values than the stack holds.
-TEST(ClassStatics, CountsAreCappedByTheStack) {
+// Counts in the code that the stack cannot hold make no value.
+TEST(ClassStatics, CountsBeyondTheStackMakeNothing) {
     struct Case {
         const char* name;
         CodeWriter expression;
         const char* stored;
     } cases[] = {
-        {"newarray", [](AbcBuilder&, AbcCode& c) { c.pushbyte(1).pushbyte(2).newarray(0x3FFFFFFF); }, "[null,1,2]"},
+        {"newarray", [](AbcBuilder&, AbcCode& c) { c.pushbyte(1).pushbyte(2).newarray(0x3FFFFFFF); }, "absent"},
         {"newobject",
-         [](AbcBuilder&, AbcCode& c) { c.pushstring("a").pushbyte(1).newobject(0x3FFFFFFF); }, "{\"\":null,\"a\":1}"},
+         [](AbcBuilder&, AbcCode& c) { c.pushstring("a").pushbyte(1).newobject(0x3FFFFFFF); }, "absent"},
         {"constructprop",
-         [](AbcBuilder&, AbcCode& c) { c.pushbyte(1).pushbyte(2).constructprop("Point", 0x3FFFFFFF); },
-         "{\"new\":\"Point\",\"args\":[null,1,2]}"},
+         [](AbcBuilder&, AbcCode& c) { c.pushbyte(1).pushbyte(2).constructprop("Point", 0x3FFFFFFF); }, "absent"},
         // Missing arguments would be nulls, so this is no Rectangle of numbers.
         {"Rectangle", [](AbcBuilder&, AbcCode& c) { c.pushbyte(1).pushbyte(2).constructprop("Rectangle", 9); },
          "absent"},
@@ -355,12 +357,12 @@ TEST(ClassStatics, NestingIsBounded) {
         });
         EXPECT_EQ(stored, depth == 48 ? std::string(48, '[') + "1" + std::string(48, ']') : "absent") << depth;
     }
-    // A value that was dropped nests again from nothing.
+    // Whatever holds a value nested too deep cannot be written either.
     EXPECT_EQ(storedValue([](AbcBuilder&, AbcCode& c) {
                   c.pushbyte(1);
                   for (int i = 0; i < 50; ++i) c.newarray(1);
               }),
-              "[null]");
+              "absent");
 }
 
 // A value that doubles with every turn of a loop ends the run when it grows
@@ -373,13 +375,14 @@ TEST(ClassStatics, HeldValuesAreBounded) {
         .staticInit(abc.code()
                         .findproperty("A").pushstring("kept").initproperty("A")
                         .pushbyte(1).label("top").dup().newarray(2).dup().setlocal(1).jump("top"));
-    const Abc::Statics statics = parsed(abc.build()).classStatics("", "Probe");
+    const Abc::Statics statics = testsupport::parsed(abc.build()).classStatics("", "Probe");
     EXPECT_EQ(fieldJson(statics, "A"), "\"kept\"");
     EXPECT_EQ(statics.size(), 1u);
 }
 
 // Declared defaults, then the static initialiser, then the instance fields'
-// defaults, then the constructor; a null store changes nothing.
+// defaults, then the constructor; a null store stores null, which the table
+// leaves out.
 TEST(ClassStatics, TheOrderOfDefaultsAndStores) {
     AbcBuilder abc;
     abc.addClass("Probe", "game")
@@ -394,10 +397,10 @@ TEST(ClassStatics, TheOrderOfDefaultsAndStores) {
         .slot("C", abc.intValue(3))
         .slot("F", abc.stringValue("f"))
         .constructor(abc.code().getlocal0().pushbyte(4).initproperty("F").getlocal0().pushnull().setproperty("C"));
-    const Abc::Statics statics = parsed(abc.build()).classStatics("game", "Probe");
+    const Abc::Statics statics = testsupport::parsed(abc.build()).classStatics("game", "Probe");
     std::string fields;
-    for (const auto& [name, value] : statics) fields += name + "=" + json(value) + " ";
-    EXPECT_EQ(fields, "A=1 B=2 C=3 D=null F=4 ");
+    for (const auto& [name, value] : statics) fields += name + "=" + testsupport::valueJson(value) + " ";
+    EXPECT_EQ(fields, "A=null B=2 C=null D=null F=4 ");
 }
 
 // The first class of the pool with both the name and the package.
@@ -407,7 +410,7 @@ TEST(ClassStatics, FindsTheClassByNameAndPackage) {
     abc.addClass("Config", "b").staticConst("WHICH", abc.stringValue("b1"));
     abc.addClass("Config", "b").staticConst("WHICH", abc.stringValue("b2"));
     abc.addClass("Config").staticConst("WHICH", abc.stringValue("top"));
-    const Abc a = parsed(abc.build());
+    const Abc a = testsupport::parsed(abc.build());
     EXPECT_EQ(fieldJson(a.classStatics("b", "Config"), "WHICH"), "\"b1\"");
     EXPECT_EQ(fieldJson(a.classStatics("", "Config"), "WHICH"), "\"top\"");
     EXPECT_TRUE(a.classStatics("a.b", "Config").empty());

@@ -45,8 +45,8 @@ void readAll(std::vector<uint8_t> file, const std::string& gameFolder) {
         if (!abc.parse(block.data(), block.size())) continue;
         for (const Abc::Instance& instance : abc.instances) {
             std::string json;
-            for (const auto& [name, value] : abc.classStatics(abc.multinameNamespace(instance.name),
-                                                              abc.multinameName(instance.name)))
+            for (const auto& [name, value] : abc.classStatics(std::string(abc.multinameNamespace(instance.name)),
+                                                              std::string(abc.multinameName(instance.name))))
                 writeJsonValue(json, value);
         }
     }

@@ -159,7 +159,8 @@ TEST(FrameScripts, TimelineCallsOfAFrameMethod) {
 }
 
 // The 200,000th instruction of a method is not run: a frame method that
-// loops forever stops after 199,999.
+// loops forever stops after 199,999. Of its 66,665 calls the first 1,024
+// are kept and the rest counted as skipped.
 TEST(FrameScripts, ALoopEndsAtTheInstructionCap) {
     AbcBuilder abc;
     // Three instructions before the loop (getlocal_0, pushscope, nop) put
@@ -168,7 +169,8 @@ TEST(FrameScripts, ALoopEndsAtTheInstructionCap) {
         {{0, abc.code().nop().label("top").findpropstrict("stop").callpropvoid("stop", 0).jump("top")}});
     size_t skipped = 0;
     const auto scripts = parse(abc.build()).frameScripts(skipped);
-    EXPECT_EQ(scripts.at("Loop").size(), 66665u);
+    EXPECT_EQ(scripts.at("Loop").size(), 1024u);
+    EXPECT_EQ(skipped, 66665u - 1024u);
 }
 
 TEST(FrameScripts, RegistrationOfFrameMethods) {
@@ -218,6 +220,50 @@ TEST(FrameScripts, RegistrationOfFrameMethods) {
     EXPECT_EQ(frames("Numbers"), (Frames{{70000 & 0xFFFF, "play"}, {0xFFFF, "play"}}));
     EXPECT_FALSE(scripts.count("Elsewhere"));
     EXPECT_FALSE(scripts.count("Plain"));
+}
+
+// A frame registered again runs the method given last, and a constructor
+// that registers in a loop registers each frame once.
+TEST(FrameScripts, AFrameRegisteredAgain) {
+    AbcBuilder abc;
+    const auto stop = [&] { return abc.code().findpropstrict("stop").callpropvoid("stop", 0).returnvoid(); };
+    const auto play = [&] { return abc.code().getlocal0().callpropvoid("play", 0).returnvoid(); };
+    abc.addClass("Again").method("frame1", stop()).method("frame2", play()).constructor(
+        abc.code().getlocal0().pushbyte(3).getlocal0().getproperty("frame1").pushbyte(0).getlocal0()
+            .getproperty("frame1").pushbyte(3).getlocal0().getproperty("frame2").callpropvoid("addFrameScript", 6)
+            .returnvoid());
+    abc.addClass("Looping").method("frame1", stop()).constructor(
+        abc.code().label("top").getlocal0().pushbyte(1).getlocal0().getproperty("frame1")
+            .callpropvoid("addFrameScript", 2).jump("top"));
+    size_t skipped = 0;
+    const Abc::FrameScripts scripts = parse(abc.build()).frameScripts(skipped);
+    std::vector<std::pair<int, std::string>> again, looping;
+    for (const Abc::FrameOp& op : scripts.at("Again")) again.emplace_back(op.frame, op.op);
+    for (const Abc::FrameOp& op : scripts.at("Looping")) looping.emplace_back(op.frame, op.op);
+    using Frames = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(again, (Frames{{3, "play"}, {0, "stop"}}));
+    EXPECT_EQ(looping, (Frames{{1, "stop"}}));
+    EXPECT_EQ(skipped, 0u);
+}
+
+// However many frames run a method that loops over timeline calls, a
+// block gives at most 65,536 actions; the rest are counted as skipped.
+TEST(FrameScripts, TheActionsOfABlockAreBounded) {
+    AbcBuilder abc;
+    AbcCode registration = abc.code();
+    const int frames = 70;
+    registration.getlocal0();
+    for (int frame = 0; frame < frames; ++frame) registration.pushbyte(int8_t(frame)).getlocal0().getproperty("frame1");
+    abc.addClass("Many")
+        .method("frame1", abc.code().label("top").findpropstrict("stop").callpropvoid("stop", 0).jump("top"))
+        .constructor(registration.callpropvoid("addFrameScript", 2 * frames).returnvoid());
+    size_t skipped = 0;
+    const Abc::FrameScripts scripts = parse(abc.build()).frameScripts(skipped);
+    // The loop makes 66,666 calls in 199,999 instructions; each frame keeps 1,024 of them.
+    const size_t calls = 66666;
+    EXPECT_EQ(scripts.at("Many").size(), 65536u);
+    EXPECT_EQ(skipped, frames * calls - 65536u);
+    EXPECT_EQ(scripts.at("Many").back().frame, 65536 / 1024 - 1);
 }
 
 TEST(FrameScripts, ClassesInByteOrderWithTheirPackages) {
@@ -290,7 +336,7 @@ TEST(FrameScriptsFile, BlocksInFileOrder) {
     size_t skipped = 0;
     EXPECT_EQ(frameScriptsText(tags, skipped), "Zeta 2 play - 0\nAlpha 0 stop - 0\n");
     EXPECT_EQ(skipped, 1u);
-    EXPECT_EQ(frameScriptsText({}, skipped), "");
+    EXPECT_EQ(frameScriptsText(std::vector<Tag>{}, skipped), "");
 }
 
 // Flash registers the document class's frame scripts in its constructor.

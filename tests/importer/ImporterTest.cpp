@@ -57,6 +57,17 @@ protected:
     std::vector<Progress> reports;
 };
 
+// The shape pictures "<id>.png" in a folder, beside which the masks' outline
+// pictures and the list of picture origins may lie.
+size_t shapePicturesIn(const fs::path& folder) {
+    if (!fs::is_directory(folder)) return 0;
+    return size_t(std::count_if(fs::directory_iterator(folder), fs::directory_iterator(), [](const auto& entry) {
+        const std::string stem = entry.path().stem().string();
+        return entry.path().extension() == ".png" && !stem.empty() &&
+               stem.find_first_not_of("0123456789") == std::string::npos;
+    }));
+}
+
 // A movie of `count` small shapes, with a sprite exported under the first
 // name of dk2's sheet list.
 std::vector<uint8_t> shapesMovie(uint16_t count) {
@@ -202,7 +213,14 @@ TEST_F(ImporterRun, WritesTheFrameScriptsOfEveryBlock) {
 TEST_F(ImporterRun, WritesTheLevelsAndTheGameTables) {
     using namespace testsupport;
     AbcBuilder data;
-    data.addClass("DataManager", "dumoGame.data").staticConst("TILE_SIZE", data.intValue(32));
+    // One field computed from another, one that cannot be known.
+    data.addClass("DataManager", "dumoGame.data")
+        .staticConst("TILE_SIZE", data.intValue(32))
+        .staticSlot("HALF")
+        .staticSlot("SEED")
+        .staticInit(data.code()
+                        .findproperty("HALF").getlex("TILE_SIZE").pushbyte(2).op(0xA3).initproperty("HALF")
+                        .findproperty("SEED").getlex("Math").callproperty("random", 0).initproperty("SEED"));
     const auto bytes =
         SwfBuilder()
             .tag(defineBitsLossless(3, false, 5, 2, 1, {0, 0, 0, 1, 0, 0, 0, 2}))
@@ -211,10 +229,12 @@ TEST_F(ImporterRun, WritesTheLevelsAndTheGameTables) {
             .tag(doAbc2(data.build()))
             .showFrame()
             .build();
+    const LogCapture log;
     ASSERT_TRUE(run(movie(bytes), "dk2")) << importer.error;
     const fs::path game = fs::path(out()) / "dk2";
     EXPECT_EQ(readText(game / "levels.xml"), "<levels></levels>");
-    EXPECT_EQ(readText(game / "datamanager.json"), "{\n\"TILE_SIZE\": 32\n}\n");
+    EXPECT_EQ(readText(game / "datamanager.json"), "{\n\"HALF\": 16,\n\"TILE_SIZE\": 32\n}\n");
+    EXPECT_TRUE(log.contains("Import: game tables written (1 statements skipped)"));
     std::vector<fs::path> tables;
     for (const std::string& name : swfimport::gameTableNames()) tables.push_back(game / name);
     const JsonToolResult checked = checkWithJsonTool(tables);
@@ -433,7 +453,7 @@ TEST_F(ImporterRun, ASyntheticGameImportsEndToEnd) {
     }
 
     const fs::path folder = fs::path(out()) / "dk2";
-    EXPECT_EQ(filesIn(folder / "shapes" / "2x"), game.shapes);
+    EXPECT_EQ(shapePicturesIn(folder / "shapes" / "2x"), game.shapes);
     const std::string index = testsupport::readText(folder / "sheets" / "index.txt");
     for (const auto& name : game.spriteSheets) {
         EXPECT_NE(index.find(name + " "), std::string::npos) << name;
@@ -488,7 +508,7 @@ TEST(FixtureImports, EveryLoadableFixtureImportsAsAGame) {
         EXPECT_TRUE(importer.run(path.string(), out.string(), nullptr, "")) << importer.error;
         const fs::path game = out / "dk2";
         texts.push_back(game / "text.json");
-        EXPECT_EQ(filesIn(game / "shapes" / "2x"), shapes);
+        EXPECT_EQ(shapePicturesIn(game / "shapes" / "2x"), shapes);
         engine::JsonValue text;
         EXPECT_TRUE(engine::parseJson(testsupport::readText(game / "text.json"), text));
         EXPECT_TRUE(fs::is_regular_file(game / "sheets" / "index.txt"));

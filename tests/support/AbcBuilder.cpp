@@ -24,7 +24,7 @@ void writeTraits(Bytes& out, const std::vector<AbcTrait>& traits) {
         switch (t.kind & 0x0F) {
         case 0:  // slot
         case 6:  // const
-            out.u30(0).u30(0).u30(t.index);  // slot id, type name, value index
+            out.u30(0).u30(t.type).u30(t.index);  // slot id, type name, value index
             if (t.index != 0) out.u8(t.vkind);
             break;
         case 1: case 2: case 3: case 4: case 5:
@@ -160,20 +160,23 @@ AbcClass& AbcClass::getter(const std::string& name, const AbcCode& code) {
     return *this;
 }
 
-AbcClass& AbcClass::traitFor(std::vector<AbcTrait>& list, const std::string& name, uint8_t kind, AbcConstant value) {
-    list.push_back(AbcTrait{abc_->qname(name), kind, value.index, value.kind, {}});
+AbcClass& AbcClass::traitFor(std::vector<AbcTrait>& list, const std::string& name, uint8_t kind, AbcConstant value,
+                             const std::string& type) {
+    list.push_back(AbcTrait{abc_->qname(name), kind, value.index, value.kind, {}, type.empty() ? 0 : abc_->qname(type)});
     return *this;
 }
 
-AbcClass& AbcClass::slot(const std::string& name, AbcConstant value) { return traitFor(instanceTraits_, name, 0, value); }
-AbcClass& AbcClass::constant(const std::string& name, AbcConstant value) {
-    return traitFor(instanceTraits_, name, 6, value);
+AbcClass& AbcClass::slot(const std::string& name, AbcConstant value, const std::string& type) {
+    return traitFor(instanceTraits_, name, 0, value, type);
 }
-AbcClass& AbcClass::staticSlot(const std::string& name, AbcConstant value) {
-    return traitFor(classTraits_, name, 0, value);
+AbcClass& AbcClass::constant(const std::string& name, AbcConstant value, const std::string& type) {
+    return traitFor(instanceTraits_, name, 6, value, type);
 }
-AbcClass& AbcClass::staticConst(const std::string& name, AbcConstant value) {
-    return traitFor(classTraits_, name, 6, value);
+AbcClass& AbcClass::staticSlot(const std::string& name, AbcConstant value, const std::string& type) {
+    return traitFor(classTraits_, name, 0, value, type);
+}
+AbcClass& AbcClass::staticConst(const std::string& name, AbcConstant value, const std::string& type) {
+    return traitFor(classTraits_, name, 6, value, type);
 }
 
 AbcClass& AbcClass::timeline(const std::vector<std::pair<uint16_t, AbcCode>>& frames) {

@@ -43,6 +43,7 @@ struct AbcTrait {
     uint32_t index = 0;  // slot value index, or method, class or function index
     uint8_t vkind = 0;   // written only for slots and consts with a value index
     std::vector<uint32_t> metadata;  // written when kind has 0x40
+    uint32_t type = 0;               // slots and consts: multiname of the declared type, 0 for any
 };
 
 // The code of one method body. Names are interned into the builder's pools.
@@ -138,10 +139,11 @@ public:
     AbcClass& staticInit(const AbcCode& code);
     AbcClass& method(const std::string& name, const AbcCode& code);
     AbcClass& getter(const std::string& name, const AbcCode& code);
-    AbcClass& slot(const std::string& name, AbcConstant value = {});
-    AbcClass& constant(const std::string& name, AbcConstant value = {});
-    AbcClass& staticSlot(const std::string& name, AbcConstant value = {});
-    AbcClass& staticConst(const std::string& name, AbcConstant value = {});
+    // Fields; `type` names a top-level class such as "int" or "String" ("" for any).
+    AbcClass& slot(const std::string& name, AbcConstant value = {}, const std::string& type = "");
+    AbcClass& constant(const std::string& name, AbcConstant value = {}, const std::string& type = "");
+    AbcClass& staticSlot(const std::string& name, AbcConstant value = {}, const std::string& type = "");
+    AbcClass& staticConst(const std::string& name, AbcConstant value = {}, const std::string& type = "");
     // Frame scripts the way Flash compiles a timeline: a method frame<N + 1>
     // per frame N holding the statements, and a constructor that registers
     // them with addFrameScript in the order given.
@@ -155,7 +157,8 @@ public:
 private:
     friend class AbcBuilder;
     AbcClass(AbcBuilder& abc, uint32_t name, uint32_t protectedNs);
-    AbcClass& traitFor(std::vector<AbcTrait>& list, const std::string& name, uint8_t kind, AbcConstant value);
+    AbcClass& traitFor(std::vector<AbcTrait>& list, const std::string& name, uint8_t kind, AbcConstant value,
+                       const std::string& type);
 
     AbcBuilder* abc_;
     uint32_t name_;

@@ -440,6 +440,30 @@ TEST_F(CharacterPhysicsTest, ASlopeStepIntoACeilingGoesBackToWhereTheStepBegan) 
     EXPECT_FALSE(actor.walking);
 }
 
+// The player stores its restore point in its control step; one whose control
+// has not stepped yet returns to where its move began, not to (0, 0).
+TEST_F(CharacterPhysicsTest, APlayerWithoutARestorePointReturnsToWhereItsStepBegan) {
+    room({"......", "..##..", "......", "......", "..1...", "######"});
+    EdgeActor player(root);
+    player.player = true;
+    place(player, 40, standingIn(4));
+    player.speed = 6;
+    player.dirX = 1;
+    for (int i = 0; i < 12; ++i) {
+        walk(player);
+        ASSERT_GE(player.y - player.headHeight, 2 * kTile) << "step " << i;
+        ASSERT_GE(player.x, 40) << "step " << i;
+    }
+    EXPECT_EQ(player.x, 82);
+    EXPECT_EQ(player.y, 127);
+
+    // A point stored by the control step stays the one a blocked step returns to.
+    player.storeRestorePoint(true);
+    const double storedX = player.restoreX;
+    walk(player);
+    EXPECT_EQ(player.restoreX, storedX);
+}
+
 TEST_F(CharacterPhysicsTest, TheHeadKeepsBelowACeilingSlope) {
     room({"...", ".a.", "...", "...", "...", "###"});
     for (const bool checks : {true, false}) {

@@ -28,16 +28,7 @@ using dumoGame::managers::ItemManager;
 using dumoGame::models::GameItem;
 using testsupport::ItemRoom;
 using testsupport::LogCapture;
-
-// A row as text, to compare rows whole: numbers bare, texts quoted.
-std::string rowText(const PropRow& row) {
-    std::string text;
-    for (const PropValue& value : row) {
-        if (!text.empty()) text += ",";
-        text += value.type == 1 ? engine::numberToString(value.number) : "'" + value.text + "'";
-    }
-    return text;
-}
+using testsupport::rowText;
 
 std::vector<std::string> rowsText(const std::vector<PropRow>& rows) {
     std::vector<std::string> texts;
