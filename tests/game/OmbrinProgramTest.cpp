@@ -685,7 +685,9 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& texts
     const std::vector<size_t> places = placesOf(log, texts);
     for (size_t i = 0; i < texts.size(); ++i) {
         ASSERT_NE(places[i], std::string::npos) << texts[i] << "\n" << log;
-        if (i > 0) EXPECT_LT(places[i - 1], places[i]) << texts[i - 1] << " before " << texts[i];
+        if (i > 0) {
+            EXPECT_LT(places[i - 1], places[i]) << texts[i - 1] << " before " << texts[i];
+        }
     }
 }
 
