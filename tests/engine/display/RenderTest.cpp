@@ -352,9 +352,9 @@ TEST_P(RenderTest, MasksClipWithTheOutlinesOfTheirShapes) {
     game.maskShape(2, outline);
     auto clip = make("Masked");
     const RgbaImage window = onStage(*clip, context());
-    EXPECT_TRUE(near(stageAt(window, 15, 20), kRed)) << "under the outline";
-    EXPECT_TRUE(near(stageAt(window, 25, 20), kBackground)) << "under the picture only";
-    EXPECT_TRUE(near(stageAt(window, 15, 45), kBackground)) << "the mask itself is not drawn";
+    EXPECT_TRUE(near(stageAt(window, 15, 20), kShapeRed)) << "under the outline";
+    EXPECT_TRUE(near(stageAt(window, 25, 20), kBackdrop)) << "under the picture only";
+    EXPECT_TRUE(near(stageAt(window, 15, 45), kBackdrop)) << "the mask itself is not drawn";
     // Drawn as content, the bar shows its own picture.
     const RgbaImage plain = inTarget(*make("Cover"), 20, 40);
     EXPECT_TRUE(near(plain.at(15, 20), kMaskBlue)) << describe(plain.at(15, 20));
@@ -366,7 +366,7 @@ TEST_P(RenderTest, PicturesDrawnAtTheirOwnSizeAreCopiedTexelForTexel) {
     // off the grid: it moves to the nearest whole pixel and keeps its edge.
     RgbaImage picture(20, 20, kGreen);
     for (int y = 0; y < 20; ++y)
-        for (int x = 10; x < 20; ++x) picture.set(x, y, kRed);
+        for (int x = 10; x < 20; ++x) picture.set(x, y, kShapeRed);
     GameFolder one;
     one.shape(1, picture, 1);
     shapes.init(screen.renderer(), one.path(), 1);
@@ -380,7 +380,7 @@ TEST_P(RenderTest, PicturesDrawnAtTheirOwnSizeAreCopiedTexelForTexel) {
         context().drawShape(1, Affine{1, 0, 0, 1, 2 + c.offset, 0}, ColorTransform{});
         const RgbaImage out = screen.read();
         EXPECT_EQ(out.at(c.left - 1, 2), (Pixel{kGreen[0], kGreen[1], kGreen[2], 255})) << describe(out.at(c.left - 1, 2));
-        EXPECT_EQ(out.at(c.left, 2), (Pixel{kRed[0], kRed[1], kRed[2], 255})) << describe(out.at(c.left, 2));
+        EXPECT_EQ(out.at(c.left, 2), (Pixel{kShapeRed[0], kShapeRed[1], kShapeRed[2], 255})) << describe(out.at(c.left, 2));
     }
 }
 
