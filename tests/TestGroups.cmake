@@ -4,8 +4,9 @@
 # test. GoogleTest still prints every test by name with its result.
 #
 # Run as a script (cmake -P) after the program is built, with PROGRAM, NAME
-# (the program's target name), WORKDIR, TIMEOUT and OUTPUT set: lists the
-# program's tests and writes to OUTPUT the CTest commands of its groups.
+# (the program's target name), WORKDIR, TIMEOUT, TIMEOUT_PER_TEST and OUTPUT
+# set: lists the program's tests and writes to OUTPUT the CTest commands of
+# its groups.
 #
 # A suite is split in two groups when some of its tests draw with the OpenGL
 # renderer (their names end in "opengl"): those run without leak detection,
@@ -49,7 +50,8 @@ foreach(_suite IN LISTS _suites)
     if(_count EQUAL 0)
       continue()
     endif()
-    string(CONCAT _properties "WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${TIMEOUT} COST ${_count}"
+    math(EXPR _timeout "${TIMEOUT} + ${TIMEOUT_PER_TEST} * ${_count}")
+    string(CONCAT _properties "WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${_timeout} COST ${_count}"
       " LABELS [==[${NAME}]==] SKIP_REGULAR_EXPRESSION [==[${_skip_marker}]==]")
     if(_kind STREQUAL "opengl")
       set(_name "${_suite}/opengl")
