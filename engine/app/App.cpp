@@ -103,7 +103,7 @@ App::~App() {
 }
 
 SDL_AppResult App::init(int argc, char** argv) {
-    SDL_SetAppMetadata("Ombrin", "0.2.0", OMBRIN_APP_ID);
+    SDL_SetAppMetadata("Ombrin", OMBRIN_VERSION, OMBRIN_APP_ID);
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // Fingers are handled as fingers: the pointer and the touch buttons both read them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

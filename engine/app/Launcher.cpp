@@ -289,7 +289,7 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
 
     drawUiText(renderer, text, lang->tr("launcher.title"), m, 0.02f * H + m, 0.034f * H, TextAlign::Left,
                withAlpha(kWhite, 0.7f));
-    drawUiText(renderer, text, "v0.2.0 (" OMBRIN_BUILD_ID ")", m, 0.065f * H + m, 0.026f * H, TextAlign::Left,
+    drawUiText(renderer, text, "v" OMBRIN_VERSION " (" OMBRIN_BUILD_ID ")", m, 0.065f * H + m, 0.026f * H, TextAlign::Left,
                withAlpha(kWhite, 0.7f));
 
     for (int32_t i = 0; i < int32_t(cards.size()); ++i)

@@ -79,18 +79,32 @@ GameRoot::GameRoot(SDL_Renderer* sdlRenderer, engine::SheetStore* sheetStore, en
     overlayLayer = engine::MovieClip::createEmpty(symbols);
 }
 
-GameRoot::~GameRoot() = default;
+// The screens on show go first, while the layers that hold their clips and
+// everything they were lent still exist.
+GameRoot::~GameRoot() { ScreenSlots::clear(); }
+
+namespace {
+
+// The animation tables of the player and the actor managers, read into the
+// root's per-level objects at game load and again into the fresh ones at
+// every level start.
+void loadAnimationTables(GameRoot& root) {
+    const std::string prefix = root.dataDir + "/";
+    if (root.player) root.player->loadConfig(prefix + "customerchar.json");
+    if (root.enemyManager) root.enemyManager->loadConfig(prefix + "enemies.json");
+    if (root.objectManager) root.objectManager->loadConfig(prefix + "objects.json");
+    if (root.itemManager) root.itemManager->loadConfig(prefix + "items.json");
+    if (root.effectManager) root.effectManager->loadConfig(prefix + "effects.json");
+    if (root.bulletManager) root.bulletManager->loadConfig(prefix + "bullets.json");
+}
+
+}  // namespace
 
 bool GameRoot::loadGameData(const std::string& directory) {
     dataDir = directory;
     const std::string prefix = dataDir + "/";
     dataManager->loadDataJson(prefix + "datamanager.json");
-    if (player) player->loadConfig(prefix + "customerchar.json");
-    enemyManager->loadConfig(prefix + "enemies.json");
-    objectManager->loadConfig(prefix + "objects.json");
-    itemManager->loadConfig(prefix + "items.json");
-    effectManager->loadConfig(prefix + "effects.json");
-    bulletManager->loadConfig(prefix + "bullets.json");
+    loadAnimationTables(*this);
     challengeManager->loadChallenges(prefix + "challenges.json");
     userData->loadConstants(prefix + "userdata.json");
     hud = std::make_unique<models::GameHUD>(this);
@@ -111,14 +125,7 @@ void GameRoot::createLevelObjects() {
     levelView = std::make_unique<LevelView>(this);
     camera = std::make_unique<Camera>(this);
     playState = std::make_unique<PlayState>(this);
-
-    const std::string prefix = dataDir + "/";
-    player->loadConfig(prefix + "customerchar.json");
-    enemyManager->loadConfig(prefix + "enemies.json");
-    objectManager->loadConfig(prefix + "objects.json");
-    itemManager->loadConfig(prefix + "items.json");
-    effectManager->loadConfig(prefix + "effects.json");
-    bulletManager->loadConfig(prefix + "bullets.json");
+    loadAnimationTables(*this);
 
     hud = std::make_unique<models::GameHUD>(this);
     showStageIntroScreen();

@@ -62,7 +62,8 @@ class LevelView;
 class PlayState;
 class TileManager;
 
-// One owning slot per screen kind.
+// One owning slot per screen kind: the root's own slots hold the screens on
+// show, its retiredScreens those closed during the current tick.
 struct ScreenSlots {
     std::unique_ptr<screens::StageIntroScreen> stageIntroScreen;
     std::unique_ptr<screens::SplashScreen> splashScreen;
@@ -85,7 +86,7 @@ struct ScreenSlots {
     void clear();
 };
 
-class GameRoot {
+class GameRoot : public ScreenSlots {
 public:
     // The sheet store and the audio service are handed on to the bitmap and sound managers.
     GameRoot(SDL_Renderer* sdlRenderer, engine::SheetStore* sheetStore, engine::SymbolLibrary* symbolLibrary,
@@ -186,18 +187,6 @@ public:
     std::unique_ptr<engine::MovieClip> popupLayer;
     std::unique_ptr<engine::MovieClip> overlayLayer;  // offered the pointer first
     std::unique_ptr<screens::TrainingTip> trainingTip;
-    std::unique_ptr<screens::StageIntroScreen> stageIntroScreen;
-    std::unique_ptr<screens::SplashScreen> splashScreen;
-    std::unique_ptr<screens::SlotSelectScreen> slotSelectScreen;
-    std::unique_ptr<screens::GameIntroScreen> gameIntroScreen;
-    std::unique_ptr<screens::MainMenuScreen> mainMenuScreen;
-    std::unique_ptr<screens::StageOutroScreen> stageOutroScreen;
-    std::unique_ptr<screens::NewCustomerScreen> newCustomerScreen;
-    std::unique_ptr<screens::BossIntroScreen> bossIntroScreen;
-    std::unique_ptr<screens::LogoScreen> logoScreen;
-    std::unique_ptr<screens::ParadeScreen> paradeScreen;
-    std::unique_ptr<screens::GameEndingScreen> gameEndingScreen;
-    std::unique_ptr<screens::ScoreTallyScreen> scoreTallyScreen;
     engine::Lang* lang = nullptr;       // lent
     engine::MaskStack* masks = nullptr;  // lent
     engine::ApiMenu apiMenu;             // the menu bar of the current API screen

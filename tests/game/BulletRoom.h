@@ -8,6 +8,7 @@
 // out of the way, unless a test moves it.
 
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ class EffectManager;
 }
 
 namespace testsupport {
+
+// Aims and angles of the shots, in radians.
+inline constexpr double kPi = std::numbers::pi;
+
+// A room of 30 x 14 tiles without a wall.
+inline const std::vector<std::string> kOpenRoom(14, std::string(30, '.'));
 
 // The bullet table of the tests: each class's cycles start at their own frames.
 extern const char* const kTestBulletsJson;

@@ -194,7 +194,7 @@ TEST(AbcLimits, HostileBlocksStayBounded) {
     };
     for (const Case& c : cases) {
         const std::filesystem::path path = folder / c.file;
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no fixture " << path;
+        if (testsupport::fixtureMissing(path)) continue;
         std::vector<std::vector<uint8_t>> blocks;
         if (path.extension() == ".abc") {
             blocks.push_back(testsupport::readFile(path));

@@ -16,14 +16,9 @@ using namespace swfimport;
 using testsupport::AbcBuilder;
 using testsupport::AbcTrait;
 using testsupport::Bytes;
+using testsupport::parsed;
 
 namespace {
-
-Abc parsed(const std::vector<uint8_t>& block, bool expectOk = true) {
-    Abc abc;
-    EXPECT_EQ(abc.parse(block.data(), block.size()), expectOk);
-    return abc;
-}
 
 // An abcFile with empty pools and no classes, after the given pool bytes.
 Bytes emptyTail(Bytes b) { return b.u30(0).u30(0).u30(0).u30(0).u30(0); }  // methods ... bodies
@@ -342,9 +337,10 @@ TEST(AbcNumbers, TruncationToInt32) {
 
 // Every DoABC block of the real movies parses.
 TEST(AbcFixtures, EveryBlockParses) {
-    SKIP_WITHOUT_FIXTURE(testsupport::fixturesDir());
+    const auto files = testsupport::allFixtureSwfs();
+    if (files.empty()) return;
     size_t blocks = 0;
-    for (const auto& path : testsupport::allFixtureSwfs()) {
+    for (const auto& path : files) {
         Swf swf;
         if (!testsupport::loadSwf(path, swf)) continue;
         for (const Tag& tag : indexSwf(swf).abcTags) {
@@ -377,7 +373,7 @@ TEST(AbcFixtures, ClassNamesMatchTheMovies) {
     };
     for (const Case& c : cases) {
         const auto path = testsupport::fixture(c.path);
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no fixture " << path;
+        if (testsupport::fixtureMissing(path)) continue;
         Swf swf;
         ASSERT_TRUE(testsupport::loadSwf(path, swf)) << path;
         const SwfIndex index = indexSwf(swf);

@@ -21,8 +21,6 @@ namespace {
 
 using ByteList = std::vector<uint8_t>;
 
-Tag tagOf(uint16_t code, const ByteList& body) { return Tag{code, body.data(), uint32_t(body.size())}; }
-
 ByteList withId(uint16_t id, const ByteList& data) {
     ByteList body{uint8_t(id), uint8_t(id >> 8)};
     body.insert(body.end(), data.begin(), data.end());
@@ -152,7 +150,7 @@ TEST(Lossless, MatchesTheSourceImages) {
         {"ruffle/swf/tests/swfs/DefineBitsLossless2.swf", "ruffle/swf/tests/swfs/dummy-alpha.png"},
     };
     for (const Case& c : cases) {
-        SKIP_WITHOUT_FIXTURE(fixture(c.swf));
+        if (fixtureMissing({fixture(c.swf), fixture(c.png)})) continue;
         const RasterMovie movie = realMovie(c.swf);
         const Bitmap* bitmap = movie.raster->bitmap(1);
         int w = 0, h = 0;
@@ -224,7 +222,7 @@ TEST(JpegBits, DecodesEveryWayTheStreamIsStored) {
 }
 
 TEST(JpegBits, AppliesAlphaPlanesToPremultipliedJpegOnly) {
-    SKIP_WITHOUT_FIXTURE(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"));
+    SKIP_WITHOUT_FIXTURE(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"), fixture("ruffle/swf/tests/swfs/dummy-alpha.png"));
     const RealJpeg real = realJpeg();
     const auto plain = decodeJpegBits(1, tagOf(21, withId(1, real.jpeg)), {});
     ASSERT_NE(plain, nullptr);
@@ -271,7 +269,7 @@ TEST(JpegBits, GluedStreamsOfRealFilesDecode) {
         {"gnash/testsuite/samples/gradient-tests.swf", 0, 0},
     };
     for (const Case& c : cases) {
-        SKIP_WITHOUT_FIXTURE(fixture(c.swf));
+        if (fixtureMissing(fixture(c.swf))) continue;
         const RasterMovie movie = realMovie(c.swf);
         const Bitmap* decoded = movie.raster->bitmap(1);
         ASSERT_NE(decoded, nullptr) << c.swf;
@@ -313,7 +311,7 @@ TEST(JpegBits, LogsWhatCannotBeDecodedAndSurvivesCuts) {
                       nullptr);
     EXPECT_EQ(decodeJpegBits(7, Tag{20, junk.data(), uint32_t(junk.size())}, {}), nullptr);
 
-    if (!std::filesystem::exists(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"))) return;
+    SKIP_WITHOUT_FIXTURE(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"));
     const RealJpeg real = realJpeg();
     const ByteList body = jpeg3Body(35, real.jpeg, real.alpha);
     for (size_t cut = 0; cut < body.size(); cut += 3) decodeJpegBits(1, Tag{35, body.data(), uint32_t(cut)}, {});

@@ -20,6 +20,7 @@ using namespace swfimport;
 using testsupport::AbcBuilder;
 using testsupport::AbcCode;
 using testsupport::CodeWriter;
+using testsupport::parsed;
 using testsupport::fieldJson;
 using testsupport::storedValue;
 
@@ -302,7 +303,7 @@ TEST(ClassStatics, WhereARunEnds) {
         AbcCode code = abc.code().findproperty("A").pushbyte(1).initproperty("A");
         tail(code);
         abc.addClass("Probe").staticSlot("A").staticSlot("B").staticInit(code);
-        const Abc::Statics statics = testsupport::parsedAbc(abc.build()).classStatics("", "Probe");
+        const Abc::Statics statics = testsupport::parsed(abc.build()).classStatics("", "Probe");
         return fieldJson(statics, "A") + " " + fieldJson(statics, "B");
     };
     const auto storeB = [](AbcCode& c) -> AbcCode& { return c.findproperty("B").pushbyte(2).initproperty("B"); };
@@ -323,7 +324,7 @@ TEST(ClassStatics, TheInstructionCap) {
         AbcCode code = abc.code().findproperty("V").pushbyte(1);
         for (int i = 0; i < nops; ++i) code.nop();
         abc.addClass("Probe").staticSlot("V").staticInit(code.initproperty("V"));
-        EXPECT_EQ(fieldJson(testsupport::parsedAbc(abc.build()).classStatics("", "Probe"), "V"), nops == 999996 ? "1" : "absent")
+        EXPECT_EQ(fieldJson(testsupport::parsed(abc.build()).classStatics("", "Probe"), "V"), nops == 999996 ? "1" : "absent")
             << nops;
     }
 }
@@ -374,7 +375,7 @@ TEST(ClassStatics, HeldValuesAreBounded) {
         .staticInit(abc.code()
                         .findproperty("A").pushstring("kept").initproperty("A")
                         .pushbyte(1).label("top").dup().newarray(2).dup().setlocal(1).jump("top"));
-    const Abc::Statics statics = testsupport::parsedAbc(abc.build()).classStatics("", "Probe");
+    const Abc::Statics statics = testsupport::parsed(abc.build()).classStatics("", "Probe");
     EXPECT_EQ(fieldJson(statics, "A"), "\"kept\"");
     EXPECT_EQ(statics.size(), 1u);
 }
@@ -396,7 +397,7 @@ TEST(ClassStatics, TheOrderOfDefaultsAndStores) {
         .slot("C", abc.intValue(3))
         .slot("F", abc.stringValue("f"))
         .constructor(abc.code().getlocal0().pushbyte(4).initproperty("F").getlocal0().pushnull().setproperty("C"));
-    const Abc::Statics statics = testsupport::parsedAbc(abc.build()).classStatics("game", "Probe");
+    const Abc::Statics statics = testsupport::parsed(abc.build()).classStatics("game", "Probe");
     std::string fields;
     for (const auto& [name, value] : statics) fields += name + "=" + testsupport::valueJson(value) + " ";
     EXPECT_EQ(fields, "A=null B=2 C=null D=null F=4 ");
@@ -409,7 +410,7 @@ TEST(ClassStatics, FindsTheClassByNameAndPackage) {
     abc.addClass("Config", "b").staticConst("WHICH", abc.stringValue("b1"));
     abc.addClass("Config", "b").staticConst("WHICH", abc.stringValue("b2"));
     abc.addClass("Config").staticConst("WHICH", abc.stringValue("top"));
-    const Abc a = testsupport::parsedAbc(abc.build());
+    const Abc a = testsupport::parsed(abc.build());
     EXPECT_EQ(fieldJson(a.classStatics("b", "Config"), "WHICH"), "\"b1\"");
     EXPECT_EQ(fieldJson(a.classStatics("", "Config"), "WHICH"), "\"top\"");
     EXPECT_TRUE(a.classStatics("a.b", "Config").empty());
@@ -484,7 +485,7 @@ TEST(GameTables, NineFilesInTheirLayouts) {
     std::vector<std::filesystem::path> files;
     for (const std::string& name : names) files.push_back(dir.path() / name);
     const testsupport::JsonToolResult checked = testsupport::checkWithJsonTool(files);
-    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    if (!checked.ran) return testsupport::cannotCheck("python3, to check the JSON with");
     EXPECT_EQ(checked.complaint, "");
 }
 
@@ -514,7 +515,7 @@ TEST(ClassStaticsFixtures, ValuesAgreeWithWhatTheMoviesPrint) {
     };
     for (const Case& c : cases) {
         const auto path = testsupport::fixture(c.path);
-        SKIP_WITHOUT_FIXTURE(path);
+        if (testsupport::fixtureMissing(path)) continue;
         testsupport::IndexedSwf movie = testsupport::indexedSwf(testsupport::readFile(path));
         EXPECT_EQ(classStaticsJson(movie.index, c.package, c.className), c.json) << c.path;
     }

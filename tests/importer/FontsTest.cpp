@@ -31,10 +31,6 @@ GlyphFields glyph(uint16_t code, int16_t advance, const Points& outline) {
     return g;
 }
 
-Tag tagOf(uint16_t code, const std::vector<uint8_t>& body) {
-    return Tag{code, body.data(), uint32_t(body.size())};
-}
-
 // The font, static text and fields of the whole-file test.
 FontFields sansFont() {
     FontFields f;
@@ -465,7 +461,7 @@ TEST(WriteFonts, RealFontsMakeGlyphPagesAndReadableJson) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        SKIP_WITHOUT_FIXTURE(fixture(c.file));
+        if (fixtureMissing(fixture(c.file))) continue;
         RasterMovie movie(readFile(fixture(c.file)));
         TempDir dir;
         LogCapture quiet;

@@ -350,7 +350,7 @@ TEST(FrameScriptsFixtures, DocumentClassesRegisterTheirFrames) {
     };
     for (const char* movie : movies) {
         const auto path = testsupport::fixture(movie);
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no fixture " << path;
+        if (testsupport::fixtureMissing(path)) continue;
         Swf swf;
         ASSERT_TRUE(testsupport::loadSwf(path, swf));
         const std::vector<Tag> tags = indexSwf(swf).abcTags;

@@ -24,12 +24,13 @@
 #include "SwfIndex.h"
 #include "SwfBuilder.h"
 #include "SwfTags.h"
-#include "SymbolsWriter.h"
 #include "TestGames.h"
 
 using swfimport::Importer;
 using swfimport::Progress;
+using testsupport::filesIn;
 using testsupport::SwfBuilder;
+using testsupport::symbolsOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,16 +61,6 @@ protected:
     Importer importer;
     std::vector<Progress> reports;
 };
-
-std::vector<uint8_t> symbolsOf(const std::vector<uint8_t>& file) {
-    const testsupport::IndexedSwf movie = testsupport::indexedSwf(file);
-    return swfimport::writeSymbols(movie.swf, movie.index);
-}
-
-size_t filesIn(const fs::path& folder) {
-    if (!fs::is_directory(folder)) return 0;
-    return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
 
 // The shape pictures "<id>.png" in a folder, beside which the masks' outline
 // pictures and the list of picture origins may lie.
@@ -252,7 +243,7 @@ TEST_F(ImporterRun, WritesTheLevelsAndTheGameTables) {
     std::vector<fs::path> tables;
     for (const std::string& name : swfimport::gameTableNames()) tables.push_back(game / name);
     const JsonToolResult checked = checkWithJsonTool(tables);
-    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    if (!checked.ran) return testsupport::cannotCheck("python3, to check the JSON with");
     EXPECT_EQ(checked.complaint, "");
 }
 
@@ -595,13 +586,13 @@ TEST_F(ImporterRun, ASyntheticGameImportsEndToEnd) {
     std::vector<fs::path> json = {folder / "text.json", folder / "manifest.json"};
     for (const std::string& name : swfimport::gameTableNames()) json.push_back(folder / name);
     const testsupport::JsonToolResult checked = testsupport::checkWithJsonTool(json);
-    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    if (!checked.ran) return testsupport::cannotCheck("python3, to check the JSON with");
     EXPECT_EQ(checked.complaint, "");
 }
 
 TEST(FixtureImports, EveryLoadableFixtureImportsAsAGame) {
     const auto files = testsupport::allFixtureSwfs();
-    if (files.empty()) GTEST_SKIP() << "no fixtures in " << testsupport::fixturesDir();
+    if (files.empty()) return;
     testsupport::LogCapture quiet;
     testsupport::TempDir dir;
     std::vector<fs::path> texts;
@@ -632,6 +623,6 @@ TEST(FixtureImports, EveryLoadableFixtureImportsAsAGame) {
     testsupport::clearGameDigests();
     EXPECT_GT(imported, 50u);
     const testsupport::JsonToolResult checked = testsupport::checkWithJsonTool(texts);
-    if (!checked.ran) GTEST_SKIP() << "no python3 to check the JSON with";
+    if (!checked.ran) return testsupport::cannotCheck("python3, to check the JSON with");
     EXPECT_EQ(checked.complaint, "");
 }

@@ -9,8 +9,6 @@ using namespace testsupport;
 
 namespace {
 
-Tag tagOf(uint16_t code, const ByteList& body) { return Tag{code, body.data(), uint32_t(body.size())}; }
-
 // A square from (0,0) to (200,200) that morphs into one from (100,100) to
 // (503,503) whose first edge bends; a red fill turns blue, a 1-pixel line 3
 // pixels wide.

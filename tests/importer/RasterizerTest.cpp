@@ -505,7 +505,7 @@ TEST(Robustness, CorruptRealMoviesDrawWithoutFaults) {
     };
     LogCapture quiet;
     for (const char* path : movies) {
-        SKIP_WITHOUT_FIXTURE(fixture(path));
+        if (fixtureMissing(fixture(path))) continue;
         Swf original;
         std::string error;
         ASSERT_TRUE(original.load(readFile(fixture(path)), error));

@@ -169,7 +169,7 @@ class ReferenceRender : public testing::TestWithParam<Reference> {};
 TEST_P(ReferenceRender, StaysWithinItsBudget) {
     const Reference& ref = GetParam();
     const auto swf = testsupport::fixture(ref.swf);
-    SKIP_WITHOUT_FIXTURE(swf);
+    SKIP_WITHOUT_FIXTURE(swf, testsupport::fixture(ref.expected));
     const bool low = lowQuality(ref);
     const reference::Render render = reference::renderFirstFrame(swf, low ? 1 : ref.scale, !low);
     ASSERT_TRUE(render.error.empty()) << render.error;
@@ -190,7 +190,7 @@ public:
 TEST_P(EngineReferenceRender, StaysWithinItsBudget) {
     const Reference& ref = referenceNamed(GetParam().name);
     const auto swf = testsupport::fixture(ref.swf);
-    SKIP_WITHOUT_FIXTURE(swf);
+    SKIP_WITHOUT_FIXTURE(swf, testsupport::fixture(ref.expected));
     const reference::Render render = reference::renderWithEngine(swf, GetParam().renderer, !lowQuality(ref));
     ASSERT_TRUE(render.error.empty()) << render.error;
     expectWithinBudget(ref, render, std::string("engine_") + GetParam().name + "_" + GetParam().renderer,
@@ -219,7 +219,7 @@ TEST_P(EngineTextRender, DrawsTheFieldsTextInItsBox) {
     for (const TextMovie& movie : movies) {
         SCOPED_TRACE(movie.name);
         const auto swf = testsupport::fixture(movie.swf);
-        SKIP_WITHOUT_FIXTURE(swf);
+        if (testsupport::fixtureMissing(swf)) continue;
         const reference::Render render = reference::renderWithEngine(swf, GetParam(), true);
         ASSERT_TRUE(render.error.empty()) << render.error;
         const std::filesystem::path out = OMBRIN_RENDER_OUTPUT_DIR;

@@ -42,11 +42,6 @@ std::vector<uint8_t> movieOf(const std::vector<SwfTag>& tags) {
     return b.showFrame().build();
 }
 
-size_t filesIn(const fs::path& folder) {
-    if (!fs::is_directory(folder)) return 0;
-    return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 // A movie of `count` shapes with ids 1 to count, and a sprite, a morph shape
 // and a bitmap, which are no shapes.
 std::vector<uint8_t> manyShapes(uint16_t count) {

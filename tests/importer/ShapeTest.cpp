@@ -18,8 +18,6 @@ bool sameEdge(const ShapeEdge& a, const ShapeEdge& b) {
            a.curved == b.curved;
 }
 
-Tag tagOf(uint16_t code, const ByteList& body) { return Tag{code, body.data(), uint32_t(body.size())}; }
-
 ByteList solidSquare(uint16_t code, ShapeRecords::Change styles) {
     ShapeRecords r;
     styles.moveTo = std::pair{0, 0};

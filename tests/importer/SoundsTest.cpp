@@ -72,7 +72,7 @@ Wav readWav(const fs::path& path) {
     return w;
 }
 
-std::set<std::string> filesIn(const fs::path& dir) {
+std::set<std::string> namesIn(const fs::path& dir) {
     std::set<std::string> names;
     if (fs::exists(dir))
         for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
@@ -225,7 +225,7 @@ TEST(ConvertSounds, ConvertsCountsAndSkips) {
     EXPECT_EQ(convertSounds(l.index, dir.str(), skipped, noCancel), 6u);
     EXPECT_EQ(skipped, 4u);
     const fs::path sounds = dir.path() / "sounds";
-    EXPECT_EQ(filesIn(sounds),
+    EXPECT_EQ(namesIn(sounds),
               (std::set<std::string>{"Beep.wav", "BeepAgain.wav", "Mp3.wav", "Odd.wav", "Pair.wav", "x..y.wav"}));
     for (const char* line : {"Import: sound Adpcm not converted (format 1)", "Import: sound Empty not converted (format 3)",
                              "Import: sound BrokenMp3 not converted (format 2)"})
@@ -264,9 +264,9 @@ TEST(ConvertSounds, NamesThatWouldLeaveTheSoundsFolderAreSkipped) {
     size_t skipped = 0;
     EXPECT_EQ(convertSounds(l.index, (dir.path() / "game").string(), skipped, noCancel), 2u);
     EXPECT_EQ(skipped, unsafe.size());
-    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"game"});
-    EXPECT_EQ(filesIn(dir.path() / "game"), std::set<std::string>{"sounds"});
-    EXPECT_EQ(filesIn(dir.path() / "game" / "sounds"), (std::set<std::string>{"....wav", "fine name (2).wav"}));
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"game"});
+    EXPECT_EQ(namesIn(dir.path() / "game"), std::set<std::string>{"sounds"});
+    EXPECT_EQ(namesIn(dir.path() / "game" / "sounds"), (std::set<std::string>{"....wav", "fine name (2).wav"}));
     EXPECT_TRUE(log.contains("Import: sound ../up skipped (unsafe file name)"));
     EXPECT_TRUE(log.contains("Import: sound bell? skipped (unsafe file name)"));
     EXPECT_EQ(log.lines().size(), unsafe.size());
@@ -286,14 +286,15 @@ TEST(ConvertSounds, UnwritableFilesCountAsSkipped) {
 
 TEST(ConvertSounds, UncompressedRealSoundMatchesItsSource) {
     const fs::path swf = fixture("ruffle/swf/tests/swfs/DefineSound.swf");
-    SKIP_WITHOUT_FIXTURE(swf);
+    const fs::path wav = fixture("ruffle/swf/tests/swfs/test-sound.wav");
+    SKIP_WITHOUT_FIXTURE(swf, wav);
     const IndexedSwf l = indexedSwf(readFile(swf));
     TempDir dir;
     size_t skipped = 0;
     ASSERT_EQ(convertSounds(l.index, dir.str(), skipped, noCancel), 1u);
     EXPECT_EQ(skipped, 0u);
     const Wav converted = readWav(dir.path() / "sounds" / "TestSound.wav");
-    const Wav source = readWav(fixture("ruffle/swf/tests/swfs/test-sound.wav"));
+    const Wav source = readWav(wav);
     EXPECT_EQ(converted.rate, source.rate);
     EXPECT_EQ(converted.channels, source.channels);
     EXPECT_FALSE(converted.samples.empty());
@@ -342,7 +343,7 @@ std::map<std::string, std::pair<double, double>> playBounds(const fs::path& outp
 
 TEST(ConvertSounds, Mp3DurationsAgreeWithWhatThePlayerReported) {
     const fs::path dir = fixture("ruffle/tests/tests/swfs/avm2/sound_play");
-    SKIP_WITHOUT_FIXTURE(dir);
+    SKIP_WITHOUT_FIXTURE(dir / "test.swf", dir / "output.txt");
     const IndexedSwf l = indexedSwf(readFile(dir / "test.swf"));
     TempDir out;
     size_t skipped = 0;
@@ -369,7 +370,7 @@ TEST(ConvertSounds, Mp3DurationsAgreeWithWhatThePlayerReported) {
 TEST(DecodeMp3Sound, DurationsAgreeWithWhatThePlayerReported) {
     // This movie exports its sounds for its own script, not as classes.
     const fs::path dir = fixture("ruffle/tests/tests/swfs/avm1/sound");
-    SKIP_WITHOUT_FIXTURE(dir);
+    SKIP_WITHOUT_FIXTURE(dir / "test.swf", dir / "output.txt");
     const IndexedSwf l = indexedSwf(readFile(dir / "test.swf"));
     std::map<std::string, uint16_t> exported;
     forEachTag(l.swf.bytes.data(), l.swf.firstTagOffset, l.swf.bytes.size(), [&](const Tag& t) {

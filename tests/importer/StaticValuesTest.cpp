@@ -13,7 +13,7 @@ using namespace swfimport;
 using testsupport::AbcBuilder;
 using testsupport::AbcCode;
 using testsupport::fieldJson;
-using testsupport::parsedAbc;
+using testsupport::parsed;
 using testsupport::storedValue;
 
 namespace {
@@ -318,7 +318,7 @@ TEST(StaticValues, TypedFieldsConvertWhatTheyAreGiven) {
         AbcCode code = abc.code().findproperty("V");
         c.value(code);
         abc.addClass("Probe").staticSlot("V", {}, c.type).staticInit(code.initproperty("V"));
-        EXPECT_EQ(fieldJson(parsedAbc(abc.build()).classStatics("", "Probe"), "V"), c.stored) << c.type;
+        EXPECT_EQ(fieldJson(parsed(abc.build()).classStatics("", "Probe"), "V"), c.stored) << c.type;
     }
     // A field no code sets starts from its type's own value.
     AbcBuilder abc;
@@ -326,7 +326,7 @@ TEST(StaticValues, TypedFieldsConvertWhatTheyAreGiven) {
         .staticSlot("COUNT", {}, "int")
         .staticSlot("V")
         .staticInit(abc.code().findproperty("V").getlex("COUNT").op(0x91).initproperty("V"));
-    EXPECT_EQ(fieldJson(parsedAbc(abc.build()).classStatics("", "Probe"), "V"), "1");
+    EXPECT_EQ(fieldJson(parsed(abc.build()).classStatics("", "Probe"), "V"), "1");
 }
 
 // The class's own fields read and change as the machine would; what code
@@ -374,7 +374,7 @@ TEST(StaticValues, FieldsReadChangedAndLeftOut) {
         AbcCode code = abc.code();
         c.code(abc, code);
         abc.addClass("Probe").staticConst("A", abc.intValue(3)).staticSlot("LIST").staticSlot("OTHER").staticInit(code);
-        const Abc::Statics statics = parsedAbc(abc.build()).classStatics("", "Probe");
+        const Abc::Statics statics = parsed(abc.build()).classStatics("", "Probe");
         EXPECT_EQ(fieldJson(statics, "LIST"), c.list) << c.name;
         EXPECT_EQ(fieldJson(statics, "OTHER"), c.other) << c.name;
     }
@@ -408,7 +408,7 @@ TEST(StaticValues, CallsOfTheClassesOwnCode) {
                          .getlocal0().pushbyte(4).initproperty("size")
                          .returnvoid());
     size_t leftOut = 0;
-    const Abc::Statics statics = parsedAbc(abc.build()).classStatics("game", "Probe", leftOut);
+    const Abc::Statics statics = parsed(abc.build()).classStatics("game", "Probe", leftOut);
     EXPECT_EQ(fieldJson(statics, "hp"), "absent");
     EXPECT_EQ(fieldJson(statics, "speed"), "absent");
     EXPECT_EQ(fieldJson(statics, "kept"), "5");
@@ -429,7 +429,7 @@ TEST(StaticValues, FieldsLeftOutAreCounted) {
                         .findproperty("B").getlex("Math").callproperty("random", 0).initproperty("B")
                         .findproperty("C").pushbyte(1).initproperty("C"));
     size_t leftOut = 0;
-    const Abc::Statics statics = parsedAbc(abc.build()).classStatics("", "Probe", leftOut);
+    const Abc::Statics statics = parsed(abc.build()).classStatics("", "Probe", leftOut);
     EXPECT_EQ(fieldJson(statics, "C"), "1");
     EXPECT_EQ(leftOut, 2u);
 }

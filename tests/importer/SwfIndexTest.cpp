@@ -89,8 +89,8 @@ TEST(IndexSwf, RealFiles) {
          {{1, CharacterKind::Sound}, {3, CharacterKind::Sound}}},
         {"ruffle/swf/tests/swfs/DefineButton2-CS6.swf", {}, 0, {{4, CharacterKind::Button}}},
     };
-    SKIP_WITHOUT_FIXTURE(fixture(cases[0].file));
     for (const Case& c : cases) {
+        if (testsupport::fixtureMissing(fixture(c.file))) continue;
         const IndexedSwf l = indexedSwf(readFile(fixture(c.file)));
         EXPECT_EQ(l.index.classes, c.classes) << c.file;
         EXPECT_EQ(l.index.abcTags.size(), c.abcTags) << c.file;

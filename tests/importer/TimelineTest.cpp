@@ -316,8 +316,8 @@ TEST(Timelines, RealFiles) {
         {"FrameLabel-CS6.swf", 0, "test@0; anchor_tag@1; "},
         {"PlaceObject3-theworks.swf", 0, "1:2 0-0 test [0]; "},
     };
-    SKIP_WITHOUT_FIXTURE(testsupport::fixture(dir + cases[0].file));
     for (const Case& c : cases) {
+        if (testsupport::fixtureMissing(testsupport::fixture(dir + c.file))) continue;
         const auto [swf, index] = testsupport::indexedSwf(testsupport::readFile(testsupport::fixture(dir + c.file)));
         const TimelineData t = c.id == 0 ? parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(),
                                                           swf.frameCount)

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 namespace {
 
@@ -333,6 +335,12 @@ std::vector<uint8_t> AbcBuilder::build() const {
         writeTraits(out, b.code.traits_);
     }
     return out.data;
+}
+
+swfimport::Abc parsed(const std::vector<uint8_t>& block, bool expectOk) {
+    swfimport::Abc abc;
+    EXPECT_EQ(abc.parse(block.data(), block.size()), expectOk);
+    return abc;
 }
 
 }  // namespace testsupport

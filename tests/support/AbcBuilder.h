@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "Abc.h"
 #include "SwfBuilder.h"
 
 namespace testsupport {
@@ -224,5 +225,9 @@ private:
     std::deque<AbcClass> classes_;
     uint32_t scriptInit_;
 };
+
+// The block as the importer's reader parses it; the calling test fails
+// unless the parse succeeds (with `expectOk` false: unless it fails).
+swfimport::Abc parsed(const std::vector<uint8_t>& block, bool expectOk = true);
 
 }  // namespace testsupport

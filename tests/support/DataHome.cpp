@@ -1,7 +1,8 @@
 // Test programs that write into the preference directory (settings, save
-// files) list this file among their sources: the directory is computed once
-// per run, so it points at a temporary folder for the whole program. It is
-// not part of the support library, where nothing would pull it in.
+// files) link this file (the object library ombrin_private_data_home): the
+// directory is computed once per run, so it points at a temporary folder for
+// the whole program. It is not part of the support library, where nothing
+// would pull it in.
 #include "Environment.h"
 
 namespace {

@@ -1,11 +1,16 @@
 #include "Fixtures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 
 namespace testsupport {
+
+std::filesystem::path fixturesDir() { return OMBRIN_FIXTURES_DIR; }
+
+std::filesystem::path hostileDir() { return OMBRIN_HOSTILE_DIR; }
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -27,13 +32,50 @@ void writeText(const std::filesystem::path& path, std::string_view text) {
     writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+size_t filesIn(const std::filesystem::path& folder) {
+    if (!std::filesystem::is_directory(folder)) return 0;
+    return size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
 std::vector<std::filesystem::path> allFixtureSwfs() {
     std::vector<std::filesystem::path> files;
-    if (!std::filesystem::exists(fixturesDir())) return files;
+    if (fixtureMissing(fixturesDir())) return files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(fixturesDir()))
         if (entry.is_regular_file() && entry.path().extension() == ".swf") files.push_back(entry.path());
+    if (files.empty()) cannotCheck("any .swf under " + fixturesDir().string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+bool inContinuousIntegration() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
+}
+
+namespace {
+
+// GTEST_SKIP returns from the function it is written in: here, this one.
+void skipTest(const std::string& why) { GTEST_SKIP() << why; }
+
+}  // namespace
+
+void cannotCheck(const std::string& what) {
+    if (inContinuousIntegration())
+        ADD_FAILURE() << "missing under CI: " << what;
+    else
+        skipTest("missing: " + what);
+}
+
+bool fixtureMissing(const std::filesystem::path& path) {
+    if (std::filesystem::exists(path)) return false;
+    cannotCheck("fixture " + path.string());
+    return true;
+}
+
+bool fixtureMissing(std::initializer_list<std::filesystem::path> paths) {
+    bool missing = false;
+    for (const auto& path : paths) missing = fixtureMissing(path) || missing;
+    return missing;
 }
 
 bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf) {

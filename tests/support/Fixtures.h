@@ -1,8 +1,11 @@
 #pragma once
-// Real .swf files made by Flash tools live outside the repository; tests that
-// need them skip when the folder is absent.
+// Real .swf files made by Flash tools live outside the repository. A test
+// that needs one and finds it missing skips, naming the file; in continuous
+// integration (CI=true) it fails instead, so that a lost folder or file never
+// passes unseen.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,13 +16,13 @@
 
 namespace testsupport {
 
-inline std::filesystem::path fixturesDir() { return OMBRIN_FIXTURES_DIR; }
+std::filesystem::path fixturesDir();
 
 inline std::filesystem::path fixture(const std::string& relative) { return fixturesDir() / relative; }
 
 // Small files made to break readers of outside data, each with the fault it
 // showed in the folder's README.
-inline std::filesystem::path hostileDir() { return OMBRIN_HOSTILE_DIR; }
+std::filesystem::path hostileDir();
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
@@ -27,8 +30,26 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 std::string readText(const std::filesystem::path& path);
 void writeText(const std::filesystem::path& path, std::string_view text);
 
-// Every .swf under the fixtures folder, sorted.
+// The entries of a folder; 0 when there is no such folder.
+size_t filesIn(const std::filesystem::path& folder);
+
+// Every .swf under the fixtures folder, sorted; empty (and noted with
+// fixtureMissing) when the folder is missing.
 std::vector<std::filesystem::path> allFixtureSwfs();
+
+// True when the environment says CI=true.
+bool inContinuousIntegration();
+
+// Notes that the running test cannot check something for want of `what`:
+// under CI a failure, elsewhere a skip. It returns, unlike GTEST_SKIP, so a
+// loop can pass over one case and check the others; the test then counts as
+// skipped only when nothing in it failed.
+void cannotCheck(const std::string& what);
+
+// True, after noting it with cannotCheck, when the fixture file or folder
+// `path` does not exist; the list form notes every missing one.
+bool fixtureMissing(const std::filesystem::path& path);
+bool fixtureMissing(std::initializer_list<std::filesystem::path> paths);
 
 // Loads a movie file; false when it cannot be read or loaded.
 bool loadSwf(const std::filesystem::path& path, swfimport::Swf& swf);
@@ -49,7 +70,10 @@ private:
 
 }  // namespace testsupport
 
-#define SKIP_WITHOUT_FIXTURE(path)                                              \
-    do {                                                                        \
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no fixture " << (path); \
+// Ends the test at once when a fixture it needs is missing; in a loop over
+// cases, `if (testsupport::fixtureMissing(path)) continue;` passes over that
+// case only.
+#define SKIP_WITHOUT_FIXTURE(...)                                  \
+    do {                                                           \
+        if (testsupport::fixtureMissing({__VA_ARGS__})) return;    \
     } while (0)

@@ -413,7 +413,7 @@ SwfBuilder minimalGameMovie() {
     return movie;
 }
 
-std::map<std::string, std::string> minimalGameFiles() {
+static std::map<std::string, std::string> buildMinimalGameFiles() {
     std::map<std::string, std::string> files{
         {"symbols.bin", symbolsFile()},
         {"levels.xml", kLevelsXml},
@@ -468,6 +468,13 @@ void copyFirstTileSet(std::map<std::string, std::string>& files, const std::stri
         index += tileSet + lines.substr(line + 10, end - line - 10);
         line = end;
     }
+}
+
+// Built once per program: most of the game's tests load the game, and its
+// files never change.
+std::map<std::string, std::string> minimalGameFiles() {
+    static const std::map<std::string, std::string> files = buildMinimalGameFiles();
+    return files;
 }
 
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files) {

@@ -6,12 +6,6 @@
 
 namespace testsupport {
 
-swfimport::Abc parsedAbc(const std::vector<uint8_t>& block) {
-    swfimport::Abc abc;
-    EXPECT_TRUE(abc.parse(block.data(), block.size()));
-    return abc;
-}
-
 std::string valueJson(const swfimport::AbcValue& v) {
     std::string out;
     swfimport::writeJsonValue(out, v);
@@ -29,7 +23,7 @@ std::string storedValue(const CodeWriter& expression) {
     AbcCode code = abc.code().findproperty("V");
     expression(abc, code);
     abc.addClass("Probe").staticSlot("V").staticInit(code.initproperty("V").returnvoid());
-    return fieldJson(parsedAbc(abc.build()).classStatics("", "Probe"), "V");
+    return fieldJson(parsed(abc.build()).classStatics("", "Probe"), "V");
 }
 
 }  // namespace testsupport

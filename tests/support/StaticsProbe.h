@@ -11,9 +11,6 @@
 
 namespace testsupport {
 
-// A block that must parse.
-swfimport::Abc parsedAbc(const std::vector<uint8_t>& block);
-
 std::string valueJson(const swfimport::AbcValue& v);
 
 // The JSON of a class's field, or "absent" when the evaluator left it out.

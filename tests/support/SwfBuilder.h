@@ -86,4 +86,10 @@ private:
 // Encodes one tag record (header and body) the way SwfBuilder::tag does.
 std::vector<uint8_t> tagRecord(uint16_t code, const std::vector<uint8_t>& body, bool forceLong = false);
 
+// A tag of that code over `body`, as the importer's readers take one; `body`
+// must outlive it.
+inline swfimport::Tag tagOf(uint16_t code, const std::vector<uint8_t>& body) {
+    return swfimport::Tag{code, body.data(), uint32_t(body.size())};
+}
+
 }  // namespace testsupport

@@ -35,7 +35,8 @@ std::string slurp(const fs::path& path) {
 class DkImport : public ::testing::Test {
 protected:
     Result run(const std::string& program, const std::vector<std::string>& args) {
-        std::string command = quote(program);
+        // An import that hangs ends after two minutes with status 124.
+        std::string command = "timeout -k 5 120 " + quote(program);
         for (const auto& a : args) command += " " + quote(a);
         const fs::path outFile = dir.path() / "stdout", errFile = dir.path() / "stderr";
         command += " >" + quote(outFile.string()) + " 2>" + quote(errFile.string());
@@ -81,7 +82,8 @@ TEST_F(DkImport, AMissingFileIsAnError) {
 
 TEST_F(DkImport, RefusesACopyItDoesNotKnowAndCreatesNoFolder) {
     const fs::path swf = testsupport::fixture("ruffle/swf/tests/swfs/zlib.swf");
-    SKIP_WITHOUT_FIXTURE(swf);
+    const fs::path lzmaSwf = testsupport::fixture("ruffle/swf/tests/swfs/lzma.swf");
+    SKIP_WITHOUT_FIXTURE(swf, lzmaSwf);
     const fs::path out = dir.path() / "out";
     const Result r = run(DK_IMPORT, {"--swf", swf.string(), "--out", out.string()});
     EXPECT_EQ(r.status, 1);
@@ -89,8 +91,7 @@ TEST_F(DkImport, RefusesACopyItDoesNotKnowAndCreatesNoFolder) {
     EXPECT_EQ(r.err, "error: this file is not one of the supported Dumo Kesto games\n");
     EXPECT_FALSE(fs::exists(out));
 
-    const Result lzma = run(DK_IMPORT, {"--swf", testsupport::fixture("ruffle/swf/tests/swfs/lzma.swf").string(),
-                                        "--out", out.string()});
+    const Result lzma = run(DK_IMPORT, {"--swf", lzmaSwf.string(), "--out", out.string()});
     EXPECT_EQ(lzma.status, 1);
     EXPECT_EQ(lzma.err, "error: LZMA-compressed SWF files are not supported yet\n");
 }
@@ -135,8 +136,8 @@ TEST_F(DkImport, BrokenRealFilesEndCleanly) {
         "ruffle/tests/tests/swfs/swf/swf_length_too_short_no_end/test.swf",
         "ruffle/tests/tests/swfs/swf/swf_length_zero/test.swf",
     };
-    SKIP_WITHOUT_FIXTURE(testsupport::fixture(files[0]));
     for (const char* file : files) {
+        if (testsupport::fixtureMissing(testsupport::fixture(file))) continue;
         const Result r = run(DK_IMPORT, {"--swf", testsupport::fixture(file).string(), "--out", dir.str()});
         EXPECT_EQ(r.status, 1) << file;
         EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << file << ": " << r.err;

@@ -3,11 +3,13 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstring>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <numbers>
 
 #include "Environment.h"
@@ -480,15 +482,135 @@ TEST_P(PausedDevice, StopSilencesAtOnce) {
     EXPECT_TRUE(audio.activeChannels().empty());
 }
 
+// A sound pulled through its channel's stream, converted to the device's
+// format as the device would take it, at every rate: the pan and the master
+// volume scale each frame, and nothing is lost or added.
+TEST_P(PausedDevice, TheStreamCarriesTheSoundWithPanAndMasterVolume) {
+    const auto pullAll = [this] {
+        auto channel = audio.play("tone", 0, 1, 0.5);
+        EXPECT_TRUE(channel && channel->stream);
+        std::vector<float> out;
+        if (!channel || !channel->stream) return out;
+        std::vector<float> buffer(1024);
+        for (;;) {
+            const int got = SDL_GetAudioStreamData(channel->stream, buffer.data(), int(buffer.size() * sizeof(float)));
+            if (got <= 0) break;
+            out.insert(out.end(), buffer.begin(), buffer.begin() + got / int(sizeof(float)));
+        }
+        EXPECT_TRUE(channel->finished.load());
+        return out;
+    };
+    const std::vector<float> full = pullAll();
+    audio.setMasterVolume(0.5);
+    const std::vector<float> half = pullAll();
+
+    ASSERT_EQ(audio.deviceSpec().channels, 2);
+    // 50 ms at the device's rate, give or take the resampler's edges.
+    const double frames = 0.05 * audio.deviceSpec().freq;
+    EXPECT_NEAR(double(full.size() / 2), frames, 0.01 * frames);
+    ASSERT_EQ(half.size(), full.size());
+    float peak = 0;
+    for (size_t i = 0; i + 1 < full.size(); i += 2) {
+        ASSERT_NEAR(full[i], 0.5f * full[i + 1], 1e-6f) << "frame " << i / 2;
+        ASSERT_NEAR(half[i], 0.5f * full[i], 1e-6f) << "frame " << i / 2;
+        ASSERT_NEAR(half[i + 1], 0.5f * full[i + 1], 1e-6f) << "frame " << i / 2;
+        peak = std::max(peak, std::fabs(full[i + 1]));
+    }
+    EXPECT_NEAR(peak, 0.8f, 0.02f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, PausedDevice, ::testing::Values(44100, 22050, 5512));
 
+namespace {
+
+// The device's final mix, from SDL's post-mix callback: what the device
+// plays, and a count of its buffers that the test waits on in place of the
+// clock.
+class DeviceRecorder {
+public:
+    explicit DeviceRecorder(SDL_AudioDeviceID device) : device_(device) {
+        EXPECT_TRUE(SDL_SetAudioPostmixCallback(device, &DeviceRecorder::onMix, this)) << SDL_GetError();
+    }
+    // Returns once no callback runs.
+    ~DeviceRecorder() { SDL_SetAudioPostmixCallback(device_, nullptr, nullptr); }
+    DeviceRecorder(const DeviceRecorder&) = delete;
+    DeviceRecorder& operator=(const DeviceRecorder&) = delete;
+
+    // Checks `done` after every buffer the device mixes, on this thread;
+    // false when it does not hold within the timeout.
+    bool waitUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            const uint64_t seen = buffers();
+            if (done()) return true;
+            std::unique_lock lock(mutex_);
+            if (!mixed_.wait_until(lock, deadline, [&] { return buffers_ != seen; })) return false;
+        }
+    }
+
+    // Waits until the device has mixed `count` more buffers.
+    bool waitForBuffers(uint64_t count) {
+        const uint64_t until = buffers() + count;
+        return waitUntil([&] { return buffers() >= until; });
+    }
+
+    uint64_t buffers() const {
+        std::lock_guard lock(mutex_);
+        return buffers_;
+    }
+
+    // Every frame mixed so far, interleaved as the device's spec says.
+    std::vector<float> samples() const {
+        std::lock_guard lock(mutex_);
+        return samples_;
+    }
+
+    int channels() const {
+        std::lock_guard lock(mutex_);
+        return channels_;
+    }
+
+private:
+    static void SDLCALL onMix(void* userdata, const SDL_AudioSpec* spec, float* buffer, int bytes) {
+        auto& self = *static_cast<DeviceRecorder*>(userdata);
+        {
+            std::lock_guard lock(self.mutex_);
+            self.samples_.insert(self.samples_.end(), buffer, buffer + bytes / int(sizeof(float)));
+            // A change of layout between buffers would make the recording unreadable.
+            if (self.channels_ != 0 && self.channels_ != spec->channels) self.channels_ = -1;
+            if (self.channels_ == 0) self.channels_ = spec->channels;
+            ++self.buffers_;
+        }
+        self.mixed_.notify_all();
+    }
+
+    SDL_AudioDeviceID device_;
+    mutable std::mutex mutex_;
+    std::condition_variable mixed_;
+    uint64_t buffers_ = 0;
+    int channels_ = 0;
+    std::vector<float> samples_;
+};
+
+// Until every channel has ended, drained and been dropped.
+bool waitForSilence(Audio& audio, DeviceRecorder& recorder) {
+    return recorder.waitUntil([&audio] {
+        audio.update();
+        return audio.activeChannels().empty();
+    });
+}
+
+}  // namespace
+
 // SDL's audio thread mixes while the main thread changes, stops and drops
-// channels; the sanitizers watch.
+// channels, a device buffer between steps; the sanitizers watch.
 TEST(SoundDevice, ChannelsChangeStopAndGoWhilePlaying) {
+    const testsupport::ScopedEnv fast("SDL_AUDIO_DUMMY_TIMESCALE", "0.1");
     SoundsFolder folder;
     folder.add("blip", sine(880, 0.02, 22050), 22050);
     Audio audio;
     ASSERT_TRUE(audio.open()) << SDL_GetError();
+    DeviceRecorder recorder(audio.device());
     audio.setSoundsDir(folder.str());
 
     std::vector<std::shared_ptr<SoundChannel>> held;
@@ -504,64 +626,52 @@ TEST(SoundDevice, ChannelsChangeStopAndGoWhilePlaying) {
         }
         if (step == 30) held.erase(held.begin(), held.begin() + 8);
         audio.update();
-        SDL_Delay(1);
+        ASSERT_TRUE(recorder.waitForBuffers(1)) << "the device stopped mixing";
     }
     held.clear();
-    for (int i = 0; i < 20000 && !audio.activeChannels().empty(); ++i) {
-        audio.update();
-        SDL_Delay(1);
-    }
-    EXPECT_TRUE(audio.activeChannels().empty());
+    EXPECT_TRUE(waitForSilence(audio, recorder));
 }
 
-// The real path: SDL's disk driver plays the device into a file, a little
-// faster than real time.
+// The real path: the device mixes the channel's stream on SDL's audio thread.
+// What it plays is taken from its final mix, so the checks hold however the
+// sound falls across the device's buffers.
 TEST(SoundDevice, PlaysThroughTheDeviceWithPanAndMasterVolume) {
-    testsupport::TempDir dir;
-    const fs::path output = dir.path() / "out.raw";
-    testsupport::ScopedEnv driver("SDL_AUDIO_DRIVER", "disk");
-    testsupport::ScopedEnv file("SDL_AUDIO_DISK_OUTPUT_FILE", output.string().c_str());
-    testsupport::ScopedEnv speed("SDL_AUDIO_DISK_TIMESCALE", "0.2");
+    const testsupport::ScopedEnv fast("SDL_AUDIO_DUMMY_TIMESCALE", "0.2");
     SoundsFolder folder;
     folder.add("tone", sine(440, 1.0, 44100), 44100);
-    {
-        Audio audio;
-        ASSERT_TRUE(audio.open()) << SDL_GetError();
-        ASSERT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
-        ASSERT_EQ(audio.deviceSpec().format, SDL_AUDIO_F32);
-        ASSERT_EQ(audio.deviceSpec().channels, 2);
-        audio.setSoundsDir(folder.str());
-        const auto playToTheEnd = [&audio] {
+    for (const double master : {1.0, 0.5}) {
+        SCOPED_TRACE(testing::Message() << "master " << master);
+        std::vector<float> out;
+        {
+            Audio audio;
+            ASSERT_TRUE(audio.open()) << SDL_GetError();
+            ASSERT_EQ(audio.deviceSpec().format, SDL_AUDIO_F32);
+            ASSERT_EQ(audio.deviceSpec().channels, 2);
+            ASSERT_EQ(audio.deviceSpec().freq, 44100);
+            DeviceRecorder recorder(audio.device());
+            audio.setSoundsDir(folder.str());
+            audio.setMasterVolume(master);
             ASSERT_TRUE(audio.play("tone", 0, 1.0, 0.5));
-            // Bounded, so that a channel that never drains fails rather than hangs.
-            for (int i = 0; i < 20000 && !audio.activeChannels().empty(); ++i) {
-                audio.update();
-                SDL_Delay(1);
-            }
-            ASSERT_TRUE(audio.activeChannels().empty());
-        };
-        playToTheEnd();
-        audio.setMasterVolume(0.5);
-        playToTheEnd();
-    }
-
-    const std::vector<uint8_t> bytes = testsupport::readFile(output);
-    std::vector<float> out(bytes.size() / sizeof(float));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
-    // Every frame of the file: the left side is half the right.
-    for (size_t i = 0; i + 1 < out.size(); i += 2) ASSERT_FLOAT_EQ(out[i], 0.5f * out[i + 1]) << "frame " << i / 2;
-    // The peaks of the sound in steps of 10 ms: a second at full level, then
-    // a second at half level, with silence around.
-    std::vector<float> peaks;
-    for (size_t at = 0; at + 882 <= out.size(); at += 882) {
+            ASSERT_TRUE(waitForSilence(audio, recorder)) << "the channel never drained";
+            // The buffer that took the last frames has been handed over.
+            ASSERT_TRUE(recorder.waitForBuffers(2));
+            ASSERT_EQ(recorder.channels(), 2);
+            out = recorder.samples();
+        }
+        // Every frame: the left side is half the right.
+        for (size_t i = 0; i + 1 < out.size(); i += 2) ASSERT_FLOAT_EQ(out[i], 0.5f * out[i + 1]) << "frame " << i / 2;
+        // The second of sound, whole and once, at its level.
+        size_t first = out.size(), last = 0;
         float peak = 0;
-        for (size_t i = at + 1; i < at + 882; i += 2) peak = std::max(peak, std::fabs(out[i]));
-        if (peak > 0.01f) peaks.push_back(peak);
-    }
-    ASSERT_GE(peaks.size(), 200u);
-    ASSERT_LE(peaks.size(), 202u);
-    for (size_t i = 0; i < 95; ++i) {
-        EXPECT_NEAR(peaks[i], 0.8f, 0.01f) << i;
-        EXPECT_NEAR(peaks[peaks.size() - 1 - i], 0.4f, 0.005f) << i;
+        for (size_t frame = 0; frame < out.size() / 2; ++frame) {
+            const float right = std::fabs(out[2 * frame + 1]);
+            if (right == 0) continue;
+            first = std::min(first, frame);
+            last = frame;
+            peak = std::max(peak, right);
+        }
+        ASSERT_LT(first, out.size()) << "nothing was heard";
+        EXPECT_NEAR(double(last - first + 1), 44100.0, 2.0);
+        EXPECT_NEAR(peak, 0.8f * float(master), 0.005f);
     }
 }

@@ -1,5 +1,6 @@
 #include "ImportHelpers.h"
 
+#include <chrono>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -38,10 +39,13 @@ void answerAllDialogs() {
 
 namespace {
 
-// Waits a millisecond at a time while `waiting` holds, for at most ten minutes.
+// Checks `waiting` every millisecond while it holds, for at most a minute:
+// the import thread offers nothing to block on, and a thread that never gets
+// there fails the test well before the test's own time limit.
 template <typename Condition>
 void waitWhile(Condition waiting) {
-    for (int i = 0; i < 600'000 && waiting(); ++i) SDL_Delay(1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (waiting() && std::chrono::steady_clock::now() < deadline) SDL_Delay(1);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void answerAllDialogs();
 void waitUntilIdle(const engine::ImportScreen& screen);
 
 // While it lives, holds the thread that logs a line containing `text` until
-// `release` returns true (checked every millisecond, for at most ten minutes).
+// `release` returns true (checked every millisecond, for at most a minute).
 class LogGate {
 public:
     LogGate(std::string text, std::function<bool()> release);

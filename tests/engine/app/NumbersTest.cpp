@@ -6,12 +6,14 @@
 #include <cmath>
 #include <limits>
 
+#include "TestValues.h"
+
 using namespace engine;
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
 
 }  // namespace
 

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kW = 1400;
-constexpr float kH = 832;
+constexpr float kOutputW = 1400;
+constexpr float kOutputH = 832;
 
 class OptionsOverlayTest : public ::testing::Test {
 protected:
@@ -41,19 +41,19 @@ protected:
     engine::TouchButtons touch;
     OptionsOverlay overlay{&settings, &lang, &touch};
 
-    // Panel geometry on a kW x kH output, as a user sees it.
-    float small = std::min(kW, kH);
+    // Panel geometry on a kOutputW x kOutputH output, as a user sees it.
+    float small = std::min(kOutputW, kOutputH);
     float rowHeight = 0.095f * small;
-    float panelWidth = std::min(1.45f * small, 0.8f * kW);
-    float panelX = (kW - panelWidth) / 2;
-    float panelY = (kH - 10.2f * rowHeight) / 2;
+    float panelWidth = std::min(1.45f * small, 0.8f * kOutputW);
+    float panelX = (kOutputW - panelWidth) / 2;
+    float panelY = (kOutputH - 10.2f * rowHeight) / 2;
     float rowY(int row) const { return panelY + 1.2f * rowHeight + (float(row) + 0.5f) * rowHeight; }
-    float gearX = kW - 1.5f * 0.05f * small;
+    float gearX = kOutputW - 1.5f * 0.05f * small;
     float gearY = 1.5f * 0.05f * small;
 
     void click(float x, float y) {
-        overlay.pointerDown(x, y, kW, kH);
-        overlay.pointerUp(x, y, kW, kH);
+        overlay.pointerDown(x, y, kOutputW, kOutputH);
+        overlay.pointerUp(x, y, kOutputW, kOutputH);
     }
 };
 
@@ -155,12 +155,12 @@ TEST_F(OptionsOverlayTest, KeysOpenMoveStepAndClose) {
 
 TEST_F(OptionsOverlayTest, ThePointerUsesTheGearTheRowsAndTheSpaceAround) {
     // A press on the gear released elsewhere opens nothing, but is used.
-    EXPECT_TRUE(overlay.pointerDown(gearX, gearY, kW, kH));
-    EXPECT_TRUE(overlay.pointerUp(kW / 2, kH / 2, kW, kH));
+    EXPECT_TRUE(overlay.pointerDown(gearX, gearY, kOutputW, kOutputH));
+    EXPECT_TRUE(overlay.pointerUp(kOutputW / 2, kOutputH / 2, kOutputW, kOutputH));
     EXPECT_FALSE(overlay.open);
     // A release without a press on the gear is not the overlay's.
-    EXPECT_FALSE(overlay.pointerDown(kW / 2, kH / 2, kW, kH));
-    EXPECT_FALSE(overlay.pointerUp(kW / 2, kH / 2, kW, kH));
+    EXPECT_FALSE(overlay.pointerDown(kOutputW / 2, kOutputH / 2, kOutputW, kOutputH));
+    EXPECT_FALSE(overlay.pointerUp(kOutputW / 2, kOutputH / 2, kOutputW, kOutputH));
 
     click(gearX, gearY);
     ASSERT_TRUE(overlay.open);

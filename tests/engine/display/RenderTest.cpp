@@ -24,7 +24,7 @@ namespace {
 
 using Pixel = std::array<uint8_t, 4>;
 
-const Pixel kRed{220, 0, 0, 255}, kGreen{0, 200, 0, 255}, kMaskBlue{0, 0, 255, 255}, kBackground{30, 30, 30, 255};
+const Pixel kShapeRed{220, 0, 0, 255}, kGreen{0, 200, 0, 255}, kMaskBlue{0, 0, 255, 255}, kBackdrop{30, 30, 30, 255};
 
 Place placed(uint16_t depth, uint16_t character, float x, float y) {
     Place p = placeAt(depth, character);
@@ -119,7 +119,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(screen);
-        game.shape(1, RgbaImage(80, 80, kRed));
+        game.shape(1, RgbaImage(80, 80, kShapeRed));
         game.shape(2, RgbaImage(40, 80, kMaskBlue));
         game.shape(3, RgbaImage(20, 20, kGreen));
         shapes.init(screen.renderer(), game.path(), 2);
@@ -141,7 +141,7 @@ protected:
     RgbaImage onStage(const MovieClip& clip, const engine::RenderContext& ctx) {
         SDL_SetRenderTarget(screen.renderer(), nullptr);
         SDL_SetRenderLogicalPresentation(screen.renderer(), kStage, kStage, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-        SDL_SetRenderDrawColor(screen.renderer(), kBackground[0], kBackground[1], kBackground[2], 255);
+        SDL_SetRenderDrawColor(screen.renderer(), kBackdrop[0], kBackdrop[1], kBackdrop[2], 255);
         SDL_RenderClear(screen.renderer());
         clip.render(ctx, Affine{}, ColorTransform{});
         return screen.read();
@@ -174,10 +174,10 @@ struct MaskCase {
 
 // The square spans 0 ... 40 and the bar 10 ... 30 by 10 ... 50 in every case.
 std::vector<MaskCase> maskCases() {
-    const Probe inside{"content inside the mask", 20, 20, kRed};
-    const Probe outside{"content outside the mask", 35, 20, kBackground};
-    const Probe maskOnly{"mask without content", 15, 45, kBackground};
-    const Probe away{"nothing", 5, 5, kBackground};
+    const Probe inside{"content inside the mask", 20, 20, kShapeRed};
+    const Probe outside{"content outside the mask", 35, 20, kBackdrop};
+    const Probe maskOnly{"mask without content", 15, 45, kBackdrop};
+    const Probe away{"nothing", 5, 5, kBackdrop};
     return {
         {"layer",
          [](engine::SymbolLibrary* library) { return MovieClip::create(library, "Masked"); },
@@ -211,10 +211,10 @@ std::vector<MaskCase> maskCases() {
              masked->setMask(root->attach("cover", MovieClip::create(library, "Cover")));
              return root;
          },
-         {{"inside both masks", 15, 20, kRed},
-          {"outside the outer mask", 25, 20, kBackground},
-          {"outside the inner mask", 5, 20, kBackground},
-          {"cut by the outer mask", 55, 55, kBackground}},
+         {{"inside both masks", 15, 20, kShapeRed},
+          {"outside the outer mask", 25, 20, kBackdrop},
+          {"outside the inner mask", 5, 20, kBackdrop},
+          {"cut by the outer mask", 55, 55, kBackdrop}},
          2},
     };
 }
@@ -231,7 +231,7 @@ TEST_P(RenderTest, MaskedClipShowsContentOnlyInsideTheMask) {
             const Pixel pixel = stageAt(window, p.x, p.y);
             EXPECT_TRUE(near(pixel, p.expected)) << p.what << ": " << describe(pixel);
         }
-        EXPECT_EQ(window.at(5, 100), kBackground) << "the letterbox bar";
+        EXPECT_EQ(window.at(5, 100), kBackdrop) << "the letterbox bar";
         EXPECT_EQ(masks.depth, 0u);
         EXPECT_EQ(masks.levels.size(), c.levels);
         EXPECT_EQ(masks.logicalWidth, kStage);
@@ -257,15 +257,15 @@ TEST_P(RenderTest, MaskEdgesBlendTheSameOnEveryRenderer) {
     // bar's first picture column lands on 40.
     const Pixel edge = window.at(20 + 20, 30);
     EXPECT_TRUE(near(edge, {125, 15, 15, 255}, 6)) << describe(edge);
-    EXPECT_TRUE(near(window.at(20 + 21, 30), kRed)) << describe(window.at(20 + 21, 30));
-    EXPECT_TRUE(near(window.at(20 + 19, 30), kBackground)) << describe(window.at(20 + 19, 30));
+    EXPECT_TRUE(near(window.at(20 + 21, 30), kShapeRed)) << describe(window.at(20 + 21, 30));
+    EXPECT_TRUE(near(window.at(20 + 19, 30), kBackdrop)) << describe(window.at(20 + 19, 30));
 }
 
 TEST_P(RenderTest, WithoutMaskStackMasksAreNotApplied) {
     const auto clip = make("Masked");
     const RgbaImage window = onStage(*clip, context(false));
-    EXPECT_TRUE(near(stageAt(window, 35, 20), kRed)) << "content drawn plainly";
-    EXPECT_TRUE(near(stageAt(window, 15, 45), kBackground)) << "the mask layer is not drawn";
+    EXPECT_TRUE(near(stageAt(window, 35, 20), kShapeRed)) << "content drawn plainly";
+    EXPECT_TRUE(near(stageAt(window, 15, 45), kBackdrop)) << "the mask layer is not drawn";
     EXPECT_TRUE(near(stageAt(window, 55, 55), kGreen));
     EXPECT_TRUE(masks.levels.empty());
 }
@@ -274,7 +274,7 @@ TEST_P(RenderTest, ForeignTargetDrawsMaskedContentPlainly) {
     // A capture or a baked sheet draws into a texture of its own.
     const auto clip = make("Masked");
     const RgbaImage out = inTarget(*clip, 60, 60);
-    EXPECT_TRUE(near(out.at(35, 20), kRed)) << describe(out.at(35, 20));
+    EXPECT_TRUE(near(out.at(35, 20), kShapeRed)) << describe(out.at(35, 20));
     EXPECT_TRUE(near(out.at(15, 45), {0, 0, 0, 255})) << "the mask itself is not drawn";
     EXPECT_TRUE(masks.levels.empty());
 }
@@ -352,9 +352,9 @@ TEST_P(RenderTest, MasksClipWithTheOutlinesOfTheirShapes) {
     game.maskShape(2, outline);
     auto clip = make("Masked");
     const RgbaImage window = onStage(*clip, context());
-    EXPECT_TRUE(near(stageAt(window, 15, 20), kRed)) << "under the outline";
-    EXPECT_TRUE(near(stageAt(window, 25, 20), kBackground)) << "under the picture only";
-    EXPECT_TRUE(near(stageAt(window, 15, 45), kBackground)) << "the mask itself is not drawn";
+    EXPECT_TRUE(near(stageAt(window, 15, 20), kShapeRed)) << "under the outline";
+    EXPECT_TRUE(near(stageAt(window, 25, 20), kBackdrop)) << "under the picture only";
+    EXPECT_TRUE(near(stageAt(window, 15, 45), kBackdrop)) << "the mask itself is not drawn";
     // Drawn as content, the bar shows its own picture.
     const RgbaImage plain = inTarget(*make("Cover"), 20, 40);
     EXPECT_TRUE(near(plain.at(15, 20), kMaskBlue)) << describe(plain.at(15, 20));
@@ -366,7 +366,7 @@ TEST_P(RenderTest, PicturesDrawnAtTheirOwnSizeAreCopiedTexelForTexel) {
     // off the grid: it moves to the nearest whole pixel and keeps its edge.
     RgbaImage picture(20, 20, kGreen);
     for (int y = 0; y < 20; ++y)
-        for (int x = 10; x < 20; ++x) picture.set(x, y, kRed);
+        for (int x = 10; x < 20; ++x) picture.set(x, y, kShapeRed);
     GameFolder one;
     one.shape(1, picture, 1);
     shapes.init(screen.renderer(), one.path(), 1);
@@ -380,7 +380,7 @@ TEST_P(RenderTest, PicturesDrawnAtTheirOwnSizeAreCopiedTexelForTexel) {
         context().drawShape(1, Affine{1, 0, 0, 1, 2 + c.offset, 0}, ColorTransform{});
         const RgbaImage out = screen.read();
         EXPECT_EQ(out.at(c.left - 1, 2), (Pixel{kGreen[0], kGreen[1], kGreen[2], 255})) << describe(out.at(c.left - 1, 2));
-        EXPECT_EQ(out.at(c.left, 2), (Pixel{kRed[0], kRed[1], kRed[2], 255})) << describe(out.at(c.left, 2));
+        EXPECT_EQ(out.at(c.left, 2), (Pixel{kShapeRed[0], kShapeRed[1], kShapeRed[2], 255})) << describe(out.at(c.left, 2));
     }
 }
 
@@ -404,7 +404,7 @@ TEST_P(RenderTest, GrayscaleReachesShapesButNotBitmaps) {
     auto root = MovieClip::createEmpty(library.get());
     MovieClip* pair = root->attach("pair", make("Pair"));
     pair->grayscale = true;
-    RgbaImage redPicture(4, 4, kRed);
+    RgbaImage redPicture(4, 4, kShapeRed);
     SDL_Texture* red = textureOf(screen.renderer(), redPicture);
     ASSERT_NE(red, nullptr);
     pair->bitmaps.push_back({red, 0, 0, 4, 4, 50, 0, 4, 4});
@@ -414,7 +414,7 @@ TEST_P(RenderTest, GrayscaleReachesShapesButNotBitmaps) {
     const RgbaImage out = inTarget(*root, 80, 50);
     // 0.212671 x 220, truncated, in the nested sprite's square.
     EXPECT_TRUE(near(out.at(5, 5), {46, 46, 46, 255})) << describe(out.at(5, 5));
-    EXPECT_TRUE(near(out.at(51, 1), kRed)) << "bitmaps keep their colour";
+    EXPECT_TRUE(near(out.at(51, 1), kShapeRed)) << "bitmaps keep their colour";
     EXPECT_TRUE(near(out.at(65, 5), kGreen)) << "a clip beside the gray one keeps its colour";
     SDL_DestroyTexture(red);
 }

@@ -3,6 +3,7 @@
 // glyph's cell is a rectangle of the page, so where it lands and in what
 // colour can be read straight off the pixels.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "Offscreen.h"
 
 namespace testsupport {
+
+// Colours that text is drawn in and read back as.
+inline constexpr std::array<uint8_t, 4> kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255};
 
 struct GlyphEntry {
     uint32_t code = 0;

@@ -25,7 +25,6 @@ using engine::TextRenderer;
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;
-const Pixel kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255};
 
 TEST(HtmlText, ReadsTheSubsetIntoPlainTextAndOneStyle) {
     struct Case {

@@ -20,7 +20,6 @@ using engine::TextRenderer;
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;
-const Pixel kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255};
 
 bool ink(const RgbaImage& image, int x, int y) { return image.at(x, y)[0] > 128; }
 

@@ -8,12 +8,14 @@
 #include <set>
 #include <string>
 
+#include "TestValues.h"
+
 using dumoGame::data::CustomerDataFile;
 using dumoGame::data::CustomerList;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "LevelsXml.h"
 #include "LogCapture.h"
 #include "Room.h"
+#include "SpecialTiles.h"
 #include "World.h"
 
 namespace {
@@ -22,7 +23,7 @@ using testsupport::LogCapture;
 using testsupport::TempDir;
 using testsupport::XmlRecord;
 
-constexpr double kCollision = 900, kThru = 901, kGrab = 902, kLadder = 903, kSlope = 904;
+using testsupport::kCollision, testsupport::kThru, testsupport::kGrab, testsupport::kLadder, testsupport::kSlope;
 
 const char* const kTable = R"({
 "COLLISION_TILE_NUMBER": 900, "THRUBLOCK_TILE_NUMBER": 901, "GRAB_TILE_NUMBER": 902,

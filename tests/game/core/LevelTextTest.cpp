@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelText.h"
+#include "TestValues.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using dumoGame::data::parseNumber;
 using dumoGame::data::parseNumberRows;
 using dumoGame::data::parseNumbers;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
 
 TEST(LevelNumbers, ReadWholeTrimmedTextsOnly) {
     const struct {

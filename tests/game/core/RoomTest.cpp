@@ -16,7 +16,7 @@ using dumoGame::data::Room;
 
 using Grid = std::vector<std::vector<std::vector<double>>>;
 
-std::unique_ptr<engine::XmlNode> element(const std::string& children) {
+std::unique_ptr<engine::XmlNode> levelElement(const std::string& children) {
     auto node = engine::parseXml("<level>" + children + "</level>");
     EXPECT_TRUE(node) << children;
     return node;
@@ -35,7 +35,7 @@ void expectNumbers(const PropRow& row, const std::vector<double>& numbers) {
 }
 
 TEST(Room, ReadsEveryListOfALevelElement) {
-    const auto node = element(
+    const auto node = levelElement(
         "<roomID> 12 </roomID><tileArray>1#7,,3|4</tileArray>"
         "<enemyArray>5,3,4,0, left,big |2,1,1</enemyArray><itemArray>5,3,4,0,left,big</itemArray>"
         "<objectArray>17,2,3,1,on</objectArray><doorArray>4,6,2,3,1,-1|1,2,3</doorArray>"
@@ -88,7 +88,7 @@ TEST(Room, EmptyAndMissingTextsGiveTheirOwnDefaults) {
         "<roomID></roomID><tileArray></tileArray><enemyArray></enemyArray><itemArray></itemArray>"
         "<objectArray></objectArray><doorArray></doorArray><startPoint></startPoint><eventArray></eventArray>";
     for (const std::string& children : {allEmpty, std::string(), std::string("<stateArray>1,2</stateArray>")}) {
-        const auto node = element(children);
+        const auto node = levelElement(children);
         const Room room(nullptr, node.get(), 0, 0);
         EXPECT_EQ(room.roomID, 0) << children;
         EXPECT_EQ(room.tileArray, (Grid{{{0}}})) << children;
@@ -105,7 +105,7 @@ TEST(Room, EmptyAndMissingTextsGiveTheirOwnDefaults) {
 }
 
 TEST(Room, EventPartsAreCountedAndShortOnesLeftEmpty) {
-    const auto node = element("<eventArray>4-1|,|1-1,2-2)x,,</eventArray>");
+    const auto node = levelElement("<eventArray>4-1|,|1-1,2-2)x,,</eventArray>");
     const Room room(nullptr, node.get(), 0, 0);
     ASSERT_EQ(room.eventArray.size(), 3u);
     EXPECT_EQ(room.eventArray[0].partCount, 1);
@@ -122,7 +122,7 @@ TEST(Room, EventPartsAreCountedAndShortOnesLeftEmpty) {
 }
 
 TEST(Room, FindsTheFirstDoorHoldingATile) {
-    const auto node = element("<doorArray>0,0,9|4,6,2,3|5,7,1,1|nan,0,5,5|-2,-2,1,1e300</doorArray>");
+    const auto node = levelElement("<doorArray>0,0,9|4,6,2,3|5,7,1,1|nan,0,5,5|-2,-2,1,1e300</doorArray>");
     const Room room(nullptr, node.get(), 0, 0);
     const struct {
         double col, row, door;

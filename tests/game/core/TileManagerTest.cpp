@@ -12,6 +12,7 @@
 #include "LoadedGame.h"
 #include "MinimalGame.h"
 #include "Room.h"
+#include "SpecialTiles.h"
 #include "TileManager.h"
 #include "World.h"
 
@@ -25,7 +26,7 @@ using dumoGame::data::World;
 using Stack = std::vector<double>;
 using Grid = std::vector<std::vector<Stack>>;
 
-constexpr double kCollision = 900, kThru = 901, kGrab = 902, kLadder = 903, kSlope = 904;
+using testsupport::kCollision, testsupport::kThru, testsupport::kGrab, testsupport::kLadder, testsupport::kSlope;
 constexpr double kSolid = 2, kThruTile = 10, kSlope45A = 20, kSolidSlope22C = 22;
 
 const char* const kKinds[] = {"collision", "naturalcollision", "grab",  "ladder",

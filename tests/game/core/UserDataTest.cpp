@@ -12,13 +12,14 @@
 #include "NumberLists.h"
 #include "Paths.h"
 #include "SaveFile.h"
+#include "TestValues.h"
 
 using dumoGame::data::UserData;
 using List = std::vector<double>;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
 
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace {
 using dumoGame::data::NumberRows;
 using dumoGame::data::World;
 
-std::unique_ptr<engine::XmlNode> element(const std::string& children) {
+std::unique_ptr<engine::XmlNode> worldElement(const std::string& children) {
     auto node = engine::parseXml("<world>" + children + "</world>");
     EXPECT_TRUE(node) << children;
     return node;
@@ -28,7 +28,7 @@ TEST(World, StartRoomIsCountedFromZero) {
         {"<startRoom> </startRoom>", -1},
     };
     for (const auto& c : cases) {
-        const auto node = element(c.children);
+        const auto node = worldElement(c.children);
         const World world(nullptr, node.get());
         if (std::isnan(c.startRoom))
             EXPECT_TRUE(std::isnan(world.startRoom)) << c.children;
@@ -38,7 +38,7 @@ TEST(World, StartRoomIsCountedFromZero) {
 }
 
 TEST(World, RoomIdsAreTheSeventhNumberOfEachRow) {
-    const auto node = element("<roomArray>0,0,1,1,0,0,101|1,0,1,1,0,0, 7 ,9|1,2,3</roomArray><worldID>3</worldID>");
+    const auto node = worldElement("<roomArray>0,0,1,1,0,0,101|1,0,1,1,0,0, 7 ,9|1,2,3</roomArray><worldID>3</worldID>");
     const World world(nullptr, node.get());
     const std::vector<double> ids = world.roomIds();
     ASSERT_EQ(ids.size(), 3u);
@@ -48,7 +48,7 @@ TEST(World, RoomIdsAreTheSeventhNumberOfEachRow) {
     EXPECT_TRUE(world.doorArray.empty());
 
     // An empty room list is still one row, and so one room without an id.
-    const auto empty = element("<roomArray></roomArray><doorArray></doorArray>");
+    const auto empty = worldElement("<roomArray></roomArray><doorArray></doorArray>");
     const World bare(nullptr, empty.get());
     ASSERT_EQ(bare.roomIds().size(), 1u);
     EXPECT_TRUE(std::isnan(bare.roomIds()[0]));
@@ -58,7 +58,7 @@ TEST(World, RoomIdsAreTheSeventhNumberOfEachRow) {
 // Without rooms to read the door rows from, a found link carries NaN in its
 // last four places.
 TEST(World, DoorLinksAreFoundFromEitherEnd) {
-    const auto node = element("<doorArray>2,0,3|2,0,3,1|5,2,2,0|4,1,1,1</doorArray>");
+    const auto node = worldElement("<doorArray>2,0,3|2,0,3,1|5,2,2,0|4,1,1,1</doorArray>");
     const World world(nullptr, node.get());
     EXPECT_EQ(world.doorArray, (NumberRows{{2, 0, 3}, {2, 0, 3, 1}, {5, 2, 2, 0}, {4, 1, 1, 1}}));
     const struct {

@@ -18,6 +18,7 @@
 #include "LevelView.h"
 #include "LoadedGame.h"
 #include "MinimalGame.h"
+#include "TestValues.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using dumoGame::models::Character;
 using dumoGame::models::CycleTable;
 using dumoGame::models::Rect;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
 
 // An actor that shows the cycle of a key of its table, or a cycle of its
 // own, and counts the end notifications.

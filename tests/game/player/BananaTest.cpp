@@ -18,7 +18,7 @@ using dumoGame::models::bullets::Banana;
 using testsupport::BulletRoom;
 using testsupport::LogCapture;
 
-constexpr double kPi = 3.141592653589793;
+using testsupport::kPi;
 
 Banana& fireBanana(BulletRoom& room, double x, double y, double p1, double p2) {
     auto* banana = dynamic_cast<Banana*>(room.fire("Banana", x, y, p1, p2));

@@ -19,7 +19,7 @@ using dumoGame::models::Bullet;
 using testsupport::BulletRoom;
 using testsupport::LogCapture;
 
-const std::vector<std::string> kOpenRoom(14, std::string(30, '.'));
+using testsupport::kOpenRoom;
 
 // "Class label dx,dy" of each effect made since `from`, relative to the bullet.
 std::vector<std::string> effectsSince(const BulletRoom& room, size_t from, const Bullet& bullet) {

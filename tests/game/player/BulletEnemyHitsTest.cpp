@@ -22,11 +22,11 @@ using dumoGame::models::Enemy;
 using testsupport::BulletRoom;
 using testsupport::LogCapture;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kOnion = 1;
+using testsupport::kPi;
+constexpr double kOnionType = 1;
 
 // Open air above a floor of solid tiles on row 12.
-const std::vector<std::string> kFloorRoom = {
+const std::vector<std::string> kSplashFloor = {
     "..............................", "..............................", "..............................",
     "..............................", "..............................", "..............................",
     "..............................", "..............................", "..............................",
@@ -35,9 +35,9 @@ const std::vector<std::string> kFloorRoom = {
 };
 
 // An onion standing on the floor with its centre at x.
-Enemy& onionAt(BulletRoom& room, double x) {
+Enemy& standingOnion(BulletRoom& room, double x) {
     dumoGame::managers::EnemyManager& enemies = *room.game.root->enemyManager;
-    const double id = enemies.createEnemy(std::floor(x / 32), 11, kOnion, 0, 1, enemies.idCounter + 1, {});
+    const double id = enemies.createEnemy(std::floor(x / 32), 11, kOnionType, 0, 1, enemies.idCounter + 1, {});
     Enemy* enemy = enemies.getEnemy(id);
     EXPECT_NE(enemy, nullptr);
     enemy->x = x;
@@ -46,26 +46,26 @@ Enemy& onionAt(BulletRoom& room, double x) {
     return *enemy;
 }
 
-bool hitByTest(const Enemy& enemy) {
+bool struckByTestWeapon(const Enemy& enemy) {
     return std::find(enemy.weaponsHit.begin(), enemy.weaponsHit.end(), "test") != enemy.weaponsHit.end();
 }
 
 // A ball breaking among three onions, one of them hurt already, hits the
 // other two and passes over the hurt one.
 TEST(BulletEnemyHits, ASplashHitsEveryEnemyInsideItThatIsNotHurtAlready) {
-    BulletRoom room(kFloorRoom);
+    BulletRoom room(kSplashFloor);
     const LogCapture quiet;
-    Enemy& left = onionAt(room, 300);
-    Enemy& middle = onionAt(room, 305);
-    Enemy& right = onionAt(room, 310);
+    Enemy& left = standingOnion(room, 300);
+    Enemy& middle = standingOnion(room, 305);
+    Enemy& right = standingOnion(room, 310);
     middle.hurt = true;
     const double middleHealth = middle.health;
     Bullet* ball = room.fire("Basketball", 305, 12 * 32 - 20, 1, kPi);
     ASSERT_NE(ball, nullptr);
     ball->destroy();
-    EXPECT_TRUE(hitByTest(left));
-    EXPECT_TRUE(hitByTest(right));
-    EXPECT_FALSE(hitByTest(middle));
+    EXPECT_TRUE(struckByTestWeapon(left));
+    EXPECT_TRUE(struckByTestWeapon(right));
+    EXPECT_FALSE(struckByTestWeapon(middle));
     EXPECT_EQ(middle.health, middleHealth);
     EXPECT_EQ(room.game.root->player->hitCombo, 2);
 }
@@ -73,17 +73,17 @@ TEST(BulletEnemyHits, ASplashHitsEveryEnemyInsideItThatIsNotHurtAlready) {
 // A shot flying right at two onions in a row knocks out the first and ends
 // there; the second is untouched.
 TEST(BulletEnemyHits, AShotHitsTheFirstEnemyItReachesAndEnds) {
-    BulletRoom room(kFloorRoom);
+    BulletRoom room(kSplashFloor);
     const LogCapture quiet;
-    Enemy& first = onionAt(room, 300);
-    Enemy& second = onionAt(room, 340);
+    Enemy& first = standingOnion(room, 300);
+    Enemy& second = standingOnion(room, 340);
     const Bullet* shot = room.fire("BlueberryShot", 150, first.y - 10, 1, kPi);
     ASSERT_NE(shot, nullptr);
     room.stepUntilGone(shot, 60);
     EXPECT_FALSE(room.isLive(shot));
-    EXPECT_TRUE(hitByTest(first));
+    EXPECT_TRUE(struckByTestWeapon(first));
     EXPECT_TRUE(first.dead);
-    EXPECT_FALSE(hitByTest(second));
+    EXPECT_FALSE(struckByTestWeapon(second));
     EXPECT_FALSE(second.hurt);
 }
 

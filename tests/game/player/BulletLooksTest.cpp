@@ -19,8 +19,8 @@ using dumoGame::models::Bullet;
 using testsupport::BulletRoom;
 using testsupport::LogCapture;
 
-constexpr double kPi = 3.141592653589793;
-const std::vector<std::string> kOpenRoom(14, std::string(30, '.'));
+using testsupport::kPi;
+using testsupport::kOpenRoom;
 
 const char* const kClasses[] = {"Banana",      "Basketball",  "BlueberryShot", "ChiliCan",    "Beaker",
                                 "BeakerBlob",  "DogToy",      "PepperBomb",    "SargePepper", "GiantPepper",

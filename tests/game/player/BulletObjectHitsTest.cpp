@@ -22,8 +22,8 @@ using dumoGame::models::GameObject;
 using testsupport::BulletRoom;
 using testsupport::LogCapture;
 
-constexpr double kPi = 3.141592653589793;
-const std::vector<std::string> kOpenRoom(14, std::string(30, '.'));
+using testsupport::kPi;
+using testsupport::kOpenRoom;
 
 // A level object that notes the hits it takes and, when it breaks, leaves
 // the room at its first hit, as a cracker block does.

@@ -23,7 +23,7 @@ using dumoGame::models::bullets::placeSplatMark;
 using dumoGame::models::bullets::SplatCells;
 using testsupport::BulletRoom;
 
-constexpr double kPi = 3.141592653589793;
+using testsupport::kPi;
 
 // The variant a mark takes from the next two random numbers.
 double variantOf(const std::vector<double>& r) { return r[0] > 0.7 ? 14 : r[1] > 0.5 ? 28 : 0; }

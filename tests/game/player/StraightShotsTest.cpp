@@ -19,10 +19,10 @@ namespace {
 using dumoGame::models::Bullet;
 using testsupport::BulletRoom;
 
-constexpr double kPi = 3.141592653589793;
+using testsupport::kPi;
 
 // Open air, wider than the view, so that a shot flies on for a while.
-const std::vector<std::string> kOpenRoom(14, std::string(40, '.'));
+const std::vector<std::string> kWideOpenRoom(14, std::string(40, '.'));
 
 using Steps = std::vector<std::pair<double, double>>;
 
@@ -69,7 +69,7 @@ TEST(StraightShots, EachUpdateStepsAsTheLaunchAngleSays) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.name << " p1 " << c.p1 << " p2 " << c.p2);
-        BulletRoom room(kOpenRoom);
+        BulletRoom room(kWideOpenRoom);
         const double startX = c.p1 == 1 ? 100 : 600;
         const Bullet* shot = room.fire(c.name, startX, 200, c.p1, c.p2);
         ASSERT_NE(shot, nullptr);
@@ -87,7 +87,7 @@ TEST(StraightShots, EachUpdateStepsAsTheLaunchAngleSays) {
 TEST(StraightShots, TheCandleAndTheStarLeaveTrailsOnScreen) {
     for (const char* name : {"RomanCandle", "DadireStar"}) {
         SCOPED_TRACE(name);
-        BulletRoom room(kOpenRoom);
+        BulletRoom room(kWideOpenRoom);
         const Bullet* shot = room.fire(name, 100, 200, 1, kPi);
         ASSERT_NE(shot, nullptr);
         const size_t muzzle = room.liveEffects().size();
@@ -170,7 +170,7 @@ TEST(StraightShots, AShotStopsAtWhatItTouches) {
 // The view's left and right edges with 80 pixels of margin and the room's
 // bottom end a bullet's life; above the view nothing is tested.
 TEST(StraightShots, ABulletLeavesPastTheViewsSidesOrBelowTheRoom) {
-    BulletRoom room(kOpenRoom);
+    BulletRoom room(kWideOpenRoom);
     Bullet* shot = room.fire("CheeseBullet", 300, 200, 1, kPi);
     ASSERT_NE(shot, nullptr);
     shot->cellWidth = 32;
@@ -206,7 +206,7 @@ TEST(StraightShots, ABulletLeavesPastTheViewsSidesOrBelowTheRoom) {
 TEST(StraightShots, AShotMadeAtNoPositionGoesAtOnce) {
     for (const char* name : {"BlueberryShot", "Banana", "Basketball", "Beaker", "SauceBullet"}) {
         SCOPED_TRACE(name);
-        BulletRoom room(kOpenRoom);
+        BulletRoom room(kWideOpenRoom);
         const Bullet* shot = room.fire(name, std::nan(""), 200, 1, kPi);
         ASSERT_NE(shot, nullptr);
         room.step();
