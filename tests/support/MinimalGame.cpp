@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "IndexedSwf.h"
 #include "ObjectLevel.h"
+#include "RouteLevel.h"
 #include "Sounds.h"
 #include "SwfTags.h"
 
@@ -144,8 +145,6 @@ std::string plainPng(int width, int height, uint32_t rgb) {
     return png;
 }
 
-namespace {
-
 // A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
 std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands) {
     int width = 0;
@@ -161,13 +160,15 @@ std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& ba
     return png;
 }
 
-uint32_t opaque(std::array<uint8_t, 4> colour) { return 0xff000000u | uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2]; }
-
 // A short quiet sound: the game core only needs sounds to exist.
 std::string quietWav() {
     const std::vector<uint8_t> bytes = swfimport::makeWav(std::vector<int16_t>(441, 0), 44100, 1);
     return std::string(bytes.begin(), bytes.end());
 }
+
+namespace {
+
+uint32_t opaque(std::array<uint8_t, 4> colour) { return 0xff000000u | uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2]; }
 
 constexpr const char* kLevelsXml = R"(<?xml version="1.0"?>
 <data>
@@ -523,6 +524,7 @@ std::map<std::string, std::string> minimalGameFiles() {
         {"sounds/getstar.wav.wav", quietWav()},
     };
     addObjectLevel(files);
+    addRouteLevel(files);
     return files;
 }
 

@@ -61,6 +61,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SwfBuilder.h"
 
@@ -93,6 +95,12 @@ inline constexpr float kPuppetGlider[2] = {-40, -120};
 
 // An opaque PNG of one colour (0xRRGGBB), as the bytes of a file.
 std::string plainPng(int width, int height, uint32_t rgb);
+
+// A PNG of vertical bands, each (width, 0xAARRGGBB), all `height` high.
+std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands);
+
+// A short quiet sound, as the bytes of a WAV file.
+std::string quietWav();
 
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();

@@ -138,7 +138,8 @@ TEST(GameObject, TheEndOfAStateCycleCompletesTheChange) {
 // A signal with the pan flag: the object waits for the camera, then plays its
 // cycle while the camera rests on it, and sends the camera back at the end.
 TEST(GameObject, ASignalWithAPanWaitsForTheCameraAndSendsItBack) {
-    ObjectRoom room("18,6,10,0");
+    // An open door that closes at its count (signal mode 2).
+    ObjectRoom room("18,6,10,0,1,0,2");
     GameObject& door = *room.object(1);
     dumoGame::PlayState& play = *room.root.playState;
     ASSERT_EQ(stateOf(door), "active");
