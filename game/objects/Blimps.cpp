@@ -307,11 +307,11 @@ void DroppingBlimp::update() {
             if (!playerAboard) moving = false;
         }
         row = std::floor(y / tile);
-    }
-    if (moving)
-        bobCounter = 0;
-    else
+        // Back at the top it rests a step before it bobs again.
+        if (moving) bobCounter = 0;
+    } else {
         bob(false);
+    }
     animate();
     followDeck();
 }
