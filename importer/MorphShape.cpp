@@ -50,7 +50,12 @@ bool readMorphFillStyle(const uint8_t* data, uint64_t end, uint64_t& position, d
     case kFillFocal: {
         const Matrix start = readMatrix(data, end, position);
         fill.matrix = lerp(start, readMatrix(data, end, position), t);
-        const int count = readByte(data, end, position) & 0x0F;
+        // The same head byte as a static gradient's: spread, interpolation
+        // and the record count.
+        const uint8_t head = readByte(data, end, position);
+        fill.spread = uint8_t(head >> 6);
+        fill.interpolation = uint8_t((head >> 4) & 3);
+        const int count = head & 0x0F;
         for (int i = 0; i < count && position <= end; ++i) {
             const float startRatio = float(readByte(data, end, position) / 255.0);
             const Color startColor = readColor(data, end, position, true);
@@ -58,10 +63,12 @@ bool readMorphFillStyle(const uint8_t* data, uint64_t end, uint64_t& position, d
             const Color c = lerp(startColor, readColor(data, end, position, true), t);
             fill.stops.push_back(GradientStop{lerp(startRatio, endRatio, t), c.r, c.g, c.b, c.a});
         }
-        // A focal gradient stores its start and end focal points (8.8 fixed
-        // point) after the records. They are passed over: a morphing focal
-        // gradient is drawn as a plain radial one.
-        if (fill.type == kFillFocal) position += 4;
+        // A focal gradient's start and end focal points (8.8 fixed point)
+        // follow the records.
+        if (fill.type == kFillFocal) {
+            const float startFocal = float(int16_t(readWord(data, end, position)) / 256.0);
+            fill.focal = lerp(startFocal, float(int16_t(readWord(data, end, position)) / 256.0), t);
+        }
         break;
     }
     case kFillBitmapRepeat:

@@ -42,6 +42,26 @@ double focalParameter(double x, double y, double focal) {
 
 uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
+// The sRGB transfer curve and its inverse, on 0..1.
+float srgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+float linearToSrgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f; }
+
+// The ramp's colour at a parameter 0..1. The ramp is read as a Flash player
+// reads it, like a row of 256 texels, entry i centred at (i + 0.5) / 256,
+// blended between the two nearest: a gradient spread over many pixels per
+// entry changes smoothly instead of in steps.
+uint32_t rampAt(const std::array<uint32_t, 256>& ramp, double t) {
+    const double position = std::clamp(t * 256 - 0.5, 0.0, 255.0);
+    const size_t i = std::min<size_t>(size_t(position), 254);
+    const uint32_t f = uint32_t(std::lround((position - double(i)) * 256));
+    const uint32_t left = ramp[i], right = ramp[i + 1];
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        result |= ((channel(left, shift) * (256 - f) + channel(right, shift) * f + 128) >> 8) << shift;
+    return result;
+}
+
 }  // namespace
 
 PreciseMatrix toPrecise(const Matrix& m) { return PreciseMatrix{m.a, m.b, m.c, m.d, m.tx, m.ty}; }
@@ -95,12 +115,19 @@ Cxform concat(const Cxform& p, const Cxform& c) {
     return r;
 }
 
-std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx) {
+std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx, bool linearRgb) {
     std::array<uint32_t, 256> ramp{};
     if (stops.empty()) return ramp;
+    // The colour transform applies to the stops as stored; a linear-RGB
+    // gradient then blends them in linear light and turns every position
+    // back into sRGB.
     std::vector<Color> colors;
     colors.reserve(stops.size());
-    for (const GradientStop& s : stops) colors.push_back(applyColorTransform(Color{s.r, s.g, s.b, s.a}, cx));
+    for (const GradientStop& s : stops) {
+        Color c = applyColorTransform(Color{s.r, s.g, s.b, s.a}, cx);
+        if (linearRgb) c = Color{srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b), c.a};
+        colors.push_back(c);
+    }
     for (int i = 0; i < 256; ++i) {
         const float t = float(i / 255.0);
         // The first stop in file order at or past this position, blended with
@@ -119,6 +146,7 @@ std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, c
             const Color& r = colors[k];
             c = Color{l.r + (r.r - l.r) * f, l.g + (r.g - l.g) * f, l.b + (r.b - l.b) * f, l.a + (r.a - l.a) * f};
         }
+        if (linearRgb) c = Color{linearToSrgb(c.r), linearToSrgb(c.g), linearToSrgb(c.b), c.a};
         ramp[size_t(i)] = packArgb(toByte(c.a), toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a));
     }
     return ramp;
@@ -143,7 +171,7 @@ void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, c
                 t = focalParameter(gx, gy, focal);
             else
                 t = std::sqrt(gx * gx + gy * gy);
-            dst[col] = ramp[size_t(std::lround(spread(t, fill.spread) * 255))];
+            dst[col] = rampAt(ramp, spread(t, fill.spread));
             gx += stepX;
             gy += stepY;
         }

@@ -43,8 +43,9 @@ struct PixelBox {
 
 // The 256 premultiplied colours a gradient's parameter 0..1 maps to, after
 // the colour transform. Each position blends the first stop, in file order,
-// whose ratio reaches it with the stop before that one.
-std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx);
+// whose ratio reaches it with the stop before that one: in sRGB, or with
+// `linearRgb` in linear light.
+std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx, bool linearRgb);
 
 // Renders a gradient fill (linear, radial or focal) into `out`, which holds
 // box.width x box.height pixels for the image pixels of `box`. `toGradient`

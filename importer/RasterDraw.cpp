@@ -12,8 +12,6 @@ namespace swfimport {
 
 namespace {
 
-constexpr int kMaxNesting = 32;
-
 // Cairo keeps path coordinates in 24.8 fixed point, which wraps around
 // beyond about 8.4 million pixels; art that far out is pulled in instead.
 constexpr double kCoordinateLimit = 4.0e6;
@@ -92,7 +90,12 @@ bool setRenderedSource(cairo_t* canvas, const PixelBox& box, Render render) {
     return true;
 }
 
-// The last keyframe at or before the frame, else the first one.
+uint16_t ratioOf(const TimelineKeyframe& k) { return k.hasRatio ? k.ratio : 0; }
+
+bool isKind(uint8_t kind, CharacterKind expected) { return kind == uint8_t(expected); }
+
+}  // namespace
+
 TimelineKeyframe keyframeAt(const TimelineTrack& track, int frame) {
     if (track.keyframes.empty()) return {};
     const TimelineKeyframe* inForce = &track.keyframes.front();
@@ -103,14 +106,14 @@ TimelineKeyframe keyframeAt(const TimelineTrack& track, int frame) {
 
 bool showsAt(const TimelineTrack& track, int frame) { return track.firstFrame <= frame && frame <= track.lastFrame; }
 
-uint16_t ratioOf(const TimelineKeyframe& k) { return k.hasRatio ? k.ratio : 0; }
-
-bool isKind(uint8_t kind, CharacterKind expected) { return kind == uint8_t(expected); }
-
-}  // namespace
-
 void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix) {
     emitEdges(canvas, contour, matrix, true);
+}
+
+void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix) {
+    for (const StyleGroup& group : shape.groups)
+        for (const EdgeList& edges : group.fillEdges)
+            for (const EdgeList& contour : buildContours(edges)) emitContour(canvas, contour, matrix);
 }
 
 void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix) {
@@ -135,7 +138,7 @@ bool Rasterizer::Impl::setPaint(cairo_t* canvas, const FillStyle& fill, const Ma
         if (!toGradient) return false;
         const PixelBox box = paintBox(canvas, use);
         if (box.empty()) return false;
-        const auto ramp = gradientRamp(fill.stops, cx);
+        const auto ramp = gradientRamp(fill.stops, cx, fill.interpolation == 1);
         return setRenderedSource(canvas, box, [&](uint32_t* out) { renderGradient(out, box, fill, *toGradient, ramp); });
     }
     case kFillBitmapRepeat:
@@ -172,7 +175,7 @@ bool Rasterizer::Impl::setBitmapPaint(cairo_t* canvas, const Bitmap& image, cons
 }
 
 void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx) {
-    cairo_set_fill_rule(canvas, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_fill_rule(canvas, shape.nonZeroWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     const float scale = std::sqrt(std::fabs(matrix.a * matrix.d - matrix.c * matrix.b));
     for (const StyleGroup& group : shape.groups) {
         for (size_t i = 0; i < group.fillStyles.size() && i < group.fillEdges.size(); ++i) {
@@ -280,10 +283,7 @@ void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& ma
     if (nesting > kMaxNesting) return;
     const uint8_t kind = kindOf(id);
     if (isKind(kind, CharacterKind::Shape) || isKind(kind, CharacterKind::MorphShape)) {
-        const ParsedShape& parsed = isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio);
-        for (const StyleGroup& group : parsed.groups)
-            for (const EdgeList& edges : group.fillEdges)
-                for (const EdgeList& contour : buildContours(edges)) emitContour(canvas, contour, matrix);
+        emitOutline(canvas, isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio), matrix);
     } else if (isKind(kind, CharacterKind::Sprite)) {
         const TimelineData* timeline = spriteTimeline(id);
         if (!timeline) return;

@@ -12,11 +12,13 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <cairo.h>
 
 #include "Image.h"
+#include "PngWriter.h"
 #include "Rasterizer.h"
 #include "Shape.h"
 #include "Swf.h"
@@ -29,6 +31,29 @@ namespace swfimport {
 // for a stroke than for a fill.
 enum class PaintUse { Fill, Stroke };
 
+// Where a shape's picture lies, in pixels of its scale: its top-left pixel
+// sits on the pixel grid, at the whole pixel at or before the bounds' corner,
+// so that a picture drawn one texel per pixel is copied rather than
+// resampled; its sides reach the whole pixel at or past the far corner, and
+// are at least one pixel.
+struct PictureBox {
+    double left = 0, top = 0;
+    double width = 1, height = 1;
+};
+PictureBox pictureBox(const Rect& bounds, int scale);
+
+// A stage pixel's translation (x, y).
+struct StageOffset {
+    double x = 0, y = 0;
+};
+
+// The picture of a shape that a movie shows at its own size at `offset`
+// from the stage's origin: its pixel grid is shifted so that, placed there,
+// it lies on the stage's pixel grid and every pixel is sampled where a Flash
+// player samples it. Its top-left corner is then not a whole pixel of its
+// scale.
+PictureBox pictureBox(const Rect& bounds, int scale, const StageOffset& offset);
+
 // What the shape-drawing threads share while writing the shapes. Each takes
 // the next index from `next`, so every shape is drawn by exactly one thread.
 struct ShapeWork {
@@ -38,11 +63,20 @@ struct ShapeWork {
     int scale = 1;
     float scaleF = 1;
     std::string folder;  // ends with a slash
+    std::unordered_set<uint16_t> maskShapes;  // shapes that also get a mask picture
+    std::unordered_map<uint16_t, StageOffset> placements;  // see Rasterizer::Impl::stagePlacements
+    struct Origin {
+        uint16_t id;
+        double x, y;  // stage pixels
+    };
+    std::mutex originsMutex;
+    std::vector<Origin> origins;  // pictures whose corner is off their pixel grid
     std::atomic<bool> failed{false};
     std::atomic<uint64_t> done{0};
     const DrawProgress* progress = nullptr;
     std::mutex progressMutex;  // one progress call at a time
 };
+
 
 // Threads that draw the shapes for a platform that reports this many
 // hardware threads: at least one, at most eight.
@@ -62,6 +96,9 @@ struct Rasterizer::Impl {
     std::unordered_map<uint16_t, std::unique_ptr<Bitmap>> bitmapCache;
     std::unordered_map<uint16_t, TimelineData> spriteCache;
     std::mutex bitmapMutex;
+    // Shape and sheet pictures with anti-aliased edges; without, every pixel
+    // is wholly in or out, as a Flash player draws at low quality.
+    bool antialias = true;
 
     // Parsed art, cached. An unreadable shape is logged once and has no style
     // groups, only the bounds that were read.
@@ -78,11 +115,29 @@ struct Rasterizer::Impl {
     // the caller's among them.
     bool writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress, unsigned workers);
     void shapeWorker(ShapeWork& work);
+    // The shapes that masks show: those placed as masks on any timeline, and
+    // those inside sprites placed as masks, at any frame. Each gets a second
+    // picture, <id>.mask.png, of the coverage of its fills' outlines as a
+    // mask clips (strokes, fill colours and alpha left out), in white.
+    std::unordered_set<uint16_t> maskShapes(const TimelineData& main);
+    // Where the first frame shows shapes at their own size: for each shape
+    // so shown, the translation of its first such placement, composed
+    // through the sprites that hold it (at their first frame). Its picture is
+    // drawn on that placement's pixel grid, and the picture's corner is
+    // listed in origins.txt beside the pictures as "<id> <x> <y>" in stage
+    // pixels.
+    std::unordered_map<uint16_t, StageOffset> stagePlacements(const TimelineData& main);
+    // origins.txt from the work's list, or no file when the list is empty.
+    bool writeOrigins(ShapeWork& work) const;
+    void placeOnStage(const TimelineData& timeline, const Matrix& matrix, int nesting,
+                      std::unordered_map<uint16_t, StageOffset>& placements);
+    bool writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
+                          const std::string& folder, uint16_t id) const;
     bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
                      const DrawProgress& progress);
     bool writeFonts(const std::string& gameFolder, int scale);
 
-    // Paints a parsed shape: its fills with the even-odd rule, then its lines.
+    // Paints a parsed shape: its fills with its fill rule, then its lines.
     void fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx);
     // Sets the canvas's source for a fill style and the current path; false
     // when there is nothing to paint (no gradient stops, a matrix that cannot
@@ -103,12 +158,24 @@ struct Rasterizer::Impl {
     Bounds characterBounds(uint16_t id, int frame, const Matrix& matrix, int nesting, uint16_t ratio);
 
 private:
+    // A canvas on a picture of the shape or sheet writer.
+    CanvasPtr pictureCanvas(cairo_surface_t* image) const;
     bool setBitmapPaint(cairo_t* canvas, const Bitmap& bitmap, const Matrix& toImage, bool repeat, float opacity,
                         PaintUse use);
     // The character's CharacterKind, 0 when the index has none.
     uint8_t kindOf(uint16_t id) const;
 };
 
+// The last keyframe of a track at or before the frame, else its first one.
+TimelineKeyframe keyframeAt(const TimelineTrack& track, int frame);
+bool showsAt(const TimelineTrack& track, int frame);
+
+// Characters nested deeper than this draw nothing.
+constexpr int kMaxNesting = 32;
+
+// Adds the fill contours of every style group of a parsed shape to the
+// canvas's path under a matrix: the outline that a mask clips with.
+void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix);
 // Adds a contour to the canvas's path under a matrix, closed whether or not
 // it returns to its start.
 void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix);

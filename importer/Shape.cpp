@@ -163,6 +163,7 @@ bool readFillStyle(const uint8_t* data, uint64_t end, uint64_t& position, int ve
         fill.matrix = readMatrix(data, end, position);
         const uint8_t head = readByte(data, end, position);
         fill.spread = uint8_t(head >> 6);
+        fill.interpolation = uint8_t((head >> 4) & 3);
         const int count = head & 0x0F;
         for (int i = 0; i < count && position <= end; ++i) {
             GradientStop stop;
@@ -239,7 +240,7 @@ bool readShape(const Tag& tag, ParsedShape& shape) {
     shape.bounds = readRect(data, end, position);
     if (version == 4) {
         readRect(data, end, position);
-        ++position;
+        shape.nonZeroWinding = (readByte(data, end, position) & 0x04) != 0;
     }
     shape.groups.emplace_back();
     if (!readShapeStyles(data, end, position, version, shape.groups.back())) return false;

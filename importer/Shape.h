@@ -45,8 +45,9 @@ struct FillStyle {
     Color color;
     Matrix matrix;  // gradient and bitmap fills
     std::vector<GradientStop> stops;
-    uint8_t spread = 0;  // 0 pad, 1 reflect, 2 repeat
-    float focal = 0;     // focal point as a fraction of the radius
+    uint8_t spread = 0;         // 0 pad, 1 reflect, 2 repeat
+    uint8_t interpolation = 0;  // 0 between sRGB colours, 1 in linear RGB
+    float focal = 0;            // focal point as a fraction of the radius
     uint16_t bitmapId = 0;
 };
 
@@ -72,6 +73,9 @@ struct StyleGroup {
 struct ParsedShape {
     Rect bounds;
     std::vector<StyleGroup> groups;
+    // A DefineShape4 may ask for the non-zero rule; every other shape fills
+    // with the even-odd rule.
+    bool nonZeroWinding = false;
 };
 
 // Pixels. Empty when min > max on either axis.

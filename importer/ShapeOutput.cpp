@@ -9,6 +9,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "Paint.h"
 #include "PngWriter.h"
 #include "RasterizerImpl.h"
 
@@ -26,12 +27,28 @@ int saturated(double v) {
     return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
 }
 
-// The image side that covers `span` stage pixels at `scale`: at least one pixel.
-double imageSide(double span, double scale) { return std::max(1.0, std::ceil(span * scale)); }
 
 const Matrix kIdentity{};
 
 }  // namespace
+
+PictureBox pictureBox(const Rect& bounds, int scale) { return pictureBox(bounds, scale, StageOffset{}); }
+
+PictureBox pictureBox(const Rect& bounds, int scale, const StageOffset& offset) {
+    // In pixels of the picture's scale, the grid that the placement puts on
+    // the stage's pixels runs through -offset; a corner within a hair of a
+    // line of it counts as on it.
+    constexpr double kOnGrid = 1e-6;
+    const double shiftX = offset.x * scale - std::floor(offset.x * scale);
+    const double shiftY = offset.y * scale - std::floor(offset.y * scale);
+    const auto pixel = [scale](int32_t twips) { return double(twips) * scale / 20.0; };
+    PictureBox box;
+    box.left = std::floor(pixel(bounds.xMin) + shiftX + kOnGrid) - shiftX;
+    box.top = std::floor(pixel(bounds.yMin) + shiftY + kOnGrid) - shiftY;
+    box.width = std::max(1.0, std::ceil(pixel(bounds.xMax) - box.left - kOnGrid));
+    box.height = std::max(1.0, std::ceil(pixel(bounds.yMax) - box.top - kOnGrid));
+    return box;
+}
 
 unsigned shapeWorkerCount(unsigned hardwareThreads) { return std::clamp(hardwareThreads, 1u, kMaxShapeWorkers); }
 
@@ -44,6 +61,12 @@ bool Rasterizer::writeSheets(const std::string& gameFolder, const std::vector<st
     return impl_->writeSheets(gameFolder, classNames, scale, progress);
 }
 
+CanvasPtr Rasterizer::Impl::pictureCanvas(cairo_surface_t* image) const {
+    CanvasPtr canvas = createCanvas(image);
+    if (!antialias) cairo_set_antialias(canvas.get(), CAIRO_ANTIALIAS_NONE);
+    return canvas;
+}
+
 bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress,
                                    unsigned workers) {
     const std::string folder = gameFolder + "/shapes/" + std::to_string(scale) + "x";
@@ -52,6 +75,10 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
     ShapeWork work;
     for (const auto& [id, kind] : index.kinds)
         if (kind == uint8_t(CharacterKind::Shape)) work.ids.push_back(id);
+    // Found before the threads start: the timelines' cache is not locked.
+    const TimelineData main = parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), swf.frameCount);
+    work.maskShapes = maskShapes(main);
+    work.placements = stagePlacements(main);
     work.scale = scale;
     work.scaleF = float(scale);
     work.folder = folder + "/";
@@ -70,7 +97,26 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
     }
     shapeWorker(work);
     for (std::thread& t : threads) t.join();
-    return !work.failed.load() && work.done.load() == work.ids.size();
+    return writeOrigins(work) && !work.failed.load() && work.done.load() == work.ids.size();
+}
+
+bool Rasterizer::Impl::writeOrigins(ShapeWork& work) const {
+    const std::string path = work.folder + "origins.txt";
+    if (work.origins.empty()) {
+        SDL_RemovePath(path.c_str());  // left by an earlier import, if any
+        return true;
+    }
+    std::sort(work.origins.begin(), work.origins.end(),
+              [](const ShapeWork::Origin& l, const ShapeWork::Origin& r) { return l.id < r.id; });
+    std::string text;
+    for (const ShapeWork::Origin& origin : work.origins) {
+        char line[80];
+        SDL_snprintf(line, sizeof line, "%u %.9g %.9g\n", unsigned(origin.id), origin.x, origin.y);
+        text += line;
+    }
+    if (SDL_SaveFile(path.c_str(), text.data(), text.size())) return true;
+    SDL_Log("Import: cannot write %s", path.c_str());
+    return false;
 }
 
 void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
@@ -85,21 +131,28 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
         const auto tag = index.tags.find(id);
         if (tag == index.tags.end() || !readShape(tag->second, parsed))
             SDL_Log("Import: shape %u could not be read", unsigned(id));
-        const Rect& r = parsed.bounds;
-        const double width = imageSide((double(r.xMax) - r.xMin) / 20.0, work.scale);
-        const double height = imageSide((double(r.yMax) - r.yMin) / 20.0, work.scale);
+        const auto placed = work.placements.find(id);
+        const PictureBox box = placed == work.placements.end()
+                                   ? pictureBox(parsed.bounds, work.scale)
+                                   : pictureBox(parsed.bounds, work.scale, placed->second);
+        const double width = box.width, height = box.height;
         if (!(width <= kMaxShapeSide && height <= kMaxShapeSide)) {
             SDL_Log("Import: shape %u too large (%dx%d), skipped", unsigned(id), saturated(width), saturated(height));
         } else {
             const std::string path = work.folder + std::to_string(id) + ".png";
             const SurfacePtr image = createImage(int(width), int(height));
+            const float s = work.scaleF;
+            const Matrix m{s, 0, 0, s, float(-box.left), float(-box.top)};
             bool saved = false;
             if (image) {
-                const float s = work.scaleF;
-                const Matrix m{s, 0, 0, s, float(-r.xMin / 20.0) * s, float(-r.yMin / 20.0) * s};
-                const CanvasPtr canvas = createCanvas(image.get());
+                const CanvasPtr canvas = pictureCanvas(image.get());
                 fillShape(canvas.get(), parsed, m, Cxform{});
                 saved = png.save(image.get(), path);
+            }
+            if (saved && work.maskShapes.count(id)) saved = writeMaskPicture(png, parsed, box, m, work.folder, id);
+            if (saved && (box.left != std::floor(box.left) || box.top != std::floor(box.top))) {
+                const std::lock_guard<std::mutex> lock(work.originsMutex);
+                work.origins.push_back({id, box.left / s, box.top / s});
             }
             if (!saved) {
                 SDL_Log("Import: cannot write shape %u", unsigned(id));
@@ -114,6 +167,72 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
             if (!(*work.progress)(size_t(done), total)) work.stop.exchange(true);
         }
     }
+}
+
+bool Rasterizer::Impl::writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box,
+                                        const Matrix& matrix, const std::string& folder, uint16_t id) const {
+    const SurfacePtr image = createImage(int(box.width), int(box.height));
+    if (!image) return false;
+    const CanvasPtr canvas = pictureCanvas(image.get());
+    cairo_set_fill_rule(canvas.get(), CAIRO_FILL_RULE_WINDING);
+    emitOutline(canvas.get(), parsed, matrix);
+    cairo_set_source_rgb(canvas.get(), 1, 1, 1);
+    cairo_fill(canvas.get());
+    return png.save(image.get(), folder + std::to_string(id) + ".mask.png");
+}
+
+std::unordered_map<uint16_t, StageOffset> Rasterizer::Impl::stagePlacements(const TimelineData& main) {
+    std::unordered_map<uint16_t, StageOffset> placements;
+    placeOnStage(main, Matrix{}, 0, placements);
+    return placements;
+}
+
+void Rasterizer::Impl::placeOnStage(const TimelineData& timeline, const Matrix& matrix, int nesting,
+                                    std::unordered_map<uint16_t, StageOffset>& placements) {
+    if (nesting > kMaxNesting) return;
+    std::vector<const TimelineTrack*> tracks;
+    for (const auto& track : timeline.tracks)
+        if (showsAt(*track, 0)) tracks.push_back(track.get());
+    std::stable_sort(tracks.begin(), tracks.end(),
+                     [](const TimelineTrack* l, const TimelineTrack* r) { return l->depth < r->depth; });
+    for (const TimelineTrack* track : tracks) {
+        const Matrix placed = concat(matrix, keyframeAt(*track, 0).matrix);
+        const uint8_t kind = kindOf(track->characterId);
+        if (kind == uint8_t(CharacterKind::Sprite)) {
+            if (const TimelineData* inner = spriteTimeline(track->characterId))
+                placeOnStage(*inner, placed, nesting + 1, placements);
+        } else if (kind == uint8_t(CharacterKind::Shape) && placed.a == 1 && placed.d == 1 && placed.b == 0 &&
+                   placed.c == 0 && std::isfinite(placed.tx) && std::isfinite(placed.ty)) {
+            placements.emplace(track->characterId, StageOffset{placed.tx, placed.ty});
+        }
+    }
+}
+
+std::unordered_set<uint16_t> Rasterizer::Impl::maskShapes(const TimelineData& main) {
+    std::unordered_set<uint16_t> shapes, seen;
+    std::vector<uint16_t> pending;
+    const auto masksOf = [&](const TimelineData& timeline) {
+        for (const auto& track : timeline.tracks)
+            if (track->clipDepth != 0) pending.push_back(track->characterId);
+    };
+    masksOf(main);
+    for (const auto& [id, kind] : index.kinds)
+        if (kind == uint8_t(CharacterKind::Sprite))
+            if (const TimelineData* timeline = spriteTimeline(id)) masksOf(*timeline);
+    // Whatever a mask shows, at any frame, counts towards its outline.
+    while (!pending.empty()) {
+        const uint16_t id = pending.back();
+        pending.pop_back();
+        if (!seen.insert(id).second) continue;
+        const uint8_t kind = kindOf(id);
+        if (kind == uint8_t(CharacterKind::Shape)) {
+            shapes.insert(id);
+        } else if (kind == uint8_t(CharacterKind::Sprite)) {
+            if (const TimelineData* timeline = spriteTimeline(id))
+                for (const auto& track : timeline->tracks) pending.push_back(track->characterId);
+        }
+    }
+    return shapes;
 }
 
 bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames,
@@ -158,7 +277,7 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
                 continue;
             }
             if (const SurfacePtr image = createImage(int(width), int(height))) {
-                const CanvasPtr canvas = createCanvas(image.get());
+                const CanvasPtr canvas = pictureCanvas(image.get());
                 const Matrix m{s, 0, 0, s, -originX * s, -originY * s};
                 drawCharacter(canvas.get(), id, 0, m, Cxform{}, 0, 0);
                 savePng(image.get(), vectorFolder + "/" + name + ".png");

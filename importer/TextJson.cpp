@@ -87,7 +87,7 @@ std::string editTextEntry(uint16_t id, const Tag& tag) {
     const bool hasText = flags1 & 0x80, wordWrap = flags1 & 0x40, multiline = flags1 & 0x20;
     const bool hasColor = flags1 & 0x04, hasMaxLength = flags1 & 0x02, hasFont = flags1 & 0x01;
     const bool hasFontClass = flags2 & 0x80, autoSize = flags2 & 0x40, hasLayout = flags2 & 0x20;
-    const bool html = flags2 & 0x02;
+    const bool border = flags2 & 0x08, html = flags2 & 0x02;
 
     uint16_t font = 0;
     double height = 12;
@@ -116,7 +116,8 @@ std::string editTextEntry(uint16_t id, const Tag& tag) {
            ", \"right\": " + formatNumber(right) + ", \"indent\": " + formatNumber(indent) +
            ", \"leading\": " + formatNumber(leading) + ", \"wordWrap\": " + boolean(wordWrap) +
            ", \"multiline\": " + boolean(multiline) + ", \"html\": " + boolean(html) +
-           ", \"autoSize\": " + boolean(autoSize) + ", \"variable\": " + jsonQuote(variable) +
+           ", \"autoSize\": " + boolean(autoSize) + ", \"border\": " + boolean(border) +
+           ", \"variable\": " + jsonQuote(variable) +
            ", \"text\": " + jsonQuote(text) + "}";
 }
 

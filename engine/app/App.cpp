@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "FramePacing.h"
 #include "Paths.h"
@@ -42,6 +43,14 @@ bool readPair(const std::string& text, double& x, double& y) {
     return true;
 }
 
+// The usable area of the display the window opens on; unlimited when SDL
+// cannot tell.
+SDL_Rect usableDisplayArea() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &usable) && usable.w > 0 && usable.h > 0) return usable;
+    return SDL_Rect{0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+}
+
 void logRefusedCustomer(int32_t index) { SDL_Log("Customer %d is not in the roster; playing the saved customer", index); }
 
 }  // namespace
@@ -61,6 +70,15 @@ int chooseShapeScale(float need, const std::function<bool(int)>& imported) {
     for (int t = wanted + 1; t <= 4; ++t)
         if (imported(t)) return t;
     return 1;
+}
+
+bool fitWindowSize(int& width, int& height, int minWidth, int minHeight, int maxWidth, int maxHeight) {
+    const int fittedWidth = std::min(std::max(width, minWidth), maxWidth);
+    const int fittedHeight = std::min(std::max(height, minHeight), maxHeight);
+    const bool changed = fittedWidth != width || fittedHeight != height;
+    width = fittedWidth;
+    height = fittedHeight;
+    return changed;
 }
 
 double clampToBounds(double value, double low, double high) { return std::max(low, std::min(value, high)); }
@@ -100,12 +118,24 @@ SDL_AppResult App::init(int argc, char** argv) {
 
     int width = logicalWidth * 2;
     int height = logicalHeight * 2;
-    readWindowSize(argc, argv, width, height);
+    // A window larger than the display can take makes graphics drivers fail
+    // or crash, and one smaller than the stage cannot show it whole.
+    const SDL_Rect usable = usableDisplayArea();
+    const int minWidth = std::min(logicalWidth, usable.w);
+    const int minHeight = std::min(logicalHeight, usable.h);
+    if (readWindowSize(argc, argv, width, height)) {
+        const int askedWidth = width;
+        const int askedHeight = height;
+        if (fitWindowSize(width, height, minWidth, minHeight, usable.w, usable.h))
+            SDL_Log("Window %dx%d: opening %dx%d, between the stage's %dx%d and the display's usable %dx%d", askedWidth,
+                    askedHeight, width, height, logicalWidth, logicalHeight, usable.w, usable.h);
+    }
     if (!SDL_CreateWindowAndRenderer("Ombrin", width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY,
                                      &window, &renderer)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Window/renderer creation failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
     }
+    SDL_SetWindowMinimumSize(window, minWidth, minHeight);
     SDL_SetRenderVSync(renderer, 1);
     SDL_SetRenderLogicalPresentation(renderer, logicalWidth, logicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     displayHz = refreshRate();

@@ -167,6 +167,8 @@ private:
     // The options of the second pass that act on a loaded game.
     void applyGameOption(const LateOption& option);
     void playTaps();
+    // A key or a text of the tap script, given to the event routing as the keyboard gives it.
+    void playScriptedKey(const Tap& tap);
     // A tap of the script in the game picker: a press at its tick, a release two ticks later.
     void playLauncherTap(const Tap& tap, bool down);
     // The launcher's pointer and keys; true when the event went no further.
@@ -179,6 +181,11 @@ private:
 // The logical width added on each side of the stage for an output of that
 // size: the stage widens to the output's shape, by 0 to 190 units a side.
 float widescreenExtraFor(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
+
+// Keeps a window size of the command line between the smallest size that
+// shows the whole stage and the largest the display can show: each side is
+// raised to its minimum, then lowered to its maximum. True when it changed.
+bool fitWindowSize(int& width, int& height, int minWidth, int minHeight, int maxWidth, int maxHeight);
 
 // The scale of shape images to load for a display that needs `need` times the
 // stage size. The wanted scale is the largest t of 2, 3 and 4 with

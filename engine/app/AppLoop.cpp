@@ -222,8 +222,38 @@ void App::playLauncherTap(const Tap& tap, bool down) {
     SDL_Log("TAP %.0f,%.0f %s (game picker)", double(tap.x), double(tap.y), down ? "down" : "up");
 }
 
+void App::playScriptedKey(const Tap& tap) {
+    SDL_Event event{};
+    if (!tap.text.empty()) {
+        event.type = SDL_EVENT_TEXT_INPUT;
+        event.text.windowID = SDL_GetWindowID(window);
+        event.text.text = tap.text.c_str();
+        SDL_Log("TEXT %s", tap.text.c_str());
+        if (onEvent(event) != SDL_APP_CONTINUE) quitRequested = true;
+        return;
+    }
+    const SDL_Keycode key = SDL_GetKeyFromName(tap.key.c_str());
+    if (key == SDLK_UNKNOWN) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "KEY %s: no such key", tap.key.c_str());
+        return;
+    }
+    event.key.windowID = SDL_GetWindowID(window);
+    event.key.key = key;
+    event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
+    SDL_Log("KEY %s", tap.key.c_str());
+    for (const bool down : {true, false}) {
+        event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+        event.key.down = down;
+        if (onEvent(event) != SDL_APP_CONTINUE) quitRequested = true;
+    }
+}
+
 void App::playTaps() {
     for (const Tap& tap : tapScript) {
+        if (!tap.key.empty() || !tap.text.empty()) {
+            if (tickCount == tap.tick) playScriptedKey(tap);
+            continue;
+        }
         if (mode == AppMode::Launcher && launcher) {
             if (tickCount == tap.tick || tickCount == tap.tick + 2) playLauncherTap(tap, tickCount == tap.tick);
         } else if (tickCount == tap.tick) {

@@ -27,7 +27,9 @@ void drawDebugLine(SDL_Renderer* renderer, float y, const char* text) {
 }
 
 // Runs `draw` in output pixels: the logical presentation is switched off
-// around it.
+// around it. SDL sends a viewport to the renderer only when one is set, not
+// when the presentation changes: without setting it, drawing after the
+// stage's would stay offset by the letterbox and clipped to the stage.
 template <typename Draw>
 void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
     int width = 0;
@@ -35,8 +37,27 @@ void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
     SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
     SDL_GetRenderLogicalPresentation(renderer, &width, &height, &presentation);
     SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+    SDL_SetRenderViewport(renderer, nullptr);
     draw();
     SDL_SetRenderLogicalPresentation(renderer, width, height, presentation);
+    SDL_SetRenderViewport(renderer, nullptr);
+}
+
+// Black bars over the output around `stage`, in output pixels, as SDL draws
+// them at present time.
+void drawLetterboxBars(SDL_Renderer* renderer, const SDL_FRect& stage, int outputWidth, int outputHeight) {
+    const float width = float(outputWidth);
+    const float height = float(outputHeight);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    if (stage.x > 0) {
+        const SDL_FRect bars[2] = {{0, 0, stage.x, height}, {stage.x + stage.w, 0, width - stage.x - stage.w, height}};
+        SDL_RenderFillRects(renderer, bars, 2);
+    }
+    if (stage.y > 0) {
+        const SDL_FRect bars[2] = {{0, 0, width, stage.y}, {0, stage.y + stage.h, width, height - stage.y - stage.h}};
+        SDL_RenderFillRects(renderer, bars, 2);
+    }
 }
 
 }  // namespace
@@ -88,6 +109,12 @@ void App::render(float alpha) {
         const RenderContext context{renderer, &symbols, &shapes, &text, settings.interpolation, alpha, nullptr, false};
         viewerClip->render(context, viewerTransform, ColorTransform{});
     }
+    // The stage's views end at its edges; the game picker fills the whole output.
+    if (mode != AppMode::Launcher) {
+        SDL_FRect stage{};
+        SDL_GetRenderLogicalPresentationRect(renderer, &stage);
+        inOutputPixels(renderer, [&] { drawLetterboxBars(renderer, stage, outputWidth, outputHeight); });
+    }
     if (mode == AppMode::Launcher || mode == AppMode::Game) {
         inOutputPixels(renderer, [&] {
             if (mode == AppMode::Launcher && launcher) launcher->draw(renderer, &text, outputWidth, outputHeight);
@@ -99,7 +126,11 @@ void App::render(float alpha) {
 
     if (settings.show_overlay) renderDebugOverlay();
     capture();
-    SDL_RenderPresent(renderer);
+    // With a logical presentation on, SDL blacks out all around the stage at
+    // present time, over the picker and the buttons drawn in output pixels.
+    // The frame has its bars already, so it is presented as it was drawn and
+    // the window shows what a capture saves.
+    inOutputPixels(renderer, [&] { SDL_RenderPresent(renderer); });
 }
 
 void App::renderDebugOverlay() {

@@ -56,7 +56,8 @@ FirstPassOptions readFirstPass(int argc, char** argv) {
     return options;
 }
 
-void readWindowSize(int argc, char** argv, int& width, int& height) {
+bool readWindowSize(int argc, char** argv, int& width, int& height) {
+    bool read = false;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string_view(argv[i]) != "--window") continue;
         std::string_view value = argv[i + 1];
@@ -65,8 +66,10 @@ void readWindowSize(int argc, char** argv, int& width, int& height) {
         if (takeInt(value, w) && takeChar(value, 'x') && takeInt(value, h)) {
             width = w;
             height = h;
+            read = true;
         }
     }
+    return read;
 }
 
 std::vector<LateOption> readSecondPass(int argc, char** argv) {

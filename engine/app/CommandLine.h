@@ -27,7 +27,8 @@ struct FirstPassOptions {
 FirstPassOptions readFirstPass(int argc, char** argv);
 
 // --window "WxH" over the given size; a value that does not read leaves it.
-void readWindowSize(int argc, char** argv, int& width, int& height);
+// True when a size was read.
+bool readWindowSize(int argc, char** argv, int& width, int& height);
 
 // An option of the second pass with its value (empty for a flag).
 struct LateOption {

@@ -13,6 +13,16 @@ constexpr float kRowLeft = 40;
 
 const SDL_DialogFileFilter kSwfFilter{"Flash games (*.swf)", "swf"};
 
+// SDL's reasons for having no file dialog at all, as opposed to one that
+// failed: on Linux neither the desktop portal nor zenity, or a platform or
+// build without dialogs.
+bool meansNoDialog(const std::string& reason) {
+    for (const char* sign : {"SDL_HINT_FILE_DIALOG_DRIVER", "not built with dialog support",
+                             "That operation is not supported"})
+        if (reason.find(sign) != std::string::npos) return true;
+    return false;
+}
+
 // SDL's 8 x 8 debug text at `scale`, from (x, y) in unscaled coordinates.
 void drawText(SDL_Renderer* renderer, float x, float y, float scale, const std::string& text) {
     SDL_SetRenderScale(renderer, scale, scale);
@@ -66,6 +76,7 @@ void ImportScreen::pickFile(int row) {
         selectedGame = row;
         failed = false;
         error.clear();
+        noDialog = false;
     }
     // The dialog owns one reference to the link until its answer has come.
     auto* link = new std::shared_ptr<DialogLink>(dialogLink);
@@ -84,7 +95,7 @@ void ImportScreen::onFilePicked(void* userdata, const char* const* fileList, int
         const std::string reason = SDL_GetError();
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "File picker error: %s", reason.c_str());
         std::lock_guard<std::mutex> lock(screen->mutex);
-        screen->fail("File picker error: ", reason);
+        screen->failDialog(reason);
         return;
     }
     if (fileList[0]) screen->start(fileList[0]);
@@ -100,6 +111,7 @@ void ImportScreen::start(const std::string& path) {
     error.clear();
     progressText.clear();
     failed = false;
+    noDialog = false;
     progress = 0;
     importer.cancel.store(false);
     // Created under the lock: the worker's first lock waits for this to end.
@@ -132,7 +144,11 @@ int ImportScreen::worker(void* data) {
     } else {
         screen->fail("Import failed: ", screen->importer.error);
     }
-    SDL_Log("Import %s: %s", ok ? "done" : "failed", screen->message.c_str());
+    // The failure's message carries "Import failed: " already.
+    if (ok)
+        SDL_Log("Import done: %s", screen->message.c_str());
+    else
+        SDL_Log("%s", screen->message.c_str());
     return ok ? 0 : 1;
 }
 
@@ -155,7 +171,7 @@ bool ImportScreen::isBusy() const {
 
 ImportStatus ImportScreen::status() const {
     std::lock_guard<std::mutex> lock(mutex);
-    return ImportStatus{busy, progress, selectedId(), failed, error};
+    return ImportStatus{busy, progress, selectedId(), failed, error, noDialog};
 }
 
 std::string ImportScreen::takeResult() {
@@ -211,6 +227,17 @@ void ImportScreen::fail(const char* prefix, const std::string& reason) {
     message = prefix + reason;
     failed = true;
     error = reason;
+}
+
+void ImportScreen::failDialog(const std::string& reason) {
+    noDialog = meansNoDialog(reason);
+    if (noDialog) {
+        message = "No file dialog here: import the .swf with dk_import from a terminal";
+        failed = true;
+        error = reason;
+    } else {
+        fail("File picker error: ", reason);
+    }
 }
 
 }  // namespace engine

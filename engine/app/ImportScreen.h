@@ -22,6 +22,7 @@ struct ImportStatus {
     std::string gameId;  // the chosen game's id; empty when none
     bool failed = false;
     std::string error;   // the bare failure text
+    bool noDialog = false;  // the failure: this system has no file dialog to open
 };
 
 class ImportScreen {
@@ -76,6 +77,8 @@ private:
     void onProgress(const swfimport::Progress& report);
     // Records a failure: the message shown and the bare reason. Call with the lock held.
     void fail(const char* prefix, const std::string& reason);
+    // Records that the file dialog did not open, with SDL's reason. Call with the lock held.
+    void failDialog(const std::string& reason);
     std::string selectedId() const;  // the chosen row's id; call with the lock held
 
     mutable std::mutex mutex;
@@ -87,6 +90,7 @@ private:
     std::string message;
     bool failed = false;
     std::string error;
+    bool noDialog = false;
     std::string resultGameId;
     std::string swfPath;
     SDL_Thread* thread = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "ImportScreen.h"
 #include "Lang.h"
@@ -298,8 +299,9 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     const std::string& title = lang->tr("launcher.game_" + current.id);
     drawUiText(renderer, text, title, m, l.titleLine, fitUiText(renderer, text, title, 0.058f * H, W - 2 * m),
                TextAlign::Left, withAlpha(kWhite, 0.95f));
-    drawUiText(renderer, text, statusText(current), m, l.titleLine + 0.05f * H, 0.03f * H, TextAlign::Left,
-               withAlpha(kWhite, 0.7f));
+    const std::string statusLine = statusText(current);
+    drawUiText(renderer, text, statusLine, m, l.titleLine + 0.05f * H,
+               fitUiText(renderer, text, statusLine, 0.03f * H, W - 2 * m), TextAlign::Left, withAlpha(kWhite, 0.7f));
 
     const ImportStatus status = importScreen ? importScreen->status() : ImportStatus{};
     const SDL_FRect& b = l.primary;
@@ -322,9 +324,18 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     }
 
     if (status.failed && status.gameId == current.id) {
-        const std::string line = lang->tr("launcher.import_failed") + " " + status.error;
-        drawUiText(renderer, text, line, m, b.y + b.h + 0.045f * H,
-                   fitUiText(renderer, text, line, 0.026f * H, W - 2 * m), TextAlign::Left, kErrorColour);
+        const auto drawError = [&](const std::string& line, float baseline) {
+            drawUiText(renderer, text, line, m, baseline, fitUiText(renderer, text, line, 0.026f * H, W - 2 * m),
+                       TextAlign::Left, kErrorColour);
+        };
+        const float baseline = b.y + b.h + 0.045f * H;
+        if (status.noDialog) {
+            // Without a file dialog the way left is the console importer.
+            drawError(lang->tr("launcher.no_file_dialog"), baseline);
+            drawError(lang->format("launcher.import_in_terminal", dataDir), baseline + 0.035f * H);
+        } else {
+            drawError(lang->tr("launcher.import_failed") + " " + status.error, baseline);
+        }
     }
 
     const SDL_FRect& q = l.quit;
@@ -333,9 +344,16 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     const float quitBaseline = q.y + 0.64f * q.h;
     drawUiText(renderer, text, lang->tr("launcher.quit"), q.x + q.w / 2, quitBaseline, 0.38f * q.h, TextAlign::Centre,
                quitFocused ? kDark : withAlpha(kWhite, 0.95f));
+    // The debug font does not shrink below its 8 pixels: a note still too
+    // wide for the room beside the quit button rises in lines from its baseline.
     const std::string& note = lang->tr("launcher.note");
-    drawUiText(renderer, text, note, W - m, quitBaseline, fitUiText(renderer, text, note, 0.022f * H, W - 3 * m - q.w),
-               TextAlign::Right, withAlpha(kWhite, 0.5f));
+    const float noteRoom = W - 3 * m - q.w;
+    const float noteSize = fitUiText(renderer, text, note, 0.022f * H, noteRoom);
+    const std::vector<std::string> noteLines = wrapUiText(renderer, text, note, noteSize, noteRoom);
+    const float noteStep = std::max(1.25f * noteSize, 10.0f);
+    for (size_t i = 0; i < noteLines.size(); ++i)
+        drawUiText(renderer, text, noteLines[i], W - m, quitBaseline - noteStep * float(noteLines.size() - 1 - i),
+                   noteSize, TextAlign::Right, withAlpha(kWhite, 0.5f));
 }
 
 }  // namespace engine

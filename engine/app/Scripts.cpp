@@ -1,5 +1,7 @@
 #include "Scripts.h"
 
+#include <utility>
+
 #include "Strings.h"
 
 namespace engine {
@@ -20,6 +22,20 @@ int actionOf(char letter) {
     }
 }
 
+// A key or text item: its kind's prefix, the name or text, '@' and the tick.
+bool readKeyItem(std::string_view item, Tap& tap) {
+    for (const auto& [prefix, field] : {std::pair{std::string_view("key:"), &Tap::key}, {"text:", &Tap::text}}) {
+        if (!item.starts_with(prefix)) continue;
+        const size_t at = item.rfind('@');
+        if (at == std::string_view::npos || at <= prefix.size()) return false;
+        std::string_view tick = item.substr(at + 1);
+        if (!takeUint64(tick, tap.tick)) return false;
+        tap.*field = std::string(item.substr(prefix.size(), at - prefix.size()));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<Tap> parseTapScript(std::string_view script) {
@@ -27,6 +43,10 @@ std::vector<Tap> parseTapScript(std::string_view script) {
     for (const std::string& item : split(script, ';')) {
         std::string_view rest = item;
         Tap tap;
+        if (readKeyItem(item, tap)) {
+            taps.push_back(tap);
+            continue;
+        }
         if (takeFloat(rest, tap.x) && takeChar(rest, ',') && takeFloat(rest, tap.y) && takeChar(rest, '@') &&
             takeUint64(rest, tap.tick))
             taps.push_back(tap);

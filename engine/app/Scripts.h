@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,11 +15,15 @@ namespace engine {
 enum InputAction { kInputLeft, kInputRight, kInputUp, kInputDown, kInputJump, kInputAttack };
 using InputFlags = std::array<bool, 6>;
 
-// A press at a logical stage point at logic step `tick`, released two steps later.
+// A press at a logical stage point at logic step `tick`, released two steps
+// later; or, when `key` or `text` is set, that key pressed and released, or
+// that text typed, at that step.
 struct Tap {
     float x = 0;
     float y = 0;
     uint64_t tick = 0;
+    std::string key;   // an SDL key name: "Return", "Backspace", "A" ...
+    std::string text;  // UTF-8
 };
 
 // One action held from level step firstTick to lastTick, both included.
@@ -30,6 +35,8 @@ struct InputStep {
 
 // Items "x,y@tick" separated by ';'. An item that does not give all three
 // values (or gives a negative tick) is skipped; the others are still read.
+// Items "key:NAME@tick" and "text:TEXT@tick" press a key and type a text
+// (the tick follows the last '@'); an empty name or text is skipped.
 std::vector<Tap> parseTapScript(std::string_view script);
 
 // Items separated by ','. Each is one or more action letters (L, R, U, D, J,

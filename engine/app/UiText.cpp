@@ -70,7 +70,31 @@ float measureUiText(SDL_Renderer*, TextRenderer* text, const std::string& s, flo
 
 float fitUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size, float maxWidth) {
     const float width = measureUiText(renderer, text, s, size);
-    return width > maxWidth && width > 0 ? size * maxWidth / width : size;
+    if (width <= maxWidth || width <= 0) return size;
+    if (hasUiFont(text)) return size * maxWidth / width;
+    // The debug font grows in whole steps: the largest step that fits, else its smallest.
+    const float step = std::floor(maxWidth / (width / debugScale(size)));
+    return std::min(size, 10 * std::max(1.0f, step));
+}
+
+std::vector<std::string> wrapUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size,
+                                    float maxWidth) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t start = 0; start <= s.size();) {
+        const size_t end = std::min(s.find(' ', start), s.size());
+        const std::string word = s.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && measureUiText(renderer, text, longer, size) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 void drawUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float x, float baseline, float size,

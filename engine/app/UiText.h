@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,8 +23,13 @@ std::string toDebugAscii(std::string_view text);
 
 // The width of `s` at pixel size `size`.
 float measureUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size);
-// `size`, shrunk so that `s` fits `maxWidth`.
+// `size`, shrunk so that `s` fits `maxWidth`; in the debug font, to its
+// smallest size at most.
 float fitUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size, float maxWidth);
+// `s` broken at spaces into lines no wider than `maxWidth` at `size`; a word
+// wider than that has a line of its own.
+std::vector<std::string> wrapUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float size,
+                                    float maxWidth);
 // Draws `s` with its baseline at y; x is its left end, right end or centre.
 void drawUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s, float x, float baseline,
                 float size, TextAlign align, SDL_FColor colour);

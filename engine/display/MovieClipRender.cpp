@@ -52,13 +52,16 @@ size_t MovieClip::renderMaskGroup(const RenderContext& context, size_t maskIndex
     // they show where they are now.
     RenderContext still = context;
     still.interpolate = false;
+    const RenderContext stillMask = still.forMask();
     context.masks->drawMasked(
         context.renderer,
         [&](const Affine& toTarget) {
             for (size_t i = maskIndex + 1; i < end; ++i)
                 renderChild(still, children[i], toTarget * parent, parentColor);
         },
-        [&](const Affine& toTarget) { renderChild(still, children[maskIndex], toTarget * parent, ColorTransform{}); });
+        [&](const Affine& toTarget) {
+            renderChild(stillMask, children[maskIndex], toTarget * parent, ColorTransform{});
+        });
     return end;
 }
 
@@ -76,7 +79,9 @@ void MovieClip::renderAttached(const RenderContext& context, const Attached& ent
     }
     context.masks->drawMasked(
         context.renderer, [&](const Affine& toTarget) { clip.render(context, toTarget * transform, parentColor); },
-        [&](const Affine& toTarget) { mask->render(context, toTarget * (parent * mask->localAffine()), ColorTransform{}); });
+        [&](const Affine& toTarget) {
+            mask->render(context.forMask(), toTarget * (parent * mask->localAffine()), ColorTransform{});
+        });
 }
 
 void MovieClip::renderChild(const RenderContext& context, const Child& entry, const Affine& parent,
@@ -121,7 +126,9 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
     const Affine maskTransform = parent * placementOf(*maskEntry, context.interpolate, context.alpha);
     context.masks->drawMasked(
         context.renderer, [&](const Affine& toTarget) { clip.render(context, toTarget * transform, color); },
-        [&](const Affine& toTarget) { maskEntry->clip->render(context, toTarget * maskTransform, ColorTransform{}); });
+        [&](const Affine& toTarget) {
+            maskEntry->clip->render(context.forMask(), toTarget * maskTransform, ColorTransform{});
+        });
 }
 
 void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent,

@@ -1,6 +1,8 @@
 #include "RenderContext.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include <SDL3/SDL.h>
 
@@ -8,6 +10,38 @@
 #include "SymbolLibrary.h"
 
 namespace engine {
+
+namespace {
+
+// SDL's software renderer draws a textured quad at its corners cut to whole
+// pixels, where OpenGL samples it where it lies: corners rounded to the
+// nearest pixel first put a text or a picture on the same pixel rows and
+// columns on both.
+bool roundsCorners(SDL_Renderer* renderer) {
+    const char* name = SDL_GetRendererName(renderer);
+    return name && SDL_strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
+}
+
+float roundedTo(float v, float pixelsPerUnit) { return std::round(v * pixelsPerUnit) / pixelsPerUnit; }
+
+}  // namespace
+
+void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y) {
+    x = y = 1;
+    int w = 0, h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_FRect output;
+    if (SDL_GetRenderLogicalPresentation(renderer, &w, &h, &mode) && mode != SDL_LOGICAL_PRESENTATION_DISABLED &&
+        w > 0 && h > 0 && SDL_GetRenderLogicalPresentationRect(renderer, &output) && output.w > 0 && output.h > 0) {
+        x = output.w / float(w);
+        y = output.h / float(h);
+    }
+    float scaleX = 1, scaleY = 1;
+    if (SDL_GetRenderScale(renderer, &scaleX, &scaleY) && scaleX > 0 && scaleY > 0) {
+        x *= scaleX;
+        y *= scaleY;
+    }
+}
 
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a) {
@@ -18,8 +52,14 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transf
     const float ys[4] = {quad.y0, quad.y0, quad.y1, quad.y1};
     const float us[4] = {quad.u0, quad.u1, quad.u1, quad.u0};
     const float vs[4] = {quad.v0, quad.v0, quad.v1, quad.v1};
+    float unitX = 0, unitY = 0;
+    if (roundsCorners(renderer)) pixelsPerUnit(renderer, unitX, unitY);
     for (int i = 0; i < 4; ++i) {
         transform.map(xs[i], ys[i], v[i].position.x, v[i].position.y);
+        if (unitX > 0) {
+            v[i].position.x = roundedTo(v[i].position.x, unitX);
+            v[i].position.y = roundedTo(v[i].position.y, unitY);
+        }
         v[i].color = color;
         v[i].tex_coord = {us[i], vs[i]};
     }
@@ -27,22 +67,103 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transf
     SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
 }
 
+namespace {
+
+// One colour channel of a transform: clamp(c x mul + add) for c in 0 ... 1.
+struct Channel {
+    float mul, add;
+};
+
+// Half a level of slack, for multipliers and offsets that add up to one in
+// the file and a hair more in floats.
+constexpr float kSlack = 1.0f / 512;
+
+// A channel that comes to one value whatever the picture's colour is that
+// value, with no multiplier.
+Channel settled(Channel c) {
+    const float low = std::min(c.add, c.mul + c.add), high = std::max(c.add, c.mul + c.add);
+    if (low >= 1 - kSlack) return {0, 1};
+    if (high <= kSlack) return {0, 0};
+    return c;
+}
+
+// Blending draws c x mul + add exactly, without a clamp, when the sum can
+// never leave 0 ... 1.
+bool blendsExactly(const Channel& c) { return c.mul >= 0 && c.add >= 0 && c.mul + c.add <= 1 + kSlack; }
+
+// A picture whose corner is at (left, top), drawn at its own size or scaled
+// evenly without rotation, is moved to the nearest place where its corner,
+// and so every texel, falls on a grid of texels from the origin: where that
+// grid is the pixel grid, every texel is copied to a pixel instead of being
+// blended with its neighbours, and every renderer draws the same pixels. A
+// corner halfway between two places goes to the upper-left one.
+Affine onTexelGrid(const Affine& transform, float left, float top, float n) {
+    if (transform.b != 0 || transform.c != 0 || transform.a != transform.d || !(transform.a > 0)) return transform;
+    const float texel = transform.a / n;
+    float x = 0, y = 0;
+    transform.map(left, top, x, y);
+    Affine snapped = transform;
+    snapped.tx += std::ceil(x / texel - 0.5f) * texel - x;
+    snapped.ty += std::ceil(y / texel - 0.5f) * texel - y;
+    return snapped;
+}
+
+}  // namespace
+
+RenderContext RenderContext::forMask() const {
+    RenderContext mask = *this;
+    mask.maskCoverage = true;
+    return mask;
+}
+
 void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorTransform& color) const {
     if (!library || !shapes) return;
     const ShapeBounds* bounds = library->findShape(id);
     if (!bounds) return;
-    SDL_Texture* texture = grayscale ? shapes->getGray(id) : shapes->get(id);
+    SDL_Texture* outline = maskCoverage ? shapes->getMask(id) : nullptr;
+    SDL_Texture* texture = outline ? outline : grayscale ? shapes->getGray(id) : shapes->get(id);
     if (!texture) return;
     float w = 0, h = 0;
     SDL_GetTextureSize(texture, &w, &h);
     // The picture may reach past the bounds by up to a pixel: its size, not
     // the bounds' width and height, sets the quad.
     const float n = float(shapes->scale);
-    const Quad quad{bounds->x, bounds->y, bounds->x + w / n, bounds->y + h / n};
-    drawQuad(renderer, texture, transform, quad, color.rMul, color.gMul, color.bMul, color.aMul);
-    if (color.rAdd > 0 || color.gAdd > 0 || color.bAdd > 0)
+    float left = 0, top = 0;
+    shapes->pictureOrigin(id, bounds->x, bounds->y, left, top);
+    const Quad quad{left, top, left + w / n, top + h / n};
+    const Affine placed = onTexelGrid(transform, left, top, n);
+    if (outline) {
+        drawQuad(renderer, outline, placed, quad, 1, 1, 1, std::clamp(color.aMul + color.aAdd, 0.0f, 1.0f));
+        return;
+    }
+
+    // The alpha multiplier and offset scale the shape's coverage.
+    const float alpha = std::clamp(color.aMul + color.aAdd, 0.0f, 1.0f);
+    // Each colour channel becomes clamp(c x multiplier + offset) before it is
+    // blended. Where that sum stays within 0 ... 1, the picture tinted by the
+    // multipliers and then its white silhouette tinted by the offsets, added,
+    // give it exactly, on the GPU. Otherwise the sum must be clamped per
+    // pixel before blending, which no blend mode does (and SDL's software
+    // renderer has no custom blend modes at all): the picture is tinted once
+    // on the CPU and kept for as long as the transform is in use.
+    const Channel channels[3] = {settled({color.rMul, color.rAdd}), settled({color.gMul, color.gAdd}),
+                                 settled({color.bMul, color.bAdd})};
+    if (!std::all_of(std::begin(channels), std::end(channels), blendsExactly)) {
+        ColorTransform settledColor = color;
+        settledColor.rMul = channels[0].mul;
+        settledColor.gMul = channels[1].mul;
+        settledColor.bMul = channels[2].mul;
+        settledColor.rAdd = channels[0].add;
+        settledColor.gAdd = channels[1].add;
+        settledColor.bAdd = channels[2].add;
+        if (SDL_Texture* tinted = shapes->getTinted(id, settledColor, grayscale))
+            drawQuad(renderer, tinted, placed, quad, 1, 1, 1, alpha);
+        return;
+    }
+    drawQuad(renderer, texture, placed, quad, channels[0].mul, channels[1].mul, channels[2].mul, alpha);
+    if (channels[0].add > 0 || channels[1].add > 0 || channels[2].add > 0)
         if (SDL_Texture* white = shapes->getWhite(id))
-            drawQuad(renderer, white, transform, quad, color.rAdd, color.gAdd, color.bAdd, color.aMul);
+            drawQuad(renderer, white, placed, quad, channels[0].add, channels[1].add, channels[2].add, alpha);
 }
 
 }  // namespace engine

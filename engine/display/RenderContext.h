@@ -25,11 +25,17 @@ struct RenderContext {
     float alpha = 1;               // fraction of the logic step elapsed since the last tick
     MaskStack* masks = nullptr;    // null: masked content is drawn plainly, mask layers not at all
     bool grayscale = false;        // shapes are drawn with their gray textures
+    // Drawing a mask: shapes give the coverage of their outlines, as a Flash
+    // player's masks clip, where the import has it.
+    bool maskCoverage = false;
 
-    // One pre-rendered shape under `transform`; the colour transform's
-    // multipliers tint it and its positive red, green and blue offsets are
-    // added with the shape's white silhouette. Missing bounds or textures draw
-    // nothing.
+    // This context for drawing a mask.
+    RenderContext forMask() const;
+
+    // One pre-rendered shape under `transform`. Its red, green and blue
+    // become clamp(channel x multiplier + offset) before blending, and the
+    // alpha multiplier plus offset (clamped) scales its coverage. Missing
+    // bounds or textures draw nothing.
     void drawShape(uint16_t id, const Affine& transform, const ColorTransform& color) const;
 };
 
@@ -43,5 +49,9 @@ struct Quad {
 };
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a);
+
+// Output pixels per unit of drawing on the renderer's current target, along
+// x and y: its logical presentation and render scale.
+void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y);
 
 }  // namespace engine

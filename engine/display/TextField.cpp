@@ -3,9 +3,12 @@
 // placed in the field's box by its alignment. Fields are laid out afresh
 // every time they are drawn.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "HtmlText.h"
+#include "RenderContext.h"
 #include "TextRenderer.h"
 
 namespace engine {
@@ -19,7 +22,48 @@ float widthOf(const Chars& chars) {
     return width;
 }
 
+// A rectangle of drawing units filled with one colour.
+void fill(SDL_Renderer* renderer, const Affine& transform, const Quad& box, const Rgba& color) {
+    drawQuad(renderer, nullptr, transform, box, color.red, color.green, color.blue, color.alpha);
+}
+
 }  // namespace
+
+void TextRenderer::drawFieldBox(const TextField& field, const Affine& transform,
+                                const ColorTransform& colorTransform) const {
+    const Rgba background = applyColorTransform(Rgba{1, 1, 1, 1}, colorTransform);
+    const Rgba border = applyColorTransform(Rgba{0, 0, 0, 1}, colorTransform);
+    float unitX = 1, unitY = 1;
+    pixelsPerUnit(renderer, unitX, unitY);
+    if (transform.b != 0 || transform.c != 0 || !(transform.a > 0) || !(transform.d > 0)) {
+        // Turned or mirrored: the box and a border of one pixel's width
+        // drawn along its sides.
+        const float scale = std::sqrt(std::fabs(transform.a * transform.d - transform.b * transform.c));
+        if (!(scale > 0)) return;
+        const float t = 1 / (scale * std::max(unitX, unitY));
+        fill(renderer, transform, Quad{field.xMin, field.yMin, field.xMax, field.yMax}, background);
+        for (const Quad& side : {Quad{field.xMin, field.yMin, field.xMax, field.yMin + t},
+                                 Quad{field.xMin, field.yMax - t, field.xMax, field.yMax},
+                                 Quad{field.xMin, field.yMin, field.xMin + t, field.yMax},
+                                 Quad{field.xMax - t, field.yMin, field.xMax, field.yMax}})
+            fill(renderer, transform, side, border);
+        return;
+    }
+    // Upright: the border stands on whole pixels, as a Flash player draws
+    // it, the corners on the pixels nearest them (halves upwards and to the
+    // left): the top and left sides reach the far corners, the right and
+    // bottom ones stop a pixel short.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    transform.map(field.xMin, field.yMin, x0, y0);
+    transform.map(field.xMax, field.yMax, x1, y1);
+    const auto pixel = [](float v, float perUnit) { return std::ceil(v * perUnit - 0.5f); };
+    const float l = pixel(x0, unitX), t = pixel(y0, unitY), r = pixel(x1, unitX), b = pixel(y1, unitY);
+    const Affine toPixels{1 / unitX, 0, 0, 1 / unitY, 0, 0};
+    fill(renderer, toPixels, Quad{l, t, r + 1, b + 1}, background);
+    for (const Quad& side : {Quad{l, t, r + 1, t + 1}, Quad{l, t, l + 1, b + 1}, Quad{r, t, r + 1, b},
+                             Quad{l, b, r, b + 1}})
+        fill(renderer, toPixels, side, border);
+}
 
 FieldLayout TextRenderer::layoutField(uint16_t id, const std::string* text, const ColorTransform& colorTransform) {
     FieldLayout layout;
@@ -92,6 +136,8 @@ FieldLayout TextRenderer::layoutField(uint16_t id, const std::string* text, cons
 
 void TextRenderer::renderField(uint16_t id, const std::string* text, const Affine& transform,
                                const ColorTransform& colorTransform) {
+    if (const auto found = edits.find(id); found != edits.end() && found->second.border)
+        drawFieldBox(found->second, transform, colorTransform);
     const FieldLayout layout = layoutField(id, text, colorTransform);
     if (!layout.font) return;
     for (const FieldLine& line : layout.lines) {

@@ -137,6 +137,7 @@ TextField readField(const JsonValue& entry) {
     f.wordWrap = flag(entry, "wordWrap");
     f.multiline = flag(entry, "multiline");
     f.html = flag(entry, "html");
+    f.border = flag(entry, "border");
     f.text = text(entry, "text");
     return f;
 }

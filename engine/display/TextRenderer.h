@@ -69,6 +69,8 @@ struct TextField {
     int32_t align = 0;  // 0 left, 1 right, 2 centre, 3 justify (drawn as left)
     float left = 0, right = 0, indent = 0, leading = 0;
     bool wordWrap = false, multiline = false, html = false;
+    // A one-pixel black border around the box, on a white background.
+    bool border = false;
     std::string text;  // UTF-8
 };
 
@@ -147,6 +149,8 @@ public:
     // when the field is unknown, its font cannot be found or the text is
     // empty.
     FieldLayout layoutField(uint16_t id, const std::string* text, const ColorTransform& colorTransform);
+    // The white background and black border of a field with a border.
+    void drawFieldBox(const TextField& field, const Affine& transform, const ColorTransform& colorTransform) const;
 
 private:
     void destroyPages();

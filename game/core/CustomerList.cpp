@@ -48,14 +48,6 @@ void appendRoster(std::vector<std::unique_ptr<CustomerDataFile>>& list) {
     list.push_back(std::make_unique<CustomerDadire>());
 }
 
-// Puts the customer's own art for `part` into the figure's holder child.
-void swapCustomerPart(engine::MovieClip& figure, engine::SymbolLibrary* symbols, const std::string& customerId,
-                      const char* holder, const char* part) {
-    engine::MovieClip* child = figure.getChildByName(holder);
-    auto art = engine::MovieClip::create(symbols, "customer_" + customerId + "_" + part);
-    if (child && art) child->attach("clip", std::move(art));
-}
-
 }  // namespace
 
 CustomerList::CustomerList(GameRoot* gameRoot) : root(gameRoot) { createCustomers(); }
@@ -124,8 +116,8 @@ void CustomerList::renderHeadAtlas() {
         auto figure = engine::MovieClip::create(root->symbols, "customerOneSwingMC");
         if (!figure) continue;
         for (size_t part = 0; part < kHeadPartCount; ++part)
-            swapCustomerPart(*figure, root->symbols, customers[i]->id, kCustomerParts[part].first,
-                             kCustomerParts[part].second);
+            attachFigurePart(root->symbols, *figure, kCustomerParts[part].first,
+                             "customer_" + customers[i]->id + "_" + kCustomerParts[part].second);
         figure->gotoLabel("stand", false);
 
         // Heads that reach further left are moved right, to keep them in their cell.

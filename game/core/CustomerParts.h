@@ -1,10 +1,14 @@
 #pragma once
 // The named children of a customer puppet and the part of the customer's own
-// art that dresses each ("head" shows customer_<id>_head). The parts a head
-// shows come first.
+// art that dresses each ("head" shows customer_<id>_head), and the dressing
+// shared by the sprite baker, the head atlas and the screens' figures. The
+// parts a head shows come first.
 
 #include <cstddef>
+#include <string>
 #include <utility>
+
+#include "EngineTypes.h"
 
 namespace dumoGame::data {
 
@@ -30,5 +34,18 @@ inline constexpr std::pair<const char*, const char*> kCustomerParts[] = {
 
 // How many of the parts, from the first, a head shows.
 inline constexpr size_t kHeadPartCount = 9;
+
+// The puppet of a weapon type: a timeline with every pose of the customers
+// who carry such a weapon. Unknown types (and none) take the one-handed swing.
+const char* weaponPoseSymbol(const std::string& weaponType);
+
+// The part symbols' suffix of an outfit style: "2" and "3" for the second and
+// third outfits, nothing for the first or any other value.
+std::string outfitSuffix(double style);
+
+// Dresses the figure's display-list child `holder` with a clip of `symbol`,
+// attached as "clip". A missing holder or symbol dresses nothing.
+void attachFigurePart(engine::SymbolLibrary* symbols, engine::MovieClip& figure, const std::string& holder,
+                      const std::string& symbol);
 
 }  // namespace dumoGame::data

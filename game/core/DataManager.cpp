@@ -223,6 +223,7 @@ void DataManager::initRoom(double roomSlot) {
     if (root->enemyManager) root->enemyManager->removeEnemiesInRoom(roomSlot, true, true);
     if (root->itemManager) root->itemManager->removeItemsInRoom(roomSlot, true, true);
     if (root->objectManager) root->objectManager->spawnRoomObjects(roomSlot);
+    if (root->enemyManager) root->enemyManager->spawnRoomEnemies(roomSlot);
     if (root->itemManager) root->itemManager->spawnRoomItems(roomSlot);
     if (root->roomEvents) root->roomEvents->linkEvents(roomSlot);
     if (root->bulletManager) root->bulletManager->preblitSheets();

@@ -36,11 +36,13 @@ void park(std::unique_ptr<Screen>& slot, std::unique_ptr<Screen>& retired) {
     retired = std::move(slot);
 }
 
-// A screen is built from one exported symbol; without it the screen is not opened.
+// A screen is built from one exported symbol. Without it the screen is not
+// opened but counts as finished at once: the game goes on to what would
+// follow it instead of waiting on a screen that cannot show.
 bool hasSymbol(const engine::SymbolLibrary* library, const char* symbol, const std::string& screen) {
     const int id = library ? library->findClassId(symbol) : -1;
     if (id >= 0 && library->findTimeline(uint16_t(id))) return true;
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Screen %s not opened: the symbol %s is missing", screen.c_str(),
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Screen %s passed over: the symbol %s is missing", screen.c_str(),
                 symbol);
     return false;
 }
@@ -48,12 +50,16 @@ bool hasSymbol(const engine::SymbolLibrary* library, const char* symbol, const s
 // The panel layout of every API screen but the title screen.
 constexpr engine::ApiMenuLayout kMenuLayout{43, 101, true, true};
 
-// Opens a screen that is not an API screen; one of its kind still open is closed first.
-template <typename Screen, typename Make>
+// Opens a screen that is not an API screen; one of its kind still open is
+// closed first. Without its symbol, `finished` does what its end would do.
+template <typename Screen, typename Make, typename Finished>
 void openScreen(const GameRoot& root, std::unique_ptr<Screen>& slot, std::unique_ptr<Screen>& retired,
-                const char* name, Make make) {
+                const char* name, Make make, Finished finished) {
     park(slot, retired);
-    if (!hasSymbol(root.symbols, Screen::kSymbol, name)) return;
+    if (!hasSymbol(root.symbols, Screen::kSymbol, name)) {
+        finished();
+        return;
+    }
     SDL_Log("Screen: %s", name);
     slot = make();
 }
@@ -69,7 +75,11 @@ void GameRoot::setScreen(const std::string& name, const ScreenArgs& args) {
     SDL_Log("API screen: %s", name.c_str());
     apiScreen = name;
     engine::MovieClip* layer = screenLayer.get();
-    if (name == "SplashScreen" && hasSymbol(symbols, screens::SplashScreen::kSymbol, name)) {
+    if (name == "SplashScreen") {
+        if (!hasSymbol(symbols, screens::SplashScreen::kSymbol, name)) {
+            setScreen("SlotSelect", ScreenArgs{});
+            return;
+        }
         splashScreen = std::make_unique<screens::SplashScreen>(this, layer);
         apiMenu.build(symbols, text, lang, "", {{0, "menu.play", "clickStart"}, {1, "menu.credits", "clickCredits"}},
                       engine::ApiMenuLayout{73, 120, true, true});
@@ -99,7 +109,11 @@ void GameRoot::setScreen(const std::string& name, const ScreenArgs& args) {
         apiMenu.build(symbols, text, lang, mainMenuScreen->getTitle(), buttons, kMenuLayout);
         return;
     }
-    if (name == "EndOfDay" && hasSymbol(symbols, screens::ScoreTallyScreen::kSymbol, name)) {
+    if (name == "EndOfDay") {
+        if (!hasSymbol(symbols, screens::ScoreTallyScreen::kSymbol, name)) {
+            setScreen("MainMenu", ScreenArgs{"map", -1, false});
+            return;
+        }
         scoreTallyScreen = std::make_unique<screens::ScoreTallyScreen>(this, layer);
         apiMenu.build(symbols, text, lang, "title.level_complete",
                       {{2, "menu.quit", "clickQuit"}, {0, "menu.continue", "clickContinue"}}, kMenuLayout);
@@ -135,6 +149,7 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
     if (slotSelectScreen) slotSelectScreen->updateScreen();
     if (mainMenuScreen) mainMenuScreen->updateScreen();
     if (gameIntroScreen) gameIntroScreen->updateScreen();
+    if (stageIntroScreen) stageIntroScreen->updateScreen();
     if (scoreTallyScreen) scoreTallyScreen->updateScreen();
     if (newCustomerScreen) newCustomerScreen->updateScreen();
     if (logoScreen) logoScreen->updateScreen();
@@ -173,23 +188,34 @@ bool GameRoot::isBusy() const {
 // without its removal it would leave its clip on the layer, and it may be the
 // caller.
 void GameRoot::showLogoScreen() {
-    openScreen(*this, logoScreen, retiredScreens.logoScreen, "LogoScreen",
-               [this] { return std::make_unique<screens::LogoScreen>(this); });
+    openScreen(
+        *this, logoScreen, retiredScreens.logoScreen, "LogoScreen",
+        [this] { return std::make_unique<screens::LogoScreen>(this); },
+        [this] { setScreen("SplashScreen", ScreenArgs{}); });
 }
 
 void GameRoot::showGameIntroScreen() {
-    openScreen(*this, gameIntroScreen, retiredScreens.gameIntroScreen, "GameIntroScreen",
-               [this] { return std::make_unique<screens::GameIntroScreen>(this); });
+    openScreen(
+        *this, gameIntroScreen, retiredScreens.gameIntroScreen, "GameIntroScreen",
+        [this] { return std::make_unique<screens::GameIntroScreen>(this); },
+        [this] {
+            levelNumber = 0;
+            createLevelObjects();
+        });
 }
 
 void GameRoot::showNewCustomerScreen(double customerIndex) {
-    openScreen(*this, newCustomerScreen, retiredScreens.newCustomerScreen, "NewCustomerScreen",
-               [this, customerIndex] { return std::make_unique<screens::NewCustomerScreen>(this, customerIndex); });
+    openScreen(
+        *this, newCustomerScreen, retiredScreens.newCustomerScreen, "NewCustomerScreen",
+        [this, customerIndex] { return std::make_unique<screens::NewCustomerScreen>(this, customerIndex); },
+        [this] { setScreen("MainMenu", ScreenArgs{"map", -1, false}); });
 }
 
 void GameRoot::showStageIntroScreen() {
-    openScreen(*this, stageIntroScreen, retiredScreens.stageIntroScreen, "StageIntroScreen",
-               [this] { return std::make_unique<screens::StageIntroScreen>(this); });
+    openScreen(
+        *this, stageIntroScreen, retiredScreens.stageIntroScreen, "StageIntroScreen",
+        [this] { return std::make_unique<screens::StageIntroScreen>(this); },
+        [this] { startLevel(levelNumber); });
 }
 
 void GameRoot::closeLogoScreen() { park(logoScreen, retiredScreens.logoScreen); }

@@ -66,9 +66,10 @@ std::vector<std::string> levelTrace(const GameRoot& root, int32_t step) {
         const double roomIndex = root.dataManager ? root.dataManager->currentRoomIndex : 0;
         const double coins = root.userData ? root.userData->levelCoins : 0;
         const double specials = root.userData ? root.userData->levelSpecialItems : 0;
+        const double score = root.userData ? root.userData->levelScore : 0;
         std::snprintf(buffer, sizeof buffer,
-                      "T %d room %.0f x %.1f y %.1f tile %.0f,%.0f hp %.0f $%.0f sp %.0f %s/%s%s%s%s%s%s%s%s%s%s%s%s%s",
-                      step, roomIndex, player->x, player->y, player->col, player->row, player->health, coins,
+                      "T %d room %.0f x %.1f y %.1f tile %.0f,%.0f hp %.0f $%.0f pts %.0f sp %.0f %s/%s%s%s%s%s%s%s%s%s%s%s%s%s",
+                      step, roomIndex, player->x, player->y, player->col, player->row, player->health, coins, score,
                       specials, player->cycleName.c_str(), player->footCycleName.c_str(),
                       flag(player->airborne, " jump"), flag(player->onLadder, " ladder"),
                       flag(player->atDoor, " door"), transition, flag(player->doubleJumped, " dj"),

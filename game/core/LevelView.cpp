@@ -468,6 +468,9 @@ void LevelView::drawTiles() {
 void LevelView::drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset) {
     engine::SheetStore* sheets = sheetStore();
     if (!sheets || !(actor.sheetColumns > 0)) return;
+    // A frame outside the sheet's cells (NaN from a cycle's empty end among
+    // them) is not drawn, rather than some other cell.
+    if (!(actor.frame >= 0 && actor.frame < actor.sheetColumns * actor.sheetRows)) return;
     const double sheetRow = std::floor(actor.frame / actor.sheetColumns);
     double atX = interpolatedX(&actor) - (actor.anchorX - actor.cellCenterX) - scrollX - actor.cellWidth / 2;
     double atY = interpolatedY(&actor) - (actor.anchorY - actor.cellCenterY) - scrollY - actor.cellHeight / 2;

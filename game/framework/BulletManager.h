@@ -44,6 +44,7 @@ public:
     std::map<double, std::unique_ptr<models::Bullet>> idMap;
     std::vector<std::unique_ptr<models::Bullet>> graveyard;  // deleted at the next update
     std::map<std::string, models::CycleTable> configMap;
+    bool outsideMarkLogged = false;  // a splat mark past its sheet has been reported
 };
 
 }  // namespace dumoGame::managers

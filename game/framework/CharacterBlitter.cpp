@@ -24,19 +24,6 @@ namespace {
 // A bake never takes more steps than this, whatever the state.
 constexpr int kMaxSteps = 10000;
 
-// The puppet of each weapon type: a timeline with every pose of every customer.
-const char* bodySymbolOf(const std::string& weaponType) {
-    static constexpr std::pair<const char*, const char*> kBodies[] = {
-        {"swing1", "customerOneSwingMC"}, {"swing2", "customerTwoSwingMC"}, {"dazurav", "customerDazuravMC"},
-        {"kahuna", "customerKahunaMC"},   {"whip", "customerWhipMC"},       {"melee", "customerMeleeMC"},
-        {"toss", "customerTossMC"},       {"longgun", "customerLongGunMC"}, {"pistol", "customerPistolMC"},
-        {"bazooka", "customerBazookaMC"},
-    };
-    for (const auto& [type, symbol] : kBodies)
-        if (weaponType == type) return symbol;
-    return "customerOneSwingMC";
-}
-
 // Where a named box of the puppet lies at its present frame, in puppet units.
 struct Box {
     double x = 0, y = 0, width = 0, height = 0;
@@ -96,7 +83,13 @@ void CharacterBlitter::releaseTextures() {
 void CharacterBlitter::createPlayerSprite(const std::function<void()>& whenDone, bool cagedBake,
                                           const std::string& customerName) {
     SDL_Log("Start Creating Player Sprite");
-    if (!root) return;
+    onDone = whenDone;
+    // Whoever waits for the bake hears of its end exactly once, also when
+    // there is nothing to bake.
+    if (!root) {
+        finishBlitting();
+        return;
+    }
     caged = cagedBake;
     customerId = root->customers->getCustomerId(root->userData->whichCharacter);
     outfit = root->userData->style;
@@ -104,7 +97,6 @@ void CharacterBlitter::createPlayerSprite(const std::function<void()>& whenDone,
         customerId = customerName;
         outfit = 1;
     }
-    onDone = whenDone;
     phase = "torso";
     setupModel();
     setupModelForPhase();
@@ -112,14 +104,16 @@ void CharacterBlitter::createPlayerSprite(const std::function<void()>& whenDone,
     // the shoes, or finish a caged bake.
     done = false;
     for (int step = 0; step < kMaxSteps && !done; ++step) blitStep();
+    if (!done) finishBlitting();
 }
 
 void CharacterBlitter::setupModel() {
     puppets.clear();
     const double played = root->userData->whichCharacter;
     const data::CustomerDataFile* customer = root->customers->getCustomer(played);
-    const std::string body = caged ? "customerTrappedMC" : bodySymbolOf(root->customers->getWeaponType(played));
-    const std::string suffix = outfit == 2 ? "2" : outfit == 3 ? "3" : "";
+    const std::string body =
+        caged ? "customerTrappedMC" : data::weaponPoseSymbol(root->customers->getWeaponType(played));
+    const std::string suffix = data::outfitSuffix(outfit);
     const std::string weapon = "weapon_" + root->customers->getWeaponClip(played, root->userData->style);
     for (double i = 0; i < puppetCount; ++i) {
         std::unique_ptr<engine::MovieClip> puppet = engine::MovieClip::create(root->symbols, body);
@@ -147,9 +141,7 @@ void CharacterBlitter::setupModel() {
 
 void CharacterBlitter::dressPart(engine::MovieClip& puppet, const std::string& childName,
                                  const std::string& symbolName) {
-    engine::MovieClip* child = puppet.getChildByName(childName);
-    std::unique_ptr<engine::MovieClip> part = engine::MovieClip::create(root->symbols, symbolName);
-    if (child && part) child->attach("clip", std::move(part));
+    data::attachFigurePart(root->symbols, puppet, childName, symbolName);
 }
 
 void CharacterBlitter::buildFrameList() {

@@ -92,6 +92,11 @@ public:
     bool stunTagSent = false;
     bool untouchable = false;   // bullets pass a living enemy that has it
     bool refusesLanding = false;  // an attack that hits it does not count as landed
+
+private:
+    // The first death of an enemy that stays dead strikes its row from the
+    // current room, so that the room no longer places it.
+    void strikeRow() const;
 };
 
 }  // namespace dumoGame::models

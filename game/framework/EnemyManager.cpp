@@ -1,15 +1,44 @@
 #include "EnemyManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 
+#include <SDL3/SDL_log.h>
+
 #include "ActorRegistry.h"
+#include "DataManager.h"
+#include "EnemyClasses.h"
+#include "GameRoot.h"
 #include "GameTable.h"
 #include "Json.h"
+#include "LevelView.h"
+#include "Numbers.h"
+#include "PropValueToNumber.h"
+#include "Room.h"
 
 namespace dumoGame::managers {
 
 namespace {
+
+using namespace models::enemies;
+using EnemyMaker = std::unique_ptr<models::Enemy> (*)(GameRoot*);
+
+template <typename Class>
+constexpr EnemyMaker construct = constructActor<models::Enemy, Class>;
+
+// The enemy classes by type number, from 1.
+constexpr EnemyMaker kEnemyClasses[] = {
+    construct<Enemy1>,  construct<Enemy2>,  construct<Enemy3>,  construct<Enemy4>,  construct<Enemy5>,
+    construct<Enemy6>,  construct<Enemy7>,  construct<Enemy8>,  construct<Enemy9>,  construct<Enemy10>,
+    construct<Enemy11>, construct<Enemy12>, construct<Enemy13>, construct<Enemy14>, construct<Enemy15>,
+    construct<Enemy16>, construct<Enemy17>, construct<Enemy18>, construct<Enemy19>, construct<Enemy20>,
+    construct<Enemy21>, construct<Enemy22>, construct<Enemy23>, construct<Enemy24>, construct<Enemy25>,
+    construct<Enemy26>, construct<Enemy27>, construct<Enemy28>, construct<Enemy29>, construct<Enemy30>,
+    construct<Enemy31>, construct<Enemy32>, construct<Enemy33>, construct<Enemy34>, construct<Enemy35>,
+    construct<Enemy36>, construct<Enemy37>, construct<Enemy38>, construct<Enemy39>,
+};
 
 // Enemy classes that extend another one take the cycles they lack from it.
 constexpr std::pair<const char*, const char*> kInheritedCycles[] = {
@@ -19,11 +48,141 @@ constexpr std::pair<const char*, const char*> kInheritedCycles[] = {
     {"Enemy39", "Enemy38"},
 };
 
+// The level view's own test, not the enemy's: both lookups ask it.
+bool onScreen(const GameRoot* root, const models::Enemy* enemy) {
+    return enemy && root && root->levelView && root->levelView->isOnScreen(enemy);
+}
+
 }  // namespace
 
 EnemyManager::EnemyManager(GameRoot* gameRoot) : root(gameRoot) {}
 
 EnemyManager::~EnemyManager() = default;
+
+std::unique_ptr<models::Enemy> EnemyManager::makeEnemy(GameRoot* gameRoot, double type) {
+    // A type beyond a 32-bit integer, NaN included, names no class.
+    const std::int32_t number = engine::toInteger<std::int32_t>(type, 0);
+    if (const auto index = engine::toIndexInRange(double(number) - 1, std::size(kEnemyClasses)))
+        return kEnemyClasses[*index](gameRoot);
+    return nullptr;
+}
+
+double EnemyManager::createEnemy(double col, double row, double type, double room, double placed, double number,
+                                 const data::PropRow& params) {
+    const double id = ++idCounter;
+    std::unique_ptr<models::Enemy> enemy = makeEnemy(root, type);
+    if (!enemy) {
+        SDL_Log("ENEMY DOESN'T EXIST: Enemy%s", engine::numberToString(type).c_str());
+        return id;
+    }
+    enemy->cycleTable = &configMap["Enemy" + engine::numberToString(type)];
+    enemy->spawn(col, row, id, room, placed, number, params);
+    if (models::Enemy* live = registerActor(liveList, idMap, std::move(enemy)))
+        live->sheetIndex = sheetIndexFor(sheetKeys, sheetList, type, root, live->sheetName);
+    return id;
+}
+
+void EnemyManager::spawnRoomEnemies(double room) {
+    if (!root || !root->dataManager || !root->dataManager->currentRoom) return;
+    // The rows are walked from a copy: a death during a spawn rewrites rows.
+    const std::vector<data::PropRow> rows = root->dataManager->currentRoom->enemyArray;
+    const double visibleCols = root->levelView ? root->levelView->visibleCols : 23;
+    const double offset = room * visibleCols;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const data::PropRow& enemyRow = rows[i];
+        // Every row uses up one id, so that a placed enemy's id is its placement number.
+        const double type = enemyRow.empty() ? 0 : propValueToNumber(enemyRow[0]);
+        if (type == 0) {
+            ++idCounter;
+            continue;
+        }
+        const double col = (enemyRow.size() >= 2 ? propValueToNumber(enemyRow[1]) : 0) + offset;
+        const double row = enemyRow.size() >= 3 ? propValueToNumber(enemyRow[2]) : 0;
+        const data::PropRow params =
+            enemyRow.size() > 3 ? data::PropRow(enemyRow.begin() + 3, enemyRow.end()) : data::PropRow();
+        createEnemy(col, row, type, room, 1, double(i + 1), params);
+    }
+}
+
+void EnemyManager::queueEnemySheet(double type, const std::string& sheetName) {
+    if (std::find(preloadTypes.begin(), preloadTypes.end(), type) != preloadTypes.end()) return;
+    preloadTypes.push_back(type);
+    preloadNames.push_back(sheetName);
+}
+
+void EnemyManager::preloadSheets() {
+    for (size_t i = 0; i < preloadTypes.size() && i < preloadNames.size(); ++i) {
+        if (std::find(sheetKeys.begin(), sheetKeys.end(), preloadTypes[i]) != sheetKeys.end()) continue;
+        sheetList.push_back(fetchSheet(root, preloadNames[i]));
+        sheetKeys.push_back(preloadTypes[i]);
+    }
+    preloadNames.clear();
+    preloadTypes.clear();
+}
+
+void EnemyManager::updateEnemies() { updateLiveActors(liveList, graveyard); }
+
+models::Enemy* EnemyManager::getEnemy(double id) const {
+    const auto entry = idMap.find(id);
+    return entry == idMap.end() ? nullptr : entry->second.get();
+}
+
+models::Enemy* EnemyManager::findEnemy(double number, double room) const {
+    for (models::Enemy* enemy : liveList)
+        if (enemy && enemy->number == number && enemy->room == room) return enemy;
+    return nullptr;
+}
+
+std::vector<double> EnemyManager::getGroupIds(double, double group) const {
+    std::vector<double> ids;
+    for (size_t i = liveList.size(); i-- > 0;)
+        if (const models::Enemy* enemy = liveList[i]; enemy && enemy->group == group) ids.push_back(enemy->id);
+    return ids;
+}
+
+void EnemyManager::broadcastToGroup(double senderId, double group, const std::string& message) {
+    // A member may remove enemies while it takes the message: the length is read at every step.
+    for (size_t i = liveList.size(); i-- > 0;) {
+        if (i >= liveList.size()) continue;
+        models::Enemy* enemy = liveList[i];
+        if (enemy && enemy->group == group && enemy->id != senderId) enemy->onGroupMessage(message, senderId);
+    }
+}
+
+// Level events name an enemy by its id; the room is not needed.
+void EnemyManager::signalEnemy(double, double id, bool flag, double amount, bool flag2) {
+    if (models::Enemy* enemy = getEnemy(id)) enemy->onSignal(amount, flag, flag2);
+}
+
+void EnemyManager::setEnemyTargets(double, double id, const data::NumberRows& targets, double a, double b) {
+    if (models::Enemy* enemy = getEnemy(id)) enemy->setTargets(targets, a, b);
+}
+
+void EnemyManager::setEnemyTriggerCount(double, double id, double count, const data::NumberRows& sources) {
+    if (models::Enemy* enemy = getEnemy(id)) enemy->setTriggerCount(count, sources);
+}
+
+bool EnemyManager::isTypeOnScreen(double type) const {
+    return std::any_of(liveList.begin(), liveList.end(), [&](const models::Enemy* enemy) {
+        return enemy && enemy->type == type && onScreen(root, enemy);
+    });
+}
+
+bool EnemyManager::anyOnScreen(const std::vector<double>& ids) const {
+    return std::any_of(ids.begin(), ids.end(), [&](double id) { return onScreen(root, getEnemy(id)); });
+}
+
+void EnemyManager::removeEnemy(double id, bool keepSlot) {
+    const auto entry = idMap.find(id);
+    if (entry == idMap.end() || !entry->second) return;
+    models::Enemy* enemy = entry->second.get();
+    if (const auto live = std::find(liveList.begin(), liveList.end(), enemy); live != liveList.end()) {
+        *live = nullptr;
+        if (!keepSlot) liveList.erase(live);
+    }
+    enemy->onRemove();
+    buryActor(idMap, graveyard, enemy);
+}
 
 void EnemyManager::removeEnemiesInRoom(double room, bool all, bool recount) {
     buryRoom(liveList, idMap, graveyard, room, all, [](models::Enemy* enemy) { enemy->onRemove(); });
@@ -35,35 +194,6 @@ void EnemyManager::removeEnemiesInRoom(double room, bool all, bool recount) {
     }
     sheetList.clear();
     sheetKeys.clear();
-    preloadNames.clear();
-    preloadTypes.clear();
-}
-
-models::Enemy* EnemyManager::getEnemy(double id) const {
-    const auto entry = idMap.find(id);
-    return entry == idMap.end() ? nullptr : entry->second.get();
-}
-
-// Level events name an enemy by its id; the room is not needed.
-void EnemyManager::setEnemyTargets(double, double id, const data::NumberRows& targets, double a, double b) {
-    if (models::Enemy* enemy = getEnemy(id)) enemy->setTargets(targets, a, b);
-}
-
-// Level events name an enemy by its id; the room is not needed.
-void EnemyManager::signalEnemy(double, double id, bool flag, double amount, bool flag2) {
-    if (models::Enemy* enemy = getEnemy(id)) enemy->onSignal(amount, flag, flag2);
-}
-
-void EnemyManager::setEnemyTriggerCount(double, double id, double count, const data::NumberRows& sources) {
-    if (models::Enemy* enemy = getEnemy(id)) enemy->setTriggerCount(count, sources);
-}
-
-void EnemyManager::preloadSheets() {
-    for (size_t i = 0; i < preloadTypes.size() && i < preloadNames.size(); ++i) {
-        if (std::find(sheetKeys.begin(), sheetKeys.end(), preloadTypes[i]) != sheetKeys.end()) continue;
-        sheetList.push_back(fetchSheet(root, preloadNames[i]));
-        sheetKeys.push_back(preloadTypes[i]);
-    }
     preloadNames.clear();
     preloadTypes.clear();
 }
@@ -83,7 +213,5 @@ bool EnemyManager::loadConfig(const std::string& path) {
     }
     return true;
 }
-
-void EnemyManager::updateEnemies() { updateLiveActors(liveList, graveyard); }
 
 }  // namespace dumoGame::managers

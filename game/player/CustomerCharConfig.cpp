@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "BulletManager.h"
 #include "CustomerCharContext.h"
 #include "CustomerDataFile.h"
 #include "CustomerList.h"
@@ -61,6 +62,10 @@ void CustomerChar::init() {
         canCrawl = true;
     }
     pushSkill = skill == "push";
+    // The bullet's sheet is made ready before the first shot.
+    if (root && root->bulletManager &&
+        (weaponType == "longgun" || weaponType == "pistol" || weaponType == "bazooka" || weaponType == "toss"))
+        root->bulletManager->preblitBullet(customer->bulletClass);
     jumpSpeed = customer->jumpSpeed;
     jumpGravity = customer->jumpGravity;
     baseRunSpeed = maxSpeed = customer->runSpeed;

@@ -192,11 +192,15 @@ void updatePound(CustomerChar& player) {
 void updateGlideBalloons(CustomerChar& player, const std::string& customerId, double frame) {
     managers::EffectManager* manager = player.root ? player.root->effectManager.get() : nullptr;
     if (player.gliding && customerId == "Foodini" && player.glideEffects.empty() && manager) {
-        // Listed from left to right.
-        static constexpr double kOffsets[6][2] = {{-12, -35}, {-9, -40}, {-4, -44}, {5, -45}, {10, -38}, {13, -34}};
-        for (const auto& offset : kOffsets)
-            player.glideEffects.push_back(manager->createEffect(player.x, player.y, "FoodiniGlideEffect", "glide",
-                                                                false, offset[0], offset[1]));
+        // Made from the outside in, so that ids and random draws fall on the
+        // balloons in this order; listed from left to right.
+        static constexpr double kOffsets[6][2] = {{-12, -35}, {13, -34}, {-9, -40}, {10, -38}, {-4, -44}, {5, -45}};
+        static constexpr int kLeftToRight[6] = {0, 2, 4, 5, 3, 1};
+        double ids[6];
+        for (int i = 0; i < 6; ++i)
+            ids[i] = manager->createEffect(player.x, player.y, "FoodiniGlideEffect", "glide", false, kOffsets[i][0],
+                                           kOffsets[i][1]);
+        for (const int i : kLeftToRight) player.glideEffects.push_back(ids[i]);
     }
     if (player.gliding && !player.airborne) player.gliding = false;
     if (player.gliding || player.glideEffects.empty()) return;
@@ -377,6 +381,7 @@ void CustomerChar::update() {
         updateWallSlide(*this, input);
 
         updateWeapon();
+        hitEnemies();
         attackObjects();
         if (root && root->itemManager) root->itemManager->touchItems(getWorldRect());
         grab();

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "BulletManager.h"
+#include "Camera.h"
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
+#include "CustomerCharContext.h"
 #include "CustomerDataFile.h"
 #include "EffectManager.h"
 #include "FoodiniBalloons.h"
@@ -106,6 +109,8 @@ void CustomerChar::updateWeapon() {
     const bool attackHeld = root && root->playState && root->playState->inputAttack;
     if (gun) {
         if (attacking) {
+            if (shotTick > 0 && std::fmod(shotTick, fireInterval) == 0 && shotsFired < maxShots)
+                shoot(customer->bulletClass);
             shotTick += 1;
             if (shotsFired > 0) cooldownTick += 1;
         } else if (!attackReady) {
@@ -131,6 +136,60 @@ void CustomerChar::updateWeapon() {
     }
     if (attacking && weaponType == "whip" && listIndex == attackFirstFrame && root && root->soundManager)
         root->soundManager->playSound("attack_whip.wav", false, -1, 0);
+}
+
+void CustomerChar::shoot(const std::string& bulletClass) {
+    const data::CustomerDataFile* customer = currentCustomer();
+    if (!customer) return;
+    const std::string& weapon = customer->weaponType;
+    const bool dadire = customer->name == "Dadire";
+    const std::vector<double>* offsetsX = nullptr;
+    const std::vector<double>* offsetsY = nullptr;
+    if (weapon == "toss") {
+        offsetsX = &shoot_toss_offsetsX;
+        offsetsY = &shoot_toss_offsetsY;
+    } else if (weapon == "bazooka") {
+        offsetsX = &shoot_bazooka_offsetsX;
+        offsetsY = &shoot_bazooka_offsetsY;
+    } else if (weapon == "longgun" || dadire) {
+        offsetsX = &shoot_longgun_offsetsX;
+        offsetsY = &shoot_longgun_offsetsY;
+    } else if (weapon == "pistol") {
+        offsetsX = &shoot_pistol_offsetsX;
+        offsetsY = &shoot_pistol_offsetsY;
+    }
+    const auto first = [](const std::vector<double>* list) { return list && !list->empty() ? list->front() : 0.0; };
+    const double muzzleX = first(offsetsX) * facing + facing * customer->muzzleOffsetX;
+    const double muzzleY = first(offsetsY) + customer->muzzleOffsetY;
+    double bulletX = std::round(torsoOffsetX() + x + muzzleX);
+    const double bulletY = std::round(torsoOffsetY() + y + muzzleY);
+    if (walking) bulletX += baseRunSpeed * facing;
+    const double aim = bulletX + facing * 50;
+    const double angle = std::atan2(0.0, bulletX - aim);
+    const double direction = x > aim ? -1 : 1;
+
+    managers::BulletManager* bullets = root ? root->bulletManager.get() : nullptr;
+    const auto fire = [&](const std::string& className, double launchAngle) {
+        if (bullets)
+            bullets->createBullet(bulletX, bulletY, direction, launchAngle, className, "", true, attackDamage, false,
+                                  customer->weaponClip);
+    };
+    if (dadire) {
+        // A volley of three stars, no more often than every ninth level frame.
+        const double frame = levelFrame(root);
+        if (frame - lastStarFrame > 8) {
+            for (const double spread : {0.2, 0.0, -0.2}) fire("DadireStar", angle + spread);
+            lastStarFrame = frame;
+        }
+    } else {
+        fire(bulletClass, angle);
+    }
+
+    if (weapon == "pistol") playSound(root, "shoot_romancandle.wav");
+    if (weapon == "longgun") playSound(root, "shoot_squirtgun.wav");
+    if (weapon == "bazooka") playSound(root, "shoot_bazooka.wav");
+    shotsFired += 1;
+    if (weapon == "bazooka" && root && root->camera) root->camera->startShake(5, 5);
 }
 
 void CustomerChar::recoil(double direction, double recoilSpeed) {

@@ -9,6 +9,7 @@
 #include "MovieClip.h"
 #include "PlayState.h"
 #include "SoundManager.h"
+#include "Transform.h"
 #include "UserData.h"
 
 namespace dumoGame::screens {
@@ -63,9 +64,18 @@ void MainMenuScreen::setupScreen() {
         root->setScreen("MainMenu", ScreenArgs{"map", -1, false});
     });
     root->addActionHandler("clickInfo", [this] { showPanel("info"); });
+    root->addActionHandler("clickBackToGame", [this] {
+        if (engine::MovieClip* backdrop = panel("blackbg")) backdrop->visible = false;
+        closeMenu();
+    });
 
+    setupMap(true);
+    if (chooseCharacter)
+        setupCharacter(true);
+    else
+        setupInfo(true);
     setupControls(true);
-    if (engine::MovieClip* credits = clip ? clip->getChildByName("credits") : nullptr)
+    if (engine::MovieClip* credits = panel("credits"))
         for (const char* link : kCreditLinks)
             if (engine::MovieClip* child = credits->getChildByName(link)) child->visible = false;
 
@@ -74,8 +84,13 @@ void MainMenuScreen::setupScreen() {
     showPanel(args.panel.empty() ? "map" : args.panel);
 }
 
+engine::MovieClip* MainMenuScreen::panel(const char* name) const {
+    return clip ? clip->getChildByName(name) : nullptr;
+}
+
 void MainMenuScreen::updateScreen() {
     if (panelSliding) slidePanels();
+    if (characterPanelActive && clip) updateCharacterPanel();
 }
 
 void MainMenuScreen::removeScreen() {
@@ -84,6 +99,13 @@ void MainMenuScreen::removeScreen() {
                                "clickExit", "clickStartLevel", "clickBackToMap", "clickInfo", "clickBackToGame",
                                "clickQuit"})
         root->removeActionHandler(action);
+    if (!chooseCharacter) setupInfo(false);
+    if (exitChoice) {
+        layer->detach(exitChoice);
+        exitChoice = nullptr;
+        if (clip) clip->mouseChildren = true;
+        root->apiMenu.buttonsEnabled = true;
+    }
     layer->detach(clip);
     clip = nullptr;
 }
@@ -102,8 +124,8 @@ void MainMenuScreen::showPanel(const std::string& name) {
     if (name == currentPanel) return;
     targetPanel = name;
     if (clip) {
-        for (const char* panel : kPanels)
-            if (engine::MovieClip* child = clip->getChildByName(panel)) child->visible = false;
+        for (const char* name : kPanels)
+            if (engine::MovieClip* child = clip->getChildByName(name)) child->visible = false;
         if (!currentPanel.empty()) showAt(clip->getChildByName(currentPanel), 0);
         if (targetPanel != "none") showAt(clip->getChildByName(targetPanel), kPanelBelow);
     }
@@ -166,7 +188,11 @@ void MainMenuScreen::finishTransition() {
         root->userData->save("quitlevel");
         root->destroyLevelObjects();
         root->setScreen("MainMenu", ScreenArgs{"map", -1, false});
+        return;
     }
+    // Back to the game: the level objects resume only when a key was rebound meanwhile.
+    if (root->playState) root->playState->unpause(keysChanged);
+    root->setScreen("", ScreenArgs{});
 }
 
 void MainMenuScreen::showPanelTips() {
@@ -195,8 +221,20 @@ void MainMenuScreen::startChosenLevel() {
     std::vector<double>& used = root->userData->customersUsed;
     if (chosenCustomer >= 0 && chosenCustomer < double(used.size())) used[size_t(chosenCustomer)] = 1;
     closing = true;
-    if (engine::MovieClip* character = clip ? clip->getChildByName("character") : nullptr)
+    if (engine::MovieClip* character = panel("character"))
         if (engine::MovieClip* iris = character->getChildByName("iris")) iris->gotoLabel("irisout", true);
+}
+
+void MainMenuScreen::scrollMainText(double direction) {
+    root->soundManager->playSound("buttonclick.wav", false, -1, 0);
+    mainScrollDir = direction;
+    mainScrolling = true;
+}
+
+double MainMenuScreen::clipHeight(const engine::MovieClip& target) {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    target.accumulateBounds(engine::Affine{}, minX, minY, maxX, maxY);
+    return maxY > minY ? double(maxY) - double(minY) : 0;
 }
 
 engine::MovieClip* MainMenuScreen::controlsChild(const std::string& name) const {

@@ -2,9 +2,12 @@
 // The API screens "MainMenu", "MapSelectMenu" and "PauseMenu": the hub between
 // levels and the pause menu. One panel is on show at a time ("map", "info",
 // "character", "baddies", "controls", "medals", "credits", "help"); a change of
-// panel slides the old one up and out while the new one rises into place.
+// panel slides the old one up and out while the new one rises into place. The
+// map opens an area on the character panel, where the customer and outfit are
+// chosen and the level starts behind an iris.
 
 #include <string>
+#include <vector>
 
 #include "EngineTypes.h"
 #include "ScreenArgs.h"
@@ -27,7 +30,7 @@ public:
     void setupScreen();
     // Once per logic tick from the root's screen update.
     void updateScreen();
-    // Unregisters the screen's handlers and takes its clip off the layer.
+    // Unregisters the screen's handlers and takes its clips off the layer.
     void removeScreen();
     // The Lang key of the title of the panel on show.
     std::string getTitle() const;
@@ -37,11 +40,41 @@ public:
     void slidePanels();
     // Takes the menu bar away and slides the menu out.
     void closeMenu();
-    // Runs once the closing slide or iris has ended.
+    // Runs once the closing slide or iris has ended: starts the chosen level,
+    // quits the level, or goes back to it.
     void finishTransition();
     // The training tips of the panel that has just arrived.
     void showPanelTips();
+    // Marks the chosen customer as used and closes the character panel's iris.
     void startChosenLevel();
+
+    // The map panel: one button per area that can be reached, with its ring,
+    // ribbon and challenge bubble, and the player's totals. With build false, nothing.
+    void setupMap(bool build);
+    // Opens the area on the character panel of a new "MapSelectMenu".
+    void chooseArea(double area);
+    // The bubble of the area's six challenges, over its button.
+    void showAreaBubble(double area);
+
+    // The character panel: the chosen area with its challenges, the customers,
+    // the outfit styles and the figure. With build false its step stops.
+    void setupCharacter(bool build);
+    // The info panel: the level played with its challenges and totals, and
+    // the played customer. With build false its figure is taken away.
+    void setupInfo(bool build);
+    // Shows the customer in the style on the character panel and makes them the played ones.
+    void selectCustomer(double customer, double style);
+    // A thumbnail pressed: the customer in their highest owned style.
+    void pickCustomer(double customer);
+    // A style button pressed (1 to 3): chosen when owned, else bought when affordable.
+    void pickStyle(double style);
+    // The frames and prices of the three style buttons.
+    void refreshStyleButtons();
+    // One tick of the character panel: figures walk in and off; the closed iris starts the level.
+    void updateCharacterPanel();
+    // Re-dresses the standing figure (restyle), or sends it off and brings in
+    // the chosen customer's.
+    void refreshCharacterFigure(bool restyle);
 
     // The controls panel: rebinding the six keyboard controls.
     void setupControls(bool build);
@@ -49,6 +82,11 @@ public:
     // Binds the Flash key code to the control waiting for a key.
     void keyPressed(int flashKeyCode);
     void cancelKeyWait();
+
+    // An arrow of the help page's scroll bar pressed: -1 up, +1 down.
+    void scrollMainText(double direction);
+    // The height of what the clip draws, 0 when it draws nothing.
+    static double clipHeight(const engine::MovieClip& target);
 
     GameRoot* root;
     engine::MovieClip* layer;
@@ -66,11 +104,34 @@ public:
     bool quitLevelPending = false;
     bool keysChanged = false;
     bool newAreaRevealed = false;
+    double lastShownArea = 0;
+    double customerCount = 28;
     double chosenCustomer = 0;
+    double chosenStyle = 1;
+    double previousCustomer = 0;
+    std::string figureName;  // display name of the customer standing on the character panel
+    // Figures are owned by the clips they hang on.
+    engine::MovieClip* currentFigure = nullptr;
+    std::vector<engine::MovieClip*> leavingFigures;  // running off the character panel
+    double figureEntryX = 500;
+    double figureExitX = -100;
+    double figureStandX = 210;
+    double figureY = 80;
+    double figureWalkStep = 18;
+    bool characterPanelActive = false;
+    engine::MovieClip* infoFigure = nullptr;  // the played customer on the info panel
+    engine::MovieClip* exitChoice = nullptr;  // the open exit choice, on the layer
+    double mainScrollDir = 0;                 // the help page's arrow scrolling: -1, 0, +1
+    bool mainScrolling = false;
 
 private:
     void refreshKeyNames();
     engine::MovieClip* controlsChild(const std::string& name) const;
+    engine::MovieClip* panel(const char* name) const;
+    // The six challenge rows of an area on the "character" or "info" panel.
+    void fillChallengeRows(engine::MovieClip& panelClip, double area, bool characterPanel);
+    // Name, weapon and skill of the customer in the style on a panel.
+    void showCustomerDetails(engine::MovieClip& panelClip, double customer, double style);
 };
 
 }  // namespace dumoGame::screens

@@ -1,6 +1,7 @@
 #include "NewCustomerScreen.h"
 
 #include "CustomerDataFile.h"
+#include "CustomerFigure.h"
 #include "CustomerList.h"
 #include "GameRoot.h"
 #include "MovieClip.h"
@@ -18,6 +19,9 @@ void NewCustomerScreen::setupScreen() {
     root->soundManager->playSound("customer_overjoyed.wav", false, -1, 0);
     clip = root->screenLayer->attach("", engine::MovieClip::create(root->symbols, kSymbol));
     if (!clip) return;
+    std::unique_ptr<engine::MovieClip> runner = buildCustomerFigure(*root, newCustomerFigure(customer), customer, 1);
+    engine::MovieClip* holder = clip->getChildByName("charholder");
+    if (runner && holder) figure = holder->attach("", std::move(runner));
     const data::CustomerDataFile* entry = root->customers->getCustomer(customer);
     const std::string skill = entry ? entry->specialMove : "none";
     if (engine::MovieClip* skillBox = clip->getChildByName("skillbox")) {

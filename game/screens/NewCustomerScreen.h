@@ -1,7 +1,7 @@
 #pragma once
 // The announcement of a customer rescued and unlocked in the level just
-// beaten: their name and special skill; at the clip's end the main menu opens
-// on the map.
+// beaten: the customer running in place, their name and special skill; at the
+// clip's end the main menu opens on the map.
 
 #include "EngineTypes.h"
 
@@ -19,11 +19,11 @@ public:
     NewCustomerScreen(const NewCustomerScreen&) = delete;
     NewCustomerScreen& operator=(const NewCustomerScreen&) = delete;
 
-    // The jingle, the clip on the screen layer, the skill box and the name.
+    // The jingle, the clip on the screen layer, the running figure, the skill box and the name.
     void setupScreen();
     // At the clip's last frame: the main menu, and closed.
     void updateScreen();
-    // Takes the clip off the screen layer.
+    // Takes the figure out of the clip and the clip off the screen layer.
     void removeScreen();
 
     GameRoot* root;

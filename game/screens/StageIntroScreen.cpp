@@ -1,8 +1,18 @@
 #include "StageIntroScreen.h"
 
+#include <SDL3/SDL_log.h>
+
+#include "Audio.h"
+#include "BitmapManager.h"
+#include "CharacterBlitter.h"
+#include "CustomerChar.h"
+#include "CustomerFigure.h"
+#include "CustomerList.h"
 #include "GameRoot.h"
 #include "MovieClip.h"
+#include "Numbers.h"
 #include "SoundManager.h"
+#include "UserData.h"
 
 namespace dumoGame::screens {
 
@@ -11,6 +21,10 @@ namespace {
 // The middle of the 700 x 416 stage.
 constexpr float kCentreX = 350;
 constexpr float kCentreY = 208;
+
+bool stillPlaying(const engine::SoundChannel* channel) {
+    return channel && channel->stream && !channel->finished.load();
+}
 
 }  // namespace
 
@@ -24,6 +38,63 @@ void StageIntroScreen::setupScreen() {
     clip->hasPosition = true;
     clip->x = kCentreX;
     clip->y = kCentreY;
+
+    const data::UserData& user = *root->userData;
+    std::unique_ptr<engine::MovieClip> trapped =
+        buildCustomerFigure(*root, trappedFigure(*root), user.whichCharacter, user.style);
+    engine::MovieClip* inside = clip->getChildByName("inside");
+    if (!trapped || !inside) return;
+    trapped->gotoFrame(0, false);
+    trapped->gotoLabel("fall", false);
+    figure = inside->attach("", std::move(trapped));
+}
+
+void StageIntroScreen::updateScreen() {
+    if (!clip) return;
+    const int32_t frames = int32_t(clip->timeline->frameCount);
+    const int32_t frame = clip->currentFrame;
+    if (frame + 1 == frames) {
+        bool go = true;
+        if (root->waitIntroMusic && stillPlaying(startSound.get()) && musicWaitFrames < kMaxMusicWait) {
+            ++musicWaitFrames;
+            go = false;
+        }
+        if (playerSpriteReady && cagedSpritesReady && go) {
+            startLevel();
+            return;
+        }
+    }
+    // From the next-to-last frame on, so that a clip of one frame, or a frame
+    // action that jumps past that frame, still has its bakes.
+    if (frame >= frames - 2 && !playerSpriteReady) startBakes();
+}
+
+void StageIntroScreen::startBakes() {
+    models::characters::CustomerChar* player = root->player.get();
+    if (!player) {
+        // No player to bake for: the level start bakes the one it places.
+        playerSpriteReady = cagedSpritesReady = true;
+        return;
+    }
+    if (!player->blitter) player->blitter = std::make_unique<managers::CharacterBlitter>(root);
+    player->blitter->createPlayerSprite([this] { spriteReady(); }, false, "");
+}
+
+void StageIntroScreen::spriteReady() {
+    SDL_Log("SPRITE READY, load caged sprites:");
+    playerSpriteReady = true;
+    root->bitmapManager->createCagedSprites([this] {
+        SDL_Log("CAGED SPRITES READY");
+        cagedSpritesReady = true;
+    });
+}
+
+void StageIntroScreen::startLevel() {
+    const data::UserData& user = *root->userData;
+    SDL_Log("Stage intro: level %s starts with %s in outfit %s", engine::numberToString(root->levelNumber).c_str(),
+            root->customers->getCustomerName(user.whichCharacter).c_str(), engine::numberToString(user.style).c_str());
+    root->startLevel(root->levelNumber);
+    root->closeStageIntroScreen();
 }
 
 void StageIntroScreen::removeScreen() {

@@ -1,8 +1,8 @@
 #pragma once
 // The short scene between choosing a level and playing it: the clip runs with
-// the jingle while the player's sprite sheets and the level's caged customers
-// are baked, and its last frame starts the level. Built so far: the scene and
-// its removal; the bakes and the start come with the player's baking.
+// the played customer falling in the trap and the jingle, while the player's
+// sprite sheets and the level's caged customers are baked; its last frame
+// starts the level once the bakes are done and the jingle has ended.
 
 #include <memory>
 
@@ -17,14 +17,20 @@ namespace dumoGame::screens {
 class StageIntroScreen {
 public:
     static constexpr const char* kSymbol = "stageIntroMC";
+    // Ticks the last frame waits at most for the jingle.
+    static constexpr int kMaxMusicWait = 150;
 
     explicit StageIntroScreen(GameRoot* gameRoot);
     StageIntroScreen(const StageIntroScreen&) = delete;
     StageIntroScreen& operator=(const StageIntroScreen&) = delete;
 
-    // The clip in the middle of the stage, the music stopped, the jingle.
+    // The clip in the middle of the stage, the music stopped, the jingle, the trapped figure.
     void setupScreen();
-    // Takes the clip off the screen layer.
+    // Bakes from the next-to-last frame on; starts the level on the last one.
+    void updateScreen();
+    // The player's sheets are baked: the caged customers are next.
+    void spriteReady();
+    // Takes the figure out of the clip and the clip off the screen layer.
     void removeScreen();
 
     GameRoot* root;
@@ -34,6 +40,10 @@ public:
     bool playerSpriteReady = false;
     bool cagedSpritesReady = false;
     int musicWaitFrames = 0;
+
+private:
+    void startBakes();
+    void startLevel();
 };
 
 }  // namespace dumoGame::screens

@@ -48,6 +48,14 @@ struct LoadedGame {
 // A level row as text, to compare rows whole: numbers bare, texts quoted ("'Coin',4,9").
 std::string rowText(const dumoGame::data::PropRow& row);
 
+// The named child of the clip; a missing one, or a missing clip, fails the test and gives null.
+inline engine::MovieClip* childOf(const engine::MovieClip* clip, const std::string& name) {
+    EXPECT_NE(clip, nullptr);
+    engine::MovieClip* child = clip ? clip->getChildByName(name) : nullptr;
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
 // The text that code set on the clip's field `name`; "<unset>" when none.
 inline std::string textOf(const engine::MovieClip& clip, const std::string& name) {
     for (const auto& [key, value] : clip.textOverrides)

@@ -14,11 +14,13 @@
 
 #include "Environment.h"
 #include "Fixtures.h"
+#include "FrontEndGame.h"
 #include "LevelsXml.h"
 #include "MinimalGame.h"
 #include "ObjectLevel.h"
 #include "Offscreen.h"
 #include "RgbaImage.h"
+#include "WalkerLevel.h"
 
 namespace fs = std::filesystem;
 
@@ -38,9 +40,12 @@ std::string quote(const std::string& s) {
 // Runs the program with SDL's software renderer on a plain framebuffer, or
 // with its OpenGL renderer on Mesa. Mesa's drivers keep allocations past their
 // unloading, so leaks are looked for in the software runs only.
-Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, const std::vector<std::string>& args) {
+// `prefix` comes first in the shell's command: a change of directory, more
+// of the environment.
+Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, const std::vector<std::string>& args,
+                  const std::string& prefix = "") {
     const bool opengl = renderer == "opengl";
-    std::string command = "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
+    std::string command = prefix + "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
                           " XDG_DATA_HOME=" + quote(dir.str());
     command += opengl ? " ASAN_OPTIONS=detect_leaks=0" : " SDL_FRAMEBUFFER_ACCELERATION=0";
     command += " " + quote(OMBRIN);
@@ -265,6 +270,8 @@ std::array<int, 3> pixelOf(const fs::path& png, int x, int y) {
     return rgb;
 }
 
+std::array<int, 3> rgbOf(uint32_t rgb) { return {int(rgb >> 16), int((rgb >> 8) & 0xff), int(rgb & 0xff)}; }
+
 }  // namespace
 
 TEST_P(OmbrinProgram, ATapOnACardOfThePickerSelectsAndEnlargesIt) {
@@ -311,13 +318,15 @@ TEST_P(OmbrinProgram, TheOptionsPanelOpensFromTheCommandLine) {
     EXPECT_LT(covered[1], card[1] / 2);
 }
 
-// Play on the title screen's bar, then the first slot: the main menu opens and
-// its map panel rises into place at the stage's top left, where the slot tray was.
+// Play on the title screen's bar, then "LOAD" on the first slot, which holds
+// a game: the main menu opens and its map panel rises into place.
 TEST_P(OmbrinProgram, ReachesTheMainMenuThroughTheSlotSelection) {
     const fs::path data = dir.path() / "data";
     const fs::path shot = dir.path() / "menu.png";
     testsupport::writeMinimalGame(data / "dk2");
-    const Result r = run({"--data", data.string(), "--game", "dk2", "--frames", "110", "--tap", "350,356@30;30,110@70",
+    testsupport::writeText(dir.path() / "Quenwick" / "Ombrin" / "saves" / "DumoKesto2_1.json",
+                           R"({"playerName": "Kim", "areasUnlocked": [1, 0, 0]})");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--frames", "110", "--tap", "350,356@30;555,80@70",
                           "--capture-frame", "109", "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
     const size_t splash = r.log.find("API screen: SplashScreen");
@@ -326,8 +335,8 @@ TEST_P(OmbrinProgram, ReachesTheMainMenuThroughTheSlotSelection) {
     ASSERT_NE(menu, std::string::npos) << r.log;
     EXPECT_LT(splash, slots) << r.log;
     EXPECT_LT(slots, menu) << r.log;
-    EXPECT_EQ(pixelOf(shot, 40, 20), (std::array<int, 3>{0x30, 0x80, 0xc0})) << "the map panel";
-    EXPECT_EQ(pixelOf(shot, 80, 220), (std::array<int, 3>{200, 200, 210})) << "the slot tray is gone";
+    EXPECT_EQ(pixelOf(shot, 600, 500), rgbOf(testsupport::kMapBackground)) << "the map panel";
+    EXPECT_NE(pixelOf(shot, 80, 220), rgbOf(testsupport::kSlotBackground)) << "the slot tray is gone";
 }
 
 // The current customer's three sheets saved as pictures: Marty of the minimal
@@ -472,6 +481,91 @@ TEST_P(OmbrinProgram, ShowsThePlayerInALevel) {
     EXPECT_GT(shoe, 200u) << "two shoes of that size";
 }
 
+// The offscreen display is 1024 x 768: a far larger window is cut to it, on
+// both renderers, and the program runs.
+TEST_P(OmbrinProgram, AWindowLargerThanTheDisplayIsCutToIt) {
+    const Result r = run({"--data", (dir.path() / "none").string(), "--window", "99999x99999", "--frames", "3"});
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("Window 99999x99999: opening 1024x768"), std::string::npos) << r.log;
+}
+
+namespace {
+
+// Red, green and blue of every pixel of a PNG file; empty when it cannot be read.
+std::vector<uint8_t> rgbOfPng(const fs::path& file, int& width, int& height) {
+    const std::vector<uint8_t> bytes = testsupport::readFile(file);
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 3);
+    if (!pixels) return {};
+    std::vector<uint8_t> rgb(pixels, pixels + size_t(width) * size_t(height) * 3);
+    stbi_image_free(pixels);
+    return rgb;
+}
+
+// The same of a BMP file, read by SDL.
+std::vector<uint8_t> rgbOfBmp(const fs::path& file, int& width, int& height) {
+    SDL_Surface* loaded = SDL_LoadBMP(file.string().c_str());
+    SDL_Surface* rgb = loaded ? SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_RGB24) : nullptr;
+    SDL_DestroySurface(loaded);
+    if (!rgb) return {};
+    width = rgb->w;
+    height = rgb->h;
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < rgb->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgb->pixels) + size_t(y) * size_t(rgb->pitch);
+        pixels.insert(pixels.end(), row, row + size_t(rgb->w) * 3);
+    }
+    SDL_DestroySurface(rgb);
+    return pixels;
+}
+
+}  // namespace
+
+// SDL's offscreen driver saves every frame presented to a software-rendered
+// window as a BMP in the working directory: what the window showed. On a
+// display of 1920 x 1080, at any window shape, the last frame shows the whole
+// game picker and equals the program's own capture of it.
+TEST(OmbrinWindow, ShowsTheWholeGamePickerAsItsCaptureDoes) {
+    const struct {
+        int width, height;
+    } sizes[] = {{1400, 832}, {1280, 720}, {1500, 500}, {800, 900}, {700, 416}};
+    for (const auto& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        testsupport::TempDir dir;
+        const fs::path frames = dir.path() / "frames";
+        fs::create_directories(frames);
+        const fs::path shot = dir.path() / "picker.png";
+        const Result r = runProgram(
+            "software", dir,
+            {"--data", (dir.path() / "none").string(), "--window", name, "--capture-frame", "3", "--capture",
+             shot.string()},
+            "cd " + quote(frames.string()) + " && SDL_VIDEO_OFFSCREEN_SAVE_FRAMES=1 SDL_DISPLAY_USABLE_BOUNDS=0,0,1920,1080 ");
+        ASSERT_EQ(r.status, 0) << name << "\n" << r.log;
+        EXPECT_EQ(r.log.find("Window " + name + ": opening"), std::string::npos) << r.log;
+
+        fs::path last;
+        for (const auto& entry : fs::directory_iterator(frames))
+            if (last.empty() || entry.path().filename() > last.filename()) last = entry.path();
+        ASSERT_FALSE(last.empty()) << name;
+        int width = 0, height = 0, shotWidth = 0, shotHeight = 0;
+        const std::vector<uint8_t> window = rgbOfBmp(last, width, height);
+        const std::vector<uint8_t> captured = rgbOfPng(shot, shotWidth, shotHeight);
+        ASSERT_EQ(width, size.width) << name;
+        ASSERT_EQ(height, size.height) << name;
+        ASSERT_EQ(shotWidth, width) << name;
+        ASSERT_EQ(shotHeight, height) << name;
+        size_t differing = 0;
+        for (size_t i = 0; i < window.size(); ++i) differing += window[i] != captured[i];
+        EXPECT_EQ(differing, 0u) << name;
+
+        // The selected card's white frame at its top left corner, one margin
+        // (6 % of the height) from the window's left and 16 % down: outside
+        // the stage at the widest and the tallest shapes.
+        const size_t corner = (size_t(0.16f * float(height)) + 1) * size_t(width) + size_t(0.06f * float(height)) + 1;
+        for (size_t c = 0; c < 3; ++c) EXPECT_GT(int(window[corner * 3 + c]), 200) << name;
+    }
+}
+
 // The room of level objects: each object drawn from its sheet at its place,
 // and the player, started above the blimp, falls onto its top and stays there.
 TEST_P(OmbrinProgram, DrawsTheObjectsOfARoomAndStandsThePlayerOnAPlatform) {
@@ -510,6 +604,258 @@ TEST_P(OmbrinProgram, DrawsTheObjectsOfARoomAndStandsThePlayerOnAPlatform) {
     };
     for (const auto& cell : cells)
         EXPECT_TRUE(testsupport::near(image.at(2 * cell.x, 2 * cell.y), cell.colour, 4)) << cell.name;
+}
+
+namespace {
+
+// One enemy of a step's trace line ("E 1:1 455,337 stun s 2:2 ...").
+struct TracedEnemy {
+    int step = 0;
+    double x = 0;
+    double y = 0;
+    std::string cycle;
+    bool dead = false;
+    bool stunned = false;
+};
+
+// The enemy of that id on every traced step, in step order.
+std::vector<TracedEnemy> enemySteps(const std::string& log, int id) {
+    std::vector<TracedEnemy> steps;
+    std::istringstream in(log);
+    std::string line;
+    int step = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("T ", 0) == 0) std::sscanf(line.c_str(), "T %d", &step);
+        if (line.rfind("E ", 0) != 0) continue;
+        std::istringstream words(line.substr(2));
+        std::string word;
+        TracedEnemy* current = nullptr;
+        while (words >> word) {
+            int enemyId = 0, type = 0;
+            if (std::sscanf(word.c_str(), "%d:%d", &enemyId, &type) == 2 && word.find(':') != std::string::npos) {
+                current = nullptr;
+                if (enemyId != id) continue;
+                TracedEnemy& traced = steps.emplace_back();
+                traced.step = step;
+                words >> word;
+                std::sscanf(word.c_str(), "%lf,%lf", &traced.x, &traced.y);
+                words >> traced.cycle;
+                current = &traced;
+            } else if (current) {
+                current->dead = current->dead || word == "d";
+                current->stunned = current->stunned || word == "s";
+            }
+        }
+    }
+    return steps;
+}
+
+std::string walkerLevel() { return std::to_string(int(testsupport::kWalkerLevel)); }
+
+// The player's trace line of a step; empty when there is none.
+std::string playerLine(const std::vector<std::string>& lines, int step) {
+    for (const std::string& line : lines) {
+        int traced = 0;
+        if (std::sscanf(line.c_str(), "T %d", &traced) == 1 && traced == step) return line;
+    }
+    return {};
+}
+
+// Pixels of the capture within the rectangle (window pixels, end excluded)
+// near the colour.
+size_t pixelsNear(const testsupport::RgbaImage& image, const std::array<uint8_t, 4>& colour, int x0, int y0, int x1,
+                  int y1) {
+    size_t count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) count += testsupport::near(image.at(x, y), colour, 4);
+    return count;
+}
+
+std::array<uint8_t, 4> opaque(uint32_t rgb) { return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255}; }
+
+// The positions of the texts in the log, in the order given; npos for a missing one.
+std::vector<size_t> placesOf(const std::string& log, const std::vector<std::string>& texts) {
+    std::vector<size_t> places;
+    for (const std::string& text : texts) places.push_back(log.find(text));
+    return places;
+}
+
+void expectInOrder(const std::string& log, const std::vector<std::string>& texts) {
+    const std::vector<size_t> places = placesOf(log, texts);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_NE(places[i], std::string::npos) << texts[i] << "\n" << log;
+        if (i > 0) {
+            EXPECT_LT(places[i - 1], places[i]) << texts[i - 1] << " before " << texts[i];
+        }
+    }
+}
+
+}  // namespace
+
+// The onion room, seeded and scripted: the onion walks left to the wall and
+// turns back, walks off its ledge, is stomped into a stun and knocked out by
+// a swing. Its points go to the level's score, and its kill into the save
+// written when the player, out of lives, falls into the pit.
+TEST_F(OmbrinLevelRun, AWalkerTurnsWalksOffALedgeIsStompedAndKnockedOut) {
+    const fs::path data = dir.path() / "data";
+    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    std::string& userData = files["userdata.json"];
+    const std::string lives = "\"startingLives\": 3";
+    ASSERT_NE(userData.find(lives), std::string::npos);
+    userData.replace(userData.find(lives), lives.size(), "\"startingLives\": 0");
+    testsupport::writeGameFiles(data / "dk2", files);
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", walkerLevel(), "--input",
+                          "J250-260,R271-272,L292-296,A302-304,R330-360", "--trace", "--frames", "420"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const std::vector<TracedEnemy> onion = enemySteps(r.log, 1);
+    ASSERT_GT(onion.size(), 300u) << r.log;
+
+    // Left along the ledge to the wall, where it turns.
+    size_t turn = 1;
+    while (turn < onion.size() && onion[turn].x <= onion[turn - 1].x) ++turn;
+    ASSERT_LT(turn, onion.size());
+    EXPECT_EQ(onion[turn - 1].x, 32 + 15) << "against the wall at column 0";
+    EXPECT_EQ(onion[turn - 1].y, 6 * 32 - 15);
+    EXPECT_EQ(onion[turn - 1].cycle, "turn");
+    // Right again and off the ledge's end at column 8, down to the floor.
+    size_t fall = turn;
+    while (fall < onion.size() && onion[fall].y == 6 * 32 - 15) ++fall;
+    ASSERT_LT(fall, onion.size());
+    EXPECT_GT(onion[fall].x, 9 * 32 - 15);
+    EXPECT_EQ(onion[fall].cycle, "fall");
+    size_t landed = fall;
+    while (landed < onion.size() && onion[landed].y != 11 * 32 - 15) ++landed;
+    ASSERT_LT(landed, onion.size());
+    EXPECT_GT(onion[landed].x, onion[fall].x);
+
+    // The player's fall onto it stuns it, and a swing knocks it out.
+    const std::vector<std::string> players = traceLines(r.log);
+    size_t stun = landed;
+    while (stun < onion.size() && !onion[stun].stunned) ++stun;
+    ASSERT_LT(stun, onion.size()) << r.log;
+    EXPECT_EQ(onion[stun].cycle, "stun");
+    EXPECT_NE(playerLine(players, onion[stun].step).find(" jump"), std::string::npos);
+    size_t knockout = stun;
+    while (knockout < onion.size() && !onion[knockout].dead) ++knockout;
+    ASSERT_LT(knockout, onion.size()) << r.log;
+    EXPECT_EQ(onion[knockout].cycle, "die");
+    EXPECT_LT(onion[knockout].step - onion[stun].step, 90) << "still stunned when struck";
+    const std::string struck = playerLine(players, onion[knockout].step);
+    EXPECT_NE(struck.find("attack"), std::string::npos) << struck;
+    EXPECT_NE(struck.find(" pts 10 "), std::string::npos) << struck;
+    EXPECT_NE(playerLine(players, onion[knockout].step - 1).find(" pts 0 "), std::string::npos);
+    // Knocked out, it falls out of the view and leaves.
+    EXPECT_TRUE(onion.back().dead);
+    int lastStep = 0;
+    ASSERT_EQ(std::sscanf(players.back().c_str(), "T %d", &lastStep), 1);
+    EXPECT_LT(onion.back().step, onion[knockout].step + 60);
+    EXPECT_LT(onion.back().step, lastStep);
+
+    // The other two onions walk their shelf and their pen all along.
+    EXPECT_GT(enemySteps(r.log, 2).size(), 300u);
+    EXPECT_GT(enemySteps(r.log, 3).size(), 300u);
+
+    // The save of the lost level holds the kill of an enemy of type 1, and the onion badge's tally.
+    ASSERT_NE(r.log.find("Saving (quitlevel)"), std::string::npos) << r.log;
+    fs::path slot;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        if (entry.path().filename() == "DumoKesto2_DevTest_1.json") slot = entry.path();
+    ASSERT_FALSE(slot.empty());
+    const std::string document = testsupport::readText(slot);
+    EXPECT_NE(document.find("\"enemyKills\":[0,1,0,0]"), std::string::npos) << document;
+    EXPECT_NE(document.find("\"medalProgress\":[0,1]"), std::string::npos) << document;
+}
+
+// The onion room's first frames show the three onions from their sheets.
+TEST_P(OmbrinProgram, ShowsTheOnionsOfTheirRoom) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "onions.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", walkerLevel(), "--frames", "3",
+                          "--capture-frame", "2", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    for (const auto& [name, colour] : {std::pair{"onion", testsupport::kOnionColour},
+                                       std::pair{"brown onion", testsupport::kBrownOnionColour},
+                                       std::pair{"kaiser onion", testsupport::kKaiserOnionColour}}) {
+        size_t shown = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) shown += testsupport::near(image.at(x, y), colour, 4);
+        // A cell of 56 x 66 (76) units, twice as many pixels each way, less what the tiles cover.
+        EXPECT_GT(shown, 56u * 66u * 2u) << name;
+    }
+}
+
+// From the title to play, driven as a user drives it, in the minimal game's
+// front end (FrontEndGame.h): Play; "NEW" on the first slot; Rita; the name
+// typed with a character the name refuses, and Return; the story skipped; the
+// stage intro; and play with Rita. A second run shows the game saved in that
+// slot; a third loads it, chooses the first area on the map, picks Marty on
+// its character panel and starts the level, which he plays.
+TEST_F(OmbrinLevelRun, GoesFromTheTitleToPlayThroughTheMenus) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const auto runTo = [&](const std::string& taps, int captureTick, const fs::path& shot) {
+        return run({"--data", data.string(), "--game", "dk2", "--tap", taps, "--capture-frame",
+                    std::to_string(captureTick), "--capture", shot.string()});
+    };
+    const std::string title = "350,355@60";
+
+    const fs::path newGameShot = dir.path() / "newgame.png";
+    const Result newGame = runTo(title + ";555,95@100;480,260@115;text:Kim Dotcom!@128;key:Return@150;650,385@160",
+                                 210, newGameShot);
+    ASSERT_EQ(newGame.status, 0) << newGame.log;
+    expectInOrder(newGame.log, {"Screen: LogoScreen", "API screen: SplashScreen", "API screen: SlotSelect",
+                                "TEXT Kim Dotcom!", "KEY Return", "Screen: GameIntroScreen", "Screen: StageIntroScreen",
+                                "SPRITE READY", "CAGED SPRITES READY", "Stage intro: level 0 starts with Rita in outfit 1",
+                                ">>>>> Setup Level Screens: 0"});
+    fs::path slot;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        if (entry.path().filename() == "DumoKesto2_1.json") slot = entry.path();
+    ASSERT_FALSE(slot.empty()) << newGame.log;
+    const std::string document = testsupport::readText(slot);
+    EXPECT_NE(document.find("\"playerName\":\"Kim Dotcom\""), std::string::npos) << document;
+    EXPECT_NE(document.find("\"char\":1"), std::string::npos) << document;
+    // Rita plays: her spatula, baked into her sheet, stands in the start room.
+    const testsupport::RgbaImage playing = testsupport::loadPng(newGameShot);
+    ASSERT_TRUE(playing.valid());
+    EXPECT_GT(pixelsNear(playing, testsupport::kWeaponColour, 0, 0, 256, 256), 50u);
+    EXPECT_EQ(pixelsNear(playing, testsupport::kMartyHandColour, 0, 0, 256, 256), 0u);
+
+    // The slot selection again: the first row holds that game, with its
+    // player's name, Rita's spatula and the load button; the second is empty.
+    const fs::path slotsShot = dir.path() / "slots.png";
+    const Result slots = runTo(title, 95, slotsShot);
+    ASSERT_EQ(slots.status, 0) << slots.log;
+    EXPECT_NE(slots.log.find("Slot 1: Areas: 0/3."), std::string::npos) << slots.log;
+    const testsupport::RgbaImage rows = testsupport::loadPng(slotsShot);
+    ASSERT_TRUE(rows.valid());
+    // Rows of 500 x 70 units at (100, 60) and (100, 140), in window pixels.
+    EXPECT_GT(pixelsNear(rows, opaque(testsupport::kSelectButtonColour), 1040, 140, 1180, 184), 1000u);
+    EXPECT_EQ(pixelsNear(rows, opaque(testsupport::kNewButtonColour), 1040, 140, 1180, 240), 0u);
+    EXPECT_GT(pixelsNear(rows, opaque(testsupport::kNewButtonColour), 1040, 300, 1180, 400), 1000u);
+    EXPECT_GT(pixelsNear(rows, testsupport::kWeaponColour, 200, 120, 1200, 260), 50u) << "Rita's figure";
+    const auto nameArea = [&](int top) {
+        std::vector<std::array<uint8_t, 4>> area;
+        for (int y = top + 16; y < top + 60; ++y)
+            for (int x = 220; x < 620; ++x) area.push_back(rows.at(x, y));
+        return area;
+    };
+    EXPECT_NE(nameArea(120), nameArea(280)) << "the player's name, not \"Empty Slot\"";
+
+    const fs::path levelShot = dir.path() / "level.png";
+    const Result level = runTo(title + ";555,80@100;120,200@130;190,110@170;350,365@200", 240, levelShot);
+    ASSERT_EQ(level.status, 0) << level.log;
+    expectInOrder(level.log, {"API screen: SlotSelect", "Load from Existing Slot 1", "API screen: MainMenu",
+                              "API screen: MapSelectMenu", "Setup Challenges for level: 0",
+                              ">>>>>>>>>>>>>>>>>>>>>>>>>> SETUP GAME", "Screen: StageIntroScreen",
+                              "Stage intro: level 0 starts with Marty in outfit 1", ">>>>> Setup Level Screens: 0"});
+    EXPECT_EQ(level.log.find("Screen: GameIntroScreen"), std::string::npos) << "a loaded game tells no story";
+    const testsupport::RgbaImage marty = testsupport::loadPng(levelShot);
+    ASSERT_TRUE(marty.valid());
+    EXPECT_GT(pixelsNear(marty, testsupport::kMartyHandColour, 0, 0, 256, 256), 50u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

@@ -8,9 +8,11 @@
 #include "MaskStack.h"
 #include "MovieClip.h"
 #include "Offscreen.h"
+#include "RasterizerImpl.h"
 #include "ReferenceRender.h"
 #include "RenderContext.h"
 #include "ShapeTextures.h"
+#include "SwfIndex.h"
 #include "SymbolLibrary.h"
 #include "TextRenderer.h"
 #include "TestGames.h"
@@ -32,7 +34,16 @@ std::string importMovie(const std::filesystem::path& swfPath, const testsupport:
     return (out.path() / importer.game).string();
 }
 
-Render renderWithEngine(const std::filesystem::path& swfPath, const char* rendererName) {
+// Draws the shape pictures of an import again, at one pixel per stage pixel
+// and with hard edges; false when a picture cannot be written.
+bool redrawShapesWithoutAntialiasing(const swfimport::Swf& swf, const std::string& game) {
+    const swfimport::SwfIndex index = swfimport::indexSwf(swf);
+    swfimport::Rasterizer::Impl rasterizer(swf, index);
+    rasterizer.antialias = false;
+    return rasterizer.writeShapes(game, 1, {}, 1);
+}
+
+Render renderWithEngine(const std::filesystem::path& swfPath, const char* rendererName, bool antialias) {
     Render render;
     swfimport::Swf swf;
     if (!swf.load(testsupport::readFile(swfPath), render.error)) return render;
@@ -43,6 +54,10 @@ Render renderWithEngine(const std::filesystem::path& swfPath, const char* render
     const testsupport::TempDir out;
     const std::string game = importMovie(swfPath, out, render.error);
     if (game.empty()) return render;
+    if (!antialias && !redrawShapesWithoutAntialiasing(swf, game)) {
+        render.error = "the shape pictures cannot be drawn again";
+        return render;
+    }
 
     engine::SymbolLibrary library;
     if (!library.loadSymbols(game + "/symbols.bin")) {
@@ -56,7 +71,7 @@ Render renderWithEngine(const std::filesystem::path& swfPath, const char* render
     }
     {
         engine::ShapeTextures shapes;
-        shapes.init(screen.renderer(), game, 2);
+        shapes.init(screen.renderer(), game, antialias ? 2 : 1);
         engine::TextRenderer text;
         text.load(screen.renderer(), game);
         engine::MaskStack masks;

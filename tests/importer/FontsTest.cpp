@@ -102,11 +102,11 @@ const char kTwoRecordsEntry[] =
 const char kScoreEntry[] =
     R"("5": {"bounds": [10,20,110,40], "font": 3, "height": 18, "color": [0.2,0.4,0.6,1], "align": 2, "left": 2, )"
     R"("right": 3, "indent": 1, "leading": -0.5, "wordWrap": true, "multiline": true, "html": true, )"
-    R"("autoSize": false, "variable": "score", "text": "Line1\u000aSay \"hi\" \\o/"})";
+    R"("autoSize": false, "border": true, "variable": "score", "text": "Line1\u000aSay \"hi\" \\o/"})";
 const char kBareEntry[] =
     R"("6": {"bounds": [0,0,1,1], "font": 0, "height": 12, "color": [0,0,0,1], "align": 0, "left": 0, "right": 0, )"
     R"("indent": 0, "leading": 0, "wordWrap": false, "multiline": false, "html": false, "autoSize": true, )"
-    R"("variable": "", "text": ""})";
+    R"("border": false, "variable": "", "text": ""})";
 
 }  // namespace
 

@@ -66,6 +66,17 @@ size_t filesIn(const fs::path& folder) {
     return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
+// The shape pictures "<id>.png" in a folder, beside which the masks' outline
+// pictures and the list of picture origins may lie.
+size_t shapePicturesIn(const fs::path& folder) {
+    if (!fs::is_directory(folder)) return 0;
+    return size_t(std::count_if(fs::directory_iterator(folder), fs::directory_iterator(), [](const auto& entry) {
+        const std::string stem = entry.path().stem().string();
+        return entry.path().extension() == ".png" && !stem.empty() &&
+               stem.find_first_not_of("0123456789") == std::string::npos;
+    }));
+}
+
 // A movie of `count` small shapes, with a sprite exported under the first
 // name of dk2's sheet list.
 std::vector<uint8_t> shapesMovie(uint16_t count) {
@@ -451,7 +462,7 @@ TEST_F(ImporterRun, ASyntheticGameImportsEndToEnd) {
     }
 
     const fs::path folder = fs::path(out()) / "dk2";
-    EXPECT_EQ(filesIn(folder / "shapes" / "2x"), game.shapes);
+    EXPECT_EQ(shapePicturesIn(folder / "shapes" / "2x"), game.shapes);
     const std::string index = testsupport::readText(folder / "sheets" / "index.txt");
     for (const auto& name : game.spriteSheets) {
         EXPECT_NE(index.find(name + " "), std::string::npos) << name;
@@ -506,7 +517,7 @@ TEST(FixtureImports, EveryLoadableFixtureImportsAsAGame) {
         EXPECT_TRUE(importer.run(path.string(), out.string(), nullptr, "")) << importer.error;
         const fs::path game = out / "dk2";
         texts.push_back(game / "text.json");
-        EXPECT_EQ(filesIn(game / "shapes" / "2x"), shapes);
+        EXPECT_EQ(shapePicturesIn(game / "shapes" / "2x"), shapes);
         engine::JsonValue text;
         EXPECT_TRUE(engine::parseJson(testsupport::readText(game / "text.json"), text));
         EXPECT_TRUE(fs::is_regular_file(game / "sheets" / "index.txt"));

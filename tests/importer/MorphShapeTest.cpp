@@ -100,16 +100,23 @@ TEST(MorphShape, PairsSurplusStartEdgesWithThemselves) {
     EXPECT_EQ(edges[1].y1, 100);
 }
 
-TEST(MorphShape, FocalGradientsMorphAsPlainRadialOnes) {
+TEST(MorphShape, GradientsMorphTheirFocalPointAndKeepSpreadAndInterpolation) {
+    // Reflect (1 << 6) in linear RGB (1 << 4).
     const ByteList fill = morphGradientFill(0x13, Bytes().matrix(1, 0, 0, 1, 0, 0), Bytes().matrix(3, 0, 0, 3, 20, 0),
-                                           {{{0, 0xFF0000FF}, {100, 0x00FF00FF}}, {{255, 0x0000FFFF}, {155, 0x000000FF}}});
+                                           {{{0, 0xFF0000FF}, {100, 0x00FF00FF}}, {{255, 0x0000FFFF}, {155, 0x000000FF}}},
+                                           0x50);
     const ByteList body = squareMorph(84, fill);
+    ParsedShape quarter;
+    ASSERT_TRUE(readMorphShape(tagOf(84, body), 0.25, quarter));
+    // The focal point runs from -0.5 to 0.5.
+    EXPECT_FLOAT_EQ(quarter.groups[0].fillStyles[0].focal, -0.25f);
     ParsedShape shape;
     ASSERT_TRUE(readMorphShape(tagOf(84, body), 0.5, shape));
     const FillStyle& f = shape.groups[0].fillStyles[0];
     EXPECT_EQ(f.type, kFillFocal);
     EXPECT_EQ(f.focal, 0.0f);
-    EXPECT_EQ(f.spread, 0);
+    EXPECT_EQ(f.spread, 1);
+    EXPECT_EQ(f.interpolation, 1);
     EXPECT_FLOAT_EQ(f.matrix.a, 2.0f);
     EXPECT_FLOAT_EQ(f.matrix.tx, 10.0f);
     ASSERT_EQ(f.stops.size(), 2u);

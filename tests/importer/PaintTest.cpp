@@ -16,36 +16,70 @@ uint32_t channel(uint32_t p, int shift) { return p >> shift & 0xFF; }
 // The paint of one image pixel whose centre is (x + 0.5, y + 0.5).
 uint32_t gradientAt(const FillStyle& fill, const PreciseMatrix& toGradient, int x, int y) {
     uint32_t out = 0;
-    renderGradient(&out, PixelBox{x, y, 1, 1}, fill, toGradient, gradientRamp(fill.stops, Cxform{}));
+    renderGradient(&out, PixelBox{x, y, 1, 1}, fill, toGradient, gradientRamp(fill.stops, Cxform{}, false));
     return out;
 }
 
 }  // namespace
 
-TEST(GradientRamp, BlendsStopsInFileOrder) {
+TEST(GradientRamp, BlendsStopsInFileOrderInSrgbOrInLinearLight) {
     struct Case {
         const char* name;
         std::vector<GradientStop> stops;
         Cxform cx;
+        bool linearRgb;
         std::vector<std::pair<int, uint32_t>> probes;  // ramp index -> premultiplied ARGB
     } cases[] = {
-        {"two stops", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, {}, {{0, 0xFFFF0000}, {255, 0xFF0000FF}, {51, 0xFFCC0033}}},
-        {"one stop everywhere", {stop(0.5f, 0, 1, 0)}, {}, {{0, 0xFF00FF00}, {255, 0xFF00FF00}}},
-        {"before the first and after the last", {stop(0.2f, 1, 1, 1), stop(0.6f, 0, 0, 0)}, {},
+        {"two stops", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, {}, false,
+         {{0, 0xFFFF0000}, {255, 0xFF0000FF}, {51, 0xFFCC0033}}},
+        {"one stop everywhere", {stop(0.5f, 0, 1, 0)}, {}, false, {{0, 0xFF00FF00}, {255, 0xFF00FF00}}},
+        {"before the first and after the last", {stop(0.2f, 1, 1, 1), stop(0.6f, 0, 0, 0)}, {}, false,
          {{0, 0xFFFFFFFF}, {51, 0xFFFFFFFF}, {200, 0xFF000000}}},
-        {"translucent stops are premultiplied", {stop(0, 1, 1, 1, 0.5f)}, {}, {{10, 0x80808080}}},
-        {"colour transform on every stop", {stop(0, 1, 0.5f, 0, 1)}, Cxform{0.5f, 1, 1, 0.5f, 0, 0, 0.2f, 0},
+        {"translucent stops are premultiplied", {stop(0, 1, 1, 1, 0.5f)}, {}, false, {{10, 0x80808080}}},
+        {"colour transform on every stop", {stop(0, 1, 0.5f, 0, 1)}, Cxform{0.5f, 1, 1, 0.5f, 0, 0, 0.2f, 0}, false,
          {{0, 0x8040401A}}},
         // Ratios 0.4 then 0.2: below 0.4 the first stop is the first to reach;
         // above, none does and the last stop holds.
-        {"ratios out of order", {stop(0.4f, 1, 0, 0), stop(0.2f, 0, 1, 0)}, {}, {{60, 0xFFFF0000}, {200, 0xFF00FF00}}},
-        {"a repeated last ratio", {stop(0, 0, 0, 0), stop(1, 1, 1, 1), stop(1, 1, 0, 0)}, {}, {{255, 0xFFFFFFFF}}},
+        {"ratios out of order", {stop(0.4f, 1, 0, 0), stop(0.2f, 0, 1, 0)}, {}, false,
+         {{60, 0xFFFF0000}, {200, 0xFF00FF00}}},
+        {"a repeated last ratio", {stop(0, 0, 0, 0), stop(1, 1, 1, 1), stop(1, 1, 0, 0)}, {}, false,
+         {{255, 0xFFFFFFFF}}},
+        {"black to white in sRGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, {}, false,
+         {{0, 0xFF000000}, {128, 0xFF808080}, {255, 0xFFFFFFFF}}},
+        // 128 / 255 of the way in linear light is 0.7367 in sRGB.
+        {"black to white in linear RGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, {}, true,
+         {{0, 0xFF000000}, {128, 0xFFBCBCBC}, {255, 0xFFFFFFFF}}},
+        {"red to blue in linear RGB", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, {}, true, {{128, 0xFFBB00BC}}},
+        // The conversion there and back keeps a colour that does not change.
+        {"one stop through both conversions", {stop(0, 0.5f, 0.25f, 0.75f)}, {}, true,
+         {{0, 0xFF8040BF}, {200, 0xFF8040BF}}},
+        // Alpha blends straight, also in linear RGB: half-transparent white
+        // at the middle is premultiplied from 0.7367.
+        {"alpha in linear RGB", {stop(0, 1, 1, 1, 0), stop(1, 1, 1, 1, 1)}, {}, true, {{128, 0x80808080}}},
+        // The colour transform applies before the conversion: red halved to
+        // 0.5 in sRGB stays 0.5 where the ramp holds it alone.
+        {"colour transform then linear RGB", {stop(0, 1, 0, 0), stop(1, 1, 0, 0)}, Cxform{0.5f, 1, 1, 1, 0, 0, 0, 0},
+         true, {{100, 0xFF800000}}},
     };
     for (const Case& c : cases) {
-        const auto ramp = gradientRamp(c.stops, c.cx);
+        const auto ramp = gradientRamp(c.stops, c.cx, c.linearRgb);
         for (const auto& [index, expected] : c.probes)
             EXPECT_EQ(ramp[size_t(index)], expected) << c.name << " at " << index;
     }
+}
+
+TEST(Gradients, ReadTheRampLikeARowOfTexels) {
+    // t = (x + 0.5) / 256 at the centre of pixel x - 0.5: the ramp's entry i
+    // stands at t = (i + 0.5) / 256, and between two entries the colours blend.
+    FillStyle fill;
+    fill.type = kFillLinear;
+    fill.stops = {stop(0, 0, 0, 0), stop(1 / 255.0f, 1, 1, 1)};
+    const PreciseMatrix toGradient{6.4, 0, 0, 1, -819.2 + 3.2, 0};
+    const struct {
+        int x;
+        uint32_t gray;
+    } probes[] = {{-1, 0}, {0, 128}, {1, 255}, {300, 255}, {-300, 0}};
+    for (const auto& p : probes) EXPECT_EQ(channel(gradientAt(fill, toGradient, p.x, 0), 0), p.gray) << p.x;
 }
 
 TEST(Gradients, MapTheGradientSquareAndSpread) {
@@ -175,11 +209,11 @@ TEST(Gradients, SurviveMatricesAtTheLimits) {
     // Terms of opposite infinities make the parameter NaN; it paints the first stop.
     const PreciseMatrix extreme{1e306, 0, -1e306, 0, 0, 0};
     uint32_t out[4] = {};
-    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}));
+    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}, false));
     for (uint32_t p : out) EXPECT_EQ(p >> 24, 255u);
     fill.type = kFillFocal;
     fill.focal = 0.5f;
-    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}));
+    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}, false));
     for (uint32_t p : out) EXPECT_EQ(p >> 24, 255u);
 
     Bounds b;

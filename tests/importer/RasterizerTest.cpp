@@ -166,6 +166,34 @@ TEST(Fills, UseTheEvenOddRuleAndCloseOpenContours) {
     EXPECT_EQ(image.alpha(155, 45), 0);    // on the other side of its closing edge
 }
 
+TEST(Fills, ADefineShape4MayAskForTheNonZeroRule) {
+    // Two squares of one fill, drawn the same way round, overlapping in the
+    // middle: the even-odd rule leaves the overlap empty, the non-zero rule
+    // fills it.
+    const auto squares = [](uint8_t flags) {
+        ShapeRecords r;
+        r.change({std::pair{0, 0}, {}, uint32_t(1), {}}).line(1000, 0).line(0, 1000).line(-1000, 0).line(0, -1000);
+        r.change({std::pair{500, 500}, {}, {}, {}}).line(1000, 0).line(0, 1000).line(-1000, 0).line(0, -1000).end();
+        return shapeBody(83, 1, 0, 1500, 0, 1500, styleArrays({solidFill(kBlue)}, {}), r.take(), flags);
+    };
+    const struct {
+        const char* name;
+        uint8_t flags;
+        int overlapAlpha;
+    } cases[] = {{"even-odd", 0x00, 0}, {"non-zero", 0x04, 255}, {"other flags alone", 0x03, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwfBuilder b;
+        b.tag(83, squares(c.flags));
+        Movie movie(b);
+        Image image(80, 80);
+        movie.raster->drawCharacter(image.cr(), 1, 0, scaled(1), Cxform{}, 0, 0);
+        EXPECT_EQ(image.alpha(10, 10), 255);
+        EXPECT_EQ(image.alpha(70, 70), 255);
+        EXPECT_EQ(image.alpha(37, 37), c.overlapAlpha);
+    }
+}
+
 TEST(Paints, BitmapOpacityAndTheMissingBitmap) {
     std::vector<uint32_t> white(16, 0xFFFFFFFF);
     SwfBuilder b;

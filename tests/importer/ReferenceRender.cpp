@@ -67,7 +67,7 @@ uint32_t backgroundRgb(const Swf& swf) {
     return rgb;
 }
 
-Render renderFirstFrame(const std::filesystem::path& swfPath, int scale) {
+Render renderFirstFrame(const std::filesystem::path& swfPath, int scale, bool antialias) {
     Render render;
     Swf swf;
     if (!swf.load(testsupport::readFile(swfPath), render.error)) return render;
@@ -84,6 +84,7 @@ Render renderFirstFrame(const std::filesystem::path& swfPath, int scale) {
         return render;
     }
     CanvasPtr canvas = createCanvas(image.get());
+    if (!antialias) cairo_set_antialias(canvas.get(), CAIRO_ANTIALIAS_NONE);
     const uint32_t rgb = backgroundRgb(swf);
     cairo_set_source_rgb(canvas.get(), (rgb >> 16) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
     cairo_paint(canvas.get());
@@ -137,6 +138,17 @@ int tomlTolerance(const std::filesystem::path& toml) {
         if (fields >> key >> equals >> value && key == "tolerance" && equals == "=") return value;
     }
     return 0;
+}
+
+bool tomlLowQuality(const std::filesystem::path& toml) {
+    std::ifstream in(toml);
+    for (std::string line; std::getline(in, line);) {
+        const size_t key = line.find("quality");
+        if (key == std::string::npos) continue;
+        const size_t value = line.find('"', key);
+        if (value != std::string::npos && line.compare(value, 5, "\"low\"") == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace reference

@@ -23,8 +23,9 @@ struct Render {
 };
 
 // Frame 0 of the main timeline over the stage's background colour, drawn at
-// `scale` image pixels per stage pixel and box-filtered down to one.
-Render renderFirstFrame(const std::filesystem::path& swfPath, int scale);
+// `scale` image pixels per stage pixel and box-filtered down to one; without
+// `antialias`, every pixel is wholly in or out of what covers it.
+Render renderFirstFrame(const std::filesystem::path& swfPath, int scale, bool antialias);
 
 // Imports the movie into `out` as a supported game would be; returns the
 // game's folder, or empty with `error` set.
@@ -33,8 +34,9 @@ std::string importMovie(const std::filesystem::path& swfPath, const testsupport:
 // The same frame as the game program draws it: the movie imported, its
 // symbols.bin, shape pictures and text.json loaded into the engine's stores, and the
 // main timeline rendered with masks on a window of the stage's size with the
-// named SDL renderer.
-Render renderWithEngine(const std::filesystem::path& swfPath, const char* rendererName);
+// named SDL renderer. Without `antialias`, the shape pictures are drawn
+// again at one pixel per stage pixel with hard edges, and drawn from there.
+Render renderWithEngine(const std::filesystem::path& swfPath, const char* rendererName, bool antialias);
 
 // SetBackgroundColor as 0xRRGGBB, white when the movie sets none.
 uint32_t backgroundRgb(const swfimport::Swf& swf);
@@ -54,5 +56,9 @@ Comparison compare(const RgbaImage& actual, const RgbaImage& expected, int toler
 // The per-channel tolerance a reference folder's test.toml allows; 0 when it
 // names none.
 int tomlTolerance(const std::filesystem::path& toml);
+
+// Whether a reference folder's test.toml has the player draw at low quality,
+// without anti-aliasing; false when the file or the setting is missing.
+bool tomlLowQuality(const std::filesystem::path& toml);
 
 }  // namespace reference

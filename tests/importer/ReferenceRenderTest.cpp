@@ -30,43 +30,51 @@ Reference suite(const char* name, const std::string& folder, double budget, int 
     return Reference{name, dir + "test.swf", dir + "output.expected.png", -1, 0, 0, budget, scale};
 }
 
-// Budgets sit a little above the measured shares. Most of what remains is
-// anti-aliased edges against references drawn without anti-aliasing; where a
-// budget is larger, the comment says why.
+// Budgets sit a little above the measured shares, given beside each case;
+// where a share is not close to zero, the comment says why.
 std::vector<Reference> references() {
     return {
-        suite("layers", "visual/simple_shapes/layers", 0.014),
-        suite("overlaps", "visual/simple_shapes/overlaps", 0.0105),
-        suite("winding_rule", "visual/simple_shapes/winding_rule", 0.011),
-        // The reference also shows a rectangle that the movie's script draws.
+        suite("layers", "visual/simple_shapes/layers", 0.0005),    // 0 %
+        suite("overlaps", "visual/simple_shapes/overlaps", 0.0005),  // 0.005 %
+        suite("winding_rule", "visual/simple_shapes/winding_rule", 0.0005),  // 0 %
+        // 2.31 %: the reference also shows a rectangle that the movie's script
+        // draws.
         suite("stage_offset", "avm1/frame_size_translated_positive", 0.025),
-        // Interpolated in linear RGB by the player; drawn in sRGB here.
-        suite("focal_radial", "visual/simple_shapes/gradients/focal_radial", 0.95),
-        suite("gradients", "visual/simple_shapes/gradients/gradients", 0.026),
-        suite("radial", "visual/simple_shapes/gradients/radial", 0.011),
-        suite("reflect", "visual/simple_shapes/gradients/reflect", 0.019),
-        suite("repeat", "visual/simple_shapes/gradients/repeat", 0.031),
-        // Ratios out of order, and linear RGB as above.
-        suite("nonsequential_ratios", "visual/gradient_nonsequential_ratios", 0.52),
-        suite("masks", "visual/simple_shapes/masks", 0.04),
+        suite("focal_radial", "visual/simple_shapes/gradients/focal_radial", 0.0005),  // 0 %
+        suite("gradients", "visual/simple_shapes/gradients/gradients", 0.0005),        // 0 %
+        suite("radial", "visual/simple_shapes/gradients/radial", 0.0005),              // 0 %
+        suite("reflect", "visual/simple_shapes/gradients/reflect", 0.0005),            // 0 %
+        suite("repeat", "visual/simple_shapes/gradients/repeat", 0.0005),              // 0 %
+        // 0.39 %: one row of the hard step where two ratios meet.
+        suite("nonsequential_ratios", "visual/gradient_nonsequential_ratios", 0.005),
+        suite("masks", "visual/simple_shapes/masks", 0.0008),  // 0.06 %
+        // 0.23 %: anti-aliased edges.
         suite("clipping", "from_shumway/clipping", 0.003),
-        suite("color_transform", "visual/color_transform_issue_9698", 0.01),
-        suite("bitmapdata_embedded", "avm2/bitmapdata_embedded", 0.0),
-        // A screenshot of a Flash Player window: the stage sits below its title
-        // and menu bars. JPEG decoding, bitmap smoothing and a small tiled
-        // bitmap that the player dithers make up most of the share.
+        suite("color_transform", "visual/color_transform_issue_9698", 0.0005),  // 0 %
+        suite("bitmapdata_embedded", "avm2/bitmapdata_embedded", 0.0),          // 0 %
+        // 11.5 %: a screenshot of a Flash Player window, the stage below its
+        // title and menu bars. JPEG decoding, bitmap smoothing and a small
+        // tiled bitmap that the player dithers make up most of the share.
         Reference{"bitmap_fills", "gnash/testsuite/samples/gradient-tests.swf",
                   "gnash/testsuite/samples/gradient-tests.png", 8, 6, 52, 0.125},
     };
 }
 
 // Movies whose frame only the engine draws: their texts are drawn from the
-// glyph pages of the import, which the rasteriser alone does not use.
+// glyph pages of the import, which the rasteriser alone does not use. Their
+// budgets are the engine's, below.
 std::vector<Reference> textReferences() {
     return {
         suite("leading_embedded_font", "visual/fonts/leading_embedded_font", 0.15),
-        suite("edittext_border_basic", "visual/edittext/edittext_border_basic", 0.07),
+        suite("edittext_border_basic", "visual/edittext/edittext_border_basic", 0.012),
     };
+}
+
+// A reference drawn at low quality has hard edges: it is compared with a
+// render without anti-aliasing, at one pixel per stage pixel, so that its
+// share measures geometry and colour rather than edge smoothing.
+bool lowQuality(const Reference& ref) {
+    return reference::tomlLowQuality(testsupport::fixture(ref.expected).parent_path() / "test.toml");
 }
 
 const Reference& referenceNamed(const std::string& name) {
@@ -80,11 +88,10 @@ const Reference& referenceNamed(const std::string& name) {
     throw std::invalid_argument("no reference " + name);
 }
 
-// The engine draws the 2x shape pictures of the import filtered down to the
-// stage's scale, so what the rasteriser's budgets allow for (anti-aliased
-// edges against aliased references, gradients interpolated in sRGB) comes
-// again here. SDL's software renderer samples the pictures more coarsely
-// than OpenGL, which shows most on gradients and bitmaps.
+// The engine draws the shape pictures of the import: at low quality, those
+// drawn again at one pixel per stage pixel with hard edges; otherwise the 2x
+// pictures filtered down to the stage's scale. Measured shares, OpenGL and
+// software, are beside each case.
 struct EngineReference {
     const char* name;
     const char* renderer;
@@ -96,31 +103,33 @@ std::vector<EngineReference> engineReferences() {
         const char* name;
         double opengl, software;
     } budgets[] = {
-        {"layers", 0.008, 0.008},
-        {"overlaps", 0.0075, 0.0095},
-        {"winding_rule", 0.011, 0.011},
+        {"layers", 0.0005, 0.0005},        // 0 %, 0 %
+        {"overlaps", 0.0005, 0.0005},      // 0.005 %, 0.005 %
+        {"winding_rule", 0.0005, 0.0005},  // 0 %, 0 %
+        // 2.31 %, 2.31 %: the rectangle that the movie's script draws.
         {"stage_offset", 0.025, 0.025},
-        {"focal_radial", 0.95, 0.95},
-        {"gradients", 0.026, 0.027},
-        {"radial", 0.0065, 0.009},
-        {"reflect", 0.012, 0.015},
-        {"repeat", 0.024, 0.027},
-        {"nonsequential_ratios", 0.52, 0.52},
-        {"masks", 0.034, 0.045},
-        {"clipping", 0.006, 0.0077},
-        // A translucent sprite whose colour transform adds full white: a
-        // shape's positive offsets are added with its white silhouette over
-        // the colour already blended, not clamped before blending, so the
-        // translucent white comes out opaque white.
-        {"color_transform", 0.84, 0.84},
-        {"bitmapdata_embedded", 0.0, 0.0},
-        {"bitmap_fills", 0.125, 0.16},
-        // Its six bordered fields are made by the movie's script, which the
-        // engine does not run: the frame stays blank.
+        {"focal_radial", 0.0005, 0.0005},  // 0 %, 0 %
+        {"gradients", 0.0005, 0.0005},     // 0 %, 0 %
+        {"radial", 0.0005, 0.0005},        // 0 %, 0 %
+        {"reflect", 0.0005, 0.0005},       // 0 %, 0 %
+        {"repeat", 0.0005, 0.0005},        // 0 %, 0 %
+        // 0.39 %, 0 %: OpenGL blends the one row of the hard step.
+        {"nonsequential_ratios", 0.005, 0.0005},
+        {"masks", 0.0008, 0.0008},  // 0.06 %, 0.06 %
+        // 0.53 %, 0.53 %: anti-aliased edges, filtered down from 2x.
+        {"clipping", 0.006, 0.006},
+        {"color_transform", 0.0005, 0.0005},  // 0 %, 0 %
+        {"bitmapdata_embedded", 0.0, 0.0},    // 0 %, 0 %
+        // 11.4 %, 10.8 %: as the rasteriser's, and bitmaps filtered down from
+        // 2x, which SDL's software renderer samples more coarsely.
+        {"bitmap_fills", 0.125, 0.12},
+        // 14.7 %, 14.7 %: its six bordered fields are made by the movie's
+        // script, which the engine does not run: the frame stays blank.
         {"leading_embedded_font", 0.15, 0.15},
-        // Only the borders of its empty fields differ: a field's border and
-        // background are not imported, and the engine draws neither.
-        {"edittext_border_basic", 0.066, 0.066},
+        // 1.17 %, 1.17 %: the movie's script colours the borders of three of
+        // its fields (red, magenta, white), which the engine, not running
+        // the script, draws black; every other pixel matches.
+        {"edittext_border_basic", 0.012, 0.012},
     };
     std::vector<EngineReference> list;
     for (const auto& b : budgets) {
@@ -161,7 +170,8 @@ TEST_P(ReferenceRender, StaysWithinItsBudget) {
     const Reference& ref = GetParam();
     const auto swf = testsupport::fixture(ref.swf);
     SKIP_WITHOUT_FIXTURE(swf);
-    const reference::Render render = reference::renderFirstFrame(swf, ref.scale);
+    const bool low = lowQuality(ref);
+    const reference::Render render = reference::renderFirstFrame(swf, low ? 1 : ref.scale, !low);
     ASSERT_TRUE(render.error.empty()) << render.error;
     EXPECT_TRUE(render.canvasOk);
     expectWithinBudget(ref, render, ref.name, ref.budget);
@@ -181,7 +191,7 @@ TEST_P(EngineReferenceRender, StaysWithinItsBudget) {
     const Reference& ref = referenceNamed(GetParam().name);
     const auto swf = testsupport::fixture(ref.swf);
     SKIP_WITHOUT_FIXTURE(swf);
-    const reference::Render render = reference::renderWithEngine(swf, GetParam().renderer);
+    const reference::Render render = reference::renderWithEngine(swf, GetParam().renderer, !lowQuality(ref));
     ASSERT_TRUE(render.error.empty()) << render.error;
     expectWithinBudget(ref, render, std::string("engine_") + GetParam().name + "_" + GetParam().renderer,
                        GetParam().budget);
@@ -210,7 +220,7 @@ TEST_P(EngineTextRender, DrawsTheFieldsTextInItsBox) {
         SCOPED_TRACE(movie.name);
         const auto swf = testsupport::fixture(movie.swf);
         SKIP_WITHOUT_FIXTURE(swf);
-        const reference::Render render = reference::renderWithEngine(swf, GetParam());
+        const reference::Render render = reference::renderWithEngine(swf, GetParam(), true);
         ASSERT_TRUE(render.error.empty()) << render.error;
         const std::filesystem::path out = OMBRIN_RENDER_OUTPUT_DIR;
         testsupport::savePng(render.image, out / (std::string("engine_") + movie.name + "_" + GetParam() + ".png"));

@@ -214,6 +214,135 @@ TEST(ShapeImages, NoShapesWritesOnlyTheFolder) {
     EXPECT_EQ(filesIn(dir.path() / "shapes" / "2x"), 0u);
 }
 
+TEST(ShapeImages, PictureBoxesStartOnTheirPixelGrid) {
+    struct Case {
+        const char* name;
+        Rect bounds;  // twips
+        int scale;
+        swfimport::StageOffset offset;
+        double left, top, width, height;  // pixels of the scale
+    } cases[] = {
+        {"whole pixels", {0, 400, 20, 60}, 2, {}, 0, 2, 40, 4},
+        // 0.25 to 2.25 stage pixels: from pixel 0 to pixel 5 at scale 2.
+        {"bounds between pixels", {5, 45, -5, 35}, 2, {}, 0, -1, 5, 5},
+        // Placed at (0.25, 0.75), the grid of scale 2 runs through -0.5 and
+        // -1.5 (its pixels are half a stage pixel).
+        {"placed off the grid", {0, 400, 0, 400}, 2, {0.25, 0.75}, -0.5, -0.5, 41, 41},
+        {"placed on the grid", {0, 400, 0, 400}, 2, {3, -2.5}, 0, 0, 40, 40},
+        {"placed a third in at scale 1", {0, 200, 10, 30}, 1, {1.0 / 3, 0}, -1.0 / 3, 0, 11, 2},
+        {"empty", {0, 0, 0, 0}, 2, {0.25, 0}, -0.5, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const swfimport::PictureBox box = swfimport::pictureBox(c.bounds, c.scale, c.offset);
+        EXPECT_NEAR(box.left, c.left, 1e-9);
+        EXPECT_NEAR(box.top, c.top, 1e-9);
+        EXPECT_EQ(box.width, c.width);
+        EXPECT_EQ(box.height, c.height);
+    }
+}
+
+TEST(ShapeImages, PicturesLieOnThePixelGridOfWhereTheFirstFrameShowsThem) {
+    // Shape 1 sits in sprite 10, placed at (0.25, 0.25); shape 2 straight on
+    // the stage at whole pixels; shape 3 scaled; shape 4 nowhere.
+    Place inSprite = placeAt(1, 10);
+    inSprite.matrix = swfimport::Matrix{1, 0, 0, 1, 0.25f, 0.25f};
+    Place whole = placeAt(2, 2);
+    whole.matrix = swfimport::Matrix{1, 0, 0, 1, 3, 4};
+    Place scaled = placeAt(3, 3);
+    scaled.matrix = swfimport::Matrix{2, 0, 0, 2, 0.25f, 0};
+    const Rect square{0, 200, 0, 200};
+    const std::vector<uint8_t> file =
+        movieOf({shapeWithin(1, square, square), shapeWithin(2, square, square), shapeWithin(3, square, square),
+                 shapeWithin(4, square, square), defineSprite(10, {{placeObject(placeAt(1, 1))}}),
+                 placeObject(inSprite), placeObject(whole), placeObject(scaled)});
+    RasterMovie movie(file);
+    TempDir dir;
+    testsupport::writeText(dir.path() / "shapes" / "2x" / "origins.txt", "4 0.5 0.5\n");  // an earlier import's
+    ASSERT_TRUE(movie.raster->writeShapes(dir.str(), 2, nullptr, 2));
+    EXPECT_EQ(testsupport::readText(dir.path() / "shapes" / "2x" / "origins.txt"), "1 -0.25 -0.25\n");
+
+    // Its pixel 0 covers -0.25 to 0.25: the fill, from 0, covers half of it.
+    const RgbaImage shifted = loadPng(dir.path() / "shapes" / "2x" / "1.png");
+    EXPECT_EQ(shifted.width, 21);
+    EXPECT_NEAR(shifted.alpha(0, 10), 128, 2);
+    EXPECT_EQ(shifted.alpha(1, 10), 255);
+    EXPECT_NEAR(shifted.alpha(20, 10), 128, 2);
+    for (const char* plain : {"2.png", "3.png", "4.png"}) {
+        const RgbaImage image = loadPng(dir.path() / "shapes" / "2x" / plain);
+        EXPECT_EQ(image.width, 20) << plain;
+        EXPECT_EQ(image.alpha(0, 10), 255) << plain;
+    }
+
+    // Without pictures off their grid, no list, and none left from before.
+    RasterMovie unplaced(movieOf({shapeWithin(1, square, square)}));
+    ASSERT_TRUE(unplaced.raster->writeShapes(dir.str(), 2, nullptr, 1));
+    EXPECT_FALSE(fs::exists(dir.path() / "shapes" / "2x" / "origins.txt"));
+}
+
+TEST(ShapeImages, ShapesThatMasksShowGetAPictureOfTheirOutline) {
+    // Shape 1: a faint square with a thick stroke, masking at depth 1.
+    // Shape 2: what it masks. Shape 3: inside sprite 11, which sits in
+    // sprite 12, placed as a mask in sprite 13. Shape 4: unused.
+    ShapeRecords r;
+    r.change({std::pair{100, 100}, {}, uint32_t(1), uint32_t(1)}).line(200, 0).line(0, 200).line(-200, 0).line(0, -200).end();
+    const SwfTag faint{tagcode::DefineShape3,
+                       shapeBody(32, 1, 0, 400, 0, 400,
+                                 styleArrays({solidFill(0xFF000020)}, {lineStyle(80, 0x0000FFFF)}), r.take())};
+    Place mask = placeAt(1, 1);
+    mask.clipDepth = 2;
+    Place innerMask = placeAt(1, 12);
+    innerMask.clipDepth = 5;
+    const Rect square{0, 200, 0, 200};
+    const std::vector<uint8_t> file = movieOf(
+        {faint, shapeWithin(2, square, square), shapeWithin(3, square, square), shapeWithin(4, square, square),
+         defineSprite(11, {{placeObject(placeAt(1, 3))}}), defineSprite(12, {{placeObject(placeAt(1, 11))}}),
+         defineSprite(13, {{placeObject(innerMask), placeObject(placeAt(2, 4))}}), placeObject(mask),
+         placeObject(placeAt(2, 2))});
+    RasterMovie movie(file);
+    TempDir dir;
+    ASSERT_TRUE(movie.raster->writeShapes(dir.str(), 2, nullptr, 2));
+    const fs::path folder = dir.path() / "shapes" / "2x";
+    for (const char* id : {"1", "3"}) EXPECT_TRUE(fs::exists(folder / (std::string(id) + ".mask.png"))) << id;
+    for (const char* id : {"2", "4"}) EXPECT_FALSE(fs::exists(folder / (std::string(id) + ".mask.png"))) << id;
+
+    // The outline's coverage in opaque white: the fill's colour, alpha and
+    // stroke are left out.
+    const RgbaImage picture = loadPng(folder / "1.png"), outline = loadPng(folder / "1.mask.png");
+    ASSERT_EQ(outline.width, picture.width);
+    ASSERT_EQ(outline.height, picture.height);
+    EXPECT_EQ(outline.at(20, 20), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(picture.alpha(20, 20), 0x20);
+    EXPECT_EQ(picture.alpha(7, 20), 255) << "the stroke";
+    EXPECT_EQ(outline.alpha(7, 20), 0);
+}
+
+TEST(ShapeImages, WithoutAntialiasingEveryPixelIsInOrOut) {
+    // A disc of four curves, whose edge crosses pixels everywhere.
+    ShapeRecords r;
+    r.change({std::pair{200, 0}, {}, uint32_t(1), {}})
+        .curve(200, 0, 0, 200)
+        .curve(0, 200, -200, 0)
+        .curve(-200, 0, 0, -200)
+        .curve(0, -200, 200, 0)
+        .end();
+    const SwfTag disc{tagcode::DefineShape3,
+                      shapeBody(32, 1, 0, 400, 0, 400, styleArrays({solidFill(0xFF0000FF)}, {}), r.take())};
+    for (const bool antialias : {true, false}) {
+        SCOPED_TRACE(antialias);
+        RasterMovie movie(movieOf({disc}));
+        movie.raster->antialias = antialias;
+        TempDir dir;
+        ASSERT_TRUE(movie.raster->writeShapes(dir.str(), 2, nullptr, 1));
+        const RgbaImage image = loadPng(dir.path() / "shapes" / "2x" / "1.png");
+        size_t partial = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) partial += image.alpha(x, y) != 0 && image.alpha(x, y) != 255;
+        EXPECT_EQ(partial > 0, antialias) << partial;
+        EXPECT_EQ(image.alpha(20, 20), 255);
+    }
+}
+
 TEST(ShapeWorkers, FollowTheHardwareUpToEight) {
     const std::pair<unsigned, unsigned> cases[] = {{0, 1}, {1, 1}, {2, 2}, {8, 8}, {16, 8}, {256, 8}};
     for (const auto& [hardware, workers] : cases) EXPECT_EQ(shapeWorkerCount(hardware), workers) << hardware;

@@ -33,7 +33,7 @@ ByteList solidSquare(uint16_t code, ShapeRecords::Change styles) {
 ByteList richStyles() {
     return styleArrays(
         {gradientFill(0x13, Bytes().matrix(0.1, 0, 0, 0.1, 10, 10), {{0, 0xFF0000FF}, {255, 0x0000FF80}}, 1, true,
-                      -128),
+                      -128, 1),
          bitmapFill(0x41, 7, Bytes().matrix(20, 0, 0, 20))},
         {lineStyle2({20, 0, 0, 0, 0, 0, gradientFill(0x10, Bytes().matrix(), {{0, 0xFFFFFFFF}})})});
 }
@@ -52,7 +52,7 @@ ByteList richShape(bool withRecords = true) {
         .line(-50, 0)
         .line(0, -50)
         .end();
-    return shapeBody(83, 9, -100, 500, -100, 200, richStyles(), withRecords ? r.take() : ByteList{});
+    return shapeBody(83, 9, -100, 500, -100, 200, richStyles(), withRecords ? r.take() : ByteList{}, 0x04);
 }
 
 }  // namespace
@@ -115,6 +115,7 @@ TEST(ReadShape, FilesEdgesUnderTheirFillSides) {
         ParsedShape shape;
         ASSERT_TRUE(readShape(tagOf(32, body), shape));
         EXPECT_EQ(shape.bounds.xMax, 200);
+        EXPECT_FALSE(shape.nonZeroWinding) << "only a DefineShape4 can ask for the non-zero rule";
         ASSERT_EQ(shape.groups.size(), 1u);
         const StyleGroup& g = shape.groups[0];
         ASSERT_EQ(g.fillEdges.size(), 1u);
@@ -147,6 +148,7 @@ TEST(ReadShape, KeepsLinePathsMidpointsAndStyles) {
     ASSERT_TRUE(readShape(tagOf(83, body), shape));
     EXPECT_EQ(shape.bounds.xMin, -100);
     EXPECT_EQ(shape.bounds.yMax, 200);
+    EXPECT_TRUE(shape.nonZeroWinding);
     ASSERT_EQ(shape.groups.size(), 2u);
 
     const StyleGroup& first = shape.groups[0];
@@ -154,6 +156,8 @@ TEST(ReadShape, KeepsLinePathsMidpointsAndStyles) {
     const FillStyle& focal = first.fillStyles[0];
     EXPECT_EQ(focal.type, kFillFocal);
     EXPECT_EQ(focal.spread, 1);
+    EXPECT_EQ(focal.interpolation, 1);
+    EXPECT_EQ(first.lineStyles[0].fill.interpolation, 0);
     EXPECT_FLOAT_EQ(focal.focal, -0.5f);
     EXPECT_NEAR(focal.matrix.a, 0.1f, 1e-4);
     EXPECT_FLOAT_EQ(focal.matrix.tx, 10.0f);

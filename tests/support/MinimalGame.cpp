@@ -6,11 +6,14 @@
 #include <stb_image_write.h>
 
 #include "Fixtures.h"
+#include "FrontEndGame.h"
 #include "IndexedSwf.h"
 #include "ObjectLevel.h"
 #include "RouteLevel.h"
 #include "Sounds.h"
+#include "SpriteParts.h"
 #include "SwfTags.h"
+#include "WalkerLevel.h"
 
 namespace testsupport {
 
@@ -44,25 +47,10 @@ enum : uint16_t {
     kSwingFigure = 29,
     kTaylorHead = 30,
     kDeadIris = 31,
-    kSlotRow = 35,
-    kSlotConfirm = 36,
-    kSlotTray = 37,
-    kSlotPanel = 38,
-    kSlotSelect = 39,
-    kMenuPanel = 40,
-    kControlButton = 41,
-    kControls = 42,
-    kCredits = 43,
-    kMenuIris = 44,
-    kCharacterPanel = 45,
-    kMainMenu = 46,
     kScoreTally = 50,
     kIrisTransition = 51,
-    kStageIntro = 52,
     kStoryPanel = 53,
     kGameIntro = 54,
-    kSkillBox = 55,
-    kNewCustomer = 56,
     kBoundsShape = 60,
     kBoundsBox = 61,
     kShoeShape = 62,
@@ -82,44 +70,6 @@ enum : uint16_t {
 // The one customer part of the movie, Taylor's head, in its own colour.
 constexpr uint32_t kHeadColour = 0xd04020;
 
-Place named(uint16_t depth, uint16_t character, const std::string& name, float x = 0, float y = 0) {
-    Place p = placeAt(depth, character);
-    p.name = name;
-    if (x != 0 || y != 0) p.matrix = swfimport::Matrix{1, 0, 0, 1, x, y};
-    return p;
-}
-
-// A sprite of `frames` frames showing `character` throughout, with a label
-// on each frame named in `labels` (empty: none).
-SwfTag labelledSprite(uint16_t id, uint16_t character, const std::vector<std::string>& labels, uint16_t frames) {
-    SwfBuilder contents;
-    contents.tag(placeObject(placeAt(1, character)));
-    for (uint16_t frame = 0; frame < frames; ++frame) {
-        if (frame < labels.size() && !labels[frame].empty()) contents.tag(frameLabel(labels[frame]));
-        contents.showFrame();
-    }
-    return defineSprite(id, frames, contents);
-}
-
-// A sprite of one frame placing each (name, character, x, y) at its own depth.
-struct Part {
-    std::string name;
-    uint16_t character;
-    float x = 0;
-    float y = 0;
-};
-SwfTag holderSprite(uint16_t id, const std::vector<Part>& parts, uint16_t frames = 1,
-                    const std::vector<std::string>& labels = {}) {
-    SwfBuilder contents;
-    uint16_t depth = 1;
-    for (const Part& part : parts) contents.tag(placeObject(named(depth++, part.character, part.name, part.x, part.y)));
-    for (uint16_t frame = 0; frame < frames; ++frame) {
-        if (frame < labels.size() && !labels[frame].empty()) contents.tag(frameLabel(labels[frame]));
-        contents.showFrame();
-    }
-    return defineSprite(id, frames, contents);
-}
-
 std::string symbolsFile() {
     const std::vector<uint8_t> bytes = symbolsOf(minimalGameMovie().build());
     return std::string(bytes.begin(), bytes.end());
@@ -132,6 +82,12 @@ void appendChunk(void* context, void* data, int size) {
 
 }  // namespace
 
+std::string rgbaPng(int width, int height, const std::vector<uint8_t>& pixels) {
+    std::string png;
+    stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
+    return png;
+}
+
 std::string plainPng(int width, int height, uint32_t rgb) {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
@@ -140,9 +96,7 @@ std::string plainPng(int width, int height, uint32_t rgb) {
         pixels[i + 2] = uint8_t(rgb);
         pixels[i + 3] = 255;
     }
-    std::string png;
-    stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
-    return png;
+    return rgbaPng(width, height, pixels);
 }
 
 // A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
@@ -155,9 +109,7 @@ std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& ba
         for (const auto& [bandWidth, argb] : bands)
             for (int x = 0; x < bandWidth; ++x)
                 pixels.insert(pixels.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
-    std::string png;
-    stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
-    return png;
+    return rgbaPng(width, height, pixels);
 }
 
 // A short quiet sound: the game core only needs sounds to exist.
@@ -200,6 +152,8 @@ constexpr const char* kDataManagerJson = R"({
 )";
 
 constexpr const char* kCustomerCharJson = R"({
+"attack1_swing1CycleFrames": ["attack1_swing1",2,1,0,-1,[20,21,22,23,24,25]],
+"attack2_swing1CycleFrames": ["attack2_swing1",2,1,0,-1,[20,21,22,23,24,25]],
 "foot_runCycleFrames": ["foot_run",1,1,0,0,10,17],
 "foot_standCycleFrames": ["foot_stand",2,1,0,0,[0]],
 "melee_attackRect": [0,-40,40,30],
@@ -208,16 +162,30 @@ constexpr const char* kCustomerCharJson = R"({
 "runCycleFrames": ["run",1,1,0,0,2,9],
 "standCycleFrames": ["stand",2,1,0,0,[0,1]],
 "stomp_collRect": [-10,0,20,10],
+"swing_attackRect": [0,-50,50,50],
+"swing_frameRange": [1,3,4],
 "torsoOffsetsX": [0,1,2],
 "torsoOffsetsY": [0,-1,-2]
 }
 )";
 
+// The onions' cycles: the stun loops from its third frame, where the stars
+// appear; turn, unstun and die play once.
 constexpr const char* kEnemiesJson = R"({
 "Enemy": {"keepChasingPlayerRect": [-300,-150,600,300], "lookForPlayerRect": [-200,-100,400,200]},
-"Enemy1": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]]},
+"Enemy1": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]],
+  "turnCycleFrames": ["turn",2,1,0,-1,[9,10,11]], "dieCycleFrames": ["die",2,1,0,-1,[12,13]],
+  "stunCycleFrames": ["stun",2,1,0,2,[14,15,16,17]], "unstunCycleFrames": ["unstun",2,1,0,-1,[18,19,20]],
+  "jumpCycleFrames": ["jump",2,1,0,0,[21]], "fallCycleFrames": ["fall",2,1,0,0,[22]]},
+"Enemy2": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]],
+  "turnCycleFrames": ["turn",2,1,0,-1,[9,10,11]], "dieCycleFrames": ["die",2,1,0,-1,[12,13]],
+  "stunCycleFrames": ["stun",2,1,0,2,[14,15,16,17]], "unstunCycleFrames": ["unstun",2,1,0,-1,[18,19,20]],
+  "jumpCycleFrames": ["jump",2,1,0,0,[21]], "fallCycleFrames": ["fall",2,1,0,0,[22]]},
 "Enemy3": {"standCycleFrames": ["stand",2,1,0,0,[0]], "dieCycleFrames": ["die",1,1,1,-1,9,12]},
-"Enemy4": {"walkCycleFrames": ["walk",1,1,0,0,0,5]}
+"Enemy4": {"walkCycleFrames": ["walk",1,1,0,0,0,5]},
+"Enemy5": {"walkCycleFrames": ["walk",1,1,0,0,0,9], "turnCycleFrames": ["turn",2,1,0,-1,[10,11]],
+  "dieCycleFrames": ["die",2,1,0,-1,[12,13]], "jumpCycleFrames": ["jump",2,1,0,0,[14]],
+  "fallCycleFrames": ["fall",2,1,0,0,[15]]}
 }
 )";
 
@@ -328,7 +296,7 @@ void addCustomerPuppets(SwfBuilder& movie) {
     uint16_t handDepth = 0;
     for (const Part& part : figure) {
         if (part.name == "fronthand") handDepth = depth;
-        contents.tag(placeObject(named(depth++, part.character, part.name, part.x, part.y)));
+        contents.tag(placeObject(named(depth++, part)));
     }
     for (uint16_t frame = 0; frame < kPuppetFrames; ++frame) {
         if (frame == 1) contents.tag(frameLabel("stand"));
@@ -402,44 +370,6 @@ SwfBuilder minimalGameMovie() {
     movie.tag(labelledSprite(kButton, kBox, {}, 1));
     movie.tag(labelledSprite(kDeadIris, kBox, {}, 6));
 
-    movie.tag(holderSprite(kSlotConfirm, {{"yes_btn", kButton}, {"no_btn", kButton, 50, 0}}));
-    movie.tag(holderSprite(kSlotRow, {{"select_btn", kButton},
-                                      {"new_btn", kButton, 50, 0},
-                                      {"delete_btn", kButton, 100, 0},
-                                      {"confirmMC", kSlotConfirm, 150, 0},
-                                      {"savebackup_btn", kButton, 250, 0},
-                                      {"loadbackup_btn", kButton, 300, 0}}));
-    const std::vector<std::string> trayLabels{"", "show", "", "", "", "hide"};
-    movie.tag(holderSprite(kSlotTray, {{"slot1MC", kSlotRow, 20, 100}, {"slot2MC", kSlotRow, 20, 160}, {"slot3MC", kSlotRow, 20, 220}},
-                           8, trayLabels));
-    movie.tag(holderSprite(kSlotPanel, {{"holder", kPanel}}, 8, trayLabels));
-    movie.tag(holderSprite(kSlotSelect, {{"slots", kSlotTray}, {"character", kSlotPanel}, {"entername", kSlotPanel},
-                                         {"missing", kPanel}}));
-
-    movie.tag(labelledSprite(kControlButton, kBox, {"click", "rollover", "presskey", "alreadyused"}, 4));
-    movie.tag(holderSprite(kControls, {{"attack_btn", kControlButton, 100, 60},
-                                       {"jump_btn", kControlButton, 100, 90},
-                                       {"down_btn", kControlButton, 100, 120},
-                                       {"up_btn", kControlButton, 100, 150},
-                                       {"left_btn", kControlButton, 100, 180},
-                                       {"right_btn", kControlButton, 100, 210}}));
-    movie.tag(holderSprite(kCredits, {{"corvane1_btn", kButton}, {"links", kButton, 50, 0}, {"twitter_btn", kButton, 100, 0}}));
-    std::vector<std::string> menuIrisLabels(8);
-    menuIrisLabels[1] = "irisout";
-    menuIrisLabels[7] = "stopirisout";
-    movie.tag(labelledSprite(kMenuIris, kBox, menuIrisLabels, 8));
-    movie.tag(holderSprite(kCharacterPanel, {{"iris", kMenuIris}}));
-    movie.tag(holderSprite(kMainMenu, {{"blackbg", kPanel, 600, 380},
-                                       {"map", kPanel, 300, 200},
-                                       {"info", kPanel, 300, 200},
-                                       {"character", kCharacterPanel, 300, 200},
-                                       {"baddies", kPanel, 300, 200},
-                                       {"controls", kControls},
-                                       {"medals", kPanel, 300, 200},
-                                       {"credits", kCredits, 300, 200},
-                                       {"help", kPanel, 300, 200},
-                                       {"confirmquit", kPanel, 300, 200}}));
-
     movie.tag(holderSprite(kScoreTally, {{"leaderboard_cover", kPanel}, {"charholder", kPanel, 200, 100}}));
     std::vector<std::string> irisLabelsOut(10);
     irisLabelsOut[0] = "irisin";
@@ -447,21 +377,19 @@ SwfBuilder minimalGameMovie() {
     irisLabelsOut[9] = "stopirisout";
     movie.tag(labelledSprite(kIrisTransition, kBox, irisLabelsOut, 10));
 
-    movie.tag(holderSprite(kStageIntro, {{"inside", kPanel}}, 6));
     movie.tag(labelledSprite(kStoryPanel, kBox, {}, 8));
     movie.tag(holderSprite(kGameIntro, {{"panel1", kStoryPanel}, {"panel2", kStoryPanel, 240, 0}, {"panel3", kStoryPanel, 480, 0},
                                         {"skip_btn", kButton, 640, 380}},
                            3));
 
-    movie.tag(labelledSprite(kSkillBox, kBox, {"pound", "glide", "push", "doublejump", "walljump", "crawl"}, 6));
-    movie.tag(holderSprite(kNewCustomer, {{"charholder", kPanel, 400, 119}, {"skillbox", kSkillBox, 300, 300}}, 4));
 
     movie.tag(defineShape(kHeadShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, kHeadColour << 8 | 0xff));
     movie.tag(holderSprite(kHolder, {}));
     movie.tag(holderSprite(kTaylorHead, {{"", kHeadShape, -20, 0}}));
     addCustomerPuppets(movie);
 
-    movie.tag(symbolClass({{kLogo, "corvaneLogoMC"},
+    std::vector<std::pair<uint16_t, std::string>> exports = addFrontEndSymbols(movie);
+    exports.insert(exports.end(), {{kLogo, "corvaneLogoMC"},
                            {kSplash, "splashScreenMC"},
                            {kHud, "hudMC"},
                            {kTraining, "trainingMC"},
@@ -477,14 +405,11 @@ SwfBuilder minimalGameMovie() {
                            {kRitaHand, "customer_Rita2_hand"},
                            {kSpatula, "weapon_spatula"},
                            {kDadireGlider, "glider_Dadire2"},
-                           {kSlotSelect, "slotSelectMC"},
-                           {kMainMenu, "mainMenuMC"},
                            {kScoreTally, "scoreTallyMC"},
                            {kIrisTransition, "irisTransitionMC"},
-                           {kStageIntro, "stageIntroMC"},
                            {kGameIntro, "gameIntroMC"},
-                           {kNewCustomer, "newCustomerScreenMC"},
-                           {kDeadIris, "deadIrisOut"}}));
+                           {kDeadIris, "deadIrisOut"}});
+    movie.tag(symbolClass(exports));
     movie.showFrame();
     return movie;
 }
@@ -525,7 +450,25 @@ std::map<std::string, std::string> minimalGameFiles() {
     };
     addObjectLevel(files);
     addRouteLevel(files);
+    addWalkerLevel(files);
+    files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
+}
+
+void copyFirstTileSet(std::map<std::string, std::string>& files, const std::string& tileSet) {
+    std::string& index = files["sheets/index.txt"];
+    if (index.find(tileSet + "_") != std::string::npos) return;
+    std::map<std::string, std::string> copies;
+    for (const auto& [path, content] : files)
+        if (const size_t at = path.find("/tilesheet1_"); at != std::string::npos)
+            copies[path.substr(0, at + 1) + tileSet + path.substr(at + 11)] = content;
+    files.merge(copies);
+    const std::string lines = index;
+    for (size_t line = 0; (line = lines.find("tilesheet1_", line)) != std::string::npos;) {
+        const size_t end = lines.find('\n', line) + 1;
+        index += tileSet + lines.substr(line + 10, end - line - 10);
+        line = end;
+    }
 }
 
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files) {

@@ -27,18 +27,11 @@
 //   customer_Marty_foot, customer_Prudence_foot  40 x 20 boxes of the shoe colour
 //   customer_Rita2_hand  Rita's hand in her second outfit, of Prudence's hand colour
 //   weapon_spatula, glider_Dadire2  40 x 20 boxes of the weapon colour
-//   slotSelectMC     "slots" (8 frames; "show" on 1, "hide" on 5) holding "slot1MC" to "slot3MC",
-//                    each with its buttons and "confirmMC"; "character", "entername", "missing"
-//   mainMenuMC       the eight panels (placed at 300, 200: a panel on show stands at 0, 0),
-//                    "confirmquit", "blackbg" (at 600, 380); "controls" holds the six
-//                    control buttons (frames "click", "rollover", "presskey", "alreadyused"),
-//                    "credits" three of its links, "character" an "iris" ("irisout" on 1,
-//                    "stopirisout" on 7)
+//   slotSelectMC, mainMenuMC, stageIntroMC, newCustomerScreenMC, TextInput_upSkin and the
+//                    menu bar's button pieces: the front end of FrontEndGame.h, with its font
 //   scoreTallyMC     "leaderboard_cover", "charholder"
 //   irisTransitionMC 10 frames; "irisin" on 0, "irisout" on 5, "stopirisout" on 9
-//   stageIntroMC     6 frames, "inside"
 //   gameIntroMC      3 frames; "panel1" to "panel3" (8 frames each), "skip_btn"
-//   newCustomerScreenMC 4 frames; "charholder", "skillbox" (a frame per skill)
 //   deadIrisOut      6 frames: the closing iris of a level
 //
 // Sheets of tile set "tilesheet1": "_bg" 64 x 32 of one colour, "_mg" 96 x 64
@@ -54,7 +47,9 @@
 // right edge (column 13, rows 4 and 5); room 1 (id 4) is entered by door 0 at
 // its left edge (column 0, rows 4 and 5), one tile in, and has a pit in its
 // floor at columns 8 and 9. Level 4, "Test Docks", is a room of level objects
-// (ObjectLevel.h).
+// (ObjectLevel.h); level 5, "Test Onions", the onion walkers' room
+// (WalkerLevel.h). Both draw their tiles from "tilesheet3", a copy of the
+// first tile set.
 
 #include <array>
 #include <cstdint>
@@ -95,6 +90,8 @@ inline constexpr float kPuppetGlider[2] = {-40, -120};
 
 // An opaque PNG of one colour (0xRRGGBB), as the bytes of a file.
 std::string plainPng(int width, int height, uint32_t rgb);
+// A PNG of rows of RGBA pixels, as the bytes of a file.
+std::string rgbaPng(int width, int height, const std::vector<uint8_t>& pixels);
 
 // A PNG of vertical bands, each (width, 0xAARRGGBB), all `height` high.
 std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands);
@@ -108,6 +105,10 @@ SwfBuilder minimalGameMovie();
 // Every file of the game folder by its path in the folder ("symbols.bin",
 // "sheets/index.txt" ...), so that a test can drop or change one first.
 std::map<std::string, std::string> minimalGameFiles();
+
+// Adds the sheets of a tile set ("tilesheet3") as copies of the first one's,
+// unless the files hold them already.
+void copyFirstTileSet(std::map<std::string, std::string>& files, const std::string& tileSet);
 
 // Writes the files into `gameDir`, making the folders they need.
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files);

@@ -53,13 +53,7 @@ void addObjectLevel(std::map<std::string, std::string>& files) {
     xml.insert(xml.find("</worlds>"), world);
 
     // Level 4 draws its tiles from the third tile set, here a copy of the first.
-    files["sheets/index.txt"] +=
-        "tilesheet3_bg 0 0 bitmap 64 32\ntilesheet3_mg 0 0 bitmap 96 64\ntilesheet3_solid 0 0 vector 96 32\n";
-    for (const char* picture : {"1x/tilesheet3_bg", "1x/tilesheet3_mg", "1x/tilesheet3_solid", "2x/tilesheet3_solid"}) {
-        std::string from = std::string("sheets/") + picture + ".png";
-        from.replace(from.find("tilesheet3"), 10, "tilesheet1");
-        files[std::string("sheets/") + picture + ".png"] = files.at(from);
-    }
+    copyFirstTileSet(files, "tilesheet3");
 
     addObjectSheet(files, "object_blimp_static", 14, 96, 110, {{14, kBlimpColour}});
     // The switch and the door show their state: up or pressed, closed, moving or open.

@@ -88,6 +88,14 @@ void GameFolder::shape(uint16_t id, const RgbaImage& image, int scale) const {
     picture(std::filesystem::path("shapes") / (std::to_string(scale) + "x"), std::to_string(id) + ".png", image);
 }
 
+void GameFolder::maskShape(uint16_t id, const RgbaImage& image, int scale) const {
+    picture(std::filesystem::path("shapes") / (std::to_string(scale) + "x"), std::to_string(id) + ".mask.png", image);
+}
+
+void GameFolder::shapeOrigins(const std::string& text, int scale) const {
+    writeText(dir_.path() / "shapes" / (std::to_string(scale) + "x") / "origins.txt", text);
+}
+
 void GameFolder::sheetFile(const std::string& folder, const std::string& file, const RgbaImage& image) const {
     picture(std::filesystem::path("sheets") / folder, file, image);
 }

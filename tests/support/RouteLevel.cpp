@@ -87,13 +87,7 @@ void addRouteLevel(std::map<std::string, std::string>& files) {
     xml.insert(xml.find("</worlds>"), world);
 
     // Level 6 draws its tiles from the fourth tile set, here a copy of the first.
-    files["sheets/index.txt"] +=
-        "tilesheet4_bg 0 0 bitmap 64 32\ntilesheet4_mg 0 0 bitmap 96 64\ntilesheet4_solid 0 0 vector 96 32\n";
-    for (const char* picture : {"1x/tilesheet4_bg", "1x/tilesheet4_mg", "1x/tilesheet4_solid", "2x/tilesheet4_solid"}) {
-        std::string from = std::string("sheets/") + picture + ".png";
-        from.replace(from.find("tilesheet4"), 10, "tilesheet1");
-        files[std::string("sheets/") + picture + ".png"] = files.at(from);
-    }
+    copyFirstTileSet(files, "tilesheet4");
 
     addObjectSheet(files, "object_checkpoint", 17, 50, 87, {{7, kCheckpointUpColour}, {10, kCheckpointDownColour}});
     // The switch's, door's, static blimp's and drop berry's sheets are those of level 4.

@@ -21,9 +21,9 @@ ByteList solidFill(uint32_t rgba, bool alpha) {
 }
 
 ByteList gradientFill(uint8_t type, const Bytes& matrix, const std::vector<Stop>& stops, uint8_t spread, bool alpha,
-                      int16_t focal8_8) {
+                      int16_t focal8_8, uint8_t interpolation) {
     Bytes b;
-    b.u8(type).raw(matrix.data).u8(uint8_t(spread << 6 | (stops.size() & 0x0F)));
+    b.u8(type).raw(matrix.data).u8(uint8_t(spread << 6 | interpolation << 4 | (stops.size() & 0x0F)));
     for (const Stop& s : stops) {
         b.u8(s.ratio);
         color(b, s.rgba, alpha);
@@ -154,10 +154,10 @@ ByteList ShapeRecords::take() {
 }
 
 ByteList shapeBody(uint16_t code, uint16_t id, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax,
-                     const ByteList& styles, const ByteList& records) {
+                     const ByteList& styles, const ByteList& records, uint8_t flags) {
     Bytes b;
     b.u16(id).rect(xMin, xMax, yMin, yMax);
-    if (code == 83) b.rect(xMin, xMax, yMin, yMax).u8(0);
+    if (code == 83) b.rect(xMin, xMax, yMin, yMax).u8(flags);
     return b.raw(styles).raw(records).data;
 }
 
@@ -170,9 +170,9 @@ ByteList morphSolidFill(uint32_t startRgba, uint32_t endRgba) {
 }
 
 ByteList morphGradientFill(uint8_t type, const Bytes& startMatrix, const Bytes& endMatrix,
-                           const std::vector<std::pair<Stop, Stop>>& stops) {
+                           const std::vector<std::pair<Stop, Stop>>& stops, uint8_t head) {
     Bytes b;
-    b.u8(type).raw(startMatrix.data).raw(endMatrix.data).u8(uint8_t(stops.size() & 0x0F));
+    b.u8(type).raw(startMatrix.data).raw(endMatrix.data).u8(uint8_t((head & 0xF0) | (stops.size() & 0x0F)));
     for (const auto& [from, to] : stops) {
         b.u8(from.ratio);
         color(b, from.rgba, true);

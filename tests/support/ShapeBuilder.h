@@ -20,7 +20,7 @@ struct Stop {
 // One FILLSTYLE. `alpha` writes RGBA colours (DefineShape3 and 4).
 ByteList solidFill(uint32_t rgba, bool alpha = true);
 ByteList gradientFill(uint8_t type, const Bytes& matrix, const std::vector<Stop>& stops, uint8_t spread = 0,
-                      bool alpha = true, int16_t focal8_8 = 0);
+                      bool alpha = true, int16_t focal8_8 = 0, uint8_t interpolation = 0);
 ByteList bitmapFill(uint8_t type, uint16_t bitmapId, const Bytes& matrix);
 
 // One LINESTYLE (versions 1 to 3) and one LINESTYLE2 (version 4).
@@ -65,15 +65,17 @@ private:
     int fillBits_, lineBits_;
 };
 
-// A DefineShape body (code 2, 22, 32 or 83): id, bounds, style arrays, records.
+// A DefineShape body (code 2, 22, 32 or 83): id, bounds, style arrays,
+// records; `flags` is DefineShape4's flags byte (0x04: the non-zero rule).
 ByteList shapeBody(uint16_t code, uint16_t id, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax,
-                     const ByteList& styles, const ByteList& records);
+                     const ByteList& styles, const ByteList& records, uint8_t flags = 0);
 
 // Morph styles: start and end values side by side. A focal gradient gets
-// the focal points -0.5 and 0.5.
+// the focal points -0.5 and 0.5. `head` holds the spread and interpolation
+// bits of the gradient's count byte.
 ByteList morphSolidFill(uint32_t startRgba, uint32_t endRgba);
 ByteList morphGradientFill(uint8_t type, const Bytes& startMatrix, const Bytes& endMatrix,
-                           const std::vector<std::pair<Stop, Stop>>& stops);
+                           const std::vector<std::pair<Stop, Stop>>& stops, uint8_t head = 0);
 ByteList morphLineStyle(uint16_t startWidth, uint16_t endWidth, uint32_t startRgba, uint32_t endRgba);
 
 struct TwipsRect {

@@ -114,7 +114,9 @@ TEST_F(AppEvents, ThePointerFollowsTheGameButNeverTheGamePicker) {
 }
 
 TEST_F(AppEvents, TheWidescreenMarginShiftsThePointer) {
+    SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1920,1080");
     App& running = startLevel(5, {"--window", "1920x1080"});
+    SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
     running.render(1);
     ASSERT_EQ(running.widescreenExtra, 19);
     int width = 0;
@@ -429,6 +431,28 @@ Image secondFrame(App& running, const std::string& path) {
     running.tick();
     running.render(0);
     return loadPng(path);
+}
+
+// The options gear and the touch buttons belong to the window, not the
+// stage: at a shape other than the stage's they lie on the bars.
+TEST_F(AppFrame, TheGearAndTheTouchButtonsAreDrawnOnTheBars) {
+    const std::string path = dataDir() + "/bars.png";
+    App& running = startLevel(5, {"--window", "1000x416", "--touch", "--capture-frame", "2", "--capture", path});
+    running.settings.widescreen = false;
+    const Image image = secondFrame(running, path);
+    ASSERT_EQ(image.width, 1000);
+    // The stage is 700 wide in the middle: bars of 150 on each side.
+    EXPECT_EQ(image.at(120, 200)[0], 0);
+    EXPECT_EQ(image.at(880, 200)[0], 0);
+    const auto lit = [&](int left, int top, int right, int bottom) {
+        size_t n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += image.at(x, y)[0] > 40;
+        return n;
+    };
+    // The gear at the top right corner, the left arrow at the bottom left.
+    EXPECT_GT(lit(940, 0, 1000, 60), 100u);
+    EXPECT_GT(lit(10, 300, 110, 410), 100u);
 }
 
 TEST_F(AppFrame, TheSymbolViewerDrawsTheSymbolsShapes) {

@@ -116,6 +116,27 @@ TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
 }
 
+// On a display of 1920 x 1080, whatever the window's shape.
+TEST_F(AppPicker, AClickOnTheThirdCardSelectsItAtEveryWindowShape) {
+    SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1920,1080");
+    for (const char* size : {"1400x832", "1280x720", "1500x500", "800x900", "700x416"}) {
+        App& running = startPicker({"--window", size});
+        running.render(1);
+        int width = 0;
+        int height = 0;
+        SDL_GetRenderOutputSize(running.renderer, &width, &height);
+        EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), size);
+        const SDL_FRect card = running.launcher->layout(float(width), float(height)).cards[2];
+        const float x = card.x + card.w / 2;
+        const float y = card.y + card.h / 2;
+        running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, x, y));
+        running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, x, y));
+        EXPECT_EQ(running.launcher->selectedId(), "dk1") << size;
+        app.reset();
+    }
+    SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
+}
+
 TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     // A title screen of one blue rectangle over the whole stage.
     testsupport::SwfBuilder splash;
@@ -255,7 +276,7 @@ TEST_F(AppPicker, QuittingDuringAnImportStopsIt) {
         ASSERT_TRUE(gate.waitUntilReached());
         app.reset();
     }
-    EXPECT_TRUE(log.contains("Import failed: Import failed: cancelled"));
+    EXPECT_TRUE(log.contains("Import failed: cancelled"));
     EXPECT_FALSE(fs::exists(data.path() / "dk2" / "symbols.bin"));
 }
 

@@ -36,15 +36,53 @@ TEST_F(AppStart, WithoutArgumentsShowsTheGamePickerInAWindowOfTwiceTheStage) {
 
 TEST_F(AppStart, LogsAMissingDataDirectoryAndShowsTheGamePicker) {
     const LogCapture log;
-    App& started = startWithoutData({"--data", dataDir() + "/none", "--game", "dk2", "--window", "640x480"});
+    App& started = startWithoutData({"--data", dataDir() + "/none", "--game", "dk2", "--window", "800x600"});
     EXPECT_EQ(started.mode, AppMode::Launcher);
     EXPECT_FALSE(started.dataFound);
     EXPECT_TRUE(log.contains("Data dir: " + dataDir() + "/none (missing)"));
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(started.window, &width, &height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+}
+
+// The offscreen driver's display is 1024 x 768.
+TEST_F(AppStart, AWindowSizeIsKeptBetweenTheStageAndTheDisplay) {
+    SDL_Rect usable{};
+    ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO));
+    ASSERT_TRUE(SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &usable));
+    const struct {
+        const char* asked;
+        int width, height;
+        bool logged;
+    } cases[] = {
+        {"99999x99999", usable.w, usable.h, true},
+        {"300x200", 700, 416, true},
+        {"-5x500", 700, 500, true},
+        {"0x0", 700, 416, true},
+        {"800x600", 800, 600, false},
+        {"700x416", 700, 416, false},
+    };
+    for (const auto& c : cases) {
+        const LogCapture log;
+        App& started = start({"--window", c.asked});
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(started.window, &width, &height);
+        EXPECT_EQ(width, c.width) << c.asked;
+        EXPECT_EQ(height, c.height) << c.asked;
+        const std::string line = "Window " + std::string(c.asked) + ": opening " + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height);
+        EXPECT_EQ(log.contains(line), c.logged) << c.asked;
+        // Nor can the user make it smaller than the stage.
+        int minWidth = 0;
+        int minHeight = 0;
+        SDL_GetWindowMinimumSize(started.window, &minWidth, &minHeight);
+        EXPECT_EQ(minWidth, 700);
+        EXPECT_EQ(minHeight, 416);
+        app.reset();
+    }
 }
 
 TEST_F(AppStart, ANamedGameWithoutSymbolsShowsTheGamePicker) {
@@ -247,6 +285,32 @@ TEST(ShapeScale, TheLargestFittingImportedScaleElseTheNearest) {
     }
 }
 
+TEST(WindowSize, EachSideIsRaisedToItsMinimumThenLoweredToItsMaximum) {
+    const struct {
+        int width, height;
+        int minWidth, minHeight, maxWidth, maxHeight;
+        int fittedWidth, fittedHeight;
+        bool changed;
+    } cases[] = {
+        {1400, 832, 700, 416, 1920, 1080, 1400, 832, false},
+        {99999, 99999, 700, 416, 1920, 1080, 1920, 1080, true},
+        {99999, 500, 700, 416, 1920, 1080, 1920, 500, true},
+        {300, 200, 700, 416, 1920, 1080, 700, 416, true},
+        {-1, 900, 700, 416, 1920, 1080, 700, 900, true},
+        {700, 416, 700, 416, 700, 416, 700, 416, false},
+        // A display smaller than the stage: the window still fits it.
+        {800, 600, 640, 416, 640, 400, 640, 400, true},
+    };
+    for (const auto& c : cases) {
+        int width = c.width;
+        int height = c.height;
+        EXPECT_EQ(fitWindowSize(width, height, c.minWidth, c.minHeight, c.maxWidth, c.maxHeight), c.changed)
+            << c.width << "x" << c.height;
+        EXPECT_EQ(width, c.fittedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(height, c.fittedHeight) << c.width << "x" << c.height;
+    }
+}
+
 using AppTick = AppHarness;
 
 TEST_F(AppTick, ALevelStepRunsInItsFixedOrder) {
@@ -302,6 +366,35 @@ TEST_F(AppTick, ATapPressesHoldsAndReleasesOverThreeSteps) {
     EXPECT_TRUE(log.contains("TAP 350,200 up"));
     // The edges last one step.
     EXPECT_FALSE(running.pointer.pressed || running.pointer.released);
+}
+
+// Keys and texts of the tap script go through the event routing at their
+// ticks, as the keyboard's would: to name entry while the game reads text.
+TEST_F(AppTick, TheTapScriptTypesAndPressesKeysAtTheirTicks) {
+    App& running =
+        startLevel(5, {"--tap", "text:Kim@2;key:Return@3;key:Backspace@3;key:Nokey@4;key:Escape@5", "--frames", "0"});
+    record.wantsTextInput = true;
+    const LogCapture log;
+    const auto typed = [&] {
+        std::vector<std::string> calls;
+        for (const std::string& call : record.calls)
+            if (call.starts_with("text")) calls.push_back(call);
+        return calls;
+    };
+    running.tick();
+    EXPECT_TRUE(typed().empty());
+    running.tick();
+    EXPECT_EQ(typed(), (Calls{"textInput Kim"}));
+    running.tick();
+    EXPECT_EQ(typed(), (Calls{"textInput Kim", "textKey 13", "textKey 8"}));
+    running.tick();
+    EXPECT_TRUE(log.contains("KEY Nokey: no such key"));
+    EXPECT_FALSE(running.quitRequested);
+    running.tick();
+    EXPECT_TRUE(running.quitRequested) << "Escape quits, as the keyboard's does";
+    EXPECT_EQ(typed().size(), 3u);
+    EXPECT_TRUE(log.contains("TEXT Kim"));
+    EXPECT_TRUE(log.contains("KEY Return"));
 }
 
 TEST_F(AppTick, TheGamesFrameRateHoldsUntilItQuits) {

@@ -24,6 +24,11 @@ struct DialogRequest {
     bool allowMany = true;
 };
 
+// SDL's reason for a dialog that cannot open where neither the desktop
+// portal nor zenity exists.
+inline constexpr const char* kNoFileDialogReason =
+    "File dialog driver unsupported (supported values for SDL_HINT_FILE_DIALOG_DRIVER are 'zenity' and 'portal')";
+
 // The requests not answered yet, oldest first.
 extern std::vector<DialogRequest> dialogRequests;
 

@@ -84,6 +84,45 @@ TEST_F(ImportScreenTest, ACancelledDialogChangesNothingAndAFailedOneIsShown) {
     EXPECT_EQ(screen->status().error, "");
 }
 
+TEST_F(ImportScreenTest, ADialogThatCannotOpenTellsWhetherThereIsNoneAtAll) {
+    const struct {
+        const char* reason;
+        bool noDialog;
+    } cases[] = {
+        {testsupport::kNoFileDialogReason, true},
+        {"SDL not built with dialog support", true},
+        {"That operation is not supported", true},
+        // A dialog that exists but failed.
+        {"Could not run zenity: exit code 255", false},
+        {"Failed to connect to DBus", false},
+    };
+    for (const auto& c : cases) {
+        screen->startFor("dk3");
+        SDL_SetError("%s", c.reason);
+        answerDialog(nullptr, true);
+        const ImportStatus status = screen->status();
+        EXPECT_TRUE(status.failed) << c.reason;
+        EXPECT_EQ(status.noDialog, c.noDialog) << c.reason;
+        EXPECT_EQ(status.error, c.reason);
+    }
+    // Choosing again clears it.
+    screen->startFor("dk2");
+    EXPECT_FALSE(screen->status().noDialog);
+}
+
+// SDL's own answer where no file dialog can open, asked for with a driver
+// that does not exist.
+TEST_F(ImportScreenTest, SdlsAnswerWithoutAnyFileDialogIsRecognised) {
+    ImportScreen real(nullptr, dataDir());
+    SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "none");
+    real.startFor("dk2");
+    SDL_ResetHint(SDL_HINT_FILE_DIALOG_DRIVER);
+    const ImportStatus status = real.status();
+    EXPECT_TRUE(status.failed);
+    EXPECT_TRUE(status.noDialog) << status.error;
+    EXPECT_EQ(status.gameId, "dk2");
+}
+
 TEST_F(ImportScreenTest, AClickPicksTheRowUnderIt) {
     struct Case {
         float x, y;
@@ -141,7 +180,8 @@ TEST_F(ImportScreenTest, AFileThatIsNotTheGameShowsTheImportersText) {
         EXPECT_TRUE(status.failed);
         EXPECT_FALSE(status.error.empty());
         EXPECT_EQ(status.error, screen->importer.error);
-        EXPECT_TRUE(log.contains("Import failed: Import failed: " + status.error)) << status.error;
+        EXPECT_TRUE(log.contains("Import failed: " + status.error)) << status.error;
+        EXPECT_FALSE(log.contains("Import failed: Import failed:"));
         EXPECT_EQ(screen->takeResult(), "");
         EXPECT_FALSE(symbolsExist(c.game));
     }
@@ -182,7 +222,8 @@ TEST_F(ImportScreenTest, DestroyingTheScreenStopsARunningImport) {
         screen.reset();
     }
 
-    EXPECT_TRUE(log.contains("Import failed: Import failed: cancelled"));
+    EXPECT_TRUE(log.contains("Import failed: cancelled"));
+    EXPECT_FALSE(log.contains("Import failed: Import failed:"));
     EXPECT_FALSE(symbolsExist("dk2"));
 }
 

@@ -1,5 +1,7 @@
 #include "Launcher.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -204,17 +206,78 @@ TEST_F(LauncherTest, CoversAreOwnedByTheirCards) {
 // The launcher drawn on SDL's software renderer, read back.
 class LauncherDrawing : public LauncherTest {
 protected:
-    testsupport::RgbaImage draw(const Launcher& launcher) {
+    testsupport::RgbaImage draw(const Launcher& launcher, int width = int(kW), int height = int(kH)) {
         testsupport::keepGraphicsDriversLoaded();
-        testsupport::OffscreenRenderer offscreen("software", int(kW), int(kH));
+        testsupport::OffscreenRenderer offscreen("software", width, height);
         EXPECT_TRUE(offscreen);
         if (!offscreen) return {};
         SDL_SetRenderDrawColor(offscreen.renderer(), 0, 0, 0, 255);
         SDL_RenderClear(offscreen.renderer());
-        launcher.draw(offscreen.renderer(), nullptr, int(kW), int(kH));
+        launcher.draw(offscreen.renderer(), nullptr, width, height);
         return offscreen.read();
     }
+
+    // Pixels within the rectangle for which `test` holds.
+    template <typename Test>
+    static size_t count(const testsupport::RgbaImage& image, SDL_FRect r, Test test) {
+        size_t n = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(image.height, int(r.y + r.h)); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(image.width, int(r.x + r.w)); ++x) n += test(image.at(x, y));
+        return n;
+    }
 };
+
+// The debug font's text is light on the picker's dark background.
+bool light(const std::array<uint8_t, 4>& p) { return p[0] > 100 && p[1] > 100 && p[2] > 100; }
+// The error text's salmon: (1, 0.6, 0.5).
+bool salmon(const std::array<uint8_t, 4>& p) { return p[0] > 200 && p[1] > 110 && p[1] < 190 && p[2] < 160; }
+
+TEST_F(LauncherDrawing, WithoutAFileDialogTheFailureNamesTheConsoleImporterOnASecondLine) {
+    const struct {
+        const char* reason;
+        bool secondLine;
+    } cases[] = {
+        {testsupport::kNoFileDialogReason, true},
+        {"Could not run zenity: exit code 255", false},
+    };
+    for (const auto& c : cases) {
+        engine::ImportScreen importing(nullptr, (dir.path() / "data").string());
+        testsupport::recordDialogs(importing);
+        Launcher launcher(&lang, &importing, dir.str());
+        launcher.activate();  // dk2 is not imported: its file is asked for
+        SDL_SetError("%s", c.reason);
+        testsupport::answerDialog(nullptr, true);
+        ASSERT_TRUE(importing.status().failed);
+
+        const testsupport::RgbaImage image = draw(launcher);
+        const SDL_FRect& b = launcher.layout(kW, kH).primary;
+        // Lines of 16-pixel letters (the debug font at twice its size), one
+        // under the other below the button.
+        const float first = b.y + b.h + 0.045f * kH;
+        const float second = first + 0.035f * kH;
+        EXPECT_GT(count(image, {0, first - 14, kW, 16}, salmon), 100u) << c.reason;
+        EXPECT_EQ(count(image, {0, second - 14, kW, 16}, salmon) > 100u, c.secondLine) << c.reason;
+    }
+}
+
+// The debug font does not shrink below eight pixels a letter: where the note
+// does not fit beside the quit button it takes more lines, clear of it.
+TEST_F(LauncherDrawing, TheNoteStaysClearOfTheQuitButtonAtEveryShape) {
+    const struct {
+        int width, height;
+    } sizes[] = {{700, 416}, {800, 900}, {1400, 832}, {1500, 500}};
+    auto launcher = make();
+    for (const auto& size : sizes) {
+        const testsupport::RgbaImage image = draw(*launcher, size.width, size.height);
+        const Launcher::Layout l = launcher->layout(float(size.width), float(size.height));
+        const SDL_FRect& q = l.quit;
+        // One margin between the quit button and the note's room.
+        const SDL_FRect gap{q.x + q.w + 1, 0.8f * float(size.height), l.margin - 2, 0.2f * float(size.height)};
+        EXPECT_EQ(count(image, gap, light), 0u) << size.width << "x" << size.height;
+        const SDL_FRect room{q.x + q.w + l.margin, q.y - q.h, float(size.width) - q.w - 3 * l.margin, 2 * q.h};
+        EXPECT_GT(count(image, room, light), 200u) << size.width << "x" << size.height;
+    }
+}
 
 TEST_F(LauncherDrawing, ARunningImportFillsThePrimaryButtonByItsProgress) {
     engine::ImportScreen importing(nullptr, (dir.path() / "data").string());

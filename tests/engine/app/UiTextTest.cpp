@@ -1,6 +1,8 @@
 #include "UiText.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,45 @@ TEST(UiText, TheDebugFontGetsPlainLetters) {
         {"Tamaño 100 %", "Tamano 100 %"},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::toDebugAscii(c.text), c.plain) << c.text;
+}
+
+// In the debug font, eight pixels a character at these sizes.
+TEST(UiText, WrapsAtSpacesIntoLinesThatFit) {
+    struct Case {
+        const char* text;
+        float maxWidth;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"aa bb cc", 1000, {"aa bb cc"}},
+        {"aa bb cc", 40, {"aa bb", "cc"}},
+        {"aa bb cc", 39, {"aa", "bb", "cc"}},
+        {"toolongword b", 24, {"toolongword", "b"}},  // a word wider than the room keeps a line
+        {"¿Sí? no", 24, {"¿Sí?", "no"}},                // measured as drawn: three letters
+        {"", 100, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::wrapUiText(nullptr, nullptr, c.text, 8, c.maxWidth), c.lines) << c.text << " " << c.maxWidth;
+}
+
+// The debug font is drawn at whole multiples of eight pixels a letter, one
+// step for every ten of the size.
+TEST(UiText, TheDebugFontFitsInWholeSteps) {
+    const struct {
+        float size, maxWidth, fitted;
+    } cases[] = {
+        {27, 1000, 27},  // ten letters at 16 pixels fit
+        {27, 159, 10},   // they do not: 8 pixels a letter
+        {45, 250, 30},   // 32 pixels a letter too wide, 24 fits
+        {45, 239, 20},   // 24 too wide as well
+        {45, 320, 45},   // fits exactly: unchanged
+        {27, 50, 10},    // nothing fits: the smallest
+        {8, 50, 8},      // never larger than asked
+    };
+    for (const auto& c : cases) {
+        const float fitted = engine::fitUiText(nullptr, nullptr, "0123456789", c.size, c.maxWidth);
+        EXPECT_EQ(fitted, c.fitted) << c.size << " in " << c.maxWidth;
+    }
 }
 
 // A game's text store holding a font of `name` with the letters A and B.

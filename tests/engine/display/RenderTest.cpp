@@ -313,6 +313,93 @@ TEST_P(RenderTest, ColourTransformsConcatenateAndTint) {
     EXPECT_EQ(inTarget(*clip, 80, 10).at(45, 5), (Pixel{0, 0, 0, 255})) << "an alpha override of 0";
 }
 
+TEST_P(RenderTest, ColourTransformsApplyToTheColourBeforeItIsBlended) {
+    // The green square (0, 200, 0) over gray: each channel becomes
+    // clamp(c x multiplier + offset), and the alpha multiplier plus offset
+    // scales its coverage, before it is blended with what lies below.
+    const Pixel gray{100, 100, 100, 255};
+    struct Case {
+        const char* name;
+        ColorTransform color;
+        Pixel expected;
+    } cases[] = {
+        {"multipliers alone", {0.5f, 0.5f, 1, 1, 0, 0, 0, 0}, {0, 100, 0, 255}},
+        // 0.25 on every channel, and green 200 x 0.5 + 64: the sums stay
+        // within 0 ... 1.
+        {"a tint", {0.5f, 0.5f, 0.5f, 1, 0.25f, 0.25f, 0.25f, 0}, {64, 164, 64, 255}},
+        {"offsets past full", {1, 1, 1, 1, 0.5f, 0.5f, 0, 0}, {128, 255, 0, 255}},
+        {"negative offsets stop at zero", {1, 1, 1, 1, -0.5f, -0.5f, 0, 0}, {0, 72, 0, 255}},
+        {"a multiplier above one", {1, 2, 1, 1, 0, 0, 0, 0}, {0, 255, 0, 255}},
+        // White at half alpha over gray: translucent white, not white.
+        {"translucent white", {1, 1, 1, 0.5f, 1, 1, 1, 0}, {178, 178, 178, 255}},
+        {"an alpha offset", {1, 1, 1, 0.25f, 0, 0, 0, 0.25f}, {50, 150, 50, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.target(10, 10, gray);
+        context().drawShape(3, Affine{}, c.color);
+        const Pixel drawn = screen.read().at(5, 5);
+        EXPECT_TRUE(near(drawn, c.expected, 2)) << describe(drawn);
+    }
+}
+
+TEST_P(RenderTest, MasksClipWithTheOutlinesOfTheirShapes) {
+    // The bar's outline covers only its left half: a mask shows what lies
+    // under its outline, not under its painted picture.
+    RgbaImage outline(40, 80, {0, 0, 0, 0});
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 20; ++x) outline.set(x, y, {255, 255, 255, 255});
+    game.maskShape(2, outline);
+    auto clip = make("Masked");
+    const RgbaImage window = onStage(*clip, context());
+    EXPECT_TRUE(near(stageAt(window, 15, 20), kRed)) << "under the outline";
+    EXPECT_TRUE(near(stageAt(window, 25, 20), kBackground)) << "under the picture only";
+    EXPECT_TRUE(near(stageAt(window, 15, 45), kBackground)) << "the mask itself is not drawn";
+    // Drawn as content, the bar shows its own picture.
+    const RgbaImage plain = inTarget(*make("Cover"), 20, 40);
+    EXPECT_TRUE(near(plain.at(15, 20), kMaskBlue)) << describe(plain.at(15, 20));
+}
+
+TEST_P(RenderTest, PicturesDrawnAtTheirOwnSizeAreCopiedTexelForTexel) {
+    // A picture of one pixel per unit with a hard edge between two columns,
+    // drawn at its own size a quarter, a half and three quarters of a pixel
+    // off the grid: it moves to the nearest whole pixel and keeps its edge.
+    RgbaImage picture(20, 20, kGreen);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) picture.set(x, y, kRed);
+    GameFolder one;
+    one.shape(1, picture, 1);
+    shapes.init(screen.renderer(), one.path(), 1);
+    const struct {
+        float offset;
+        int left;  // the first red column
+    } cases[] = {{0, 12}, {0.25f, 12}, {0.5f, 12}, {0.75f, 13}, {-0.4f, 12}, {-0.6f, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        screen.target(40, 4, {0, 0, 0, 255});
+        context().drawShape(1, Affine{1, 0, 0, 1, 2 + c.offset, 0}, ColorTransform{});
+        const RgbaImage out = screen.read();
+        EXPECT_EQ(out.at(c.left - 1, 2), (Pixel{kGreen[0], kGreen[1], kGreen[2], 255})) << describe(out.at(c.left - 1, 2));
+        EXPECT_EQ(out.at(c.left, 2), (Pixel{kRed[0], kRed[1], kRed[2], 255})) << describe(out.at(c.left, 2));
+    }
+}
+
+TEST_P(RenderTest, QuadsOffThePixelGridLandAlikeOnEveryRenderer) {
+    // A one-pixel white texture drawn as a quad 1.8 pixels wide, from 3.6 to
+    // 5.4: the pixels it covers most, 4, take it on both renderers.
+    RgbaImage dot(1, 1, {255, 255, 255, 255});
+    SDL_Texture* texture = textureOf(screen.renderer(), dot);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+    screen.target(10, 10, {0, 0, 0, 255});
+    engine::drawQuad(screen.renderer(), texture, Affine{}, engine::Quad{3.6f, 3.6f, 5.4f, 5.4f}, 1, 1, 1, 1);
+    const RgbaImage out = screen.read();
+    EXPECT_EQ(out.at(4, 4), (Pixel{255, 255, 255, 255})) << describe(out.at(4, 4));
+    EXPECT_EQ(out.at(2, 2), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(out.at(6, 6), (Pixel{0, 0, 0, 255}));
+    SDL_DestroyTexture(texture);
+}
+
 TEST_P(RenderTest, GrayscaleReachesShapesButNotBitmaps) {
     auto root = MovieClip::createEmpty(library.get());
     MovieClip* pair = root->attach("pair", make("Pair"));

@@ -129,6 +129,97 @@ TEST_P(ShapeTexturesTest, PictureSizeSetsTheQuadAtItsScale) {
         }
 }
 
+TEST_P(ShapeTexturesTest, TintedPicturesClampEveryChannelAndKeepTheirAlpha) {
+    RgbaImage picture(2, 1, {100, 200, 50, 255});
+    picture.set(1, 0, {100, 200, 50, 128});
+    game.shape(6, picture);
+    struct Case {
+        const char* name;
+        engine::ColorTransform color;
+        bool gray;
+        std::array<uint8_t, 4> opaque;  // drawn over opaque black
+    } cases[] = {
+        // 100 / 255 + 0.5, 200 x 0.5, 50 x 2 - 25.5.
+        {"multipliers and offsets", {1, 0.5f, 2, 1, 0.5f, 0, -0.1f, 0}, false, {227, 100, 75, 255}},
+        {"past both ends", {1, 1, 1, 1, 1, -1, 0.5f, 0}, false, {255, 0, 178, 255}},
+        {"a negative multiplier", {-1, 1, 1, 1, 1, 0, 0, 0}, false, {155, 200, 50, 255}},
+        // The gray of (100, 200, 50) is 167.
+        {"gray first", {1, 1, 0.5f, 1, 0.5f, 0, 0, 0}, true, {255, 167, 84, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Texture* tinted = shapes.getTinted(6, c.color, c.gray);
+        ASSERT_NE(tinted, nullptr);
+        EXPECT_EQ(shapes.getTinted(6, c.color, c.gray), tinted) << "kept";
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(tinted, &mode);
+        EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+        screen.target(2, 1, {0, 0, 0, 255});
+        SDL_RenderTexture(screen.renderer(), tinted, nullptr, nullptr);
+        const RgbaImage out = screen.read();
+        EXPECT_TRUE(near(out.at(0, 0), c.opaque, 1)) << describe(out.at(0, 0));
+        // The half-transparent pixel: the same colour at half strength.
+        const std::array<uint8_t, 4> half{uint8_t(c.opaque[0] / 2), uint8_t(c.opaque[1] / 2),
+                                          uint8_t(c.opaque[2] / 2), 255};
+        EXPECT_TRUE(near(out.at(1, 0), half, 2)) << describe(out.at(1, 0));
+    }
+    EXPECT_EQ(shapes.getTinted(99, engine::ColorTransform{}, false), nullptr) << "no picture";
+}
+
+TEST_P(ShapeTexturesTest, TheMostRecentlyUsedTintsAreKept) {
+    game.shape(6, RgbaImage(1, 1, {100, 200, 50, 255}));
+    const auto tint = [](size_t i) { return engine::ColorTransform{1, 1, 1, 1, float(i) / 1000, 0, 0, 0}; };
+    const size_t count = ShapeTextures::kTintedKept + 1;
+    std::vector<SDL_Texture*> made;
+    for (size_t i = 0; i < count; ++i) made.push_back(shapes.getTinted(6, tint(i), false));
+    // The first made went to make room; the later ones are found again.
+    for (size_t i = count - 1; i >= 1; --i) ASSERT_EQ(shapes.getTinted(6, tint(i), false), made[i]) << i;
+    EXPECT_NE(shapes.getTinted(6, tint(0), false), nullptr) << "made again";
+    shapes.releaseTextures();
+}
+
+TEST_P(ShapeTexturesTest, MaskPicturesAreOptional) {
+    game.shape(3, RgbaImage(2, 2, {0, 0, 255, 40}));
+    game.maskShape(3, RgbaImage(2, 2, {255, 255, 255, 255}));
+    game.shape(4, RgbaImage(2, 2, {0, 0, 255, 40}));
+    const LogCapture log;
+    SDL_Texture* outline = shapes.getMask(3);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(shapes.getMask(3), outline);
+    EXPECT_NE(outline, shapes.get(3));
+    EXPECT_EQ(shapes.getMask(4), nullptr);
+    EXPECT_TRUE(log.lines().empty()) << "a shape without one is not a fault";
+}
+
+TEST_P(ShapeTexturesTest, PictureOriginsComeFromTheListOrTheGrid) {
+    game.shapeOrigins("1 -0.25 0.5\n2 nan 1\n70000 1 1\nnonsense\n3 1.5\n");
+    struct Case {
+        uint16_t id;
+        float boundsX, boundsY;
+        float x, y;
+    } cases[] = {
+        {1, 0.1f, 0.7f, -0.25f, 0.5f},
+        // Not listed, or listed badly: the whole pixel of scale 2 at or before
+        // the bounds' corner, a corner on the grid staying where it is.
+        {2, 3.3f, 4.0f, 3.0f, 4.0f},
+        {3, -0.2f, 2.9999998f, -0.5f, 3.0f},
+        {4464, 1.25f, 0.75f, 1.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        float x = 0, y = 0;
+        shapes.pictureOrigin(c.id, c.boundsX, c.boundsY, x, y);
+        EXPECT_FLOAT_EQ(x, c.x) << c.id;
+        EXPECT_FLOAT_EQ(y, c.y) << c.id;
+    }
+    // Another game's pictures: its own list, here none.
+    GameFolder other;
+    shapes.init(screen.renderer(), other.path(), 2);
+    float x = 0, y = 0;
+    shapes.pictureOrigin(1, 0.1f, 0.7f, x, y);
+    EXPECT_FLOAT_EQ(x, 0.0f);
+    EXPECT_FLOAT_EQ(y, 0.5f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, ShapeTexturesTest, testing::ValuesIn(kRendererNames), rendererName);
 
 }  // namespace

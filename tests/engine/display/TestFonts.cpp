@@ -57,7 +57,8 @@ std::string fieldText(const FieldEntry& f) {
            num(f.color[3]) + "], \"align\": " + std::to_string(f.align) + ", \"left\": " + num(f.left) +
            ", \"right\": " + num(f.right) + ", \"indent\": " + num(f.indent) + ", \"leading\": " + num(f.leading) +
            ", \"wordWrap\": " + boolean(f.wordWrap) + ", \"multiline\": true, \"html\": " + boolean(f.html) +
-           ", \"autoSize\": false, \"variable\": \"\", \"text\": " + quoted(f.text) + "}";
+           ", \"autoSize\": false, \"border\": " + boolean(f.border) + ", \"variable\": \"\", \"text\": " +
+           quoted(f.text) + "}";
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct FieldEntry {
     float left = 0, right = 0, indent = 0, leading = 0;
     bool wordWrap = false, html = false;
     std::string text;
+    bool border = false;
 };
 
 // A font of blocks: each code gets `advance` and a cell `width` x `height`

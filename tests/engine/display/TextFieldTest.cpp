@@ -292,6 +292,51 @@ TEST_P(TextFieldDrawing, CentresRedHtmlText) {
     EXPECT_EQ(stage(97, 23), kBlack) << "below the baseline";
 }
 
+TEST_P(TextFieldDrawing, ABorderStandsOnWholePixelsAroundAWhiteBackground) {
+    ASSERT_TRUE(screen);
+    std::vector<FontEntry> fonts = blockFonts();
+    FieldEntry boxed;
+    boxed.id = 4;
+    boxed.xMax = 10;
+    boxed.yMax = 6;
+    boxed.border = true;
+    FieldEntry plain = boxed;
+    plain.id = 5;
+    plain.border = false;
+    game.textJson(textJson(fonts, {boxed, plain}));
+    ASSERT_TRUE(text.load(screen.renderer(), game.path()));
+    const std::array<uint8_t, 4> gray{90, 90, 90, 255}, white{255, 255, 255, 255};
+
+    // The corners land on the nearest pixels, halves up and to the left:
+    // (2.25, 3.5) on (2, 3) and (12.25, 9.5) on (12, 9). The top and left
+    // sides reach the far corners; the right and bottom ones stop a pixel
+    // short. Inside, the background.
+    const struct {
+        const char* name;
+        Affine at;
+        ColorTransform color;
+        std::array<uint8_t, 4> border;
+    } cases[] = {
+        {"at its place", {1, 0, 0, 1, 2.25f, 3.5f}, {}, kBlack},
+        {"through a colour transform", {1, 0, 0, 1, 2.25f, 3.5f}, {1, 1, 1, 1, 1, 0, 0, 0}, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.target(20, 14, gray);
+        text.renderField(4, nullptr, c.at, c.color);
+        text.renderField(5, nullptr, Affine{1, 0, 0, 1, 0, 0}, {});
+        const RgbaImage image = screen.read();
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const bool inBox = x >= 2 && x <= 12 && y >= 3 && y <= 9;
+                const bool onBorder = inBox && (y == 3 || x == 2 || (x == 12 && y < 9) || (y == 9 && x < 12));
+                const std::array<uint8_t, 4> expected =
+                    onBorder ? c.border : inBox ? white : gray;
+                ASSERT_TRUE(near(image.at(x, y), expected, 1)) << x << ", " << y << ": " << describe(image.at(x, y));
+            }
+    }
+}
+
 // A sprite "Board" holding the text field 5 named "score" and the static
 // text 6, drawn by the engine from text.json.
 SwfBuilder boardMovie() {

@@ -159,7 +159,7 @@ TEST(TextStore, SurvivesTruncatedCorruptedAndHostileFiles) {
     const std::string sample = textJson(
         {blockFont(1, "Block", "ab?'e", 10, 20, 20)},
         {FieldEntry{2, 0, 0, 50, 20, 1, 12, {0, 0, 0, 1}, 2, 1, 1, 1, 1, true, true,
-                    "<p align=\"right\"><font size=\"20\">ab ab ab</font></p>"}},
+                    "<p align=\"right\"><font size=\"20\">ab ab ab</font></p>", true}},
         {R"("3": {"matrix": [1, 0, 0, 1, 0, 0], "records": [{"font": 1, "height": 20, "glyphs": [[0, 5], [4, 5]]}]})"});
     const LogCapture quiet;
     for (size_t length = 0; length <= sample.size(); ++length) loadAndUse(sample.substr(0, length));

@@ -1,11 +1,13 @@
 // Screen switching over the minimal imported game: API screens by name,
 // parked screens freed at the next update, the order of the per-tick screen
 // update, the pointer's one receiver, and the training tip.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ChallengeManager.h"
+#include "CustomerChar.h"
 #include "DataManager.h"
 #include "MinimalGame.h"
 #include "IndexedSwf.h"
@@ -119,7 +121,9 @@ TEST(ScreenSwitching, ReopeningAScreenParksTheOneThatIsOpen) {
     EXPECT_NE(root.splashScreen.get(), splash);
 }
 
-TEST(ScreenSwitching, AScreenWhoseSymbolIsMissingIsNotOpened) {
+// A screen whose symbol the library lacks is not opened; it says so once and
+// counts as finished: the game goes on to what its end would open.
+TEST(ScreenSwitching, AScreenWhoseSymbolIsMissingIsPassedOver) {
     testsupport::SwfBuilder movie;
     movie.tag(testsupport::defineShape(1, swfimport::Rect{0, 200, 0, 200}));
     movie.tag(testsupport::symbolClass({}));
@@ -129,36 +133,52 @@ TEST(ScreenSwitching, AScreenWhoseSymbolIsMissingIsNotOpened) {
     files["symbols.bin"] = std::string(symbols.begin(), symbols.end());
     LoadedGame game(files);
     dumoGame::GameRoot& root = *game.root;
+    const auto passedOver = [](const std::string& screen, const std::string& symbol) {
+        return "Screen " + screen + " passed over: the symbol " + symbol + " is missing";
+    };
 
-    const LogCapture log;
-    root.setScreen("SplashScreen", {});
-    root.showLogoScreen();
-    EXPECT_TRUE(log.contains("Screen SplashScreen not opened: the symbol splashScreenMC is missing"));
-    EXPECT_TRUE(log.contains("Screen LogoScreen not opened: the symbol corvaneLogoMC is missing"));
-    EXPECT_EQ(root.splashScreen, nullptr);
-    EXPECT_EQ(root.logoScreen, nullptr);
-    EXPECT_TRUE(root.apiScreen.empty());
-    EXPECT_FALSE(game.tick());
-
-    for (const auto& [name, symbol] : std::vector<std::pair<std::string, std::string>>{
-             {"SlotSelect", "slotSelectMC"},
-             {"MainMenu", "mainMenuMC"},
-             {"MapSelectMenu", "mainMenuMC"},
-             {"PauseMenu", "mainMenuMC"},
-             {"EndOfDay", "scoreTallyMC"}}) {
-        SCOPED_TRACE(name);
-        root.setScreen(name, {});
-        EXPECT_TRUE(log.contains("Screen " + name + " not opened: the symbol " + symbol + " is missing"));
+    const struct {
+        std::function<void(dumoGame::GameRoot&)> open;
+        std::vector<std::pair<std::string, std::string>> passed;  // in order: the screen and what followed it
+    } cases[] = {
+        {[](dumoGame::GameRoot& r) { r.showLogoScreen(); },
+         {{"LogoScreen", "corvaneLogoMC"}, {"SplashScreen", "splashScreenMC"}, {"SlotSelect", "slotSelectMC"}}},
+        {[](dumoGame::GameRoot& r) { r.setScreen("SplashScreen", {}); },
+         {{"SplashScreen", "splashScreenMC"}, {"SlotSelect", "slotSelectMC"}}},
+        {[](dumoGame::GameRoot& r) { r.setScreen("MapSelectMenu", {}); }, {{"MapSelectMenu", "mainMenuMC"}}},
+        {[](dumoGame::GameRoot& r) { r.setScreen("PauseMenu", {}); }, {{"PauseMenu", "mainMenuMC"}}},
+        {[](dumoGame::GameRoot& r) { r.setScreen("EndOfDay", {}); },
+         {{"EndOfDay", "scoreTallyMC"}, {"MainMenu", "mainMenuMC"}}},
+        {[](dumoGame::GameRoot& r) { r.showNewCustomerScreen(2); },
+         {{"NewCustomerScreen", "newCustomerScreenMC"}, {"MainMenu", "mainMenuMC"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.passed.front().first);
+        const LogCapture log;
+        c.open(root);
+        std::vector<std::string> told;
+        for (const std::string& line : log.lines())
+            if (line.find(" passed over: ") != std::string::npos) told.push_back(line);
+        std::vector<std::string> expected;
+        for (const auto& [screen, symbol] : c.passed) expected.push_back(passedOver(screen, symbol));
+        EXPECT_EQ(told, expected);
         EXPECT_TRUE(root.apiScreen.empty());
         EXPECT_FALSE(root.apiMenu.built);
         EXPECT_TRUE(root.actionHandlers.empty());
+        EXPECT_FALSE(game.tick());
     }
+
+    // The story intro and the stage intro pass straight into level 0.
+    root.levelNumber = 2;
+    const LogCapture log;
     root.showGameIntroScreen();
-    root.createLevelObjects();
-    EXPECT_TRUE(log.contains("Screen GameIntroScreen not opened: the symbol gameIntroMC is missing"));
-    EXPECT_TRUE(log.contains("Screen StageIntroScreen not opened: the symbol stageIntroMC is missing"));
+    EXPECT_TRUE(log.contains(passedOver("GameIntroScreen", "gameIntroMC")));
+    EXPECT_TRUE(log.contains(passedOver("StageIntroScreen", "stageIntroMC")));
     EXPECT_EQ(root.gameIntroScreen, nullptr);
     EXPECT_EQ(root.stageIntroScreen, nullptr);
+    EXPECT_EQ(root.levelNumber, 0);
+    EXPECT_NE(root.dataManager->currentRoom, nullptr) << "the level started";
+    EXPECT_NE(root.player->blitter, nullptr) << "with its player baked";
     EXPECT_FALSE(game.tick());
 }
 

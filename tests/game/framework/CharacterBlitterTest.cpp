@@ -206,6 +206,12 @@ TEST_P(CharacterBaking, ABakeWithoutItsPuppetOrItsCustomerEndsWithoutSheets) {
         for (const engine::Sheet* sheet : {&blitter.torsoSheet, &blitter.frontShoeSheet, &blitter.backShoeSheet})
             EXPECT_EQ(sheet->texture, nullptr) << c.played;
     }
+    // A baker without a game has nothing to bake and still reports its end, once.
+    CharacterBlitter orphan(nullptr);
+    int calls = 0;
+    orphan.createPlayerSprite([&] { ++calls; }, false, "");
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(orphan.done);
 }
 
 TEST(CharacterSheetLayout, CellsFillTheWidestSheetEvenlyAtAScaleThatFits) {

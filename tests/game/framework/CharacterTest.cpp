@@ -200,7 +200,7 @@ TEST_F(CharacterTest, ReadsConfigRectanglesOfFourElementsOnly) {
 
 TEST_F(CharacterTest, FindsCyclesWithTheStandCycleAndNoneAsFallbacks) {
     CycleTable walker = enemyCycles("Enemy1");
-    ASSERT_EQ(walker.size(), 2u);
+    ASSERT_EQ(walker.size(), 8u);
     CycleTable walkOnly = enemyCycles("Enemy4");
     Character actor(game.root.get());
 
@@ -208,7 +208,7 @@ TEST_F(CharacterTest, FindsCyclesWithTheStandCycleAndNoneAsFallbacks) {
     EXPECT_EQ(actor.findCycle("walkCycleFrames").frames, std::vector<double>{0});
     actor.cycleTable = &walker;
     EXPECT_EQ(actor.findCycle("walkCycleFrames").name, "walk");
-    EXPECT_EQ(actor.findCycle("jumpCycleFrames").name, "stand");
+    EXPECT_EQ(actor.findCycle("hurtCycleFrames").name, "stand");
     actor.cycleTable = &walkOnly;
     EXPECT_EQ(actor.findCycle("jumpCycleFrames").name, "none");
 }

@@ -2,6 +2,7 @@
 // placed with, lets go of while attacking and takes back, and the six glide
 // balloons its glide spawns and its landing sends away or back.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,13 @@ TEST(PlayerBalloons, FoodinisGlideSpawnsSixBalloonsOnceFromLeftToRight) {
         offsets.push_back(balloon->offsetX);
     }
     EXPECT_EQ(offsets, (std::vector<double>{-12, -9, -4, 5, 10, 13}));
+    // They are made from the outside in, so ids (and each balloon's random
+    // draws) run in that order.
+    std::map<double, double> offsetById;
+    for (size_t i = 0; i < ids.size(); ++i) offsetById[ids[i]] = offsets[i];
+    std::vector<double> madeInOrder;
+    for (const auto& [id, offset] : offsetById) madeInOrder.push_back(offset);
+    EXPECT_EQ(madeInOrder, (std::vector<double>{-12, 13, -9, 10, -4, 5}));
     glideStep(room);
     EXPECT_EQ(player.glideEffects, ids) << "one set per glide";
     EXPECT_EQ(liveOfClass(room, "FoodiniGlideEffect"), 6);

@@ -121,7 +121,7 @@ TEST(PlayerConfig, TheRootReadsTheTableIntoEveryPlayerItMakes) {
         expectRect(player.meleeAttackRect, {0, -40, 40, 30});
         // Keys the table does not have leave empty lists and empty rectangles.
         EXPECT_TRUE(player.shoot_pistol_offsetsX.empty());
-        EXPECT_TRUE(player.swingFrameRange.empty());
+        EXPECT_TRUE(player.whipFrameRange.empty());
         expectRect(player.whipAttackRect, {0, 0, 0, 0});
         const LogCapture quiet;
         game.root->createLevelObjects();

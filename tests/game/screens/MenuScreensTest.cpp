@@ -20,16 +20,10 @@
 
 using engine::MovieClip;
 using testsupport::LoadedGame;
+using testsupport::childOf;
 using testsupport::LogCapture;
 
 namespace {
-
-MovieClip* childOf(MovieClip* clip, const std::string& name) {
-    EXPECT_NE(clip, nullptr);
-    MovieClip* child = clip ? clip->getChildByName(name) : nullptr;
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 std::vector<std::string> visiblePanels(MovieClip* menu) {
     std::vector<std::string> shown;
@@ -312,7 +306,24 @@ TEST(NewCustomerScreen, AnnouncesTheCustomerAndLeadsToTheMap) {
         if (hasSkill) {
             EXPECT_EQ(skill->currentLabel(), "pound");
         }
+        // The customer runs in place in "charholder", facing left; Doz Izevi's
+        // toss pose is not in the minimal game, so he has no figure.
+        MovieClip* holder = childOf(screen.clip, "charholder");
+        if (hasSkill) {
+            EXPECT_EQ(screen.figure, nullptr);
+            EXPECT_TRUE(holder->attached.empty());
+            root.closeNewCustomerScreen();
+            continue;
+        }
+        ASSERT_NE(screen.figure, nullptr);
+        ASSERT_EQ(holder->attached.size(), 1u);
+        EXPECT_EQ(holder->attached.front().clip.get(), screen.figure);
+        EXPECT_FLOAT_EQ(screen.figure->scaleX, -0.6f);
+        EXPECT_FLOAT_EQ(screen.figure->x, 400);
+        EXPECT_FLOAT_EQ(screen.figure->y, 119);
         root.closeNewCustomerScreen();
+        EXPECT_TRUE(holder->attached.empty());
+        EXPECT_EQ(screen.figure, nullptr);
     }
     EXPECT_EQ(roster.getCustomerName(999), "");
 

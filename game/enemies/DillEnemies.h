@@ -1,0 +1,66 @@
+#pragma once
+// The dill enemies: the dill wheel that rolls over floors, walls and
+// ceilings, the dill worm that drops on the player from the ceiling, and the
+// dill weed that chomps. Until their own behaviour is built they act as plain
+// enemies.
+
+#include <string>
+
+#include "Enemy.h"
+#include "EngineTypes.h"
+#include "Rect.h"
+
+namespace dumoGame::models::enemies {
+
+// The dill wheel.
+class Enemy16 : public Enemy {
+public:
+    explicit Enemy16(GameRoot* gameRoot);
+    ~Enemy16() override;
+
+    double rollSign = 1;           // 1 shows "rollRight", any other value "rollLeft"
+    double wallSide = 0;           // on a wall: 1 when the wall is on its right, -1 on its left
+    double ceilingSlopeKind = 0;   // the reversed ceiling slope last rolled over (1-10), 0 none
+    bool leftCeilingBlocked = false;
+    bool rightCeilingBlocked = false;
+    // A corner glide is in progress: the wheel's own, apart from the gliding
+    // of the player that Character keeps (and its gravity reads).
+    bool gliding = false;
+    double glideTargetX = 0;  // end point of the glide
+    double glideTargetY = 0;
+    double glideStartX = 0;   // start point of the glide
+    double glideStartY = 0;
+    double glideStep = 0;     // steps of the glide done
+    double glideSteps = 0;    // length of the glide in steps
+};
+
+// The dill worm.
+class Enemy17 : public Enemy {
+public:
+    explicit Enemy17(GameRoot* gameRoot);
+    ~Enemy17() override;
+
+    bool unstunHopped = false;
+    bool hanging = false;   // hanging from the ceiling, waiting for the player
+    bool noticing = false;  // the player has been noticed; the "notice" cycle is playing
+    bool dropping = false;  // falling from the ceiling after noticing
+    bool landing = false;   // the "land" cycle after the drop is playing
+    double dizzyEffectId = -1;
+};
+
+// The dill weed.
+class Enemy18 : public Enemy {
+public:
+    explicit Enemy18(GameRoot* gameRoot);
+    ~Enemy18() override;
+
+    bool chomping = false;                    // a bite cycle is playing
+    bool unchomping = false;                  // the bite is being drawn back
+    std::string headFacing = "Forward";       // "Forward", "Left" or "Right": names the bite cycles
+    Rect chompBoxForward{-30, 0, 60, 40};     // hit box while biting forward
+    Rect chompBoxLeft{-40, 0, 60, 40};        // while biting left
+    Rect chompBoxRight{-20, 0, 60, 40};       // while biting right
+    Rect restBox{-15, -15, 30, 20};           // at all other times
+};
+
+}  // namespace dumoGame::models::enemies

@@ -1,0 +1,21 @@
+#pragma once
+// Every enemy class, Enemy1 to Enemy39, by family.
+
+#include "AwesomeSaucer.h"
+#include "BaconEnemies.h"
+#include "CheeseEnemies.h"
+#include "DillEnemies.h"
+#include "EasyBoss.h"
+#include "FlyingBoss.h"
+#include "FortOnions.h"
+#include "Larks.h"
+#include "PartySub.h"
+#include "Radishes.h"
+#include "Rockets.h"
+#include "SargeBoss.h"
+#include "Shrooms.h"
+#include "Slider.h"
+#include "Tomatoes.h"
+#include "Walkers.h"
+#include "WheelAndJellyback.h"
+#include "Zudododizer.h"

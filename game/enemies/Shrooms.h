@@ -1,0 +1,70 @@
+#pragma once
+// The shrooms, which duck into the ground and rise again: the blue shroom,
+// the thorn shroom that cannot be stomped, and the bow shroom that shoots
+// arrows. Until their own behaviour is built they act as plain enemies.
+
+#include "Enemy.h"
+#include "EngineTypes.h"
+#include "Rect.h"
+
+namespace dumoGame::models::enemies {
+
+// The blue shroom.
+class Enemy19 : public Enemy {
+public:
+    explicit Enemy19(GameRoot* gameRoot);
+    ~Enemy19() override;
+
+    // The duck cycle is playing: the shroom's own, apart from the player's
+    // ducking that Character keeps (and its tile probes read).
+    bool ducking = false;
+    bool unducking = false;          // the rise cycle is playing
+    bool down = false;               // ducked into the ground
+    Rect downBox{-15, -10, 30, 20};  // hit box while down
+    Rect upBox{-15, -30, 30, 40};    // hit box otherwise
+    double downDelay = 30;           // idle steps standing before ducking; 0 = random
+    double upDelay = 30;             // idle steps down before rising; 0 = random
+    double idleCount = 0;            // idle steps counted toward the next action
+};
+
+// The thorn shroom.
+class Enemy20 : public Enemy {
+public:
+    explicit Enemy20(GameRoot* gameRoot);
+    ~Enemy20() override;
+
+    bool ducking = false;  // the shroom's own, as the blue shroom's
+    bool unducking = false;
+    bool down = false;
+    Rect downBox{-25, -10, 50, 20};
+    Rect upBox{-25, -40, 50, 50};
+    double downDelay = 30;
+    double upDelay = 30;
+    double idleCount = 0;
+};
+
+// The bow shroom.
+class Enemy21 : public Enemy {
+public:
+    explicit Enemy21(GameRoot* gameRoot);
+    ~Enemy21() override;
+
+    bool ducking = false;  // the shroom's own, as the blue shroom's
+    bool unducking = false;
+    bool down = false;
+    Rect downBox{-15, -10, 30, 20};
+    Rect upBox{-15, -35, 30, 45};
+    double downDelay = 30;
+    double upDelay = 30;
+    double idleCount = 0;
+    bool facePlayer = false;   // turns to face the player while standing
+    double shotsPerRise = 1;   // arrows it may shoot before it must duck again
+    double shotsFired = 0;     // arrows shot since it last ducked
+    bool loaded = true;        // an arrow is on the string
+    double shotDelay = 0;      // idle steps before a shot may start
+    bool aimAtPlayer = false;  // shoots only when the player is in range
+    bool pullingBack = false;  // the pullback cycle is playing
+    bool shooting = false;     // the shoot cycle is playing
+};
+
+}  // namespace dumoGame::models::enemies

@@ -1,0 +1,91 @@
+#include "WalkerBodies.h"
+
+#include <algorithm>
+
+#include "ChallengeManager.h"
+#include "GameObject.h"
+#include "GameRoot.h"
+#include "ObjectManager.h"
+#include "PropValueToNumber.h"
+
+namespace dumoGame::models::enemies {
+
+namespace {
+
+// Without a far end the patrol reaches past any room's columns.
+constexpr double kOpenPatrolLeft = -1;
+constexpr double kOpenPatrolRight = 600;
+constexpr double kHopSpeed = -10;
+
+}  // namespace
+
+const AnimDef& walkerCycle(Enemy& enemy) {
+    if (enemy.dead) return enemy.findCycle("dieCycleFrames");
+    if (enemy.stunned) return enemy.findCycle("stunCycleFrames");
+    if (enemy.airborne) return enemy.findCycle(enemy.vy < 0 ? "jumpCycleFrames" : "fallCycleFrames");
+    if (enemy.unstunning) return enemy.findCycle("unstunCycleFrames");
+    if (enemy.turning) return enemy.findCycle("turnCycleFrames");
+    if (enemy.walking) return enemy.findCycle("walkCycleFrames");
+    return enemy.findCycle("standCycleFrames");
+}
+
+void walkerCycleComplete(Enemy& enemy, bool& unstunHopped) {
+    if (enemy.cycleName == "turn") {
+        enemy.turning = false;
+    } else if (enemy.cycleName == "unstun") {
+        enemy.airborne = true;
+        enemy.vy = kHopSpeed;
+        unstunHopped = true;
+    }
+}
+
+void hopInPlace(Enemy& enemy) {
+    enemy.hopping = true;
+    enemy.vy = kHopSpeed;
+    enemy.airborne = true;
+}
+
+void despawnWithLinkedObject(Enemy& enemy) {
+    GameRoot* root = enemy.root;
+    if (enemy.linkedNumber != -1 && root && root->objectManager)
+        if (GameObject* object = root->objectManager->findObject(enemy.linkedNumber, enemy.room))
+            object->onLinkedEnemyGone();
+    enemy.Enemy::despawn();
+}
+
+void readDirectionArguments(Enemy& enemy, const data::PropRow& params) {
+    if (!params.empty()) enemy.dirX = enemy.facing = enemy.heading = managers::propValueToNumber(params[0]);
+    if (params.size() >= 2) enemy.staysDead = managers::propValueToNumber(params[1]) == 1;
+}
+
+void readWalkerArguments(Enemy& enemy, const data::PropRow& params) {
+    readDirectionArguments(enemy, params);
+    if (params.size() >= 3) enemy.linkedNumber = managers::propValueToNumber(params[2]);
+}
+
+void walkerStun(Enemy& enemy, bool& unstunHopped) {
+    if (enemy.stunned) {
+        enemy.listIndex = 0;
+        enemy.frame = enemy.findCycle("stunCycleFrames").frameAt(0);
+    } else {
+        enemy.stunned = true;
+    }
+    enemy.unstunning = false;
+    unstunHopped = false;
+    enemy.stunTimer = 0;
+    if (enemy.stunTagSent) return;
+    if (enemy.root && enemy.root->challengeManager) enemy.root->challengeManager->recordTagged("enemyStun");
+    enemy.stunTagSent = true;
+}
+
+void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftColumn, double& rightColumn) {
+    if (patrolEndColumn == -1) {
+        leftColumn = kOpenPatrolLeft;
+        rightColumn = kOpenPatrolRight;
+        return;
+    }
+    leftColumn = std::min(enemy.col, patrolEndColumn);
+    rightColumn = std::max(enemy.col, patrolEndColumn);
+}
+
+}  // namespace dumoGame::models::enemies

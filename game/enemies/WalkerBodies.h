@@ -1,0 +1,36 @@
+#pragma once
+// The bodies written for the onion walkers that many other enemy classes
+// share: the walker cycle choice and cycle end, the hop in place after
+// hurting the player, the despawn that tells a linked level object, the
+// walker level arguments, the walker stun and the patrol bounds. Each touches
+// only the enemy's Character and Enemy fields and the class fields it is given.
+
+#include "AnimDef.h"
+#include "Enemy.h"
+#include "PropValue.h"
+
+namespace dumoGame::models::enemies {
+
+// The first that applies: die, stun, jump or fall, unstun, turn, walk, stand.
+const AnimDef& walkerCycle(Enemy& enemy);
+// The end of "turn" ends the turn; the end of "unstun" makes the get-up hop.
+void walkerCycleComplete(Enemy& enemy, bool& unstunHopped);
+// The hop in place after the enemy's touch hurt the player.
+void hopInPlace(Enemy& enemy);
+// Tells the linked level object of the enemy's room that the enemy is gone,
+// then leaves as every enemy does.
+void despawnWithLinkedObject(Enemy& enemy);
+// Level arguments 0 and 1: the direction (the sprite and the look follow it)
+// and whether the enemy stays dead (only the value 1 keeps it so). A missing
+// value leaves its field as it is.
+void readDirectionArguments(Enemy& enemy, const data::PropRow& params);
+// The walker arguments: 0 direction, 1 stays dead, 2 the linked level object.
+void readWalkerArguments(Enemy& enemy, const data::PropRow& params);
+// Stuns the enemy, or restarts the stun under way from its first frame; the
+// "enemyStun" tag is counted once per enemy.
+void walkerStun(Enemy& enemy, bool& unstunHopped);
+// The patrol's tile columns, the start column and the far end in order; no far
+// end (-1) patrols between -1 and 600, where only walls and ledges turn it.
+void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftColumn, double& rightColumn);
+
+}  // namespace dumoGame::models::enemies

@@ -1,0 +1,299 @@
+#include "StraightShots.h"
+
+#include <cmath>
+
+#include "CustomerChar.h"
+#include "EffectManager.h"
+#include "Enemy.h"
+#include "EnemyManager.h"
+#include "GameRoot.h"
+#include "LevelView.h"
+#include "PlayState.h"
+#include "SoundManager.h"
+
+namespace dumoGame::models::bullets {
+
+namespace {
+
+constexpr BulletLook kBlueberryLook{"BlueberryShot", 50, 50, 25, 25, 25, 25, 30, 2,
+                                    {-8, -8, 16, 24}, {-10, -10, 20, 20}, 18};
+constexpr BulletLook kRomanCandleLook{"RomanCandle", 48, 48, 24, 24, 24, 24, 6, 1,
+                                      {-20, -20, 40, 40}, {-20, -20, 40, 40}, 20};
+constexpr BulletLook kDadireStarLook{"DadireStar", 24, 24, 12, 12, 12, 12, 7, 1,
+                                     {-10, -10, 20, 20}, {-10, -10, 20, 20}, 20};
+constexpr BulletLook kCheeseLook{"CheeseBullet", 42, 22, 21, 11, 21, 11, 3, 2,
+                                 {-10, -6, 20, 12}, {-10, -6, 20, 12}, 20};
+constexpr BulletLook kShroomArrowLook{"ShroomArrow", 32, 13, 16, 7, 16, 7, 2, 1,
+                                      {-10, -6, 20, 12}, {-10, -6, 20, 12}, 20};
+constexpr BulletLook kSauceLook{"SauceBullet", 22, 42, 11, 21, 11, 21, 3, 1,
+                                {-5, -10, 10, 20}, {-5, -10, 10, 20}, 20};
+
+// How far each update turns the curving shots' launch angle.
+constexpr double kBlueberryTurn = 0.03;
+constexpr double kRomanCandleTurn = 0.05;
+
+bool levelTimeIsEven(const GameRoot* root) {
+    const double time = root && root->playState ? root->playState->levelTime : 0;
+    return std::fmod(time, 2) == 0;
+}
+
+bool onScreen(const Bullet& bullet) { return bullet.root && bullet.root->levelView && bullet.root->levelView->isOnScreen(&bullet); }
+
+void createEffectAt(const Bullet& bullet, const char* className, const std::string& label) {
+    if (bullet.root && bullet.root->effectManager)
+        bullet.root->effectManager->createEffect(bullet.x, bullet.y, className, label, false, 0, 0);
+}
+
+// The launch of the cheese and the arrow: level flight at launchSpeed; to
+// the right they start on the right-hand cell.
+void levelLaunch(Bullet& bullet, Shot& shot, double atX, double atY, double p1, double p2) {
+    launchFrom(bullet, shot, atX, atY, p1, p2);
+    bullet.speed = p1 == 1 ? bullet.launchSpeed : -bullet.launchSpeed;
+    bullet.vStep = 0;
+    bullet.walking = true;
+    if (p1 != 1) return;
+    bullet.listIndex = 0;
+    bullet.frame = 1;
+    bullet.cycleName = "right";
+}
+
+// The seven bits of a cheese or sauce shot.
+constexpr Piece kCheesePieces[] = {{"piece1", 0, 0},  {"piece2", -3, -1}, {"piece2", 3, -1}, {"piece3", -4, 0},
+                                   {"piece3", 4, 0},  {"piece3", 0, 0},   {"piece3", 0, 0}};
+
+}  // namespace
+
+// ---- BlueberryShot
+
+BlueberryShot::BlueberryShot(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kBlueberryLook)) {}
+
+void BlueberryShot::init() { applyLook(*this, kBlueberryLook); }
+
+void BlueberryShot::spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName,
+                          double bulletId, double bulletDamage, bool isHostile, const std::string& weapon) {
+    Bullet::spawn(atX, atY, p1, p2, bulletClassName, bulletId, bulletDamage, isHostile, weapon);
+    aimedLaunch(*this, shot, atX, atY, p1, p2);
+    scatterEffects(*this, "BlueberryBitEffect", {{"piece1", 0, 0}, {"piece2", -2, -2}, {"piece3", 2, -1}});
+    walking = true;
+}
+
+void BlueberryShot::update() {
+    curveFlight(*this, shot, flightTime, curveDelay, kBlueberryTurn);
+    const bool blocked = stepStraight(*this, true);
+    endUpdate(*this, blocked);
+}
+
+const AnimDef& BlueberryShot::currentCycle() {
+    const bool straight = flightTime <= curveDelay;
+    if (aimX == 1) return findCycle(straight ? "rightCycleFrames" : "rightDownCycleFrames");
+    return findCycle(straight ? "leftCycleFrames" : "leftDownCycleFrames");
+}
+
+void BlueberryShot::destroy() {
+    splash(*this, shot);
+    scatterEffects(*this, "BlueberryBitEffect",
+                   {{"piece1", 0, 0}, {"piece2", -2, -2}, {"piece3", 2, -1}, {"piece1", 0, 0}, {"piece2", 0, -6}});
+    createEffectAt(*this, "BlueberrySplatEffect", "");
+    // The mark may move the shot a tile back; the sound follows it there.
+    placeSplatMark(*this, SplatCells::Grid);
+    playBulletSound(*this, "watersplash.wav");
+    Bullet::destroy();
+}
+
+bool BlueberryShot::hitEnemies() { return hitEnemiesShared(*this, shot); }
+bool BlueberryShot::hitPlayer() { return hitPlayerShared(*this); }
+bool BlueberryShot::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
+double BlueberryShot::directionFrameOffset() { return 0; }
+
+// ---- RomanCandle
+
+RomanCandle::RomanCandle(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kRomanCandleLook)) {}
+
+void RomanCandle::init() { applyLook(*this, kRomanCandleLook); }
+
+void RomanCandle::spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName,
+                        double bulletId, double bulletDamage, bool isHostile, const std::string& weapon) {
+    Bullet::spawn(atX, atY, p1, p2, bulletClassName, bulletId, bulletDamage, isHostile, weapon);
+    aimedLaunch(*this, shot, atX, atY, p1, p2);
+    if (p1 == 1)
+        scatterEffects(*this, "RomanSparkEffect", {{"right1", 0, 0}, {"right2", 0, 0}, {"right3", 0, 0}});
+    else
+        scatterEffects(*this, "RomanSparkEffect", {{"left1", 0, 0}, {"left2", 0, 0}, {"left3", 0, 0}});
+    walking = true;
+}
+
+void RomanCandle::update() {
+    if (onScreen(*this)) createEffectAt(*this, levelTimeIsEven(root) ? "RomanTrailEffect" : "DustEffect", "");
+    curveFlight(*this, shot, flightTime, curveDelay, kRomanCandleTurn);
+    const bool blocked = stepStraight(*this, true);
+    endUpdate(*this, blocked);
+}
+
+const AnimDef& RomanCandle::currentCycle() { return findCycle("animCycleFrames"); }
+
+bool RomanCandle::hitEnemies() {
+    if (!root || !root->enemyManager) return false;
+    const Rect box = getWorldRect();
+    const std::vector<Enemy*>& enemies = root->enemyManager->liveList;
+    bool hitAny = false;
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        Enemy* enemy = enemies[i];
+        if (!enemy || !enemy->hitTestRect(box) || hasHit(enemy->id) || enemy->id == shot.lastHitId) continue;
+        if (!enemy->dead && !enemy->stunned && (enemy->hurt || enemy->untouchable)) continue;
+        hitIds.push_back(enemy->id);
+        const bool stuns = enemy->stunnable && enemy->candleStun && !enemy->stunned;
+        if (stuns) {
+            enemy->stun();
+            onHit(false);
+        } else {
+            onHit(enemy->hit(damage, dirX, true, weaponName));
+        }
+        shot.lastHitId = enemy->id;
+        hitAny = true;
+        if (!splashing) return true;
+        if (stuns && root->effectManager)
+            root->effectManager->createEffect(enemy->x, enemy->y - 24, "StarburstEffect", "", false, 0, 0);
+    }
+    return hitAny;
+}
+
+void RomanCandle::destroy() {
+    splash(*this, shot);
+    scatterEffects(*this, "RomanSparkEffect",
+                   {{"left1", 0, 0}, {"left2", 0, 0}, {"left3", 0, 0}, {"right1", 0, 0}, {"right2", 0, 0},
+                    {"right3", 0, 0}});
+    Bullet::destroy();
+}
+
+bool RomanCandle::hitPlayer() { return hitPlayerShared(*this); }
+bool RomanCandle::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
+double RomanCandle::directionFrameOffset() { return 0; }
+
+// ---- DadireStar
+
+DadireStar::DadireStar(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kDadireStarLook)) {}
+
+void DadireStar::init() { applyLook(*this, kDadireStarLook); }
+
+void DadireStar::spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName,
+                       double bulletId, double bulletDamage, bool isHostile, const std::string& weapon) {
+    Bullet::spawn(atX, atY, p1, p2, bulletClassName, bulletId, bulletDamage, isHostile, weapon);
+    aimedLaunch(*this, shot, atX, atY, p1, p2);
+    scatterEffects(*this, "StarEffect", {{"piece1", 0, 0}, {"piece2", 0, 0}});
+    walking = true;
+}
+
+void DadireStar::update() {
+    if (onScreen(*this) && levelTimeIsEven(root)) createEffectAt(*this, "StarEffect", "static");
+    const bool blocked = stepStraight(*this, true);
+    endUpdate(*this, blocked);
+}
+
+const AnimDef& DadireStar::currentCycle() { return findCycle("animCycleFrames"); }
+
+void DadireStar::destroy() {
+    splash(*this, shot);
+    scatterEffects(*this, "StarEffect", {{"piece1", 0, 0}, {"piece2", 0, 0}, {"piece3", 0, 0}, {"piece1", 0, 0}});
+    Bullet::destroy();
+}
+
+bool DadireStar::hitEnemies() { return hitEnemiesShared(*this, shot); }
+bool DadireStar::hitPlayer() { return hitPlayerShared(*this); }
+bool DadireStar::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
+double DadireStar::directionFrameOffset() { return 0; }
+
+// ---- CheeseBullet
+
+CheeseBullet::CheeseBullet(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kCheeseLook)) {}
+
+void CheeseBullet::init() { applyLook(*this, kCheeseLook); }
+
+void CheeseBullet::spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName,
+                         double bulletId, double bulletDamage, bool isHostile, const std::string& weapon) {
+    Bullet::spawn(atX, atY, p1, p2, bulletClassName, bulletId, bulletDamage, isHostile, weapon);
+    levelLaunch(*this, shot, atX, atY, p1, p2);
+}
+
+void CheeseBullet::update() { endUpdate(*this, stepStraight(*this, false)); }
+
+const AnimDef& CheeseBullet::currentCycle() { return sideCycle(*this); }
+
+// Being stuck in cheese does not stop canBeHurt, so the splash of the shot
+// that caught the player cheeses it a second time.
+bool CheeseBullet::hitPlayer() {
+    characters::CustomerChar* player = root ? root->player.get() : nullptr;
+    if (!player || !player->hitTestRect(getWorldRect()) || !player->canBeHurt()) return false;
+    player->getCheesed();
+    return true;
+}
+
+void CheeseBullet::destroy() {
+    splash(*this, shot);
+    scatterEffects(*this, "CheeseBitEffect", kCheesePieces);
+    createEffectAt(*this, "CheeseSplatEffect", "");
+    Bullet::destroy();
+}
+
+bool CheeseBullet::hitEnemies() { return hitEnemiesShared(*this, shot); }
+bool CheeseBullet::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
+double CheeseBullet::directionFrameOffset() { return 0; }
+
+// ---- ShroomArrow
+
+ShroomArrow::ShroomArrow(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kShroomArrowLook)) {}
+
+void ShroomArrow::init() { applyLook(*this, kShroomArrowLook); }
+
+void ShroomArrow::spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName,
+                        double bulletId, double bulletDamage, bool isHostile, const std::string& weapon) {
+    Bullet::spawn(atX, atY, p1, p2, bulletClassName, bulletId, bulletDamage, isHostile, weapon);
+    levelLaunch(*this, shot, atX, atY, p1, p2);
+}
+
+void ShroomArrow::update() { endUpdate(*this, stepStraight(*this, false)); }
+
+const AnimDef& ShroomArrow::currentCycle() { return sideCycle(*this); }
+
+void ShroomArrow::destroy() {
+    splash(*this, shot);
+    Bullet::destroy();
+}
+
+bool ShroomArrow::hitEnemies() { return hitEnemiesShared(*this, shot); }
+bool ShroomArrow::hitPlayer() { return hitPlayerShared(*this); }
+bool ShroomArrow::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
+double ShroomArrow::directionFrameOffset() { return 0; }
+
+// ---- SauceBullet
+
+SauceBullet::SauceBullet(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kSauceLook)) {}
+
+void SauceBullet::init() { applyLook(*this, kSauceLook); }
+
+void SauceBullet::spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName,
+                        double bulletId, double bulletDamage, bool isHostile, const std::string& weapon) {
+    Bullet::spawn(atX, atY, p1, p2, bulletClassName, bulletId, bulletDamage, isHostile, weapon);
+    launchFrom(*this, shot, atX, atY, p1, p2);
+    vStep = launchSpeed;
+    speed = 0;
+}
+
+void SauceBullet::update() { endUpdate(*this, stepStraight(*this, false)); }
+
+const AnimDef& SauceBullet::currentCycle() { return findCycle("animCycleFrames"); }
+
+void SauceBullet::destroy() {
+    splash(*this, shot);
+    scatterEffects(*this, "SauceBitEffect", kCheesePieces);
+    createEffectAt(*this, "SauceSplatEffect", "");
+    if (root && root->soundManager)
+        root->soundManager->playSound("watersplash.wav", false, soundVolume() / 2, soundPan());
+    Bullet::destroy();
+}
+
+bool SauceBullet::hitEnemies() { return hitEnemiesShared(*this, shot); }
+bool SauceBullet::hitPlayer() { return hitPlayerShared(*this); }
+bool SauceBullet::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
+double SauceBullet::directionFrameOffset() { return 0; }
+
+}  // namespace dumoGame::models::bullets

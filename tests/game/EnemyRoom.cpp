@@ -1,0 +1,65 @@
+#include "EnemyRoom.h"
+
+#include "DataManager.h"
+#include "Effect.h"
+#include "EffectManager.h"
+#include "Enemy.h"
+#include "EnemyManager.h"
+#include "GameRoot.h"
+#include "LevelView.h"
+#include "MinimalGame.h"
+#include "PlayState.h"
+#include "Room.h"
+#include "TileRoom.h"
+
+namespace testsupport {
+
+EnemyRoom::EnemyRoom(const std::vector<std::string>& picture) : EnemyRoom(picture, minimalGameFiles()) {}
+
+EnemyRoom::EnemyRoom(const std::vector<std::string>& picture, const std::map<std::string, std::string>& files)
+    : game(files), root(*game.root) {
+    enterTileRoom(root, picture);
+    dumoGame::LevelView& view = *root.levelView;
+    view.resetForRoom();
+    view.firstCol = view.firstRow = 0;
+    view.lastCol = view.roomCols - 1;
+    view.lastRow = view.roomRows - 1;
+}
+
+dumoGame::managers::EnemyManager& EnemyRoom::enemies() const { return *root.enemyManager; }
+
+dumoGame::models::Enemy* EnemyRoom::place(double type, double col, double row, const dumoGame::data::PropRow& args) {
+    const double id = enemies().createEnemy(col, row, type, 0, 1, enemies().idCounter + 1, args);
+    return enemies().getEnemy(id);
+}
+
+void EnemyRoom::setRows(const std::vector<dumoGame::data::PropRow>& rows) {
+    root.dataManager->currentRoom->enemyArray = rows;
+}
+
+void EnemyRoom::step() {
+    root.playState->levelTime += 1;
+    for (dumoGame::models::Enemy* enemy : enemies().liveList)
+        if (enemy) {
+            enemy->prevX = enemy->x;
+            enemy->prevY = enemy->y;
+        }
+    enemies().updateEnemies();
+}
+
+void EnemyRoom::steps(int count) {
+    for (int i = 0; i < count; ++i) step();
+}
+
+dumoGame::data::PropRow numberRow(std::initializer_list<double> numbers) {
+    dumoGame::data::PropRow row;
+    for (double number : numbers) row.emplace_back(number);
+    return row;
+}
+
+bool isLiveEffect(const dumoGame::GameRoot& root, double id, const std::string& className) {
+    const dumoGame::models::Effect* effect = root.effectManager ? root.effectManager->getEffect(id) : nullptr;
+    return effect && effect->className == className;
+}
+
+}  // namespace testsupport

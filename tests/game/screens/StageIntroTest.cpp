@@ -1,0 +1,174 @@
+// The stage intro over the minimal imported game: the trapped figure, the
+// bakes on the next-to-last frame, the wait for the jingle on the last one,
+// and the level start.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <SDL3/SDL_audio.h>
+#include <gtest/gtest.h>
+
+#include "Audio.h"
+#include "BitmapManager.h"
+#include "CustomerChar.h"
+#include "DataManager.h"
+#include "LoadedGame.h"
+#include "LogCapture.h"
+#include "MovieClip.h"
+#include "StageIntroScreen.h"
+#include "UserData.h"
+
+using engine::MovieClip;
+using testsupport::LoadedGame;
+using testsupport::LogCapture;
+
+namespace {
+
+int32_t frameCount(const MovieClip& clip) { return int32_t(clip.timeline->frameCount); }
+
+// The level started, the intro closed: the current room exists.
+bool levelStarted(const dumoGame::GameRoot& root) { return root.dataManager->currentRoom != nullptr; }
+
+// A jingle still playing: a channel that holds a stream and has not finished.
+std::shared_ptr<engine::SoundChannel> playingJingle() {
+    static const SDL_AudioSpec spec{SDL_AUDIO_F32, 2, 44100};
+    auto channel = std::make_shared<engine::SoundChannel>();
+    channel->stream = SDL_CreateAudioStream(&spec, &spec);
+    return channel;
+}
+
+}  // namespace
+
+// The clip plays; on its next-to-last frame the player and the caged
+// customers are baked in that one tick, and its last frame starts the level
+// without baking the player again.
+TEST(StageIntroScreen, BakesOnTheNextToLastFrameAndStartsTheLevelOnTheLast) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.levelNumber = 0;
+    root.waitIntroMusic = false;
+    root.createLevelObjects();
+    dumoGame::screens::StageIntroScreen& intro = *root.stageIntroScreen;
+    const int32_t frames = frameCount(*intro.clip);
+    ASSERT_GE(frames, 3);
+    const LogCapture log;
+    while (intro.clip->currentFrame < frames - 3) game.tick();
+    EXPECT_FALSE(intro.playerSpriteReady);
+    EXPECT_EQ(root.player->blitter, nullptr);
+    EXPECT_EQ(log.count("Start Creating Player Sprite"), 0u);
+
+    game.tick();
+    ASSERT_EQ(intro.clip->currentFrame, frames - 2);
+    EXPECT_TRUE(intro.playerSpriteReady);
+    EXPECT_TRUE(intro.cagedSpritesReady);
+    EXPECT_NE(root.player->blitter, nullptr);
+    EXPECT_EQ(log.count("SPRITE READY, load caged sprites:"), 1u);
+    EXPECT_EQ(log.count("CAGED SPRITES READY"), 1u);
+    const std::vector<std::string> lines = log.lines();
+    const auto lineOf = [&lines](const char* text) {
+        return std::find_if(lines.begin(), lines.end(), [text](const std::string& l) { return l.find(text) == 0; });
+    };
+    EXPECT_LT(lineOf("SPRITE READY"), lineOf("CAGED SPRITES READY"));
+    EXPECT_EQ(log.count("Start Creating Player Sprite"), 4u) << "the player, then cages 1 to 3";
+    EXPECT_FALSE(levelStarted(root));
+    EXPECT_EQ(root.stageIntroScreen.get(), &intro);
+
+    game.tick();
+    EXPECT_TRUE(levelStarted(root));
+    EXPECT_EQ(root.stageIntroScreen, nullptr);
+    EXPECT_EQ(root.retiredScreens.stageIntroScreen.get(), &intro);
+    EXPECT_EQ(intro.clip, nullptr) << "off the layer";
+    EXPECT_EQ(log.count("Start Creating Player Sprite"), 4u) << "the level start keeps the baked player";
+    EXPECT_EQ(log.count("Stage intro: level 0 starts with Marty in outfit 1"), 1u);
+}
+
+// With the jingle setting on, the last frame waits while the jingle plays, one
+// tick counted at a time, and at most 150 ticks.
+TEST(StageIntroScreen, TheLastFrameWaitsForTheJingle) {
+    const struct {
+        bool waitSetting;
+        bool jingle;
+        int endsAfter;  // ticks on the last frame before the jingle ends; -1 never
+        int waited;     // ticks the level start waits
+    } cases[] = {
+        {false, true, -1, 0},
+        {true, false, -1, 0},
+        {true, true, 12, 12},
+        {true, true, -1, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.waitSetting) + " " + std::to_string(c.jingle) + " " + std::to_string(c.endsAfter));
+        LoadedGame game;
+        dumoGame::GameRoot& root = *game.root;
+        root.createLevelObjects();
+        dumoGame::screens::StageIntroScreen& intro = *root.stageIntroScreen;
+        intro.startSound = c.jingle ? playingJingle() : nullptr;
+        const int32_t frames = frameCount(*intro.clip);
+        int ticks = 0;
+        // updateScreens copies the setting in; here the root's member is the setting.
+        while (!levelStarted(root) && ticks < frames + 200) {
+            root.waitIntroMusic = c.waitSetting;
+            game.tick();
+            ++ticks;
+            if (!intro.clip || intro.clip->currentFrame != frames - 1) continue;
+            intro.clip->playing = false;  // the artwork's own stop on its last frame
+            if (intro.startSound && intro.musicWaitFrames == c.endsAfter) intro.startSound->finished = true;
+        }
+        EXPECT_TRUE(levelStarted(root));
+        // The clip reaches its last frame on tick frames - 1, and the level starts on it or after the wait.
+        EXPECT_EQ(ticks, frames - 1 + c.waited);
+        EXPECT_EQ(intro.musicWaitFrames, c.waited);
+    }
+}
+
+// A clip that jumps past its next-to-last frame (as a frame action may), or
+// has only one, still bakes and starts the level.
+TEST(StageIntroScreen, AClipWithoutItsNextToLastFrameStillStartsTheLevel) {
+    for (const bool oneFrame : {false, true}) {
+        SCOPED_TRACE(oneFrame);
+        LoadedGame game;
+        dumoGame::GameRoot& root = *game.root;
+        root.waitIntroMusic = false;
+        root.createLevelObjects();
+        dumoGame::screens::StageIntroScreen& intro = *root.stageIntroScreen;
+        if (oneFrame) {
+            root.screenLayer->detach(intro.clip);
+            intro.figure = nullptr;
+            intro.clip = root.screenLayer->attach("", MovieClip::create(root.symbols, "testButtonMC"));
+            ASSERT_EQ(frameCount(*intro.clip), 1);
+        } else {
+            intro.clip->gotoFrame(frameCount(*intro.clip) - 1, false);
+        }
+        game.tick();
+        EXPECT_TRUE(intro.playerSpriteReady);
+        EXPECT_FALSE(levelStarted(root)) << "the last frame comes before the bakes in a tick";
+        game.tick();
+        EXPECT_TRUE(levelStarted(root));
+        EXPECT_EQ(root.stageIntroScreen, nullptr);
+    }
+}
+
+// The played customer falls in the trapped pose, in the clip's "inside",
+// wearing their own parts and weapon; the removal takes the figure out.
+TEST(StageIntroScreen, ShowsThePlayedCustomerTrapped) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.userData->whichCharacter = 0;
+    root.createLevelObjects();
+    dumoGame::screens::StageIntroScreen& intro = *root.stageIntroScreen;
+    ASSERT_NE(intro.figure, nullptr);
+    MovieClip* inside = intro.clip->getChildByName("inside");
+    ASSERT_NE(inside, nullptr);
+    ASSERT_EQ(inside->attached.size(), 1u);
+    EXPECT_EQ(inside->attached.front().clip.get(), intro.figure);
+    EXPECT_EQ(intro.figure->timeline->id, uint16_t(root.symbols->findClassId("customerTrappedMC")));
+    const MovieClip* hand = intro.figure->getChildByName("fronthand");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->attached.size(), 1u);
+    EXPECT_EQ(hand->attached.front().clip->timeline->id, uint16_t(root.symbols->findClassId("customer_Marty_hand")));
+    EXPECT_FALSE(intro.figure->playing);
+
+    root.closeStageIntroScreen();
+    EXPECT_EQ(intro.figure, nullptr);
+    EXPECT_TRUE(inside->attached.empty());
+}

@@ -1,0 +1,502 @@
+#include "FrontEndGame.h"
+
+#include "BlockLetters.h"
+#include "Fonts.h"
+#include "MinimalGame.h"
+#include "SpriteParts.h"
+#include "SwfTags.h"
+#include "TextBuilder.h"
+
+namespace testsupport {
+
+namespace {
+
+// Colours of the boxes that are neither backgrounds nor the slot buttons.
+constexpr uint32_t kRowColour = 0x3c6890;
+constexpr uint32_t kDeleteColour = 0xd04040;
+constexpr uint32_t kGreyColour = 0xa0a0a0;
+constexpr uint32_t kStarColour = 0xf0d020;
+constexpr uint32_t kCardColour = 0xc8b070;
+constexpr uint32_t kChooseColour = 0xf08030;
+constexpr uint32_t kWhite = 0xffffff;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kPanelColour = 0x505860;
+constexpr uint32_t kNewCustomerColour = 0x6a5020;
+constexpr uint32_t kAreaColour = 0xf0a020;
+constexpr uint32_t kRibbonColour = 0xd02060;
+constexpr uint32_t kBubbleColour = 0xfff0c0;
+constexpr uint32_t kThumbColour = 0xd0c0a0;
+constexpr uint32_t kHiliteColour = 0xffff80;
+constexpr uint32_t kNewBannerColour = 0xe03030;
+constexpr uint32_t kLargePieceColour = 0xf0a030;
+constexpr uint32_t kSmallPieceColour = 0xe0c080;
+constexpr uint32_t kRedPieceColour = 0xc03030;
+// Frames of a style button: chosen, owned, for sale, too dear.
+constexpr std::array<uint32_t, 4> kStyleColours{0x40c040, 0x4080c0, 0xe0c040, 0x804040};
+
+constexpr float kStageWidth = 700;
+constexpr float kStageHeight = 416;
+// A background is this square, stretched over the stage.
+constexpr float kSquare = 20;
+
+// The block font: dots of this many page pixels, cells one pixel apart, 16 a row.
+constexpr int kDot = 13;
+constexpr int kCellWidth = 5 * kDot, kCellHeight = 7 * kDot;
+constexpr int kPageColumns = 16;
+constexpr int16_t kAdvance = 39;  // em-64 units: five dots and a gap
+constexpr uint16_t kFontIds[] = {900, 901, 902};
+constexpr const char* kFontNames[] = {"Arial", "Arial Bold", "Arial Black"};
+
+const std::vector<std::string> kSkills{"none", "pound", "glide", "push", "doublejump", "walljump", "crawl"};
+
+// Builds the characters with ids from 300 on, and the files they need.
+class Builder {
+public:
+    std::vector<SwfTag> tags;
+    std::vector<std::pair<uint16_t, std::string>> exports;
+    std::map<std::string, std::string> files;
+
+    // A shape of one colour, w x h units from its top left.
+    uint16_t shape(float w, float h, uint32_t rgb) {
+        const uint16_t id = next_++;
+        tags.push_back(defineShape(id, swfimport::Rect{0, int32_t(w * 20), 0, int32_t(h * 20)}, rgb << 8 | 0xff));
+        files["shapes/2x/" + std::to_string(id) + ".png"] = plainPng(int(2 * w), int(2 * h), rgb);
+        return id;
+    }
+
+    // A clip showing a box of one colour with its top left at (x, y).
+    uint16_t box(float w, float h, uint32_t rgb, float x = 0, float y = 0) {
+        return sprite({{"", shape(w, h, rgb), x, y}});
+    }
+
+    // The whole stage in one colour, from (x, y).
+    Part backdrop(uint32_t rgb, float x = 0, float y = 0) {
+        return {"", shape(kSquare, kSquare, rgb), x, y, kStageWidth / kSquare, kStageHeight / kSquare};
+    }
+
+    // A text field `w` wide showing its text (or what the game sets) in the block font.
+    uint16_t field(float w, float size, uint32_t rgb, int align = 0, const std::string& text = {}) {
+        const uint16_t id = next_++;
+        EditTextFields f;
+        f.id = id;
+        f.bounds = swfimport::Rect{0, int32_t(w * 20), 0, int32_t((size + 6) * 20)};
+        f.font = kFontIds[0];
+        f.heightTwips = uint16_t(size * 20);
+        f.rgba = rgb << 8 | 0xff;
+        f.layout = EditTextFields::Layout{uint8_t(align)};
+        if (!text.empty()) f.text = text;
+        f.readOnly = true;
+        f.noSelect = true;
+        const ByteList body = editTextBody(f);
+        tags.push_back({tagcode::DefineEditText, body});
+        edits_.push_back(swfimport::editTextEntry(id, swfimport::Tag{tagcode::DefineEditText, body.data(),
+                                                                     uint32_t(body.size())}));
+        return id;
+    }
+
+    uint16_t sprite(const std::vector<Part>& parts, uint16_t frames = 1, const std::vector<std::string>& labels = {}) {
+        const uint16_t id = next_++;
+        tags.push_back(holderSprite(id, parts, frames, labels));
+        return id;
+    }
+
+    // A sprite of `frames` frames whose timeline is `contents`.
+    uint16_t define(uint16_t frames, const SwfBuilder& contents) {
+        const uint16_t id = next_++;
+        tags.push_back(defineSprite(id, frames, contents));
+        return id;
+    }
+
+    // A sprite of one frame per label, every frame showing the same parts.
+    uint16_t labelled(const std::vector<Part>& parts, const std::vector<std::string>& labels) {
+        return sprite(parts, uint16_t(labels.size()), labels);
+    }
+
+    // A sprite whose parts keep their places but lie `offsets[f]` lower on frame f.
+    uint16_t sliding(const std::vector<Part>& parts, const std::vector<float>& offsets,
+                     const std::vector<std::string>& labels) {
+        SwfBuilder contents;
+        for (size_t frame = 0; frame < offsets.size(); ++frame) {
+            uint16_t depth = 1;
+            for (Part part : parts) {
+                part.y += offsets[frame];
+                if (frame == 0) {
+                    contents.tag(placeObject(named(depth++, part)));
+                    continue;
+                }
+                Place moved;
+                moved.depth = depth++;
+                moved.move = true;
+                moved.matrix = swfimport::Matrix{part.scaleX, 0, 0, part.scaleY, part.x, part.y};
+                contents.tag(placeObject(moved));
+            }
+            if (frame < labels.size() && !labels[frame].empty()) contents.tag(frameLabel(labels[frame]));
+            contents.showFrame();
+        }
+        return define(uint16_t(offsets.size()), contents);
+    }
+
+    void exportAs(uint16_t id, const std::string& name) { exports.emplace_back(id, name); }
+
+    void stopOn(const std::string& className, std::initializer_list<int> frames) {
+        for (const int frame : frames) scripts_ += className + " " + std::to_string(frame) + " stop - 0\n";
+    }
+
+    // text.json with the block font under every name, its glyph pages, and the frame scripts.
+    void finish() {
+        files["framescripts.txt"] = scripts_;
+        const std::vector<BlockLetter>& letters = blockLetters();
+        const int rows = int(letters.size() + kPageColumns - 1) / kPageColumns;
+        const int pageWidth = kPageColumns * (kCellWidth + 1) + 1, pageHeight = rows * (kCellHeight + 1) + 1;
+        std::vector<uint8_t> page(size_t(pageWidth) * size_t(pageHeight) * 4, 0);
+        swfimport::FontRecord font;
+        font.em = 64;
+        font.ascent = 7 * kDot / 2;
+        font.descent = 14;
+        font.leading = 4;
+        swfimport::GlyphPage cells;
+        cells.width = pageWidth;
+        cells.height = pageHeight;
+        const auto addGlyph = [&](uint32_t code, const swfimport::GlyphCell& cell) {
+            font.codes.push_back(uint16_t(code));
+            font.advances.push_back(kAdvance);
+            cells.cells.push_back(cell);
+        };
+        for (size_t i = 0; i < letters.size(); ++i) {
+            swfimport::GlyphCell cell;
+            cell.x = int(i % kPageColumns) * (kCellWidth + 1) + 1;
+            cell.y = int(i / kPageColumns) * (kCellHeight + 1) + 1;
+            cell.width = kCellWidth;
+            cell.height = kCellHeight;
+            cell.originY = float(kCellHeight);
+            for (int row = 0; row < 7; ++row)
+                for (int dot = 0; dot < 5; ++dot) {
+                    if (letters[i].rows[size_t(row)][dot] != '#') continue;
+                    for (int py = 0; py < kDot; ++py)
+                        for (int px = 0; px < kDot; ++px) {
+                            const size_t at = (size_t(cell.y + row * kDot + py) * size_t(pageWidth) +
+                                               size_t(cell.x + dot * kDot + px)) * 4;
+                            page[at] = page[at + 1] = page[at + 2] = page[at + 3] = 255;
+                        }
+                }
+            addGlyph(letters[i].code, cell);
+            if (letters[i].code >= 'A' && letters[i].code <= 'Z') addGlyph(letters[i].code - 'A' + 'a', cell);
+        }
+        const std::string pagePng = rgbaPng(pageWidth, pageHeight, page);
+        std::string fonts;
+        for (size_t i = 0; i < std::size(kFontIds); ++i) {
+            font.name = kFontNames[i];
+            font.bold = i > 0;
+            fonts += (i ? ",\n" : "") + swfimport::fontEntry(kFontIds[i], font, cells);
+            files["fonts/2x/" + std::to_string(kFontIds[i]) + ".png"] = pagePng;
+        }
+        std::string edits;
+        for (const std::string& entry : edits_) edits += (edits.empty() ? "" : ",\n") + entry;
+        files["text.json"] =
+            "{\n\"em\": 64, \"scale\": 2,\n\"fonts\": {\n" + fonts + "\n},\n\"texts\": {\n},\n\"edits\": {\n" + edits + "\n}\n}\n";
+    }
+
+private:
+    uint16_t next_ = 300;
+    std::vector<std::string> edits_;
+    std::string scripts_;
+};
+
+// The offsets of a panel that rests below the stage, rises on "show" and sinks on "hide".
+const std::vector<float> kSlideOffsets{kStageHeight, 200, 80, 20, 0, 80, 200, kStageHeight};
+const std::vector<std::string> kSlideLabels{"", "show", "", "", "", "hide"};
+
+// A button: a box with its word on it.
+uint16_t button(Builder& b, float w, float h, uint32_t rgb, const std::string& word) {
+    return b.sprite({{"", b.shape(w, h, rgb)}, {"", b.field(w, 12, kBlack, 2, word), 0, (h - 18) / 2}});
+}
+
+void addSlotSelect(Builder& b) {
+    const uint16_t confirm = b.sprite({{"", b.shape(110, 40, kGreyColour)},
+                                       {"yes_btn", button(b, 45, 22, kNewButtonColour, "YES"), 5, 9},
+                                       {"no_btn", button(b, 45, 22, kDeleteColour, "NO"), 60, 9}});
+    const uint16_t nameField = b.field(200, 16, kWhite);
+    const uint16_t smallField = b.field(100, 12, kWhite);
+    const uint16_t totals = b.sprite({{"points_txt", smallField, 20, -125},
+                                      {"coins_txt", smallField, 20, -107},
+                                      {"time_txt", smallField, 20, -89},
+                                      {"warpcoins_txt", smallField, 120, -125},
+                                      {"customers_txt", smallField, 120, -107},
+                                      {"percent_txt", smallField, 120, -89},
+                                      {"star", b.box(16, 16, kStarColour), 160, -85}});
+    const uint16_t row = b.sprite({{"", b.shape(500, 70, kRowColour)},
+                                   {"name_txt", nameField, 10, 8},
+                                   {"textclip", totals, 230, 130},
+                                   {"select_btn", button(b, 70, 22, kSelectButtonColour, "LOAD"), 420, 10},
+                                   {"new_btn", button(b, 70, 50, kNewButtonColour, "NEW"), 420, 10},
+                                   {"delete_btn", button(b, 70, 22, kDeleteColour, "DELETE"), 420, 40},
+                                   {"confirmMC", confirm, 300, 15},
+                                   {"savebackup_btn", b.box(20, 12, kGreyColour), 10, 50},
+                                   {"loadbackup_btn", b.box(20, 12, kGreyColour), 40, 50}});
+    const uint16_t tray = b.sliding({{"slot1MC", row, 100, 60}, {"slot2MC", row, 100, 140}, {"slot3MC", row, 100, 220}},
+                                    kSlideOffsets, kSlideLabels);
+    b.exportAs(tray, "SlotTrayMC");
+    b.stopOn("SlotTrayMC", {4, 7});
+
+    const uint16_t card = b.sprite({{"", b.shape(200, 120, kCardColour), -100, -60},
+                                    {"name_txt", b.field(180, 16, kBlack, 2), -90, -55},
+                                    {"select_btn", button(b, 120, 30, kChooseColour, "CHOOSE"), -60, 65},
+                                    {"holder", b.sprite({}), 0, 130}});
+    const uint16_t choice =
+        b.sliding({{"marty", card, 220, 180}, {"rita", card, 480, 180}}, kSlideOffsets, kSlideLabels);
+    b.exportAs(choice, "CharacterChoiceMC");
+    b.stopOn("CharacterChoiceMC", {4, 7});
+
+    const uint16_t input = b.sprite({{"input_txt", b.field(294, 24, kBlack, 2, "YOUR NAME")}});
+    const uint16_t entry = b.sliding({{"", b.shape(330, 130, kCardColour), 185, 125}, {"input_holder", input, 203, 140}},
+                                     kSlideOffsets, kSlideLabels);
+    b.exportAs(entry, "NameEntryMC");
+    b.stopOn("NameEntryMC", {4, 7});
+
+    b.exportAs(b.sprite({b.backdrop(kSlotBackground),
+                         {"slots", tray},
+                         {"character", choice},
+                         {"entername", entry},
+                         {"missing", b.box(40, 20, kGreyColour), 10, 380}}),
+               "slotSelectMC");
+    b.exportAs(b.box(100, 20, kWhite), "TextInput_upSkin");
+}
+
+// Six rows of an area's challenges: the numbered icons and the rows with their pictures.
+std::vector<Part> challengeRows(Builder& b, float x, float y) {
+    const uint16_t icon = b.sprite({{"", b.shape(24, 24, kGreyColour)}, {"num_txt", b.field(24, 12, kBlack, 2), 0, 3}},
+                                   2);
+    const uint16_t picture = b.sprite({{"", b.shape(24, 24, kBubbleColour)},
+                                       {"holder", b.sprite({}), 12, 12},
+                                       {"masker", b.box(24, 24, kWhite)}},
+                                      13);
+    const uint16_t row = b.sprite({{"description_txt", b.field(150, 12, kWhite), 0, 2},
+                                   {"icon", picture, 152, 0},
+                                   {"skill", b.labelled({{"", b.shape(20, 20, kHiliteColour)}}, kSkills), 180, 2},
+                                   {"needs", b.box(10, 20, kRibbonColour), 202, 2}});
+    std::vector<Part> parts;
+    for (int n = 1; n <= 6; ++n) {
+        parts.push_back({"icon" + std::to_string(n), icon, x, y + float(n - 1) * 30});
+        parts.push_back({"panel" + std::to_string(n), row, x + 30, y + float(n - 1) * 30});
+    }
+    return parts;
+}
+
+uint16_t mapPanel(Builder& b) {
+    const uint16_t area = b.sprite({{"newring", b.box(56, 56, kWhite), -28, -28},
+                                    {"btn", b.box(44, 44, kAreaColour), -22, -22},
+                                    {"num_txt", b.field(44, 16, kBlack, 2), -22, -10},
+                                    {"ribbon", b.box(12, 30, kRibbonColour), 14, -30}});
+    const uint16_t dot = b.sprite({{"", b.shape(8, 8, kGreyColour)}, {"num_txt", b.field(8, 6, kBlack, 2)}}, 2);
+    std::vector<Part> challenges;
+    for (int n = 1; n <= 6; ++n) challenges.push_back({"chal" + std::to_string(n), dot, -22.75f + float(n - 1) * 9, -60});
+    const uint16_t bubble = b.sprite({{"", b.shape(80, 40, kBubbleColour), -40, -80}, {"inside", b.sprite(challenges)}});
+    const float places[10][2] = {{120, 200}, {200, 160}, {280, 220}, {360, 170}, {440, 230},
+                                 {520, 180}, {600, 240}, {150, 280}, {300, 280}, {450, 280}};
+    const uint16_t totalField = b.field(200, 16, kWhite);
+    std::vector<Part> parts{b.backdrop(kMapBackground),
+                            {"upsellMC", b.box(60, 20, kGreyColour), 620, 60},
+                            {"score_txt", totalField, 20, 50},
+                            {"coins_txt", totalField, 250, 50},
+                            {"warpcoins_txt", totalField, 480, 50}};
+    for (int i = 0; i < 10; ++i) parts.push_back({"world" + std::to_string(i + 1), area, places[i][0], places[i][1]});
+    parts.push_back({"rollover_bubble", bubble});
+    // A frame per "ready" label, then two per "unlock" label, which stops on its second.
+    std::vector<std::string> suffixes;
+    for (int n = 0; n <= 10; ++n) suffixes.push_back(std::to_string(n));
+    suffixes.push_back("beat");
+    std::vector<std::string> labels;
+    for (const std::string& suffix : suffixes) labels.push_back("ready" + suffix);
+    for (const std::string& suffix : suffixes) labels.insert(labels.end(), {"unlock" + suffix, ""});
+    const uint16_t map = b.sprite(parts, uint16_t(labels.size()), labels);
+    b.exportAs(map, "MapPanelMC");
+    for (size_t k = 0; k < suffixes.size(); ++k) b.stopOn("MapPanelMC", {int(suffixes.size() + 2 * k + 1)});
+    return map;
+}
+
+// Black from the top down over the stage: nothing on frame 0, all of it on frame 7.
+uint16_t menuIris(Builder& b) {
+    const uint16_t cover = b.shape(kSquare, kSquare, kBlack);
+    SwfBuilder contents;
+    for (int frame = 0; frame < 8; ++frame) {
+        if (frame == 1) contents.tag(frameLabel("irisout"));
+        if (frame == 7) contents.tag(frameLabel("stopirisout"));
+        if (frame >= 1) {
+            Place p = placeAt(1, cover);
+            if (frame > 1) {
+                p.character.reset();
+                p.move = true;
+            }
+            p.matrix = swfimport::Matrix{kStageWidth / kSquare, 0, 0, kStageHeight / kSquare * float(frame) / 7, 0, 0};
+            contents.tag(placeObject(p));
+        }
+        contents.showFrame();
+    }
+    const uint16_t iris = b.define(8, contents);
+    b.exportAs(iris, "MenuIrisMC");
+    b.stopOn("MenuIrisMC", {0, 7});
+    return iris;
+}
+
+// The burst over a bought style: nothing on frame 0, a star on frames 1 to 3.
+uint16_t starburst(Builder& b) {
+    SwfBuilder contents;
+    contents.showFrame();
+    contents.tag(placeObject(named(1, {"", b.shape(30, 30, kStarColour)})));
+    for (int frame = 1; frame < 4; ++frame) contents.showFrame();
+    const uint16_t burst = b.define(4, contents);
+    b.exportAs(burst, "StarburstMC");
+    b.stopOn("StarburstMC", {0, 3});
+    return burst;
+}
+
+uint16_t characterPanel(Builder& b) {
+    const uint16_t thumb = b.labelled({{"hilite", b.box(48, 48, kHiliteColour), -4, -4},
+                                       {"", b.shape(40, 40, kThumbColour)},
+                                       {"holder", b.sprite({}), -2, -2},
+                                       {"roll", b.box(40, 6, kWhite), 0, 34},
+                                       {"newbanner", b.box(40, 10, kNewBannerColour), 0, -8}},
+                                      kSkills);
+    SwfBuilder styleFrames;
+    styleFrames.tag(placeObject(named(1, {"", b.shape(60, 40, kStyleColours[0])})));
+    for (size_t frame = 0; frame < kStyleColours.size(); ++frame) {
+        if (frame > 0) {
+            styleFrames.tag(removeObject2(1));
+            styleFrames.tag(placeObject(named(1, {"", b.shape(60, 40, kStyleColours[frame])})));
+        }
+        if (frame == 0) {
+            styleFrames.tag(placeObject(named(2, {"rolloverclip", b.box(60, 4, kWhite), 0, 40})));
+            styleFrames.tag(placeObject(named(3, {"price_txt", b.field(60, 12, kBlack, 2), 0, 12})));
+        }
+        styleFrames.showFrame();
+    }
+    const uint16_t style = b.define(uint16_t(kStyleColours.size()), styleFrames);
+    const uint16_t levelPicture = b.sprite({{"", b.shape(120, 80, kBubbleColour)}}, 10);
+    const uint16_t skillIcon = b.labelled({{"", b.shape(20, 20, kHiliteColour)}}, kSkills);
+    std::vector<Part> parts{b.backdrop(kCharacterBackground),
+                            {"levelnum_txt", b.field(60, 24, kWhite, 2), 20, 48},
+                            {"title_txt", b.field(400, 20, kWhite, 2), 150, 48},
+                            {"score_txt", b.field(120, 14, kWhite, 1), 560, 50},
+                            {"totalmoney_txt", b.field(120, 14, kStarColour, 1), 560, 70},
+                            {"levelinside", b.sprite({{"inside", levelPicture}}), 30, 90},
+                            {"levelmask", b.box(120, 80, kWhite), 30, 90},
+                            {"link_btn", b.box(40, 12, kGreyColour), 30, 175},
+                            {"underline", b.box(40, 2, kGreyColour), 30, 188},
+                            {"bonus_facebook_btn", b.box(20, 20, kGreyColour), 620, 290},
+                            {"bonus_twitter_btn", b.box(20, 20, kGreyColour), 650, 290}};
+    for (int i = 0; i < 6; ++i) parts.push_back({"thumb" + std::to_string(i), thumb, 170 + float(i) * 48, 90});
+    for (const Part& row : challengeRows(b, 440, 100)) parts.push_back(row);
+    const char* styles[] = {"styleA", "styleB", "styleC"};
+    for (int k = 0; k < 3; ++k) parts.push_back({styles[k], style, 180 + float(k) * 70, 150});
+    const uint16_t customerField = b.field(130, 12, kWhite);
+    parts.insert(parts.end(), {{"charholder", b.sprite({}), 150, 200},
+                               {"name_txt", b.field(130, 16, kWhite), 20, 200},
+                               {"firstgame_txt", customerField, 20, 222},
+                               {"weaponname_txt", customerField, 20, 240},
+                               {"skillicon", skillIcon, 20, 260},
+                               {"skillname_txt", customerField, 45, 262},
+                               {"starburst", starburst(b), 250, 190},
+                               {"iris", menuIris(b)}});
+    return b.sprite(parts);
+}
+
+uint16_t infoPanel(Builder& b) {
+    const uint16_t text = b.field(160, 12, kWhite);
+    std::vector<Part> parts{b.backdrop(kInfoBackground),
+                            {"levelnum_txt", b.field(60, 24, kWhite, 2), 20, 48},
+                            {"title_txt", b.field(400, 20, kWhite, 2), 150, 48},
+                            {"score_txt", b.field(120, 14, kWhite, 1), 560, 50},
+                            {"currentstyle", b.sprite({{"", b.shape(20, 20, kStyleColours[1])}}, 3), 20, 90},
+                            {"name_txt", b.field(130, 16, kWhite), 50, 90},
+                            {"weaponname_txt", text, 50, 110},
+                            {"skillicon", b.labelled({{"", b.shape(20, 20, kHiliteColour)}}, kSkills), 20, 130},
+                            {"skillname_txt", text, 50, 132}};
+    const char* totals[] = {"points_txt",     "time_txt",           "coins_txt",         "totalpoints_txt",
+                            "totaltime_txt", "totalcoins_txt", "totalwarpcoins_txt", "totalcustomers_txt"};
+    for (int i = 0; i < 8; ++i) parts.push_back({totals[i], text, 20 + float(i / 4) * 200, 170 + float(i % 4) * 20});
+    for (const Part& row : challengeRows(b, 440, 100)) parts.push_back(row);
+    return b.sprite(parts);
+}
+
+// A panel of one colour with its name, for the pages this game does not fill.
+uint16_t plainPanel(Builder& b, const std::string& title) {
+    return b.sprite({b.backdrop(kPanelColour), {"", b.field(300, 20, kWhite, 2, title), 200, 60}});
+}
+
+void addMainMenu(Builder& b) {
+    const uint16_t control = b.labelled({{"", b.shape(40, 20, kGreyColour)}}, {"click", "rollover", "presskey", "alreadyused"});
+    std::vector<Part> controls{b.backdrop(kPanelColour)};
+    const char* actions[] = {"attack", "jump", "down", "up", "left", "right"};
+    for (int i = 0; i < 6; ++i) {
+        controls.push_back({std::string(actions[i]) + "_btn", control, 100, 60 + float(i) * 30});
+        controls.push_back({std::string(actions[i]) + "_txt", b.field(100, 12, kWhite), 150, 62 + float(i) * 30});
+    }
+    const uint16_t credits = b.sprite({b.backdrop(kPanelColour),
+                                       {"corvane1_btn", b.box(40, 20, kGreyColour), 100, 100},
+                                       {"links", b.box(40, 20, kGreyColour), 150, 100},
+                                       {"twitter_btn", b.box(40, 20, kGreyColour), 200, 100}});
+    b.exportAs(b.sprite({{"blackbg", b.sprite({b.backdrop(kMenuBackdrop)})},
+                         {"map", mapPanel(b)},
+                         {"info", infoPanel(b)},
+                         {"character", characterPanel(b)},
+                         {"baddies", plainPanel(b, "BADDIES")},
+                         {"controls", b.sprite(controls)},
+                         {"medals", plainPanel(b, "BADGES")},
+                         {"credits", credits},
+                         {"help", plainPanel(b, "HELP")},
+                         {"confirmquit", button(b, 60, 20, kGreyColour, "QUIT?"), 630, 290}}),
+               "mainMenuMC");
+}
+
+void addStageIntro(Builder& b) {
+    b.exportAs(b.sprite({b.backdrop(kStageIntroBackground, -kStageWidth / 2, -kStageHeight / 2),
+                         {"", b.field(300, 32, kWhite, 2, "GET READY!"), -150, -160},
+                         {"inside", b.sprite({}), 50, 100}},
+                        30),
+               "stageIntroMC");
+    b.stopOn("stageIntroMC", {29});
+}
+
+void addNewCustomer(Builder& b) {
+    std::vector<std::string> skills(kSkills.begin() + 1, kSkills.end());
+    b.exportAs(b.sprite({b.backdrop(kNewCustomerColour),
+                         {"", b.field(400, 24, kWhite, 2, "NEW CUSTOMER!"), 150, 60},
+                         {"charholder", b.sprite({})},
+                         {"skillbox", b.labelled({{"", b.shape(40, 40, kHiliteColour)}}, skills), 300, 300},
+                         {"name_txt", b.field(300, 24, kWhite, 2), 200, 250}},
+                        4),
+               "newCustomerScreenMC");
+}
+
+void addMenuBarPieces(Builder& b) {
+    for (const char* piece : {"left", "middle", "right"}) {
+        b.exportAs(b.box(23, 46, kLargePieceColour), std::string("api_largebutton_") + piece);
+        b.exportAs(b.box(16, 27, kSmallPieceColour), std::string("api_smallbutton_") + piece);
+        b.exportAs(b.box(16, 27, kRedPieceColour), std::string("api_redbutton_") + piece);
+    }
+}
+
+const Builder& frontEnd() {
+    static const Builder built = [] {
+        Builder b;
+        addSlotSelect(b);
+        addMainMenu(b);
+        addStageIntro(b);
+        addNewCustomer(b);
+        addMenuBarPieces(b);
+        b.finish();
+        return b;
+    }();
+    return built;
+}
+
+}  // namespace
+
+std::vector<std::pair<uint16_t, std::string>> addFrontEndSymbols(SwfBuilder& movie) {
+    for (const SwfTag& tag : frontEnd().tags) movie.tag(tag);
+    return frontEnd().exports;
+}
+
+const std::map<std::string, std::string>& frontEndFiles() { return frontEnd().files; }
+
+}  // namespace testsupport
