@@ -47,7 +47,6 @@ constexpr std::array<uint8_t, 4> kOnBerryColour{0x50, 0x40, 0xd0, 0xff};
 constexpr std::array<uint8_t, 4> kOffBerryColour{0xe0, 0x70, 0x20, 0xff};
 constexpr std::array<uint8_t, 4> kGoneColour{0, 0, 0, 0};
 constexpr std::array<uint8_t, 4> kLadderColour{0xa0, 0x70, 0x30, 0xff};
-constexpr std::array<uint8_t, 4> kPulleyColour{0x90, 0x90, 0x90, 0xff};
 
 // The effects the objects make, with cycles that show their states.
 constexpr const char* kObjectEffects =
