@@ -32,12 +32,6 @@ using testsupport::ObjectRoom;
 using testsupport::playSteps;
 using testsupport::stepUntil;
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& each : names)
-        if (each == name) return true;
-    return false;
-}
-
 // The labels of the live effects of the class, in creation order.
 std::vector<std::string> effectLabels(const dumoGame::GameRoot& root, const std::string& className) {
     std::vector<std::string> labels;
@@ -94,13 +88,13 @@ TEST(Checkpoint, TouchingThePostStoresTheLevelAndRefillsHealth) {
         EXPECT_EQ(player.health, player.maxHealth);
         EXPECT_EQ(effectLabels(root, "PlayerCheckpointEffect"),
                   (std::vector<std::string>{"star1", "star2", "star3", "star4", "star5", "star6"}));
-        EXPECT_TRUE(contains(testsupport::soundsStarted(room.game), "checkpoint.wav"));
+        EXPECT_TRUE(testsupport::soundStarted(room.game, "checkpoint.wav"));
 
         // Touched again, the raised post does nothing more.
         const dumoGame::data::CheckpointData* first = stored;
         playSteps(root, 30);
         EXPECT_EQ(root.dataManager->checkpoint.get(), first);
-        EXPECT_FALSE(contains(testsupport::soundsStarted(room.game), "checkpoint.wav"));
+        EXPECT_FALSE(testsupport::soundStarted(room.game, "checkpoint.wav"));
         EXPECT_EQ(post.frame, 16) << "the raised flag holds its last frame";
     }
 }

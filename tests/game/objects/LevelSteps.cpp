@@ -1,5 +1,6 @@
 #include "LevelSteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ObjectManager.h"
@@ -29,5 +30,10 @@ void dropOnto(dumoGame::models::Character& character, const dumoGame::models::Ga
 }
 
 std::vector<std::string> soundsStarted(LoadedGame& game) { return game.audio.takeStartedNames(); }
+
+bool soundStarted(LoadedGame& game, const std::string& name) {
+    const std::vector<std::string> names = soundsStarted(game);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 }  // namespace testsupport

@@ -33,4 +33,7 @@ int stepUntil(dumoGame::GameRoot& root, Condition&& condition, int limit = 600) 
 // The names of the sounds started since the last call.
 std::vector<std::string> soundsStarted(LoadedGame& game);
 
+// Whether the sound is among those started since the last call.
+bool soundStarted(LoadedGame& game, const std::string& name);
+
 }  // namespace testsupport

@@ -2,7 +2,6 @@
 // whose signal opens a door that a second signal closes; the rider sinks
 // with the button; a pressed switch stays pressed across a room visit; the
 // door blocks its column while closed and covers a player on its left.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,6 @@ using testsupport::playSteps;
 using testsupport::stepUntil;
 namespace objects = dumoGame::models::objects;
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 // The door's column of four tiles, top to bottom: 1 where it is solid.
 std::vector<double> doorColumn(const dumoGame::GameRoot& root, double col, double row) {
     std::vector<double> solid;
@@ -56,14 +51,14 @@ TEST(SwitchAndDoor, ASwitchsSignalOpensTheDoorAndASecondSignalClosesIt) {
     playSteps(root, 1);
     ASSERT_EQ(player.ridingObject, &first);
     EXPECT_TRUE(first.deactivating);
-    EXPECT_TRUE(contains(testsupport::soundsStarted(room.game), "step_switch.wav"));
+    EXPECT_TRUE(testsupport::soundStarted(room.game, "step_switch.wav"));
     // The button sinks over its cycle, then signals: the door opens over its own.
     EXPECT_LE(stepUntil(root, [&] { return first.inactive; }), 9);
     EXPECT_EQ(door.signalTotal, 1);
     EXPECT_TRUE(door.activating);
-    EXPECT_FALSE(contains(testsupport::soundsStarted(room.game), "papow.wav")) << "the bang comes at the end";
+    EXPECT_FALSE(testsupport::soundStarted(room.game, "papow.wav")) << "the bang comes at the end";
     EXPECT_LE(stepUntil(root, [&] { return door.active; }), 10);
-    EXPECT_TRUE(contains(testsupport::soundsStarted(room.game), "papow.wav"));
+    EXPECT_TRUE(testsupport::soundStarted(room.game, "papow.wav"));
     EXPECT_EQ(doorColumn(root, 14, 7), (std::vector<double>{0, 0, 0, 0}));
 
     testsupport::dropOnto(player, second);
@@ -73,7 +68,7 @@ TEST(SwitchAndDoor, ASwitchsSignalOpensTheDoorAndASecondSignalClosesIt) {
     EXPECT_EQ(door.signalTotal, 2);
     EXPECT_TRUE(door.deactivating) << "the second signal closes it";
     EXPECT_LE(stepUntil(root, [&] { return door.inactive; }), 10);
-    EXPECT_TRUE(contains(testsupport::soundsStarted(room.game), "papow.wav"));
+    EXPECT_TRUE(testsupport::soundStarted(room.game, "papow.wav"));
     EXPECT_EQ(doorColumn(root, 14, 7), (std::vector<double>{1, 1, 1, 1}));
 }
 
