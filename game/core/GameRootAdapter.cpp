@@ -52,7 +52,17 @@ void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
 
 std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dataManager->getWorldTitle(world); }
 
-void GameRootAdapter::startLevel(double level) { root_->startLevel(level); }
+void GameRootAdapter::startLevel(double level) {
+    // A level left for the map took its objects with it: they are made again
+    // as the level menu's start makes them, and the level starts at once.
+    if (!root_->player) {
+        root_->levelNumber = level;
+        root_->createLevelObjects();
+        root_->closeStageIntroScreen();
+        root_->setScreen("", ScreenArgs{});
+    }
+    root_->startLevel(level);
+}
 
 void GameRootAdapter::changeRoom(int32_t room) { root_->changeRoom(room, 0, 0, 0, 0, 0); }
 

@@ -68,14 +68,15 @@ std::vector<std::string> levelTrace(const GameRoot& root, int32_t step) {
         const double specials = root.userData ? root.userData->levelSpecialItems : 0;
         const double score = root.userData ? root.userData->levelScore : 0;
         std::snprintf(buffer, sizeof buffer,
-                      "T %d room %.0f x %.1f y %.1f tile %.0f,%.0f hp %.0f $%.0f pts %.0f sp %.0f %s/%s%s%s%s%s%s%s%s%s%s%s",
+                      "T %d room %.0f x %.1f y %.1f tile %.0f,%.0f hp %.0f $%.0f pts %.0f sp %.0f %s/%s%s%s%s%s%s%s%s%s%s%s%s%s",
                       step, roomIndex, player->x, player->y, player->col, player->row, player->health, coins, score,
                       specials, player->cycleName.c_str(), player->footCycleName.c_str(),
                       flag(player->airborne, " jump"), flag(player->onLadder, " ladder"),
                       flag(player->atDoor, " door"), transition, flag(player->doubleJumped, " dj"),
                       flag(player->gliding, " glide"), flag(player->pounding, " pound"),
                       flag(player->sliding, " slide"), flag(player->wallSliding, " wallslide"),
-                      flag(player->wallJumping, " walljump"));
+                      flag(player->wallJumping, " walljump"), flag(player->hanging, " hang"),
+                      flag(player->levelFinished, " finished"));
         lines.emplace_back(buffer);
     }
     if (const Camera* camera = root.camera.get()) {
@@ -99,10 +100,14 @@ std::vector<std::string> levelTrace(const GameRoot& root, int32_t step) {
     if (root.objectManager) {
         const models::GameObject* ridden =
             root.player && root.player->riding ? root.player->ridingObject : nullptr;
+        // The state after the frame: " a" activating, " d" deactivating, " i" inactive; active shows none.
         addActorLine(lines, "O", root.objectManager->liveList, [ridden](const models::GameObject& object, char* out) {
-            if (!object.isPlatform) return false;
-            std::snprintf(out, 96, " %.0f:%.0f %.0f,%.0f f%.0f%s", object.id, object.type, object.x, object.y,
-                          object.frame, flag(&object == ridden, " r"));
+            const char* state = object.activating     ? " a"
+                                : object.deactivating ? " d"
+                                : object.inactive     ? " i"
+                                                      : "";
+            std::snprintf(out, 96, " %.0f:%.0f %.0f,%.0f f%.0f%s%s", object.id, object.type, object.x, object.y,
+                          object.frame, flag(&object == ridden, " r"), state);
             return true;
         });
     }

@@ -83,6 +83,11 @@ bool Character::isInView() const {
     return col >= view->firstCol && col <= view->lastCol && row >= view->firstRow && row <= view->lastRow;
 }
 
+bool Character::inColumnWindow(double margin) const {
+    const LevelView* view = root ? root->levelView.get() : nullptr;
+    return view && col > view->firstCol - margin && col < view->lastCol + margin;
+}
+
 Rect Character::readConfigRect(const engine::JsonValue& classEntry, const char* key) {
     const engine::JsonValue* member = classEntry.find(key);
     if (!member || member->type != engine::JsonType::Array || member->items.size() != 4) return {};

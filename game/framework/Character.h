@@ -78,6 +78,9 @@ public:
     double soundVolume() const;
     // The actor's tile lies in the level view's visible window (no margin).
     bool isInView() const;
+    // The tile column lies strictly within the view's columns widened by
+    // `margin`; rows are not tested.
+    bool inColumnWindow(double margin) const;
     // A member of a class's game-table entry read as (x, y, width, height).
     static Rect readConfigRect(const engine::JsonValue& classEntry, const char* key);
 

@@ -175,6 +175,7 @@ void ObjectManager::detachRiders(models::GameObject* object) {
         stopRiding(*player, object);
         // A player hanging from the object drops: it would keep a pointer to it.
         if (player->grabbedObject == object) {
+            object->release();
             player->hanging = false;
             player->grabbedObject = nullptr;
         }

@@ -15,6 +15,19 @@ class GameObject14 : public GameObject {
 public:
     using GameObject::GameObject;
     void init() override;
+    // Remembers its row and sways from a random point of its cycle.
+    void spawn(double atCol, double atRow, double objectId, double objectRoom, double placementNumber,
+               const data::PropRow& params) override;
+    const AnimDef& currentCycle() override;
+    // The ends of the splat (back home, growing) and of the growth (a platform again).
+    void onCycleComplete() override;
+    // The player standing on it starts its count to the drop, with a step sound.
+    void onRiderLand(Character* character) override;
+    void onRiderLeave(Character* character) override;
+    // Counts to the drop, falls, bursts, and keeps its riders on its top.
+    void update() override;
+    // Its column within four of the view's; rows are not tested.
+    bool isOnScreen() override;
 
     AnimDef refillCycle = listCycle("refill", -1, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     AnimDef hangCycle = listCycle("hang", 0, {9, 10, 11, 12, 13, 14, 15, 16, 15, 14, 13, 12, 11, 10});
@@ -29,12 +42,41 @@ public:
     double dropDelay = 20;  // steps from the player's step onto it to the drop
     double homeRow = 0;     // the tile row it grows back at
     bool stepSoundPlayed = false;
+
+private:
+    // Starts falling; riders that stand on ground of their own stay behind.
+    void drop();
+    // Bursts: no longer a platform, and its riders thrown up and let go.
+    void splat();
+    // One step of the fall; a landing or the room's bottom bursts it.
+    void fallStep();
+    // The riders on the top, or let go where they cannot follow it down.
+    void carryRiders();
 };
 
 class GameObject15 : public GameObject {
 public:
     using GameObject::GameObject;
     void init() override;
+    // 0: 1 starts it active; 1: active steps; 2: inactive steps; 3: the timer's start.
+    void setParams(const data::PropRow& params) override;
+    // The wobble of its last 20 active steps.
+    const AnimDef& currentCycle() override;
+    // Back with a sound when in view; the timer restarts.
+    void activate() override;
+    // Gone; the timer restarts.
+    void deactivate() override;
+    // Takes riders unless it is gone or coming back.
+    void onRiderLand(Character* character) override;
+    // Carries a rider over it, on a slope too, unless it is gone.
+    bool carriesRider(Character* character) override;
+    // Counts its time and keeps its riders on its top.
+    void update() override;
+    // The row as the level gave it: its phase is not kept.
+    void saveState() override;
+    void onRemove() override;
+    // Its column within four of the view's; rows are not tested.
+    bool isOnScreen() override;
 
     // The top's depth by frame: the berry dips on frames 12 and 13.
     std::vector<double> riderOffsets = frameRuns({{11, 12}, {10, 1}, {9, 1}, {11, 12}});

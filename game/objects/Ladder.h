@@ -10,6 +10,15 @@ class GameObject3 : public GameObject {
 public:
     using GameObject::GameObject;
     void init() override;
+    // 0: the height in tiles.
+    void setParams(const data::PropRow& params) override;
+    // Writes its "ladder" tiles from the placed row up, height tiles in all;
+    // nothing takes them away again.
+    void spawn(double atCol, double atRow, double objectId, double objectRoom, double placementNumber,
+               const data::PropRow& params) override;
+    void update() override;
+    // Its column within four of the view's; rows are not tested.
+    bool isOnScreen() override;
 };
 
 }  // namespace dumoGame::models::objects

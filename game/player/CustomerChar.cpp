@@ -3,12 +3,16 @@
 #include "CustomerChar.h"
 
 #include "CharacterBlitter.h"
+#include "GameObject.h"
 
 namespace dumoGame::models::characters {
 
 CustomerChar::CustomerChar(GameRoot* gameRoot) : Character(gameRoot) { init(); }
 
-CustomerChar::~CustomerChar() = default;
+// The object it still hangs on lets go of it.
+CustomerChar::~CustomerChar() {
+    if (grabbedObject) grabbedObject->release();
+}
 
 bool CustomerChar::isPlayer() const { return true; }
 

@@ -25,13 +25,14 @@ class CustomerChar : public Character {
 public:
     // Sets the defaults and runs init.
     explicit CustomerChar(GameRoot* gameRoot);
+    // Lets go of the object it hangs on.
     ~CustomerChar() override;
 
     // The player's constants, then the current customer's skill, weapon and numbers.
     void init() override;
     // The player's step, after the play state's control and moves.
     void update() override;
-    // Stops and releases the looping sounds.
+    // Stops and releases the looping sounds, and lets go of the object it hangs on.
     void onRemove() override;
     // The torso cycle for the state.
     const AnimDef& currentCycle() override;

@@ -9,6 +9,7 @@
 #include "CustomerCharContext.h"
 #include "CustomerDataFile.h"
 #include "CustomerList.h"
+#include "GameObject.h"
 #include "GameRoot.h"
 #include "GameTable.h"
 #include "Json.h"
@@ -120,6 +121,8 @@ bool CustomerChar::loadConfig(const std::string& path) {
 void CustomerChar::onRemove() {
     stopChannel(poundSound);
     stopChannel(slideSound);
+    // The object it hangs on must not keep it as its rider.
+    if (grabbedObject) grabbedObject->release();
     grabbedObject = nullptr;
     stopChannel(ambientSound);
 }

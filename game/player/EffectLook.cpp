@@ -1,8 +1,5 @@
 #include "EffectLook.h"
 
-#include "GameRoot.h"
-#include "LevelView.h"
-
 namespace dumoGame::models::effects {
 
 void applyLook(Effect& effect, const EffectLook& look) {
@@ -21,11 +18,6 @@ void applyLook(Effect& effect, const EffectLook& look) {
 
 const AnimDef& labelCycle(const Effect& effect, const char* emptyLabel) {
     return effect.findCycle((effect.label.empty() ? std::string(emptyLabel) : effect.label) + "CycleFrames");
-}
-
-bool inColumnWindow(const Effect& effect, double margin) {
-    const LevelView* view = effect.root ? effect.root->levelView.get() : nullptr;
-    return view && effect.col > view->firstCol - margin && effect.col < view->lastCol + margin;
 }
 
 }  // namespace dumoGame::models::effects

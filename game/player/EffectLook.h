@@ -1,7 +1,6 @@
 #pragma once
 // What the effect classes share: the class's picture (sheet, cell geometry,
-// drawing pass), the choice of a cycle by label, the column window some
-// classes use as their screen test.
+// drawing pass) and the choice of a cycle by label.
 
 #include <string>
 
@@ -28,8 +27,5 @@ void applyLook(Effect& effect, const EffectLook& look);
 
 // The cycle "<label>CycleFrames", with `emptyLabel` standing in for an empty label.
 const AnimDef& labelCycle(const Effect& effect, const char* emptyLabel);
-
-// The tile column lies strictly within the view's columns widened by `margin`; rows are not tested.
-bool inColumnWindow(const Effect& effect, double margin);
 
 }  // namespace dumoGame::models::effects

@@ -50,7 +50,7 @@ void LevelPartEffect::update() {
     if (Effect::isOnScreen()) animate();
 }
 
-bool LevelPartEffect::isOnScreen() { return inColumnWindow(*this, margin); }
+bool LevelPartEffect::isOnScreen() { return inColumnWindow(margin); }
 
 const AnimDef& CageBarsEffect::currentCycle() { return findCycle(open ? "openCycleFrames" : "closedCycleFrames"); }
 
@@ -126,7 +126,7 @@ void CageCustomerEffect::onCycleComplete() {
     if (cycleName == "open") openDone = true;
 }
 
-bool CageCustomerEffect::isOnScreen() { return inColumnWindow(*this, 3); }
+bool CageCustomerEffect::isOnScreen() { return inColumnWindow(3); }
 
 engine::Sheet* CageCustomerEffect::getSheet() {
     if (!root || !root->bitmapManager) return nullptr;
@@ -147,7 +147,7 @@ const AnimDef& EndPortalEffect::currentCycle() {
 
 void EndPortalEffect::onCycleComplete() { removeWhenDone(); }
 
-bool EndPortalEffect::isOnScreen() { return inColumnWindow(*this, 5); }
+bool EndPortalEffect::isOnScreen() { return inColumnWindow(5); }
 
 BossPropellerEffect::BossPropellerEffect(GameRoot* gameRoot) : Effect(gameRoot) {}
 

@@ -98,7 +98,7 @@ void StuckCheeseEffect::onCycleComplete() {
     layers -= 1;
 }
 
-bool StuckCheeseEffect::isOnScreen() { return inColumnWindow(*this, 3); }
+bool StuckCheeseEffect::isOnScreen() { return inColumnWindow(3); }
 
 void StuckCheeseEffect::breakApart() {
     breaking = true;

@@ -1,5 +1,8 @@
 #include "ObjectRoom.h"
 
+#include <vector>
+
+#include "Effect.h"
 #include "EffectManager.h"
 #include "GameObject.h"
 #include "LevelView.h"
@@ -35,8 +38,14 @@ ObjectRoom::ObjectRoom(const std::string& objectRows, const std::string& events,
                        const std::map<std::string, std::string>& gameFiles)
     : game(objectRoomFiles(picture, startCol, startRow, objectRows, events, gameFiles)), root(*game.root) {
     root.startLevel(0);
-    // The portal the player arrives from is no concern of the objects.
-    if (root.effectManager) root.effectManager->removeAllEffects();
+    // The portal the player arrives from is no concern of the objects; the
+    // effects the objects made stay.
+    if (root.effectManager) {
+        std::vector<double> portals;
+        for (const dumoGame::models::Effect* effect : root.effectManager->liveList)
+            if (effect && effect->className == "EndPortalEffect") portals.push_back(effect->id);
+        for (const double id : portals) root.effectManager->removeEffect(id, false);
+    }
     root.levelView->computeVisibleTiles();
 }
 

@@ -18,6 +18,7 @@
 #include "LevelsXml.h"
 #include "MinimalGame.h"
 #include "ObjectLevel.h"
+#include "RouteLevel.h"
 #include "Offscreen.h"
 #include "RgbaImage.h"
 #include "WalkerLevel.h"
@@ -579,17 +580,27 @@ TEST_P(OmbrinProgram, DrawsTheObjectsOfARoomAndStandsThePlayerOnAPlatform) {
     ASSERT_EQ(r.status, 0) << r.log;
     EXPECT_EQ(r.log.find("OBJECT DOESN'T EXIST"), std::string::npos) << r.log;
 
-    // Object 1, the Static Blimp (type 4) centred on tile (3, 6), carries the player.
-    const std::vector<std::string> riding = linesWith(r.log, {"O 1:4 112,208 f0 r "});
-    ASSERT_FALSE(riding.empty()) << r.log;
+    // Object 1, the Static Blimp (type 4) centred on column 3, carries the
+    // player: the blimp bobs under it, and the player's feet stay on its top.
+    std::vector<double> blimpY;
+    int carried = 0;
+    for (const std::string& line : linesWith(r.log, {"O 1:4 112,"})) {
+        double y = 0;
+        char rider = 0;
+        if (std::sscanf(line.c_str(), "O 1:4 112,%lf f%*d %c", &y, &rider) < 1) continue;
+        blimpY.push_back(y);
+        carried += rider == 'r';
+    }
+    EXPECT_GT(carried, 10) << r.log;
     const std::vector<TracedStep> steps = playerSteps(r.log);
     ASSERT_GE(steps.size(), 20u) << r.log;
-    const double blimpTop = 208 - 32;
+    ASSERT_EQ(blimpY.size(), steps.size()) << r.log;
+    const double aboveBlimp = steps.back().y - blimpY.back();
     for (size_t i = steps.size() - 10; i < steps.size(); ++i) {
         EXPECT_FALSE(steps[i].airborne) << "step " << i + 1;
-        EXPECT_EQ(steps[i].y, steps.back().y) << "step " << i + 1;
+        EXPECT_EQ(steps[i].y - blimpY[i], aboveBlimp) << "step " << i + 1;
     }
-    EXPECT_LT(steps.back().y, blimpTop) << "above the blimp's top, far above the floor";
+    EXPECT_LT(steps.back().y, blimpY.back()) << "standing on the blimp, far above the floor";
     EXPECT_EQ(steps.back().x, 112);
 
     // Each object's cell, at twice the room's scale, shows its sheet's colour.
@@ -1002,6 +1013,120 @@ TEST_F(OmbrinLevelRun, TheParadeLeadsThroughTheEndingToTheTally) {
     const testsupport::RgbaImage counted = testsupport::loadPng(tallyShot);
     ASSERT_TRUE(counted.valid());
     EXPECT_GT(pixelsNear(counted, opaque(testsupport::kTallyBackground), 0, 100, 1400, 600), 100000u);
+}
+
+namespace {
+
+// The route level walked from its start to the cage: a short hop onto the
+// switch, a jump over the first pit, up the ladder, a ride on the blimp over
+// the second pit and back from its turn, a jump to the far side, a hop onto
+// the berry and from it into the pulley's handle, whose run opens the cage.
+constexpr const char* kRouteWalk =
+    "R0-71,J16-16,J50-56,U72-112,R110-147,R206-252,J206-212,J238-240,R253-278,J253-265,J282-294";
+
+// The position of the first line holding every one of the words; npos when none.
+size_t findLine(const std::string& log, const std::vector<std::string>& words) {
+    const std::vector<std::string> lines = linesWith(log, words);
+    return lines.empty() ? std::string::npos : log.find(lines.front());
+}
+
+// The position of the first object line in which the object (" id:type ")
+// carries a rider; npos when none.
+size_t riderLine(const std::string& log, const std::string& object) {
+    for (const std::string& line : linesWith(log, {"O ", object})) {
+        const size_t at = line.find(object) + object.size();
+        const size_t next = line.find(':', at);
+        const std::string own = line.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        if (own.find(" r ") != std::string::npos) return log.find(line);
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+// A seeded run of the route: the checkpoint stores the level, the switch
+// opens the door, the player climbs the ladder, rides the blimp across its
+// turn, hangs on the pulley, and the cage it opens ends the level with the
+// walk out and the beaten level's outcome.
+TEST_F(OmbrinLevelRun, WalksTheRouteToTheCageAndEndsTheLevel) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    ASSERT_EQ(setenv("DK_SEED", "7", 1), 0);
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--trace", "--frames", "420"});
+    unsetenv("DK_SEED");
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.log.find("OBJECT DOESN'T EXIST"), std::string::npos) << r.log;
+
+    const size_t stored = r.log.find("New Checkpoint Data created (World 7, Checkpoint Room 0 (at 5,9)");
+    const size_t pressed = r.log.find("S step_switch.wav");
+    const size_t opened = r.log.find("papow.wav", pressed);
+    const size_t climbing = findLine(r.log, {"tile 20,", " ladder"});
+    const size_t riding = riderLine(r.log, " 5:6 ");
+    const size_t hanging = findLine(r.log, {"T ", " hang"});
+    const size_t finished = r.log.find("-- FINISH LEVEL: cage");
+    const size_t cageOpening = findLine(r.log, {" 8:19 1968,176 f0 d"});
+    const size_t cageOpen = findLine(r.log, {" 8:19 1968,176 f0 i"});
+    const size_t iris = r.log.find("Start Main Irising Out");
+    const size_t beaten = r.log.find("BEAT LEVEL");
+    const size_t dropped = r.log.find("Clearing Checkpoint");
+    const size_t timed = r.log.find("(Updated Time Played)");
+    const std::vector<size_t> order = {stored, pressed, opened, climbing, riding, hanging,
+                                       cageOpening, cageOpen, iris, beaten, dropped, timed};
+    for (size_t i = 0; i < order.size(); ++i) {
+        ASSERT_NE(order[i], std::string::npos) << "event " << i << "\n" << r.log;
+        if (i > 0) {
+            EXPECT_LT(order[i - 1], order[i]) << "event " << i;
+        }
+    }
+    EXPECT_NE(finished, std::string::npos);
+    EXPECT_LT(hanging, finished);
+
+    // The blimp carries the player out over the pit and back without a step in the air.
+    const std::vector<TracedStep> steps = playerSteps(r.log);
+    ASSERT_GE(steps.size(), 400u);
+    size_t turn = 150;
+    for (size_t i = 150; i < 205; ++i)
+        if (steps[i].x > steps[turn].x) turn = i;
+    EXPECT_GT(steps[turn].x, 1280) << "out near column 40";
+    for (size_t i = turn - 20; i <= turn + 5; ++i) {
+        EXPECT_FALSE(steps[i].airborne) << "step " << i + 1;
+        EXPECT_EQ(steps[i].y, steps[turn].y) << "step " << i + 1;
+    }
+    EXPECT_LT(steps[turn + 5].x, steps[turn].x) << "back the other way with the blimp";
+
+    // The level-end walk takes the player left of the cage, into its exit.
+    const std::vector<std::string> walking = linesWith(r.log, {"T ", " finished"});
+    ASSERT_GE(walking.size(), 20u);
+    double firstX = 0, lastX = 0;
+    ASSERT_EQ(std::sscanf(walking.front().c_str(), "T %*d room %*f x %lf", &firstX), 1);
+    ASSERT_EQ(std::sscanf(walking.back().c_str(), "T %*d room %*f x %lf", &lastX), 1);
+    EXPECT_GT(lastX, firstX);
+    EXPECT_GE(lastX, 1968 - 50);
+}
+
+// The frame after the pulley's run shows the cage's bars open and none closed.
+TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "cage.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "300",
+                          "--capture-frame", "300", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    ASSERT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    size_t open = 0, closed = 0, pulley = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            open += testsupport::near(image.at(x, y), testsupport::kBarsOpenColour, 4);
+            closed += testsupport::near(image.at(x, y), testsupport::kBarsClosedColour, 4);
+            pulley += testsupport::near(image.at(x, y), testsupport::kPulleyColour, 4);
+        }
+    EXPECT_GT(open, 128u * 192u) << "the front bars, 128 x 192 at twice the scale, most of them in view";
+    EXPECT_EQ(closed, 0u);
+    EXPECT_GT(pulley, 104u * 184u) << "the pulley, run down";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

@@ -112,7 +112,7 @@ LevelsXml realSizedLevels() {
     return levels;
 }
 
-LevelsXml oneRoomLevel(const std::vector<std::string>& picture, int startCol, int startRow) {
+std::string pictureTiles(const std::vector<std::string>& picture) {
     std::string tiles;
     for (size_t row = 0; row < picture.size(); ++row) {
         if (row) tiles += "|";
@@ -122,10 +122,14 @@ LevelsXml oneRoomLevel(const std::vector<std::string>& picture, int startCol, in
             tiles += c == '#' ? "1" : c == '=' ? "3" : c == 'g' ? "4" : c == 'H' ? "5" : "0";
         }
     }
+    return tiles;
+}
+
+LevelsXml oneRoomLevel(const std::vector<std::string>& picture, int startCol, int startRow) {
     LevelsXml levels;
     levels.rooms.emplace_back()
         .set("roomID", "1")
-        .set("tileArray", tiles)
+        .set("tileArray", pictureTiles(picture))
         .set("itemArray", "")
         .set("enemyArray", "")
         .set("objectArray", "")

@@ -29,9 +29,12 @@ std::string roomArrayText(const std::vector<int>& roomIds);
 // every seventh inner cell stacking `wall` and `extra`.
 std::string borderedTileGrid(int width, int height, int wall, int extra);
 
-// Level 0 of one room drawn as text, a string per tile row: '#' solid (tile
+// A room's tileArray drawn as text, a string per tile row: '#' solid (tile
 // 1), '=' thru-block (3), 'g' grab (4), 'H' ladder (5), anything else empty.
-// The player starts at tile (startCol, startRow).
+std::string pictureTiles(const std::vector<std::string>& picture);
+
+// Level 0 of one room drawn as text (as pictureTiles reads it). The player
+// starts at tile (startCol, startRow).
 LevelsXml oneRoomLevel(const std::vector<std::string>& picture, int startCol, int startRow);
 
 // The shape of a real game's levels: ten worlds for the levels "0" to "9" of

@@ -10,6 +10,7 @@
 #include "IndexedSwf.h"
 #include "ObjectLevel.h"
 #include "ObjectWorksLevel.h"
+#include "RouteLevel.h"
 #include "Sounds.h"
 #include "SpriteParts.h"
 #include "SwfTags.h"
@@ -98,8 +99,6 @@ std::string plainPng(int width, int height, uint32_t rgb) {
     return rgbaPng(width, height, pixels);
 }
 
-namespace {
-
 // A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
 std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands) {
     int width = 0;
@@ -113,13 +112,15 @@ std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& ba
     return rgbaPng(width, height, pixels);
 }
 
-uint32_t opaque(std::array<uint8_t, 4> colour) { return 0xff000000u | uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2]; }
-
 // A short quiet sound: the game core only needs sounds to exist.
 std::string quietWav() {
     const std::vector<uint8_t> bytes = swfimport::makeWav(std::vector<int16_t>(441, 0), 44100, 1);
     return std::string(bytes.begin(), bytes.end());
 }
+
+namespace {
+
+uint32_t opaque(std::array<uint8_t, 4> colour) { return 0xff000000u | uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2]; }
 
 constexpr const char* kLevelsXml = R"(<?xml version="1.0"?>
 <data>
@@ -448,6 +449,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
         {"sounds/getstar.wav.wav", quietWav()},
     };
     addObjectLevel(files);
+    addRouteLevel(files);
     addWalkerLevel(files);
     addObjectWorksLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());

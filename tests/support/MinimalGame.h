@@ -56,6 +56,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SwfBuilder.h"
@@ -91,6 +92,12 @@ inline constexpr float kPuppetGlider[2] = {-40, -120};
 std::string plainPng(int width, int height, uint32_t rgb);
 // A PNG of rows of RGBA pixels, as the bytes of a file.
 std::string rgbaPng(int width, int height, const std::vector<uint8_t>& pixels);
+
+// A PNG of vertical bands, each (width, 0xAARRGGBB), all `height` high.
+std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands);
+
+// A short quiet sound, as the bytes of a WAV file.
+std::string quietWav();
 
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();

@@ -1,5 +1,8 @@
 #include "ObjectLevel.h"
 
+#include <utility>
+#include <vector>
+
 #include "MinimalGame.h"
 
 namespace testsupport {
@@ -19,20 +22,22 @@ std::string dockTiles() {
     return grid;
 }
 
-uint32_t rgbOf(std::array<uint8_t, 4> colour) {
-    return uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2];
-}
-
-// An object sheet of one colour: `columns` cells of that size in one row.
-void addSheet(std::map<std::string, std::string>& files, const std::string& name, int columns, int cellWidth,
-              int cellHeight, std::array<uint8_t, 4> colour) {
-    const int width = columns * cellWidth;
-    files["sheets/index.txt"] +=
-        name + " 0 0 bitmap " + std::to_string(width) + " " + std::to_string(cellHeight) + "\n";
-    files["sheets/1x/" + name + ".png"] = plainPng(width, cellHeight, rgbOf(colour));
-}
-
 }  // namespace
+
+void addObjectSheet(std::map<std::string, std::string>& files, const std::string& name, int columns, int cellWidth,
+                    int cellHeight, const std::vector<std::pair<int, std::array<uint8_t, 4>>>& runs) {
+    std::vector<std::pair<int, uint32_t>> bands;
+    int cells = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int count = i + 1 == runs.size() ? columns - cells : runs[i].first;
+        const std::array<uint8_t, 4>& c = runs[i].second;
+        bands.emplace_back(count * cellWidth, uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+        cells += count;
+    }
+    files["sheets/index.txt"] +=
+        name + " 0 0 bitmap " + std::to_string(columns * cellWidth) + " " + std::to_string(cellHeight) + "\n";
+    files["sheets/1x/" + name + ".png"] = bandsPng(cellHeight, bands);
+}
 
 void addObjectLevel(std::map<std::string, std::string>& files) {
     const std::string level =
@@ -50,11 +55,12 @@ void addObjectLevel(std::map<std::string, std::string>& files) {
     // Level 4 draws its tiles from the third tile set, here a copy of the first.
     copyFirstTileSet(files, "tilesheet3");
 
-    addSheet(files, "object_blimp_static", 14, 96, 110, kBlimpColour);
-    addSheet(files, "object_switch", 10, 64, 32, kSwitchColour);
-    addSheet(files, "object_door", 11, 50, 136, kDoorColour);
-    addSheet(files, "object_pushboulder", 30, 96, 96, kBoulderColour);
-    addSheet(files, "object_dropberry", 23, 55, 55, kBerryColour);
+    addObjectSheet(files, "object_blimp_static", 14, 96, 110, {{14, kBlimpColour}});
+    // The switch and the door show their state: up or pressed, closed, moving or open.
+    addObjectSheet(files, "object_switch", 10, 64, 32, {{1, kSwitchColour}, {9, kSwitchDownColour}});
+    addObjectSheet(files, "object_door", 11, 50, 136, {{10, kDoorColour}, {1, kDoorOpenColour}});
+    addObjectSheet(files, "object_pushboulder", 30, 96, 96, {{30, kBoulderColour}});
+    addObjectSheet(files, "object_dropberry", 23, 55, 55, {{23, kBerryColour}});
 }
 
 }  // namespace testsupport

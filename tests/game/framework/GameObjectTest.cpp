@@ -138,7 +138,8 @@ TEST(GameObject, TheEndOfAStateCycleCompletesTheChange) {
 // A signal with the pan flag: the object waits for the camera, then plays its
 // cycle while the camera rests on it, and sends the camera back at the end.
 TEST(GameObject, ASignalWithAPanWaitsForTheCameraAndSendsItBack) {
-    ObjectRoom room("18,6,10,0");
+    // An open door that closes at its count (signal mode 2).
+    ObjectRoom room("18,6,10,0,1,0,2");
     GameObject& door = *room.object(1);
     dumoGame::PlayState& play = *room.root.playState;
     ASSERT_EQ(stateOf(door), "active");
@@ -164,14 +165,17 @@ TEST(GameObject, ASignalWithAPanWaitsForTheCameraAndSendsItBack) {
     EXPECT_EQ(door.pendingCommand, "deactivate");
     EXPECT_EQ(play.panTarget, "1");
 
+    // The camera moves on in the step that starts the pan back.
+    double cameraBefore = room.root.camera->x;
     while (!door.inactive && ticks < 600) {
+        cameraBefore = room.root.camera->x;
         play.update();
         ++ticks;
     }
     ASSERT_TRUE(door.inactive) << "the object animates during the pan";
     EXPECT_FALSE(door.panBackPending);
     EXPECT_EQ(play.panTarget, "player");
-    EXPECT_EQ(play.panX, room.root.camera->x) << "the pan back starts where the camera stands";
+    EXPECT_EQ(play.panX, cameraBefore) << "the pan back starts where the camera stood";
 
     while (play.panning && ticks < 900) {
         play.update();

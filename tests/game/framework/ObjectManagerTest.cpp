@@ -167,6 +167,8 @@ TEST(ObjectManager, RowsSpawnObjectsWhoseIdsAndNumbersFollowTheRows) {
     EXPECT_EQ(room.object(8)->sheetIndex, 3);
 
     // Rows without any value (a list grown by a saved row) take their ids too.
+    // The switches keep their rows as they leave, so they go before the rows are replaced.
+    objects.removeAllObjects();
     dumoGame::data::DataManager& data = *room.root.dataManager;
     data.currentRoom->objectArray = {{}, {PropValue(18.0), PropValue(3.0), PropValue(9.0)}, {}};
     data.currentRoom->initialized = false;
@@ -212,8 +214,9 @@ TEST(ObjectManager, RemovedObjectsLeaveTheListsAndLiveUntilTheNextUpdate) {
 
 TEST(ObjectManager, SignalsAndEventLinksReachTheObjectOfThatNumber) {
     // The switch (1) signals the door (3), with no pan (0); the switch counts
-    // as the door's one source.
-    ObjectRoom room("17,2,10,0|0|18,6,9,0", "1-1,3-1,0");
+    // as the door's one source. The door is open and closes at its count
+    // (signal mode 2).
+    ObjectRoom room("17,2,10,0|0|18,6,9,0,1,0,2", "1-1,3-1,0");
     ObjectManager& objects = room.objects();
     GameObject& lever = *room.object(1);
     GameObject& door = *room.object(3);

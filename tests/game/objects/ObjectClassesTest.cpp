@@ -32,13 +32,14 @@ using dumoGame::models::AnimDef;
 using dumoGame::models::GameObject;
 namespace objects = dumoGame::models::objects;
 
-// The frames an object shows in `steps` animation steps of the cycle.
+// The frames an object shows in `steps` animation steps of the cycle, from
+// its first frame (which a new cycle shows for a whole step) on.
 std::vector<double> play(GameObject& object, const AnimDef& cycle, int steps) {
-    object.activeCycle = cycle;
-    object.cycleName.clear();
-    std::vector<double> frames;
-    for (int i = 0; i < steps; ++i) {
-        object.animate();
+    object.listIndex = 0;
+    object.frame = cycle.kind == 1 ? cycle.start : cycle.frameAt(0);
+    std::vector<double> frames{object.frame};
+    for (int i = 1; i < steps; ++i) {
+        object.stepCycle(1, cycle, cycle.kind);
         frames.push_back(object.frame);
     }
     return frames;

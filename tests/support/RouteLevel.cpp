@@ -1,0 +1,116 @@
+#include "RouteLevel.h"
+
+#include <utility>
+#include <vector>
+
+#include "LevelsXml.h"
+#include "MinimalGame.h"
+#include "ObjectLevel.h"
+
+namespace testsupport {
+
+namespace {
+
+// A room of `width` x 13 tiles: walls on every side, the floor at rows 11 and 12.
+std::vector<std::string> walledRoom(int width) {
+    std::vector<std::string> rows(13, "#" + std::string(size_t(width - 2), '.') + "#");
+    rows[0] = rows[11] = rows[12] = std::string(size_t(width), '#');
+    return rows;
+}
+
+void fill(std::vector<std::string>& rows, int fromCol, int toCol, int fromRow, int toRow, char tile) {
+    for (int row = fromRow; row <= toRow; ++row)
+        for (int col = fromCol; col <= toCol; ++col) rows[size_t(row)][size_t(col)] = tile;
+}
+
+std::vector<std::string> routePicture() {
+    std::vector<std::string> rows = walledRoom(68);
+    fill(rows, 16, 17, 11, 12, '.');  // the first pit
+    fill(rows, 13, 13, 5, 6, '#');    // the lintel over the door
+    fill(rows, 21, 27, 5, 5, '#');    // the ledge the ladder leads up to
+    fill(rows, 29, 41, 11, 12, '.');  // the blimp's pit
+    fill(rows, 48, 54, 11, 12, '.');  // the berry's pit
+    return rows;
+}
+
+std::string levelElement(const std::string& roomId, const std::vector<std::string>& picture,
+                         const std::string& objects, const std::string& events, const std::string& start) {
+    return "<level><roomID>" + roomId + "</roomID><tileArray>" + pictureTiles(picture) +
+           "</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray>" + objects +
+           "</objectArray><doorArray></doorArray><startPoint>" + start + "</startPoint><eventArray>" + events +
+           "</eventArray></level>\n";
+}
+
+constexpr std::array<uint8_t, 4> kLargeBlimpColour{0xe8, 0xb0, 0x40, 0xff};
+constexpr std::array<uint8_t, 4> kSmallBlimpColour{0xc8, 0x90, 0x20, 0xff};
+constexpr std::array<uint8_t, 4> kOnBerryColour{0x50, 0x40, 0xd0, 0xff};
+constexpr std::array<uint8_t, 4> kOffBerryColour{0xe0, 0x70, 0x20, 0xff};
+constexpr std::array<uint8_t, 4> kGoneColour{0, 0, 0, 0};
+constexpr std::array<uint8_t, 4> kLadderColour{0xa0, 0x70, 0x30, 0xff};
+
+// The effects the objects make, with cycles that show their states.
+constexpr const char* kObjectEffects =
+    R"("CageBackBarsEffect": {"closedCycleFrames": ["closed",2,1,0,0,[0]], "openCycleFrames": ["open",2,1,0,0,[1]]},
+"CageFrontBarsEffect": {"closedCycleFrames": ["closed",2,1,0,0,[0]], "openCycleFrames": ["open",2,1,0,0,[1]]},
+"CageSpinnerEffect": {"closedCycleFrames": ["closed",2,1,0,0,[0]], "openCycleFrames": ["open",1,1,0,0,1,27]},
+"DoorFrontEffect": {"frontCycleFrames": ["front",2,1,0,0,[0]]},
+"EndPortalEffect": {"animCycleFrames": ["anim",1,1,0,0,0,13], "closeCycleFrames": ["close",1,1,0,-1,0,13], "startupCycleFrames": ["startup",1,1,0,-1,0,13]},
+)";
+
+constexpr const char* kObjectSounds[] = {
+    "checkpoint.wav",     "step_switch.wav",    "papow.wav",          "dropberry_step1.wav",
+    "dropberry_step2.wav", "dropberry_step3.wav", "dropberry_drop1.wav", "dropberry_drop2.wav",
+    "watersplash.wav",    "blue_berry.wav",     "orange_berry.wav",   "dumokesto2_fanfare.wav",
+    "portalsound_spin.wav", "portalsound_spinfallout.wav",
+};
+
+}  // namespace
+
+void addRouteLevel(std::map<std::string, std::string>& files) {
+    // The route: the checkpoint saves its row; the switch opens the door; the
+    // pulley opens the cage.
+    const std::string route = levelElement(
+        "7", routePicture(), "28,5,10,0,1,1,1|17,8,10,0,1|18,13,7,0,0|3,20,10,0,7|6,29,5,0,1,40|14,51,10,0|1,57,3,0|19,61,5,0,1",
+        "2-1,3-1,0|7-1,8-1,0", "0,2,10");
+    // The gallery: the other blimps, the timed berries and the flipped cage.
+    const std::string gallery = levelElement(
+        "8", walledRoom(32),
+        "4,3,3,0|5,7,3,0|7,10,3,0,0,13|8,17,2,0,0,4|9,20,2,0,0,4|15,23,2,0,1,60,30|16,25,2,0,0,60,30|"
+        "11,4,8,0,0,1,1,0,1|10,9,7,0,0,1,-1,90,1|12,14,8,0,10|13,17,8,0,10|20,24,5,0,1",
+        "", "0,2,10");
+    const std::string world = "<world><worldID>7</worldID><tileset>" + std::to_string(int(kRouteLevel)) +
+                              "</tileset><worldTitle>Test Route</worldTitle><startRoom>1</startRoom>"
+                              "<roomArray>" + roomArrayText({7, 8}) + "</roomArray><doorArray></doorArray></world>\n";
+    std::string& xml = files["levels.xml"];
+    xml.insert(xml.find("</levels>"), route + gallery);
+    xml.insert(xml.find("</worlds>"), world);
+
+    // Level 6 draws its tiles from the fourth tile set, here a copy of the first.
+    copyFirstTileSet(files, "tilesheet4");
+
+    addObjectSheet(files, "object_checkpoint", 17, 50, 87, {{7, kCheckpointUpColour}, {10, kCheckpointDownColour}});
+    // The switch's, door's, static blimp's and drop berry's sheets are those of level 4.
+    addObjectSheet(files, "object_doorfront", 1, 46, 136, {{1, kDoorColour}});
+    addObjectSheet(files, "ladder_sheet", 3, 32, 32, {{3, kLadderColour}});
+    addObjectSheet(files, "object_cagepulley", 30, 104, 184, {{30, kPulleyColour}});
+    addObjectSheet(files, "object_cage", 1, 164, 192, {{1, kCageColour}});
+    addObjectSheet(files, "object_cageflipped", 1, 164, 192, {{1, kCageColour}});
+    addObjectSheet(files, "effect_cagebackbars", 22, 128, 128, {{1, kBarsClosedColour}, {21, kBarsOpenColour}});
+    addObjectSheet(files, "effect_cagefrontbars", 22, 128, 192, {{1, kBarsClosedColour}, {21, kBarsOpenColour}});
+    addObjectSheet(files, "effect_cagespinner", 28, 41, 41, {{1, kBarsClosedColour}, {27, kBarsOpenColour}});
+    for (const char* large : {"object_blimp_horizontal", "object_blimp_vertical", "object_blimp_circular",
+                              "object_blimp_drop"})
+        addObjectSheet(files, large, 14, 96, 110, {{14, kLargeBlimpColour}});
+    for (const char* small : {"object_blimp_static_small", "object_blimp_horizontal_small",
+                              "object_blimp_vertical_small", "object_blimp_circular_small", "object_blimp_drop_small"})
+        addObjectSheet(files, small, 14, 64, 73, {{14, kSmallBlimpColour}});
+    // The timed berries are gone on frame 0 and growing on 1 and 2.
+    addObjectSheet(files, "object_onberry", 23, 55, 55, {{1, kGoneColour}, {22, kOnBerryColour}});
+    addObjectSheet(files, "object_offberry", 23, 55, 55, {{1, kGoneColour}, {22, kOffBerryColour}});
+
+    std::string& effects = files["effects.json"];
+    effects.insert(effects.find('{') + 1, std::string("\n") + kObjectEffects);
+    for (const char* sound : kObjectSounds) files[std::string("sounds/") + sound + ".wav"] = quietWav();
+}
+
+}  // namespace testsupport
