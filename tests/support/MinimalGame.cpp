@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "FrontEndGame.h"
 #include "IndexedSwf.h"
+#include "MeatAndCheeseLevel.h"
 #include "ObjectLevel.h"
 #include "Sounds.h"
 #include "SpriteParts.h"
@@ -449,6 +450,7 @@ std::map<std::string, std::string> minimalGameFiles() {
     };
     addObjectLevel(files);
     addWalkerLevel(files);
+    addMeatAndCheeseLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }

@@ -1,0 +1,131 @@
+#include "MeatAndCheeseLevel.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "MinimalGame.h"
+#include "Sounds.h"
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kColumns = 30;
+constexpr int kRows = 12;
+
+// The cycles tell the states apart by their frames; turns, wobbles, crunches
+// and deaths play once.
+constexpr const char* kCycles = R"(
+"Enemy22": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]],
+  "turnCycleFrames": ["turn",2,1,0,-1,[9,10,11]], "wobbleCycleFrames": ["wobble",2,1,0,-1,[12,13,14]],
+  "crunchCycleFrames": ["crunch",2,1,0,-1,[15,16,17]], "walkcrunchCycleFrames": ["walkcrunch",1,1,0,63,63,70],
+  "turncrunchCycleFrames": ["turncrunch",2,1,0,-1,[71,72]], "dieCycleFrames": ["die",2,1,0,-1,[73,74]]},
+"Enemy23": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]],
+  "turnCycleFrames": ["turn",2,1,0,-1,[9,10,11]], "wobbleCycleFrames": ["wobble",2,1,0,-1,[12,13,14]],
+  "dieCycleFrames": ["die",2,1,0,-1,[15,16]]},
+"Enemy24": {"stand1CycleFrames": ["stand1",2,1,0,0,[0]], "stand2CycleFrames": ["stand2",2,1,0,0,[2]],
+  "stand3CycleFrames": ["stand3",2,1,0,0,[4]], "die1CycleFrames": ["die1",2,1,0,0,[1]],
+  "die2CycleFrames": ["die2",2,1,0,0,[3]], "die3CycleFrames": ["die3",2,1,0,0,[5]]},
+"Enemy25": {"upCycleFrames": ["up",2,1,0,0,[0]], "dropCycleFrames": ["drop",1,1,0,-1,0,9],
+  "downCycleFrames": ["down",2,1,0,0,[9]], "raiseCycleFrames": ["raise",1,1,0,-1,10,16]},
+"Enemy26": {"dieCycleFrames": ["die",2,1,0,0,[33,34]]},
+)";
+
+// The zudododizer's cycles in its four sizes, seven frames a size from size 4
+// down: stand, two of readying, jump, two of squash, hit.
+std::string zudododizerCycles() {
+    std::string entry = "\"Enemy34\": {\"dieCycleFrames\": [\"die\",2,1,0,-1,[28,29]]";
+    for (int size = 1; size <= 4; ++size) {
+        const int first = (4 - size) * 7;
+        const auto frame = [&](int offset) { return std::to_string(first + offset); };
+        const std::string n = std::to_string(size);
+        entry += ",\n  \"stand" + n + "CycleFrames\": [\"stand" + n + "\",2,1,0,0,[" + frame(0) + "]]";
+        entry += ", \"readyjump" + n + "CycleFrames\": [\"readyjump" + n + "\",2,1,0,-1,[" + frame(1) + "," +
+                 frame(2) + "]]";
+        entry += ", \"jump" + n + "CycleFrames\": [\"jump" + n + "\",2,1,0,0,[" + frame(3) + "]]";
+        entry += ", \"squash" + n + "CycleFrames\": [\"squash" + n + "\",2,1,0,-1,[" + frame(4) + "," +
+                 frame(5) + "]]";
+        entry += ", \"hit" + n + "CycleFrames\": [\"hit" + n + "\",2,1,0,-1,[" + frame(6) + "," + frame(6) + "]]";
+        entry += ", \"jumphit" + n + "CycleFrames\": [\"jumphit" + n + "\",2,1,0,0,[" + frame(6) + "]]";
+    }
+    return entry + "},\n";
+}
+
+// Type, column, row, then the class's arguments.
+constexpr const char* kEnemyRows =
+    "22,6,10,1,1,0,11"  // the baco bar: facing right, stays dead, walks, patrols to column 11
+    "|23,14,10,-1,1,14"  // the baco burn: its patrol ends where it stands
+    "|24,18,10";
+
+struct EnemySheet {
+    const char* name;
+    int width;
+    int height;
+    uint32_t rgb;
+};
+
+constexpr EnemySheet kSheets[] = {
+    {"enemysheet_bacobar", 1600, 560, 0xc04040},
+    {"enemysheet_bacoburn", 1850, 280, 0xe06020},
+    {"enemysheet_bacobite", 216, 36, 0xa03030},
+    {"enemysheet_zudododizer", 2294, 212, 0x60a030},
+    {"enemysheet_swisszack", 1088, 216, 0xf0e060},
+    {"enemysheet_cheddarmack", 1620, 120, 0xf0a020},
+    {"enemysheet_RocketBBQ", 1440, 160, 0x804020},
+    {"enemysheet_RocketMustard", 1440, 160, 0xe0c020},
+};
+
+std::string tileGrid() {
+    std::string grid;
+    for (int row = 0; row < kRows; ++row) {
+        if (row > 0) grid += "|";
+        for (int col = 0; col < kColumns; ++col) {
+            if (col > 0) grid += ",";
+            const bool wall = row == 0 || row == kRows - 1 || col == 0 || col == kColumns - 1;
+            grid += wall ? "1" : "0";
+        }
+    }
+    return grid;
+}
+
+std::string quietSound() {
+    const std::vector<uint8_t> bytes = swfimport::makeWav(std::vector<int16_t>(64, 0), 44100, 1);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void insertBefore(std::string& text, const std::string& mark, const std::string& addition) {
+    text.insert(text.find(mark), addition);
+}
+
+}  // namespace
+
+const char* const kMeatAndCheeseSounds[] = {
+    "bacon_wiggle.wav", "bacobar_crunch.wav", "bacoburn_crunch.wav", "jump_bacobite.wav", "hitenemy_alt.wav",
+    "barrelrocket.wav", "watersplash.wav", "zudododizer_land.wav", "zudododizer_jump.wav",
+    "swisszack_thump.wav", "mackswing.wav",
+    nullptr,
+};
+
+void addMeatAndCheeseLevel(std::map<std::string, std::string>& files) {
+    insertBefore(files["enemies.json"], "\"Enemy1\":", kCycles + zudododizerCycles());
+    std::string& levels = files["levels.xml"];
+    insertBefore(levels, "</levels>",
+                 "<level><roomID>40</roomID><tileArray>" + tileGrid() + "</tileArray><itemArray></itemArray>"
+                     "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray></objectArray><doorArray></doorArray>"
+                     "<startPoint>0,2,10</startPoint><eventArray></eventArray></level>\n");
+    insertBefore(levels, "</worlds>",
+                 "<world><worldID>10</worldID><tileset>9</tileset><worldTitle>Test Meat and Cheese</worldTitle>"
+                 "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,40</roomArray><doorArray></doorArray></world>\n");
+    // Level 9 draws its tiles from the fifth tile set, a copy of the first.
+    copyFirstTileSet(files, "tilesheet5");
+    for (const EnemySheet& sheet : kSheets) {
+        files["sheets/index.txt"] += std::string(sheet.name) + " 0 0 bitmap " + std::to_string(sheet.width) + " " +
+                                     std::to_string(sheet.height) + "\n";
+        files[std::string("sheets/1x/") + sheet.name + ".png"] = plainPng(sheet.width, sheet.height, sheet.rgb);
+    }
+    const std::string quiet = quietSound();
+    for (const char* const* name = kMeatAndCheeseSounds; *name; ++name)
+        files[std::string("sounds/") + *name + ".wav"] = quiet;
+}
+
+}  // namespace testsupport
