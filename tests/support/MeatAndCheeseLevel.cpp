@@ -29,6 +29,15 @@ constexpr const char* kCycles = R"(
 "Enemy25": {"upCycleFrames": ["up",2,1,0,0,[0]], "dropCycleFrames": ["drop",1,1,0,-1,0,9],
   "downCycleFrames": ["down",2,1,0,0,[9]], "raiseCycleFrames": ["raise",1,1,0,-1,10,16]},
 "Enemy26": {"dieCycleFrames": ["die",2,1,0,0,[33,34]]},
+"Enemy27": {"standCycleFrames": ["stand",2,1,0,0,[0]], "noticeCycleFrames": ["notice",2,1,0,-1,[1,2,3]],
+  "walkCycleFrames": ["walk",1,1,0,10,10,29], "skidCycleFrames": ["skid",2,1,0,0,[30]],
+  "turnCycleFrames": ["turn",2,1,0,-1,[31,32]], "jumpCycleFrames": ["jump",2,1,0,0,[33]],
+  "fallCycleFrames": ["fall",2,1,0,0,[34]], "stunCycleFrames": ["stun",2,1,0,2,[35,36,37,38]],
+  "unstunCycleFrames": ["unstun",2,1,0,-1,[39,40]], "dieCycleFrames": ["die",2,1,0,0,[41]]},
+"Enemy32": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]],
+  "turnCycleFrames": ["turn",2,1,0,-1,[9,10]], "bounceCycleFrames": ["bounce",2,1,0,-1,[11,12,13,14]]},
+"Enemy33": {"flyCycleFrames": ["fly",1,1,0,0,0,7], "stunCycleFrames": ["stun",2,1,0,-1,[8,9,10,11]],
+  "dieLeftCycleFrames": ["dieLeft",2,1,0,0,[12]], "dieRightCycleFrames": ["dieRight",2,1,0,0,[13]]},
 )";
 
 // The zudododizer's cycles in its four sizes, seven frames a size from size 4
@@ -71,6 +80,10 @@ constexpr EnemySheet kSheets[] = {
     {"enemysheet_zudododizer", 2294, 212, 0x60a030},
     {"enemysheet_swisszack", 1088, 216, 0xf0e060},
     {"enemysheet_cheddarmack", 1620, 120, 0xf0a020},
+    {"enemysheet_pepperjack", 1764, 336, 0xe0d0a0},
+    {"enemysheet_cheesewheel", 1800, 60, 0xf8d040},
+    {"enemysheet_jellyback", 1820, 240, 0x40c0c0},
+    {"enemysheet_awesomesaucer", 2356, 64, 0x8080e0},
     {"enemysheet_RocketBBQ", 1440, 160, 0x804020},
     {"enemysheet_RocketMustard", 1440, 160, 0xe0c020},
 };
@@ -102,7 +115,7 @@ void insertBefore(std::string& text, const std::string& mark, const std::string&
 const char* const kMeatAndCheeseSounds[] = {
     "bacon_wiggle.wav", "bacobar_crunch.wav", "bacoburn_crunch.wav", "jump_bacobite.wav", "hitenemy_alt.wav",
     "barrelrocket.wav", "watersplash.wav", "zudododizer_land.wav", "zudododizer_jump.wav",
-    "swisszack_thump.wav", "mackswing.wav",
+    "swisszack_thump.wav", "mackswing.wav", "battle_bow1.wav",
     nullptr,
 };
 
