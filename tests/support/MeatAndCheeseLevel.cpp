@@ -10,8 +10,8 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kColumns = 30;
-constexpr int kRows = 12;
+constexpr int kColumns = 24;
+constexpr int kRows = 13;
 
 // The cycles tell the states apart by their frames; turns, wobbles, crunches
 // and deaths play once.
@@ -60,20 +60,25 @@ std::string zudododizerCycles() {
     return entry + "},\n";
 }
 
-// Type, column, row, then the class's arguments.
+// Type, column, row, then the class's arguments (the rockets' column and row
+// are pixels).
 constexpr const char* kEnemyRows =
-    "22,6,10,1,1,0,11"  // the baco bar: facing right, stays dead, walks, patrols to column 11
-    "|23,14,10,-1,1,14"  // the baco burn: its patrol ends where it stands
-    "|24,18,10";
+    "22,3,11,1,1,0,6"          // the baco bar: facing right, stays dead, walks, patrols to column 6
+    "|23,8,11,-1,1,8"          // the baco burn: its patrol ends where it stands
+    "|24,10,11"                // a bacobite
+    "|25,12,1,1,40,30"         // Swiss Zack, up: 40 steps up, 30 down
+    "|26,16,4"                 // Cheddar Mack, hanging from the ceiling
+    "|27,20,11,-1,1"           // the pepperjack, facing left
+    "|31,14,11,1"              // the cheese wheel, rolling right
+    "|32,17,11,1,19"           // the jellyback, patrolling to column 19
+    "|33,6,4,1,1,2,45"         // the saucer, patrolling to column 2, a shot every 45 steps
+    "|34,11,11,-1,0,13"        // the zudododizer, patrolling to column 13
+    "|38,680,100,3.14159,-1,-1"  // a barrel rocket, launched left
+    "|39,400,40,0,1,-1";       // a mustard rocket, launched right
 
-struct EnemySheet {
-    const char* name;
-    int width;
-    int height;
-    uint32_t rgb;
-};
+}  // namespace
 
-constexpr EnemySheet kSheets[] = {
+const EnemySheet kMeatAndCheeseSheets[12] = {
     {"enemysheet_bacobar", 1600, 560, 0xc04040},
     {"enemysheet_bacoburn", 1850, 280, 0xe06020},
     {"enemysheet_bacobite", 216, 36, 0xa03030},
@@ -87,6 +92,8 @@ constexpr EnemySheet kSheets[] = {
     {"enemysheet_RocketBBQ", 1440, 160, 0x804020},
     {"enemysheet_RocketMustard", 1440, 160, 0xe0c020},
 };
+
+namespace {
 
 std::string tileGrid() {
     std::string grid;
@@ -125,13 +132,13 @@ void addMeatAndCheeseLevel(std::map<std::string, std::string>& files) {
     insertBefore(levels, "</levels>",
                  "<level><roomID>40</roomID><tileArray>" + tileGrid() + "</tileArray><itemArray></itemArray>"
                      "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray></objectArray><doorArray></doorArray>"
-                     "<startPoint>0,2,10</startPoint><eventArray></eventArray></level>\n");
+                     "<startPoint>0,2,11</startPoint><eventArray></eventArray></level>\n");
     insertBefore(levels, "</worlds>",
                  "<world><worldID>10</worldID><tileset>9</tileset><worldTitle>Test Meat and Cheese</worldTitle>"
                  "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,40</roomArray><doorArray></doorArray></world>\n");
     // Level 9 draws its tiles from the fifth tile set, a copy of the first.
     copyFirstTileSet(files, "tilesheet5");
-    for (const EnemySheet& sheet : kSheets) {
+    for (const EnemySheet& sheet : kMeatAndCheeseSheets) {
         files["sheets/index.txt"] += std::string(sheet.name) + " 0 0 bitmap " + std::to_string(sheet.width) + " " +
                                      std::to_string(sheet.height) + "\n";
         files[std::string("sheets/1x/") + sheet.name + ".png"] = plainPng(sheet.width, sheet.height, sheet.rgb);
