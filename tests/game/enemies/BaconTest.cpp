@@ -21,8 +21,6 @@
 
 namespace {
 
-using dumoGame::data::PropRow;
-using dumoGame::models::Enemy;
 using dumoGame::models::enemies::Enemy22;
 using dumoGame::models::enemies::Enemy23;
 using dumoGame::models::enemies::Enemy24;
@@ -42,13 +40,6 @@ const std::vector<std::string> kHall = {
 // The y of a one-tile enemy standing on the floor below `row`.
 double standingY(double row) { return (row + 1) * 32 - 15; }
 
-template <typename Class>
-Class& placed(EnemyRoom& room, double type, double col, double row, const PropRow& arguments = {}) {
-    Enemy* enemy = room.place(type, col, row, arguments);
-    EXPECT_NE(enemy, nullptr);
-    return dynamic_cast<Class&>(*enemy);
-}
-
 // Keeps the player out of every enemy's way.
 void parkPlayer(EnemyRoom& room) {
     room.root.player->x = room.root.player->prevX = 18 * 32;
@@ -57,17 +48,11 @@ void parkPlayer(EnemyRoom& room) {
 
 std::vector<std::string> sounds(EnemyRoom& room) { return room.game.audio.takeStartedNames(); }
 
-bool isLive(EnemyRoom& room, const Enemy* enemy) {
-    for (const Enemy* live : room.enemies().liveList)
-        if (live == enemy) return true;
-    return false;
-}
-
 TEST(Bacon, ATallBarOnlyWobblesAtWeaponsAndWigglesOnce) {
     EnemyRoom room(kHall);
     parkPlayer(room);
     // Standing, so that only the wobble moves it.
-    Enemy22& bar = placed<Enemy22>(room, 22, 5, 4, numberRow({-1, 1, 1}));
+    Enemy22& bar = room.placeAs<Enemy22>(22, 5, 4, numberRow({-1, 1, 1}));
     room.step();
     sounds(room);
 
@@ -102,7 +87,7 @@ TEST(Bacon, TheBarPushesThePlayerOutBeyondItsBox) {
         auto& player = *room.root.player;
         player.x = player.prevX = sample.playerX;
         player.y = player.prevY = standingY(4);
-        Enemy22& bar = placed<Enemy22>(room, 22, 5, 4, numberRow({-1, 1, 1}));
+        Enemy22& bar = room.placeAs<Enemy22>(22, 5, 4, numberRow({-1, 1, 1}));
         const double health = player.health;
         room.step();
         EXPECT_EQ(player.x, sample.expectedX);
@@ -170,7 +155,7 @@ TEST(Bacon, AStompCrunchesTheBarIntoAWalkerThatCanBeKilled) {
 TEST(Bacon, ACrunchedArgumentStartsItShortAndFast) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy22& bar = placed<Enemy22>(room, 22, 5, 4, numberRow({1, 1, 0, 10, 1}));
+    Enemy22& bar = room.placeAs<Enemy22>(22, 5, 4, numberRow({1, 1, 0, 10, 1}));
     EXPECT_TRUE(bar.crunched);
     EXPECT_EQ(bar.baseSpeed, 4);
     EXPECT_FALSE(bar.useStompBox);
@@ -181,7 +166,7 @@ TEST(Bacon, TheBarPatrolsBetweenItsColumns) {
     EnemyRoom room(kHall);
     parkPlayer(room);
     // Facing left, but its far end lies to the right: it sets off right.
-    Enemy22& bar = placed<Enemy22>(room, 22, 4, 4, numberRow({-1, 1, 0, 8}));
+    Enemy22& bar = room.placeAs<Enemy22>(22, 4, 4, numberRow({-1, 1, 0, 8}));
     EXPECT_EQ(bar.startColumn, 4);
     EXPECT_EQ(bar.dirX, 1);
     std::vector<double> turns;
@@ -202,7 +187,7 @@ TEST(Bacon, TheBarPatrolsBetweenItsColumns) {
 TEST(Bacon, OnlyPoundsSlidesAndStompsBreakTheBurnIntoThreeBites) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy23& burn = placed<Enemy23>(room, 23, 9, 4, numberRow({-1, 1, 9}));
+    Enemy23& burn = room.placeAs<Enemy23>(23, 9, 4, numberRow({-1, 1, 9}));
     room.step();
     sounds(room);
     for (const char* weapon : {"slideskate", "pistol", "none"}) {
@@ -236,14 +221,14 @@ TEST(Bacon, OnlyPoundsSlidesAndStompsBreakTheBurnIntoThreeBites) {
         EXPECT_TRUE(bite->dirX == 1 || bite->dirX == -1);
     }
     room.step();
-    EXPECT_FALSE(isLive(room, &burn)) << "the broken burn goes at its next update";
+    EXPECT_FALSE(room.isLive(&burn)) << "the broken burn goes at its next update";
     EXPECT_EQ(room.enemies().liveList.size(), 3u);
 }
 
 TEST(Bacon, AStompKillsTheBurnAndABurnWithoutPatrolStaysPut) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy23& burn = placed<Enemy23>(room, 23, 9, 4, numberRow({1, 1, 9}));
+    Enemy23& burn = room.placeAs<Enemy23>(23, 9, 4, numberRow({1, 1, 9}));
     room.steps(20);
     EXPECT_EQ(burn.x, 9 * 32 + 16);
     EXPECT_FALSE(burn.turning);
@@ -255,7 +240,7 @@ TEST(Bacon, AStompKillsTheBurnAndABurnWithoutPatrolStaysPut) {
 TEST(Bacon, ABiteLandsWaitsAndHopsTheOtherWay) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy24& bite = placed<Enemy24>(room, 24, 9, 4);
+    Enemy24& bite = room.placeAs<Enemy24>(24, 9, 4);
     int steps = 0;
     while (bite.airborne && steps++ < 60) room.step();
     ASSERT_FALSE(bite.airborne);
@@ -288,7 +273,7 @@ TEST(Bacon, ABiteLandsWaitsAndHopsTheOtherWay) {
 TEST(Bacon, ABiteBouncesOnLanding) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy24& bite = placed<Enemy24>(room, 24, 9, 1);
+    Enemy24& bite = room.placeAs<Enemy24>(24, 9, 1);
     bite.vy = 0;
     double landingSpeed = 0;
     int steps = 0;

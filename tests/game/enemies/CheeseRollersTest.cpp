@@ -21,8 +21,6 @@
 
 namespace {
 
-using dumoGame::data::PropRow;
-using dumoGame::models::Enemy;
 using dumoGame::models::enemies::Enemy27;
 using dumoGame::models::enemies::Enemy31;
 using dumoGame::models::enemies::Enemy32;
@@ -42,13 +40,6 @@ const std::vector<std::string> kRun = {
     "####################..############",  //
 };
 
-template <typename Class>
-Class& placed(EnemyRoom& room, double type, double col, double row, const PropRow& arguments = {}) {
-    Enemy* enemy = room.place(type, col, row, arguments);
-    EXPECT_NE(enemy, nullptr);
-    return dynamic_cast<Class&>(*enemy);
-}
-
 void putPlayer(EnemyRoom& room, double x, double y) {
     room.root.player->x = room.root.player->prevX = x;
     room.root.player->y = room.root.player->prevY = y;
@@ -59,7 +50,7 @@ double floorY() { return 7 * 32 - 15; }
 TEST(Pepperjack, ItNoticesChasesOvershootsSkidsAndTurns) {
     EnemyRoom room(kRun);
     putPlayer(room, 40 * 32, floorY());
-    Enemy27& pepper = placed<Enemy27>(room, 27, 5, 6);
+    Enemy27& pepper = room.placeAs<Enemy27>(27, 5, 6);
     room.steps(5);
     EXPECT_EQ(pepper.cycleName, "stand") << "the player is far";
     EXPECT_EQ(pepper.x, 5 * 32 + 16);
@@ -96,7 +87,7 @@ TEST(Pepperjack, AtALedgeItLeapsTowardsThePlayerOrRunsOff) {
         SCOPED_TRACE(sample.playerX);
         EnemyRoom room(kRun);
         putPlayer(room, sample.playerX, floorY());
-        Enemy27& pepper = placed<Enemy27>(room, 27, 17, 6, numberRow({1}));
+        Enemy27& pepper = room.placeAs<Enemy27>(27, 17, 6, numberRow({1}));
         pepper.chasing = true;
         pepper.walking = true;
         pepper.baseSpeed = 9;
@@ -118,7 +109,7 @@ TEST(Pepperjack, AtALedgeItLeapsTowardsThePlayerOrRunsOff) {
 TEST(Pepperjack, AStompStunsItOnceCountedAndAHitKillsIt) {
     EnemyRoom room(kRun);
     putPlayer(room, 40 * 32, floorY());
-    Enemy27& pepper = placed<Enemy27>(room, 27, 5, 6);
+    Enemy27& pepper = room.placeAs<Enemy27>(27, 5, 6);
     room.step();
     pepper.stun();
     EXPECT_TRUE(pepper.stunned);
@@ -147,7 +138,7 @@ TEST(CheeseWheel, ItRollsItsPictureAndBouncesWhenItLands) {
         "################",  //
     });
     putPlayer(room, 40 * 32, floorY());
-    Enemy31& wheel = placed<Enemy31>(room, 31, 4, 1, numberRow({1}));
+    Enemy31& wheel = room.placeAs<Enemy31>(31, 4, 1, numberRow({1}));
     std::vector<double> frames;
     std::vector<double> bounces;
     for (int step = 0; step < 40; ++step) {
@@ -164,7 +155,7 @@ TEST(CheeseWheel, ItRollsItsPictureAndBouncesWhenItLands) {
     EXPECT_EQ(wheel.y, 6 * 32 - 15) << "and came to rest on the floor";
     EXPECT_EQ(wheel.speed, 5);
 
-    Enemy31& left = placed<Enemy31>(room, 31, 10, 5, numberRow({-1}));
+    Enemy31& left = room.placeAs<Enemy31>(31, 10, 5, numberRow({-1}));
     room.step();
     EXPECT_EQ(left.frame, 29) << "rolling left wraps below 0";
     left.stun();
@@ -174,7 +165,7 @@ TEST(CheeseWheel, ItRollsItsPictureAndBouncesWhenItLands) {
 TEST(Jellyback, HitsOnlyBounceItAndItsFirstStunCountsAsAKill) {
     EnemyRoom room(kRun);
     putPlayer(room, 40 * 32, floorY());
-    Enemy32& jelly = placed<Enemy32>(room, 32, 5, 6, numberRow({1, 9}));
+    Enemy32& jelly = room.placeAs<Enemy32>(32, 5, 6, numberRow({1, 9}));
     EXPECT_EQ(jelly.leftColumn, 5);
     EXPECT_EQ(jelly.rightColumn, 9);
     EXPECT_FALSE(jelly.hurtsOnTouch);
@@ -205,7 +196,7 @@ TEST(Jellyback, HitsOnlyBounceItAndItsFirstStunCountsAsAKill) {
     }
     EXPECT_EQ(furthest, 9 * 32 + 16);
 
-    Enemy32& still = placed<Enemy32>(room, 32, 12, 6, numberRow({1, 12}));
+    Enemy32& still = room.placeAs<Enemy32>(32, 12, 6, numberRow({1, 12}));
     room.steps(3);
     EXPECT_EQ(still.cycleName, "stand");
     EXPECT_EQ(still.x, 12 * 32 + 16);
@@ -215,7 +206,7 @@ TEST(AwesomeSaucer, ItPatrolsSlowingAtTheEndsBobsAndDropsSauce) {
     EnemyRoom room(kRun);
     putPlayer(room, 40 * 32, floorY());
     // From column 10 to column 4, a shot every 30 steps, the first after 20.
-    Enemy33& saucer = placed<Enemy33>(room, 33, 10, 2, numberRow({1, 1, 4, 30, 10}));
+    Enemy33& saucer = room.placeAs<Enemy33>(33, 10, 2, numberRow({1, 1, 4, 30, 10}));
     EXPECT_EQ(saucer.dirX, -1) << "it sets off towards its other end";
     EXPECT_EQ(saucer.baseY, 2 * 32 + 16);
     std::vector<double> shots;

@@ -25,8 +25,6 @@
 
 namespace {
 
-using dumoGame::data::PropRow;
-using dumoGame::models::Enemy;
 using dumoGame::models::enemies::Enemy25;
 using dumoGame::models::enemies::Enemy26;
 using testsupport::EnemyRoom;
@@ -43,13 +41,6 @@ const std::vector<std::string> kHall = {
     "####################",  //
 };
 
-template <typename Class>
-Class& placed(EnemyRoom& room, double type, double col, double row, const PropRow& arguments = {}) {
-    Enemy* enemy = room.place(type, col, row, arguments);
-    EXPECT_NE(enemy, nullptr);
-    return dynamic_cast<Class&>(*enemy);
-}
-
 void parkPlayer(EnemyRoom& room) {
     room.root.player->x = room.root.player->prevX = 17 * 32;
     room.root.player->y = room.root.player->prevY = 6 * 32;
@@ -59,7 +50,7 @@ TEST(SwissZack, ItDropsAndRisesOnItsTimersWithTheBoxFollowingTheFrame) {
     EnemyRoom room(kHall);
     parkPlayer(room);
     // Up; 60 steps up, 15 down; the count starts at 20.
-    Enemy25& zack = placed<Enemy25>(room, 25, 5, 1, numberRow({1, 60, 15, 20}));
+    Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1, numberRow({1, 60, 15, 20}));
     EXPECT_FALSE(zack.down);
     room.game.audio.takeStartedNames();
     std::vector<std::pair<std::string, int>> spells;
@@ -92,7 +83,7 @@ TEST(SwissZack, AFrameOutsideTheTableKeepsTheBox) {
     table.replace(table.find(down), down.size(), R"("downCycleFrames": ["down",2,1,0,0,[40,-3]])");
     EnemyRoom room(kHall, files);
     parkPlayer(room);
-    Enemy25& zack = placed<Enemy25>(room, 25, 5, 1, numberRow({0, 30, 30}));
+    Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1, numberRow({0, 30, 30}));
     EXPECT_TRUE(zack.down);
     room.step();
     EXPECT_EQ(zack.frame, 40);
@@ -105,7 +96,7 @@ TEST(SwissZack, AFrameOutsideTheTableKeepsTheBox) {
 TEST(SwissZack, NothingHurtsItAndItIsTalliedOnceWhenFirstSeen) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy25& zack = placed<Enemy25>(room, 25, 5, 1);
+    Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1);
     auto& view = *room.root.levelView;
     // Placed on row 1: its body reaches row 8, and the view's margin is 2 rows.
     view.firstRow = 10;
@@ -133,7 +124,7 @@ TEST(SwissZack, NothingHurtsItAndItIsTalliedOnceWhenFirstSeen) {
 TEST(CheddarMack, ItHangsFromTheCeilingAboveOrFromTheRoomsTop) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy26& mack = placed<Enemy26>(room, 26, 5, 4);
+    Enemy26& mack = room.placeAs<Enemy26>(26, 5, 4);
     EXPECT_TRUE(mack.anchored);
     EXPECT_EQ(mack.anchorRow, 0);
     EXPECT_EQ(mack.anchorX, 5 * 32 + 16);
@@ -143,7 +134,7 @@ TEST(CheddarMack, ItHangsFromTheCeilingAboveOrFromTheRoomsTop) {
     open[0] = "#..................#";
     EnemyRoom roofless(open);
     parkPlayer(roofless);
-    Enemy26& hanging = placed<Enemy26>(roofless, 26, 5, 4);
+    Enemy26& hanging = roofless.placeAs<Enemy26>(26, 5, 4);
     EXPECT_FALSE(hanging.anchored);
     EXPECT_EQ(hanging.anchorX, hanging.x);
     EXPECT_EQ(hanging.anchorY, 0);
@@ -152,7 +143,7 @@ TEST(CheddarMack, ItHangsFromTheCeilingAboveOrFromTheRoomsTop) {
 TEST(CheddarMack, ItSwingsAsAPendulumWithFramesAndBoxesFollowingTheAngle) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy26& mack = placed<Enemy26>(room, 26, 9, 5);
+    Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     testsupport::LogCapture log;
     room.step();
     EXPECT_TRUE(mack.swinging);
@@ -186,7 +177,7 @@ TEST(CheddarMack, ItSwingsAsAPendulumWithFramesAndBoxesFollowingTheAngle) {
 TEST(CheddarMack, AStompKillsItAndItLetsGo) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy26& mack = placed<Enemy26>(room, 26, 9, 5);
+    Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     room.steps(5);
     testsupport::LogCapture log;
     mack.stun();
@@ -200,10 +191,30 @@ TEST(CheddarMack, AStompKillsItAndItLetsGo) {
     EXPECT_EQ(room.enemies().getEnemy(mack.id), nullptr) << "gone below the view";
 }
 
+TEST(CheddarMack, ADeathFrameOutsideTheTablesKeepsItsBox) {
+    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    std::string& table = files["enemies.json"];
+    const std::string die = R"("dieCycleFrames": ["die",2,1,0,0,[33,34]])";
+    table.replace(table.find(die), die.size(), R"("dieCycleFrames": ["die",2,1,0,0,[36,-1]])");
+    EnemyRoom room(kHall, files);
+    parkPlayer(room);
+    Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
+    room.step();
+    const double boxX = mack.hitBox.x, boxY = mack.hitBox.y;
+    EXPECT_TRUE(mack.hit(1, 1, true, "pistol"));
+    room.step();
+    EXPECT_EQ(mack.frame, 36);
+    EXPECT_EQ(mack.hitBox.x, boxX);
+    EXPECT_EQ(mack.hitBox.y, boxY);
+    room.step();
+    EXPECT_EQ(mack.frame, -1);
+    EXPECT_EQ(mack.hitBox.x, boxX);
+}
+
 TEST(CheddarMack, ItCountsAsOnScreenWhileOnlyItsAnchorIsInView) {
     EnemyRoom room(kHall);
     parkPlayer(room);
-    Enemy26& mack = placed<Enemy26>(room, 26, 9, 5);
+    Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     auto& view = *room.root.levelView;
     view.firstRow = 0;
     view.lastRow = 0;

@@ -49,15 +49,7 @@ void putPlayer(EnemyRoom& room, double x, double y) {
 // A rocket placed in pixels, with its launch angle, facing and firing enemy.
 template <typename Class = Enemy38>
 Class& rocket(EnemyRoom& room, double type, double x, double y, double angle, double firedBy = -1) {
-    Enemy* enemy = room.place(type, x, y, numberRow({angle, 1, firedBy}));
-    EXPECT_NE(enemy, nullptr);
-    return dynamic_cast<Class&>(*enemy);
-}
-
-bool isLive(EnemyRoom& room, const Enemy* enemy) {
-    for (const Enemy* live : room.enemies().liveList)
-        if (live == enemy) return true;
-    return false;
+    return room.placeAs<Class>(type, x, y, numberRow({angle, 1, firedBy}));
 }
 
 // "Class label dx,dy" of the effects made since `from`, other than the dust
@@ -155,14 +147,14 @@ TEST(Rockets, ATouchHurtsThePlayerAndBlowsTheRocketUp) {
         const double health = room.root.player->health;
         double x = 0, y = 0;
         size_t effects = 0;
-        for (int step = 0; step < 30 && isLive(room, &shot); ++step) {
+        for (int step = 0; step < 30 && room.isLive(&shot); ++step) {
             room.step();
             x = shot.x;
             y = shot.y;
             effects = room.root.effectManager->liveList.size();
             room.root.player->hitEnemies();
         }
-        EXPECT_FALSE(isLive(room, &shot));
+        EXPECT_FALSE(room.isLive(&shot));
         EXPECT_EQ(room.root.player->health, health - 1);
         EXPECT_EQ(effectsSince(room, effects, x, y), sample.effects);
         EXPECT_EQ(shot.hitBox.width, 80) << "it blew up in its blast box";
@@ -197,8 +189,8 @@ TEST(Rockets, AHitKnocksTheBarrelRocketDownHarmlessForGood) {
     EXPECT_NEAR(shot.heading, heading - kPi + 0.3, 1e-9);
     EXPECT_EQ(shot.x, x - 5);
     int steps = 0;
-    while (isLive(room, &shot) && steps++ < 100) room.step();
-    EXPECT_FALSE(isLive(room, &shot));
+    while (room.isLive(&shot) && steps++ < 100) room.step();
+    EXPECT_FALSE(room.isLive(&shot));
     EXPECT_GT(shot.row, 16);
 }
 
@@ -223,8 +215,8 @@ TEST(Rockets, ATurnedMustardRocketHomesOnItsBossThroughWallsAndBlowsItUp) {
     EXPECT_TRUE(shot.homing) << "and cannot be stomped again";
 
     int steps = 0;
-    while (isLive(room, &shot) && steps++ < 60) room.step();
-    EXPECT_FALSE(isLive(room, &shot));
+    while (room.isLive(&shot) && steps++ < 60) room.step();
+    EXPECT_FALSE(room.isLive(&shot));
     EXPECT_TRUE(boss->dead);
     ASSERT_FALSE(boss->weaponsHit.empty());
     EXPECT_EQ(boss->weaponsHit.front(), "RocketMustard");
@@ -250,19 +242,19 @@ TEST(Rockets, ARocketExplodesOnAWallOnlyOnceItHasBeenClear) {
     // Its body leaves the wall once its left side has: five steps at 7 pixels.
     for (int step = 2; step <= 5; ++step) {
         EXPECT_FALSE(fromWall.wasClear);
-        EXPECT_TRUE(isLive(room, &fromWall)) << "it flies out of the wall it was launched in";
+        EXPECT_TRUE(room.isLive(&fromWall)) << "it flies out of the wall it was launched in";
         room.step();
     }
     EXPECT_TRUE(fromWall.wasClear);
-    EXPECT_TRUE(isLive(room, &fromWall));
+    EXPECT_TRUE(room.isLive(&fromWall));
     room.enemies().removeAllEnemies();
 
     // Past the player it turns back too slowly to miss the right wall.
     putPlayer(room, 27 * 32, 200);
     Enemy38& shot = rocket(room, 38, 24 * 32, 200, 0);
     int steps = 0;
-    while (isLive(room, &shot) && steps++ < 60) room.step();
-    EXPECT_FALSE(isLive(room, &shot));
+    while (room.isLive(&shot) && steps++ < 60) room.step();
+    EXPECT_FALSE(room.isLive(&shot));
     EXPECT_GE(shot.x + 12, 29 * 32) << "blown up at the wall";
     EXPECT_EQ(shot.hitBox.width, 80);
     EXPECT_EQ(room.root.player->health, room.root.player->maxHealth) << "the player was never touched";
