@@ -39,8 +39,13 @@ SDL_Surface* loadImageSurface(const std::string& path) {
 SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path) {
     SDL_Surface* surface = loadImageSurface(path);
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture = imageTexture(renderer, surface);
     SDL_DestroySurface(surface);
+    return texture;
+}
+
+SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (texture) {
         SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -19,4 +19,7 @@ SDL_Surface* loadImageSurface(const std::string& path);
 // null, with SDL's error text saying why, when it cannot be loaded.
 SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path);
 
+// The surface as such a texture; the surface stays the caller's.
+SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+
 }  // namespace engine

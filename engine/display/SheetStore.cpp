@@ -1,8 +1,10 @@
 #include "SheetStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include <SDL3/SDL.h>
 
@@ -39,6 +41,21 @@ void bleedLine(uint32_t* line, int count, std::ptrdiff_t step, int cell) {
         if (alphaOf(beforeLast) > alphaOf(last)) last = beforeLast;
     }
 }
+
+// The edges of the sheet's tiles of `cell` pixels are bled, rows first, so
+// that scaled drawing does not pull in transparent pixels. ARGB8888 pixels.
+void bleedTileEdges(SDL_Surface& pixels, int cell) {
+    if (cell <= 3) return;
+    auto* base = static_cast<uint32_t*>(pixels.pixels);
+    const std::ptrdiff_t stride = pixels.pitch / 4;
+    if (pixels.w >= cell)
+        for (int y = 0; y < pixels.h; ++y) bleedLine(base + y * stride, pixels.w, 1, cell);
+    if (pixels.h >= cell)
+        for (int x = 0; x < pixels.w; ++x) bleedLine(base + x, pixels.h, stride, cell);
+}
+
+// Whole tiles from the origin that cover `extent` units, within `limit`.
+float wholeTiles(float extent, float limit) { return std::min(limit, std::ceil(extent / kTileSize) * kTileSize); }
 
 }  // namespace
 
@@ -87,36 +104,44 @@ void SheetStore::forget(const std::string& name) {
     sheets_.erase(found);
 }
 
-Sheet* SheetStore::get(const std::string& name) {
-    const auto known = sheets_.find(name);
-    if (known != sheets_.end()) return known->second.texture ? &known->second : nullptr;
-
+SDL_Surface* SheetStore::readPicture(const std::string& name, Sheet& sheet) const {
     const auto entry = index.find(name);
     if (entry == index.end()) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
-        return remember(name, Sheet{});
+        return nullptr;
     }
     const IndexEntry& e = entry->second;
-    Sheet sheet;
+    SDL_Surface* picture = nullptr;
     if (e.bitmap) {
-        sheet.texture = loadImageTexture(renderer, directory + "1x/" + name + ".png");
-        if (!sheet.texture) sheet.texture = loadImageTexture(renderer, directory + "1x/" + name + ".jpg");
+        picture = loadImageSurface(directory + "1x/" + name + ".png");
+        if (!picture) picture = loadImageSurface(directory + "1x/" + name + ".jpg");
         sheet.scale = 1;
     } else {
-        sheet.texture = loadImageTexture(renderer, directory + std::to_string(scale) + "x/" + name + ".png");
+        picture = loadImageSurface(directory + std::to_string(scale) + "x/" + name + ".png");
         sheet.scale = float(scale);
     }
     sheet.originX = e.originX;
     sheet.originY = e.originY;
     sheet.width = e.width;
     sheet.height = e.height;
-    if (!sheet.texture) {
+    if (!picture) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
     } else if (sheet.width <= 0 || sheet.height <= 0) {
-        float w = 0, h = 0;
-        SDL_GetTextureSize(sheet.texture, &w, &h);
-        sheet.width = w / sheet.scale;
-        sheet.height = h / sheet.scale;
+        sheet.width = float(picture->w) / sheet.scale;
+        sheet.height = float(picture->h) / sheet.scale;
+    }
+    return picture;
+}
+
+Sheet* SheetStore::get(const std::string& name) {
+    const auto known = sheets_.find(name);
+    if (known != sheets_.end()) return known->second.texture ? &known->second : nullptr;
+
+    Sheet sheet;
+    if (SDL_Surface* picture = readPicture(name, sheet)) {
+        sheet.texture = imageTexture(renderer, picture);
+        SDL_DestroySurface(picture);
+        if (!sheet.texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
     }
     return remember(name, sheet);
 }
@@ -152,65 +177,68 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet) {
     const auto known = sheets_.find(tileSet);
     if (known != sheets_.end()) return known->second.texture ? &known->second : nullptr;
 
+    // The layers are composed and bled as pictures and become one texture:
+    // no render target to clear and read back, no texture per layer.
+    struct Layer {
+        Sheet placement;
+        SDL_Surface* picture = nullptr;
+    };
+    Layer layers[std::size(kBands)];
+    float contentW = 0, contentH = 0;
+    for (size_t i = 0; i < std::size(kBands); ++i) {
+        const Band& band = kBands[i];
+        Layer& layer = layers[i];
+        layer.picture = readPicture(tileSet + "_" + band.layer, layer.placement);
+        if (!layer.picture) continue;
+        // Only the part of the sheet that the layers cover gets pixels: the
+        // rest is transparent, and drawing clips to the texture as it does
+        // to the sheet.
+        contentW = std::max(contentW, layer.placement.originX + layer.placement.width);
+        const float bottom = std::min(band.height, layer.placement.originY + layer.placement.height);
+        if (bottom > 0) contentH = std::max(contentH, band.top + bottom);
+    }
     const float n = float(scale);
-    const int pixelsW = int(n * kTileSheetWidth), pixelsH = int(n * kTileSheetHeight);
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, pixelsW, pixelsH);
-    if (!target) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet target: %s", SDL_GetError());
+    const int pixelsW = std::max(1, int(n * wholeTiles(contentW, kTileSheetWidth)));
+    const int pixelsH = std::max(1, int(n * wholeTiles(contentH, kTileSheetHeight)));
+    SDL_Surface* composed = SDL_CreateSurface(pixelsW, pixelsH, SDL_PIXELFORMAT_ARGB8888);
+    for (size_t i = 0; i < std::size(kBands); ++i) {
+        const Band& band = kBands[i];
+        const Layer& layer = layers[i];
+        if (!layer.picture) continue;
+        if (composed) {
+            // Drawn as the renderer would draw it over transparency: colour
+            // premultiplied by alpha, clipped to the band.
+            SDL_PremultiplySurfaceAlpha(layer.picture, false);
+            SDL_SetSurfaceBlendMode(layer.picture, SDL_BLENDMODE_NONE);
+            const SDL_Rect clip{0, int(band.top * n), pixelsW, int(band.height * n)};
+            SDL_SetSurfaceClipRect(composed, &clip);
+            const float k = n / layer.placement.scale;
+            SDL_Rect to{int(std::lround(n * layer.placement.originX)),
+                        int(std::lround((band.top + layer.placement.originY) * n)),
+                        int(std::lround(float(layer.picture->w) * k)), int(std::lround(float(layer.picture->h) * k))};
+            if (k == 1)
+                SDL_BlitSurface(layer.picture, nullptr, composed, &to);
+            else
+                SDL_BlitSurfaceScaled(layer.picture, nullptr, composed, &to, SDL_SCALEMODE_LINEAR);
+        }
+        SDL_DestroySurface(layer.picture);
+    }
+    for (const Band& band : kBands) forget(tileSet + "_" + band.layer);
+    if (!composed) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", tileSet.c_str(), SDL_GetError());
         return remember(tileSet, Sheet{});
     }
-    Sheet sheet{target, 0, 0, n, kTileSheetWidth, kTileSheetHeight, true};
-    SDL_SetTextureScaleMode(target, SDL_SCALEMODE_LINEAR);
-    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, target);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-
-    for (const Band& band : kBands) {
-        const Sheet* layer = get(tileSet + "_" + band.layer);
-        if (!layer) continue;
-        const SDL_Rect clip{0, int(band.top * n), pixelsW, int(band.height * n)};
-        SDL_SetRenderClipRect(renderer, &clip);
-        float w = 0, h = 0;
-        SDL_GetTextureSize(layer->texture, &w, &h);
-        const SDL_FRect to{n * layer->originX, (band.top + layer->originY) * n, w * n / layer->scale,
-                           h * n / layer->scale};
-        SDL_RenderTexture(renderer, layer->texture, nullptr, &to);
+    SDL_SetSurfaceClipRect(composed, nullptr);
+    bleedTileEdges(*composed, int(n * kTileSize));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, composed);
+    SDL_DestroySurface(composed);
+    if (!texture) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", tileSet.c_str(), SDL_GetError());
+        return remember(tileSet, Sheet{});
     }
-    SDL_SetRenderClipRect(renderer, nullptr);
-    bleedTileEdges(sheet);
-    SDL_SetRenderTarget(renderer, previous);
-
-    for (const Band& band : kBands) forget(tileSet + "_" + band.layer);
-    return remember(tileSet, sheet);
-}
-
-void SheetStore::bleedTileEdges(Sheet& sheet) const {
-    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
-    if (!read) return;
-    SDL_Surface* pixels = SDL_ConvertSurface(read, SDL_PIXELFORMAT_ARGB8888);
-    SDL_DestroySurface(read);
-    if (!pixels) return;
-
-    const int cell = int(sheet.scale * kTileSize);
-    if (cell > 3) {
-        auto* base = static_cast<uint32_t*>(pixels->pixels);
-        const std::ptrdiff_t stride = pixels->pitch / 4;
-        if (pixels->w >= cell)
-            for (int y = 0; y < pixels->h; ++y) bleedLine(base + y * stride, pixels->w, 1, cell);
-        if (pixels->h >= cell)
-            for (int x = 0; x < pixels->w; ++x) bleedLine(base + x, pixels->h, stride, cell);
-    }
-    SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer, pixels);
-    SDL_DestroySurface(pixels);
-    if (!copy) return;
-    SDL_SetTextureScaleMode(copy, SDL_SCALEMODE_LINEAR);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_DestroyTexture(sheet.texture);
-    sheet.texture = copy;
+    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
+    return remember(tileSet, Sheet{texture, 0, 0, n, kTileSheetWidth, kTileSheetHeight, true});
 }
 
 void SheetStore::releaseTextures() {

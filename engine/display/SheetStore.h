@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -64,9 +65,9 @@ public:
 private:
     Sheet* remember(const std::string& name, const Sheet& sheet);
     void forget(const std::string& name);
-    // Replaces the composed sheet's render target by a static copy whose
-    // tile edges are bled.
-    void bleedTileEdges(Sheet& sheet) const;
+    // The named sheet's picture as its file holds it, with its placement
+    // from the index set on `sheet`; null, and logged, when it cannot be read.
+    SDL_Surface* readPicture(const std::string& name, Sheet& sheet) const;
 
     // Every name asked for, failures included; the map keeps its values in
     // place, so the pointers handed out stay valid until they are forgotten.

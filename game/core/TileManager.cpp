@@ -47,6 +47,7 @@ TileManager::TileManager(GameRoot* gameRoot) : root(gameRoot) {}
 bool TileManager::isInside(double col, double row) const { return cellAt(root, col, row) != nullptr; }
 
 double TileManager::getTile(double col, double row, std::string_view kind) const {
+    ++probes;
     const std::vector<double>* stack = cellAt(root, col, row);
     if (!stack) return 0;
     const DataManager& data = *root->dataManager;

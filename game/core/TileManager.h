@@ -2,6 +2,7 @@
 // The tile questions of the current room, and the stamping of tile kinds by
 // level objects. All data lives in the data manager and the current room.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     std::vector<double> doorLinkAt(double col, double row) const;
 
     GameRoot* root;
+    // Every getTile counts here, for measuring what the actors' moves cost.
+    mutable std::uint64_t probes = 0;
 };
 
 }  // namespace dumoGame

@@ -224,6 +224,13 @@ void CharacterBlitter::blitStep() {
     const double count = std::min(puppetCount, double(puppets.size()));
     // A phase without a sheet draws nothing (and its grid may be unset).
     if (sheet.texture) {
+        // The sheet stays the target for the whole phase: each switch makes
+        // the renderer flush, at a cost that grows with the sheet's size.
+        SDL_Renderer* renderer = root->renderer;
+        if (!targetSet) {
+            targetBefore = SDL_GetRenderTarget(renderer);
+            targetSet = SDL_SetRenderTarget(renderer, sheet.texture);
+        }
         for (double i = 0; i < count; ++i) {
             if (!(nextIndex > 0 && nextIndex + i <= n)) continue;
             const double k = nextIndex - 1 + i;
@@ -240,6 +247,7 @@ void CharacterBlitter::blitStep() {
     }
 
     if (nextIndex >= n) {
+        restoreTarget();
         if (phase == "back_shoe" || (phase == "torso" && caged)) {
             finishBlitting();
             return;
@@ -305,14 +313,18 @@ void CharacterBlitter::drawPuppet(const engine::Sheet& sheet, engine::MovieClip&
     const float s = sheet.scale;
     const engine::Affine scaled{matrix.a * s, matrix.b * s, matrix.c * s, matrix.d * s, matrix.tx * s, matrix.ty * s};
     const engine::RenderContext context{renderer, root->symbols, root->shapes, root->text, false, 1, nullptr, false};
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, sheet.texture);
     puppet.render(context, scaled, engine::ColorTransform{});
-    SDL_SetRenderTarget(renderer, previous);
+}
+
+void CharacterBlitter::restoreTarget() {
+    if (!targetSet) return;
+    SDL_SetRenderTarget(root->renderer, targetBefore);
+    targetSet = false;
 }
 
 void CharacterBlitter::finishBlitting() {
     SDL_Log("Finish Blitting");
+    restoreTarget();
     done = true;
     puppets.clear();
     // Taken out first: the callback may start another bake on this blitter.

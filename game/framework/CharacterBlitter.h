@@ -76,6 +76,8 @@ public:
     double columns = 0;
     std::function<void()> onDone;
     bool done = false;
+    bool targetSet = false;                // the phase's sheet is the render target
+    SDL_Texture* targetBefore = nullptr;  // the target to give back when the phase ends
 
 private:
     void setupModel();
@@ -86,7 +88,10 @@ private:
     engine::Sheet createSheetTexture(double width, double height);
     // Destroys the sheet's texture and makes a new one of that size.
     void replaceSheet(engine::Sheet& sheet, double width, double height);
+    // Draws into the current render target, which the caller sets to the sheet.
     void drawPuppet(const engine::Sheet& sheet, engine::MovieClip& puppet, const engine::Affine& matrix);
+    // Gives the render target back after a phase's drawing.
+    void restoreTarget();
     void finishBlitting();
     // Attaches a clip of the symbol to the puppet's child of that name.
     void dressPart(engine::MovieClip& puppet, const std::string& childName, const std::string& symbolName);

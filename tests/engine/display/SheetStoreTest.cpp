@@ -221,14 +221,15 @@ TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
     EXPECT_EQ(tiles->width, 1984);
     EXPECT_EQ(tiles->height, 1312);
     EXPECT_EQ(sheets.tileSheetTarget("w"), tiles) << "made once";
+    // Pixels only down to the end of the details' picture, the last thing drawn.
     float w = 0, h = 0;
     SDL_GetTextureSize(tiles->texture, &w, &h);
     EXPECT_EQ(w, 1984 * n);
-    EXPECT_EQ(h, 1312 * n);
+    EXPECT_EQ(h, 1024 * n);
 
     // Read back at one unit to one pixel, sampled at unit centres.
     screen.target(1984, 1312);
-    SDL_RenderTexture(screen.renderer(), tiles->texture, nullptr, nullptr);
+    sheets.drawRegion(*tiles, 0, 0, 1984, 1312, 0, 0);
     const RgbaImage out = screen.read();
     const Pixel none{0, 0, 0, 0};
     struct Probe {
@@ -267,8 +268,15 @@ TEST_P(SheetStoreTest, ComposedTileSheetConsumesItsLayersAndToleratesMissingOnes
     const Sheet* tiles = sheets.tileSheetTarget("v");
     ASSERT_NE(tiles, nullptr) << "four layers missing";
     EXPECT_TRUE(log.contains("Sheet 'v_details' not available"));
+    // The sheet keeps its extent; its texture covers the one layer's two tiles a side.
+    EXPECT_EQ(tiles->width, 1984);
+    EXPECT_EQ(tiles->height, 1312);
+    float w = 0, h = 0;
+    SDL_GetTextureSize(tiles->texture, &w, &h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 64);
     screen.target(1984, 1312);
-    SDL_RenderTexture(screen.renderer(), tiles->texture, nullptr, nullptr);
+    sheets.drawRegion(*tiles, 0, 0, 1984, 1312, 0, 0);
     const RgbaImage out = screen.read();
     EXPECT_TRUE(near(out.at(10, 10), kSolid));
     EXPECT_EQ(out.at(10, 1000)[3], 0) << "the missing details band is transparent";
@@ -301,7 +309,7 @@ TEST_P(SheetStoreTest, ComposedTileSheetBleedsTileEdges) {
     ASSERT_NE(tiles, nullptr);
     screen.target(1984, 1312);
     SDL_SetTextureBlendMode(tiles->texture, SDL_BLENDMODE_NONE);
-    SDL_RenderTexture(screen.renderer(), tiles->texture, nullptr, nullptr);
+    sheets.drawRegion(*tiles, 0, 0, 1984, 1312, 0, 0);
     const RgbaImage out = screen.read();
     struct Probe {
         int x, y;

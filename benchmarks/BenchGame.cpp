@@ -1,0 +1,71 @@
+#include "BenchGame.h"
+
+#include <cstdlib>
+
+#include <SDL3/SDL.h>
+
+#include "Game.h"
+#include "GameRoot.h"
+
+namespace benchgame {
+
+namespace {
+
+constexpr int kStageWidth = 700, kStageHeight = 416;
+
+}  // namespace
+
+Screen::Screen(const char* rendererName) {
+    SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+    if (!SDL_Init(SDL_INIT_VIDEO)) std::abort();
+    window_ = SDL_CreateWindow("bench", 2 * kStageWidth, 2 * kStageHeight, SDL_WINDOW_HIDDEN);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, rendererName) : nullptr;
+    if (!renderer_) {
+        SDL_Log("No %s renderer: %s", rendererName, SDL_GetError());
+        std::abort();
+    }
+    SDL_SetRenderLogicalPresentation(renderer_, kStageWidth, kStageHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+}
+
+Screen::~Screen() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void Screen::finish() const {
+    // Reading a pixel back waits for the drawing queued before it.
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_DestroySurface(SDL_RenderReadPixels(renderer_, &pixel));
+}
+
+Game::Game(SDL_Renderer* renderer, const std::filesystem::path& gameDir) {
+    const std::string directory = gameDir.string();
+    symbols.loadSymbols(directory + "/symbols.bin");
+    symbols.loadFrameScripts(directory + "/framescripts.txt");
+    shapes.init(renderer, directory, 2);
+    text.load(renderer, directory);
+    sheets.loadIndex(renderer, directory, 2);
+    audio.setSoundsDir(directory + "/sounds");
+    lang.setLanguage("en");
+    const engine::GameStores stores{renderer, &sheets, &symbols, &shapes, &text, &audio, &lang, &masks};
+    adapter = std::make_unique<dumoGame::GameRootAdapter>(stores);
+    if (!adapter->loadData(directory)) std::abort();
+    root = &adapter->root();
+}
+
+Game::~Game() {
+    adapter.reset();
+    engine::MovieClip::flushDeferredDeletes();
+}
+
+void Game::drawFrame() {
+    SDL_Renderer* renderer = root->renderer;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (adapter->levelActive()) adapter->renderLevel(1, true);
+    adapter->renderScreens(1, true);
+}
+
+}  // namespace benchgame

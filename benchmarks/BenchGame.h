@@ -1,0 +1,60 @@
+#pragma once
+// A game played as the game program plays it, for the benchmarks: a hidden
+// window of 1400 x 832 pixels showing the 700 x 416 stage, on one of SDL's
+// renderers, and a game root loaded from an imported game's folder with the
+// program's stores.
+
+#include <filesystem>
+#include <memory>
+
+#include "Audio.h"
+#include "GameRootAdapter.h"
+#include "Lang.h"
+#include "MaskStack.h"
+#include "ShapeTextures.h"
+#include "SheetStore.h"
+#include "SymbolLibrary.h"
+#include "TextRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace benchgame {
+
+class Screen {
+public:
+    // "opengl" or "software"; offscreen unless SDL_VIDEO_DRIVER says otherwise.
+    explicit Screen(const char* rendererName);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Waits until everything drawn so far is in the window's pixels.
+    void finish() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+// The game of `gameDir` loaded as the program loads it, shapes and sheets at 2x.
+struct Game {
+    Game(SDL_Renderer* renderer, const std::filesystem::path& gameDir);
+    ~Game();
+
+    // One frame of the level and the screens over it, as the program draws it.
+    void drawFrame();
+
+    engine::SymbolLibrary symbols;
+    engine::SheetStore sheets;
+    engine::ShapeTextures shapes;
+    engine::TextRenderer text;
+    engine::Audio audio;  // never opened
+    engine::Lang lang;
+    engine::MaskStack masks;
+    std::unique_ptr<dumoGame::GameRootAdapter> adapter;
+    dumoGame::GameRoot* root = nullptr;
+};
+
+}  // namespace benchgame
