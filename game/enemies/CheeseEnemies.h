@@ -1,23 +1,39 @@
 #pragma once
 // The cheese enemies: Swiss Zack the crusher, Cheddar Mack who swings on his
-// rope, and the pepperjack that notices and chases the player. Until their
-// own behaviour is built they act as plain enemies.
+// rope, and the pepperjack that notices and chases the player.
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "AnimDef.h"
 #include "Enemy.h"
 #include "EngineTypes.h"
+#include "PropValue.h"
 #include "Rect.h"
 
 namespace dumoGame::models::enemies {
 
-// Swiss Zack.
+// Swiss Zack: a crusher fixed in place that drops and rises on timers, which
+// nothing damages or kills.
 class Enemy25 : public Enemy {
 public:
     explicit Enemy25(GameRoot* gameRoot);
     ~Enemy25() override;
+
+    void init() override;
+    // The timers, the frame's crush box and the tally at the first sight; on screen or not.
+    void update() override;
+    // Nothing kills it.
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // 0 starts it down unless 1, 1 the drop delay, 2 the raise delay, 3 a starting idle count.
+    void setParams(const data::PropRow& params) override;
+    // Refuses every hit.
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
+    // Also while its body hangs into the view from up to seven rows above.
+    bool isOnScreen() override;
 
     bool dropping = false;  // the drop cycle is playing
     bool raising = false;   // the raise cycle is playing
@@ -31,11 +47,33 @@ public:
     bool tallied = false;  // its entry in the enemy tally has been recorded
 };
 
-// Cheddar Mack.
+// Cheddar Mack: swings on a rope from the ceiling as a pendulum until one
+// hit or stomp kills it, and then drops.
 class Enemy26 : public Enemy {
 public:
     explicit Enemy26(GameRoot* gameRoot);
     ~Enemy26() override;
+
+    void init() override;
+    // The swing, its sound, frame and hit box; on screen or not.
+    void update() override;
+    // The "dumomack" tag when Dumo Kesto plays.
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    // The base spawn on the tile's centre, then the rope's anchor above.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // A stomp is a "stomp" hit.
+    void stun() override;
+    // Starts a swing in the hit's direction, then the base hit.
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
+    // Also while only its anchor is in view.
+    bool isOnScreen() override;
+    // The rope.
+    void drawExtras() override;
+
+    void startSwing(double direction);
+    void swingStep();
 
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
@@ -69,13 +107,34 @@ public:
                                 -6,  -5,  -4,  -3,  -2,  -1,  0,   2,   3,   -14, -14, -14};
     std::vector<double> hitBoxY{2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 9,
                                 9, 8, 8, 7, 7, 6, 5, 5, 4, 4, 3, 3, 2, 1, 1, 10, 10, 10};
+
+private:
+    // The hit box's corner from the tables at the current frame; a frame
+    // outside them keeps the box as it is.
+    void followFrame();
 };
 
-// The pepperjack.
+// The pepperjack: notices the player, runs at it ever faster, overshoots,
+// skids, turns and runs again, and leaps gaps towards it.
 class Enemy27 : public Enemy {
 public:
     explicit Enemy27(GameRoot* gameRoot);
     ~Enemy27() override;
+
+    void init() override;
+    void update() override;
+    // The "ninjoypepperjack" tag when Didida plays.
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // Never turns back: leaps the gap towards a player ahead and not below, else runs off.
+    void turnAtLedge(double speed, double dir) override;
+    // 0 direction, 1 stays dead.
+    void setParams(const data::PropRow& params) override;
+    // Stunned for 90 steps, standing.
+    void stun() override;
+    // A hop away from the player.
+    void onHurtPlayer() override;
 
     bool unstunHopped = false;
     bool chasing = false;    // it has noticed the player and chases
@@ -85,6 +144,15 @@ public:
     double maxRunSpeed = 10;     // highest base speed while chasing
     double stepCount = 0;        // steps counted while it is free to act
     double speedStepPeriod = 3;  // the base speed changes on steps that are multiples of this
+
+private:
+    // Noticing, the run and the skid, while it is free to act.
+    void act();
+    // A wall stopped its run.
+    void unblock();
+    void puffDust();
+    // The stars while stunned.
+    void showStars();
 };
 
 }  // namespace dumoGame::models::enemies

@@ -1,14 +1,19 @@
 #pragma once
 // The rockets the flying boss fires: the barrel rocket and the mustard
-// rocket, which steer, can be turned back, and explode. Until their own
-// behaviour is built they act as plain enemies.
+// rocket. A rocket flies at a constant speed along a heading that turns a
+// little each step towards the player and explodes on walls or on the
+// player. A hit knocks a barrel rocket out of the air; it turns a mustard
+// rocket back onto the enemy that fired it, through walls, to blow up on the
+// first enemy it meets.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AnimDef.h"
 #include "Enemy.h"
 #include "EngineTypes.h"
+#include "PropValue.h"
 #include "Rect.h"
 
 namespace dumoGame::models::enemies {
@@ -18,6 +23,36 @@ class Enemy38 : public Enemy {
 public:
     explicit Enemy38(GameRoot* gameRoot);
     ~Enemy38() override;
+
+    void init() override;
+    void update() override;
+    // Silences the rocket before the base's removal.
+    void onRemove() override;
+    void die(double direction) override;
+    // Always the rocket's own cycle, which follows the heading.
+    const AnimDef& currentCycle() override;
+    // The base spawn, then the first aim.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // 0 the launch angle in radians, 1 the direction, 2 the id of the enemy that fired it.
+    void setParams(const data::PropRow& params) override;
+    // The position is in pixels, not tiles.
+    void placeAt(double atCol, double atRow) override;
+    // A stomp is a hit, unless it is turned back already.
+    void stun() override;
+    void onHurtPlayer() override;
+    // Knocks a barrel rocket down, turns a mustard rocket back; never damage.
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
+
+    // Turns the heading towards the target and sets the velocity and frame from it.
+    void aim();
+    // Blows up in its blast box and leaves.
+    void explode();
+    // Hits every other enemy its box overlaps; whether one was hit.
+    bool hitEnemies();
+    // The frame showing a heading in degrees rounded to 10, or nothing for a
+    // value that is not one of the 36 headings.
+    static std::optional<double> headingFrame(double degrees);
 
     double launchAngle = 0;  // radians (level argument)
     // The only cycle; its frames follow the heading every step.
@@ -39,6 +74,11 @@ public:
     double rocketVy = 7;                // vertical step per logic step, pixels
     double rocketSpeed = 7;             // speed along the heading, pixels per step
     std::string weaponName = "RocketBBQ";  // its kind, and the weapon name it hits enemies with
+
+private:
+    void stopSound();
+    // Whether the probes ahead in the directions of travel meet a solid tile.
+    bool isBlocked() const;
 };
 
 // The mustard rocket.
@@ -46,6 +86,8 @@ class Enemy39 : public Enemy38 {
 public:
     explicit Enemy39(GameRoot* gameRoot);
     ~Enemy39() override;
+
+    void init() override;
 };
 
 }  // namespace dumoGame::models::enemies

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "ActorTiles.h"
 #include "ChallengeManager.h"
+#include "CustomerChar.h"
+#include "EnemyManager.h"
 #include "GameObject.h"
 #include "GameRoot.h"
+#include "LevelView.h"
 #include "ObjectManager.h"
 #include "PropValueToNumber.h"
+#include "SoundManager.h"
 
 namespace dumoGame::models::enemies {
 
@@ -86,6 +91,38 @@ void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftCol
     }
     leftColumn = std::min(enemy.col, patrolEndColumn);
     rightColumn = std::max(enemy.col, patrolEndColumn);
+}
+
+void deadStep(Enemy& enemy) {
+    enemy.applyGravity(false);
+    enemy.move(enemy.dirX, 0, 0, false, false, false, actortiles::kNoSpeedOverride);
+    enemy.animate();
+    const LevelView* view = enemy.root ? enemy.root->levelView.get() : nullptr;
+    if (view && enemy.row > view->lastRow + 1) enemy.despawn();
+}
+
+void playPositionalSound(Enemy& enemy, const std::string& name) {
+    if (!enemy.isInView() || !enemy.root || !enemy.root->soundManager) return;
+    enemy.root->soundManager->playSound(name, false, enemy.soundVolume(), enemy.soundPan());
+}
+
+void hopAwayFromPlayer(Enemy& enemy) {
+    hopInPlace(enemy);
+    const double playerX = enemy.root && enemy.root->player ? enemy.root->player->x : enemy.x;
+    enemy.dirX = enemy.x > playerX ? 1 : -1;
+}
+
+void despawnToParent(Enemy& enemy) {
+    GameRoot* root = enemy.root;
+    if (enemy.linkedNumber != -1 && root && root->enemyManager)
+        if (Enemy* parent = root->enemyManager->findEnemy(enemy.linkedNumber, enemy.room))
+            parent->onChildRemoved(enemy.type, enemy.id);
+    enemy.Enemy::despawn();
+}
+
+bool hitAwayFromPlayer(Enemy& enemy, const std::string& weapon) {
+    const bool playerToRight = enemy.root && enemy.root->player && enemy.root->player->x > enemy.x;
+    return enemy.hit(1, playerToRight ? -1 : 1, false, weapon);
 }
 
 }  // namespace dumoGame::models::enemies

@@ -5,6 +5,8 @@
 // walker level arguments, the walker stun and the patrol bounds. Each touches
 // only the enemy's Character and Enemy fields and the class fields it is given.
 
+#include <string>
+
 #include "AnimDef.h"
 #include "Enemy.h"
 #include "PropValue.h"
@@ -32,5 +34,17 @@ void walkerStun(Enemy& enemy, bool& unstunHopped);
 // The patrol's tile columns, the start column and the far end in order; no far
 // end (-1) patrols between -1 and 600, where only walls and ledges turn it.
 void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftColumn, double& rightColumn);
+// A dead enemy falls through everything, drifting sideways, and leaves once
+// it is more than a row below the view.
+void deadStep(Enemy& enemy);
+// A sound of the enemy, heard at its distance and side, only while it is in view.
+void playPositionalSound(Enemy& enemy, const std::string& name);
+// The hop after the enemy's touch hurt the player, away from the player.
+void hopAwayFromPlayer(Enemy& enemy);
+// Tells the parent boss (the enemy of the room whose placement number is the
+// linked one) that this child is gone, then leaves as every enemy does.
+void despawnToParent(Enemy& enemy);
+// The hit a stun turns into: from the side away from the player.
+bool hitAwayFromPlayer(Enemy& enemy, const std::string& weapon);
 
 }  // namespace dumoGame::models::enemies

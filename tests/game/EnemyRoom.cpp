@@ -1,5 +1,7 @@
 #include "EnemyRoom.h"
 
+#include <algorithm>
+
 #include "DataManager.h"
 #include "Effect.h"
 #include "EffectManager.h"
@@ -31,6 +33,11 @@ dumoGame::managers::EnemyManager& EnemyRoom::enemies() const { return *root.enem
 dumoGame::models::Enemy* EnemyRoom::place(double type, double col, double row, const dumoGame::data::PropRow& args) {
     const double id = enemies().createEnemy(col, row, type, 0, 1, enemies().idCounter + 1, args);
     return enemies().getEnemy(id);
+}
+
+bool EnemyRoom::isLive(const dumoGame::models::Enemy* enemy) const {
+    const auto& live = enemies().liveList;
+    return enemy && std::find(live.begin(), live.end(), enemy) != live.end();
 }
 
 void EnemyRoom::setRows(const std::vector<dumoGame::data::PropRow>& rows) {

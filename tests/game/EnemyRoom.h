@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ public:
     // A new enemy of that type on tile (col, row) of room 0, as a level row
     // with those arguments places it; null when the type names no class.
     dumoGame::models::Enemy* place(double type, double col, double row, const dumoGame::data::PropRow& args = {});
+    // The same as an enemy of that class; a type that makes another class
+    // throws, which fails the test.
+    template <typename Class>
+    Class& placeAs(double type, double col, double row, const dumoGame::data::PropRow& args = {}) {
+        Class* enemy = dynamic_cast<Class*>(place(type, col, row, args));
+        if (!enemy) throw std::logic_error("no enemy of the class of type " + std::to_string(type));
+        return *enemy;
+    }
+    // Whether the enemy is still in the manager's live list.
+    bool isLive(const dumoGame::models::Enemy* enemy) const;
     // The room's enemy rows, replaced.
     void setRows(const std::vector<dumoGame::data::PropRow>& rows);
     // One level step of the enemies: the clock, the previous positions, the updates.

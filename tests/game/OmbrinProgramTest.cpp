@@ -16,6 +16,7 @@
 #include "Fixtures.h"
 #include "FrontEndGame.h"
 #include "LevelsXml.h"
+#include "MeatAndCheeseLevel.h"
 #include "MinimalGame.h"
 #include "ObjectLevel.h"
 #include "RouteLevel.h"
@@ -899,6 +900,38 @@ TEST_P(OmbrinProgram, ShowsTheOnionsOfTheirRoom) {
         // A cell of 56 x 66 (76) units, twice as many pixels each way, less what the tiles cover.
         EXPECT_GT(shown, 56u * 66u * 2u) << name;
     }
+}
+
+// The meat and cheese room, seeded: every enemy type of its rows acts in it
+// for ten seconds under the sanitizers; the barrel rocket homes on the player,
+// blows up on touching it and takes a heart.
+TEST_F(OmbrinLevelRun, ARoomOfMeatAndCheeseEnemiesRunsAndARocketBlowsUpOnThePlayer) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kMeatAndCheeseLevel)), "--input", "A299-299", "--trace",
+                          "--frames", "300"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.log.find("runtime error"), std::string::npos) << r.log;
+    const int types[] = {22, 23, 24, 25, 26, 27, 31, 32, 33, 34, 38, 39};
+    for (int id = 1; id <= 12; ++id) {
+        const std::vector<TracedEnemy> steps = enemySteps(r.log, id);
+        ASSERT_FALSE(steps.empty()) << "enemy " << id;
+        EXPECT_EQ(steps.front().step, 1) << "enemy " << id;
+        EXPECT_NE(r.log.find(" " + std::to_string(id) + ":" + std::to_string(types[id - 1]) + " "), std::string::npos);
+    }
+    // The walkers, the crusher and the swinging Mack live on to the end.
+    const std::vector<std::string> players = traceLines(r.log);
+    int lastStep = 0;
+    ASSERT_EQ(std::sscanf(players.back().c_str(), "T %d", &lastStep), 1);
+    for (int id : {1, 2, 4, 5, 9}) EXPECT_EQ(enemySteps(r.log, id).back().step, lastStep) << "enemy " << id;
+
+    const std::vector<TracedEnemy> rocket = enemySteps(r.log, 11);
+    ASSERT_LT(rocket.back().step, lastStep);
+    EXPECT_NE(playerLine(players, rocket.back().step).find(" hp 3 "), std::string::npos);
+    EXPECT_NE(playerLine(players, rocket.back().step + 1).find(" hp 2 "), std::string::npos)
+        << playerLine(players, rocket.back().step + 1);
 }
 
 // From the title to play, driven as a user drives it, in the minimal game's

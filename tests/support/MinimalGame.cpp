@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "FrontEndGame.h"
 #include "IndexedSwf.h"
+#include "MeatAndCheeseLevel.h"
 #include "ObjectLevel.h"
 #include "ObjectWorksLevel.h"
 #include "RouteLevel.h"
@@ -452,6 +453,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addRouteLevel(files);
     addWalkerLevel(files);
     addObjectWorksLevel(files);
+    addMeatAndCheeseLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }
