@@ -7,6 +7,7 @@
 
 #include "Fixtures.h"
 #include "FrontEndGame.h"
+#include "GardenLevel.h"
 #include "IndexedSwf.h"
 #include "ObjectLevel.h"
 #include "Sounds.h"
@@ -449,6 +450,7 @@ std::map<std::string, std::string> minimalGameFiles() {
     };
     addObjectLevel(files);
     addWalkerLevel(files);
+    addGardenLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }
