@@ -1,13 +1,15 @@
 #pragma once
 // The dill enemies: the dill wheel that rolls over floors, walls and
-// ceilings, the dill worm that drops on the player from the ceiling, and the
-// dill weed that chomps. Until their own behaviour is built they act as plain
-// enemies.
+// ceilings, the dill worm that hangs from the ceiling, drops when the player
+// passes below and crawls after it, and the rooted dill weed that bites left,
+// right and forward in turn.
 
 #include <string>
 
+#include "AnimDef.h"
 #include "Enemy.h"
 #include "EngineTypes.h"
+#include "PropValue.h"
 #include "Rect.h"
 
 namespace dumoGame::models::enemies {
@@ -40,6 +42,21 @@ public:
     explicit Enemy17(GameRoot* gameRoot);
     ~Enemy17() override;
 
+    void init() override;
+    void update() override;
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // The base spawn; with a ceiling above it hangs, otherwise it starts on the ground.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // The walker arguments: 0 direction, 1 stays dead, 2 the linked level object.
+    void setParams(const data::PropRow& params) override;
+    // Not while hanging or dropping.
+    void stun() override;
+    void onHurtPlayer() override;
+    void despawn() override;
+
     bool unstunHopped = false;
     bool hanging = false;   // hanging from the ceiling, waiting for the player
     bool noticing = false;  // the player has been noticed; the "notice" cycle is playing
@@ -53,6 +70,16 @@ class Enemy18 : public Enemy {
 public:
     explicit Enemy18(GameRoot* gameRoot);
     ~Enemy18() override;
+
+    void init() override;
+    void update() override;
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // 0: stays dead (1 sets it, any other value clears it).
+    void setParams(const data::PropRow& params) override;
+    // Ends the bite; the stun lasts one playing of its cycle.
+    void stun() override;
 
     bool chomping = false;                    // a bite cycle is playing
     bool unchomping = false;                  // the bite is being drawn back

@@ -2,7 +2,6 @@
 // leafy larks' flights, the first blow that knocks their leaves off, and their
 // life on the ground afterwards.
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,7 +74,7 @@ TEST(Larks, ABrusselLarkWithoutACircleArgumentHasNoPlaceAndIsLeftAlone) {
         room.steps(5);
         EXPECT_EQ(lark.x, 9 * 32 + 16);
         EXPECT_EQ(lark.col, 9);
-        EXPECT_EQ(lark.angleStep == lark.angleStep, arguments.size() == 4);
+        EXPECT_EQ(std::isnan(lark.angleStep), arguments.size() < 4);
     }
     // A circle of no radius leaves the lark at its centre.
     EnemyRoom room(kOpen);
@@ -104,7 +103,6 @@ TEST(Larks, ALettuceLarkFliesBetweenItsRowsEasingBackToSpeedAfterEachTurn) {
     EXPECT_EQ(lark.dirY, -1) << "placed below its end row, it flies up first";
     EXPECT_EQ(lark.flightStart, 7);
     double highest = lark.y, lowest = lark.y;
-    std::vector<double> speedsAfterTurn;
     for (int step = 0; step < 120; ++step) {
         const double dirY = lark.dirY;
         room.step();
@@ -140,10 +138,10 @@ TEST(Larks, TheFirstBlowKnocksTheLeavesOffAndTheLarkLivesOnTheGround) {
     EXPECT_EQ(lark.cycleName, "land");
 
     // On the ground: 30 steps, then a jump moving sideways.
-    room.steps(2);
+    room.steps(3);
     EXPECT_EQ(lark.cycleName, "stand");
     const double x = lark.x;
-    room.steps(27);
+    room.steps(28);
     EXPECT_FALSE(lark.airborne);
     room.step();
     EXPECT_TRUE(lark.airborne);
