@@ -20,6 +20,25 @@ public:
     explicit Enemy16(GameRoot* gameRoot);
     ~Enemy16() override;
 
+    void init() override;
+    void update() override;
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    // The rolling move along the outline of the solid tiles, also used for gravity.
+    bool move(double dx, double dy, double speedFactor, bool reverseAtWalls, bool turnAtLedges,
+              bool collideWithTiles, double speedOverride) override;
+    // The base spawn, then the placement on the floor, wall or ceiling it touches.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // 0 direction (also the roll picture's sense), 1 stays dead (only with both given).
+    void setParams(const data::PropRow& params) override;
+    // A stomp kills it.
+    void stun() override;
+    // Its tile lies within the visible window widened by 2.
+    bool isOnScreen() override;
+    // Slowed on floor slopes and on reversed ceiling slopes alike.
+    double slopeSpeed(double walkSpeed) override;
+
     double rollSign = 1;           // 1 shows "rollRight", any other value "rollLeft"
     double wallSide = 0;           // on a wall: 1 when the wall is on its right, -1 on its left
     double ceilingSlopeKind = 0;   // the reversed ceiling slope last rolled over (1-10), 0 none
@@ -34,6 +53,17 @@ public:
     double glideStartY = 0;
     double glideStep = 0;     // steps of the glide done
     double glideSteps = 0;    // length of the glide in steps
+
+private:
+    // Takes the floor, wall or ceiling it was placed against, else falls.
+    void takeSurface();
+    // Starts the straight glide over an outer corner.
+    void startGlide(double targetX, double targetY);
+    void stepGlide();
+    void rollVertically(double step, double dy);
+    void rollHorizontally(double step, double dx);
+    // Keeps the wheel on the reversed ceiling slopes it rolls under.
+    void followCeilingSlope(double dx);
 };
 
 // The dill worm.
