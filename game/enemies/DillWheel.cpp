@@ -280,7 +280,8 @@ void Enemy16::rollVertically(double step, double dy) {
         return;
     }
     const auto size = actortiles::currentRoomSize(root);
-    if (size && bottomRow >= size->height / T - 1) {
+    // Below the room's bottom edge it turns back up.
+    if (size && bottomRow >= size->height / T) {
         dirY = -1;
         y = size->height - kRadius;
     } else if ((solidFeetLeft && solidFeetRight) || (thru(col, bottomRow) && !thru(col, topRow)) ||

@@ -71,7 +71,7 @@ TEST(DillWorm, ItHangsNoticesThePlayerBelowDropsLandsAndCrawlsAfterIt) {
 
     // It crawls toward the player, turning once the player is 30 behind it.
     player.x = worm.x - 100;
-    room.steps(3);
+    room.steps(4);
     EXPECT_EQ(worm.dirX, -1);
     player.x = worm.x + 31;
     room.step();

@@ -63,7 +63,9 @@ TEST(DillWheel, ItTakesTheSurfaceItWasPlacedAgainst) {
         EXPECT_EQ(wheel.onWall, c.onWall);
         EXPECT_EQ(wheel.onCeiling, c.onCeiling);
         EXPECT_EQ(wheel.airborne, c.airborne);
-        if (c.onWall) EXPECT_EQ(wheel.wallSide, c.wallSide);
+        if (c.onWall) {
+            EXPECT_EQ(wheel.wallSide, c.wallSide);
+        }
         EXPECT_EQ(wheel.dirX, c.dirX);
         EXPECT_EQ(wheel.dirY, c.dirY);
         EXPECT_EQ(wheel.rollSign, c.rollSign);
@@ -121,7 +123,9 @@ TEST(DillWheel, InsideAClosedRoomItCirclesTheRoomTheOtherWay) {
         ASSERT_TRUE(std::isfinite(wheel.x) && std::isfinite(wheel.y));
         if (wheel.onWall) seen.insert(wheel.wallSide == -1 ? "up the left wall" : "down the right wall");
         if (wheel.onCeiling) seen.insert("ceiling");
-        if (wheel.onWall) EXPECT_EQ(wheel.dirY, wheel.wallSide == -1 ? -1 : 1);
+        if (wheel.onWall) {
+            EXPECT_EQ(wheel.dirY, wheel.wallSide == -1 ? -1 : 1);
+        }
     }
     EXPECT_EQ(seen, (std::set<std::string>{"up the left wall", "ceiling", "down the right wall"}));
 }

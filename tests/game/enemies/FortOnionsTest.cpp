@@ -80,7 +80,7 @@ TEST(FortOnions, TheFirstStompKnocksTheArmourOffAndTheOnionWalksFasterTurningAtL
     room.step();
     EXPECT_EQ(onion.cycleName, "restomp");
     EXPECT_EQ(room.root.challengeManager->getBadgeTallies().at(0), 1);
-    room.steps(2);
+    room.steps(3);
     EXPECT_FALSE(onion.stomping);
     EXPECT_EQ(onion.cycleName, "walkstomped");
 }

@@ -71,7 +71,8 @@ TEST(PartySub, ASegmentsStunHoldsTheGroupUntilItIsUpAgain) {
     sub.middle->stun();
     EXPECT_EQ(sub.front->stunnedMates.size(), 1u);
 
-    // A second segment stunned: the front stands until both are up.
+    // A second segment stunned later: the front stands until both are up.
+    room.steps(20);
     sub.back->stun();
     EXPECT_EQ(sub.front->stunnedMates.size(), 2u);
     int steps = 0;
@@ -86,8 +87,9 @@ TEST(PartySub, ASegmentsStunHoldsTheGroupUntilItIsUpAgain) {
         ASSERT_LT(++steps, 200);
     }
     EXPECT_TRUE(sub.front->stunnedMates.empty());
+    const double x = sub.front->x;
     room.step();
-    EXPECT_EQ(sub.front->x, frontX - 2) << "walking again";
+    EXPECT_EQ(sub.front->x, x - 2) << "walking again";
 }
 
 TEST(PartySub, ASegmentKilledWhileStunnedReleasesItsMates) {

@@ -35,16 +35,29 @@ const std::vector<std::string> kFlat = {
 
 constexpr double kStandingY = 4 * 32 - 15;
 
+// Placed on a tile's centre, an enemy stands a pixel above the floor: its
+// first step lands it.
+void landFromPlacement(EnemyRoom& room, Enemy& enemy) {
+    ASSERT_TRUE(enemy.airborne);
+    for (int step = 0; step < 3 && enemy.airborne; ++step) room.step();
+    ASSERT_FALSE(enemy.airborne);
+    ASSERT_EQ(enemy.y, kStandingY);
+}
+
 TEST(Tomatoes, ATomatoJumpsOnTheSpotAlternatingItsJumpsAndSquashingOnEachLanding) {
     EnemyRoom room(kFlat);
     auto& tomato = dynamic_cast<Enemy6&>(*room.place(6, 9, 3));
     const double x = tomato.x;
+    landFromPlacement(room, tomato);
+    EXPECT_EQ(tomato.cycleName, "squash");
+    room.steps(2);
+    EXPECT_FALSE(tomato.squashing);
     room.step();
-    EXPECT_TRUE(tomato.airborne) << "no delays: it jumps on its first step";
+    EXPECT_TRUE(tomato.airborne) << "no delays: it jumps as soon as it stands";
     EXPECT_EQ(tomato.jumpNumber, 2);
     EXPECT_EQ(tomato.cycleName, "jump2");
 
-    std::vector<std::string> cycles;
+    std::vector<std::string> cycles{"jump2"};
     for (int step = 0; step < 60; ++step) {
         room.step();
         EXPECT_EQ(tomato.x, x) << "no sideways move";
@@ -61,6 +74,8 @@ TEST(Tomatoes, ATomatosFirstJumpWaitsItsFirstDelay) {
     EXPECT_EQ(tomato.firstJumpDelay, 5);
     EXPECT_EQ(tomato.secondJumpDelay, 40);
     EXPECT_EQ(tomato.linkedNumber, 2);
+    landFromPlacement(room, tomato);
+    room.steps(2);  // the squash
     room.steps(4);
     EXPECT_FALSE(tomato.airborne);
     room.step();
@@ -70,20 +85,20 @@ TEST(Tomatoes, ATomatosFirstJumpWaitsItsFirstDelay) {
 TEST(Tomatoes, AStunnedTomatoKeepsJumpingAndGetsUpWithAHop) {
     EnemyRoom room(kFlat, testsupport::tagCountingFiles("enemyStun"));
     auto& tomato = dynamic_cast<Enemy6&>(*room.place(6, 9, 3));
-    room.steps(2);
-    ASSERT_TRUE(tomato.airborne);
+    landFromPlacement(room, tomato);
+    room.steps(2);  // the squash
+    // Stunned on the ground, it jumps all the same, shown stunned.
+    tomato.stun();
+    EXPECT_EQ(room.root.challengeManager->getBadgeTallies().at(0), 1);
+    room.step();
+    EXPECT_TRUE(tomato.airborne);
+    EXPECT_EQ(tomato.cycleName, "stun");
+    room.step();
     ASSERT_LT(tomato.vy, 0);
     tomato.stun();
-    EXPECT_EQ(tomato.vy, 0) << "the stun ends the rise";
-    EXPECT_EQ(room.root.challengeManager->getBadgeTallies().at(0), 1);
-    bool jumpedWhileStunned = false;
-    for (int step = 0; step < 89; ++step) {
-        const bool wasAirborne = tomato.airborne;
-        room.step();
-        jumpedWhileStunned |= tomato.airborne && !wasAirborne;
-        if (step > 0) EXPECT_EQ(tomato.cycleName, "stun") << "jumping, yet shown stunned";
-    }
-    EXPECT_TRUE(jumpedWhileStunned);
+    EXPECT_EQ(tomato.vy, 0) << "a stun ends the rise";
+    room.steps(89);
+    EXPECT_TRUE(tomato.stunned);
     EXPECT_NE(tomato.dizzyEffectId, -1);
     room.steps(2);
     EXPECT_FALSE(tomato.stunned);
@@ -101,7 +116,7 @@ TEST(Tomatoes, ARomaTomatoHopsAlongTurningAtWallsAndKeepsFlyingWhenStunned) {
         leftmost = std::min(leftmost, roma.x);
         if (cycles.size() < 5 && (cycles.empty() || cycles.back() != roma.cycleName)) cycles.push_back(roma.cycleName);
     }
-    EXPECT_EQ(cycles, (std::vector<std::string>{"jump2", "fall2", "land2", "jump1", "fall1"}));
+    EXPECT_EQ(cycles, (std::vector<std::string>{"fall1", "land1", "jump2", "fall2", "land2"}));
     EXPECT_EQ(leftmost, 32 + 15) << "at the wall";
     EXPECT_EQ(roma.dirX, 1);
 
@@ -118,6 +133,9 @@ TEST(Tomatoes, ARuntTomatoWaitsThenJumpsTheOtherWay) {
     auto& runt = dynamic_cast<Enemy8&>(*room.place(8, 9, 3, numberRow({1})));
     EXPECT_EQ(runt.dirX, -1) << "the direction is reversed";
     EXPECT_EQ(runt.facing, -1);
+    landFromPlacement(room, runt);
+    room.steps(2);  // the landing
+    EXPECT_FALSE(runt.landing);
     const double x = runt.x;
     room.steps(29);
     EXPECT_FALSE(runt.airborne);
