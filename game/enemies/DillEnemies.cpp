@@ -25,42 +25,14 @@ constexpr double kBiteSoundAt = 10;
 
 void dillDie(Enemy& dill, double direction) { dieAndTagFor(dill, direction, "Prudence", "prupickle"); }
 
-// The common body of the worm and the weed; the worm's cell is wider.
-void initDill(Enemy& dill, double type, const char* sheet) {
-    dill.type = type;
-    dill.sheetName = sheet;
-    dill.kindName = "dill";
-    dill.feetOffset = dill.halfWidth = dill.headHeight = 15;
-    dill.heightInTiles = dill.widthInTiles = 1;
-    dill.speed = dill.baseSpeed = 2;
-    dill.vy = 0;
-    dill.jumpSpeed = -12;
-    dill.gravity = dill.baseGravity = 2;
-    dill.health = dill.maxHealth = 1;
-    dill.points = 10;
-    dill.stunDuration = 90;
-    dill.dirX = -1;
-    dill.faceWalkDirection = true;
-    dill.stunnable = true;
-}
-
 }  // namespace
 
 Enemy17::Enemy17(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy17::~Enemy17() = default;
 
 void Enemy17::init() {
-    initDill(*this, 17, "enemysheet_dillworm");
-    hitBox = {-15, -20, 30, 40};
-    cellWidth = 90;
-    cellHeight = 56;
-    sheetColumns = 28;
-    sheetRows = 2;
-    sheetOffsetY = 56;
-    cellCenterX = 45;
-    cellCenterY = 28;
-    anchorX = 45;
-    anchorY = 30;
+    initEnemy(*this, {17, "enemysheet_dillworm", "dill", {-15, -20, 30, 40}, 90, 56, 28, 2, 56, 45, 28, 45, 30, 2, -12,
+                      2, true});
 }
 
 void Enemy17::update() {
@@ -156,17 +128,8 @@ Enemy18::Enemy18(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy18::~Enemy18() = default;
 
 void Enemy18::init() {
-    initDill(*this, 18, "enemysheet_dillweed");
-    hitBox = {-15, -15, 30, 30};
-    cellWidth = 108;
-    cellHeight = 76;
-    sheetColumns = 13;
-    sheetRows = 6;
-    sheetOffsetY = 0;
-    cellCenterX = 54;
-    cellCenterY = 38;
-    anchorX = 54;
-    anchorY = 20;
+    initEnemy(*this, {18, "enemysheet_dillweed", "dill", {-15, -15, 30, 30}, 108, 76, 13, 6, 0, 54, 38, 54, 20, 2, -12,
+                      2, true});
 }
 
 void Enemy18::update() {

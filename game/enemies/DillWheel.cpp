@@ -41,27 +41,8 @@ Enemy16::Enemy16(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy16::~Enemy16() = default;
 
 void Enemy16::init() {
-    type = 16;
-    sheetName = "enemysheet_dillwheel";
-    kindName = "dill";
-    hitBox = {-9, -9, 18, 18};
-    cellWidth = cellHeight = 50;
-    sheetColumns = 30;
-    sheetRows = 2;
-    sheetOffsetY = 0;
-    cellCenterX = cellCenterY = 25;
-    anchorX = anchorY = 25;
-    feetOffset = halfWidth = headHeight = kRadius;
-    heightInTiles = widthInTiles = 1;
-    speed = baseSpeed = 4;
-    vy = 0;
-    jumpSpeed = -16;
-    gravity = baseGravity = 1;
-    health = maxHealth = 1;
-    points = 10;
-    dirX = -1;
-    faceWalkDirection = true;
-    stunnable = true;
+    initEnemy(*this, {16, "enemysheet_dillwheel", "dill", {-9, -9, 18, 18}, 50, 50, 30, 2, 0, 25, 25, 25, 25, 4, -16, 1,
+                      true});
 }
 
 void Enemy16::update() {

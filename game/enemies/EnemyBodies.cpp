@@ -9,6 +9,34 @@
 
 namespace dumoGame::models::enemies {
 
+void initEnemy(Enemy& enemy, const EnemyLook& look) {
+    enemy.type = look.type;
+    enemy.sheetName = look.sheet;
+    enemy.kindName = look.kind;
+    enemy.hitBox = look.hitBox;
+    enemy.cellWidth = look.cellWidth;
+    enemy.cellHeight = look.cellHeight;
+    enemy.sheetColumns = look.sheetColumns;
+    enemy.sheetRows = look.sheetRows;
+    enemy.sheetOffsetY = look.mirrorOffset;
+    enemy.cellCenterX = look.originX;
+    enemy.cellCenterY = look.originY;
+    enemy.anchorX = look.anchorX;
+    enemy.anchorY = look.anchorY;
+    enemy.feetOffset = enemy.halfWidth = enemy.headHeight = 15;
+    enemy.heightInTiles = enemy.widthInTiles = 1;
+    enemy.speed = enemy.baseSpeed = look.speed;
+    enemy.vy = 0;
+    enemy.jumpSpeed = look.jumpSpeed;
+    enemy.gravity = enemy.baseGravity = look.gravity;
+    enemy.health = enemy.maxHealth = 1;
+    enemy.points = 10;
+    enemy.stunDuration = 90;
+    enemy.dirX = -1;
+    enemy.faceWalkDirection = true;
+    enemy.stunnable = look.stompable;
+}
+
 void dieAndTagFor(Enemy& enemy, double direction, const std::string& customerName, const std::string& tag) {
     enemy.Enemy::die(direction);
     GameRoot* root = enemy.root;

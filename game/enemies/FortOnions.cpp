@@ -6,6 +6,7 @@
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
 #include "EffectManager.h"
+#include "EnemyBodies.h"
 #include "GameRoot.h"
 #include "ItemManager.h"
 #include "WalkerBodies.h"
@@ -23,31 +24,8 @@ Enemy3::Enemy3(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy3::~Enemy3() = default;
 
 void Enemy3::init() {
-    type = 3;
-    sheetName = "enemysheet_fortonion";
-    kindName = "onion";
-    hitBox = {-15, -20, 30, 40};
-    cellWidth = 56;
-    cellHeight = 66;
-    sheetColumns = 28;
-    sheetRows = 4;
-    sheetOffsetY = 132;
-    cellCenterX = 28;
-    cellCenterY = 33;
-    anchorX = 32;
-    anchorY = 46;
-    feetOffset = halfWidth = headHeight = 15;
-    heightInTiles = widthInTiles = 1;
-    speed = baseSpeed = 2;
-    vy = 0;
-    jumpSpeed = -12;
-    gravity = baseGravity = 2;
-    health = maxHealth = 1;
-    points = 10;
-    stunDuration = 90;
-    dirX = -1;
-    faceWalkDirection = true;
-    stunnable = true;
+    initEnemy(*this, {3, "enemysheet_fortonion", "onion", {-15, -20, 30, 40}, 56, 66, 28, 4, 132, 28, 33, 32, 46, 2,
+                      -12, 2, true});
 }
 
 void Enemy3::update() {

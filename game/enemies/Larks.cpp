@@ -24,44 +24,12 @@ constexpr double kTile = actortiles::kTile;
 constexpr double kFlapFrame = 4;
 constexpr double kWingUpFrame = 13;
 
-struct LarkLook {
-    double type;
-    const char* sheet;
-    Rect hitBox;
-    double cellWidth, cellHeight, sheetColumns, sheetRows, mirrorOffset;
-    double originX, originY, anchorX, anchorY;
-    double jumpSpeed;
-};
-
-const LarkLook kBrusselLark{13, "enemysheet_brussellark", {-15, -15, 30, 30}, 68, 50, 22, 1, 0, 34, 25, 34, 25, -12};
-const LarkLook kLettuceLark{14, "enemysheet_lettucelark", {-15, -20, 30, 30}, 104, 68, 21, 4, 136, 52, 34, 52, 52, -16};
-const LarkLook kLeafyLark{15, "enemysheet_leafylark", {-15, -20, 30, 30}, 104, 68, 22, 4, 136, 52, 34, 52, 52, -16};
-
-void initLark(Enemy& lark, const LarkLook& look) {
-    lark.type = look.type;
-    lark.sheetName = look.sheet;
-    lark.kindName = "lark";
-    lark.hitBox = look.hitBox;
-    lark.cellWidth = look.cellWidth;
-    lark.cellHeight = look.cellHeight;
-    lark.sheetColumns = look.sheetColumns;
-    lark.sheetRows = look.sheetRows;
-    lark.sheetOffsetY = look.mirrorOffset;
-    lark.cellCenterX = look.originX;
-    lark.cellCenterY = look.originY;
-    lark.anchorX = look.anchorX;
-    lark.anchorY = look.anchorY;
-    lark.feetOffset = lark.halfWidth = lark.headHeight = 15;
-    lark.heightInTiles = lark.widthInTiles = 1;
-    lark.speed = lark.baseSpeed = 4;
-    lark.jumpSpeed = look.jumpSpeed;
-    lark.gravity = lark.baseGravity = 2;
-    lark.health = lark.maxHealth = 1;
-    lark.points = 10;
-    lark.stunDuration = 90;
-    lark.faceWalkDirection = true;
-    lark.stunnable = true;
-}
+const EnemyLook kBrusselLark{13, "enemysheet_brussellark", "lark", {-15, -15, 30, 30}, 68, 50, 22, 1, 0, 34, 25, 34,
+                             25, 4, -12, 2, true};
+const EnemyLook kLettuceLark{14, "enemysheet_lettucelark", "lark", {-15, -20, 30, 30}, 104, 68, 21, 4, 136, 52, 34, 52,
+                             52, 4, -16, 2, true};
+const EnemyLook kLeafyLark{15, "enemysheet_leafylark", "lark", {-15, -20, 30, 30}, 104, 68, 22, 4, 136, 52, 34, 52, 52,
+                           4, -16, 2, true};
 
 void playLarkSound(const Enemy& lark, const std::string& name) {
     if (lark.root && lark.root->soundManager)
@@ -206,8 +174,7 @@ Enemy13::Enemy13(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy13::~Enemy13() = default;
 
 void Enemy13::init() {
-    initLark(*this, kBrusselLark);
-    dirX = -1;
+    initEnemy(*this, kBrusselLark);
 }
 
 void Enemy13::update() {
@@ -273,7 +240,7 @@ Enemy14::Enemy14(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy14::~Enemy14() = default;
 
 void Enemy14::init() {
-    initLark(*this, kLettuceLark);
+    initEnemy(*this, kLettuceLark);
     dirX = 0;
     flying = true;
 }
@@ -321,7 +288,7 @@ Enemy15::Enemy15(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy15::~Enemy15() = default;
 
 void Enemy15::init() {
-    initLark(*this, kLeafyLark);
+    initEnemy(*this, kLeafyLark);
     dirY = 0;
     flying = true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ActorTiles.h"
+#include "EnemyBodies.h"
 #include "EnemyManager.h"
 #include "GameRandom.h"
 #include "GameRoot.h"
@@ -31,32 +32,9 @@ Enemy9::Enemy9(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy9::~Enemy9() = default;
 
 void Enemy9::init() {
-    type = 9;
-    sheetName = "enemysheet_partysubback";
-    kindName = "partysub";
+    initEnemy(*this, {9, "enemysheet_partysubback", "partysub", {-15, -20, 30, 40}, 46, 60, 51, 2, 60, 23, 30, 23,
+                      44, 2, -12, 2, true});
     tallyType = 11;
-    hitBox = {-15, -20, 30, 40};
-    cellWidth = 46;
-    cellHeight = 60;
-    sheetColumns = 51;
-    sheetRows = 2;
-    sheetOffsetY = 60;
-    cellCenterX = 23;
-    cellCenterY = 30;
-    anchorX = 23;
-    anchorY = 44;
-    feetOffset = halfWidth = headHeight = 15;
-    heightInTiles = widthInTiles = 1;
-    speed = baseSpeed = 2;
-    vy = 0;
-    jumpSpeed = -12;
-    gravity = baseGravity = 2;
-    health = maxHealth = 1;
-    points = 10;
-    stunDuration = 90;
-    dirX = -1;
-    faceWalkDirection = true;
-    stunnable = true;
 }
 
 void Enemy9::update() {

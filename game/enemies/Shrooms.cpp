@@ -23,45 +23,12 @@ constexpr double kAimHeight = 90;
 // The arrow leaves this far to the side the sprite faces.
 constexpr double kArrowOffset = 10;
 
-struct ShroomLook {
-    double type;
-    const char* sheet;
-    double cellWidth, cellHeight, sheetColumns, sheetRows, mirrorOffset;
-    double originX, originY, anchorX, anchorY;
-    bool stompable;
-};
-
-constexpr ShroomLook kBlueShroom{19, "enemysheet_blueshroom", 52, 68, 30, 2, 68, 26, 34, 26, 52, true};
-constexpr ShroomLook kThornShroom{20, "enemysheet_thornshroom", 86, 84, 22, 2, 84, 43, 42, 43, 68, false};
-constexpr ShroomLook kBowShroom{21, "enemysheet_bowshroom", 74, 80, 25, 4, 160, 37, 40, 37, 60, true};
-
-void initShroom(Enemy& shroom, const ShroomLook& look) {
-    shroom.type = look.type;
-    shroom.sheetName = look.sheet;
-    shroom.kindName = "shroom";
-    shroom.hitBox = {-15, -20, 30, 40};
-    shroom.cellWidth = look.cellWidth;
-    shroom.cellHeight = look.cellHeight;
-    shroom.sheetColumns = look.sheetColumns;
-    shroom.sheetRows = look.sheetRows;
-    shroom.sheetOffsetY = look.mirrorOffset;
-    shroom.cellCenterX = look.originX;
-    shroom.cellCenterY = look.originY;
-    shroom.anchorX = look.anchorX;
-    shroom.anchorY = look.anchorY;
-    shroom.feetOffset = shroom.halfWidth = shroom.headHeight = 15;
-    shroom.heightInTiles = shroom.widthInTiles = 1;
-    shroom.speed = shroom.baseSpeed = 2;
-    shroom.vy = 0;
-    shroom.jumpSpeed = -12;
-    shroom.gravity = shroom.baseGravity = 2;
-    shroom.health = shroom.maxHealth = 1;
-    shroom.points = 10;
-    shroom.stunDuration = 90;
-    shroom.dirX = -1;
-    shroom.faceWalkDirection = true;
-    shroom.stunnable = look.stompable;
-}
+const EnemyLook kBlueShroom{19, "enemysheet_blueshroom", "shroom", {-15, -20, 30, 40}, 52, 68, 30, 2, 68, 26, 34, 26,
+                            52, 2, -12, 2, true};
+const EnemyLook kThornShroom{20, "enemysheet_thornshroom", "shroom", {-15, -20, 30, 40}, 86, 84, 22, 2, 84, 43, 42, 43,
+                             68, 2, -12, 2, false};
+const EnemyLook kBowShroom{21, "enemysheet_bowshroom", "shroom", {-15, -20, 30, 40}, 74, 80, 25, 4, 160, 37, 40, 37,
+                           60, 2, -12, 2, true};
 
 // The names of a shroom's duck and rise sounds.
 struct ShroomSounds {
@@ -182,7 +149,7 @@ void bounceStun(Shroom& shroom) {
 
 Enemy19::Enemy19(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy19::~Enemy19() = default;
-void Enemy19::init() { initShroom(*this, kBlueShroom); }
+void Enemy19::init() { initEnemy(*this, kBlueShroom); }
 void Enemy19::update() { shroomStep(*this, kMushroomSounds); }
 
 const AnimDef& Enemy19::currentCycle() {
@@ -202,7 +169,7 @@ bool Enemy19::hit(double hitDamage, double direction, bool fromBullet, const std
 
 Enemy20::Enemy20(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy20::~Enemy20() = default;
-void Enemy20::init() { initShroom(*this, kThornShroom); }
+void Enemy20::init() { initEnemy(*this, kThornShroom); }
 void Enemy20::update() { shroomStep(*this, kThornSounds); }
 
 const AnimDef& Enemy20::currentCycle() {
@@ -222,7 +189,7 @@ bool Enemy20::hit(double hitDamage, double direction, bool fromBullet, const std
 
 Enemy21::Enemy21(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy21::~Enemy21() = default;
-void Enemy21::init() { initShroom(*this, kBowShroom); }
+void Enemy21::init() { initEnemy(*this, kBowShroom); }
 
 void Enemy21::update() {
     if (dead) {

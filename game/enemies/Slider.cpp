@@ -21,28 +21,8 @@ Enemy12::Enemy12(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy12::~Enemy12() = default;
 
 void Enemy12::init() {
-    type = 12;
-    sheetName = "enemysheet_slider";
-    kindName = "slider";
-    hitBox = {-15, -12, 30, 24};
-    cellWidth = cellHeight = 46;
-    sheetColumns = 12;
-    sheetRows = 2;
-    sheetOffsetY = 46;
-    cellCenterX = cellCenterY = 23;
-    anchorX = 23;
-    anchorY = 30;
-    feetOffset = halfWidth = headHeight = 15;
-    heightInTiles = widthInTiles = 1;
-    speed = baseSpeed = 4;
-    vy = 0;
-    jumpSpeed = -14;
-    gravity = baseGravity = 1;
-    health = maxHealth = 1;
-    points = 10;
-    dirX = -1;
-    faceWalkDirection = true;
-    stunnable = true;
+    initEnemy(*this, {12, "enemysheet_slider", "slider", {-15, -12, 30, 24}, 46, 46, 12, 2, 46, 23, 23, 23, 30, 4, -14,
+                      1, true});
 }
 
 void Enemy12::update() {

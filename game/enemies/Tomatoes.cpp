@@ -12,52 +12,12 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-// What the three tomatoes' init constants differ in.
-struct TomatoLook {
-    double type;
-    const char* sheet;
-    Rect hitBox;
-    double cellWidth, cellHeight;
-    double sheetColumns;
-    double mirrorOffset;
-    double originX, originY;
-    double anchorX, anchorY;
-    double speed;
-    double jumpSpeed;
-    double gravity;
-};
-
-const TomatoLook kTomato{6, "enemysheet_tomato", {-15, -15, 30, 30}, 50, 54, 35, 54, 25, 27, 25, 32, 2, -18, 2};
-const TomatoLook kRomaTomato{7, "enemysheet_romatomato", {-15, -15, 30, 30}, 46, 60, 34, 60, 23, 30, 23, 37, 2, -12, 1};
-const TomatoLook kRuntTomato{8, "enemysheet_runttomato", {-15, -12, 30, 24}, 36, 42, 19, 42, 18, 21, 18, 25, 4, -14, 1};
-
-void initTomato(Enemy& tomato, const TomatoLook& look) {
-    tomato.type = look.type;
-    tomato.sheetName = look.sheet;
-    tomato.kindName = "tomato";
-    tomato.hitBox = look.hitBox;
-    tomato.cellWidth = look.cellWidth;
-    tomato.cellHeight = look.cellHeight;
-    tomato.sheetColumns = look.sheetColumns;
-    tomato.sheetRows = 2;
-    tomato.sheetOffsetY = look.mirrorOffset;
-    tomato.cellCenterX = look.originX;
-    tomato.cellCenterY = look.originY;
-    tomato.anchorX = look.anchorX;
-    tomato.anchorY = look.anchorY;
-    tomato.feetOffset = tomato.halfWidth = tomato.headHeight = 15;
-    tomato.heightInTiles = tomato.widthInTiles = 1;
-    tomato.speed = tomato.baseSpeed = look.speed;
-    tomato.vy = 0;
-    tomato.jumpSpeed = look.jumpSpeed;
-    tomato.gravity = tomato.baseGravity = look.gravity;
-    tomato.health = tomato.maxHealth = 1;
-    tomato.points = 10;
-    tomato.stunDuration = 90;
-    tomato.dirX = -1;
-    tomato.faceWalkDirection = true;
-    tomato.stunnable = true;
-}
+const EnemyLook kTomato{6, "enemysheet_tomato", "tomato", {-15, -15, 30, 30}, 50, 54, 35, 2, 54, 25, 27, 25, 32,
+                        2, -18, 2, true};
+const EnemyLook kRomaTomato{7, "enemysheet_romatomato", "tomato", {-15, -15, 30, 30}, 46, 60, 34, 2, 60, 23, 30, 23,
+                            37, 2, -12, 1, true};
+const EnemyLook kRuntTomato{8, "enemysheet_runttomato", "tomato", {-15, -12, 30, 24}, 36, 42, 19, 2, 42, 18, 21, 18,
+                            25, 4, -14, 1, true};
 
 // The walker stun; a stun also ends a rise at once.
 void tomatoStun(Enemy& tomato, bool& unstunHopped) {
@@ -92,7 +52,7 @@ bool frozen(Enemy& tomato) { return !tomato.isOnScreen() && tomato.linkedNumber 
 
 Enemy6::Enemy6(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy6::~Enemy6() = default;
-void Enemy6::init() { initTomato(*this, kTomato); }
+void Enemy6::init() { initEnemy(*this, kTomato); }
 
 void Enemy6::update() {
     speed = slopeSpeed(baseSpeed);
@@ -149,7 +109,7 @@ void Enemy6::despawn() { despawnWithLinkedObject(*this); }
 
 Enemy7::Enemy7(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy7::~Enemy7() = default;
-void Enemy7::init() { initTomato(*this, kRomaTomato); }
+void Enemy7::init() { initEnemy(*this, kRomaTomato); }
 
 void Enemy7::update() {
     speed = slopeSpeed(baseSpeed);
@@ -199,7 +159,7 @@ void Enemy7::despawn() { despawnWithLinkedObject(*this); }
 
 Enemy8::Enemy8(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy8::~Enemy8() = default;
-void Enemy8::init() { initTomato(*this, kRuntTomato); }
+void Enemy8::init() { initEnemy(*this, kRuntTomato); }
 
 void Enemy8::update() {
     speed = slopeSpeed(baseSpeed);
