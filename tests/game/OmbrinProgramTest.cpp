@@ -792,6 +792,47 @@ TEST_F(OmbrinLevelRun, TheGardensEnemiesAllRunTogether) {
     EXPECT_GT(pixelsNear(image, testsupport::kGardenColour, 0, 0, image.width, image.height), 20000u);
 }
 
+// The onion room with Vizud, customer 12 of the minimal game, whose gun fires
+// blueberries: turned left to face the onion walking along the floor, the
+// player fires as it comes; the first shot flies left along the floor and
+// knocks the onion out, for its points.
+TEST_F(OmbrinLevelRun, AGunCustomersShotKnocksOutAWalker) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", walkerLevel(), "--customer", "12",
+                          "--input", "L1-2,A215-217", "--trace", "--frames", "300"});
+    ASSERT_EQ(r.status, 0) << r.log;
+
+    // The shot's trace: "B <id>:<class> <x>,<y> ...", flying left from the player.
+    std::vector<std::pair<int, double>> shot;
+    std::istringstream in(r.log);
+    std::string line;
+    int step = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("T ", 0) == 0) std::sscanf(line.c_str(), "T %d", &step);
+        double x = 0, y = 0;
+        if (line.rfind("B 1:BlueberryShot ", 0) == 0 && std::sscanf(line.c_str(), "B 1:BlueberryShot %lf,%lf", &x, &y) == 2)
+            shot.emplace_back(step, x);
+    }
+    ASSERT_GE(shot.size(), 2u) << r.log;
+    EXPECT_GE(shot.front().first, 215);
+    for (size_t i = 1; i < shot.size(); ++i) EXPECT_LT(shot[i].second, shot[i - 1].second);
+
+    const std::vector<TracedEnemy> onion = enemySteps(r.log, 1);
+    size_t knockout = 0;
+    while (knockout < onion.size() && !onion[knockout].dead) ++knockout;
+    ASSERT_LT(knockout, onion.size()) << r.log;
+    EXPECT_EQ(onion[knockout].cycle, "die");
+    // Knocked out on the step after the shot's last traced position, where it had reached the onion.
+    EXPECT_EQ(onion[knockout].step, shot.back().first + 1);
+    EXPECT_LE(std::abs(shot.back().second - onion[knockout - 1].x), 40);
+    const std::vector<std::string> players = traceLines(r.log);
+    EXPECT_NE(playerLine(players, onion[knockout].step).find(" pts 10 "), std::string::npos);
+    EXPECT_NE(playerLine(players, onion[knockout].step - 1).find(" pts 0 "), std::string::npos);
+    EXPECT_EQ(r.log.find("B 2:"), std::string::npos) << "one press, one shot";
+}
+
 // The onion room's first frames show the three onions from their sheets.
 TEST_P(OmbrinProgram, ShowsTheOnionsOfTheirRoom) {
     const fs::path data = dir.path() / "data";
