@@ -15,8 +15,14 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-// Places a list cycle at a random entry.
+// Places a list cycle at a random entry; a range has no entries and starts
+// at its first frame.
 void startAtRandomEntry(Enemy& segment, const AnimDef& cycle) {
+    if (cycle.frames.empty()) {
+        segment.listIndex = 0;
+        segment.frame = cycle.start;
+        return;
+    }
     segment.listIndex = std::floor(double(cycle.frames.size()) * gameRandom());
     segment.frame = cycle.frameAt(segment.listIndex);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AnimDef.h"
 #include "EnemyManager.h"
 #include "EnemyRoom.h"
 #include "GameRoot.h"
@@ -134,6 +135,13 @@ TEST(PartySub, ASegmentsWalkStartsAtARandomEntryAndAfterATurnAtItsFirst) {
     }
     std::sort(entries.begin(), entries.end());
     EXPECT_GT(std::unique(entries.begin(), entries.end()) - entries.begin(), 1) << "not all in step";
+
+    // A range cycle has no entries to pick from: it starts at its first frame.
+    const dumoGame::models::AnimDef range("stand", 1, 0, 0, 3, 6);
+    Enemy9& ranged = dynamic_cast<Enemy9&>(*room.place(9, 20, 3));
+    ranged.setCycle(range, "walk", 3, range);
+    EXPECT_EQ(ranged.frame, 3);
+    EXPECT_EQ(ranged.listIndex, 0);
 
     Enemy9& turner = dynamic_cast<Enemy9&>(*room.place(9, 2, 3));
     turner.cycleName = "turn";
