@@ -14,6 +14,7 @@
 #include "PropValueToNumber.h"
 #include "Room.h"
 #include "SoundManager.h"
+#include "EnemyBodies.h"
 #include "WalkerBodies.h"
 
 namespace dumoGame::models::enemies {
@@ -75,7 +76,7 @@ void playNearOrFar(Enemy& enemy, const std::string& name) {
 
 // A strip wobbles at a weapon it shrugs off, with a wiggle as it starts.
 void wobble(Enemy& strip) {
-    if (!strip.stunned) playPositionalSound(strip, "bacon_wiggle.wav");
+    if (!strip.stunned) playSoundInView(strip, "bacon_wiggle.wav");
     strip.stunned = true;
 }
 
@@ -388,7 +389,7 @@ void Enemy24::update() {
             airborne = true;
             vy = jumpSpeed;
             hopCount = 0;
-            playPositionalSound(*this, "jump_bacobite.wav");
+            playSoundInView(*this, "jump_bacobite.wav");
         }
         stunned = false;
     }

@@ -16,6 +16,7 @@
 #include "Numbers.h"
 #include "PlayState.h"
 #include "PropValueToNumber.h"
+#include "EnemyBodies.h"
 #include "WalkerBodies.h"
 
 namespace dumoGame::models::enemies {
@@ -142,7 +143,7 @@ void Enemy25::onCycleComplete() {
     if (cycleName == "drop") {
         dropping = false;
         down = true;
-        playPositionalSound(*this, "swisszack_thump.wav");
+        playSoundInView(*this, "swisszack_thump.wav");
     } else if (cycleName == "raise") {
         raising = false;
         down = false;
@@ -251,7 +252,7 @@ void Enemy26::update() {
     const double levelTime = levelTimeOf(root);
     const double wholeDegrees = std::floor(angle * kDegrees + 0.5);
     if (wholeDegrees > 85 && wholeDegrees < 95 && levelTime - lastSwingSound > 10) {
-        playPositionalSound(*this, "mackswing.wav");
+        playSoundInView(*this, "mackswing.wav");
         lastSwingSound = levelTime;
     }
     swingCycle.frames = {swingFrame(angle * kDegrees)};

@@ -1,13 +1,15 @@
 #pragma once
 // The dill enemies: the dill wheel that rolls over floors, walls and
-// ceilings, the dill worm that drops on the player from the ceiling, and the
-// dill weed that chomps. Until their own behaviour is built they act as plain
-// enemies.
+// ceilings, the dill worm that hangs from the ceiling, drops when the player
+// passes below and crawls after it, and the rooted dill weed that bites left,
+// right and forward in turn.
 
 #include <string>
 
+#include "AnimDef.h"
 #include "Enemy.h"
 #include "EngineTypes.h"
+#include "PropValue.h"
 #include "Rect.h"
 
 namespace dumoGame::models::enemies {
@@ -17,6 +19,25 @@ class Enemy16 : public Enemy {
 public:
     explicit Enemy16(GameRoot* gameRoot);
     ~Enemy16() override;
+
+    void init() override;
+    void update() override;
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    // The rolling move along the outline of the solid tiles, also used for gravity.
+    bool move(double dx, double dy, double speedFactor, bool reverseAtWalls, bool turnAtLedges,
+              bool collideWithTiles, double speedOverride) override;
+    // The base spawn, then the placement on the floor, wall or ceiling it touches.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // 0 direction (also the roll picture's sense), 1 stays dead (only with both given).
+    void setParams(const data::PropRow& params) override;
+    // A stomp kills it.
+    void stun() override;
+    // Its tile lies within the visible window widened by 2.
+    bool isOnScreen() override;
+    // Slowed on floor slopes and on reversed ceiling slopes alike.
+    double slopeSpeed(double walkSpeed) override;
 
     double rollSign = 1;           // 1 shows "rollRight", any other value "rollLeft"
     double wallSide = 0;           // on a wall: 1 when the wall is on its right, -1 on its left
@@ -32,6 +53,17 @@ public:
     double glideStartY = 0;
     double glideStep = 0;     // steps of the glide done
     double glideSteps = 0;    // length of the glide in steps
+
+private:
+    // Takes the floor, wall or ceiling it was placed against, else falls.
+    void takeSurface();
+    // Starts the straight glide over an outer corner.
+    void startGlide(double targetX, double targetY);
+    void stepGlide();
+    void rollVertically(double step, double dy);
+    void rollHorizontally(double step, double dx);
+    // Keeps the wheel on the reversed ceiling slopes it rolls under.
+    void followCeilingSlope(double dx);
 };
 
 // The dill worm.
@@ -39,6 +71,21 @@ class Enemy17 : public Enemy {
 public:
     explicit Enemy17(GameRoot* gameRoot);
     ~Enemy17() override;
+
+    void init() override;
+    void update() override;
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // The base spawn; with a ceiling above it hangs, otherwise it starts on the ground.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // The walker arguments: 0 direction, 1 stays dead, 2 the linked level object.
+    void setParams(const data::PropRow& params) override;
+    // Not while hanging or dropping.
+    void stun() override;
+    void onHurtPlayer() override;
+    void despawn() override;
 
     bool unstunHopped = false;
     bool hanging = false;   // hanging from the ceiling, waiting for the player
@@ -53,6 +100,16 @@ class Enemy18 : public Enemy {
 public:
     explicit Enemy18(GameRoot* gameRoot);
     ~Enemy18() override;
+
+    void init() override;
+    void update() override;
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // 0: stays dead (1 sets it, any other value clears it).
+    void setParams(const data::PropRow& params) override;
+    // Ends the bite; the stun lasts one playing of its cycle.
+    void stun() override;
 
     bool chomping = false;                    // a bite cycle is playing
     bool unchomping = false;                  // the bite is being drawn back

@@ -1,11 +1,16 @@
 #pragma once
-// The larks: the brussel lark that flies in a circle, and the lettuce and
-// leafy larks that fly a stretch up and down or to and fro, bob, and hop on
-// the ground once knocked down. Until their own behaviour is built they act
-// as plain enemies.
+// The larks: the brussel lark that flies in a circle about its place, and the
+// lettuce and leafy larks that fly a stretch up and down or to and fro (the
+// leafy lark bobbing on a sine wave). The first blow on a flying lettuce or
+// leafy lark knocks its leaves off in a shower of feathers; it falls without
+// harm and lives on as a hopping ground enemy that can be stunned and killed.
 
+#include <string>
+
+#include "AnimDef.h"
 #include "Enemy.h"
 #include "EngineTypes.h"
+#include "PropValue.h"
 
 namespace dumoGame::models::enemies {
 
@@ -14,6 +19,21 @@ class Enemy13 : public Enemy {
 public:
     explicit Enemy13(GameRoot* gameRoot);
     ~Enemy13() override;
+
+    void init() override;
+    void update() override;
+    const AnimDef& currentCycle() override;
+    // The base spawn; the circle's centre is where it was placed.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // 0 stays dead, 1 radius in tiles, 2 spin, 3 start angle in degrees.
+    void setParams(const data::PropRow& params) override;
+    // A stomp kills it.
+    void stun() override;
+    // The whole circle's tiles against the visible window widened by 2; a
+    // lark whose row lacks a circle argument has no place and is never on screen.
+    bool isOnScreen() override;
+    void despawn() override;
 
     double radius = 2;      // radius of the circle in tiles (level argument)
     double spin = 1;        // factor of the angle step; -1 turns the other way (level argument)
@@ -29,6 +49,23 @@ class Enemy14 : public Enemy {
 public:
     explicit Enemy14(GameRoot* gameRoot);
     ~Enemy14() override;
+
+    void init() override;
+    void update() override;
+    const AnimDef& currentCycle() override;
+    // The base spawn; its row is the start of the flight, flown toward the end row.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // 0 direction, 1 stays dead, 2 the flight's end row.
+    void setParams(const data::PropRow& params) override;
+    void onCycleComplete() override;
+    // Flying: knocks the leaves off; on the ground: the walker stun.
+    void stun() override;
+    // Flying: knocks the leaves off without harm; falling without them: refused.
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
+    // On the ground it hops in place.
+    void onHurtPlayer() override;
+    void despawn() override;
 
     bool unstunHopped = false;
     double dizzyEffectId = -1;
@@ -46,6 +83,20 @@ class Enemy15 : public Enemy {
 public:
     explicit Enemy15(GameRoot* gameRoot);
     ~Enemy15() override;
+
+    void init() override;
+    void update() override;
+    const AnimDef& currentCycle() override;
+    // The base spawn; its column is the start of the flight, its y the bob's centre.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // 0 direction, 1 stays dead, 2 the flight's end column.
+    void setParams(const data::PropRow& params) override;
+    void onCycleComplete() override;
+    void stun() override;
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
+    void onHurtPlayer() override;
+    void despawn() override;
 
     bool unstunHopped = false;
     double dizzyEffectId = -1;

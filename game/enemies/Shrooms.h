@@ -1,10 +1,15 @@
 #pragma once
-// The shrooms, which duck into the ground and rise again: the blue shroom,
-// the thorn shroom that cannot be stomped, and the bow shroom that shoots
-// arrows. Until their own behaviour is built they act as plain enemies.
+// The shrooms, rooted enemies that stand up out of the ground and duck back
+// into it on their own timers, facing the player while they stand: the blue
+// shroom, the thorn shroom that cannot be stomped, and the bow shroom that
+// draws its bow and shoots arrows at the player. A ducked shroom cannot be hit.
 
+#include <string>
+
+#include "AnimDef.h"
 #include "Enemy.h"
 #include "EngineTypes.h"
+#include "PropValue.h"
 #include "Rect.h"
 
 namespace dumoGame::models::enemies {
@@ -14,6 +19,17 @@ class Enemy19 : public Enemy {
 public:
     explicit Enemy19(GameRoot* gameRoot);
     ~Enemy19() override;
+
+    void init() override;
+    void update() override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // 0 direction, 1 stays dead, 2 anything but 1 starts it ducked, 3 and 4 the delays.
+    void setParams(const data::PropRow& params) override;
+    // Plays the bounce, ducked or not; the duck's flags are left as they are.
+    void stun() override;
+    // Refused while ducked.
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
 
     // The duck cycle is playing: the shroom's own, apart from the player's
     // ducking that Character keeps (and its tile probes read).
@@ -33,6 +49,14 @@ public:
     explicit Enemy20(GameRoot* gameRoot);
     ~Enemy20() override;
 
+    void init() override;
+    void update() override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // As the blue shroom's.
+    void setParams(const data::PropRow& params) override;
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
+
     bool ducking = false;  // the shroom's own, as the blue shroom's
     bool unducking = false;
     bool down = false;
@@ -48,6 +72,20 @@ class Enemy21 : public Enemy {
 public:
     explicit Enemy21(GameRoot* gameRoot);
     ~Enemy21() override;
+
+    void init() override;
+    void update() override;
+    const AnimDef& currentCycle() override;
+    // The end of the pullback looses the arrow.
+    void onCycleComplete() override;
+    // The blue shroom's five, then 5 shots per rise, 6 shot delay, 7 aim at the
+    // player, 8 face the player.
+    void setParams(const data::PropRow& params) override;
+    // As the blue shroom's, and the arrow is lost.
+    void stun() override;
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
+    // Looses an arrow the way the sprite faces.
+    void shoot();
 
     bool ducking = false;  // the shroom's own, as the blue shroom's
     bool unducking = false;

@@ -5,6 +5,7 @@
 #include "ActorTiles.h"
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
+#include "EffectManager.h"
 #include "EnemyManager.h"
 #include "GameObject.h"
 #include "GameRoot.h"
@@ -83,6 +84,49 @@ void walkerStun(Enemy& enemy, bool& unstunHopped) {
     enemy.stunTagSent = true;
 }
 
+void removeStars(Enemy& enemy, double& dizzyEffectId) {
+    if (enemy.root && enemy.root->effectManager) enemy.root->effectManager->removeEffect(dizzyEffectId, false);
+    dizzyEffectId = -1;
+}
+
+void countStun(Enemy& enemy, bool& unstunHopped) {
+    if (enemy.stunned) {
+        enemy.stunTimer += 1;
+        if (enemy.stunTimer >= enemy.stunDuration) {
+            enemy.stunned = false;
+            enemy.unstunning = true;
+        }
+    } else if (enemy.unstunning && unstunHopped && !enemy.airborne) {
+        // Landed from the get-up hop: it walks again.
+        enemy.unstunning = false;
+        unstunHopped = false;
+    }
+    endHop(enemy);
+}
+
+void endHop(Enemy& enemy) {
+    if (enemy.hopping && !enemy.airborne) enemy.hopping = false;
+}
+
+void showStars(Enemy& enemy, double& dizzyEffectId) {
+    if (enemy.stunned && dizzyEffectId == -1 && enemy.listIndex == enemy.findCycle("stunCycleFrames").loopTo) {
+        if (enemy.root && enemy.root->effectManager)
+            dizzyEffectId = enemy.root->effectManager->createEffect(
+                enemy.x, enemy.y - 30, "DizzyEffect", enemy.facing == 1 ? "faceRight" : "faceLeft", false, 0, 0);
+    } else if (!enemy.stunned && dizzyEffectId != -1) {
+        removeStars(enemy, dizzyEffectId);
+    }
+}
+
+void deadStep(Enemy& enemy, double* dizzyEffectId) {
+    enemy.applyGravity(false);
+    enemy.move(enemy.dirX, 0, 0, false, false, false, actortiles::kNoSpeedOverride);
+    if (dizzyEffectId && *dizzyEffectId != -1) removeStars(enemy, *dizzyEffectId);
+    enemy.animate();
+    const LevelView* view = enemy.root ? enemy.root->levelView.get() : nullptr;
+    if (view && enemy.row > view->lastRow + 1) enemy.despawn();
+}
+
 void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftColumn, double& rightColumn) {
     if (patrolEndColumn == -1) {
         leftColumn = kOpenPatrolLeft;
@@ -91,19 +135,6 @@ void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftCol
     }
     leftColumn = std::min(enemy.col, patrolEndColumn);
     rightColumn = std::max(enemy.col, patrolEndColumn);
-}
-
-void deadStep(Enemy& enemy) {
-    enemy.applyGravity(false);
-    enemy.move(enemy.dirX, 0, 0, false, false, false, actortiles::kNoSpeedOverride);
-    enemy.animate();
-    const LevelView* view = enemy.root ? enemy.root->levelView.get() : nullptr;
-    if (view && enemy.row > view->lastRow + 1) enemy.despawn();
-}
-
-void playPositionalSound(Enemy& enemy, const std::string& name) {
-    if (!enemy.isInView() || !enemy.root || !enemy.root->soundManager) return;
-    enemy.root->soundManager->playSound(name, false, enemy.soundVolume(), enemy.soundPan());
 }
 
 void hopAwayFromPlayer(Enemy& enemy) {

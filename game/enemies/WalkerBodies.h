@@ -31,14 +31,22 @@ void readWalkerArguments(Enemy& enemy, const data::PropRow& params);
 // Stuns the enemy, or restarts the stun under way from its first frame; the
 // "enemyStun" tag is counted once per enemy.
 void walkerStun(Enemy& enemy, bool& unstunHopped);
+// Takes the stars of a stun away.
+void removeStars(Enemy& enemy, double& dizzyEffectId);
+// The stun clock of an enemy that can be stunned: at the stun time the stun
+// ends and the get-up begins; landed from the get-up hop, it walks again.
+void countStun(Enemy& enemy, bool& unstunHopped);
+// A hop ends once the enemy is back on the ground.
+void endHop(Enemy& enemy);
+// Stars appear once the stun cycle first reaches its loop, and go with the stun.
+void showStars(Enemy& enemy, double& dizzyEffectId);
+// The step of a knocked-out enemy: it falls and drifts through everything at
+// its speed, loses its stars (when it has any), and leaves once below the
+// visible rows.
+void deadStep(Enemy& enemy, double* dizzyEffectId = nullptr);
 // The patrol's tile columns, the start column and the far end in order; no far
 // end (-1) patrols between -1 and 600, where only walls and ledges turn it.
 void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftColumn, double& rightColumn);
-// A dead enemy falls through everything, drifting sideways, and leaves once
-// it is more than a row below the view.
-void deadStep(Enemy& enemy);
-// A sound of the enemy, heard at its distance and side, only while it is in view.
-void playPositionalSound(Enemy& enemy, const std::string& name);
 // The hop after the enemy's touch hurt the player, away from the player.
 void hopAwayFromPlayer(Enemy& enemy);
 // Tells the parent boss (the enemy of the room whose placement number is the

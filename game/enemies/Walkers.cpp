@@ -3,9 +3,6 @@
 #include <cmath>
 
 #include "ActorTiles.h"
-#include "EffectManager.h"
-#include "GameRoot.h"
-#include "LevelView.h"
 #include "PropValueToNumber.h"
 #include "WalkerBodies.h"
 
@@ -60,11 +57,6 @@ void initOnion(Enemy& onion, const OnionLook& look) {
     onion.stunnable = look.stompable;
 }
 
-void removeStars(Enemy& onion, double& dizzyEffectId) {
-    if (onion.root && onion.root->effectManager) onion.root->effectManager->removeEffect(dizzyEffectId, false);
-    dizzyEffectId = -1;
-}
-
 // What a walker keeps that the others lack: the stun's state for the onion
 // and the brown onion, the patrol for the brown onion.
 struct WalkerParts {
@@ -91,45 +83,18 @@ void keepToPatrol(Enemy2& brown) {
 }
 
 // The stun clock of a walker that can be stunned, then the end of a hop.
-void countStun(Enemy& onion, const WalkerParts& parts) {
-    if (parts.unstunHopped) {
-        if (onion.stunned) {
-            onion.stunTimer += 1;
-            if (onion.stunTimer >= onion.stunDuration) {
-                onion.stunned = false;
-                onion.unstunning = true;
-            }
-        } else if (onion.unstunning && *parts.unstunHopped && !onion.airborne) {
-            // Landed from the get-up hop: it walks again.
-            onion.unstunning = false;
-            *parts.unstunHopped = false;
-        }
-    }
-    if (onion.hopping && !onion.airborne) onion.hopping = false;
-}
-
-// Stars appear once the stun cycle first reaches its loop, and go with the stun.
-void showStars(Enemy& onion, double& dizzyEffectId) {
-    if (onion.stunned && dizzyEffectId == -1 &&
-        onion.listIndex == onion.findCycle("stunCycleFrames").loopTo) {
-        if (onion.root && onion.root->effectManager)
-            dizzyEffectId = onion.root->effectManager->createEffect(
-                onion.x, onion.y - 30, "DizzyEffect", onion.facing == 1 ? "faceRight" : "faceLeft", false, 0, 0);
-    } else if (!onion.stunned && dizzyEffectId != -1) {
-        removeStars(onion, dizzyEffectId);
-    }
+void countWalkerStun(Enemy& onion, const WalkerParts& parts) {
+    if (parts.unstunHopped)
+        countStun(onion, *parts.unstunHopped);
+    else
+        endHop(onion);
 }
 
 void walkerStep(Enemy& onion, const WalkerParts& parts) {
     onion.speed = onion.slopeSpeed(onion.baseSpeed);
-    const LevelView* view = onion.root ? onion.root->levelView.get() : nullptr;
     if (onion.dead) {
         // The knocked-out body drifts through everything at its walking speed.
-        onion.applyGravity(false);
-        onion.move(onion.dirX, 0, 0, false, false, false, actortiles::kNoSpeedOverride);
-        if (parts.dizzyEffectId && *parts.dizzyEffectId != -1) removeStars(onion, *parts.dizzyEffectId);
-        onion.animate();
-        if (view && onion.row > view->lastRow + 1) onion.despawn();
+        deadStep(onion, parts.dizzyEffectId);
     } else if (onion.isOnScreen() || onion.linkedNumber != -1) {
         const double direction = onion.dirX;
         const bool patrols = !parts.patroller || parts.patroller->leftColumn != parts.patroller->rightColumn;
@@ -140,7 +105,7 @@ void walkerStep(Enemy& onion, const WalkerParts& parts) {
         if (parts.patroller) keepToPatrol(*parts.patroller);
         onion.facing = onion.heading = onion.dirX;
         if (onion.dirX != direction) onion.turning = true;
-        countStun(onion, parts);
+        countWalkerStun(onion, parts);
         onion.animate();
         if (parts.dizzyEffectId) showStars(onion, *parts.dizzyEffectId);
     }

@@ -64,6 +64,16 @@ dumoGame::data::PropRow numberRow(std::initializer_list<double> numbers) {
     return row;
 }
 
+std::map<std::string, std::string> tagCountingFiles(const std::string& tag) {
+    std::map<std::string, std::string> files = minimalGameFiles();
+    std::string& challenges = files["challenges.json"];
+    const std::string badges = "\"badges\": [";
+    challenges.insert(challenges.find(badges) + badges.size(),
+                      R"({"args": [-1,3,"tagged",{"title":"Tagged","tagName":")" + tag +
+                          R"(","targetAmount":99}], "new": "Challenge"},)");
+    return files;
+}
+
 bool isLiveEffect(const dumoGame::GameRoot& root, double id, const std::string& className) {
     const dumoGame::models::Effect* effect = root.effectManager ? root.effectManager->getEffect(id) : nullptr;
     return effect && effect->className == className;

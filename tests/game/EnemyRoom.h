@@ -56,6 +56,9 @@ public:
 // A level row of numbers.
 dumoGame::data::PropRow numberRow(std::initializer_list<double> numbers);
 
+// The minimal game's files with a first badge that counts a challenge tag.
+std::map<std::string, std::string> tagCountingFiles(const std::string& tag);
+
 // Whether a live effect of that class has that id.
 bool isLiveEffect(const dumoGame::GameRoot& root, double id, const std::string& className);
 

@@ -15,6 +15,7 @@
 #include "Environment.h"
 #include "Fixtures.h"
 #include "FrontEndGame.h"
+#include "GardenLevel.h"
 #include "LevelsXml.h"
 #include "MeatAndCheeseLevel.h"
 #include "MinimalGame.h"
@@ -838,6 +839,30 @@ TEST_F(OmbrinLevelRun, AWalkerTurnsWalksOffALedgeIsStompedAndKnockedOut) {
     const std::string document = testsupport::readText(slot);
     EXPECT_NE(document.find("\"enemyKills\":[0,1,0,0]"), std::string::npos) << document;
     EXPECT_NE(document.find("\"medalProgress\":[0,1]"), std::string::npos) << document;
+}
+
+// The garden room, seeded, with every enemy of the onions' neighbours at
+// once: the player runs and jumps among them until the frames run out, and
+// each enemy is traced from the first step on, by its id and type.
+TEST_F(OmbrinLevelRun, TheGardensEnemiesAllRunTogether) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "garden.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "7");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kGardenLevel)), "--input",
+                          "R20-80,J40-46,J90-96,L120-200,J150-156,A210-214,R230-330,J260-266", "--trace", "--frames",
+                          "400", "--capture-frame", "60", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const int types[] = {3, 4, 6, 7, 8, 11, 10, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    for (size_t i = 0; i < std::size(types); ++i) {
+        const std::string id = std::to_string(i + 1) + ":" + std::to_string(types[i]);
+        EXPECT_NE(r.log.find(" " + id + " "), std::string::npos) << id;
+        EXPECT_FALSE(enemySteps(r.log, int(i + 1)).empty()) << id;
+    }
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    EXPECT_GT(pixelsNear(image, testsupport::kGardenColour, 0, 0, image.width, image.height), 20000u);
 }
 
 // The onion room with Vizud, customer 12 of the minimal game, whose gun fires

@@ -7,6 +7,7 @@
 
 #include "Fixtures.h"
 #include "FrontEndGame.h"
+#include "GardenLevel.h"
 #include "IndexedSwf.h"
 #include "MeatAndCheeseLevel.h"
 #include "ObjectLevel.h"
@@ -454,6 +455,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addWalkerLevel(files);
     addObjectWorksLevel(files);
     addMeatAndCheeseLevel(files);
+    addGardenLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }
