@@ -621,10 +621,21 @@ TEST_P(OmbrinProgram, DrawsTheObjectsOfARoomAndStandsThePlayerOnAPlatform) {
         EXPECT_TRUE(testsupport::near(image.at(2 * cell.x, 2 * cell.y), cell.colour, 4)) << cell.name;
 }
 
-// The works of level 7 in runs of the program: a ground pound bursts the
-// cracker block under the player, who drops through where it stood; a boulder
-// pushed off the ledge falls on the onion walking below and kills it. The
-// pound reaches a little further below the feet than the test game's own.
+namespace {
+
+// The position of the first object line ("O ...") at or after `from` that
+// holds `text`; npos when none.
+size_t objectLineWith(const std::string& log, size_t from, const std::string& text) {
+    for (size_t at = log.find("\nO ", from); at != std::string::npos; at = log.find("\nO ", at + 1)) {
+        const size_t end = log.find('\n', at + 1);
+        if (log.substr(at, end == std::string::npos ? std::string::npos : end - at).find(text) != std::string::npos)
+            return at + 1;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 // A boss fight in level 7 with an onion standing in for the boss: walking
 // into the Start Fight locks the view and kills the onion, whose despawn ends
 // the fight; the escape scene walks the player aside, the boss flies in and
@@ -647,11 +658,15 @@ TEST_F(OmbrinLevelRun, AFightEndsWithTheEscapeSceneAndFreesThePlayer) {
     EXPECT_LT(in, out);
     EXPECT_LT(out, free);
     EXPECT_NE(r.log.find(" x 592.0 ", fake), std::string::npos) << "the walk aside";
-    EXPECT_NE(r.log.find("O 3:5 592,", free), std::string::npos) << r.log.substr(free);
-    EXPECT_NE(r.log.find(" 6:4 272,", free), std::string::npos) << r.log.substr(free);
+    EXPECT_NE(objectLineWith(r.log, free, " 3:5 592,"), std::string::npos) << r.log.substr(free);
+    EXPECT_NE(objectLineWith(r.log, free, " 6:4 272,"), std::string::npos) << r.log.substr(free);
     EXPECT_EQ(r.log.find("BEAT LEVEL"), std::string::npos) << "the fake end is no level end";
 }
 
+// The works of level 7 in runs of the program: a ground pound bursts the
+// cracker block under the player, who drops through where it stood; a boulder
+// pushed off the ledge falls on the onion walking below and kills it. The
+// pound reaches a little further below the feet than the test game's own.
 TEST_F(OmbrinLevelRun, APoundBreaksABlockAndAPushedBoulderCrushesAWalker) {
     const fs::path data = dir.path() / "data";
     auto files = testsupport::minimalGameFiles();
@@ -672,7 +687,7 @@ TEST_F(OmbrinLevelRun, APoundBreaksABlockAndAPushedBoulderCrushesAWalker) {
     r = run({"--data", data.string(), "--level", "7", "--customer", "14", "--at", "50,7", "--input", "R3-90", "--trace",
              "--frames", "90"});
     ASSERT_EQ(r.status, 0) << r.log;
-    const size_t rolling = r.log.find("O 4:2 1760,");
+    const size_t rolling = objectLineWith(r.log, 0, " 4:2 1760,");
     const size_t crushed = r.log.find(" die d h");
     ASSERT_NE(rolling, std::string::npos) << r.log;
     ASSERT_NE(crushed, std::string::npos) << r.log;

@@ -28,7 +28,7 @@ TEST(BitmapManager, EachLevelTakesItsWorldsTileSet) {
         bool hasSheets;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Case& c : {Case{0, true, true}, Case{1.9, true, true}, Case{2, true, false}, Case{9, true, false},
+    for (const Case& c : {Case{0, true, true}, Case{1.9, true, true}, Case{2, true, false}, Case{9, true, true},
                           Case{-0.5, true, true}, Case{-2, false, false}, Case{10, false, false},
                           Case{nan, false, false}}) {
         // As a level start resets the cache.

@@ -149,9 +149,16 @@ TEST_F(ObjectClasses, TheCannonWindsUpAndShoots) {
     EXPECT_EQ(play(cannon, cannon.staticCycle, 2), (std::vector<double>{0, 0}));
     // The wind-up's end, reported on the step after its last frame, fires and
     // starts the shot, whose end starts the count again.
+    // The cannon chooses its next cycle as it animates, so the frames come from its own steps.
     cannon.readying = true;
-    EXPECT_EQ(play(cannon, cannon.readyCycle, 22),
-              (std::vector<double>{0, 1, 2, 3, 4, 3, 4, 3, 4, 3, 4, 4, 2, 1, 0, 5, 6, 6, 6, 6, 5, 5}));
+    cannon.activeCycle = cannon.readyCycle;
+    cannon.cycleName.clear();
+    std::vector<double> frames;
+    for (int i = 0; i < 22; ++i) {
+        cannon.animate();
+        frames.push_back(cannon.frame);
+    }
+    EXPECT_EQ(frames, (std::vector<double>{0, 1, 2, 3, 4, 3, 4, 3, 4, 3, 4, 4, 2, 1, 0, 5, 6, 6, 6, 6, 5, 5}));
     EXPECT_EQ(cannon.fireInterval, 120);
     EXPECT_EQ(cannon.fireTimer, 0);
     EXPECT_EQ(cannon.firePhase, 0);
