@@ -30,7 +30,7 @@ using dumoGame::models::enemies::Enemy26;
 using testsupport::EnemyRoom;
 using testsupport::numberRow;
 
-const std::vector<std::string> kHall = {
+const std::vector<std::string> kCheeseHall = {
     "####################",  //
     "#..................#",  //
     "#..................#",  //
@@ -41,14 +41,14 @@ const std::vector<std::string> kHall = {
     "####################",  //
 };
 
-void parkPlayer(EnemyRoom& room) {
+void parkCheesePlayer(EnemyRoom& room) {
     room.root.player->x = room.root.player->prevX = 17 * 32;
     room.root.player->y = room.root.player->prevY = 6 * 32;
 }
 
 TEST(SwissZack, ItDropsAndRisesOnItsTimersWithTheBoxFollowingTheFrame) {
-    EnemyRoom room(kHall);
-    parkPlayer(room);
+    EnemyRoom room(kCheeseHall);
+    parkCheesePlayer(room);
     // Up; 60 steps up, 15 down; the count starts at 20.
     Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1, numberRow({1, 60, 15, 20}));
     EXPECT_FALSE(zack.down);
@@ -81,8 +81,8 @@ TEST(SwissZack, AFrameOutsideTheTableKeepsTheBox) {
     std::string& table = files["enemies.json"];
     const std::string down = R"("downCycleFrames": ["down",2,1,0,0,[9]])";
     table.replace(table.find(down), down.size(), R"("downCycleFrames": ["down",2,1,0,0,[40,-3]])");
-    EnemyRoom room(kHall, files);
-    parkPlayer(room);
+    EnemyRoom room(kCheeseHall, files);
+    parkCheesePlayer(room);
     Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1, numberRow({0, 30, 30}));
     EXPECT_TRUE(zack.down);
     room.step();
@@ -94,8 +94,8 @@ TEST(SwissZack, AFrameOutsideTheTableKeepsTheBox) {
 }
 
 TEST(SwissZack, NothingHurtsItAndItIsTalliedOnceWhenFirstSeen) {
-    EnemyRoom room(kHall);
-    parkPlayer(room);
+    EnemyRoom room(kCheeseHall);
+    parkCheesePlayer(room);
     Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1);
     auto& view = *room.root.levelView;
     // Placed on row 1: its body reaches row 8, and the view's margin is 2 rows.
@@ -122,18 +122,18 @@ TEST(SwissZack, NothingHurtsItAndItIsTalliedOnceWhenFirstSeen) {
 }
 
 TEST(CheddarMack, ItHangsFromTheCeilingAboveOrFromTheRoomsTop) {
-    EnemyRoom room(kHall);
-    parkPlayer(room);
+    EnemyRoom room(kCheeseHall);
+    parkCheesePlayer(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 5, 4);
     EXPECT_TRUE(mack.anchored);
     EXPECT_EQ(mack.anchorRow, 0);
     EXPECT_EQ(mack.anchorX, 5 * 32 + 16);
     EXPECT_EQ(mack.anchorY, 32);
 
-    std::vector<std::string> open = kHall;
+    std::vector<std::string> open = kCheeseHall;
     open[0] = "#..................#";
     EnemyRoom roofless(open);
-    parkPlayer(roofless);
+    parkCheesePlayer(roofless);
     Enemy26& hanging = roofless.placeAs<Enemy26>(26, 5, 4);
     EXPECT_FALSE(hanging.anchored);
     EXPECT_EQ(hanging.anchorX, hanging.x);
@@ -141,8 +141,8 @@ TEST(CheddarMack, ItHangsFromTheCeilingAboveOrFromTheRoomsTop) {
 }
 
 TEST(CheddarMack, ItSwingsAsAPendulumWithFramesAndBoxesFollowingTheAngle) {
-    EnemyRoom room(kHall);
-    parkPlayer(room);
+    EnemyRoom room(kCheeseHall);
+    parkCheesePlayer(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     testsupport::LogCapture log;
     room.step();
@@ -175,8 +175,8 @@ TEST(CheddarMack, ItSwingsAsAPendulumWithFramesAndBoxesFollowingTheAngle) {
 }
 
 TEST(CheddarMack, AStompKillsItAndItLetsGo) {
-    EnemyRoom room(kHall);
-    parkPlayer(room);
+    EnemyRoom room(kCheeseHall);
+    parkCheesePlayer(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     room.steps(5);
     testsupport::LogCapture log;
@@ -196,8 +196,8 @@ TEST(CheddarMack, ADeathFrameOutsideTheTablesKeepsItsBox) {
     std::string& table = files["enemies.json"];
     const std::string die = R"("dieCycleFrames": ["die",2,1,0,0,[33,34]])";
     table.replace(table.find(die), die.size(), R"("dieCycleFrames": ["die",2,1,0,0,[36,-1]])");
-    EnemyRoom room(kHall, files);
-    parkPlayer(room);
+    EnemyRoom room(kCheeseHall, files);
+    parkCheesePlayer(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     room.step();
     const double boxX = mack.hitBox.x, boxY = mack.hitBox.y;
@@ -212,8 +212,8 @@ TEST(CheddarMack, ADeathFrameOutsideTheTablesKeepsItsBox) {
 }
 
 TEST(CheddarMack, ItCountsAsOnScreenWhileOnlyItsAnchorIsInView) {
-    EnemyRoom room(kHall);
-    parkPlayer(room);
+    EnemyRoom room(kCheeseHall);
+    parkCheesePlayer(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     auto& view = *room.root.levelView;
     view.firstRow = 0;

@@ -21,7 +21,7 @@ using dumoGame::models::enemies::Enemy12;
 using testsupport::EnemyRoom;
 using testsupport::numberRow;
 
-const std::vector<std::string> kFlat = {
+const std::vector<std::string> kSliderFlat = {
     "#..............................#",  //
     "#..............................#",  //
     "#..............................#",  //
@@ -30,7 +30,7 @@ const std::vector<std::string> kFlat = {
 };
 
 TEST(Slider, ItRestsWindsUpTheOtherWayAndSlidesSlowingWithTheLevelClock) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kSliderFlat);
     Enemy12& slider = dynamic_cast<Enemy12&>(*room.place(12, 10, 3, numberRow({1})));
     EXPECT_EQ(slider.dirX, -1) << "the direction is reversed";
     EXPECT_EQ(slider.facing, -1);
@@ -103,7 +103,7 @@ TEST(Slider, ASlideBouncesOffAWallAndGoesOffALedgeInTheAir) {
 
 TEST(Slider, AStompKillsItAndOnlyRitaGetsTheTag) {
     for (const char* customer : {"Rita", "Marty"}) {
-        EnemyRoom room(kFlat, testsupport::tagCountingFiles("ritaslider"));
+        EnemyRoom room(kSliderFlat, testsupport::tagCountingFiles("ritaslider"));
         room.root.userData->whichCharacter = room.root.customers->indexOf(customer);
         Enemy12& slider = dynamic_cast<Enemy12&>(*room.place(12, 10, 3));
         room.root.player->x = slider.x - 50;

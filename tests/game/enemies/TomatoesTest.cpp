@@ -25,7 +25,7 @@ using dumoGame::models::enemies::Enemy8;
 using testsupport::EnemyRoom;
 using testsupport::numberRow;
 
-const std::vector<std::string> kFlat = {
+const std::vector<std::string> kTomatoFlat = {
     "#..................#",  //
     "#..................#",  //
     "#..................#",  //
@@ -45,7 +45,7 @@ void landFromPlacement(EnemyRoom& room, Enemy& enemy) {
 }
 
 TEST(Tomatoes, ATomatoJumpsOnTheSpotAlternatingItsJumpsAndSquashingOnEachLanding) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kTomatoFlat);
     auto& tomato = dynamic_cast<Enemy6&>(*room.place(6, 9, 3));
     const double x = tomato.x;
     landFromPlacement(room, tomato);
@@ -69,7 +69,7 @@ TEST(Tomatoes, ATomatoJumpsOnTheSpotAlternatingItsJumpsAndSquashingOnEachLanding
 }
 
 TEST(Tomatoes, ATomatosFirstJumpWaitsItsFirstDelay) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kTomatoFlat);
     auto& tomato = dynamic_cast<Enemy6&>(*room.place(6, 9, 3, numberRow({-1, 1, 5, 40, 2})));
     EXPECT_EQ(tomato.firstJumpDelay, 5);
     EXPECT_EQ(tomato.secondJumpDelay, 40);
@@ -83,7 +83,7 @@ TEST(Tomatoes, ATomatosFirstJumpWaitsItsFirstDelay) {
 }
 
 TEST(Tomatoes, AStunnedTomatoKeepsJumpingAndGetsUpWithAHop) {
-    EnemyRoom room(kFlat, testsupport::tagCountingFiles("enemyStun"));
+    EnemyRoom room(kTomatoFlat, testsupport::tagCountingFiles("enemyStun"));
     auto& tomato = dynamic_cast<Enemy6&>(*room.place(6, 9, 3));
     landFromPlacement(room, tomato);
     room.steps(2);  // the squash
@@ -107,7 +107,7 @@ TEST(Tomatoes, AStunnedTomatoKeepsJumpingAndGetsUpWithAHop) {
 }
 
 TEST(Tomatoes, ARomaTomatoHopsAlongTurningAtWallsAndKeepsFlyingWhenStunned) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kTomatoFlat);
     auto& roma = dynamic_cast<Enemy7&>(*room.place(7, 4, 3));
     std::vector<std::string> cycles;
     double leftmost = roma.x;
@@ -129,7 +129,7 @@ TEST(Tomatoes, ARomaTomatoHopsAlongTurningAtWallsAndKeepsFlyingWhenStunned) {
 }
 
 TEST(Tomatoes, ARuntTomatoWaitsThenJumpsTheOtherWay) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kTomatoFlat);
     auto& runt = dynamic_cast<Enemy8&>(*room.place(8, 9, 3, numberRow({1})));
     EXPECT_EQ(runt.dirX, -1) << "the direction is reversed";
     EXPECT_EQ(runt.facing, -1);
@@ -153,7 +153,7 @@ TEST(Tomatoes, ARuntTomatoWaitsThenJumpsTheOtherWay) {
 }
 
 TEST(Tomatoes, AStompKillsARuntTomatoAwayFromThePlayerWithoutAStunTag) {
-    EnemyRoom room(kFlat, testsupport::tagCountingFiles("enemyStun"));
+    EnemyRoom room(kTomatoFlat, testsupport::tagCountingFiles("enemyStun"));
     auto& runt = dynamic_cast<Enemy8&>(*room.place(8, 9, 3));
     room.root.player->x = runt.x + 40;
     runt.stun();
@@ -170,14 +170,14 @@ TEST(Tomatoes, KillingATomatoWhileViruIsPlayedSendsTheTag) {
         int tags;
     } cases[] = {{6, "Viru", 1}, {7, "Viru", 1}, {8, "Viru", 1}, {6, "Marty", 0}};
     for (const auto& c : cases) {
-        EnemyRoom room(kFlat, testsupport::tagCountingFiles("gregtomato"));
+        EnemyRoom room(kTomatoFlat, testsupport::tagCountingFiles("gregtomato"));
         room.root.userData->whichCharacter = room.root.customers->indexOf(c.customer);
         Enemy& tomato = *room.place(c.type, 9, 3);
         tomato.hit(1, 1, false, "spatula");
         EXPECT_TRUE(tomato.dead);
         EXPECT_EQ(room.root.challengeManager->getBadgeTallies().at(0), c.tags) << c.type << " " << c.customer;
     }
-    EnemyRoom room(kFlat, testsupport::tagCountingFiles("gregtomato"));
+    EnemyRoom room(kTomatoFlat, testsupport::tagCountingFiles("gregtomato"));
     room.root.userData->whichCharacter = room.root.customers->indexOf("Viru");
     room.root.player.reset();
     Enemy& tomato = *room.place(6, 9, 3);

@@ -31,7 +31,7 @@ using testsupport::EnemyRoom;
 using testsupport::numberRow;
 
 // A floor at row 4 with walls at both ends, and a shelf at row 3 from column 7 to 10.
-const std::vector<std::string> kShelfRoom = {
+const std::vector<std::string> kWalkerShelfRoom = {
     "#..............#",  //
     "#..............#",  //
     "#..............#",  //
@@ -39,7 +39,7 @@ const std::vector<std::string> kShelfRoom = {
     "################",  //
 };
 
-const std::vector<std::string> kFlat = {
+const std::vector<std::string> kWalkerFlat = {
     "#..................#",  //
     "#..................#",  //
     "#..................#",  //
@@ -48,7 +48,7 @@ const std::vector<std::string> kFlat = {
 };
 
 // The y of a one-tile walker standing on the floor below `row`.
-double standingY(double row) { return (row + 1) * 32 - 15; }
+double walkerStandingY(double row) { return (row + 1) * 32 - 15; }
 
 template <typename Class>
 Class& placed(EnemyRoom& room, double type, double col, double row, const PropRow& arguments = {}) {
@@ -68,7 +68,7 @@ std::map<std::string, std::string> stunCountingFiles() {
 }
 
 TEST(Walkers, AnOnionWalksOffALedgeAndTurnsBackAtAWall) {
-    EnemyRoom room(kShelfRoom);
+    EnemyRoom room(kWalkerShelfRoom);
     Enemy1& onion = placed<Enemy1>(room, 1, 9, 2);
     EXPECT_EQ(onion.dirX, -1);
     EXPECT_EQ(onion.y, 2 * 32 + 16);
@@ -90,7 +90,7 @@ TEST(Walkers, AnOnionWalksOffALedgeAndTurnsBackAtAWall) {
     // Off the shelf once both feet have left its last column, onto the floor.
     EXPECT_LT(fellAtX, 7 * 32 - 15 + 2);
     EXPECT_GT(fellAtX, 7 * 32 - 15 - 4);
-    EXPECT_EQ(landedY, standingY(3));
+    EXPECT_EQ(landedY, walkerStandingY(3));
     // Against the left wall, facing and walking right.
     EXPECT_EQ(turnedAtX, 32 + 15);
     EXPECT_EQ(onion.dirX, 1);
@@ -105,7 +105,7 @@ TEST(Walkers, AnOnionWalksOffALedgeAndTurnsBackAtAWall) {
 }
 
 TEST(Walkers, AStompedOnionStandsDizzyThenGetsUpWithAHop) {
-    EnemyRoom room(kFlat, stunCountingFiles());
+    EnemyRoom room(kWalkerFlat, stunCountingFiles());
     Enemy1& onion = placed<Enemy1>(room, 1, 9, 3);
     room.step();
     const double x = onion.x;
@@ -156,19 +156,19 @@ TEST(Walkers, AStompedOnionStandsDizzyThenGetsUpWithAHop) {
 }
 
 TEST(Walkers, AnOnionStunnedInTheAirLandsStunned) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kWalkerFlat);
     Enemy1& onion = placed<Enemy1>(room, 1, 9, 0);
     ASSERT_TRUE(onion.airborne);
     onion.stun();
     for (int step = 0; step < 30 && onion.airborne; ++step) room.step();
     EXPECT_FALSE(onion.airborne);
-    EXPECT_EQ(onion.y, standingY(3));
+    EXPECT_EQ(onion.y, walkerStandingY(3));
     EXPECT_TRUE(onion.stunned);
     EXPECT_EQ(onion.cycleName, "stun");
 }
 
 TEST(Walkers, AWalkerHopsInPlaceAfterHurtingThePlayer) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kWalkerFlat);
     for (double type : {1.0, 2.0, 5.0}) {
         SCOPED_TRACE(type);
         Enemy& onion = *room.place(type, 9, 3);
@@ -188,7 +188,7 @@ TEST(Walkers, AWalkerHopsInPlaceAfterHurtingThePlayer) {
 }
 
 TEST(Walkers, TheCycleFollowsTheWalkersState) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kWalkerFlat);
     Enemy1& onion = placed<Enemy1>(room, 1, 3, 3);
     Enemy5& kaiser = placed<Enemy5>(room, 5, 9, 3);
     const struct {
@@ -217,7 +217,7 @@ TEST(Walkers, TheCycleFollowsTheWalkersState) {
 }
 
 TEST(Walkers, TheLevelArgumentsSetDirectionStayingDeadAndTheLink) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kWalkerFlat);
     const struct {
         double type;
         PropRow arguments;
@@ -263,14 +263,14 @@ TEST(Walkers, TheBrownOnionKeepsToItsPatrol) {
         {numberRow({-1, 1, 4}), 4, 4},
     };
     for (const auto& b : bounds) {
-        EnemyRoom room(kFlat);
+        EnemyRoom room(kWalkerFlat);
         Enemy2& brown = placed<Enemy2>(room, 2, 4, 3, b.arguments);
         EXPECT_EQ(brown.leftColumn, b.left);
         EXPECT_EQ(brown.rightColumn, b.right);
     }
 
     // Between columns 4 and 7 it turns at the centres of the end columns.
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kWalkerFlat);
     Enemy2& brown = placed<Enemy2>(room, 2, 4, 3, numberRow({1, 1, 7}));
     double furthest = 0;
     int turns = 0;
@@ -296,7 +296,7 @@ TEST(Walkers, TheBrownOnionKeepsToItsPatrol) {
 }
 
 TEST(Walkers, TheKaiserOnionIsNotStunnedByStomps) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kWalkerFlat);
     Enemy5& kaiser = placed<Enemy5>(room, 5, 9, 3);
     Enemy1& onion = placed<Enemy1>(room, 1, 3, 3);
     EXPECT_FALSE(kaiser.stunnable);
@@ -310,7 +310,7 @@ TEST(Walkers, TheKaiserOnionIsNotStunnedByStomps) {
 // A knocked-out onion drifts at its walking speed through the floor, loses
 // its stars, and leaves once below the visible rows, its kill recorded.
 TEST(Walkers, AKnockedOutOnionDriftsDownAndLeaves) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kWalkerFlat);
     Enemy1& onion = placed<Enemy1>(room, 1, 9, 3);
     onion.stun();
     room.steps(3);
@@ -334,7 +334,7 @@ TEST(Walkers, AKnockedOutOnionDriftsDownAndLeaves) {
 }
 
 TEST(Walkers, AnOnionOffScreenFreezesUnlessLinked) {
-    EnemyRoom room(kFlat);
+    EnemyRoom room(kWalkerFlat);
     Enemy1& free = placed<Enemy1>(room, 1, 15, 3);
     Enemy1& linked = placed<Enemy1>(room, 1, 16, 3, numberRow({-1, 1, 3}));
     room.step();
