@@ -59,10 +59,6 @@ double roomRows(const GameObject& object) {
     return room ? double(room->tileArray.size()) : 0;
 }
 
-double tileSizeOf(const GameObject& object) {
-    return object.root && object.root->levelView ? object.root->levelView->tileSize : 32;
-}
-
 bool overlapsPlayer(const GameObject& object, const Rect& area) {
     const Character* player = object.root ? object.root->player.get() : nullptr;
     return player && player->hitTestRect(area);

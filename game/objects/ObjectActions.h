@@ -26,7 +26,6 @@ bool rowWithinView(const GameObject& object, double before, double after);
 // The current room's size in tiles; 0 without a room.
 double roomColumns(const GameObject& object);
 double roomRows(const GameObject& object);
-double tileSizeOf(const GameObject& object);
 // Does the player's hit box meet the area?
 bool overlapsPlayer(const GameObject& object, const Rect& area);
 // Acts on every living enemy whose hit box meets the area.

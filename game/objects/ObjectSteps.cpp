@@ -9,6 +9,10 @@
 
 namespace dumoGame::models::objects {
 
+double tileSizeOf(const GameObject& object) {
+    return object.root && object.root->levelView ? object.root->levelView->tileSize : 32;
+}
+
 bool argumentIsOne(const data::PropRow& params, size_t index) {
     return managers::propNumberAt(params, index) == 1;
 }

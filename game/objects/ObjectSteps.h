@@ -1,17 +1,18 @@
 #pragma once
-// What the level-object classes share in their steps (the tile size they
-// place themselves by comes from ObjectActions.h): their level arguments read
-// as flags, the depth of a top surface looked up by sheet frame, and riders
-// kept on that top.
+// What the level-object classes share in their steps: the tile size they
+// place themselves by, their level arguments read as flags, the depth of a
+// top surface looked up by sheet frame, and riders kept on that top.
 
 #include <cstddef>
 #include <vector>
 
 #include "GameObject.h"
-#include "ObjectActions.h"
 #include "PropValue.h"
 
 namespace dumoGame::models::objects {
+
+// The level view's tile size, 32 without a view.
+double tileSizeOf(const GameObject& object);
 
 // The argument at `index` reads as exactly 1; false past the list's end.
 bool argumentIsOne(const data::PropRow& params, size_t index);

@@ -7,6 +7,7 @@
 #include "CustomerChar.h"
 #include "GameRoot.h"
 #include "ObjectActions.h"
+#include "ObjectSteps.h"
 #include "ObjectManager.h"
 #include "PlayState.h"
 #include "SoundManager.h"

@@ -5,6 +5,7 @@
 #include "CustomerChar.h"
 #include "GameRoot.h"
 #include "ObjectActions.h"
+#include "ObjectSteps.h"
 #include "ObjectLook.h"
 #include "PropValueToNumber.h"
 

@@ -7,6 +7,7 @@
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "ObjectActions.h"
+#include "ObjectSteps.h"
 #include "ObjectLook.h"
 #include "PlayState.h"
 #include "PropValueToNumber.h"

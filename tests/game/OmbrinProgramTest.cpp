@@ -1164,6 +1164,25 @@ TEST_F(OmbrinLevelRun, WalksTheRouteToTheCageAndEndsTheLevel) {
     EXPECT_GE(lastX, 1968 - 50);
 }
 
+// The road a user takes through a level: the route walked to the cage, whose
+// opening ends the level; the stage outro follows, then the score tally,
+// which commits the level and writes the slot before it counts.
+TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "tally.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "1000",
+                          "--capture-frame", "990", "--capture", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    expectInOrder(r.log, {"-- FINISH LEVEL: cage", "BEAT LEVEL", "Screen: StageOutroScreen", "API screen: EndOfDay",
+                          "Saving (all)"});
+    const testsupport::RgbaImage tally = testsupport::loadPng(shot);
+    ASSERT_TRUE(tally.valid());
+    EXPECT_GT(pixelsNear(tally, opaque(testsupport::kTallyBackground), 0, 100, 1400, 600), 100000u);
+}
+
 // The frame after the pulley's run shows the cage's bars open and none closed.
 TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     const fs::path data = dir.path() / "data";

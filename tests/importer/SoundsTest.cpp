@@ -188,7 +188,7 @@ TEST(ConvertSounds, ACancelStopsTheConversion) {
     const std::atomic<bool> cancel{true};
     size_t skipped = 0;
     EXPECT_EQ(convertSounds(l.index, dir.str(), skipped, cancel), 0u);
-    EXPECT_EQ(filesIn(dir.path() / "sounds"), std::set<std::string>{});
+    EXPECT_EQ(filesIn(dir.path() / "sounds"), 0u);
 }
 
 TEST(ConvertSounds, ConvertsCountsAndSkips) {

@@ -28,7 +28,7 @@ using testsupport::EnemyRoom;
 using testsupport::numberRow;
 
 // A floor at row 5 between two walls.
-const std::vector<std::string> kBaconHall = {
+const std::vector<std::string> kHall = {
     "#..................#",  //
     "#..................#",  //
     "#..................#",  //
@@ -38,10 +38,10 @@ const std::vector<std::string> kBaconHall = {
 };
 
 // The y of a one-tile enemy standing on the floor below `row`.
-double baconStandingY(double row) { return (row + 1) * 32 - 15; }
+double standingY(double row) { return (row + 1) * 32 - 15; }
 
 // Keeps the player out of every enemy's way.
-void parkBaconPlayer(EnemyRoom& room) {
+void parkPlayer(EnemyRoom& room) {
     room.root.player->x = room.root.player->prevX = 18 * 32;
     room.root.player->y = room.root.player->prevY = 32;
 }
@@ -49,8 +49,8 @@ void parkBaconPlayer(EnemyRoom& room) {
 std::vector<std::string> sounds(EnemyRoom& room) { return room.game.audio.takeStartedNames(); }
 
 TEST(Bacon, ATallBarOnlyWobblesAtWeaponsAndWigglesOnce) {
-    EnemyRoom room(kBaconHall);
-    parkBaconPlayer(room);
+    EnemyRoom room(kHall);
+    parkPlayer(room);
     // Standing, so that only the wobble moves it.
     Enemy22& bar = room.placeAs<Enemy22>(22, 5, 4, numberRow({-1, 1, 1}));
     room.step();
@@ -83,10 +83,10 @@ TEST(Bacon, TheBarPushesThePlayerOutBeyondItsBox) {
     };
     for (const auto& sample : kCases) {
         SCOPED_TRACE(sample.playerX);
-        EnemyRoom room(kBaconHall);
+        EnemyRoom room(kHall);
         auto& player = *room.root.player;
         player.x = player.prevX = sample.playerX;
-        player.y = player.prevY = baconStandingY(4);
+        player.y = player.prevY = standingY(4);
         Enemy22& bar = room.placeAs<Enemy22>(22, 5, 4, numberRow({-1, 1, 1}));
         const double health = player.health;
         room.step();
@@ -105,8 +105,8 @@ TEST(Bacon, TheBarPushesThePlayerOutBeyondItsBox) {
 }
 
 TEST(Bacon, AStompCrunchesTheBarIntoAWalkerThatCanBeKilled) {
-    EnemyRoom room(kBaconHall);
-    parkBaconPlayer(room);
+    EnemyRoom room(kHall);
+    parkPlayer(room);
     room.setRows({numberRow({22, 5, 4, -1, 1, 1})});
     room.enemies().spawnRoomEnemies(0);
     Enemy22& bar = dynamic_cast<Enemy22&>(*room.enemies().getEnemy(1));
@@ -153,8 +153,8 @@ TEST(Bacon, AStompCrunchesTheBarIntoAWalkerThatCanBeKilled) {
 }
 
 TEST(Bacon, ACrunchedArgumentStartsItShortAndFast) {
-    EnemyRoom room(kBaconHall);
-    parkBaconPlayer(room);
+    EnemyRoom room(kHall);
+    parkPlayer(room);
     Enemy22& bar = room.placeAs<Enemy22>(22, 5, 4, numberRow({1, 1, 0, 10, 1}));
     EXPECT_TRUE(bar.crunched);
     EXPECT_EQ(bar.baseSpeed, 4);
@@ -163,8 +163,8 @@ TEST(Bacon, ACrunchedArgumentStartsItShortAndFast) {
 }
 
 TEST(Bacon, TheBarPatrolsBetweenItsColumns) {
-    EnemyRoom room(kBaconHall);
-    parkBaconPlayer(room);
+    EnemyRoom room(kHall);
+    parkPlayer(room);
     // Facing left, but its far end lies to the right: it sets off right.
     Enemy22& bar = room.placeAs<Enemy22>(22, 4, 4, numberRow({-1, 1, 0, 8}));
     EXPECT_EQ(bar.startColumn, 4);
@@ -185,8 +185,8 @@ TEST(Bacon, TheBarPatrolsBetweenItsColumns) {
 }
 
 TEST(Bacon, OnlyPoundsSlidesAndStompsBreakTheBurnIntoThreeBites) {
-    EnemyRoom room(kBaconHall);
-    parkBaconPlayer(room);
+    EnemyRoom room(kHall);
+    parkPlayer(room);
     Enemy23& burn = room.placeAs<Enemy23>(23, 9, 4, numberRow({-1, 1, 9}));
     room.step();
     sounds(room);
@@ -226,8 +226,8 @@ TEST(Bacon, OnlyPoundsSlidesAndStompsBreakTheBurnIntoThreeBites) {
 }
 
 TEST(Bacon, AStompKillsTheBurnAndABurnWithoutPatrolStaysPut) {
-    EnemyRoom room(kBaconHall);
-    parkBaconPlayer(room);
+    EnemyRoom room(kHall);
+    parkPlayer(room);
     Enemy23& burn = room.placeAs<Enemy23>(23, 9, 4, numberRow({1, 1, 9}));
     room.steps(20);
     EXPECT_EQ(burn.x, 9 * 32 + 16);
@@ -238,13 +238,13 @@ TEST(Bacon, AStompKillsTheBurnAndABurnWithoutPatrolStaysPut) {
 }
 
 TEST(Bacon, ABiteLandsWaitsAndHopsTheOtherWay) {
-    EnemyRoom room(kBaconHall);
-    parkBaconPlayer(room);
+    EnemyRoom room(kHall);
+    parkPlayer(room);
     Enemy24& bite = room.placeAs<Enemy24>(24, 9, 4);
     int steps = 0;
     while (bite.airborne && steps++ < 60) room.step();
     ASSERT_FALSE(bite.airborne);
-    EXPECT_EQ(bite.y, baconStandingY(4));
+    EXPECT_EQ(bite.y, standingY(4));
     EXPECT_FALSE(bite.stunned) << "landed, it is no longer flying out";
     EXPECT_EQ(bite.cycleName, "stand" + std::to_string(int(bite.variant)));
     sounds(room);
@@ -271,8 +271,8 @@ TEST(Bacon, ABiteLandsWaitsAndHopsTheOtherWay) {
 }
 
 TEST(Bacon, ABiteBouncesOnLanding) {
-    EnemyRoom room(kBaconHall);
-    parkBaconPlayer(room);
+    EnemyRoom room(kHall);
+    parkPlayer(room);
     Enemy24& bite = room.placeAs<Enemy24>(24, 9, 1);
     bite.vy = 0;
     double landingSpeed = 0;

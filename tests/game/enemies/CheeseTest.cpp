@@ -41,14 +41,14 @@ const std::vector<std::string> kCheeseHall = {
     "####################",  //
 };
 
-void parkCheesePlayer(EnemyRoom& room) {
+void parkPlayerAway(EnemyRoom& room) {
     room.root.player->x = room.root.player->prevX = 17 * 32;
     room.root.player->y = room.root.player->prevY = 6 * 32;
 }
 
 TEST(SwissZack, ItDropsAndRisesOnItsTimersWithTheBoxFollowingTheFrame) {
     EnemyRoom room(kCheeseHall);
-    parkCheesePlayer(room);
+    parkPlayerAway(room);
     // Up; 60 steps up, 15 down; the count starts at 20.
     Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1, numberRow({1, 60, 15, 20}));
     EXPECT_FALSE(zack.down);
@@ -82,7 +82,7 @@ TEST(SwissZack, AFrameOutsideTheTableKeepsTheBox) {
     const std::string down = R"("downCycleFrames": ["down",2,1,0,0,[9]])";
     table.replace(table.find(down), down.size(), R"("downCycleFrames": ["down",2,1,0,0,[40,-3]])");
     EnemyRoom room(kCheeseHall, files);
-    parkCheesePlayer(room);
+    parkPlayerAway(room);
     Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1, numberRow({0, 30, 30}));
     EXPECT_TRUE(zack.down);
     room.step();
@@ -95,7 +95,7 @@ TEST(SwissZack, AFrameOutsideTheTableKeepsTheBox) {
 
 TEST(SwissZack, NothingHurtsItAndItIsTalliedOnceWhenFirstSeen) {
     EnemyRoom room(kCheeseHall);
-    parkCheesePlayer(room);
+    parkPlayerAway(room);
     Enemy25& zack = room.placeAs<Enemy25>(25, 5, 1);
     auto& view = *room.root.levelView;
     // Placed on row 1: its body reaches row 8, and the view's margin is 2 rows.
@@ -123,7 +123,7 @@ TEST(SwissZack, NothingHurtsItAndItIsTalliedOnceWhenFirstSeen) {
 
 TEST(CheddarMack, ItHangsFromTheCeilingAboveOrFromTheRoomsTop) {
     EnemyRoom room(kCheeseHall);
-    parkCheesePlayer(room);
+    parkPlayerAway(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 5, 4);
     EXPECT_TRUE(mack.anchored);
     EXPECT_EQ(mack.anchorRow, 0);
@@ -133,7 +133,7 @@ TEST(CheddarMack, ItHangsFromTheCeilingAboveOrFromTheRoomsTop) {
     std::vector<std::string> open = kCheeseHall;
     open[0] = "#..................#";
     EnemyRoom roofless(open);
-    parkCheesePlayer(roofless);
+    parkPlayerAway(roofless);
     Enemy26& hanging = roofless.placeAs<Enemy26>(26, 5, 4);
     EXPECT_FALSE(hanging.anchored);
     EXPECT_EQ(hanging.anchorX, hanging.x);
@@ -142,7 +142,7 @@ TEST(CheddarMack, ItHangsFromTheCeilingAboveOrFromTheRoomsTop) {
 
 TEST(CheddarMack, ItSwingsAsAPendulumWithFramesAndBoxesFollowingTheAngle) {
     EnemyRoom room(kCheeseHall);
-    parkCheesePlayer(room);
+    parkPlayerAway(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     testsupport::LogCapture log;
     room.step();
@@ -176,7 +176,7 @@ TEST(CheddarMack, ItSwingsAsAPendulumWithFramesAndBoxesFollowingTheAngle) {
 
 TEST(CheddarMack, AStompKillsItAndItLetsGo) {
     EnemyRoom room(kCheeseHall);
-    parkCheesePlayer(room);
+    parkPlayerAway(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     room.steps(5);
     testsupport::LogCapture log;
@@ -197,7 +197,7 @@ TEST(CheddarMack, ADeathFrameOutsideTheTablesKeepsItsBox) {
     const std::string die = R"("dieCycleFrames": ["die",2,1,0,0,[33,34]])";
     table.replace(table.find(die), die.size(), R"("dieCycleFrames": ["die",2,1,0,0,[36,-1]])");
     EnemyRoom room(kCheeseHall, files);
-    parkCheesePlayer(room);
+    parkPlayerAway(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     room.step();
     const double boxX = mack.hitBox.x, boxY = mack.hitBox.y;
@@ -213,7 +213,7 @@ TEST(CheddarMack, ADeathFrameOutsideTheTablesKeepsItsBox) {
 
 TEST(CheddarMack, ItCountsAsOnScreenWhileOnlyItsAnchorIsInView) {
     EnemyRoom room(kCheeseHall);
-    parkCheesePlayer(room);
+    parkPlayerAway(room);
     Enemy26& mack = room.placeAs<Enemy26>(26, 9, 5);
     auto& view = *room.root.levelView;
     view.firstRow = 0;

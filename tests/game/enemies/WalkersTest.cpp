@@ -48,7 +48,7 @@ const std::vector<std::string> kWalkerFlat = {
 };
 
 // The y of a one-tile walker standing on the floor below `row`.
-double walkerStandingY(double row) { return (row + 1) * 32 - 15; }
+double standingY(double row) { return (row + 1) * 32 - 15; }
 
 template <typename Class>
 Class& placed(EnemyRoom& room, double type, double col, double row, const PropRow& arguments = {}) {
@@ -90,7 +90,7 @@ TEST(Walkers, AnOnionWalksOffALedgeAndTurnsBackAtAWall) {
     // Off the shelf once both feet have left its last column, onto the floor.
     EXPECT_LT(fellAtX, 7 * 32 - 15 + 2);
     EXPECT_GT(fellAtX, 7 * 32 - 15 - 4);
-    EXPECT_EQ(landedY, walkerStandingY(3));
+    EXPECT_EQ(landedY, standingY(3));
     // Against the left wall, facing and walking right.
     EXPECT_EQ(turnedAtX, 32 + 15);
     EXPECT_EQ(onion.dirX, 1);
@@ -162,7 +162,7 @@ TEST(Walkers, AnOnionStunnedInTheAirLandsStunned) {
     onion.stun();
     for (int step = 0; step < 30 && onion.airborne; ++step) room.step();
     EXPECT_FALSE(onion.airborne);
-    EXPECT_EQ(onion.y, walkerStandingY(3));
+    EXPECT_EQ(onion.y, standingY(3));
     EXPECT_TRUE(onion.stunned);
     EXPECT_EQ(onion.cycleName, "stun");
 }

@@ -26,7 +26,7 @@ using dumoGame::models::enemies::Enemy34;
 using testsupport::EnemyRoom;
 using testsupport::numberRow;
 
-const std::vector<std::string> kZudoHall = {
+const std::vector<std::string> kHall = {
     "#............................#",  //
     "#............................#",  //
     "#............................#",  //
@@ -49,7 +49,7 @@ void putPlayer(EnemyRoom& room, double x) {
 }
 
 TEST(Zudododizer, ItStandsEightStepsThenLeapsAndMovesOnlyInTheAir) {
-    EnemyRoom room(kZudoHall);
+    EnemyRoom room(kHall);
     putPlayer(room, 800);
     Enemy34& zilla = zudododizer(room, 14);
     room.game.audio.takeStartedNames();
@@ -86,7 +86,7 @@ TEST(Zudododizer, ItStandsEightStepsThenLeapsAndMovesOnlyInTheAir) {
 }
 
 TEST(Zudododizer, HitsKnockItBackShrinkItAndThrowItsPartsOff) {
-    EnemyRoom room(kZudoHall);
+    EnemyRoom room(kHall);
     putPlayer(room, 800);
     Enemy34& zilla = zudododizer(room, 14);
     room.step();
@@ -125,7 +125,7 @@ TEST(Zudododizer, HitsKnockItBackShrinkItAndThrowItsPartsOff) {
 }
 
 TEST(Zudododizer, AStompHitsItTowardsTheRight) {
-    EnemyRoom room(kZudoHall);
+    EnemyRoom room(kHall);
     putPlayer(room, 800);
     Enemy34& zilla = zudododizer(room, 14);
     room.step();
@@ -138,7 +138,7 @@ TEST(Zudododizer, AStompHitsItTowardsTheRight) {
 }
 
 TEST(Zudododizer, AChaserTurnsTowardsThePlayerOnlyOnTheGround) {
-    EnemyRoom room(kZudoHall);
+    EnemyRoom room(kHall);
     putPlayer(room, 25 * 32);
     Enemy34& zilla = zudododizer(room, 14, numberRow({-1, 0, -1, 1}));
     EXPECT_TRUE(zilla.chasePlayer);
@@ -155,7 +155,7 @@ TEST(Zudododizer, AChaserTurnsTowardsThePlayerOnlyOnTheGround) {
 }
 
 TEST(Zudododizer, APatrollerTurnsAtItsEnds) {
-    EnemyRoom room(kZudoHall);
+    EnemyRoom room(kHall);
     putPlayer(room, 800);
     Enemy34& zilla = zudododizer(room, 10, numberRow({-1, 0, 14}));
     EXPECT_EQ(zilla.dirX, 1) << "it heads for the far end";
@@ -172,7 +172,7 @@ TEST(Zudododizer, APatrollerTurnsAtItsEnds) {
 }
 
 TEST(Zudododizer, ABossesZudododizerStartsWithALeapAndActsOffScreen) {
-    EnemyRoom room(kZudoHall);
+    EnemyRoom room(kHall);
     putPlayer(room, 800);
     Enemy34& zilla = zudododizer(room, 14, numberRow({1, 0, -1, 1, 7}));
     EXPECT_TRUE(zilla.airborne);

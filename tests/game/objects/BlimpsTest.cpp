@@ -37,9 +37,9 @@ using testsupport::playSteps;
 using testsupport::stepUntil;
 namespace objects = dumoGame::models::objects;
 
-constexpr double kTile = 32;
+constexpr double kBlimpTile = 32;
 
-double centreOf(double tile) { return kTile * tile + kTile / 2; }
+double centreOf(double tile) { return kBlimpTile * tile + kBlimpTile / 2; }
 
 // The player, dropped on the object, stands on it after one step.
 void board(ObjectRoom& room, GameObject& object) {
@@ -53,7 +53,7 @@ void leave(ObjectRoom& room) {
     auto& player = *room.root.player;
     player.leaveRidingObject();
     player.x = player.prevX = centreOf(1);
-    player.y = player.prevY = 11 * kTile - player.feetOffset;
+    player.y = player.prevY = 11 * kBlimpTile - player.feetOffset;
     player.col = 1;
     player.row = 10;
 }
