@@ -954,18 +954,19 @@ TEST_F(OmbrinLevelRun, ARoomOfMeatAndCheeseEnemiesRunsAndARocketBlowsUpOnThePlay
                           "--frames", "300"});
     ASSERT_EQ(r.status, 0) << r.log;
     EXPECT_EQ(r.log.find("runtime error"), std::string::npos) << r.log;
-    const int types[] = {22, 23, 24, 25, 26, 27, 31, 32, 33, 34, 38, 39};
-    for (int id = 1; id <= 12; ++id) {
+    const int types[] = {22, 23, 24, 25, 26, 27, 31, 32, 33, 34, 38, 39, 28, 29, 30};
+    for (int id = 1; id <= 15; ++id) {
         const std::vector<TracedEnemy> steps = enemySteps(r.log, id);
         ASSERT_FALSE(steps.empty()) << "enemy " << id;
         EXPECT_EQ(steps.front().step, 1) << "enemy " << id;
         EXPECT_NE(r.log.find(" " + std::to_string(id) + ":" + std::to_string(types[id - 1]) + " "), std::string::npos);
     }
-    // The walkers, the crusher and the swinging Mack live on to the end.
+    // The walkers, the crusher, the swinging Mack, the planted radish and the
+    // laddish on its ladder live on to the end.
     const std::vector<std::string> players = traceLines(r.log);
     int lastStep = 0;
     ASSERT_EQ(std::sscanf(players.back().c_str(), "T %d", &lastStep), 1);
-    for (int id : {1, 2, 4, 5, 9}) EXPECT_EQ(enemySteps(r.log, id).back().step, lastStep) << "enemy " << id;
+    for (int id : {1, 2, 4, 5, 9, 13, 14}) EXPECT_EQ(enemySteps(r.log, id).back().step, lastStep) << "enemy " << id;
 
     const std::vector<TracedEnemy> rocket = enemySteps(r.log, 11);
     ASSERT_LT(rocket.back().step, lastStep);

@@ -34,6 +34,19 @@ constexpr const char* kCycles = R"(
   "turnCycleFrames": ["turn",2,1,0,-1,[31,32]], "jumpCycleFrames": ["jump",2,1,0,0,[33]],
   "fallCycleFrames": ["fall",2,1,0,0,[34]], "stunCycleFrames": ["stun",2,1,0,2,[35,36,37,38]],
   "unstunCycleFrames": ["unstun",2,1,0,-1,[39,40]], "dieCycleFrames": ["die",2,1,0,0,[41]]},
+"Enemy28": {"plantedCycleFrames": ["planted",2,1,0,0,[0]], "popoutCycleFrames": ["popout",1,1,0,-1,1,7],
+  "walkCycleFrames": ["walk",1,1,0,20,20,27], "turnCycleFrames": ["turn",2,1,0,-1,[28,29]],
+  "stunCycleFrames": ["stun",2,1,0,2,[30,31,32,33]], "unstunCycleFrames": ["unstun",2,1,0,-1,[34,35]],
+  "jumpCycleFrames": ["jump",2,1,0,0,[36]], "fallCycleFrames": ["fall",2,1,0,0,[37]],
+  "dieCycleFrames": ["die",2,1,0,0,[38]]},
+"Enemy29": {"climbCycleFrames": ["climb",1,1,0,0,0,7], "stunCycleFrames": ["stun",2,1,0,2,[8,9,10,11]],
+  "unstunCycleFrames": ["unstun",2,1,0,-1,[12,13]], "jumpCycleFrames": ["jump",2,1,0,0,[14]],
+  "fallCycleFrames": ["fall",2,1,0,0,[15]], "dieCycleFrames": ["die",2,1,0,0,[16]]},
+"Enemy30": {"flyCycleFrames": ["fly",1,1,0,0,0,3], "endFlyingCycleFrames": ["endFlying",2,1,0,-1,[4,5,6]],
+  "standCycleFrames": ["stand",2,1,0,0,[7]], "landCycleFrames": ["land",2,1,0,-1,[8,9]],
+  "jumpCycleFrames": ["jump",2,1,0,0,[10]], "fallCycleFrames": ["fall",2,1,0,0,[11]],
+  "stunCycleFrames": ["stun",2,1,0,2,[12,13,14,15]], "unstunCycleFrames": ["unstun",2,1,0,-1,[16,17]],
+  "dieCycleFrames": ["die",2,1,0,0,[18]]},
 "Enemy32": {"walkCycleFrames": ["walk",1,1,0,0,0,7], "standCycleFrames": ["stand",2,1,0,0,[8]],
   "turnCycleFrames": ["turn",2,1,0,-1,[9,10]], "bounceCycleFrames": ["bounce",2,1,0,-1,[11,12,13,14]]},
 "Enemy33": {"flyCycleFrames": ["fly",1,1,0,0,0,7], "stunCycleFrames": ["stun",2,1,0,-1,[8,9,10,11]],
@@ -74,11 +87,17 @@ constexpr const char* kEnemyRows =
     "|33,6,4,1,1,2,45"         // the saucer, patrolling to column 2, a shot every 45 steps
     "|34,11,11,-1,0,13"        // the zudododizer, patrolling to column 13
     "|38,680,100,3.14159,-1,-1"  // a barrel rocket, launched left
-    "|39,400,40,0,1,-1";       // a mustard rocket, launched right
+    "|39,400,40,0,1,-1"        // a mustard rocket, launched right
+    "|28,21,11,-1,1,1"         // a radish planted far from the player
+    "|29,22,9,-1"              // a laddish climbing up the ladder
+    "|30,19,2";                // a radishoot sinking from high up
+
+// The laddish's ladder, from row 11 up six tiles.
+constexpr const char* kObjectRows = "3,22,11,0,6";
 
 }  // namespace
 
-const EnemySheet kMeatAndCheeseSheets[12] = {
+const EnemySheet kMeatAndCheeseSheets[15] = {
     {"enemysheet_bacobar", 1600, 560, 0xc04040},
     {"enemysheet_bacoburn", 1850, 280, 0xe06020},
     {"enemysheet_bacobite", 216, 36, 0xa03030},
@@ -91,6 +110,9 @@ const EnemySheet kMeatAndCheeseSheets[12] = {
     {"enemysheet_awesomesaucer", 2356, 64, 0x8080e0},
     {"enemysheet_RocketBBQ", 1440, 160, 0x804020},
     {"enemysheet_RocketMustard", 1440, 160, 0xe0c020},
+    {"enemysheet_radish", 1536, 296, 0xc02060},
+    {"enemysheet_laddish", 1344, 148, 0xe04080},
+    {"enemysheet_radishoot", 1600, 230, 0xa01050},
 };
 
 namespace {
@@ -122,7 +144,7 @@ void insertBefore(std::string& text, const std::string& mark, const std::string&
 const char* const kMeatAndCheeseSounds[] = {
     "bacon_wiggle.wav", "bacobar_crunch.wav", "bacoburn_crunch.wav", "jump_bacobite.wav", "hitenemy_alt.wav",
     "barrelrocket.wav", "watersplash.wav", "zudododizer_land.wav", "zudododizer_jump.wav",
-    "swisszack_thump.wav", "mackswing.wav", "battle_bow1.wav",
+    "swisszack_thump.wav", "mackswing.wav", "battle_bow1.wav", "radish_popout.wav",
     nullptr,
 };
 
@@ -131,7 +153,7 @@ void addMeatAndCheeseLevel(std::map<std::string, std::string>& files) {
     std::string& levels = files["levels.xml"];
     insertBefore(levels, "</levels>",
                  "<level><roomID>40</roomID><tileArray>" + tileGrid() + "</tileArray><itemArray></itemArray>"
-                     "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray></objectArray><doorArray></doorArray>"
+                     "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray>" + kObjectRows + "</objectArray><doorArray></doorArray>"
                      "<startPoint>0,2,11</startPoint><eventArray></eventArray></level>\n");
     insertBefore(levels, "</worlds>",
                  "<world><worldID>10</worldID><tileset>9</tileset><worldTitle>Test Meat and Cheese</worldTitle>"

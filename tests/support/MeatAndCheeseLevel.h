@@ -1,7 +1,7 @@
 #pragma once
 // Level 9 of the minimal game, "Test Meat and Cheese": one room (id 40) of
 // 24 x 13 tiles, walls round it and the floor at row 12, holding one of each
-// bacon, cheese, saucer, zudododizer and rocket enemy, all in the first view;
+// bacon, cheese, radish, saucer, zudododizer and rocket enemy, all in the first view;
 // and the cycles of their classes in enemies.json, which the enemy tests use
 // too. Each enemy's sheet is of one colour (kMeatAndCheeseSheets).
 //
@@ -13,7 +13,10 @@
 // 19; an awesome saucer (33) at (6, 4) patrolling to column 2; a zudododizer
 // (34) at (11, 11) patrolling to column 13; a barrel rocket (38) at pixel
 // (680, 100) launched left and a mustard rocket (39) at pixel (400, 40)
-// launched right, both homing on the player.
+// launched right, both homing on the player; a radish (28) planted at (21,
+// 11); a laddish (29) at (22, 9) climbing up its ladder, a level object that
+// lays ladder tiles in column 22 from row 11 up six rows; and a radishoot (30)
+// at (19, 2) that sinks to the floor and then hops toward the player.
 
 #include <cstdint>
 #include <map>
@@ -31,7 +34,7 @@ struct EnemySheet {
 };
 
 // The enemies' sheets, each of one colour.
-extern const EnemySheet kMeatAndCheeseSheets[12];
+extern const EnemySheet kMeatAndCheeseSheets[15];
 
 // The sounds these enemies make, as quiet sounds, so that tests can read back
 // which were started.
