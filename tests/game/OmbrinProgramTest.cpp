@@ -1188,8 +1188,8 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
     testsupport::writeMinimalGame(data / "dk2");
     const testsupport::ScopedEnv seed("DK_SEED", "1");
     const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "1000",
-                          "--capture-frame", "990", "--capture", shot.string()});
+                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "560",
+                          "--capture-frame", "555", "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
     expectInOrder(r.log, {"-- FINISH LEVEL: cage", "BEAT LEVEL", "Screen: StageOutroScreen", "API screen: EndOfDay",
                           "Saving (all)"});
