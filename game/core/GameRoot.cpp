@@ -1,7 +1,6 @@
 #include "GameRoot.h"
 
 #include "BitmapManager.h"
-#include "BossIntroScreen.h"
 #include "BulletManager.h"
 #include "Camera.h"
 #include "ChallengeManager.h"
@@ -46,7 +45,6 @@ void ScreenSlots::clear() {
     mainMenuScreen.reset();
     stageOutroScreen.reset();
     newCustomerScreen.reset();
-    bossIntroScreen.reset();
     logoScreen.reset();
     paradeScreen.reset();
     gameEndingScreen.reset();

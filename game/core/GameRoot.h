@@ -40,7 +40,6 @@ class CustomerChar;
 }
 
 namespace dumoGame::screens {
-class BossIntroScreen;
 class GameEndingScreen;
 class GameIntroScreen;
 class LogoScreen;
@@ -72,7 +71,6 @@ struct ScreenSlots {
     std::unique_ptr<screens::MainMenuScreen> mainMenuScreen;
     std::unique_ptr<screens::StageOutroScreen> stageOutroScreen;
     std::unique_ptr<screens::NewCustomerScreen> newCustomerScreen;
-    std::unique_ptr<screens::BossIntroScreen> bossIntroScreen;
     std::unique_ptr<screens::LogoScreen> logoScreen;
     std::unique_ptr<screens::ParadeScreen> paradeScreen;
     std::unique_ptr<screens::GameEndingScreen> gameEndingScreen;
@@ -129,7 +127,6 @@ public:
     void closeLogoScreen();
     void closeGameIntroScreen();
     void closeStageIntroScreen();
-    void closeBossIntroScreen();
     void closeStageOutroScreen();
     void closeNewCustomerScreen();
     void closeParadeScreen();

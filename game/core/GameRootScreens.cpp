@@ -187,7 +187,7 @@ void GameRoot::render(engine::RenderContext& context, float widescreenOffset) {
 
 bool GameRoot::isBusy() const {
     return !apiScreen.empty() || stageIntroScreen || gameIntroScreen || stageOutroScreen || newCustomerScreen ||
-           bossIntroScreen || logoScreen || paradeScreen || gameEndingScreen;
+           logoScreen || paradeScreen || gameEndingScreen;
 }
 
 // A screen of the kind still open is closed properly, not deleted: deleted
