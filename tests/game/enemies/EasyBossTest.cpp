@@ -2,6 +2,8 @@
 // turning at walls, a beaker thrown 121 counted steps after the signal, the
 // block that a hit causes while it is not stunned, the stun of a stomp with
 // its stars, and the death by a hit while stunned.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,6 @@
 #include "Bullet.h"
 #include "BulletManager.h"
 #include "ChallengeManager.h"
-#include "CustomerChar.h"
 #include "EasyBoss.h"
 #include "Effect.h"
 #include "EffectManager.h"
@@ -39,8 +40,7 @@ const std::vector<std::string> kHall = {
 
 // The boss standing on the floor of the hall; the player far above, out of its way.
 Enemy36& boss(EnemyRoom& room, double col, double row = 6) {
-    room.root.player->x = room.root.player->prevX = 32;
-    room.root.player->y = room.root.player->prevY = -400;
+    room.putPlayer(32, -400);
     Enemy36& enemy = room.placeAs<Enemy36>(36, col, row);
     room.steps(1);
     return enemy;
