@@ -11,16 +11,12 @@
 #include "BossIntroScreen.h"
 #include "DataManager.h"
 #include "EnemyManager.h"
-#include "IndexedSwf.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
-#include "MinimalGame.h"
 #include "MovieClip.h"
 #include "NumberLists.h"
 #include "PlayState.h"
 #include "SoundManager.h"
-#include "SwfBuilder.h"
-#include "SwfTags.h"
 #include "UserData.h"
 
 using dumoGame::screens::BossIntroScreen;
@@ -188,14 +184,7 @@ TEST(BossIntroScreen, WithoutAnIrisPlayBeginsWhenTheHoldEnds) {
 
 // A game without the intro's symbol passes it over and begins play at once.
 TEST(BossIntroScreen, WithoutItsSymbolPlayBeginsAtOnce) {
-    testsupport::SwfBuilder movie;
-    movie.tag(testsupport::defineShape(1, swfimport::Rect{0, 200, 0, 200}));
-    movie.tag(testsupport::symbolClass({}));
-    movie.showFrame();
-    auto files = testsupport::minimalGameFiles();
-    const std::vector<uint8_t> symbols = testsupport::symbolsOf(movie.build());
-    files["symbols.bin"] = std::string(symbols.begin(), symbols.end());
-    LoadedGame game(files);
+    LoadedGame game(testsupport::gameWithoutSymbols());
     const testsupport::LogCapture log;
     startLevel(game, kBossLevel);
     EXPECT_TRUE(log.contains("Screen BossIntroScreen passed over: the symbol bossIntroMC is missing"));
