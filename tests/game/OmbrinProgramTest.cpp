@@ -1018,7 +1018,8 @@ TEST_F(OmbrinLevelRun, GoesFromTheTitleToPlayThroughTheMenus) {
     const fs::path slotsShot = dir.path() / "slots.png";
     const Result slots = runTo(title, 95, slotsShot);
     ASSERT_EQ(slots.status, 0) << slots.log;
-    EXPECT_NE(slots.log.find("Slot 1: Areas: 0/3."), std::string::npos) << slots.log;
+    EXPECT_NE(slots.log.find("Slot 1: Areas: 0/" + std::to_string(testsupport::kSavedLevels) + "."), std::string::npos)
+        << slots.log;
     const testsupport::RgbaImage rows = testsupport::loadPng(slotsShot);
     ASSERT_TRUE(rows.valid());
     // Rows of 500 x 70 units at (100, 60) and (100, 140), in window pixels.
@@ -1062,6 +1063,43 @@ TEST_F(OmbrinLevelRun, TheExitChoiceLeadsBackToTheGamePicker) {
     const testsupport::RgbaImage picker = testsupport::loadPng(shot);
     ASSERT_TRUE(picker.valid());
     EXPECT_EQ(pixelsNear(picker, opaque(testsupport::kMapBackground), 0, 0, 1400, 832), 0u) << "the map is gone";
+}
+
+// In a level, the HUD's menu button pauses into the pause menu, whose QUIT
+// LEVEL asks first; yes leaves the level, saving it as quit, for the map,
+// and the map's QUIT offers the way out to the game picker.
+TEST_F(OmbrinLevelRun, QuittingALevelAsksFirstThenTheMapsExitLeadsToTheGamePicker) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const std::string ask = "665,20@40;36,20@100";
+    const auto runTo = [&](const std::string& taps, int captureTick, const fs::path& shot) {
+        return run({"--data", data.string(), "--game", "dk2", "--level", "0", "--tap", taps, "--capture-frame",
+                    std::to_string(captureTick), "--capture", shot.string()});
+    };
+
+    const fs::path questionShot = dir.path() / "question.png";
+    const Result asked = runTo(ask, 110, questionShot);
+    ASSERT_EQ(asked.status, 0) << asked.log;
+    expectInOrder(asked.log, {">>>>> Setup Level Screens: 0", "API screen: PauseMenu", "TAP 36,20 up"});
+    EXPECT_EQ(asked.log.find("Saving (quitlevel)"), std::string::npos) << "nothing happens before the answer";
+    const testsupport::RgbaImage question = testsupport::loadPng(questionShot);
+    ASSERT_TRUE(question.valid());
+    // The question's box, 300 units wide from (200, 140), and its yes and no buttons.
+    EXPECT_EQ(testsupport::readBlockText(question, 400, 310, 1000, 366, opaque(0xffffff)), "QUIT THIS LEVEL?");
+    const std::array<uint8_t, 4> label{110, 59, 10, 255};  // the menu buttons' brown
+    EXPECT_EQ(testsupport::readBlockText(question, 468, 440, 628, 492, label), "YES");
+    EXPECT_EQ(testsupport::readBlockText(question, 770, 440, 930, 492, label), "NO");
+
+    const fs::path pickerShot = dir.path() / "picker.png";
+    const Result left = runTo(ask + ";274,232@120;36,20@200;450,205@240", 280, pickerShot);
+    ASSERT_EQ(left.status, 0) << left.log;
+    expectInOrder(left.log, {"API screen: PauseMenu", "TAP 274,232 up", "Saving (quitlevel)", "API screen: MainMenu",
+                             "TAP 450,205 up", "Cover dk2"});
+    EXPECT_TRUE(fs::exists(dir.path() / "Quenwick" / "Ombrin" / "saves" / "DumoKesto2_DevTest_1.json"));
+    const testsupport::RgbaImage picker = testsupport::loadPng(pickerShot);
+    ASSERT_TRUE(picker.valid());
+    EXPECT_EQ(pixelsNear(picker, opaque(testsupport::kMapBackground), 0, 0, 1400, 832), 0u) << "the map is gone";
+    EXPECT_EQ(pixelsNear(picker, opaque(testsupport::kInfoBackground), 0, 0, 1400, 832), 0u) << "the level's menu too";
 }
 
 // After the last level: the parade of the unlocked customers (opened here

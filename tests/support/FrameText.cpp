@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "BlockLetters.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int kCellDots = 6;
 constexpr int kGlyphDots = 5;
 constexpr int kRows = 7;
+// Stands for a cell that is no letter.
+constexpr char kUnreadable = '~';
 
 struct Ink {
     const RgbaImage& image;
@@ -28,8 +31,8 @@ struct Ink {
     }
 };
 
-// The letter whose dots are those of the cell at `x`; '?' when none is.
-char letterAt(const Ink& ink, double x, double y, double dot) {
+// The letter whose dots are those of the cell at `x`; none when no letter's are.
+std::optional<char> letterAt(const Ink& ink, double x, double y, double dot) {
     std::array<std::string, kRows> rows;
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kGlyphDots; ++column)
@@ -39,7 +42,7 @@ char letterAt(const Ink& ink, double x, double y, double dot) {
         for (int row = 0; row < kRows && same; ++row) same = rows[size_t(row)] == letter.rows[size_t(row)];
         if (same) return char(letter.code);
     }
-    return '?';
+    return std::nullopt;
 }
 
 }  // namespace
@@ -73,8 +76,13 @@ std::string readBlockText(const RgbaImage& image, int left, int top, int right, 
         for (int shift = 0; shift < kGlyphDots; ++shift) {
             const double origin = inkLeft - shift * dot;
             std::string text;
-            for (double x = origin; x <= inkRight; x += kCellDots * dot) text += letterAt(ink, x, inkTop, dot);
-            if (text.find('?') == std::string::npos) return text;
+            bool readable = true;
+            for (double x = origin; x <= inkRight; x += kCellDots * dot) {
+                const std::optional<char> letter = letterAt(ink, x, inkTop, dot);
+                readable = readable && letter.has_value();
+                text += letter.value_or(kUnreadable);
+            }
+            if (readable) return text;
             if (best.empty()) best = text;
         }
     }
