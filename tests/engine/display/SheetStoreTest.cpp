@@ -326,6 +326,41 @@ TEST_P(SheetStoreTest, ComposedTileSheetBleedsTileEdges) {
     }
 }
 
+TEST_P(SheetStoreTest, ComposedTileSheetPremultipliesPartlyCoveredAndScaledLayers) {
+    // At two pixels a unit: a vector layer reaching past the sheet's left
+    // edge is taken pixel for pixel, a bitmap layer is scaled up; both half
+    // transparent, so that each pixel's colour must come out premultiplied.
+    game.sheetIndex("t_solid -4 3 vector\nt_bridge 0 0 bitmap 0 0\n");
+    const Pixel half{200, 100, 50, 128}, premultiplied{100, 50, 25, 128}, none{0, 0, 0, 0};
+    game.sheetFile("2x", "t_solid.png", RgbaImage(80, 40, half));
+    game.sheetFile("1x", "t_bridge.png", RgbaImage(30, 20, half));
+    ASSERT_TRUE(load(2));
+    const Sheet* tiles = sheets.tileSheetTarget("t");
+    ASSERT_NE(tiles, nullptr);
+    screen.target(1984, 1312);
+    SDL_SetTextureBlendMode(tiles->texture, SDL_BLENDMODE_NONE);
+    sheets.drawRegion(*tiles, 0, 0, 1984, 1312, 0, 0);
+    const RgbaImage out = screen.read();
+    struct Probe {
+        const char* what;
+        int x, y;
+        Pixel expected;
+    };
+    const Probe probes[] = {
+        {"solid at the sheet's left edge", 0, 10, premultiplied},
+        {"solid", 20, 10, premultiplied},
+        {"solid ends 4 units early", 40, 10, none},
+        {"above the solid's origin", 20, 1, none},
+        {"solid ends below", 20, 30, none},
+        {"bridge, scaled", 10, 778, premultiplied},
+        {"bridge ends", 40, 778, none},
+    };
+    for (const Probe& p : probes) {
+        const Pixel pixel = out.at(p.x, p.y);
+        EXPECT_TRUE(near(pixel, p.expected)) << p.what << ": " << describe(pixel);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SheetStoreTest, testing::ValuesIn(kRendererNames), rendererName);
 
 }  // namespace
