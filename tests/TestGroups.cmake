@@ -4,9 +4,14 @@
 # test. GoogleTest still prints every test by name with its result.
 #
 # Run as a script (cmake -P) after the program is built, with PROGRAM, NAME
-# (the program's target name), WORKDIR, TIMEOUT, TIMEOUT_PER_TEST and OUTPUT
-# set: lists the program's tests and writes to OUTPUT the CTest commands of
-# its groups.
+# (the program's target name), WORKDIR, TIMEOUT, TIMEOUT_PER_TEST, GROUP_SIZE
+# and OUTPUT set: lists the program's tests and writes to OUTPUT the CTest
+# commands of its groups.
+#
+# GROUP_SIZE, when above 0, cuts a group into groups of at most that many
+# tests, named after their first test: for programs whose tests each run for
+# long (the game program's runs), so that two cores share them out instead of
+# one entry holding the whole test phase.
 #
 # A suite is split in two groups when some of its tests draw with the OpenGL
 # renderer (their names end in "opengl"): those run without leak detection,
@@ -30,40 +35,64 @@ foreach(_line IN LISTS _lines)
     set(_suite "${CMAKE_MATCH_1}")
     string(MAKE_C_IDENTIFIER "${_suite}" _key)
     list(APPEND _suites "${_suite}")
-    set(_plain_${_key} 0)
-    set(_opengl_${_key} 0)
+    set(_plain_${_key} "")
+    set(_opengl_${_key} "")
   elseif(_line MATCHES "^  ([^ ]+)$")
-    if(CMAKE_MATCH_1 MATCHES "opengl$")
-      math(EXPR _opengl_${_key} "${_opengl_${_key}} + 1")
+    set(_test "${CMAKE_MATCH_1}")
+    if(_test MATCHES "opengl$")
+      list(APPEND _opengl_${_key} "${_test}")
     else()
-      math(EXPR _plain_${_key} "${_plain_${_key}} + 1")
+      list(APPEND _plain_${_key} "${_test}")
     endif()
   endif()
 endforeach()
+if(NOT GROUP_SIZE MATCHES "^[0-9]+$")
+  set(GROUP_SIZE 0)
+endif()
 
 set(_script "# Made from the test list of ${PROGRAM}\n")
 set(_skip_marker "Skipped, none failed: ")
+
+# One CTest entry: the tests that the filter selects, count of them, of the
+# kind plain or opengl.
+macro(_add_group group_name filter count kind)
+  math(EXPR _timeout "${TIMEOUT} + ${TIMEOUT_PER_TEST} * ${count}")
+  string(CONCAT _properties "WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${_timeout} COST ${count}"
+    " LABELS [==[${NAME}]==] SKIP_REGULAR_EXPRESSION [==[${_skip_marker}]==]")
+  if("${kind}" STREQUAL "opengl")
+    string(APPEND _properties " ENVIRONMENT ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  string(APPEND _script
+    "add_test([==[${group_name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${group_name}]==] PROPERTIES ${_properties})\n")
+endmacro()
+
 foreach(_suite IN LISTS _suites)
   string(MAKE_C_IDENTIFIER "${_suite}" _key)
   foreach(_kind plain opengl)
-    set(_count "${_${_kind}_${_key}}")
+    set(_tests ${_${_kind}_${_key}})
+    list(LENGTH _tests _count)
     if(_count EQUAL 0)
       continue()
     endif()
-    math(EXPR _timeout "${TIMEOUT} + ${TIMEOUT_PER_TEST} * ${_count}")
-    string(CONCAT _properties "WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${_timeout} COST ${_count}"
-      " LABELS [==[${NAME}]==] SKIP_REGULAR_EXPRESSION [==[${_skip_marker}]==]")
-    if(_kind STREQUAL "opengl")
-      set(_name "${_suite}/opengl")
-      set(_filter "${_suite}.*opengl")
-      string(APPEND _properties " ENVIRONMENT ASAN_OPTIONS=detect_leaks=0")
-    else()
-      set(_name "${_suite}")
-      set(_filter "${_suite}.*-*opengl")
+    if(GROUP_SIZE EQUAL 0 OR _count LESS_EQUAL GROUP_SIZE)
+      if(_kind STREQUAL "opengl")
+        _add_group("${_suite}/opengl" "${_suite}.*opengl" ${_count} ${_kind})
+      else()
+        _add_group("${_suite}" "${_suite}.*-*opengl" ${_count} ${_kind})
+      endif()
+      continue()
     endif()
-    string(APPEND _script
-      "add_test([==[${_name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${_filter}]==])\n"
-      "set_tests_properties([==[${_name}]==] PROPERTIES ${_properties})\n")
+    set(_start 0)
+    while(_start LESS _count)
+      list(SUBLIST _tests ${_start} ${GROUP_SIZE} _part)
+      math(EXPR _start "${_start} + ${GROUP_SIZE}")
+      list(LENGTH _part _size)
+      list(GET _part 0 _first)
+      list(TRANSFORM _part PREPEND "${_suite}.")
+      list(JOIN _part ":" _filter)
+      _add_group("${_suite}.${_first}" "${_filter}" ${_size} ${_kind})
+    endwhile()
   endforeach()
 endforeach()
 file(WRITE "${OUTPUT}" "${_script}")

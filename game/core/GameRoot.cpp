@@ -1,5 +1,6 @@
 #include "GameRoot.h"
 
+#include "AnimationTables.h"
 #include "BitmapManager.h"
 #include "BossIntroScreen.h"
 #include "BulletManager.h"
@@ -83,28 +84,12 @@ GameRoot::GameRoot(SDL_Renderer* sdlRenderer, engine::SheetStore* sheetStore, en
 // everything they were lent still exist.
 GameRoot::~GameRoot() { ScreenSlots::clear(); }
 
-namespace {
-
-// The animation tables of the player and the actor managers, read into the
-// root's per-level objects at game load and again into the fresh ones at
-// every level start.
-void loadAnimationTables(GameRoot& root) {
-    const std::string prefix = root.dataDir + "/";
-    if (root.player) root.player->loadConfig(prefix + "customerchar.json");
-    if (root.enemyManager) root.enemyManager->loadConfig(prefix + "enemies.json");
-    if (root.objectManager) root.objectManager->loadConfig(prefix + "objects.json");
-    if (root.itemManager) root.itemManager->loadConfig(prefix + "items.json");
-    if (root.effectManager) root.effectManager->loadConfig(prefix + "effects.json");
-    if (root.bulletManager) root.bulletManager->loadConfig(prefix + "bullets.json");
-}
-
-}  // namespace
-
 bool GameRoot::loadGameData(const std::string& directory) {
     dataDir = directory;
     const std::string prefix = dataDir + "/";
     dataManager->loadDataJson(prefix + "datamanager.json");
-    loadAnimationTables(*this);
+    animationTables = std::make_unique<data::AnimationTables>(data::readAnimationTables(dataDir));
+    data::applyAnimationTables(*animationTables, *this);
     challengeManager->loadChallenges(prefix + "challenges.json");
     userData->loadConstants(prefix + "userdata.json");
     hud = std::make_unique<models::GameHUD>(this);
@@ -125,7 +110,8 @@ void GameRoot::createLevelObjects() {
     levelView = std::make_unique<LevelView>(this);
     camera = std::make_unique<Camera>(this);
     playState = std::make_unique<PlayState>(this);
-    loadAnimationTables(*this);
+    // The tables read at game load, not the files again.
+    if (animationTables) data::applyAnimationTables(*animationTables, *this);
 
     hud = std::make_unique<models::GameHUD>(this);
     showStageIntroScreen();

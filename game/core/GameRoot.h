@@ -14,6 +14,7 @@
 #include "ScreenArgs.h"
 
 namespace dumoGame::data {
+struct AnimationTables;
 class CustomerList;
 class DataManager;
 class RoomEventLinker;
@@ -181,6 +182,8 @@ public:
     std::unique_ptr<managers::SoundManager> soundManager;
     double levelNumber = 0;  // the level given to the last startLevel
     std::string dataDir;
+    // The player's and the actor managers' tables, read once by loadGameData.
+    std::unique_ptr<data::AnimationTables> animationTables;
     int pendingOutcome = 0;  // 0 none, 1 death
     // The HUD and the per-level objects are null between destroyLevelObjects
     // and the next createLevelObjects.

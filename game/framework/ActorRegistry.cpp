@@ -2,7 +2,6 @@
 
 #include "BitmapManager.h"
 #include "GameRoot.h"
-#include "GameTable.h"
 #include "Json.h"
 #include "SheetStore.h"
 
@@ -13,13 +12,6 @@ void fillConfigMap(const engine::JsonValue& table, std::map<std::string, models:
     configMap.clear();
     for (const auto& [name, entry] : table.members)
         if (name != skipMember) models::parseCycleTable(entry, configMap[name]);
-}
-
-bool loadCycleTables(const std::string& path, std::map<std::string, models::CycleTable>& configMap) {
-    engine::JsonValue table;
-    if (!data::loadGameTable(path, table)) return false;
-    fillConfigMap(table, configMap);
-    return true;
 }
 
 engine::Sheet* fetchSheet(const GameRoot* root, const std::string& name) {

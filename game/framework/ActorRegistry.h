@@ -124,9 +124,6 @@ std::unique_ptr<Base> makeActorByName(const ActorClass<Base> (&table)[N], std::s
 // top-level object, in key order, except `skipMember`. Empties the map first.
 void fillConfigMap(const engine::JsonValue& table, std::map<std::string, models::CycleTable>& configMap,
                    std::string_view skipMember = {});
-// The same from the table file at `path`; false, with the map unchanged, when
-// the file cannot be read or parsed.
-bool loadCycleTables(const std::string& path, std::map<std::string, models::CycleTable>& configMap);
 
 // The named sheet of the game's sheet store (lent to the bitmap manager), or
 // null when the store lacks it.

@@ -5,6 +5,8 @@
 #include <SDL3/SDL_log.h>
 
 #include "ActorRegistry.h"
+#include "GameTable.h"
+#include "Json.h"
 #include "Numbers.h"
 
 namespace dumoGame::managers {
@@ -74,7 +76,15 @@ void BulletManager::preblitSheets() {
     preblitQueue.clear();
 }
 
-bool BulletManager::loadConfig(const std::string& path) { return loadCycleTables(path, configMap); }
+bool BulletManager::loadConfig(const std::string& path) {
+    engine::JsonValue table;
+    return data::loadGameTable(path, table) && loadConfig(table);
+}
+
+bool BulletManager::loadConfig(const engine::JsonValue& table) {
+    fillConfigMap(table, configMap);
+    return true;
+}
 
 void BulletManager::updateBullets() { updateLiveActors(liveList, graveyard); }
 

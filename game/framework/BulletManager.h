@@ -34,6 +34,8 @@ public:
     void removeBullet(double id, bool keepSlot);
     void removeAllBullets();
     bool loadConfig(const std::string& path);
+    // The same from the table already read.
+    bool loadConfig(const engine::JsonValue& table);
 
     GameRoot* root;
     double idCounter = 0;                       // the last id handed out

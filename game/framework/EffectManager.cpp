@@ -5,6 +5,8 @@
 #include <SDL3/SDL_log.h>
 
 #include "ActorRegistry.h"
+#include "GameTable.h"
+#include "Json.h"
 
 namespace dumoGame::managers {
 
@@ -54,7 +56,15 @@ void EffectManager::removeAllEffects() {
     sheetKeys.clear();
 }
 
-bool EffectManager::loadConfig(const std::string& path) { return loadCycleTables(path, configMap); }
+bool EffectManager::loadConfig(const std::string& path) {
+    engine::JsonValue table;
+    return data::loadGameTable(path, table) && loadConfig(table);
+}
+
+bool EffectManager::loadConfig(const engine::JsonValue& table) {
+    fillConfigMap(table, configMap);
+    return true;
+}
 
 void EffectManager::updateEffects() { updateLiveActors(liveList, graveyard); }
 

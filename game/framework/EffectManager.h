@@ -30,6 +30,8 @@ public:
     void removeEffect(double id, bool keepSlot);
     void removeAllEffects();
     bool loadConfig(const std::string& path);
+    // The same from the table already read.
+    bool loadConfig(const engine::JsonValue& table);
 
     GameRoot* root;
     double idCounter = 0;

@@ -202,7 +202,10 @@ void EnemyManager::removeAllEnemies() { removeEnemiesInRoom(1, true, true); }
 
 bool EnemyManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    if (!data::loadGameTable(path, table)) return false;
+    return data::loadGameTable(path, table) && loadConfig(table);
+}
+
+bool EnemyManager::loadConfig(const engine::JsonValue& table) {
     if (const engine::JsonValue* enemy = table.find("Enemy")) models::Enemy::loadChaseRects(*enemy);
     fillConfigMap(table, configMap, "Enemy");
     for (const auto& [child, parent] : kInheritedCycles) {

@@ -47,6 +47,8 @@ public:
     void removeAllEnemies();
     // Cycle tables of "Enemy1" ... "Enemy39"; the "Enemy" entry gives the chase rectangles.
     bool loadConfig(const std::string& path);
+    // The same from the table already read.
+    bool loadConfig(const engine::JsonValue& table);
 
     GameRoot* root;
     double idCounter = 0;

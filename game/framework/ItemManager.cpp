@@ -44,7 +44,10 @@ ItemManager::~ItemManager() = default;
 
 bool ItemManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    if (!data::loadGameTable(path, table)) return false;
+    return data::loadGameTable(path, table) && loadConfig(table);
+}
+
+bool ItemManager::loadConfig(const engine::JsonValue& table) {
     if (const engine::JsonValue* manager = table.find("ItemManager")) {
         itemIDsToNames.clear();
         if (const engine::JsonValue* names = manager->find("itemIDsToNames"))

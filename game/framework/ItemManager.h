@@ -24,6 +24,8 @@ public:
 
     // Reads itemIDsToNames and the base cycles; true when names were read.
     bool loadConfig(const std::string& path);
+    // The same from the table already read.
+    bool loadConfig(const engine::JsonValue& table);
     // The item name a level value stands for.
     std::string itemName(const data::PropValue& value) const;
     std::unique_ptr<models::GameItem> makeItem(const std::string& name);

@@ -67,7 +67,10 @@ ObjectManager::~ObjectManager() = default;
 
 bool ObjectManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    if (!data::loadGameTable(path, table)) return false;
+    return data::loadGameTable(path, table) && loadConfig(table);
+}
+
+bool ObjectManager::loadConfig(const engine::JsonValue& table) {
     const engine::JsonValue* base = table.find("GameObject");
     if (!base) return false;
     models::GameObject::loadBaseCycles(*base);

@@ -23,6 +23,8 @@ public:
 
     // Reads the base cycles of the "GameObject" entry.
     bool loadConfig(const std::string& path);
+    // The same from the table already read.
+    bool loadConfig(const engine::JsonValue& table);
     // A new object of class GameObject<type> (the type truncated), null for a type outside 1 to 33.
     std::unique_ptr<models::GameObject> makeObject(double type);
     // The new id, also when the type names no class.

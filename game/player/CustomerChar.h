@@ -55,6 +55,8 @@ public:
     // Reads the cycles, offsets, rectangles and frame ranges of the player's
     // table; true when it holds "standCycleFrames".
     bool loadConfig(const std::string& path);
+    // The same from the table already read.
+    bool loadConfig(const engine::JsonValue& table);
     // The roster record of the customer being played, or null.
     data::CustomerDataFile* currentCustomer() const;
 

@@ -82,7 +82,10 @@ data::CustomerDataFile* CustomerChar::currentCustomer() const {
 
 bool CustomerChar::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    if (!data::loadGameTable(path, table)) return false;
+    return data::loadGameTable(path, table) && loadConfig(table);
+}
+
+bool CustomerChar::loadConfig(const engine::JsonValue& table) {
     parseCycleTable(table, cycles);
     cycleTable = &cycles;
 

@@ -4,19 +4,26 @@
 
 using namespace engine;
 
+namespace {
+
+// A pointer tap: no key and no text.
+Tap tapAt(float x, float y, uint64_t tick) { return {x, y, tick, "", ""}; }
+
+}  // namespace
+
 TEST(TapScript, ReadsEveryCompleteItemAndSkipsTheOthers) {
     const struct {
         const char* script;
         std::vector<Tap> taps;
     } cases[] = {
-        {"350,200@40;100,50@90", {{350, 200, 40}, {100, 50, 90}}},
+        {"350,200@40;100,50@90", {tapAt(350, 200, 40), tapAt(100, 50, 90)}},
         // An item without a tick is skipped; the items after it are still read.
-        {"10,10;350.5,200@40", {{350.5f, 200, 40}}},
-        {" 1, 2@ 3", {{1, 2, 3}}},
+        {"10,10;350.5,200@40", {tapAt(350.5f, 200, 40)}},
+        {" 1, 2@ 3", {tapAt(1, 2, 3)}},
         {"1 ,2@3", {}},  // the separators must follow the numbers at once
-        {"1,2@-3;4,5@6", {{4, 5, 6}}},
+        {"1,2@-3;4,5@6", {tapAt(4, 5, 6)}},
         {"1,2@18446744073709551616", {}},
-        {"1,2@18446744073709551615x", {{1, 2, UINT64_MAX}}},
+        {"1,2@18446744073709551615x", {tapAt(1, 2, UINT64_MAX)}},
         {"", {}},
         {";;", {}},
         {"x,y@1", {}},
@@ -37,7 +44,7 @@ TEST(TapScript, ReadsKeysAndTextsWithTheirTicks) {
         const char* script;
         std::vector<Tap> taps;
     } cases[] = {
-        {"text:Kim@40;key:Return@41;350,200@5", {{0, 0, 40, "", "Kim"}, {0, 0, 41, "Return", ""}, {350, 200, 5}}},
+        {"text:Kim@40;key:Return@41;350,200@5", {{0, 0, 40, "", "Kim"}, {0, 0, 41, "Return", ""}, tapAt(350, 200, 5)}},
         {"text:a@b@7", {{0, 0, 7, "", "a@b"}}},  // the tick follows the last '@'
         {"text:Kim Dotcom!@2", {{0, 0, 2, "", "Kim Dotcom!"}}},
         {"key:@3;text:@4", {}},  // nothing to press or type

@@ -1,6 +1,7 @@
 // The game root over the minimal imported game: what it builds, the loading
 // of the tables, the HUD and the levels, the per-level objects, and the menu
 // actions dispatched by name.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BulletManager.h"
+#include "CustomerChar.h"
 #include "Camera.h"
 #include "ChallengeManager.h"
 #include "DataManager.h"
@@ -138,24 +140,50 @@ TEST(GameRoot, DestroyingTheLevelObjectsTwiceIsHarmless) {
     EXPECT_EQ(root.challengeManager->challenges.size(), 3u);
 }
 
-TEST(GameRoot, CreatingTheLevelObjectsReadsTheAnimationTablesAgain) {
+TEST(GameRoot, CreatingTheLevelObjectsHandsOnTheTablesReadAtLoad) {
     LoadedGame game;
     dumoGame::GameRoot& root = *game.root;
     root.destroyLevelObjects();
-    // The tables read once per game stay as they were loaded.
-    std::filesystem::remove(game.gameDir() / "challenges.json");
+    // Every table is read once per game: a level start reads no file.
+    for (const char* table : {"customerchar.json", "enemies.json", "objects.json", "items.json", "effects.json",
+                              "bullets.json", "challenges.json"})
+        std::filesystem::remove(game.gameDir() / table);
     const LogCapture log;
     root.createLevelObjects();
     EXPECT_EQ(levelObjectsPresent(root), std::vector<bool>(11, true));
     EXPECT_EQ(root.levelView->camera, root.camera.get());
+    EXPECT_TRUE(root.player->cycles.contains("standCycleFrames"));
+    EXPECT_EQ(root.player->cycleTable, &root.player->cycles);
     EXPECT_EQ(root.enemyManager->configMap.count("Enemy1"), 1u);
+    EXPECT_EQ(root.enemyManager->configMap.at("Enemy4").count("dieCycleFrames"), 1u) << "inherited again";
     EXPECT_EQ(root.effectManager->configMap.count("DizzyEffect"), 1u);
     EXPECT_EQ(root.bulletManager->configMap.count("Banana"), 1u);
     EXPECT_EQ(root.itemManager->itemIDsToNames.size(), 4u);
-    EXPECT_FALSE(log.contains("challenges.json"));
+    EXPECT_FALSE(log.contains("Cannot read"));
     EXPECT_EQ(root.challengeManager->challenges.size(), 3u);
     EXPECT_FALSE(root.hud->hudClip->visible);
     EXPECT_FALSE(root.playState->paused);
+}
+
+// A table missing at game load is reported once; the owners of every level
+// then keep their empty data, as the first ones did.
+TEST(GameRoot, ATableMissingAtLoadStaysMissingAtLevelStartsWithoutAnotherReport) {
+    auto files = testsupport::minimalGameFiles();
+    files.erase("enemies.json");
+    files.erase("bullets.json");
+    const LogCapture log;
+    LoadedGame game(files);
+    ASSERT_TRUE(game.loaded);
+    dumoGame::GameRoot& root = *game.root;
+    for (int level = 0; level < 2; ++level) {
+        root.destroyLevelObjects();
+        root.createLevelObjects();
+        EXPECT_TRUE(root.enemyManager->configMap.empty());
+        EXPECT_TRUE(root.bulletManager->configMap.empty());
+        EXPECT_EQ(root.effectManager->configMap.count("DizzyEffect"), 1u);
+    }
+    EXPECT_EQ(log.count("enemies.json"), 1u);
+    EXPECT_EQ(log.count("bullets.json"), 1u);
 }
 
 TEST(GameRoot, ActionHandlersAreKeptByName) {
