@@ -13,6 +13,7 @@
 #include "ObjectLevel.h"
 #include "ObjectWorksLevel.h"
 #include "RouteLevel.h"
+#include "SargeLevel.h"
 #include "Sounds.h"
 #include "SpriteParts.h"
 #include "SwfTags.h"
@@ -456,6 +457,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addObjectWorksLevel(files);
     addMeatAndCheeseLevel(files);
     addGardenLevel(files);
+    addSargeLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }
