@@ -13,6 +13,8 @@ std::vector<std::string> arena() {
     std::vector<std::string> rows(27, std::string(42, '.'));
     rows.front() = rows.back() = std::string(42, '#');
     for (size_t row = 12; row < rows.size(); ++row) rows[row].front() = rows[row].back() = '#';
+    rows[20].replace(1, 4, "####");
+    rows[21][4] = '#';
     rows[25].replace(1, 3, "###");
     return rows;
 }
@@ -55,7 +57,7 @@ void addSargeLevel(std::map<std::string, std::string>& files) {
     levels.insert(levels.find("</levels>"),
                   "<level><roomID>50</roomID><tileArray>" + pictureTiles(arena()) +
                       "</tileArray><itemArray></itemArray><enemyArray>35,12,14</enemyArray>"
-                      "<objectArray>29,3,21,0,1,0,0,0,0|30,1,21,0,1,0,0,1</objectArray><doorArray></doorArray>"
+                      "<objectArray>29,2,21,0,1,0,0,0,0|30,1,21,0,1,0,0,1</objectArray><doorArray></doorArray>"
                       "<startPoint>0,1,24</startPoint><eventArray>1-1,1-2,0|1-2,2-1,0</eventArray></level>\n");
     levels.insert(levels.find("</worlds>"),
                   "<world><worldID>12</worldID><tileset>11</tileset><worldTitle>Test Sarge</worldTitle>"
