@@ -125,18 +125,9 @@ bool Enemy35::hit(double hitDamage, double direction, bool fromBullet, const std
 }
 
 void Enemy35::stun() {
-    if (stunned) {
-        listIndex = 0;
-        frame = findCycle("stunCycleFrames").frameAt(0);
-    } else {
-        stunned = true;
-    }
+    bool unstunHopped = false;  // he gets up without the walkers' hop
+    walkerStun(*this, unstunHopped);
     isThrowingLarge = isThrowingSmall = turning = false;
-    if (!stunTagSent) {
-        stunTagSent = true;
-        if (root && root->challengeManager) root->challengeManager->recordTagged("enemyStun");
-    }
-    stunTimer = 0;
 }
 
 void Enemy35::die(double direction) {
