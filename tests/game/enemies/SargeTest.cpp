@@ -13,7 +13,6 @@
 #include "Bullet.h"
 #include "BulletManager.h"
 #include "ChallengeManager.h"
-#include "CustomerChar.h"
 #include "Enemy.h"
 #include "EnemyManager.h"
 #include "EnemyRoom.h"
@@ -42,10 +41,8 @@ std::vector<std::string> arena() {
 
 constexpr double kFloorY = 13 * 32 - 15;  // his y standing on the floor
 
-void putPlayer(EnemyRoom& room, double x) {
-    room.root.player->x = room.root.player->prevX = x;
-    room.root.player->y = room.root.player->prevY = 40;
-}
+// The player stays out of his way, high over the arena.
+constexpr double kPlayerY = 40;
 
 Enemy35& sarge(EnemyRoom& room, double col, double row) { return room.placeAs<Enemy35>(35, col, row); }
 
@@ -75,7 +72,7 @@ bool stepUntil(EnemyRoom& room, Condition condition, int limit) {
 TEST(Sarge, WaitsInertUntilSignalledThenDropsInLandsWithAShakeAndLeapsRight) {
     EnemyRoom room(arena());
     Enemy35& boss = sarge(room, 12, 4);
-    putPlayer(room, boss.x + 40);
+    room.putPlayer(boss.x + 40, kPlayerY);
     const double x = boss.x, y = boss.y;
     room.steps(30);
     EXPECT_EQ(boss.x, x);
@@ -112,7 +109,7 @@ TEST(Sarge, ShotsScratchAQuarterPointAndOnlyTheFourthGivesTheFullHurt) {
         {false, 1, 1, false, -16, "hurt"},
     };
     EnemyRoom room(arena());
-    putPlayer(room, 100);
+    room.putPlayer(100, kPlayerY);
     Enemy35& boss = fightingSarge(room, 20);
     for (const auto& blow : hits) {
         SCOPED_TRACE(blow.health);
@@ -168,7 +165,7 @@ RollRecord rollToTheEnd(EnemyRoom& room, Enemy35& boss) {
 
 TEST(Sarge, HisRollsBounceOffTheWallsAndEndInTheMiddleColumnWithThePhasesBlimps) {
     EnemyRoom room(arena());
-    putPlayer(room, 30 * 32);
+    room.putPlayer(30 * 32, kPlayerY);
     Enemy35& boss = fightingSarge(room, 8);
     boss.hit(1, 1, false, "punch");
     const RollRecord first = rollToTheEnd(room, boss);
@@ -216,7 +213,7 @@ TEST(Sarge, HisRollsBounceOffTheWallsAndEndInTheMiddleColumnWithThePhasesBlimps)
 
 TEST(Sarge, AtHisLastHitPointOnePairOfOnionsComesPerIntervalUpToSix) {
     EnemyRoom room(arena());
-    putPlayer(room, 100);
+    room.putPlayer(100, kPlayerY);
     Enemy35& boss = fightingSarge(room, 10);
     boss.health = 1;
     const auto onionCount = [&] { return boss.onionIds.size(); };
@@ -240,7 +237,7 @@ TEST(Sarge, AtHisLastHitPointOnePairOfOnionsComesPerIntervalUpToSix) {
 
 TEST(Sarge, HisDeathKillsHisOnionsEvenOffScreenAndCrossfadesToTheWorldsTrack) {
     EnemyRoom room(arena());
-    putPlayer(room, 100);
+    room.putPlayer(100, kPlayerY);
     Enemy35& boss = fightingSarge(room, 10);
     boss.health = 1;
     room.steps(120);
@@ -267,7 +264,7 @@ TEST(Sarge, HisDeathKillsHisOnionsEvenOffScreenAndCrossfadesToTheWorldsTrack) {
 
 TEST(Sarge, AStompStunsWithoutDamageAndCountsTheStunTagOnce) {
     EnemyRoom room(arena(), testsupport::tagCountingFiles("enemyStun"));
-    putPlayer(room, 100);
+    room.putPlayer(100, kPlayerY);
     Enemy35& boss = fightingSarge(room, 20);
     boss.isThrowingLarge = true;
     boss.stun();
@@ -299,7 +296,7 @@ TEST(Sarge, ASmallPeppersPowerFollowsThePlayersDistanceAndALargeOneIsThrownFlat)
         SCOPED_TRACE(thrown.distance);
         EnemyRoom room(arena());
         Enemy35& boss = fightingSarge(room, 20);
-        putPlayer(room, boss.x + thrown.distance);
+        room.putPlayer(boss.x + thrown.distance, kPlayerY);
         boss.startThrow(thrown.large, -1);
         EXPECT_EQ(boss.throwPower, thrown.power);
         EXPECT_EQ(boss.lastThrowWasLarge, thrown.large);
@@ -323,7 +320,7 @@ TEST(Sarge, AfterALandingHeThrowsSmallPeppersAtThreeHitPointsAndAlternatesBelow)
         SCOPED_TRACE(phase.health);
         EnemyRoom room(arena());
         Enemy35& boss = fightingSarge(room, 20);
-        putPlayer(room, boss.x - 200);
+        room.putPlayer(boss.x - 200, kPlayerY);
         boss.facing = -1;
         boss.health = phase.health;
         std::vector<bool> kinds;
@@ -339,7 +336,7 @@ TEST(Sarge, AfterALandingHeThrowsSmallPeppersAtThreeHitPointsAndAlternatesBelow)
         EXPECT_EQ(kinds, phase.large);
 
         // With the player behind him he turns instead, and throws after the turn.
-        putPlayer(room, boss.x + 200);
+        room.putPlayer(boss.x + 200, kPlayerY);
         boss.cycleName = "land";
         boss.onCycleComplete();
         EXPECT_TRUE(boss.turning);
@@ -349,7 +346,7 @@ TEST(Sarge, AfterALandingHeThrowsSmallPeppersAtThreeHitPointsAndAlternatesBelow)
 
 TEST(Sarge, HoldingDownWritesHisStateEveryStep) {
     EnemyRoom room(arena());
-    putPlayer(room, 100);
+    room.putPlayer(100, kPlayerY);
     sarge(room, 12, 4);  // waiting in the air
     testsupport::LogCapture log;
     room.steps(3);
