@@ -500,6 +500,13 @@ uint16_t helpPanel(Builder& b) {
                      {"main_scrollpanel", scrollBar, 530, 60}});
 }
 
+// The pause menu's question, over the stage: the game puts its yes and no
+// buttons at (234, 220) and (385, 220), 80 wide, inside the box.
+uint16_t confirmQuit(Builder& b) {
+    return b.sprite({{"", b.shape(300, 130, kPanelColour), 200, 140},
+                     {"", b.field(300, 16, kWhite, 2, "QUIT THIS LEVEL?"), 200, 160}});
+}
+
 void addMainMenu(Builder& b) {
     const uint16_t control = b.labelled({{"", b.shape(40, 20, kGreyColour)}}, {"click", "rollover", "presskey", "alreadyused"});
     std::vector<Part> controls{b.backdrop(kPanelColour)};
@@ -521,7 +528,7 @@ void addMainMenu(Builder& b) {
                          {"medals", medalsPanel(b)},
                          {"credits", credits},
                          {"help", helpPanel(b)},
-                         {"confirmquit", button(b, 60, 20, kGreyColour, "QUIT?"), 630, 290}}),
+                         {"confirmquit", confirmQuit(b)}}),
                "mainMenuMC");
 }
 
