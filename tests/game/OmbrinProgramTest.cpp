@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "BossLevel.h"
 #include "Environment.h"
 #include "Fixtures.h"
 #include "FrameText.h"
@@ -1519,6 +1520,63 @@ TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     EXPECT_GT(open, 128u * 192u) << "the front bars, 128 x 192 at twice the scale, most of them in view";
     EXPECT_EQ(closed, 0u);
     EXPECT_GT(pulley, 104u * 184u) << "the pulley, run down";
+}
+
+// The boss level's first play: the intro shows Dumo Kesto, the boss and the
+// level's tile art under "BOSS!", before any of the level is seen.
+TEST_P(OmbrinProgram, ShowsTheBossIntroBeforeTheBossLevel) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "intro.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kBossLevel)), "--capture-frame", "60", "--capture",
+                          shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("Screen: BossIntroScreen"), std::string::npos) << r.log;
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    // The window is twice the stage: the far layer above, the middle layer on
+    // the lower half, the boss (60 x 80 above its place at (332, 160)).
+    EXPECT_GT(pixelsNear(image, opaque(testsupport::kBossIntroBack), 0, 300, 1400, 400), 100000u);
+    EXPECT_GT(pixelsNear(image, opaque(testsupport::kBossIntroMiddle), 0, 420, 1400, 832), 500000u);
+    EXPECT_GT(pixelsNear(image, opaque(testsupport::kBossIntroBoss), 604, 160, 724, 320), 18000u);
+    EXPECT_EQ(pixelsNear(image, testsupport::kBossColour, 0, 0, 1400, 832), 0u) << "no boss of the level yet";
+}
+
+// A seeded run of the boss level: the intro holds the level; walking into
+// the Start Fight wakes the boss, whose run a hit only blocks; from the ledge
+// the player waits out its beaker, drops onto it for the stun and hits it
+// while it reels. Its death plays the fanfare, its fall opens the cage, and
+// the level ends into the stage outro.
+TEST_F(OmbrinLevelRun, TheBossIntroLeadsIntoTheFightThatBeatsTheEasyBoss) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kBossLevel)), "--input",
+                          "R135-146,A165-167,J171-179,R313-319,L331-331,A338-340", "--trace", "--frames", "520"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const std::string boss = "\nE 1:36 ";
+    const std::vector<std::string> order = {"Screen: BossIntroScreen", "S portalsound_spinfallout.wav",
+                                            boss,          " run",        " block",
+                                            "B 1:Beaker",  " stun s",     "dumokesto2_fanfare.wav",
+                                            " die d",      "-- FINISH LEVEL: cage", "BEAT LEVEL",
+                                            "Screen: StageOutroScreen"};
+    size_t at = r.log.find("Setup Level Screens: 8");
+    for (const std::string& text : order) {
+        const size_t found = r.log.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << " after " << r.log.substr(at, 400);
+        at = found;
+    }
+    EXPECT_EQ(r.log.find("player_hurt"), std::string::npos) << "the boss never touched the player";
+
+    // Under the intro the level stands still; then the player moves at once.
+    const std::vector<TracedStep> steps = playerSteps(r.log.substr(r.log.find("Setup Level Screens: 8")));
+    ASSERT_GE(steps.size(), 500u);
+    for (size_t i = 1; i < 125; ++i) EXPECT_EQ(steps[i].x, steps[0].x) << "step " << i + 1;
+    EXPECT_GT(steps[140].x, steps[0].x + 30);
+    // And after the boss: the level-end walk carries the player to the cage.
+    EXPECT_GT(steps[420].x, steps[345].x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

@@ -634,8 +634,7 @@ void addScoreTally(Builder& b) {
 
 // The parade's field with its runners' "holder", and the ending's picture
 // with its three rows of holders, each under an iris.
-void addParadeAndEnding(Builder& b) {
-    const uint16_t iris = endIris(b);
+void addParadeAndEnding(Builder& b, uint16_t iris) {
     b.exportAs(b.sprite({b.backdrop(kParadeBackground),
                          {"", b.field(300, 32, kWhite, 2, "PARADE!"), 200, 60},
                          {"holder", b.sprite({})},
@@ -650,6 +649,21 @@ void addParadeAndEnding(Builder& b) {
                "gameEndingMC");
 }
 
+// The clip itself holds no background: the tile-art layers the screen puts
+// below it fill the stage.
+void addBossIntro(Builder& b, uint16_t iris) {
+    b.exportAs(b.sprite({{"", b.field(300, 32, kWhite, 2, "BOSS!"), 200, 40},
+                         {"holder", b.sprite({})},
+                         {"iris", iris}}),
+               "bossIntroMC");
+    b.exportAs(b.sprite({b.backdrop(kBossIntroBack)}), "tilesheet4_bg");
+    // The screen lifts the middle layer by 150 units onto the stage's lower half.
+    b.exportAs(b.sprite({{"", b.shape(kSquare, kSquare, kBossIntroMiddle), 0, kStageHeight / 2 + 150,
+                          kStageWidth / kSquare, kStageHeight / 2 / kSquare}}),
+               "tilesheet4_mg");
+    b.exportAs(b.box(60, 80, kBossIntroBoss, -30, -80), "boss_intro_radish");
+}
+
 const Builder& frontEnd() {
     static const Builder built = [] {
         Builder b;
@@ -659,7 +673,9 @@ const Builder& frontEnd() {
         addNewCustomer(b);
         addStageOutro(b);
         addScoreTally(b);
-        addParadeAndEnding(b);
+        const uint16_t iris = endIris(b);
+        addParadeAndEnding(b, iris);
+        addBossIntro(b, iris);
         addMenuBarPieces(b);
         b.finish();
         return b;

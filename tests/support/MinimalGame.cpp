@@ -5,6 +5,7 @@
 
 #include <stb_image_write.h>
 
+#include "BossLevel.h"
 #include "Fixtures.h"
 #include "FrontEndGame.h"
 #include "GardenLevel.h"
@@ -470,6 +471,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addObjectWorksLevel(files);
     addMeatAndCheeseLevel(files);
     addGardenLevel(files);
+    addBossLevel(files);
     addSargeLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;

@@ -405,6 +405,7 @@ TEST_F(EndOfLevel, TheEndingPosesTheUnlockedCustomersThenOpensTheTally) {
 TEST_F(EndOfLevel, BeatingTheLastLevelLeadsThroughTheParadeAndTheEndingToTheFinalTally) {
     unlockOnly({root.customers->indexOf("Marty"), root.customers->indexOf("Rita")});
     root.startLevel(8);
+    ASSERT_TRUE(tickUntil([&] { return root.bossIntroScreen == nullptr; }, 200)) << "the boss intro plays first";
     root.playState->levelTime = 3000;
     user.addScore(200);
     const double points = 200 + user.challengeBonus() + user.timeBonus();
