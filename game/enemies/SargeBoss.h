@@ -1,16 +1,23 @@
 #pragma once
-// The Sarge, the boss who fights in three phases with peppers, rolls, blimps
-// and kaiser onions. Until his own behaviour is built he acts as a plain enemy.
+// The Sarge, the boss of the onion world. Inert until a linked level object
+// signals him, he drops into the arena and fights in three phases that follow
+// his three hit points: pepper throws and leaps; a roll through the arena
+// after each hurt, then blimps called down to leap onto, large and small
+// peppers by turns; at the last hit point a roll of leaps and kaiser onions
+// marching in pairs from both room edges. Shots only scratch him.
 
+#include <string>
 #include <vector>
 
+#include "AnimDef.h"
 #include "Enemy.h"
 #include "EngineTypes.h"
+#include "PropValue.h"
 
 namespace dumoGame::models::enemies {
 
 // A blimp the Sarge calls: the object type (4 the static blimp, 5 the small
-// one), its column and the row it rises to.
+// one), its column and the row it sinks to.
 struct BlimpCall {
     double objectType;
     double column;
@@ -23,6 +30,34 @@ class Enemy35 : public Enemy {
 public:
     explicit Enemy35(GameRoot* gameRoot);
     ~Enemy35() override;
+
+    void init() override;
+    void update() override;
+    // Lets go of his blimp, kills the onions he sent, tags "sargeFan" for the
+    // Sarge Fan customer and crossfades to the world's track.
+    void die(double direction) override;
+    const AnimDef& currentCycle() override;
+    void onCycleComplete() override;
+    // The base spawn, then the onions' sheet and the peppers queued for loading.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+    // A stomp stuns him without damage, or restarts the stun under way.
+    void stun() override;
+    // A shot counts a quarter point whatever its damage; a scratch that leaves
+    // a fraction only makes him hop.
+    bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
+    // The fight trigger: he drops in and the boss track crossfades in.
+    void onSignal(double amount, bool flag, bool flag2) override;
+
+    // His own leap: 1 right, -1 left, anything else a random side.
+    void jumpOff(double dir);
+    // Starts a throw unless one is playing; a power of -1 is chosen by the
+    // player's distance.
+    void startThrow(bool large, double power);
+    void throwPepper();
+    void createBlimps(const std::vector<BlimpCall>& blimpSet);
+    // One pair of onions per interval, at his last hit point, up to maxOnions.
+    void sendOnions();
 
     bool isLanding = false;          // the land cycle is playing
     bool isRolling = false;          // rolling through the arena
@@ -52,6 +87,22 @@ public:
     // Blimps called after a roll with 1 hit point left.
     std::vector<BlimpCall> blimpSetB{{4, 14, 23}, {4, 20, 23}, {4, 27, 23},
                                      {5, 32, 21}, {4, 24, 18}, {5, 16, 18}};
+
+private:
+    // One step of the roll, bouncing off walls, or at the last hit point
+    // stopping at them and leaping along; it ends in the middle column.
+    void rollStep(bool wasAirborne, double oldFacing);
+    // Walks until he stands under a blimp of his phase, then leaps onto it.
+    void lookForBlimp();
+    // The first landing ends the entrance; later ones play the land cycle.
+    void land();
+    // The state flags, one line, while the player holds the down input.
+    void traceState() const;
+    void shakeWithPapow();
+    double levelTime() const;
+    double playerX() const;
+    bool throwing() const { return isThrowingLarge || isThrowingSmall; }
+    const std::vector<BlimpCall>& phaseBlimps() const { return health > 1 ? blimpSetA : blimpSetB; }
 };
 
 }  // namespace dumoGame::models::enemies

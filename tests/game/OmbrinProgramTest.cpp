@@ -24,6 +24,7 @@
 #include "MinimalGame.h"
 #include "ObjectLevel.h"
 #include "RouteLevel.h"
+#include "SargeLevel.h"
 #include "Offscreen.h"
 #include "RgbaImage.h"
 #include "WalkerLevel.h"
@@ -922,6 +923,181 @@ TEST_F(OmbrinLevelRun, AGunCustomersShotKnocksOutAWalker) {
     EXPECT_NE(playerLine(players, onion[knockout].step).find(" pts 10 "), std::string::npos);
     EXPECT_NE(playerLine(players, onion[knockout].step - 1).find(" pts 0 "), std::string::npos);
     EXPECT_EQ(r.log.find("B 2:"), std::string::npos) << "one press, one shot";
+}
+
+namespace {
+
+std::string sargeLevel() { return std::to_string(int(testsupport::kSargeLevel)); }
+
+// The step whose trace holds the log's text at `at`.
+int stepAt(const std::string& log, size_t at) {
+    const size_t line = log.rfind("\nT ", at);
+    int step = 0;
+    if (line != std::string::npos) std::sscanf(log.c_str() + line + 1, "T %d", &step);
+    return step;
+}
+
+// The step during which the message at `at` was logged: messages come before their step's trace.
+int messageStep(const std::string& log, size_t at) { return stepAt(log, at) + 1; }
+
+// The steps at which the enemy's cycle changed, with the new cycle.
+std::vector<std::pair<int, std::string>> cycleChanges(const std::vector<TracedEnemy>& steps) {
+    std::vector<std::pair<int, std::string>> changes;
+    for (const TracedEnemy& traced : steps)
+        if (changes.empty() || changes.back().second != traced.cycle) changes.emplace_back(traced.step, traced.cycle);
+    return changes;
+}
+
+// The first change to `cycle` at or after the step; -1 when there is none.
+int firstChange(const std::vector<std::pair<int, std::string>>& changes, const std::string& cycle, int from) {
+    for (const auto& [step, name] : changes)
+        if (step >= from && name == cycle) return step;
+    return -1;
+}
+
+}  // namespace
+
+// The Sarge's arena with Vizud (customer 12) in the walled nook at its left,
+// whose slit lets his blueberries out: walking into the Start Fight brings the
+// boss track and the Sarge down; he lands with a shake, leaps right and throws
+// small peppers; three shots only scratch him, the fourth hurts him; he curls
+// up and rolls for more than 200 steps, off the walls, until the middle
+// column, where he leaps up and calls three blimps; then he leaps onto the
+// middle one and throws large and small peppers by turns. The nook keeps the
+// player unhurt.
+TEST_F(OmbrinLevelRun, TheSargeDropsInThrowsRollsAndCallsHisBlimps) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "blimps.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    std::string input = "R0-3";
+    for (int at = 20; at <= 212; at += 24) input += ",A" + std::to_string(at) + "-" + std::to_string(at + 1);
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", sargeLevel(), "--customer", "12",
+                          "--input", input, "--trace", "--capture-frame", "598", "--capture",
+                          shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+
+    const std::vector<TracedEnemy> sarge = enemySteps(r.log, 1);
+    const auto changes = cycleChanges(sarge);
+    const size_t bossTrack = r.log.find("\nS BossTrack");
+    ASSERT_NE(bossTrack, std::string::npos) << r.log;
+    const int signal = stepAt(r.log, bossTrack);
+    for (const TracedEnemy& traced : sarge) {
+        if (traced.step >= signal) break;
+        EXPECT_EQ(traced.y, sarge.front().y) << "waiting, step " << traced.step;
+    }
+
+    // The entrance: he falls, lands with a shake and at once leaps to the right.
+    const int landed = firstChange(changes, "jump", signal);
+    ASSERT_GT(landed, signal) << r.log;
+    EXPECT_EQ(firstChange(changes, "fall", signal), signal + 1);
+    EXPECT_EQ(stepAt(r.log, r.log.find("\nS papow.wav", bossTrack)), landed);
+    const auto at = [&](int step) {
+        return *std::find_if(sarge.begin(), sarge.end(), [&](const TracedEnemy& e) { return e.step == step; });
+    };
+    EXPECT_GT(at(landed + 5).x, at(landed).x);
+
+    // Phase one: small throws only, peppers flying, three scratches, then the hurt.
+    const int hurt = firstChange(changes, "hurt", landed);
+    ASSERT_GT(hurt, 0) << r.log;
+    EXPECT_NE(firstChange(changes, "throwSmall", landed), -1);
+    EXPECT_NE(r.log.find(":SargePepper "), std::string::npos);
+    EXPECT_LT(r.log.find(":SargePepper "), r.log.find("\nS bombexplosion.wav"));
+    int scratches = 0;
+    for (const auto& [step, name] : changes) {
+        if (step >= hurt) break;
+        scratches += name == "minorhurt";
+        EXPECT_NE(name, "throwLarge") << "step " << step;
+    }
+    EXPECT_EQ(scratches, 3);
+
+    // The roll: curled up, rolling at least 200 steps, turned by a wall, ended
+    // in the middle column with a leap and three blimps.
+    const int curl = firstChange(changes, "startRoll", hurt);
+    const int roll = firstChange(changes, "roll", hurt);
+    ASSERT_GT(curl, hurt);
+    ASSERT_GT(roll, curl);
+    const size_t stopAt = r.log.find("Stop Rolling!");
+    ASSERT_NE(stopAt, std::string::npos) << r.log;
+    const int stop = messageStep(r.log, stopAt);
+    EXPECT_GT(stop - roll, 200);
+    bool turned = false;
+    const double firstWay = at(roll + 1).x - at(roll).x;
+    for (int step = roll + 1; step < stop; ++step) turned = turned || (at(step).x - at(step - 1).x) * firstWay < 0;
+    EXPECT_TRUE(turned) << "a wall turned him";
+    EXPECT_NE(r.log.find("\nS papow.wav", r.log.find("\nT " + std::to_string(roll + 1) + " ")), std::string::npos);
+    EXPECT_EQ(at(stop).x, 20 * 32 + 16);
+    EXPECT_NE(objectLineWith(r.log, stopAt, " 3:4 464,"), std::string::npos);
+    EXPECT_NE(objectLineWith(r.log, stopAt, " 4:4 656,"), std::string::npos);
+    EXPECT_NE(objectLineWith(r.log, stopAt, " 5:4 880,"), std::string::npos);
+
+    // Phase two: onto the middle blimp, then a large pepper after that landing
+    // and a small one after the next.
+    const size_t found = r.log.find("Found a blimp!", stopAt);
+    ASSERT_NE(found, std::string::npos) << r.log.substr(stopAt);
+    const int large = firstChange(changes, "throwLarge", messageStep(r.log, found));
+    ASSERT_GT(large, 0);
+    const int small = firstChange(changes, "throwSmall", large);
+    ASSERT_GT(small, large);
+    const int landing = firstChange(changes, "land", large);
+    EXPECT_GT(landing, large);
+    EXPECT_EQ(std::next(std::find(changes.begin(), changes.end(), std::pair{landing, std::string("land")}))->second,
+              "throwSmall");
+
+    for (const std::string& line : traceLines(r.log)) ASSERT_NE(line.find(" hp 3 "), std::string::npos) << line;
+
+    // The frame shows him and the blimps he called.
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    EXPECT_GT(pixelsNear(image, testsupport::kSargeColour, 0, 0, image.width, image.height), 40000u);
+    EXPECT_GT(pixelsNear(image, testsupport::kBlimpColour, 0, 0, image.width, image.height), 20000u);
+}
+
+// The Sarge's arena with a spike bed where he lands: he dies on it, the music
+// goes back to the world's track, and when he has fallen out of the view the
+// End Fight runs the escape scene; the player walks aside, the boss flies in
+// and out, and the player is free to walk on.
+TEST_F(OmbrinLevelRun, TheSargesDefeatEndsTheFightWithTheEscapeScene) {
+    const fs::path data = dir.path() / "data";
+    auto files = testsupport::minimalGameFiles();
+    std::string& levels = files["levels.xml"];
+    const std::string sargeRow = "<enemyArray>35,12,14<", endFight = "30,1,21,0,1,0,0,1<";
+    ASSERT_NE(levels.find(sargeRow), std::string::npos);
+    ASSERT_NE(levels.find(endFight), std::string::npos);
+    levels.replace(levels.find(sargeRow), sargeRow.size(), "<enemyArray>35,30,14<");
+    levels.replace(levels.find(endFight), endFight.size(), "30,1,21,0,1,0,0,1|31,29,25,0,4<");
+    testsupport::writeGameFiles(data / "dk2", files);
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", sargeLevel(), "--customer", "12",
+                          "--input", "R0-3,R425-450", "--trace", "--frames", "460"});
+    ASSERT_EQ(r.status, 0) << r.log;
+
+    const std::vector<TracedEnemy> sarge = enemySteps(r.log, 1);
+    const auto dead = std::find_if(sarge.begin(), sarge.end(), [](const TracedEnemy& e) { return e.dead; });
+    ASSERT_NE(dead, sarge.end()) << r.log;
+    ASSERT_NE(dead + 1, sarge.end());
+    EXPECT_EQ((dead + 1)->cycle, "die");
+    const size_t worldTrack = r.log.find("OnionTrack", r.log.find("\nS BossTrack"));
+    ASSERT_NE(worldTrack, std::string::npos) << r.log;
+    EXPECT_EQ(stepAt(r.log, worldTrack), dead->step);
+    EXPECT_LT(sarge.back().step, 60) << "gone once out of the view";
+
+    const size_t fake = r.log.find("-- FINISH LEVEL: fake");
+    const size_t in = r.log.find("(atplayer)");
+    const size_t out = r.log.find("(out)");
+    const size_t free = r.log.find("FINISH ANIMATION, GET GOING!");
+    ASSERT_NE(free, std::string::npos) << r.log;
+    EXPECT_GT(messageStep(r.log, fake), sarge.back().step);
+    EXPECT_LT(fake, in);
+    EXPECT_LT(in, out);
+    EXPECT_LT(out, free);
+    EXPECT_EQ(r.log.find("BEAT LEVEL"), std::string::npos) << "the fake end is no level end";
+
+    const std::vector<std::string> players = traceLines(r.log);
+    const int freed = messageStep(r.log, free);
+    EXPECT_NE(playerLine(players, freed).find(" x 592.0 "), std::string::npos) << "walked aside";
+    double lastX = 0;
+    std::sscanf(players.back().c_str(), "T %*d room %*f x %lf", &lastX);
+    EXPECT_GT(lastX, 700) << "free to walk on: " << players.back();
 }
 
 // The onion room's first frames show the three onions from their sheets.

@@ -14,6 +14,7 @@
 #include "ObjectLevel.h"
 #include "ObjectWorksLevel.h"
 #include "RouteLevel.h"
+#include "SargeLevel.h"
 #include "Sounds.h"
 #include "SpriteParts.h"
 #include "SwfTags.h"
@@ -471,6 +472,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addMeatAndCheeseLevel(files);
     addGardenLevel(files);
     addBossLevel(files);
+    addSargeLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }
