@@ -7,6 +7,7 @@
 
 #include "Fixtures.h"
 #include "FrontEndGame.h"
+#include "FlyingBossLevel.h"
 #include "GardenLevel.h"
 #include "IndexedSwf.h"
 #include "MeatAndCheeseLevel.h"
@@ -456,6 +457,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addObjectWorksLevel(files);
     addMeatAndCheeseLevel(files);
     addGardenLevel(files);
+    addFlyingBossLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }
