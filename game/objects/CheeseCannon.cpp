@@ -30,6 +30,7 @@ const AnimDef& GameObject26::currentCycle() {
 }
 
 void GameObject26::update() {
+    storeRestorePoint(false);
     if (hurt) return;
     if (!readying && !shooting) {
         fireTimer += 1;

@@ -95,7 +95,10 @@ void GameObject21::takeHit(double hitDamage) {
     for (const Piece& chip : kChips) spawnEffect(*this, x + chip.dx, y + chip.dy, "CrackerBreakEffect", chip.label);
     if (health > 0) return;
 
+    // Broken: nothing triggers it any more, and while it is still listed the
+    // bullets that test solid objects take it as a wall.
     acceptsBullets = acceptsWeapons = acceptsObjects = false;
+    blocksBullets = true;
     for (const Piece& piece : kBurst)
         spawnEffect(*this, x + piece.dx, y + piece.dy, "CrackerBreakEffect", piece.label);
     unstampTiles();

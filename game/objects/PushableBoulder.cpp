@@ -77,6 +77,7 @@ const AnimDef& GameObject2::currentCycle() {
 }
 
 void GameObject2::update() {
+    storeRestorePoint(false);
     if (hurt) return;
     checkFall();
     if (airborne) applyGravity(true);
@@ -201,11 +202,14 @@ void GameObject2::stop() {
 
 void GameObject2::rollingSoundStep() {
     const bool playing = rollingSound && !rollingSound->finished;
-    if ((rolling || beingPushed) && pushSpeed != 0 && !playing) {
+    // The slope-edge flags (a wall beside it on a slope; followSlope keeps them
+    // off slopes too) rest the loop.
+    const bool atSlopeEdge = wallLeft || wallRight;
+    if ((rolling || beingPushed) && pushSpeed != 0 && !playing && !atSlopeEdge) {
         if (root && root->soundManager)
             rollingSound = root->soundManager->playSound("boulder.wav", true, soundVolume(), soundPan());
     } else if (playing) {
-        if (!beingPushed && pushSpeed == 0) {
+        if ((!beingPushed && pushSpeed == 0) || atSlopeEdge) {
             rollingSound->stop();
             rollingSound.reset();
         } else {

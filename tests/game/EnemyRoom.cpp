@@ -1,7 +1,9 @@
 #include "EnemyRoom.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "CustomerChar.h"
 #include "DataManager.h"
 #include "Effect.h"
 #include "EffectManager.h"
@@ -42,6 +44,14 @@ bool EnemyRoom::isLive(const dumoGame::models::Enemy* enemy) const {
 
 void EnemyRoom::setRows(const std::vector<dumoGame::data::PropRow>& rows) {
     root.dataManager->currentRoom->enemyArray = rows;
+}
+
+void EnemyRoom::putPlayer(double x, double y) {
+    dumoGame::models::characters::CustomerChar& player = *root.player;
+    player.x = player.prevX = x;
+    player.y = player.prevY = y;
+    player.col = std::floor(x / 32);
+    player.row = std::floor(y / 32);
 }
 
 void EnemyRoom::step() {

@@ -45,6 +45,9 @@ public:
     bool isLive(const dumoGame::models::Enemy* enemy) const;
     // The room's enemy rows, replaced.
     void setRows(const std::vector<dumoGame::data::PropRow>& rows);
+    // The player put at (x, y), as if it had stood there since the last step:
+    // its previous position and its tile go with it.
+    void putPlayer(double x, double y);
     // One level step of the enemies: the clock, the previous positions, the updates.
     void step();
     void steps(int count);

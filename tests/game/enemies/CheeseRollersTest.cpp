@@ -40,22 +40,17 @@ const std::vector<std::string> kRun = {
     "####################..############",  //
 };
 
-void putPlayer(EnemyRoom& room, double x, double y) {
-    room.root.player->x = room.root.player->prevX = x;
-    room.root.player->y = room.root.player->prevY = y;
-}
-
 double floorY() { return 7 * 32 - 15; }
 
 TEST(Pepperjack, ItNoticesChasesOvershootsSkidsAndTurns) {
     EnemyRoom room(kRun);
-    putPlayer(room, 40 * 32, floorY());
+    room.putPlayer(40 * 32, floorY());
     Enemy27& pepper = room.placeAs<Enemy27>(27, 5, 6);
     room.steps(5);
     EXPECT_EQ(pepper.cycleName, "stand") << "the player is far";
     EXPECT_EQ(pepper.x, 5 * 32 + 16);
 
-    putPlayer(room, 9 * 32, floorY());
+    room.putPlayer(9 * 32, floorY());
     room.step();
     EXPECT_TRUE(pepper.noticing);
     EXPECT_EQ(pepper.dirX, 1);
@@ -86,7 +81,7 @@ TEST(Pepperjack, AtALedgeItLeapsTowardsThePlayerOrRunsOff) {
     for (const auto& sample : kCases) {
         SCOPED_TRACE(sample.playerX);
         EnemyRoom room(kRun);
-        putPlayer(room, sample.playerX, floorY());
+        room.putPlayer(sample.playerX, floorY());
         Enemy27& pepper = room.placeAs<Enemy27>(27, 17, 6, numberRow({1}));
         pepper.chasing = true;
         pepper.walking = true;
@@ -108,7 +103,7 @@ TEST(Pepperjack, AtALedgeItLeapsTowardsThePlayerOrRunsOff) {
 
 TEST(Pepperjack, AStompStunsItOnceCountedAndAHitKillsIt) {
     EnemyRoom room(kRun);
-    putPlayer(room, 40 * 32, floorY());
+    room.putPlayer(40 * 32, floorY());
     Enemy27& pepper = room.placeAs<Enemy27>(27, 5, 6);
     room.step();
     pepper.stun();
@@ -137,7 +132,7 @@ TEST(CheeseWheel, ItRollsItsPictureAndBouncesWhenItLands) {
         "#..............#",  //
         "################",  //
     });
-    putPlayer(room, 40 * 32, floorY());
+    room.putPlayer(40 * 32, floorY());
     Enemy31& wheel = room.placeAs<Enemy31>(31, 4, 1, numberRow({1}));
     std::vector<double> frames;
     std::vector<double> bounces;
@@ -164,7 +159,7 @@ TEST(CheeseWheel, ItRollsItsPictureAndBouncesWhenItLands) {
 
 TEST(Jellyback, HitsOnlyBounceItAndItsFirstStunCountsAsAKill) {
     EnemyRoom room(kRun);
-    putPlayer(room, 40 * 32, floorY());
+    room.putPlayer(40 * 32, floorY());
     Enemy32& jelly = room.placeAs<Enemy32>(32, 5, 6, numberRow({1, 9}));
     EXPECT_EQ(jelly.leftColumn, 5);
     EXPECT_EQ(jelly.rightColumn, 9);
@@ -204,7 +199,7 @@ TEST(Jellyback, HitsOnlyBounceItAndItsFirstStunCountsAsAKill) {
 
 TEST(AwesomeSaucer, ItPatrolsSlowingAtTheEndsBobsAndDropsSauce) {
     EnemyRoom room(kRun);
-    putPlayer(room, 40 * 32, floorY());
+    room.putPlayer(40 * 32, floorY());
     // From column 10 to column 4, a shot every 30 steps, the first after 20.
     Enemy33& saucer = room.placeAs<Enemy33>(33, 10, 2, numberRow({1, 1, 4, 30, 10}));
     EXPECT_EQ(saucer.dirX, -1) << "it sets off towards its other end";

@@ -40,11 +40,6 @@ const std::vector<std::string> kRadishRoom = {
     "####################",  //
 };
 
-void putRadishPlayer(EnemyRoom& room, double x, double y) {
-    room.root.player->x = room.root.player->prevX = x;
-    room.root.player->y = room.root.player->prevY = y;
-}
-
 // The labels of the live effects of a class, sorted.
 std::vector<std::string> radishEffectLabels(const EnemyRoom& room, const std::string& className) {
     std::vector<std::string> labels;
@@ -56,7 +51,7 @@ std::vector<std::string> radishEffectLabels(const EnemyRoom& room, const std::st
 
 TEST(Radish, PlantedItIsOutOfReachUntilThePlayerComesThenPopsOutWithItsDirtOnce) {
     EnemyRoom room(kRadishRoom);
-    putRadishPlayer(room, 17 * 32 + 16, 6 * 32 + 17);
+    room.putPlayer(17 * 32 + 16, 6 * 32 + 17);
     Enemy28& radish = room.placeAs<Enemy28>(28, 10, 6, numberRow({-1, 1, 1}));
     ASSERT_TRUE(radish.planted);
     EXPECT_EQ(radish.hitBox.x, -2147483648.0);
@@ -68,7 +63,7 @@ TEST(Radish, PlantedItIsOutOfReachUntilThePlayerComesThenPopsOutWithItsDirtOnce)
     EXPECT_FALSE(radish.poppingOut) << "the player is 224 pixels away";
 
     room.game.audio.takeStartedNames();
-    putRadishPlayer(room, radish.x + 120, radish.y);
+    room.putPlayer(radish.x + 120, radish.y);
     room.step();
     EXPECT_TRUE(radish.poppingOut);
     EXPECT_TRUE(radish.stunned) << "a touch only pushes the player";
@@ -113,13 +108,13 @@ TEST(Radish, OutFromTheStartItTurnsBackTowardAPlayerItHasPassedOnlyWhenThePlayer
         Enemy28& radish = room.placeAs<Enemy28>(28, 10, 6, numberRow({-1, 1, 0}));
         EXPECT_FALSE(radish.planted);
         EXPECT_EQ(radish.hitBox.x, radish.walkBox.x);
-        putRadishPlayer(room, radish.x + 40, radish.y);
+        room.putPlayer(radish.x + 40, radish.y);
         room.root.player->Character::hurt = c.playerHurt;
         const double startX = radish.x;
         room.steps(5);
         EXPECT_LT(radish.x, startX) << "walking left";
         EXPECT_EQ(radish.dirX, -1) << "the player is within 64 behind it";
-        putRadishPlayer(room, radish.x + 65, radish.y);
+        room.putPlayer(radish.x + 65, radish.y);
         room.step();
         EXPECT_EQ(radish.dirX, c.expectedDirection) << "player hurt " << c.playerHurt;
         if (c.expectedDirection == 1) {
@@ -130,7 +125,7 @@ TEST(Radish, OutFromTheStartItTurnsBackTowardAPlayerItHasPassedOnlyWhenThePlayer
 
 TEST(Radish, AStompStunsItForNinetyStepsWithStarsThenItHopsUpAndWalksOn) {
     EnemyRoom room(kRadishRoom);
-    putRadishPlayer(room, 2 * 32 + 16, 6 * 32 + 17);
+    room.putPlayer(2 * 32 + 16, 6 * 32 + 17);
     Enemy28& radish = room.placeAs<Enemy28>(28, 12, 6, numberRow({-1, 1, 0}));
     room.steps(2);
     radish.stun();
@@ -158,7 +153,7 @@ TEST(Radish, AStompStunsItForNinetyStepsWithStarsThenItHopsUpAndWalksOn) {
 
 TEST(Laddish, ItClimbsBetweenTheEndsOfItsLadderAndCountsAsOnScreenAtAnyHeight) {
     EnemyRoom room(kRadishRoom);
-    putRadishPlayer(room, 17 * 32 + 16, 6 * 32 + 17);
+    room.putPlayer(17 * 32 + 16, 6 * 32 + 17);
     Enemy29& laddish = room.placeAs<Enemy29>(29, 6, 4, numberRow({-1}));
     EXPECT_TRUE(laddish.onLadder);
     EXPECT_TRUE(laddish.inFront);
@@ -199,7 +194,7 @@ TEST(Laddish, OnAOneTileLadderItTurnsEachTimeItLeavesTheTile) {
     for (std::string& row : picture) std::replace(row.begin(), row.end(), 'H', '.');
     picture[3][6] = 'H';
     EnemyRoom room(picture);
-    putRadishPlayer(room, 17 * 32 + 16, 6 * 32 + 17);
+    room.putPlayer(17 * 32 + 16, 6 * 32 + 17);
     Enemy29& laddish = room.placeAs<Enemy29>(29, 6, 3, numberRow({}));
     EXPECT_EQ(laddish.climbDir, 1) << "down without an argument";
     const double startY = laddish.y;
@@ -217,7 +212,7 @@ TEST(Laddish, OnAOneTileLadderItTurnsEachTimeItLeavesTheTile) {
 
 TEST(Laddish, AStompKnocksItOffAndOnceUpOnTheGroundItClimbsFromThere) {
     EnemyRoom room(kRadishRoom);
-    putRadishPlayer(room, 17 * 32 + 16, 6 * 32 + 17);
+    room.putPlayer(17 * 32 + 16, 6 * 32 + 17);
     Enemy29& laddish = room.placeAs<Enemy29>(29, 6, 3, numberRow({-1}));
     room.steps(3);
     laddish.stun();
@@ -240,7 +235,7 @@ TEST(Laddish, AStompKnocksItOffAndOnceUpOnTheGroundItClimbsFromThere) {
 
 TEST(Radishoot, ItSinksLandsEndsItsFlightThenHopsTowardThePlayer) {
     EnemyRoom room(kRadishRoom);
-    putRadishPlayer(room, 2 * 32 + 16, 6 * 32 + 17);
+    room.putPlayer(2 * 32 + 16, 6 * 32 + 17);
     Enemy30& radishoot = room.placeAs<Enemy30>(30, 14, 1);
     ASSERT_TRUE(radishoot.airborne) << "dropped in the air";
     int steps = 0;
@@ -279,7 +274,7 @@ TEST(Radishoot, ItSinksLandsEndsItsFlightThenHopsTowardThePlayer) {
 
 TEST(Radishoot, StompedWhileSinkingItStopsFlyingAndFalls) {
     EnemyRoom room(kRadishRoom);
-    putRadishPlayer(room, 2 * 32 + 16, 6 * 32 + 17);
+    room.putPlayer(2 * 32 + 16, 6 * 32 + 17);
     Enemy30& radishoot = room.placeAs<Enemy30>(30, 14, 1);
     room.steps(3);
     radishoot.stun();
@@ -306,7 +301,7 @@ public:
 
 TEST(Radishoot, OnRemovalItTellsItsMakerWhenTheMakerIsStillThere) {
     EnemyRoom room(kRadishRoom);
-    putRadishPlayer(room, 2 * 32 + 16, 6 * 32 + 17);
+    room.putPlayer(2 * 32 + 16, 6 * 32 + 17);
     RadishMaker maker(&room.root);
     maker.number = 7;
     Enemy30& told = room.placeAs<Enemy30>(30, 14, 1, numberRow({7}));

@@ -38,14 +38,6 @@ std::vector<std::string> openRoom() {
     return rows;
 }
 
-void putRocketTarget(EnemyRoom& room, double x, double y) {
-    auto& player = *room.root.player;
-    player.x = player.prevX = x;
-    player.y = player.prevY = y;
-    player.col = std::floor(x / 32);
-    player.row = std::floor(y / 32);
-}
-
 // A rocket placed in pixels, with its launch angle, facing and firing enemy.
 template <typename Class = Enemy38>
 Class& rocket(EnemyRoom& room, double type, double x, double y, double angle, double firedBy = -1) {
@@ -67,7 +59,7 @@ std::vector<std::string> effectsSince(EnemyRoom& room, size_t from, double x, do
 
 TEST(Rockets, ARocketTurnsTowardsThePlayerByItsTurnRateInWholeSteps) {
     EnemyRoom room(openRoom());
-    putRocketTarget(room, 10 * 32, 14 * 32 + 17);
+    room.putPlayer(10 * 32, 14 * 32 + 17);
     const double launch = 10 * kPi / 180;
     Enemy38& shot = rocket(room, 38, 10 * 32, 3 * 32, launch);
     EXPECT_EQ(shot.x, 320);
@@ -107,7 +99,7 @@ TEST(Rockets, TheFrameFollowsTheHeadingRoundedToTenDegrees) {
     const double middle = (player.heightInTiles - 1) * 0.5 * player.feetOffset;
     for (const auto& sample : kCases) {
         SCOPED_TRACE(sample.frame);
-        putRocketTarget(room, sample.playerX, sample.playerY + middle);
+        room.putPlayer(sample.playerX, sample.playerY + middle);
         shot.heading = 2147483647;
         shot.aim();
         EXPECT_NEAR(shot.heading, sample.heading, 1e-12);
@@ -120,7 +112,7 @@ TEST(Rockets, TheFrameFollowsTheHeadingRoundedToTenDegrees) {
     // A heading that is no number shows the first frame and says so.
     testsupport::LogCapture log;
     shot.heading = 2147483647;
-    putRocketTarget(room, std::numeric_limits<double>::quiet_NaN(), 200);
+    room.putPlayer(std::numeric_limits<double>::quiet_NaN(), 200);
     shot.aim();
     EXPECT_EQ(shot.frame, 0);
     EXPECT_TRUE(log.contains("ERROR: Couldn't find NaN in Array!!!!"));
@@ -141,7 +133,7 @@ TEST(Rockets, ATouchHurtsThePlayerAndBlowsTheRocketUp) {
     for (const auto& sample : kCases) {
         SCOPED_TRACE(sample.type);
         EnemyRoom room(openRoom());
-        putRocketTarget(room, 400, 300);
+        room.putPlayer(400, 300);
         Enemy38& shot = rocket(room, sample.type, 340, 290, 0);
         room.game.audio.takeStartedNames();
         const double health = room.root.player->health;
@@ -168,7 +160,7 @@ TEST(Rockets, ATouchHurtsThePlayerAndBlowsTheRocketUp) {
 
 TEST(Rockets, AHitKnocksTheBarrelRocketDownHarmlessForGood) {
     EnemyRoom room(openRoom());
-    putRocketTarget(room, 800, 300);
+    room.putPlayer(800, 300);
     Enemy38& shot = rocket(room, 38, 300, 200, 0);
     room.step();
     ASSERT_TRUE(shot.rocketSound);
@@ -199,7 +191,7 @@ TEST(Rockets, ATurnedMustardRocketHomesOnItsBossThroughWallsAndBlowsItUp) {
     std::vector<std::string> picture = openRoom();
     for (int row = 1; row < 15; ++row) picture[row][15] = '#';
     EnemyRoom room(picture);
-    putRocketTarget(room, 900, 450);
+    room.putPlayer(900, 450);
     Enemy* boss = room.place(1, 22, 6);
     ASSERT_NE(boss, nullptr);
     Enemy39& shot = rocket<Enemy39>(room, 39, 12 * 32, 6 * 32 + 16, kPi, boss->id);
@@ -224,7 +216,7 @@ TEST(Rockets, ATurnedMustardRocketHomesOnItsBossThroughWallsAndBlowsItUp) {
 
 TEST(Rockets, ATurnedRocketWhoseBossIsGoneFliesStraightUp) {
     EnemyRoom room(openRoom());
-    putRocketTarget(room, 100, 450);
+    room.putPlayer(100, 450);
     Enemy39& shot = rocket<Enemy39>(room, 39, 400, 300, 0, 99);
     shot.hit(1, 1, false, "punch");
     for (int step = 0; step < 12; ++step) room.step();
@@ -235,7 +227,7 @@ TEST(Rockets, ATurnedRocketWhoseBossIsGoneFliesStraightUp) {
 
 TEST(Rockets, ARocketExplodesOnAWallOnlyOnceItHasBeenClear) {
     EnemyRoom room(openRoom());
-    putRocketTarget(room, 400, 200);
+    room.putPlayer(400, 200);
     // Launched inside the left wall, heading right towards the player.
     Enemy38& fromWall = rocket(room, 38, 10, 200, 0);
     room.step();
@@ -250,7 +242,7 @@ TEST(Rockets, ARocketExplodesOnAWallOnlyOnceItHasBeenClear) {
     room.enemies().removeAllEnemies();
 
     // Past the player it turns back too slowly to miss the right wall.
-    putRocketTarget(room, 27 * 32, 200);
+    room.putPlayer(27 * 32, 200);
     Enemy38& shot = rocket(room, 38, 24 * 32, 200, 0);
     int steps = 0;
     while (room.isLive(&shot) && steps++ < 60) room.step();

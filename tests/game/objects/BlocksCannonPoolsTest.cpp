@@ -97,6 +97,29 @@ TEST(CrackerBlocks, TheLargestFreesAllSixTilesAndOneKeptComesBackWhole) {
     EXPECT_EQ(solidAt(room, 11, 10), 1);
 }
 
+TEST(CrackerBlocks, ABrokenBlockIsMarkedSoAndAnotherPoundFindsNothingThere) {
+    for (const int type : {21, 22, 23, 24, 25}) {
+        SCOPED_TRACE(type);
+        ObjectRoom room(std::to_string(type) + ",10,8,0");
+        auto* block = dynamic_cast<objects::GameObject21*>(room.object(1));
+        ASSERT_NE(block, nullptr);
+        EXPECT_FALSE(block->blocksBullets) << "whole, it is only solid tiles";
+        CustomerChar& player = poundAt(room, 10 * 32 + 16, 8);
+        player.poundObjects();
+        // Removed, it waits in the graveyard until the objects' next pass.
+        EXPECT_EQ(room.object(1), nullptr);
+        EXPECT_EQ(block->health, 0);
+        EXPECT_TRUE(block->blocksBullets) << "marked broken";
+        EXPECT_FALSE(block->acceptsTrigger("weapon", "Pound"));
+        EXPECT_FALSE(block->acceptsTrigger("bullet", "Bazooka"));
+        EXPECT_FALSE(block->acceptsTrigger("object", "TNTBarrel"));
+        const int effects = testsupport::countEffects(room.root, "CrackerBreakEffect");
+        EXPECT_EQ(effects, 8);
+        player.poundObjects();
+        EXPECT_EQ(testsupport::countEffects(room.root, "CrackerBreakEffect"), effects) << "it breaks once";
+    }
+}
+
 TEST(CrackerBlocks, ASignalFreesTheTilesOfABlockThatStillShowsWhole) {
     ObjectRoom room("21,5,10,0");
     GameObject& block = *room.object(1);

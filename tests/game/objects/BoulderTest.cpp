@@ -1,23 +1,28 @@
 // The pushable boulder: pushed by a customer with the push skill, stopping
 // against the others, rolling out, falling off a ledge onto an enemy, and
-// written back into its room where it was left.
+// written back into its room where it was left; its rolling loop.
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Audio.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
 #include "Enemy.h"
 #include "EnemyManager.h"
 #include "LevelView.h"
+#include "MinimalGame.h"
 #include "ObjectManager.h"
 #include "ObjectRoom.h"
 #include "PlayState.h"
 #include "PropValueToNumber.h"
 #include "PushableBoulder.h"
 #include "Room.h"
+#include "TileRoom.h"
 #include "WorksTestSupport.h"
 
 namespace {
@@ -145,6 +150,110 @@ TEST_F(Boulder, LeftItIsWrittenIntoItsRoomWhereItLies) {
     room.objects().spawnRoomObjects(0);
     ASSERT_NE(room.object(1), nullptr);
     EXPECT_EQ(room.object(1)->col, col);
+}
+
+// A wall stands beside the top of a slope that runs down to the right from
+// column 5 to column 6 onto the floor of row 11.
+const std::vector<std::string> kSlopeBesideAWall = [] {
+    std::vector<std::string> rows(7, std::string(24, '.'));
+    rows.push_back("....#...................");
+    rows.push_back("....#...................");
+    rows.push_back("#####2..................");
+    rows.push_back("######2.................");
+    rows.insert(rows.end(), 2, std::string(24, '#'));
+    return rows;
+}();
+
+std::map<std::string, std::string> filesWithTheRollingSound() {
+    auto files = testsupport::minimalGameFiles();
+    files["sounds/boulder.wav.wav"] = testsupport::quietWav();
+    return files;
+}
+
+int rollingSoundsStarted(ObjectRoom& room) {
+    int count = 0;
+    for (const std::string& name : room.game.audio.takeStartedNames()) count += name == "boulder.wav";
+    return count;
+}
+
+TEST(BoulderOnASlope, ItsLoopRestsAtTheSlopeEdgeAndStartsOnceItRollsPastIt) {
+    ObjectRoom room("2,9,5,0", "", kLedge, 5, 5, filesWithTheRollingSound());
+    auto* boulder = dynamic_cast<objects::GameObject2*>(room.object(1));
+    ASSERT_NE(boulder, nullptr);
+    testsupport::enterTileRoom(room.root, kSlopeBesideAWall);
+    room.root.player->x = 23 * 32;
+    // On the slope's top cell, clear of the wall, set rolling down it.
+    boulder->x = 5 * 32 + 16;
+    boulder->y = 10 * 32 - 15 - 16;
+    boulder->col = 5;
+    boulder->row = 9;
+    boulder->slopeKind = 2;
+    boulder->rolling = true;
+    boulder->pushSpeed = 1;
+    boulder->dirX = 1;
+    rollingSoundsStarted(room);
+
+    int edgeSteps = 0;
+    for (int i = 0; i < 10 && boulder->col == 5; ++i) {
+        boulder->update();
+        if (boulder->col != 5) break;
+        ++edgeSteps;
+        EXPECT_TRUE(boulder->wallLeft) << i;
+        EXPECT_EQ(rollingSoundsStarted(room), 0) << "silent beside the wall, step " << i;
+    }
+    EXPECT_GT(edgeSteps, 0);
+    ASSERT_EQ(boulder->col, 6) << "it rolls on down the slope";
+    EXPECT_FALSE(boulder->wallLeft || boulder->wallRight);
+    EXPECT_GT(boulder->pushSpeed, 1) << "downhill it speeds up";
+    EXPECT_GT(rollingSoundsStarted(room), 0) << "past the edge the loop starts";
+}
+
+TEST_F(Boulder, APlayingLoopFollowsTheSpeedAndStopsAtASlopeEdge) {
+    struct Case {
+        bool wallLeft;
+        bool wallRight;
+        bool stops;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.wallLeft) + std::to_string(c.wallRight));
+        player().x = 32;  // far from it
+        boulder->rolling = true;
+        boulder->pushSpeed = boulder->dirX = 1;
+        boulder->pushTimer = 1;  // no slowing down in this step
+        boulder->wallLeft = c.wallLeft;
+        boulder->wallRight = c.wallRight;
+        // A loop that is playing: one that has not finished.
+        auto loop = std::make_shared<engine::SoundChannel>();
+        boulder->rollingSound = loop;
+        boulder->update();
+        EXPECT_EQ(boulder->pushSpeed, 1);
+        EXPECT_EQ(loop->finished.load(), c.stops);
+        EXPECT_EQ(boulder->rollingSound == nullptr, c.stops) << "a stopped loop is let go";
+        if (!c.stops) {
+            EXPECT_DOUBLE_EQ(loop->volume.load(), boulder->soundVolume() / boulder->maxPushSpeed);
+            EXPECT_DOUBLE_EQ(loop->pan.load(), boulder->soundPan());
+        }
+    }
+}
+
+// The cannon and a resting boulder do not move, so only their own update
+// stores where a blocked slope step of theirs would return to.
+TEST(ObjectLastPosition, AnUpdateStoresWhereTheObjectStandsFirst) {
+    ObjectRoom room("26,12,10,0|2,5,10,0");
+    room.root.player->x = 23 * 32;
+    for (const double id : {1.0, 2.0}) {
+        dumoGame::models::GameObject* object = room.object(id);
+        ASSERT_NE(object, nullptr);
+        SCOPED_TRACE(object->displayName);
+        object->x += 7;
+        object->restoreX = object->restoreY = object->restoreSlopeKind = -1;
+        const double x = object->x;
+        const double y = object->y;
+        object->update();
+        EXPECT_EQ(object->restoreX, x);
+        EXPECT_EQ(object->restoreY, y);
+        EXPECT_EQ(object->restoreSlopeKind, object->slopeKind);
+    }
 }
 
 }  // namespace
