@@ -27,6 +27,6 @@ inline constexpr unsigned kFlyingBossColour = 0x3060c0;
 
 // Adds the boss's cycles, the level, its world and the sheets and sounds of
 // the fight to the minimal game's files.
-void addFlyingBossLevel(std::map<std::string, std::string> &files);
+void addFlyingBossLevel(std::map<std::string, std::string>& files);
 
-} // namespace testsupport
+}  // namespace testsupport
