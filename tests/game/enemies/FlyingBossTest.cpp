@@ -162,6 +162,27 @@ TEST(FlyingBoss, AKnockDownDuringALiftOffLeavesItOnTheGroundAndStunnable) {
     EXPECT_TRUE(boss.stunned);
 }
 
+// A ceiling short of the height it rises to ends the lift-off where it
+// stops, and it flies and fires again, instead of hanging under it for ever.
+TEST(FlyingBoss, ALiftOffUnderALowCeilingEndsWhereItStops) {
+    std::vector<std::string> picture = arena();
+    for (int row = 1; row <= 21; ++row) picture[row] = std::string(36, '#');
+    EnemyRoom room(picture);
+    room.putPlayer(12 * 32 + 16, 26 * 32 + 17);
+    Enemy37& boss = room.placeAs<Enemy37>(37, 10, 24);
+    boss.onSignal(1, false, false);
+    boss.hit(1, 1, true, "RocketMustard");
+    landOnTheGround(room, boss);
+    boss.runCounter = boss.runLimit + 1;
+    for (int step = 0; step < 30 && !boss.liftingOff; ++step) room.step();
+    ASSERT_TRUE(boss.liftingOff);
+    ASSERT_LT(boss.liftTarget, 22 * 32) << "a target above the ceiling";
+    for (int step = 0; step < 60 && boss.liftingOff; ++step) room.step();
+    EXPECT_FALSE(boss.liftingOff);
+    EXPECT_GE(boss.y - boss.headHeight, 22 * 32) << "below the ceiling";
+    EXPECT_EQ(boss.rocketTimer, 51) << "50 nearer its first rocket, and the step it flies again counts";
+}
+
 TEST(FlyingBoss, TheRocketKindsFollowTheRocketsLoaded) {
     const struct {
         double health;
