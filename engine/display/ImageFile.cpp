@@ -31,15 +31,17 @@ SDL_Surface* loadImageSurface(const std::string& path) {
         SDL_SetError("%s", stbi_failure_reason());
         return nullptr;
     }
-    // A surface of its own, so that the decoder's buffer can go at once.
-    SDL_Surface* surface = SDL_CreateSurface(width, height, SDL_PIXELFORMAT_RGBA32);
-    if (surface) {
-        const size_t row = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
-                        pixels + size_t(y) * row, row);
+    // The decoder's buffer becomes the surface's pixels, freed with it: a
+    // large sheet is neither copied nor cleared on its way in.
+    SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_RGBA32, pixels, width * 4);
+    if (!surface ||
+        !SDL_SetPointerPropertyWithCleanup(SDL_GetSurfaceProperties(surface), "ombrin.decoded", pixels,
+                                           [](void*, void* value) { stbi_image_free(value); }, nullptr)) {
+        // The property's cleanup has run when setting it failed.
+        if (!surface) stbi_image_free(pixels);
+        SDL_DestroySurface(surface);
+        return nullptr;
     }
-    stbi_image_free(pixels);
     return surface;
 }
 

@@ -58,6 +58,50 @@ void bleedTileEdges(SDL_Surface& pixels, int cell) {
         for (int x = 0; x < pixels.w; ++x) bleedLine(base + x, pixels.h, stride, cell);
 }
 
+// Rows [top, bottom) of the sheet made transparent.
+void clearRows(SDL_Surface& sheet, int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        std::memset(static_cast<uint8_t*>(sheet.pixels) + size_t(y) * size_t(sheet.pitch), 0, size_t(sheet.w) * 4);
+}
+
+// Straight-alpha RGBA bytes as premultiplied ARGB8888, rounded as SDL's
+// premultiplication rounds.
+uint32_t premultiplied(const uint8_t* rgba) {
+    const uint32_t a = rgba[3];
+    return a << 24 | (rgba[0] * a / 255) << 16 | (rgba[1] * a / 255) << 8 | rgba[2] * a / 255;
+}
+
+// Rows [top, bottom) of the sheet: the layer's picture drawn at `to` as the
+// renderer would draw it over transparency, colour premultiplied by alpha,
+// and transparency around it. A picture at the sheet's scale is converted
+// row by row; another is scaled by SDL.
+void composeBand(SDL_Surface& sheet, int top, int bottom, SDL_Surface& picture, const SDL_Rect& to) {
+    if (to.w != picture.w || to.h != picture.h || picture.format != SDL_PIXELFORMAT_RGBA32) {
+        clearRows(sheet, top, bottom);
+        SDL_PremultiplySurfaceAlpha(&picture, false);
+        SDL_SetSurfaceBlendMode(&picture, SDL_BLENDMODE_NONE);
+        const SDL_Rect clip{0, top, sheet.w, bottom - top};
+        SDL_SetSurfaceClipRect(&sheet, &clip);
+        SDL_Rect scaledTo = to;
+        SDL_BlitSurfaceScaled(&picture, nullptr, &sheet, &scaledTo, SDL_SCALEMODE_LINEAR);
+        return;
+    }
+    const int left = std::clamp(to.x, 0, sheet.w), right = std::clamp(to.x + to.w, left, sheet.w);
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sheet.pixels) + size_t(y) * size_t(sheet.pitch));
+        const int sourceY = y - to.y;
+        if (sourceY < 0 || sourceY >= picture.h || left == right) {
+            std::fill(row, row + sheet.w, 0u);
+            continue;
+        }
+        std::fill(row, row + left, 0u);
+        const uint8_t* source = static_cast<const uint8_t*>(picture.pixels) + size_t(sourceY) * size_t(picture.pitch) +
+                                size_t(left - to.x) * 4;
+        for (int x = left; x < right; ++x, source += 4) row[x] = premultiplied(source);
+        std::fill(row + right, row + sheet.w, 0u);
+    }
+}
+
 // Whole tiles from the origin that cover `extent` units, within `limit`.
 float wholeTiles(float extent, float limit) { return std::min(limit, std::ceil(extent / kTileSize) * kTileSize); }
 
@@ -201,40 +245,56 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet) {
     const float n = float(scale);
     const int pixelsW = std::max(1, int(n * wholeTiles(contentW, kTileSheetWidth)));
     const int pixelsH = std::max(1, int(n * wholeTiles(contentH, kTileSheetHeight)));
-    SDL_Surface* composed = SDL_CreateSurface(pixelsW, pixelsH, SDL_PIXELFORMAT_ARGB8888);
+    // The software renderer draws from its texture's own pixels, so the sheet
+    // is composed straight into them; other renderers get it uploaded from a
+    // buffer. Every pixel is written once below: nothing is cleared first.
+    const bool inPlace = SDL_strcmp(SDL_GetRendererName(renderer), SDL_SOFTWARE_RENDERER) == 0;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                             pixelsW, pixelsH);
+    void* pixels = nullptr;
+    void* buffer = nullptr;
+    int pitch = pixelsW * 4;
+    if (texture && inPlace) {
+        if (!SDL_LockTexture(texture, nullptr, &pixels, &pitch)) pixels = nullptr;
+    } else if (texture) {
+        pixels = buffer = SDL_malloc(size_t(pixelsW) * size_t(pixelsH) * 4);
+    }
+    SDL_Surface* composed =
+        pixels ? SDL_CreateSurfaceFrom(pixelsW, pixelsH, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) : nullptr;
     for (size_t i = 0; i < std::size(kBands); ++i) {
         const Band& band = kBands[i];
         const Layer& layer = layers[i];
-        if (!layer.picture) continue;
         if (composed) {
-            // Drawn as the renderer would draw it over transparency: colour
-            // premultiplied by alpha, clipped to the band.
-            SDL_PremultiplySurfaceAlpha(layer.picture, false);
-            SDL_SetSurfaceBlendMode(layer.picture, SDL_BLENDMODE_NONE);
-            const SDL_Rect clip{0, int(band.top * n), pixelsW, int(band.height * n)};
-            SDL_SetSurfaceClipRect(composed, &clip);
-            const float k = n / layer.placement.scale;
-            SDL_Rect to{int(std::lround(n * layer.placement.originX)),
-                        int(std::lround((band.top + layer.placement.originY) * n)),
-                        int(std::lround(float(layer.picture->w) * k)), int(std::lround(float(layer.picture->h) * k))};
-            if (k == 1)
-                SDL_BlitSurface(layer.picture, nullptr, composed, &to);
-            else
-                SDL_BlitSurfaceScaled(layer.picture, nullptr, composed, &to, SDL_SCALEMODE_LINEAR);
+            const int top = std::min(pixelsH, int(band.top * n));
+            const int bottom = std::min(pixelsH, int((band.top + band.height) * n));
+            if (layer.picture) {
+                const float k = n / layer.placement.scale;
+                const SDL_Rect to{int(std::lround(n * layer.placement.originX)),
+                                  int(std::lround((band.top + layer.placement.originY) * n)),
+                                  int(std::lround(float(layer.picture->w) * k)),
+                                  int(std::lround(float(layer.picture->h) * k))};
+                composeBand(*composed, top, bottom, *layer.picture, to);
+            } else {
+                clearRows(*composed, top, bottom);
+            }
         }
         SDL_DestroySurface(layer.picture);
     }
     for (const Band& band : kBands) forget(tileSet + "_" + band.layer);
-    if (!composed) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", tileSet.c_str(), SDL_GetError());
-        return remember(tileSet, Sheet{});
+    bool made = composed != nullptr;
+    if (composed) {
+        bleedTileEdges(*composed, int(n * kTileSize));
+        if (inPlace)
+            SDL_UnlockTexture(texture);
+        else
+            made = SDL_UpdateTexture(texture, nullptr, pixels, pitch);
     }
-    SDL_SetSurfaceClipRect(composed, nullptr);
-    bleedTileEdges(*composed, int(n * kTileSize));
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, composed);
     SDL_DestroySurface(composed);
-    if (!texture) {
+    SDL_free(buffer);
+    if (!made) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", tileSet.c_str(), SDL_GetError());
+        if (texture) SDL_DestroyTexture(texture);
         return remember(tileSet, Sheet{});
     }
     SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);

@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "BulletManager.h"
@@ -70,6 +72,10 @@ constexpr SlopeRow ceilingReverseSlopeTable[] = {
     {"slopeTileList_67A", 9}, {"slopeTileList_67B", 10}, {"slopeTileList_67C", 7}, {"slopeTileList_67D", 8},
 };
 
+// Tile numbers are small whole numbers; the traits of larger ones are
+// looked up by number.
+constexpr double kSmallTileBound = 1 << 16;
+
 constexpr double kNoPrice = 999999;
 const std::string kUnknownName = "???";
 
@@ -126,16 +132,17 @@ bool DataManager::loadDataJson(const std::string& path) {
     grabTile = numberOrZero(table.find("GRAB_TILE_NUMBER"));
     ladderTile = numberOrZero(table.find("LADDER_TILE_NUMBER"));
     slopeTile = numberOrZero(table.find("SLOPE_TILE_NUMBER"));
-    tileLists.clear();
+    TileLists lists;
     for (const auto& [name, value] : table.members) {
         if (name.find("TileList") == std::string::npos || value.type != engine::JsonType::Array) continue;
-        std::unordered_set<double>& list = tileLists[name];
+        std::unordered_set<double>& list = lists[name];
         for (const engine::JsonValue& item : value.items) {
             const double tile = numberOrZero(&item);
             // NaN equals no tile; left in, every copy would share one bucket.
             if (tile == tile) list.insert(tile);
         }
     }
+    setTileLists(std::move(lists));
     return true;
 }
 
@@ -327,18 +334,21 @@ double DataManager::tileIs(std::string_view kind, const std::vector<double>& sta
             r = kind == "grab" ? 1 : 0;
         } else if (t == ladderTile) {
             r = kind == "ladder" ? 1 : 0;
-        } else if (kind == "thru") {
-            r = isInTileList("thruTileList", t) ? 1 : 0;
-        } else if (kind == "slope" || kind == "solidslope") {
-            r = slopeKind(floorSlopeTable, t);
-            if (kind == "solidslope" && r != 0 && !isInTileList("slopeTileList_solid", t)) r = 0;
-        } else if (kind == "ceilingslope") {
-            r = slopeKind(ceilingSlopeTable, t);
-        } else if (kind == "ceilingslopereverse") {
-            r = slopeKind(ceilingReverseSlopeTable, t);
-            if (r != 0 && isInTileList("slopeTileList_solid", t)) r = 0;
-        } else if (kind == "collision" || kind == "naturalcollision") {
-            r = isInTileList("solidTileList", t) ? 1 : 0;
+        } else {
+            const TileTraits& traits = traitsOf(t);
+            if (kind == "thru") {
+                r = traits.thru ? 1 : 0;
+            } else if (kind == "slope") {
+                r = traits.floorSlope;
+            } else if (kind == "solidslope") {
+                r = traits.solidSlope ? traits.floorSlope : 0;
+            } else if (kind == "ceilingslope") {
+                r = traits.ceilingSlope;
+            } else if (kind == "ceilingslopereverse") {
+                r = traits.solidSlope ? 0 : traits.ceilingReverseSlope;
+            } else if (kind == "collision" || kind == "naturalcollision") {
+                r = traits.solid ? 1 : 0;
+            }
         }
         if (r > 0) return r;
     }
@@ -352,8 +362,40 @@ double DataManager::slopeKind(std::span<const SlopeRow> table, double tile) cons
 }
 
 bool DataManager::isInTileList(std::string_view listName, double tile) const {
-    const auto found = tileLists.find(listName);
-    return found != tileLists.end() && found->second.contains(tile);
+    const auto found = tileLists_.find(listName);
+    return found != tileLists_.end() && found->second.contains(tile);
+}
+
+void DataManager::setTileLists(TileLists lists) {
+    tileLists_ = std::move(lists);
+    smallTileTraits_.clear();
+    otherTileTraits_.clear();
+    std::vector<double> tiles;
+    double largestWhole = -1;
+    for (const auto& [name, list] : tileLists_)
+        for (const double tile : list) {
+            tiles.push_back(tile);
+            if (tile >= 0 && tile < kSmallTileBound && tile == std::floor(tile)) largestWhole = std::max(largestWhole, tile);
+        }
+    smallTileTraits_.resize(size_t(largestWhole + 1));
+    for (const double tile : tiles) {
+        const bool small = tile >= 0 && tile <= largestWhole && tile == std::floor(tile);
+        TileTraits& traits = small ? smallTileTraits_[size_t(tile)] : otherTileTraits_[tile];
+        traits.solid = isInTileList("solidTileList", tile);
+        traits.thru = isInTileList("thruTileList", tile);
+        traits.solidSlope = isInTileList("slopeTileList_solid", tile);
+        traits.floorSlope = slopeKind(floorSlopeTable, tile);
+        traits.ceilingSlope = slopeKind(ceilingSlopeTable, tile);
+        traits.ceilingReverseSlope = slopeKind(ceilingReverseSlopeTable, tile);
+    }
+}
+
+const TileTraits& DataManager::traitsOf(double tile) const {
+    static const TileTraits kNone;
+    if (tile >= 0 && tile < double(smallTileTraits_.size()) && tile == std::floor(tile))
+        return smallTileTraits_[size_t(tile)];
+    const auto found = otherTileTraits_.find(tile);
+    return found != otherTileTraits_.end() ? found->second : kNone;
 }
 
 bool DataManager::isLevel9() const { return levelNumber == 9; }

@@ -44,6 +44,15 @@ struct SlopeRow {
     double kind;
 };
 
+using TileLists = std::unordered_map<std::string, std::unordered_set<double>, ListNameHash, std::equal_to<>>;
+
+// What the tile lists say of one tile number: looked up once per probe
+// instead of list by list.
+struct TileTraits {
+    bool solid = false, thru = false, solidSlope = false;
+    double floorSlope = 0, ceilingSlope = 0, ceilingReverseSlope = 0;
+};
+
 class DataManager {
 public:
     explicit DataManager(GameRoot* gameRoot);
@@ -74,6 +83,9 @@ public:
     // The value of a tile kind for one cell's stack of tile numbers.
     double tileIs(std::string_view kind, const std::vector<double>& stack) const;
     bool isInTileList(std::string_view listName, double tile) const;
+    const TileLists& tileLists() const { return tileLists_; }
+    // Replaces the tile lists, and what they say of each tile.
+    void setTileLists(TileLists lists);
     bool isLevel9() const;
 
     GameRoot* root;
@@ -96,11 +108,17 @@ public:
     double grabTile = 0;
     double ladderTile = 0;
     std::vector<std::string> keyNames;  // by Flash key code
-    std::unordered_map<std::string, std::unordered_set<double>, ListNameHash, std::equal_to<>> tileLists;
 
 private:
     // The slope kind of a tile number in one of the slope tables, 0 when none.
     double slopeKind(std::span<const SlopeRow> table, double tile) const;
+    const TileTraits& traitsOf(double tile) const;
+
+    TileLists tileLists_;
+    // By tile number for the whole numbers from 0 to the largest listed one
+    // (within a bound), else by number; a tile in no list has no traits.
+    std::vector<TileTraits> smallTileTraits_;
+    std::unordered_map<double, TileTraits> otherTileTraits_;
     // The entry at index (unless it is -1), else the first with that id, else null.
     const EnemyKeyEntry* findEnemy(double index, double enemyId) const;
 };

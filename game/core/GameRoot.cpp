@@ -1,6 +1,7 @@
 #include "GameRoot.h"
 
 #include "BitmapManager.h"
+#include "BossIntroScreen.h"
 #include "BulletManager.h"
 #include "Camera.h"
 #include "ChallengeManager.h"
@@ -45,6 +46,7 @@ void ScreenSlots::clear() {
     mainMenuScreen.reset();
     stageOutroScreen.reset();
     newCustomerScreen.reset();
+    bossIntroScreen.reset();
     logoScreen.reset();
     paradeScreen.reset();
     gameEndingScreen.reset();

@@ -40,6 +40,7 @@ class CustomerChar;
 }
 
 namespace dumoGame::screens {
+class BossIntroScreen;
 class GameEndingScreen;
 class GameIntroScreen;
 class LogoScreen;
@@ -71,6 +72,7 @@ struct ScreenSlots {
     std::unique_ptr<screens::MainMenuScreen> mainMenuScreen;
     std::unique_ptr<screens::StageOutroScreen> stageOutroScreen;
     std::unique_ptr<screens::NewCustomerScreen> newCustomerScreen;
+    std::unique_ptr<screens::BossIntroScreen> bossIntroScreen;
     std::unique_ptr<screens::LogoScreen> logoScreen;
     std::unique_ptr<screens::ParadeScreen> paradeScreen;
     std::unique_ptr<screens::GameEndingScreen> gameEndingScreen;
@@ -116,6 +118,8 @@ public:
     void showLogoScreen();
     // The stage intro of a level start (from createLevelObjects).
     void showStageIntroScreen();
+    // The boss intro of the boss level's first play (from startLevel); it begins play when it ends.
+    void showBossIntroScreen();
     // The stage outro of a beaten level (from beatLevel).
     void showStageOutroScreen();
     void showGameIntroScreen();
@@ -127,6 +131,7 @@ public:
     void closeLogoScreen();
     void closeGameIntroScreen();
     void closeStageIntroScreen();
+    void closeBossIntroScreen();
     void closeStageOutroScreen();
     void closeNewCustomerScreen();
     void closeParadeScreen();

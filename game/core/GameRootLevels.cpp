@@ -28,6 +28,9 @@ namespace dumoGame {
 
 namespace {
 
+// The level whose first play opens with the boss intro.
+constexpr double kBossLevel = 8;
+
 // The view takes the current room from its top-left corner, and the HUD shows
 // the level's counters and clock.
 void resetViewForRoom(GameRoot& root) {
@@ -101,6 +104,12 @@ void GameRoot::startLevel(double level) {
 
     const std::vector<double>& start = dataManager->currentRoom->startPoint;
     if (player && start.size() >= 3) player->placeAt(start[1], start[2], true, false);
+    if (level == kBossLevel && userData->getHighScore(kBossLevel) == 0) {
+        // The level waits under the intro, which begins play when it ends.
+        if (playState) playState->transitionLock = true;
+        showBossIntroScreen();
+        return;
+    }
     beginPlay();
 }
 

@@ -4,6 +4,7 @@
 // or handler: the next updateScreens deletes it.
 #include <SDL3/SDL_log.h>
 
+#include "BossIntroScreen.h"
 #include "ChallengeManager.h"
 #include "DataManager.h"
 #include "GameHUD.h"
@@ -156,6 +157,7 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
     if (stageOutroScreen) stageOutroScreen->updateScreen();
     if (scoreTallyScreen) scoreTallyScreen->updateScreen();
     if (newCustomerScreen) newCustomerScreen->updateScreen();
+    if (bossIntroScreen) bossIntroScreen->updateScreen();
     if (logoScreen) logoScreen->updateScreen();
     if (paradeScreen) paradeScreen->updateScreen();
     if (gameEndingScreen) gameEndingScreen->updateScreen();
@@ -187,7 +189,7 @@ void GameRoot::render(engine::RenderContext& context, float widescreenOffset) {
 
 bool GameRoot::isBusy() const {
     return !apiScreen.empty() || stageIntroScreen || gameIntroScreen || stageOutroScreen || newCustomerScreen ||
-           logoScreen || paradeScreen || gameEndingScreen;
+           bossIntroScreen || logoScreen || paradeScreen || gameEndingScreen;
 }
 
 // A screen of the kind still open is closed properly, not deleted: deleted
@@ -231,6 +233,12 @@ void GameRoot::showStageOutroScreen() {
         [this] { screens::StageOutroScreen::handOn(*this); });
 }
 
+void GameRoot::showBossIntroScreen() {
+    openScreen(
+        *this, bossIntroScreen, retiredScreens.bossIntroScreen, "BossIntroScreen",
+        [this] { return std::make_unique<screens::BossIntroScreen>(this); }, [this] { beginPlay(); });
+}
+
 void GameRoot::showParadeScreen(bool) {
     if (paradeScreen) return;
     openScreen(
@@ -248,6 +256,7 @@ void GameRoot::showGameEndingScreen() {
 void GameRoot::closeLogoScreen() { park(logoScreen, retiredScreens.logoScreen); }
 void GameRoot::closeGameIntroScreen() { park(gameIntroScreen, retiredScreens.gameIntroScreen); }
 void GameRoot::closeStageIntroScreen() { park(stageIntroScreen, retiredScreens.stageIntroScreen); }
+void GameRoot::closeBossIntroScreen() { park(bossIntroScreen, retiredScreens.bossIntroScreen); }
 void GameRoot::closeNewCustomerScreen() { park(newCustomerScreen, retiredScreens.newCustomerScreen); }
 void GameRoot::closeStageOutroScreen() { park(stageOutroScreen, retiredScreens.stageOutroScreen); }
 void GameRoot::closeParadeScreen() { park(paradeScreen, retiredScreens.paradeScreen); }

@@ -34,6 +34,20 @@ namespace dumoGame {
 
 namespace {
 
+// Calls visit(row, firstCol, lastCol, cells) for each row of the grid that a
+// view of that size, with its whole-pixel corner at (bx, by), shows.
+template <typename Grid, typename Visit>
+void forEachShownRow(const Grid& grid, double bx, double by, double width, double height, double tileSize,
+                     Visit visit) {
+    const double lastRowShown = std::min(std::floor((by + height - 1) / tileSize), static_cast<double>(grid.size()) - 1);
+    for (double row = std::max(0.0, std::floor(by / tileSize)); row <= lastRowShown; ++row) {
+        const auto& cells = grid[static_cast<std::size_t>(row)];
+        const double lastColShown =
+            std::min(std::floor((bx + width - 1) / tileSize), static_cast<double>(cells.size()) - 1);
+        visit(row, std::max(0.0, std::floor(bx / tileSize)), lastColShown, cells);
+    }
+}
+
 // The stage the game was made for, in view units, and its tile window.
 constexpr double kStageWidth = 700;
 constexpr double kHalfCols = 11;  // floor(23 / 2)
@@ -158,6 +172,7 @@ void LevelView::resetForRoom() {
     roomWidth = roomCols * tileSize;
     roomHeight = roomRows * tileSize;
     spriteQueue.clear();
+    tileLayerKey.clear();
     // The backgrounds are taken once per view.
     if (bitmaps && !farBackground) farBackground = bitmaps->getTilesheetBg(tileSet);
     if (bitmaps && !background) background = bitmaps->getTilesheetMg(tileSet);
@@ -420,11 +435,44 @@ void LevelView::drawTiles() {
         SDL_SetTextureScaleMode(tileTarget, SDL_SCALEMODE_LINEAR);
         tileTargetScale = scale;
         tileTargetWidth = viewWidth;
+        tileLayerKey.clear();
     }
     // The layer is built on whole pixels and shifted by the fractional scroll,
     // so that tiles never show seams.
     const double bx = std::floor(scrollX);
     const double by = std::floor(scrollY);
+    std::vector<double> key = tileLayerKeyAt(bx, by, scale);
+    if (key != tileLayerKey || spriteQueue != tileLayerDecals) {
+        tileLayerKey = std::move(key);
+        tileLayerDecals = spriteQueue;
+        buildTileLayer(*sheets, bx, by);
+    }
+    const SDL_FRect from{0, 0, static_cast<float>((viewWidth + 1) * scale),
+                         static_cast<float>((viewHeight + 1) * scale)};
+    const SDL_FRect to{static_cast<float>(bx - scrollX), static_cast<float>(by - scrollY),
+                       static_cast<float>(viewWidth + 1), static_cast<float>(viewHeight + 1)};
+    SDL_RenderTexture(renderer, tileTarget, &from, &to);
+}
+
+std::vector<double> LevelView::tileLayerKeyAt(double bx, double by, float scale) const {
+    std::vector<double> key{bx, by, viewWidth, viewHeight, scale};
+    const data::Room* room = root->dataManager ? root->dataManager->currentRoom : nullptr;
+    if (!room) return key;
+    forEachShownRow(room->tileArray, bx, by, viewWidth, viewHeight, tileSize,
+                    [&key](double row, double firstCol, double lastCol, const auto& cells) {
+                        key.insert(key.end(), {row, firstCol, lastCol});
+                        for (double col = firstCol; col <= lastCol; ++col) {
+                            const auto& stack = cells[static_cast<std::size_t>(col)];
+                            key.push_back(static_cast<double>(stack.size()));
+                            key.insert(key.end(), stack.begin(), stack.end());
+                        }
+                    });
+    return key;
+}
+
+void LevelView::buildTileLayer(const engine::SheetStore& sheets, double bx, double by) {
+    SDL_Renderer* renderer = root->renderer;
+    const float scale = tileSheet->scale;
     SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
     float previousScaleX = 1, previousScaleY = 1;
     SDL_GetRenderScale(renderer, &previousScaleX, &previousScaleY);
@@ -433,36 +481,26 @@ void LevelView::drawTiles() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
     SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_NEAREST);
-    if (root->dataManager && root->dataManager->currentRoom) {
-        const auto& grid = root->dataManager->currentRoom->tileArray;
-        const double lastRowShown =
-            std::min(std::floor((by + viewHeight - 1) / tileSize), static_cast<double>(grid.size()) - 1);
-        for (double row = std::max(0.0, std::floor(by / tileSize)); row <= lastRowShown; ++row) {
-            const auto& cells = grid[static_cast<std::size_t>(row)];
-            const double lastColShown =
-                std::min(std::floor((bx + viewWidth - 1) / tileSize), static_cast<double>(cells.size()) - 1);
-            for (double col = std::max(0.0, std::floor(bx / tileSize)); col <= lastColShown; ++col) {
-                // A cell stacks its tiles in drawing order.
-                for (double tile : cells[static_cast<std::size_t>(col)]) {
-                    const double sheetRow = std::floor(tile / tilesPerSheetRow);
-                    drawSheet(*sheets, *tileSheet, (tile - sheetRow * tilesPerSheetRow) * tileSize,
-                              sheetRow * tileSize, tileSize, tileSize, col * tileSize - bx, row * tileSize - by);
-                }
-            }
-        }
-    }
+    if (root->dataManager && root->dataManager->currentRoom)
+        forEachShownRow(root->dataManager->currentRoom->tileArray, bx, by, viewWidth, viewHeight, tileSize,
+                        [&](double row, double firstCol, double lastCol, const auto& cells) {
+                            for (double col = firstCol; col <= lastCol; ++col) {
+                                // A cell stacks its tiles in drawing order.
+                                for (double tile : cells[static_cast<std::size_t>(col)]) {
+                                    const double sheetRow = std::floor(tile / tilesPerSheetRow);
+                                    drawSheet(sheets, *tileSheet, (tile - sheetRow * tilesPerSheetRow) * tileSize,
+                                              sheetRow * tileSize, tileSize, tileSize, col * tileSize - bx,
+                                              row * tileSize - by);
+                                }
+                            }
+                        });
     SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_LINEAR);
     for (const QueuedSprite& decal : spriteQueue)
         if (decal.sheet)
-            drawSheet(*sheets, *decal.sheet, decal.srcX, decal.srcY, decal.width, decal.height, decal.x - bx,
+            drawSheet(sheets, *decal.sheet, decal.srcX, decal.srcY, decal.width, decal.height, decal.x - bx,
                       decal.y - by);
     SDL_SetRenderTarget(renderer, previousTarget);
     SDL_SetRenderScale(renderer, previousScaleX, previousScaleY);
-    const SDL_FRect from{0, 0, static_cast<float>((viewWidth + 1) * scale),
-                         static_cast<float>((viewHeight + 1) * scale)};
-    const SDL_FRect to{static_cast<float>(bx - scrollX), static_cast<float>(by - scrollY),
-                       static_cast<float>(viewWidth + 1), static_cast<float>(viewHeight + 1)};
-    SDL_RenderTexture(renderer, tileTarget, &from, &to);
 }
 
 void LevelView::drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset) {

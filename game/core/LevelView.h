@@ -30,6 +30,8 @@ struct QueuedSprite {
     double height = 0;
     double x = 0;  // room pixels of the top-left corner
     double y = 0;
+
+    bool operator==(const QueuedSprite&) const = default;
 };
 
 class LevelView {
@@ -114,6 +116,10 @@ public:
     SDL_Texture* tileTarget = nullptr;  // owned
     float tileTargetScale = 0;
     double tileTargetWidth = 0;
+    // What tileTarget was last built from: the scroll, the view, and the
+    // tiles and decals it shows. While they stay the same, it is drawn as is.
+    std::vector<double> tileLayerKey;
+    std::vector<QueuedSprite> tileLayerDecals;
     double widescreenOffset = 0;
 
 private:
@@ -128,6 +134,10 @@ private:
                           double width, double height, double atX, double atY);
     void drawFarBackground();
     void drawMiddleBackground();
+    // The tile layer's key for a view whose whole-pixel corner is (bx, by).
+    std::vector<double> tileLayerKeyAt(double bx, double by, float scale) const;
+    // Draws the tiles and decals of that view into tileTarget.
+    void buildTileLayer(const engine::SheetStore& sheets, double bx, double by);
     void drawTiles();
     // One cell of an actor's sheet at its interpolated position.
     void drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset);

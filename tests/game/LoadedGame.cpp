@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "IndexedSwf.h"
 #include "MinimalGame.h"
 #include "LogCapture.h"
 #include "MovieClip.h"
 #include "Numbers.h"
 #include "PointerState.h"
+#include "SwfBuilder.h"
+#include "SwfTags.h"
 
 namespace testsupport {
 
@@ -38,6 +41,17 @@ LoadedGame::~LoadedGame() {
 }
 
 bool LoadedGame::tick() { return root->updateScreens(engine::PointerState{}); }
+
+std::map<std::string, std::string> gameWithoutSymbols() {
+    SwfBuilder movie;
+    movie.tag(defineShape(1, swfimport::Rect{0, 200, 0, 200}));
+    movie.tag(symbolClass({}));
+    movie.showFrame();
+    std::map<std::string, std::string> files = minimalGameFiles();
+    const std::vector<uint8_t> symbols = symbolsOf(movie.build());
+    files["symbols.bin"] = std::string(symbols.begin(), symbols.end());
+    return files;
+}
 
 std::string rowText(const dumoGame::data::PropRow& row) {
     std::string text;

@@ -45,6 +45,10 @@ struct LoadedGame {
     bool loaded = false;
 };
 
+// The minimal game's files with a symbol library that exports nothing: no
+// screen's symbol is there.
+std::map<std::string, std::string> gameWithoutSymbols();
+
 // A level row as text, to compare rows whole: numbers bare, texts quoted ("'Coin',4,9").
 std::string rowText(const dumoGame::data::PropRow& row);
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "BossLevel.h"
 #include "Environment.h"
 #include "Fixtures.h"
 #include "FlyingBossLevel.h"
+#include "FrameText.h"
 #include "FrontEndGame.h"
 #include "GardenLevel.h"
 #include "LevelsXml.h"
@@ -1017,7 +1020,8 @@ TEST_F(OmbrinLevelRun, GoesFromTheTitleToPlayThroughTheMenus) {
     const fs::path slotsShot = dir.path() / "slots.png";
     const Result slots = runTo(title, 95, slotsShot);
     ASSERT_EQ(slots.status, 0) << slots.log;
-    EXPECT_NE(slots.log.find("Slot 1: Areas: 0/3."), std::string::npos) << slots.log;
+    EXPECT_NE(slots.log.find("Slot 1: Areas: 0/" + std::to_string(testsupport::kSavedLevels) + "."), std::string::npos)
+        << slots.log;
     const testsupport::RgbaImage rows = testsupport::loadPng(slotsShot);
     ASSERT_TRUE(rows.valid());
     // Rows of 500 x 70 units at (100, 60) and (100, 140), in window pixels.
@@ -1061,6 +1065,43 @@ TEST_F(OmbrinLevelRun, TheExitChoiceLeadsBackToTheGamePicker) {
     const testsupport::RgbaImage picker = testsupport::loadPng(shot);
     ASSERT_TRUE(picker.valid());
     EXPECT_EQ(pixelsNear(picker, opaque(testsupport::kMapBackground), 0, 0, 1400, 832), 0u) << "the map is gone";
+}
+
+// In a level, the HUD's menu button pauses into the pause menu, whose QUIT
+// LEVEL asks first; yes leaves the level, saving it as quit, for the map,
+// and the map's QUIT offers the way out to the game picker.
+TEST_F(OmbrinLevelRun, QuittingALevelAsksFirstThenTheMapsExitLeadsToTheGamePicker) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const std::string ask = "665,20@40;36,20@100";
+    const auto runTo = [&](const std::string& taps, int captureTick, const fs::path& shot) {
+        return run({"--data", data.string(), "--game", "dk2", "--level", "0", "--tap", taps, "--capture-frame",
+                    std::to_string(captureTick), "--capture", shot.string()});
+    };
+
+    const fs::path questionShot = dir.path() / "question.png";
+    const Result asked = runTo(ask, 110, questionShot);
+    ASSERT_EQ(asked.status, 0) << asked.log;
+    expectInOrder(asked.log, {">>>>> Setup Level Screens: 0", "API screen: PauseMenu", "TAP 36,20 up"});
+    EXPECT_EQ(asked.log.find("Saving (quitlevel)"), std::string::npos) << "nothing happens before the answer";
+    const testsupport::RgbaImage question = testsupport::loadPng(questionShot);
+    ASSERT_TRUE(question.valid());
+    // The question's box, 300 units wide from (200, 140), and its yes and no buttons.
+    EXPECT_EQ(testsupport::readBlockText(question, 400, 310, 1000, 366, opaque(0xffffff)), "QUIT THIS LEVEL?");
+    const std::array<uint8_t, 4> label{110, 59, 10, 255};  // the menu buttons' brown
+    EXPECT_EQ(testsupport::readBlockText(question, 468, 440, 628, 492, label), "YES");
+    EXPECT_EQ(testsupport::readBlockText(question, 770, 440, 930, 492, label), "NO");
+
+    const fs::path pickerShot = dir.path() / "picker.png";
+    const Result left = runTo(ask + ";274,232@120;36,20@200;450,205@240", 280, pickerShot);
+    ASSERT_EQ(left.status, 0) << left.log;
+    expectInOrder(left.log, {"API screen: PauseMenu", "TAP 274,232 up", "Saving (quitlevel)", "API screen: MainMenu",
+                             "TAP 450,205 up", "Cover dk2"});
+    EXPECT_TRUE(fs::exists(dir.path() / "Quenwick" / "Ombrin" / "saves" / "DumoKesto2_DevTest_1.json"));
+    const testsupport::RgbaImage picker = testsupport::loadPng(pickerShot);
+    ASSERT_TRUE(picker.valid());
+    EXPECT_EQ(pixelsNear(picker, opaque(testsupport::kMapBackground), 0, 0, 1400, 832), 0u) << "the map is gone";
+    EXPECT_EQ(pixelsNear(picker, opaque(testsupport::kInfoBackground), 0, 0, 1400, 832), 0u) << "the level's menu too";
 }
 
 // After the last level: the parade of the unlocked customers (opened here
@@ -1180,23 +1221,106 @@ TEST_F(OmbrinLevelRun, WalksTheRouteToTheCageAndEndsTheLevel) {
     EXPECT_GE(lastX, 1968 - 50);
 }
 
+namespace {
+
+// The numbers of the list that `key` names in a save document; empty when
+// there is none.
+std::vector<double> savedNumbers(const std::string& document, const std::string& key) {
+    std::vector<double> numbers;
+    const size_t at = document.find("\"" + key + "\":[");
+    if (at == std::string::npos) return numbers;
+    std::istringstream items(document.substr(at + key.size() + 4, document.find(']', at) - at - key.size() - 4));
+    for (std::string item; std::getline(items, item, ',');) numbers.push_back(std::stod(item));
+    return numbers;
+}
+
+// A whole number as the screens write it, thousands between commas.
+std::string withCommas(double value) {
+    std::string digits = std::to_string(int64_t(value));
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
+    return digits;
+}
+
+// Frames (30 a second) as the tally's clock shows them: minutes, seconds and hundredths.
+std::string clockOf(double frames) {
+    const auto two = [](double n) { return (n < 10 ? "0" : "") + std::to_string(int(n)); };
+    const double minutes = std::floor(frames / 1800);
+    const double seconds = std::floor((frames - minutes * 1800) / 30);
+    return two(minutes) + ":" + two(seconds) + ":" + two(std::round((frames - minutes * 1800 - seconds * 30) / 30 * 100));
+}
+
+}  // namespace
+
 // The road a user takes through a level: the route walked to the cage, whose
 // opening ends the level; the stage outro follows, then the score tally,
-// which commits the level and writes the slot before it counts.
+// which commits the level and writes the slot before it counts up to the
+// level's points, the new high score. Its CONTINUE leads past the freed
+// customer to the map, where the area after the route now shows, not yet
+// beaten, and the total is the route's score.
 TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
     const fs::path data = dir.path() / "data";
     const fs::path shot = dir.path() / "tally.png";
     testsupport::writeMinimalGame(data / "dk2");
     const testsupport::ScopedEnv seed("DK_SEED", "1");
-    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "560",
-                          "--capture-frame", "555", "--capture", shot.string()});
+    const std::vector<std::string> walk{"--data", data.string(), "--game", "dk2", "--level",
+                                        std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk};
+    const auto withArguments = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), walk.begin(), walk.end());
+        return more;
+    };
+    const Result r = run(withArguments({"--capture-frame", "600", "--capture", shot.string()}));
     ASSERT_EQ(r.status, 0) << r.log;
     expectInOrder(r.log, {"-- FINISH LEVEL: cage", "BEAT LEVEL", "Screen: StageOutroScreen", "API screen: EndOfDay",
-                          "Saving (all)"});
+                          ">>>> UNLOCK WORLD 8", "Saving (all)"});
     const testsupport::RgbaImage tally = testsupport::loadPng(shot);
     ASSERT_TRUE(tally.valid());
     EXPECT_GT(pixelsNear(tally, opaque(testsupport::kTallyBackground), 0, 100, 1400, 600), 100000u);
+
+    // The slot holds the route's score and time, and no other level's.
+    const std::string save =
+        testsupport::readText(dir.path() / "Quenwick" / "Ombrin" / "saves" / "DumoKesto2_DevTest_1.json");
+    const std::vector<double> scores = savedNumbers(save, "highScores");
+    const std::vector<double> times = savedNumbers(save, "bestTimes");
+    ASSERT_EQ(scores.size(), testsupport::kSavedLevels) << save;
+    ASSERT_EQ(times.size(), testsupport::kSavedLevels) << save;
+    const size_t route = size_t(testsupport::kRouteLevel);
+    EXPECT_GT(scores[route], 0) << save;
+    EXPECT_GT(times[route], 0) << save;
+    for (size_t level = 0; level < testsupport::kSavedLevels; ++level)
+        if (level != route) {
+            EXPECT_EQ(scores[level], 0) << level;
+            EXPECT_EQ(times[level], 0) << level;
+        }
+
+    // The tally has counted up to the recorded score; the rows of its values
+    // are 20 units apart from (480, 82), 150 wide, twice the size in the window.
+    const auto tallied = [&](int row) {
+        return testsupport::readBlockText(tally, 960, 164 + 40 * row, 1260, 164 + 40 * row + 36, opaque(0xffffff));
+    };
+    EXPECT_EQ(tallied(0), clockOf(times[route])) << "time";
+    EXPECT_EQ(tallied(4), withCommas(scores[route])) << "level points";
+    EXPECT_EQ(tallied(5), withCommas(scores[route])) << "high score";
+    EXPECT_EQ(tallied(6), withCommas(scores[route])) << "total points";
+
+    const fs::path mapShot = dir.path() / "map.png";
+    const Result back = run(withArguments({"--tap", "350,365@600", "--capture-frame", "700", "--capture",
+                                           mapShot.string()}));
+    ASSERT_EQ(back.status, 0) << back.log;
+    expectInOrder(back.log, {"API screen: EndOfDay", "Saving (all)", "TAP 350,365 up", "Screen: NewCustomerScreen",
+                             "API screen: MainMenu"});
+    const testsupport::RgbaImage map = testsupport::loadPng(mapShot);
+    ASSERT_TRUE(map.valid());
+    EXPECT_GT(pixelsNear(map, opaque(testsupport::kMapBackground), 0, 0, 1400, 832), 500000u);
+    EXPECT_EQ(testsupport::readBlockText(map, 40, 100, 440, 144, opaque(0xffffff)), withCommas(scores[route]) + " PTS");
+    // Area buttons, 44 units square round their places, show their numbers:
+    // the first area and the one after the route; the route's own area waits
+    // for the one before it.
+    const auto areaNumber = [&](int x, int y) {
+        return testsupport::readBlockText(map, 2 * x - 44, 2 * y - 44, 2 * x + 44, 2 * y + 44, opaque(0x000000));
+    };
+    EXPECT_EQ(areaNumber(120, 200), "1");
+    EXPECT_EQ(areaNumber(150, 280), "8");
+    EXPECT_EQ(areaNumber(600, 240), "");
 }
 
 // The frame after the pulley's run shows the cage's bars open and none closed.
@@ -1313,6 +1437,63 @@ TEST_F(OmbrinLevelRun, TheFlyingBossIsBeatenAndTheEscapeSceneFreesThePlayer) {
     ASSERT_EQ(std::sscanf(playerLine(players, 588).c_str(), "T %*d room %*f x %lf", &freed), 1);
     ASSERT_EQ(std::sscanf(playerLine(players, 600).c_str(), "T %*d room %*f x %lf", &last), 1);
     EXPECT_LT(last, freed - 50);
+}
+
+// The boss level's first play: the intro shows Dumo Kesto, the boss and the
+// level's tile art under "BOSS!", before any of the level is seen.
+TEST_P(OmbrinProgram, ShowsTheBossIntroBeforeTheBossLevel) {
+    const fs::path data = dir.path() / "data";
+    const fs::path shot = dir.path() / "intro.png";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kBossLevel)), "--capture-frame", "60", "--capture",
+                          shot.string()});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("Screen: BossIntroScreen"), std::string::npos) << r.log;
+    const testsupport::RgbaImage image = testsupport::loadPng(shot);
+    ASSERT_TRUE(image.valid());
+    // The window is twice the stage: the far layer above, the middle layer on
+    // the lower half, the boss (60 x 80 above its place at (332, 160)).
+    EXPECT_GT(pixelsNear(image, opaque(testsupport::kBossIntroBack), 0, 300, 1400, 400), 100000u);
+    EXPECT_GT(pixelsNear(image, opaque(testsupport::kBossIntroMiddle), 0, 420, 1400, 832), 500000u);
+    EXPECT_GT(pixelsNear(image, opaque(testsupport::kBossIntroBoss), 604, 160, 724, 320), 18000u);
+    EXPECT_EQ(pixelsNear(image, testsupport::kBossColour, 0, 0, 1400, 832), 0u) << "no boss of the level yet";
+}
+
+// A seeded run of the boss level: the intro holds the level; walking into
+// the Start Fight wakes the boss, whose run a hit only blocks; from the ledge
+// the player waits out its beaker, drops onto it for the stun and hits it
+// while it reels. Its death plays the fanfare, its fall opens the cage, and
+// the level ends into the stage outro.
+TEST_F(OmbrinLevelRun, TheBossIntroLeadsIntoTheFightThatBeatsTheEasyBoss) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kBossLevel)), "--input",
+                          "R135-146,A165-167,J171-179,R313-319,L331-331,A338-340", "--trace", "--frames", "520"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const std::string boss = "\nE 1:36 ";
+    const std::vector<std::string> order = {"Screen: BossIntroScreen", "S portalsound_spinfallout.wav",
+                                            boss,          " run",        " block",
+                                            "B 1:Beaker",  " stun s",     "dumokesto2_fanfare.wav",
+                                            " die d",      "-- FINISH LEVEL: cage", "BEAT LEVEL",
+                                            "Screen: StageOutroScreen"};
+    size_t at = r.log.find("Setup Level Screens: 8");
+    for (const std::string& text : order) {
+        const size_t found = r.log.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << " after " << r.log.substr(at, 400);
+        at = found;
+    }
+    EXPECT_EQ(r.log.find("player_hurt"), std::string::npos) << "the boss never touched the player";
+
+    // Under the intro the level stands still; then the player moves at once.
+    const std::vector<TracedStep> steps = playerSteps(r.log.substr(r.log.find("Setup Level Screens: 8")));
+    ASSERT_GE(steps.size(), 500u);
+    for (size_t i = 1; i < 125; ++i) EXPECT_EQ(steps[i].x, steps[0].x) << "step " << i + 1;
+    EXPECT_GT(steps[140].x, steps[0].x + 30);
+    // And after the boss: the level-end walk carries the player to the cage.
+    EXPECT_GT(steps[420].x, steps[345].x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

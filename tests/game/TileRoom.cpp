@@ -43,11 +43,12 @@ void enterTileRoom(dumoGame::GameRoot& root, const std::vector<std::string>& row
     data.grabTile = 902;
     data.ladderTile = kLadderTile;
     data.slopeTile = 904;
-    data.tileLists = {{"solidTileList", {kSolidTile}}, {"thruTileList", {kThruTile}}};
+    dumoGame::data::TileLists lists = {{"solidTileList", {kSolidTile}}, {"thruTileList", {kThruTile}}};
     for (int kind = 1; kind <= 10; ++kind) {
-        data.tileLists[kFloorSlopeLists[kind - 1]].insert(kFloorSlopeTiles + kind);
-        data.tileLists[kCeilingSlopeLists[kind - 1]].insert(kCeilingSlopeTiles + kind);
+        lists[kFloorSlopeLists[kind - 1]].insert(kFloorSlopeTiles + kind);
+        lists[kCeilingSlopeLists[kind - 1]].insert(kCeilingSlopeTiles + kind);
     }
+    data.setTileLists(std::move(lists));
 
     auto room = std::make_unique<dumoGame::data::Room>(&root, nullptr, 0, 0);
     for (const std::string& line : rows) {

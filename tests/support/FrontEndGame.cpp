@@ -500,6 +500,13 @@ uint16_t helpPanel(Builder& b) {
                      {"main_scrollpanel", scrollBar, 530, 60}});
 }
 
+// The pause menu's question, over the stage: the game puts its yes and no
+// buttons at (234, 220) and (385, 220), 80 wide, inside the box.
+uint16_t confirmQuit(Builder& b) {
+    return b.sprite({{"", b.shape(300, 130, kPanelColour), 200, 140},
+                     {"", b.field(300, 16, kWhite, 2, "QUIT THIS LEVEL?"), 200, 160}});
+}
+
 void addMainMenu(Builder& b) {
     const uint16_t control = b.labelled({{"", b.shape(40, 20, kGreyColour)}}, {"click", "rollover", "presskey", "alreadyused"});
     std::vector<Part> controls{b.backdrop(kPanelColour)};
@@ -521,7 +528,7 @@ void addMainMenu(Builder& b) {
                          {"medals", medalsPanel(b)},
                          {"credits", credits},
                          {"help", helpPanel(b)},
-                         {"confirmquit", button(b, 60, 20, kGreyColour, "QUIT?"), 630, 290}}),
+                         {"confirmquit", confirmQuit(b)}}),
                "mainMenuMC");
 }
 
@@ -627,8 +634,7 @@ void addScoreTally(Builder& b) {
 
 // The parade's field with its runners' "holder", and the ending's picture
 // with its three rows of holders, each under an iris.
-void addParadeAndEnding(Builder& b) {
-    const uint16_t iris = endIris(b);
+void addParadeAndEnding(Builder& b, uint16_t iris) {
     b.exportAs(b.sprite({b.backdrop(kParadeBackground),
                          {"", b.field(300, 32, kWhite, 2, "PARADE!"), 200, 60},
                          {"holder", b.sprite({})},
@@ -643,6 +649,21 @@ void addParadeAndEnding(Builder& b) {
                "gameEndingMC");
 }
 
+// The clip itself holds no background: the tile-art layers the screen puts
+// below it fill the stage.
+void addBossIntro(Builder& b, uint16_t iris) {
+    b.exportAs(b.sprite({{"", b.field(300, 32, kWhite, 2, "BOSS!"), 200, 40},
+                         {"holder", b.sprite({})},
+                         {"iris", iris}}),
+               "bossIntroMC");
+    b.exportAs(b.sprite({b.backdrop(kBossIntroBack)}), "tilesheet4_bg");
+    // The screen lifts the middle layer by 150 units onto the stage's lower half.
+    b.exportAs(b.sprite({{"", b.shape(kSquare, kSquare, kBossIntroMiddle), 0, kStageHeight / 2 + 150,
+                          kStageWidth / kSquare, kStageHeight / 2 / kSquare}}),
+               "tilesheet4_mg");
+    b.exportAs(b.box(60, 80, kBossIntroBoss, -30, -80), "boss_intro_radish");
+}
+
 const Builder& frontEnd() {
     static const Builder built = [] {
         Builder b;
@@ -652,7 +673,9 @@ const Builder& frontEnd() {
         addNewCustomer(b);
         addStageOutro(b);
         addScoreTally(b);
-        addParadeAndEnding(b);
+        const uint16_t iris = endIris(b);
+        addParadeAndEnding(b, iris);
+        addBossIntro(b, iris);
         addMenuBarPieces(b);
         b.finish();
         return b;

@@ -61,6 +61,10 @@
 //                  "middle_holder" and "front_holder", under "iris" (EndIrisMC, 24 frames:
 //                  "irisin" stopping on 11, "irisout" on 12 covering the stage from frame 19,
 //                  "stopirisout" on 23)
+//   bossIntroMC    "BOSS!", "holder" and "iris" (EndIrisMC) over the tile-art layers
+//                  tilesheet4_bg (the whole stage) and tilesheet4_mg (the stage's lower half once
+//                  the screen lifts it by 150), with the boss boss_intro_radish (60 x 80 above its
+//                  origin)
 //   TextInput_upSkin  a white box 100 x 20
 //   api_largebutton_left, _middle, _right (23 x 46); api_smallbutton_ and api_redbutton_ pieces
 //                  (16 x 27): the menu bar's buttons, without its panels
@@ -92,6 +96,10 @@ inline constexpr uint32_t kStageOutroBackground = 0x185a3a;
 inline constexpr uint32_t kTallyBackground = 0x5a3a18;
 inline constexpr uint32_t kParadeBackground = 0x3a5a8a;
 inline constexpr uint32_t kEndingBackground = 0x8a3a5a;
+// The boss intro: its far and middle tile-art layers and the boss.
+inline constexpr uint32_t kBossIntroBack = 0x6a2a20;
+inline constexpr uint32_t kBossIntroMiddle = 0x8a5020;
+inline constexpr uint32_t kBossIntroBoss = 0xe04070;
 inline constexpr uint32_t kNewButtonColour = 0x40b050;
 inline constexpr uint32_t kSelectButtonColour = 0x4080e0;
 

@@ -149,10 +149,8 @@ void addGardenLevel(std::map<std::string, std::string>& files) {
                      "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray></objectArray><doorArray></doorArray>"
                      "<startPoint>0,1,2</startPoint><eventArray></eventArray></level>\n");
     insertBefore(levels, "</worlds>",
-                 "<world><worldID>9</worldID><tileset>8</tileset><worldTitle>Test Garden</worldTitle>"
+                 "<world><worldID>11</worldID><tileset>10</tileset><worldTitle>Test Garden</worldTitle>"
                  "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,30</roomArray><doorArray></doorArray></world>\n");
-    // Level 8 draws its tiles from the fourth tile set, a copy of the first.
-    copyFirstTileSet(files, "tilesheet4");
 
     std::string& enemies = files["enemies.json"];
     insertAfter(enemies, "\"Enemy3\": {", kFortOnionCycles);

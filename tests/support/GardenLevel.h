@@ -1,9 +1,9 @@
 #pragma once
-// Level 8 of the minimal game, "Test Garden": one room (id 30) of 24 x 13
-// tiles, drawn with the art of level 0's tile set, holding one of each enemy
-// of the onions' neighbours: fort and gold onions, the three tomatoes, a party
-// sub of three segments, the slider, the three larks, the dill wheel, worm
-// and weed, and the three shrooms.
+// Level 10 of the minimal game, "Test Garden": one room (id 30) of 24 x 13
+// tiles, without tile art (the game's tile sets end at level 9), holding one
+// of each enemy of the onions' neighbours: fort and gold onions, the three
+// tomatoes, a party sub of three segments, the slider, the three larks, the
+// dill wheel, worm and weed, and the three shrooms.
 //
 //   ########################    row 0
 //   #......................#
@@ -30,7 +30,7 @@
 
 namespace testsupport {
 
-inline constexpr double kGardenLevel = 8;
+inline constexpr double kGardenLevel = 10;
 inline constexpr std::array<uint8_t, 4> kGardenColour{0x60, 0xd0, 0x90, 0xff};
 
 // Adds the level, its world, its tile set's sheets, the enemies' sheets and

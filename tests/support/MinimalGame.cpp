@@ -5,6 +5,7 @@
 
 #include <stb_image_write.h>
 
+#include "BossLevel.h"
 #include "Fixtures.h"
 #include "FrontEndGame.h"
 #include "FlyingBossLevel.h"
@@ -146,7 +147,7 @@ constexpr const char* kDataManagerJson = R"({
 "LADDER_TILE_NUMBER": 5,
 "SLOPE_TILE_NUMBER": 6,
 "THRUBLOCK_TILE_NUMBER": 3,
-"coinsToUnlockWorld": [0,10,20],
+"coinsToUnlockWorld": [0,0,0,0,0,0,0,0,20,50],
 "enemyKey": [{"id":1,"title":"Onion","clip":"onion"},{"id":3,"title":"Tomato","clip":"tomato"}],
 "outfitPrices": [[0,500,1000],[0,600,1200]],
 "solidTileList": [1,2],
@@ -229,9 +230,6 @@ constexpr const char* kChallengesJson = R"({
 )";
 
 constexpr const char* kUserDataJson = R"({
-"areasUnlocked": [1,0,0],
-"bestTimes": [0,0,0],
-"challengesCompleted": [[0,0,0,0,0,0],[0,0,0,0,0,0],[0,0,0,0,0,0]],
 "customerOutfits": [[1,0,0],[1,0,0]],
 "customersUnlocked": [1,1],
 "customersUsed": [0,0],
@@ -244,17 +242,33 @@ constexpr const char* kUserDataJson = R"({
 "defaultKeyCodeRight": 39,
 "defaultKeyCodeUp": 38,
 "enemyKills": [0,0,0,0],
-"highScores": [0,0,0],
 "saveSlotPrefix": "DumoKesto2_",
 "saveSlotVersion": "1.0",
 "scoreLostPerMinuteOver": 500,
 "scorePerChallengeCompeleted": 1000,
 "scoreTimeMaximum": 5000,
 "startingLives": 3,
-"timeBonusMinimums": [1800,2700,3600],
 "trainingFlagNames": ["groundpound","glide","doublejump","challenges"]
 }
 )";
+
+// `count` copies of a JSON value, between commas.
+std::string repeated(size_t count, const std::string& value) {
+    std::string items;
+    for (size_t i = 0; i < count; ++i) items += (i > 0 ? "," : "") + value;
+    return items;
+}
+
+// The constants and templates above, with the per-level tables sized to the
+// game's levels: only the first area open, no score or time yet, no
+// challenge done.
+std::string userDataJson() {
+    const std::string zeros = "[" + repeated(kSavedLevels, "0") + "]";
+    return "{\n\"areasUnlocked\": [1," + repeated(kSavedLevels - 1, "0") + "],\n\"bestTimes\": " + zeros +
+           ",\n\"challengesCompleted\": [" + repeated(kSavedLevels, "[0,0,0,0,0,0]") + "],\n\"highScores\": " +
+           zeros + ",\n\"timeBonusMinimums\": [1800,2700," + repeated(kSavedLevels - 2, "3600") + "]," +
+           (kUserDataJson + 1);
+}
 
 // The puppets the customers are baked from, and the parts that dress them.
 // Boxes, shoes and hands lie at these places (puppet units) on every frame
@@ -429,7 +443,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
         {"effects.json", kEffectsJson},
         {"bullets.json", kBulletsJson},
         {"challenges.json", kChallengesJson},
-        {"userdata.json", kUserDataJson},
+        {"userdata.json", userDataJson()},
         {"sheets/index.txt",
          "tilesheet1_bg 0 0 bitmap 64 32\ntilesheet1_mg 0 0 bitmap 96 64\ntilesheet1_solid 0 0 vector 96 32\n"
          "transition_out_effect 0 0 bitmap 100 416\n"},
@@ -457,6 +471,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addObjectWorksLevel(files);
     addMeatAndCheeseLevel(files);
     addGardenLevel(files);
+    addBossLevel(files);
     addFlyingBossLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;

@@ -74,6 +74,13 @@ inline constexpr std::array<uint8_t, 4> kMartyHandColour{0x80, 0x40, 0xc0, 0xff}
 inline constexpr std::array<uint8_t, 4> kPrudenceHandColour{0xe0, 0xc0, 0x20, 0xff};
 inline constexpr std::array<uint8_t, 4> kWeaponColour{0x20, 0x40, 0xe0, 0xff};
 
+// The save's per-level tables ("areasUnlocked", "highScores", "bestTimes",
+// "challengesCompleted" and the time-bonus minimums) hold one entry for each
+// of levels 0 to 12, as the real game's hold one for each of its levels; the
+// map's ten areas are levels 0 to 9. Areas 1 to 8 cost no warp coin, so that
+// beating a level shows the next one; area 9 costs 20, area 10 ("X") 50.
+inline constexpr size_t kSavedLevels = 13;
+
 // Places (puppet units) of the customer puppets' children: top-left corners
 // of the two bounds boxes, of the shoes and of the hand, and the hand's place
 // from frame 6 on.

@@ -1,5 +1,7 @@
 // Sprite sheets: the index, loading by name, clipped regions and the
 // composed tile sheet, on both renderers.
+#include <span>
+
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
@@ -22,6 +24,13 @@ RgbaImage coordinates(int width, int height) {
     return image;
 }
 
+// A pixel of a drawn tile sheet and what it must be.
+struct SheetProbe {
+    const char* what;
+    int x, y;
+    Pixel expected;
+};
+
 class SheetStoreTest : public testing::TestWithParam<const char*> {
 protected:
     OffscreenRenderer screen{GetParam(), 64, 64};
@@ -33,6 +42,22 @@ protected:
     bool load(int scale = 2) {
         const LogCapture quiet;
         return sheets.loadIndex(screen.renderer(), game.path(), scale);
+    }
+
+    // The whole tile sheet read back at one unit to one pixel, sampled at
+    // unit centres; `raw` copies its texture's pixels instead of blending them.
+    RgbaImage drawnTileSheet(const Sheet& tiles, bool raw) {
+        screen.target(1984, 1312);
+        if (raw) SDL_SetTextureBlendMode(tiles.texture, SDL_BLENDMODE_NONE);
+        sheets.drawRegion(tiles, 0, 0, 1984, 1312, 0, 0);
+        return screen.read();
+    }
+
+    static void expectProbes(const RgbaImage& out, std::span<const SheetProbe> probes, int tolerance) {
+        for (const SheetProbe& p : probes) {
+            const Pixel pixel = out.at(p.x, p.y);
+            EXPECT_TRUE(near(pixel, p.expected, tolerance)) << p.what << ": " << describe(pixel);
+        }
     }
 };
 
@@ -227,17 +252,9 @@ TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
     EXPECT_EQ(w, 1984 * n);
     EXPECT_EQ(h, 1024 * n);
 
-    // Read back at one unit to one pixel, sampled at unit centres.
-    screen.target(1984, 1312);
-    sheets.drawRegion(*tiles, 0, 0, 1984, 1312, 0, 0);
-    const RgbaImage out = screen.read();
+    const RgbaImage out = drawnTileSheet(*tiles, false);
     const Pixel none{0, 0, 0, 0};
-    struct Probe {
-        const char* what;
-        int x, y;
-        Pixel expected;
-    };
-    const Probe probes[] = {
+    const SheetProbe probes[] = {
         {"solid", 1000, 10, kSolid},
         {"solid up to its band's end", 1000, 382, kSolid},
         {"soft clips solid", 50, 386, kSoft},
@@ -252,10 +269,7 @@ TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
         {"details end", 40, 1000, none},
         {"below the details' picture", 10, 1300, none},
     };
-    for (const Probe& p : probes) {
-        const Pixel pixel = out.at(p.x, p.y);
-        EXPECT_TRUE(near(pixel, p.expected, 3)) << p.what << ": " << describe(pixel);
-    }
+    expectProbes(out, probes, 3);
     (void)savePng(out, std::filesystem::path(OMBRIN_CAPTURE_DIR) / (std::string("tilesheet-") + GetParam() + ".png"));
 }
 
@@ -324,6 +338,30 @@ TEST_P(SheetStoreTest, ComposedTileSheetBleedsTileEdges) {
         const Pixel pixel = out.at(p.x, p.y);
         EXPECT_TRUE(near(pixel, p.expected)) << p.x << ", " << p.y << ": " << describe(pixel);
     }
+}
+
+TEST_P(SheetStoreTest, ComposedTileSheetPremultipliesPartlyCoveredAndScaledLayers) {
+    // At two pixels a unit: a vector layer reaching past the sheet's left
+    // edge is taken pixel for pixel, a bitmap layer is scaled up; both half
+    // transparent, so that each pixel's colour must come out premultiplied.
+    game.sheetIndex("t_solid -4 3 vector\nt_bridge 0 0 bitmap 0 0\n");
+    const Pixel half{200, 100, 50, 128}, premultiplied{100, 50, 25, 128}, none{0, 0, 0, 0};
+    game.sheetFile("2x", "t_solid.png", RgbaImage(80, 40, half));
+    game.sheetFile("1x", "t_bridge.png", RgbaImage(30, 20, half));
+    ASSERT_TRUE(load(2));
+    const Sheet* tiles = sheets.tileSheetTarget("t");
+    ASSERT_NE(tiles, nullptr);
+    const RgbaImage out = drawnTileSheet(*tiles, true);
+    const SheetProbe probes[] = {
+        {"solid at the sheet's left edge", 0, 10, premultiplied},
+        {"solid", 20, 10, premultiplied},
+        {"solid ends 4 units early", 40, 10, none},
+        {"above the solid's origin", 20, 1, none},
+        {"solid ends below", 20, 30, none},
+        {"bridge, scaled", 10, 778, premultiplied},
+        {"bridge ends", 40, 778, none},
+    };
+    expectProbes(out, probes, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SheetStoreTest, testing::ValuesIn(kRendererNames), rendererName);

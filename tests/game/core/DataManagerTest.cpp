@@ -32,7 +32,7 @@ const char* const kTable = R"({
 "coinsToUnlockWorld": [0, 5, true, "x", 12],
 "enemyKey": [{"id": 7, "title": "Onion", "clip": "onion"}, {"id": 7, "title": "Leek", "clip": "leek"},
              {"id": 3, "title": 5}, "stray", {"id": 9, "title": "Pepper", "clip": "pepper"}],
-"solidTileList": [1, 2, 3, 22], "thruTileList": [10, 11],
+"solidTileList": [1, 2, 3, 22, 70000, 2.5, -3], "thruTileList": [10, 11, 1e6],
 "slopeTileList_45A": [20], "slopeTileList_45B": [21], "slopeTileList_22C": [22, 23],
 "slopeTileList_22E": [30], "slopeTileList_67D": [31], "slopeTileList_solid": [22],
 "standardCollisionArray": [[1, 2], [3]], "lonelyTileList": 5, "nanTileList": [nan, 4, nan],
@@ -71,10 +71,10 @@ TEST_F(DataManagerTest, ReadsTheTableWithEveryElementRule) {
     EXPECT_EQ(data.enemyKey[3].id, 0);
     EXPECT_EQ(data.enemyKey[4].clip, "pepper");
 
-    EXPECT_EQ(data.tileLists.size(), 9u);  // the arrays under names holding "TileList"
-    EXPECT_FALSE(data.tileLists.contains("lonelyTileList"));
-    EXPECT_FALSE(data.tileLists.contains("standardCollisionArray"));
-    EXPECT_EQ(data.tileLists.at("nanTileList").size(), 1u);
+    EXPECT_EQ(data.tileLists().size(), 9u);  // the arrays under names holding "TileList"
+    EXPECT_FALSE(data.tileLists().contains("lonelyTileList"));
+    EXPECT_FALSE(data.tileLists().contains("standardCollisionArray"));
+    EXPECT_EQ(data.tileLists().at("nanTileList").size(), 1u);
     EXPECT_TRUE(data.isInTileList("thruTileList", 11));
     EXPECT_FALSE(data.isInTileList("thruTileList", 12));
     EXPECT_FALSE(data.isInTileList("noSuchTileList", 11));
@@ -88,7 +88,9 @@ TEST_F(DataManagerTest, ASecondTableReplacesTheFirst) {
     EXPECT_EQ(data.grabTile, 0);  // a bool is no number
     EXPECT_TRUE(data.outfitPrices.empty());
     EXPECT_TRUE(data.enemyKey.empty());
-    EXPECT_TRUE(data.tileLists.empty());
+    EXPECT_TRUE(data.tileLists().empty());
+    EXPECT_EQ(data.tileIs("collision", {2}), 0) << "the first table's tiles are forgotten";
+    EXPECT_EQ(data.tileIs("slope", {21}), 0);
     EXPECT_EQ(data.coinsToUnlockWorld, (std::vector<double>{4}));
 }
 
@@ -100,7 +102,7 @@ TEST_F(DataManagerTest, AMissingOrBrokenTableChangesNothing) {
         EXPECT_TRUE(log.lines().empty());
     }
     EXPECT_EQ(data.collisionTile, kCollision);
-    EXPECT_EQ(data.tileLists.size(), 9u);
+    EXPECT_EQ(data.tileLists().size(), 9u);
 
     DataManager fresh(nullptr);
     const std::string missing = (dir.path() / "nothing.json").string();
@@ -139,6 +141,12 @@ TEST_F(DataManagerTest, TileKindsOfAStack) {
         {{31}, "slope", 10},            {{31}, "ceilingslopereverse", 8},
         {{0, 31}, "slope", 10},         {{kSlope}, "slope", 0},
         {{2}, "wall", 0},               {{NAN}, "collision", 0},
+        // Numbers other than small whole ones.
+        {{70000}, "collision", 1},      {{69999}, "collision", 0},
+        {{2.5}, "collision", 1},        {{2.5}, "thru", 0},
+        {{-3}, "collision", 1},         {{-2}, "collision", 0},
+        {{1e6}, "thru", 1},             {{1e6}, "collision", 0},
+        {{-0.0}, "collision", 0},       {{32}, "slope", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(data.tileIs(c.kind, c.stack), c.value) << c.kind << " of " << testing::PrintToString(c.stack);

@@ -225,6 +225,27 @@ TEST_P(LevelViewDrawing, TilesBackgroundsAndTheWidenedView) {
     EXPECT_EQ(view.firstCol, 7);
 }
 
+TEST_P(LevelViewDrawing, TheTileLayerFollowsTheRoomsTilesAndTheScroll) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    // The cell of column 8, row 10 shows at x 8 + 5, y 330 at the corner (248, 0).
+    auto& cell = game.root->dataManager->currentRoom->tileArray[10][8];
+    const int x = 256 - 248 + 5, y = 330;
+    const RgbaImage first = draw(0);
+    ASSERT_TRUE(testsupport::near(first.at(x, y), testsupport::kTileOneColour));
+    EXPECT_TRUE(draw(0).rgba == first.rgba) << "an unchanged view draws the same";
+
+    cell = {2};
+    EXPECT_TRUE(testsupport::near(draw(0).at(x, y), testsupport::kTileTwoColour)) << "a tile changed";
+    cell.clear();
+    EXPECT_TRUE(testsupport::near(draw(0).at(x, y), {255, 204, 0, 255})) << "a tile taken away";
+    cell = {1};
+    EXPECT_TRUE(draw(0).rgba == first.rgba) << "the tile put back";
+    // With the camera a tile to the right, the odd column 9 shows there.
+    view.camera->x += 32;
+    EXPECT_TRUE(testsupport::near(draw(0).at(x, y), testsupport::kTileTwoColour)) << "scrolled";
+}
+
 TEST_P(LevelViewDrawing, ANarrowRoomIsCentredInTheWidenedView) {
     testsupport::DrawnLevel narrow{screen.renderer(), flatGame(20)};
     enterRoom(*narrow.game.root, 100, 400);

@@ -9,8 +9,6 @@
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
-#include "MinimalGame.h"
-#include "IndexedSwf.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
 #include "GameIntroScreen.h"
@@ -21,7 +19,6 @@
 #include "SlotSelectScreen.h"
 #include "SplashScreen.h"
 #include "StageIntroScreen.h"
-#include "SwfTags.h"
 #include "TrainingTip.h"
 #include "UserData.h"
 
@@ -124,14 +121,7 @@ TEST(ScreenSwitching, ReopeningAScreenParksTheOneThatIsOpen) {
 // A screen whose symbol the library lacks is not opened; it says so once and
 // counts as finished: the game goes on to what its end would open.
 TEST(ScreenSwitching, AScreenWhoseSymbolIsMissingIsPassedOver) {
-    testsupport::SwfBuilder movie;
-    movie.tag(testsupport::defineShape(1, swfimport::Rect{0, 200, 0, 200}));
-    movie.tag(testsupport::symbolClass({}));
-    movie.showFrame();
-    auto files = testsupport::minimalGameFiles();
-    const std::vector<uint8_t> symbols = testsupport::symbolsOf(movie.build());
-    files["symbols.bin"] = std::string(symbols.begin(), symbols.end());
-    LoadedGame game(files);
+    LoadedGame game(testsupport::gameWithoutSymbols());
     dumoGame::GameRoot& root = *game.root;
     const auto passedOver = [](const std::string& screen, const std::string& symbol) {
         return "Screen " + screen + " passed over: the symbol " + symbol + " is missing";

@@ -41,11 +41,11 @@ protected:
         data.grabTile = kGrab;
         data.ladderTile = kLadder;
         data.slopeTile = kSlope;
-        data.tileLists = {{"solidTileList", {kSolid}},
-                          {"thruTileList", {kThruTile}},
-                          {"slopeTileList_45A", {kSlope45A}},
-                          {"slopeTileList_22C", {kSolidSlope22C}},
-                          {"slopeTileList_solid", {kSolidSlope22C}}};
+        data.setTileLists({{"solidTileList", {kSolid}},
+                           {"thruTileList", {kThruTile}},
+                           {"slopeTileList_45A", {kSlope45A}},
+                           {"slopeTileList_22C", {kSolidSlope22C}},
+                           {"slopeTileList_solid", {kSolidSlope22C}}});
     }
 
     // Makes a room of that grid and doors the only room of the level, and current.

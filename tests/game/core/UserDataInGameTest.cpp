@@ -44,6 +44,13 @@ engine::JsonValue readSlotDocument(double slot) {
     return testsupport::readSaveDocument("DumoKesto2_" + engine::numberToString(slot));
 }
 
+// A per-level table of the game's size, 0 but for one level's entry.
+List levelTable(size_t level, double value) {
+    List table(testsupport::kSavedLevels, 0);
+    table.at(level) = value;
+    return table;
+}
+
 // Each test starts without save files; the data home is the test program's own.
 class UserDataInGame : public testsupport::WithoutSaves {
 protected:
@@ -96,7 +103,7 @@ TEST_F(UserDataInGame, FinishingALevelKeepsTheBestScoreAndResetsTheCounters) {
     user.levelKills = 4;
     EXPECT_EQ(user.challengeBonus(), 2000);
     EXPECT_EQ(user.finishLevel(true, false), 2000 + 5000 + 300);
-    EXPECT_EQ(user.highScores, (List{0, 7300, 0}));
+    EXPECT_EQ(user.highScores, levelTable(1, 7300));
     EXPECT_EQ(user.totalMoney, 1500 + 12) << "the new game's first badge, then the level's coins";
     EXPECT_EQ(user.totalScore, 7300 + 1500);
     EXPECT_EQ(user.levelScore, 0);
@@ -114,10 +121,10 @@ TEST_F(UserDataInGame, FinishingALevelKeepsTheBestScoreAndResetsTheCounters) {
     EXPECT_EQ(user.finishLevel(true, false), 0) << "points never go below 0";
     EXPECT_EQ(user.finishLevel(false, false), 7300);
 
-    root.dataManager->levelNumber = 7;  // a level without a high-score entry
+    root.dataManager->levelNumber = double(testsupport::kSavedLevels);  // a level without a high-score entry
     user.levelScore = 10;
     EXPECT_EQ(user.finishLevel(false, false), 0);
-    EXPECT_EQ(user.highScores.size(), 3u);
+    EXPECT_EQ(user.highScores.size(), testsupport::kSavedLevels);
 }
 
 TEST_F(UserDataInGame, TheTotalScoreAddsTheRewardsOfTheBadgesEarned) {
@@ -265,7 +272,7 @@ TEST_F(UserDataInGame, PlayingWritesTheSlotThatAnotherGameLoads) {
     EXPECT_EQ(points, 640 + 4500);
 
     const engine::JsonValue document = readSlotDocument(2);
-    EXPECT_EQ(engine::jsonToNumbers(document.find("highScores")), (List{5140, 0, 0}));
+    EXPECT_EQ(engine::jsonToNumbers(document.find("highScores")), levelTable(0, 5140));
     EXPECT_EQ(engine::jsonToNumber(document.find("totalMoney")), 830);
     EXPECT_EQ(engine::jsonToNumber(document.find("totalScore")), 5140 + 1500);
     EXPECT_EQ(engine::jsonToNumber(document.find("totalTime")), 2000);

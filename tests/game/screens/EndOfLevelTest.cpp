@@ -398,3 +398,36 @@ TEST_F(EndOfLevel, TheEndingPosesTheUnlockedCustomersThenOpensTheTally) {
     EXPECT_EQ(root.gameEndingScreen, nullptr);
     EXPECT_EQ(textOf(*root.scoreTallyScreen->clip, "levelnum_txt"), "9");
 }
+
+// The last level beaten: its outro hands on to the parade, the parade to the
+// ending, and the ending to the tally of that level, which commits it as
+// every tally does.
+TEST_F(EndOfLevel, BeatingTheLastLevelLeadsThroughTheParadeAndTheEndingToTheFinalTally) {
+    unlockOnly({root.customers->indexOf("Marty"), root.customers->indexOf("Rita")});
+    root.startLevel(8);
+    ASSERT_TRUE(tickUntil([&] { return root.bossIntroScreen == nullptr; }, 200)) << "the boss intro plays first";
+    root.playState->levelTime = 3000;
+    user.addScore(200);
+    const double points = 200 + user.challengeBonus() + user.timeBonus();
+    root.beatLevel();
+    const auto screen = [&]() -> std::string {
+        if (root.stageOutroScreen) return "outro";
+        if (root.paradeScreen) return "parade";
+        if (root.gameEndingScreen) return "ending";
+        if (root.scoreTallyScreen) return "tally";
+        return "none";
+    };
+    std::vector<std::string> screens{screen()};
+    ASSERT_TRUE(tickUntil([&] {
+        if (screen() != screens.back()) screens.push_back(screen());
+        return root.scoreTallyScreen && root.scoreTallyScreen->step == "none";
+    }, 3000)) << screens.back();
+    EXPECT_EQ(screens, (std::vector<std::string>{"outro", "parade", "ending", "tally"}));
+    EXPECT_EQ(root.apiScreen, "EndOfDay");
+    const MovieClip& tally = *root.scoreTallyScreen->clip;
+    EXPECT_EQ(textOf(tally, "levelnum_txt"), "9");
+    EXPECT_EQ(textOf(tally, "levelpoints_txt"), dumoGame::managers::formatWithCommas(points));
+    const engine::JsonValue saved = testsupport::readSaveDocument("DumoKesto2_1");
+    EXPECT_EQ(engine::jsonToNumbers(saved.find("highScores"))[8], points);
+    EXPECT_EQ(engine::jsonToNumbers(saved.find("bestTimes"))[8], 3000);
+}

@@ -76,6 +76,9 @@ TEST_F(MainMenuPanels, TheMapShowsTheAreasThatCanBeReached) {
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}, 49, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          "ready10"},
     };
+    // Prices of three areas only: the second costs warp coins, and the
+    // cases' later areas open by their entries alone.
+    root.dataManager->coinsToUnlockWorld = {0, 10, 20};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         user.areasUnlocked = c.unlocked;
