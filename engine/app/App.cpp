@@ -191,6 +191,9 @@ void App::applyLateOption(const LateOption& option) {
         parseInputScript(kWalkTestScript);
     } else if (name == "--input") {
         parseInputScript(value);
+    } else if (name == "--hit") {
+        hitScript = engine::parseHitScript(value);
+        scriptTick = std::max(scriptTick, 0);
     } else if (name == "--trace") {
         trace = true;
         scriptTick = std::max(scriptTick, 0);

@@ -153,6 +153,7 @@ public:
     Controls controls;
     OptionsOverlay options{&settings, &lang, &controls.touch};
     std::vector<InputStep> inputScript;
+    std::vector<ScriptedHit> hitScript;  // --hit
     int32_t scriptTick = -1;  // level steps since a script or the trace was set; -1 = off
     bool trace = false;
     int32_t framesLeft = -1;  // -1 = unlimited

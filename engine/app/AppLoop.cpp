@@ -151,6 +151,8 @@ void App::levelInputStep() {
 
     // Nothing in the play step before the player's update moves the camera.
     const CameraView before = game->camera();
+    for (const ScriptedHit& hit : hitScript)
+        if (hit.tick == scriptTick) game->hitEnemies(hit.enemyType, hit.weapon);
     game->playLevelStep(input);
     if (trace)
         for (const std::string& line : game->traceLines(scriptTick)) SDL_Log("%s", line.c_str());

@@ -12,12 +12,12 @@ namespace {
 // Options of the first pass that set devMode; those that take a value do so
 // only when one follows.
 constexpr std::string_view kDevFlags[] = {"--walk-test", "--trace"};
-constexpr std::string_view kDevValueOptions[] = {"--customer", "--level", "--room", "--at", "--input"};
+constexpr std::string_view kDevValueOptions[] = {"--customer", "--level", "--room", "--at", "--input", "--hit"};
 // Options naming something of a game, which is dk2 unless --game says otherwise.
 constexpr std::string_view kGameOptions[] = {"--view", "--player-sheet", "--cam"};
 
 constexpr std::string_view kLateFlags[] = {"--walk-test", "--trace", "--touch"};
-constexpr std::string_view kLateValueOptions[] = {"--input",  "--parade",       "--reenter", "--frames",
+constexpr std::string_view kLateValueOptions[] = {"--input",  "--hit", "--parade",       "--reenter", "--frames",
                                                   "--capture-frame", "--capture", "--player-sheet", "--view",
                                                   "--level",  "--room",         "--at",      "--cam"};
 

@@ -103,6 +103,9 @@ public:
     // the camera and the HUD advance by one step. Every actor's previous
     // position is kept first.
     virtual void playLevelStep(const InputFlags& input) = 0;
+    // A scripted run's hit on every live enemy of a type, as the player deals
+    // it ("stomp" stomps); nothing for a game without enemies.
+    virtual void hitEnemies(int32_t, const std::string&) {}
     // The developer trace of the level step counted `step`.
     virtual std::vector<std::string> traceLines(int32_t step) const = 0;
     // A screen reads text (name entry).

@@ -69,6 +69,28 @@ std::vector<InputStep> parseInputScript(std::string_view script) {
     return steps;
 }
 
+std::vector<ScriptedHit> parseHitScript(std::string_view script) {
+    std::vector<ScriptedHit> hits;
+    for (const std::string& item : split(script, ',')) {
+        std::string_view rest = item;
+        ScriptedHit hit;
+        if (!takeInt(rest, hit.enemyType)) continue;
+        const size_t at = rest.rfind('@');
+        if (at == std::string_view::npos) continue;
+        std::string_view weapon = rest.substr(0, at);
+        std::string_view tick = rest.substr(at + 1);
+        if (takeChar(weapon, ':')) {
+            if (weapon.empty()) continue;
+            hit.weapon = std::string(weapon);
+        } else if (!weapon.empty()) {
+            continue;
+        }
+        if (!takeInt(tick, hit.tick) || !tick.empty() || hit.tick < 0) continue;
+        hits.push_back(hit);
+    }
+    return hits;
+}
+
 void applyInputScript(const std::vector<InputStep>& steps, int tick, InputFlags& flags) {
     for (const InputStep& step : steps) {
         if (tick < step.firstTick || tick > step.lastTick) continue;

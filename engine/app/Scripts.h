@@ -39,6 +39,19 @@ struct InputStep {
 // (the tick follows the last '@'); an empty name or text is skipped.
 std::vector<Tap> parseTapScript(std::string_view script);
 
+// A hit dealt to every live enemy of a type at a level step, for scripted
+// runs of fights too long to play out: a weapon's hit, or with the weapon
+// "stomp" a stomp.
+struct ScriptedHit {
+    int enemyType = 0;
+    std::string weapon = "none";
+    int tick = 0;
+};
+
+// Items "TYPE:WEAPON@STEP" (or "TYPE@STEP", a hit by no weapon) separated by
+// ','. An item that does not read is skipped; the others are still read.
+std::vector<ScriptedHit> parseHitScript(std::string_view script);
+
 // Items separated by ','. Each is one or more action letters (L, R, U, D, J,
 // A; other letters are skipped, the first non-letter ends them) followed by
 // "first-last": one step per action letter, in letter order. An item whose

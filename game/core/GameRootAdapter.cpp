@@ -178,6 +178,23 @@ void GameRootAdapter::playLevelStep(const engine::InputFlags& input) {
     play->update();
 }
 
+void GameRootAdapter::hitEnemies(int32_t enemyType, const std::string& weapon) {
+    if (!root_->enemyManager) return;
+    // A hit may bring enemies in or take them out: the list is walked from a copy.
+    const std::vector<models::Enemy*> enemies = root_->enemyManager->liveList;
+    for (models::Enemy* enemy : enemies) {
+        if (!enemy || enemy->type != enemyType) continue;
+        SDL_Log("HIT %s:%d %s", engine::numberToString(enemy->id).c_str(), int(enemyType), weapon.c_str());
+        if (weapon == "stomp") {
+            enemy->stun();
+            continue;
+        }
+        // From the player's side, as the player's own attack strikes.
+        const bool playerToRight = root_->player && root_->player->x > enemy->x;
+        enemy->hit(1, playerToRight ? -1 : 1, true, weapon);
+    }
+}
+
 std::vector<std::string> GameRootAdapter::traceLines(int32_t step) const {
     return levelTrace(*root_, step);
 }

@@ -38,6 +38,7 @@ public:
     void beginLevelStep() override;
     std::array<int32_t, 6> keyBindings() const override;
     void playLevelStep(const engine::InputFlags& input) override;
+    void hitEnemies(int32_t enemyType, const std::string& weapon) override;
     std::vector<std::string> traceLines(int32_t step) const override;
     bool wantsTextInput() const override;
     void updateScreens(const engine::PointerState& pointer, bool waitIntroMusic) override;

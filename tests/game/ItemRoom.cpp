@@ -22,10 +22,6 @@ std::string openRoomGrid() {
     return grid;
 }
 
-uint32_t rgbOf(std::array<uint8_t, 4> colour) {
-    return uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2];
-}
-
 }  // namespace
 
 std::map<std::string, std::string> itemRoomFiles(const std::string& itemRows) {

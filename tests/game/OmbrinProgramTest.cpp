@@ -16,6 +16,7 @@
 #include "BossLevel.h"
 #include "Environment.h"
 #include "Fixtures.h"
+#include "FlyingBossLevel.h"
 #include "FrameText.h"
 #include "FrontEndGame.h"
 #include "GardenLevel.h"
@@ -1520,6 +1521,90 @@ TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     EXPECT_GT(open, 128u * 192u) << "the front bars, 128 x 192 at twice the scale, most of them in view";
     EXPECT_EQ(closed, 0u);
     EXPECT_GT(pulley, 104u * 184u) << "the pulley, run down";
+}
+
+namespace {
+
+// The first step at or after `from` at which an enemy of that type is traced; 0 when none is.
+int firstStepOfType(const std::string& log, int type, int from) {
+    std::istringstream in(log);
+    std::string line;
+    int step = 0;
+    const std::string tag = ":" + std::to_string(type) + " ";
+    while (std::getline(in, line)) {
+        if (line.rfind("T ", 0) == 0) std::sscanf(line.c_str(), "T %d", &step);
+        if (step >= from && line.rfind("E ", 0) == 0 && line.find(tag) != std::string::npos) return step;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The flying boss beaten in level 12, seeded. The fight is longer than a test
+// should play, so the hits the player would deal come from the command line:
+// the boss's own mustard rocket knocking it out of the air (its blast's hit),
+// a stomp and a hit on the ground, three times (the first as it shoots, the
+// second as it lifts off). Between them it flies, fires a barrel rocket, calls a radishoot and, at its last hit point, a
+// zudododizer; each time it falls, lands, runs, is stunned and hurt, readies
+// itself and lifts off. Its death kills its minions and plays the fanfare,
+// its despawn ends the fight into the escape scene, and the player walks
+// free at the end of it.
+TEST_F(OmbrinLevelRun, TheFlyingBossIsBeatenAndTheEscapeSceneFreesThePlayer) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const std::string hits = "37:RocketMustard@168,37:stomp@185,37@186,37:RocketMustard@196,37:stomp@205,37@206,"
+                             "37:RocketMustard@268,37:stomp@283,37@284";
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kFlyingBossLevel)), "--input", "R0-45,L588-600", "--hit",
+                          hits, "--trace", "--frames", "600"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.log.find("runtime error"), std::string::npos) << r.log;
+
+    // Before the Start Fight it hangs still; then the phases, in order.
+    const std::vector<std::pair<int, std::string>> changes = cycleChanges(enemySteps(r.log, 1));
+    std::vector<std::string> cycles;
+    for (const auto& change : changes) cycles.push_back(change.second);
+    const std::vector<std::string> fight = {
+        "",     "fly",       "grabRocket", "loadBBQ", "shoot", "fall", "land", "run",
+        "stun", "hurt",      "readyJump",  "jump",    "fall",  "land", "stun", "hurt",
+        "readyJump", "jump", "fly",        "fall",    "land",  "stun", "die"};
+    ASSERT_EQ(cycles, fight);
+    const auto stepOf = [&](size_t change) { return changes[change].first; };
+
+    // A radishoot before the first rocket, the rocket at the shot, and the
+    // zudododizer only at the last hit point, before the last fall.
+    const int radishoot = firstStepOfType(r.log, 30, 0);
+    EXPECT_GT(radishoot, stepOf(1));
+    EXPECT_LT(radishoot, stepOf(2));
+    const int rocket = firstStepOfType(r.log, 38, 0);
+    EXPECT_GE(rocket, stepOf(3));
+    EXPECT_LE(rocket, stepOf(4));
+    EXPECT_EQ(firstStepOfType(r.log, 39, 0), 0) << "no mustard rocket of its own before the third";
+    const int zudododizer = firstStepOfType(r.log, 34, 0);
+    EXPECT_GT(zudododizer, stepOf(18));
+    EXPECT_LT(zudododizer, stepOf(19));
+
+    // Its death takes its minions with it and ends the fight.
+    const int death = stepOf(22);
+    for (int minion : {2, 4}) {
+        const std::vector<TracedEnemy> traced = enemySteps(r.log, minion);
+        ASSERT_FALSE(traced.empty()) << "enemy " << minion;
+        const auto atDeath = std::find_if(traced.begin(), traced.end(),
+                                          [&](const TracedEnemy& step) { return step.step == death; });
+        ASSERT_NE(atDeath, traced.end()) << "enemy " << minion;
+        EXPECT_TRUE(atDeath->dead) << "enemy " << minion;
+        EXPECT_FALSE(std::prev(atDeath)->dead) << "enemy " << minion;
+    }
+    expectInOrder(r.log, {"HIT 1:37 RocketMustard", "S dumokesto2_fanfare.wav", "-- FINISH LEVEL: fake",
+                          "(atplayer)", "(out)", "FINISH ANIMATION, GET GOING!"});
+
+    // Free again, the player walks left as the script says.
+    const std::vector<std::string> players = traceLines(r.log);
+    double freed = 0, last = 0;
+    ASSERT_EQ(std::sscanf(playerLine(players, 588).c_str(), "T %*d room %*f x %lf", &freed), 1);
+    ASSERT_EQ(std::sscanf(playerLine(players, 600).c_str(), "T %*d room %*f x %lf", &last), 1);
+    EXPECT_LT(last, freed - 50);
 }
 
 // The boss level's first play: the intro shows Dumo Kesto, the boss and the

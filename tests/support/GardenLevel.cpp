@@ -132,10 +132,6 @@ std::string tileGrid() {
     return grid;
 }
 
-void insertBefore(std::string& text, const std::string& mark, const std::string& addition) {
-    text.insert(text.find(mark), addition);
-}
-
 void insertAfter(std::string& text, const std::string& mark, const std::string& addition) {
     text.insert(text.find(mark) + mark.size(), addition);
 }

@@ -135,10 +135,6 @@ std::string quietSound() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-void insertBefore(std::string& text, const std::string& mark, const std::string& addition) {
-    text.insert(text.find(mark), addition);
-}
-
 }  // namespace
 
 const char* const kMeatAndCheeseSounds[] = {

@@ -8,6 +8,7 @@
 #include "BossLevel.h"
 #include "Fixtures.h"
 #include "FrontEndGame.h"
+#include "FlyingBossLevel.h"
 #include "GardenLevel.h"
 #include "IndexedSwf.h"
 #include "MeatAndCheeseLevel.h"
@@ -101,6 +102,22 @@ std::string plainPng(int width, int height, uint32_t rgb) {
         pixels[i + 3] = 255;
     }
     return rgbaPng(width, height, pixels);
+}
+
+uint32_t rgbOf(std::array<uint8_t, 4> colour) {
+    return uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2];
+}
+
+void addPlainSheet(std::map<std::string, std::string>& files, const std::string& name, int width, int height,
+                   uint32_t rgb) {
+    std::string& index = files["sheets/index.txt"];
+    if (index.starts_with(name + " ") || index.find("\n" + name + " ") != std::string::npos) return;
+    index += name + " 0 0 bitmap " + std::to_string(width) + " " + std::to_string(height) + "\n";
+    files["sheets/1x/" + name + ".png"] = plainPng(width, height, rgb);
+}
+
+void insertBefore(std::string& text, const std::string& mark, const std::string& addition) {
+    text.insert(text.find(mark), addition);
 }
 
 // A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
@@ -473,6 +490,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addGardenLevel(files);
     addBossLevel(files);
     addSargeLevel(files);
+    addFlyingBossLevel(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }

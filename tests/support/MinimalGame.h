@@ -97,6 +97,14 @@ inline constexpr float kPuppetGlider[2] = {-40, -120};
 
 // An opaque PNG of one colour (0xRRGGBB), as the bytes of a file.
 std::string plainPng(int width, int height, uint32_t rgb);
+// A colour's red, green and blue as 0xRRGGBB.
+uint32_t rgbOf(std::array<uint8_t, 4> colour);
+// A bitmap sheet of one colour: its line in sheets/index.txt and its picture,
+// unless another level of the game brought a sheet of that name already.
+void addPlainSheet(std::map<std::string, std::string>& files, const std::string& name, int width, int height,
+                   uint32_t rgb);
+// Puts `addition` in front of the first `mark` in a game file's text.
+void insertBefore(std::string& text, const std::string& mark, const std::string& addition);
 // A PNG of rows of RGBA pixels, as the bytes of a file.
 std::string rgbaPng(int width, int height, const std::vector<uint8_t>& pixels);
 

@@ -32,19 +32,6 @@ std::string roomTiles(int cols, int rows, const std::vector<Span>& ledges = {}, 
     return grid;
 }
 
-uint32_t rgbOf(std::array<uint8_t, 4> colour) {
-    return uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2];
-}
-
-// A sheet of one colour, unless another level brought it already.
-void addSheet(std::map<std::string, std::string>& files, const std::string& name, int width, int height,
-              std::array<uint8_t, 4> colour) {
-    std::string& index = files["sheets/index.txt"];
-    if (index.find(name + " ") == 0 || index.find("\n" + name + " ") != std::string::npos) return;
-    index += name + " 0 0 bitmap " + std::to_string(width) + " " + std::to_string(height) + "\n";
-    files["sheets/1x/" + name + ".png"] = plainPng(width, height, rgbOf(colour));
-}
-
 std::string roomXml(int id, const std::string& tiles, const std::string& enemies, const std::string& objects,
                     const std::string& start, const std::string& events) {
     return "<level><roomID>" + std::to_string(id) + "</roomID><tileArray>" + tiles +
@@ -76,13 +63,13 @@ void addObjectWorksLevel(std::map<std::string, std::string>& files) {
     for (int n = 1; n <= 5; ++n) {
         const int width = n <= 2 ? 32 : 64;
         const int height = n == 1 || n == 3 ? 32 : n == 5 ? 96 : 64;
-        addSheet(files, "object_crackerblock" + std::to_string(n), width, height, kCrackerColour);
+        addPlainSheet(files, "object_crackerblock" + std::to_string(n), width, height, rgbOf(kCrackerColour));
     }
-    addSheet(files, "object_cheesecannon", 7 * 56, 86, kCannonColour);
-    addSheet(files, "object_bbqsauce", 29 * 64, 128, kSauceColour);
-    addSheet(files, "object_rainbowsauce", 29 * 64, 192, kRainbowColour);
-    addSheet(files, "object_spikebed", 640, 90, kSpikeColour);
-    addSheet(files, "object_pushboulder", 30 * 96, 96, {0x80, 0x80, 0x80, 0xff});
+    addPlainSheet(files, "object_cheesecannon", 7 * 56, 86, rgbOf(kCannonColour));
+    addPlainSheet(files, "object_bbqsauce", 29 * 64, 128, rgbOf(kSauceColour));
+    addPlainSheet(files, "object_rainbowsauce", 29 * 64, 192, rgbOf(kRainbowColour));
+    addPlainSheet(files, "object_spikebed", 640, 90, rgbOf(kSpikeColour));
+    addPlainSheet(files, "object_pushboulder", 30 * 96, 96, rgbOf({0x80, 0x80, 0x80, 0xff}));
 }
 
 }  // namespace testsupport

@@ -38,13 +38,6 @@ std::string tileLayerPng(int height, uint32_t seed) {
     return rgbaPng(w, h, pixels);
 }
 
-void addSheet(std::map<std::string, std::string>& files, const std::string& name, int width, int height,
-              uint32_t rgb) {
-    files["sheets/index.txt"] +=
-        name + " 0 0 bitmap " + std::to_string(width) + " " + std::to_string(height) + "\n";
-    files["sheets/1x/" + name + ".png"] = plainPng(width, height, rgb);
-}
-
 }  // namespace
 
 std::map<std::string, std::string> realSizedGameFiles() {
@@ -64,7 +57,7 @@ std::map<std::string, std::string> realSizedGameFiles() {
         files["sheets/2x/" + name + ".png"] = tileLayerPng(layer.height, seed++);
     }
     // 17 cells of 50 x 87 for the checkpoint.
-    addSheet(files, "object_checkpoint", 850, 87, 0x30a050);
+    addPlainSheet(files, "object_checkpoint", 850, 87, 0x30a050);
     return files;
 }
 

@@ -40,16 +40,6 @@ constexpr int kSargeSheetHeight = 1280 + 4 * 160;
 constexpr const char* kSounds[] = {"BossTrack", "OnionTrack", "MidBossTrack", "papow.wav", "bombexplosion.wav",
                                    "hit_switch.wav"};
 
-uint32_t rgbOf(std::array<uint8_t, 4> colour) {
-    return uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2];
-}
-
-void addSheet(std::map<std::string, std::string>& files, const std::string& name, int width, int height,
-              std::array<uint8_t, 4> colour) {
-    files["sheets/index.txt"] += name + " 0 0 bitmap " + std::to_string(width) + " " + std::to_string(height) + "\n";
-    files["sheets/1x/" + name + ".png"] = plainPng(width, height, rgbOf(colour));
-}
-
 }  // namespace
 
 void addSargeLevel(std::map<std::string, std::string>& files) {
@@ -65,9 +55,9 @@ void addSargeLevel(std::map<std::string, std::string>& files) {
 
     std::string& enemies = files["enemies.json"];
     enemies.insert(enemies.find("\"Enemy1\":"), kSargeCycles);
-    addSheet(files, "enemysheet_sarge", kSargeSheetWidth, kSargeSheetHeight, kSargeColour);
-    addSheet(files, "bullet_GiantPepper", 75, 150, kPepperColour);
-    addSheet(files, "bullet_SargePepper", 50, 100, kPepperColour);
+    addPlainSheet(files, "enemysheet_sarge", kSargeSheetWidth, kSargeSheetHeight, rgbOf(kSargeColour));
+    addPlainSheet(files, "bullet_GiantPepper", 75, 150, rgbOf(kPepperColour));
+    addPlainSheet(files, "bullet_SargePepper", 50, 100, rgbOf(kPepperColour));
     const std::string quiet = quietWav();
     for (const char* name : kSounds) {
         files[std::string("sounds/") + name + ".wav"] = quiet;

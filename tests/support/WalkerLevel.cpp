@@ -40,22 +40,6 @@ std::string tileGrid() {
     return grid;
 }
 
-uint32_t rgbOf(std::array<uint8_t, 4> colour) {
-    return uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2];
-}
-
-void insertBefore(std::string& text, const std::string& mark, const std::string& addition) {
-    text.insert(text.find(mark), addition);
-}
-
-// A sheet of one colour: its index line and picture.
-void addSheet(std::map<std::string, std::string>& files, const std::string& name, int width, int height,
-              std::array<uint8_t, 4> colour) {
-    files["sheets/index.txt"] +=
-        name + " 0 0 bitmap " + std::to_string(width) + " " + std::to_string(height) + "\n";
-    files["sheets/1x/" + name + ".png"] = plainPng(width, height, rgbOf(colour));
-}
-
 }  // namespace
 
 void addWalkerLevel(std::map<std::string, std::string>& files) {
@@ -70,9 +54,9 @@ void addWalkerLevel(std::map<std::string, std::string>& files) {
     // Level 5 draws its tiles from the third tile set, a copy of the first.
     copyFirstTileSet(files, "tilesheet3");
     // 26 x 4 cells of 56 x 66 for the onions, 35 x 2 of 56 x 76 for the kaiser onion.
-    addSheet(files, "enemysheet_onion", 1456, 264, kOnionColour);
-    addSheet(files, "enemysheet_brownonion", 1456, 264, kBrownOnionColour);
-    addSheet(files, "enemysheet_kaiseronion", 1960, 152, kKaiserOnionColour);
+    addPlainSheet(files, "enemysheet_onion", 1456, 264, rgbOf(kOnionColour));
+    addPlainSheet(files, "enemysheet_brownonion", 1456, 264, rgbOf(kBrownOnionColour));
+    addPlainSheet(files, "enemysheet_kaiseronion", 1960, 152, rgbOf(kKaiserOnionColour));
 }
 
 }  // namespace testsupport

@@ -118,3 +118,26 @@ TEST(InputScript, HoldsEachActionOverItsRangeAndJumpAlsoHoldsUp) {
     applyInputScript(steps, 100, flags);
     EXPECT_TRUE(flags[kInputLeft]);
 }
+
+TEST(HitScript, ReadsTypeWeaponAndStepOfEachItemAndSkipsTheOthers) {
+    const struct {
+        const char* script;
+        std::vector<ScriptedHit> hits;
+    } cases[] = {
+        {"37:RocketMustard@168,37:stomp@185,37@186",
+         {{37, "RocketMustard", 168}, {37, "stomp", 185}, {37, "none", 186}}},
+        {"1@0,x@3,2:@4,3:a@,4:b@-1,5:c@7", {{1, "none", 0}, {5, "c", 7}}},
+        {"6x@2,7:@b@9", {{7, "@b", 9}}},  // the step follows the last '@'
+        {"8:a@2x,9@2147483648", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ScriptedHit> hits = parseHitScript(c.script);
+        ASSERT_EQ(hits.size(), c.hits.size()) << c.script;
+        for (size_t i = 0; i < hits.size(); ++i) {
+            EXPECT_EQ(hits[i].enemyType, c.hits[i].enemyType) << c.script;
+            EXPECT_EQ(hits[i].weapon, c.hits[i].weapon) << c.script;
+            EXPECT_EQ(hits[i].tick, c.hits[i].tick) << c.script;
+        }
+    }
+}
