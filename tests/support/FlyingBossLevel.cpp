@@ -36,19 +36,6 @@ constexpr const char* kSounds[] = {
     "hitenemy_alt.wav", "watersplash.wav",   "papow.wav",           "hit_switch.wav",
 };
 
-std::string arenaTiles() {
-    std::string grid;
-    for (int row = 0; row < kRows; ++row) {
-        if (row > 0) grid += "|";
-        for (int col = 0; col < kColumns; ++col) {
-            if (col > 0) grid += ",";
-            const bool wall = row == 0 || row == kRows - 1 || col == 0 || col == kColumns - 1;
-            grid += wall ? "1" : "0";
-        }
-    }
-    return grid;
-}
-
 }  // namespace flyingboss
 
 void addFlyingBossLevel(std::map<std::string, std::string>& files) {
@@ -58,12 +45,11 @@ void addFlyingBossLevel(std::map<std::string, std::string>& files) {
     // until it is there; the End Fight unlocks it and runs the escape scene.
     const std::string objects = "29,5,98,0,1,1,7,87,0|30,34,98,0,1,1,0,1";
     std::string& levels = files["levels.xml"];
-    levels.insert(levels.find("</levels>"), "<level><roomID>70</roomID><tileArray>" + flyingboss::arenaTiles() +
-                                                "</tileArray><itemArray></itemArray><enemyArray>37,18,92</"
-                                                "enemyArray><objectArray>" +
-                                                objects +
-                                                "</objectArray><doorArray></doorArray><startPoint>0,3,98</startPoint>"
-                                                "<eventArray>1-1,1-2,0|1-2,2-1,0</eventArray></level>\n");
+    insertBefore(levels, "</levels>",
+                 "<level><roomID>70</roomID><tileArray>" + walledTiles(flyingboss::kColumns, flyingboss::kRows) +
+                     "</tileArray><itemArray></itemArray><enemyArray>37,18,92</enemyArray><objectArray>" + objects +
+                     "</objectArray><doorArray></doorArray><startPoint>0,3,98</startPoint>"
+                     "<eventArray>1-1,1-2,0|1-2,2-1,0</eventArray></level>\n");
     levels.insert(levels.find("</worlds>"),
                   "<world><worldID>13</worldID><tileset>12</"
                   "tileset><worldTitle>Test Flying Boss</worldTitle>"

@@ -117,19 +117,6 @@ const EnemySheet kMeatAndCheeseSheets[15] = {
 
 namespace {
 
-std::string tileGrid() {
-    std::string grid;
-    for (int row = 0; row < kRows; ++row) {
-        if (row > 0) grid += "|";
-        for (int col = 0; col < kColumns; ++col) {
-            if (col > 0) grid += ",";
-            const bool wall = row == 0 || row == kRows - 1 || col == 0 || col == kColumns - 1;
-            grid += wall ? "1" : "0";
-        }
-    }
-    return grid;
-}
-
 std::string quietSound() {
     const std::vector<uint8_t> bytes = swfimport::makeWav(std::vector<int16_t>(64, 0), 44100, 1);
     return std::string(bytes.begin(), bytes.end());
@@ -148,7 +135,8 @@ void addMeatAndCheeseLevel(std::map<std::string, std::string>& files) {
     insertBefore(files["enemies.json"], "\"Enemy1\":", kCycles + zudododizerCycles());
     std::string& levels = files["levels.xml"];
     insertBefore(levels, "</levels>",
-                 "<level><roomID>40</roomID><tileArray>" + tileGrid() + "</tileArray><itemArray></itemArray>"
+                 "<level><roomID>40</roomID><tileArray>" + walledTiles(kColumns, kRows) +
+                     "</tileArray><itemArray></itemArray>"
                      "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray>" + kObjectRows + "</objectArray><doorArray></doorArray>"
                      "<startPoint>0,2,11</startPoint><eventArray></eventArray></level>\n");
     insertBefore(levels, "</worlds>",

@@ -116,6 +116,19 @@ void addPlainSheet(std::map<std::string, std::string>& files, const std::string&
     files["sheets/1x/" + name + ".png"] = plainPng(width, height, rgb);
 }
 
+std::string walledTiles(int columns, int rows) {
+    std::string grid;
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0) grid += "|";
+        for (int col = 0; col < columns; ++col) {
+            if (col > 0) grid += ",";
+            const bool wall = row == 0 || row == rows - 1 || col == 0 || col == columns - 1;
+            grid += wall ? "1" : "0";
+        }
+    }
+    return grid;
+}
+
 void insertBefore(std::string& text, const std::string& mark, const std::string& addition) {
     text.insert(text.find(mark), addition);
 }

@@ -103,6 +103,9 @@ uint32_t rgbOf(std::array<uint8_t, 4> colour);
 // unless another level of the game brought a sheet of that name already.
 void addPlainSheet(std::map<std::string, std::string>& files, const std::string& name, int width, int height,
                    uint32_t rgb);
+// A room's tile rows of `columns` x `rows` with solid tile 1 all round and
+// nothing inside, as levels.xml writes them.
+std::string walledTiles(int columns, int rows);
 // Puts `addition` in front of the first `mark` in a game file's text.
 void insertBefore(std::string& text, const std::string& mark, const std::string& addition);
 // A PNG of rows of RGBA pixels, as the bytes of a file.
