@@ -1101,6 +1101,147 @@ TEST_F(OmbrinLevelRun, TheSargesDefeatEndsTheFightWithTheEscapeScene) {
     EXPECT_GT(lastX, 700) << "free to walk on: " << players.back();
 }
 
+// The Sarge beaten by hits, seeded. The hits the player would deal come from
+// the command line, four scratches for each hit point: the last of each four
+// hurts him. He drops in, lands and throws small peppers; hurt, he curls up,
+// rolls and calls three blimps; at two hit points he throws from a blimp,
+// large and small by turns; hurt again, his roll becomes a chain of leaps,
+// six blimps come down and kaiser onions march in, a pair every 60 steps.
+// The last four hits kill him and his onions; his fall ends the fight into
+// the escape scene, after which the player walks on.
+TEST_F(OmbrinLevelRun, TheSargeIsBeatenByHitsThroughHisThreePhases) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const std::string hits = "35@47,35@57,35@67,35@77,35@437,35@447,35@457,35@467,35@910,35@915,35@920,35@925";
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", sargeLevel(), "--customer", "12",
+                          "--input", "R0-3,R1366-1385", "--hit", hits, "--trace", "--frames", "1385"});
+    ASSERT_EQ(r.status, 0) << r.log.substr(0, 4000);
+    EXPECT_EQ(r.log.find("runtime error"), std::string::npos);
+
+    const std::vector<TracedEnemy> sarge = enemySteps(r.log, 1);
+    const auto changes = cycleChanges(sarge);
+    const auto at = [&](int step) {
+        return *std::find_if(sarge.begin(), sarge.end(), [&](const TracedEnemy& e) { return e.step == step; });
+    };
+    const std::vector<std::string> players = traceLines(r.log);
+    const size_t firstStopAt = r.log.find("Stop Rolling!");
+    const std::vector<size_t> stops = {firstStopAt, r.log.find("Stop Rolling!", firstStopAt + 1)};
+    ASSERT_NE(stops[1], std::string::npos) << "two rolls";
+    const int firstStop = messageStep(r.log, stops[0]);
+    const int secondStop = messageStep(r.log, stops[1]);
+
+    // Drop-in and landing, then small throws: the first phase.
+    const int signal = stepAt(r.log, r.log.find("\nS BossTrack"));
+    const int landed = firstChange(changes, "land", signal);
+    ASSERT_GT(landed, signal) << r.log.substr(0, 4000);
+    EXPECT_EQ(firstChange(changes, "fall", signal), signal + 1);
+    const int firstThrow = firstChange(changes, "throwSmall", landed);
+    ASSERT_GT(firstThrow, 0);
+    EXPECT_NE(r.log.find(":SargePepper "), std::string::npos);
+
+    // Each phase: three scratches, then the hurt, the curl-up and the roll;
+    // the hits of a phase come while he is neither hurt nor rolling.
+    const auto expectPhaseEnd = [&](int from, int stop) {
+        int scratches = 0;
+        for (const auto& [step, name] : changes) {
+            if (step < from) continue;
+            if (name == "hurt") break;
+            scratches += name == "minorhurt";
+        }
+        EXPECT_EQ(scratches, 3) << "from step " << from;
+        const int hurt = firstChange(changes, "hurt", from);
+        const int curl = firstChange(changes, "startRoll", hurt);
+        const int roll = firstChange(changes, "roll", curl);
+        ASSERT_GT(hurt, from);
+        ASSERT_GT(curl, hurt);
+        ASSERT_GT(roll, curl);
+        EXPECT_GT(stop - roll, 200) << "a roll lasts its 200 steps";
+        EXPECT_EQ(at(stop).x, 20 * 32 + 16) << "it ends in the middle column";
+    };
+    expectPhaseEnd(firstThrow, firstStop);
+
+    // The second phase: three blimps, large and small throws by turns from a blimp.
+    EXPECT_NE(objectLineWith(r.log, stops[0], " 3:4 464,"), std::string::npos);
+    EXPECT_NE(objectLineWith(r.log, stops[0], " 4:4 656,"), std::string::npos);
+    EXPECT_NE(objectLineWith(r.log, stops[0], " 5:4 880,"), std::string::npos);
+    const int blimpLanding = firstChange(changes, "land", firstStop);
+    EXPECT_LT(at(blimpLanding).y, 800) << "on a blimp above the floor";
+    const int large = firstChange(changes, "throwLarge", firstStop);
+    ASSERT_GT(large, 0);
+    const int smallAfter = firstChange(changes, "throwSmall", large);
+    ASSERT_GT(smallAfter, large);
+    EXPECT_LT(at(smallAfter).y, 800) << "thrown from a blimp";
+    for (const auto& [step, name] : changes) {
+        if (step >= firstStop) break;
+        EXPECT_NE(name, "throwLarge") << "no large pepper in the first phase, step " << step;
+    }
+    EXPECT_NE(r.log.find(":GiantPepper "), std::string::npos);
+    expectPhaseEnd(smallAfter, secondStop);
+
+    // The last roll: a wall stops him and he goes on in leaps off the floor.
+    const int lastRoll = firstChange(changes, "roll", smallAfter);
+    int leaps = 0;
+    for (int step = lastRoll + 1; step < secondStop; ++step)
+        leaps += at(step).y < at(step - 1).y && at(step - 1).y >= at(step - 2).y && at(step - 1).y > 800;
+    EXPECT_GE(leaps, 3) << "a bouncing roll";
+
+    // Six blimps after it, and the onions, a pair every 60 steps, three pairs.
+    for (const char* blimp : {":4 464,", ":4 656,", ":4 880,", ":5 1040,", ":4 784,", ":5 528,"})
+        EXPECT_NE(objectLineWith(r.log, stops[1], blimp), std::string::npos) << blimp;
+    std::vector<std::pair<int, int>> onionCounts;
+    {
+        std::istringstream in(r.log);
+        std::string line;
+        int step = 0;
+        while (std::getline(in, line)) {
+            if (line.rfind("T ", 0) == 0) std::sscanf(line.c_str(), "T %d", &step);
+            if (line.rfind("E ", 0) != 0) continue;
+            int onions = 0;
+            for (size_t place = line.find(":5 "); place != std::string::npos; place = line.find(":5 ", place + 1))
+                ++onions;
+            if (onionCounts.empty() ? onions > 0 : onions != onionCounts.back().second)
+                onionCounts.emplace_back(step, onions);
+        }
+    }
+    ASSERT_GE(onionCounts.size(), 3u) << "three pairs";
+    EXPECT_EQ(onionCounts[0].second, 2);
+    EXPECT_EQ(onionCounts[1].second, 4);
+    EXPECT_EQ(onionCounts[2].second, 6);
+    EXPECT_GT(onionCounts[0].first, secondStop);
+    EXPECT_EQ(onionCounts[1].first - onionCounts[0].first, 60);
+    EXPECT_EQ(onionCounts[2].first - onionCounts[1].first, 60);
+
+    // The last four hits kill him after the third pair: the world's track comes
+    // back, his onions die with him.
+    const auto dead = std::find_if(sarge.begin(), sarge.end(), [](const TracedEnemy& e) { return e.dead; });
+    ASSERT_NE(dead, sarge.end());
+    EXPECT_GT(dead->step, onionCounts[2].first);
+    EXPECT_EQ((dead + 1)->cycle, "die");
+    EXPECT_EQ(stepAt(r.log, r.log.find("OnionTrack", r.log.find("\nS BossTrack"))), dead->step);
+    for (int onion = 2; onion <= 7; ++onion) {
+        const std::vector<TracedEnemy> traced = enemySteps(r.log, onion);
+        const auto atDeath = std::find_if(traced.begin(), traced.end(),
+                                          [&](const TracedEnemy& e) { return e.step == dead->step; });
+        ASSERT_NE(atDeath, traced.end()) << "onion " << onion;
+        EXPECT_TRUE(atDeath->dead) << "onion " << onion;
+    }
+
+    // His fall out of the view ends the fight into the escape scene, which frees the player.
+    const size_t fake = r.log.find("-- FINISH LEVEL: fake");
+    ASSERT_NE(fake, std::string::npos);
+    EXPECT_GT(messageStep(r.log, fake), sarge.back().step);
+    expectInOrder(r.log.substr(fake), {"-- FINISH LEVEL: fake", "(atplayer)", "(out)", "FINISH ANIMATION, GET GOING!"});
+    EXPECT_EQ(r.log.find("BEAT LEVEL"), std::string::npos);
+    const int freed = messageStep(r.log, r.log.find("FINISH ANIMATION, GET GOING!"));
+    EXPECT_LT(freed, 1366);
+    double atFree = 0, last = 0;
+    ASSERT_EQ(std::sscanf(playerLine(players, 1366).c_str(), "T %*d room %*f x %lf", &atFree), 1);
+    ASSERT_EQ(std::sscanf(players.back().c_str(), "T %*d room %*f x %lf", &last), 1);
+    EXPECT_GT(last, atFree + 100) << "free to walk on: " << players.back();
+    for (const std::string& line : players) ASSERT_NE(line.find(" hp 3 "), std::string::npos) << line;
+}
+
 // The onion room's first frames show the three onions from their sheets.
 TEST_P(OmbrinProgram, ShowsTheOnionsOfTheirRoom) {
     const fs::path data = dir.path() / "data";
