@@ -246,6 +246,47 @@ TEST_P(LevelViewDrawing, TheTileLayerFollowsTheRoomsTilesAndTheScroll) {
     EXPECT_TRUE(testsupport::near(draw(0).at(x, y), testsupport::kTileTwoColour)) << "scrolled";
 }
 
+// A scrolled layer is the one before, shifted, with the uncovered strips and
+// the changed cells drawn again: after any chain of moves and changes it
+// shows what a layer drawn whole shows.
+TEST_P(LevelViewDrawing, AShiftedTileLayerDrawsAsOneDrawnWhole) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    dumoGame::LevelView whole(game.root.get());
+    whole.setCamera(view.camera);
+    whole.resetForRoom();
+    auto& grid = game.root->dataManager->currentRoom->tileArray;
+    struct Step {
+        double dx, dy;
+        int col, row;  // a cell given tile 2 on top of its stack; -1: none
+        bool decal;    // a decal queued at room (400.5, 300)
+    };
+    const Step steps[] = {
+        {3, 0, -1, -1, false},   {3, 0, -1, -1, false},    {-7, 0, -1, -1, false}, {0, 5, -1, -1, false},
+        {11, -9, -1, -1, false}, {31.5, 0, -1, -1, false}, {0, 0, 12, 11, false},  {5, 0, 30, 10, false},
+        {0, -30, 31, 0, false},  {-400, 0, -1, -1, false}, {0, 0, -1, -1, true},   {4, 4, -1, -1, false},
+        {-6, -2, 20, 12, false}, {800, 500, -1, -1, false}, {-820, -505, -1, -1, false},
+    };
+    RgbaImage previous;
+    int changedFrames = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        view.camera->x += step.dx;
+        view.camera->y += step.dy;
+        if (step.col >= 0) grid[static_cast<size_t>(step.row)][static_cast<size_t>(step.col)].push_back(2);
+        if (step.decal) view.queueSprite(view.tileSheet, 32, 0, 32, 32, 400.5, 300);
+        const RgbaImage shifted = draw(0);
+        whole.spriteQueue = view.spriteQueue;
+        whole.tileLayerValid = false;
+        screen.target(1080, 416, {0, 0, 0, 255});
+        whole.render(1, false);
+        EXPECT_TRUE(shifted.rgba == screen.read().rgba) << "step " << i;
+        changedFrames += !(shifted.rgba == previous.rgba);
+        previous = shifted;
+    }
+    EXPECT_EQ(changedFrames, static_cast<int>(std::size(steps)));
+}
+
 TEST_P(LevelViewDrawing, ANarrowRoomIsCentredInTheWidenedView) {
     testsupport::DrawnLevel narrow{screen.renderer(), flatGame(20)};
     enterRoom(*narrow.game.root, 100, 400);
