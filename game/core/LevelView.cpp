@@ -200,10 +200,12 @@ bool LevelView::isOnScreen(const models::Character* actor) const {
 }
 
 double LevelView::interpolatedX(const models::Character* actor) const {
+    if (interpolating && actor->prevX != actor->x) interpolatedLastFrame = true;
     return actor->prevX + (actor->x - actor->prevX) * alpha;
 }
 
 double LevelView::interpolatedY(const models::Character* actor) const {
+    if (interpolating && actor->prevY != actor->y) interpolatedLastFrame = true;
     return actor->prevY + (actor->y - actor->prevY) * alpha;
 }
 
@@ -263,6 +265,10 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     }
     interpolating = interpolate;
     alpha = frameAlpha;
+    const bool drifting = root->dataManager && root->dataManager->isLevel9();
+    interpolatedLastFrame = interpolate && (camera->previousX != camera->x || camera->previousY != camera->y ||
+                                            (drifting && previousAutoScroll != autoScroll) ||
+                                            ((transitionIn || transitionOut) && previousTransitionX != transitionX));
     const double cornerX =
         interpolate ? cameraX - kHalfCols * tileSize : std::floor(camera->x - kHalfCols * tileSize);
     const double cornerY =

@@ -130,6 +130,9 @@ public:
     double autoScrollNow = 0;
     bool interpolating = false;
     double alpha = 1;
+    // The last frame drawn showed something between two logic steps: the
+    // camera, an actor, the drift or the wipe had moved.
+    mutable bool interpolatedLastFrame = false;
     std::vector<QueuedSprite> spriteQueue;
     SDL_Texture* tileTarget = nullptr;  // owned
     // Owned: a scrolled layer is copied into it, shifted, and the two swap.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Camera.h"
+#include "Character.h"
 #include "DataManager.h"
 #include "GameRoot.h"
 #include "LevelView.h"
@@ -285,6 +286,42 @@ TEST_P(LevelViewDrawing, AShiftedTileLayerDrawsAsOneDrawnWhole) {
         previous = shifted;
     }
     EXPECT_EQ(changedFrames, static_cast<int>(std::size(steps)));
+}
+
+// What the shell asks before drawing a frame again between two steps:
+// whether anything drawn lay between its previous and current place.
+TEST_P(LevelViewDrawing, AFrameSaysWhetherItLayBetweenTwoSteps) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    dumoGame::Camera& camera = *view.camera;
+    const struct {
+        const char* name;
+        double cameraMove;
+        bool interpolate;
+        bool between;
+    } cases[] = {
+        {"nothing moved", 0, true, false},
+        {"the camera moved", 12, true, true},
+        {"the camera moved, drawn where it is", 12, false, false},
+    };
+    for (const auto& c : cases) {
+        camera.previousX = camera.x;
+        camera.x += c.cameraMove;
+        screen.target(1080, 416, {0, 0, 0, 255});
+        view.render(0.5f, c.interpolate);
+        EXPECT_EQ(view.interpolatedLastFrame, c.between) << c.name;
+    }
+    // An actor between its previous and current place, asked for by the drawing.
+    camera.previousX = camera.x;
+    view.render(0.5f, true);
+    ASSERT_FALSE(view.interpolatedLastFrame);
+    view.interpolating = true;
+    dumoGame::models::Character actor(game.root.get());
+    actor.prevX = 100;
+    actor.x = 104;
+    EXPECT_EQ(view.interpolatedX(&actor), 100 + 4 * view.alpha);
+    EXPECT_TRUE(view.interpolatedLastFrame);
+    view.interpolating = false;
 }
 
 TEST_P(LevelViewDrawing, ANarrowRoomIsCentredInTheWidenedView) {
