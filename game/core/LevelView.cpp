@@ -355,7 +355,12 @@ double LevelView::backgroundScroll() const {
 void LevelView::drawFarBackground() {
     SDL_Renderer* renderer = root->renderer;
     SDL_SetRenderDrawColor(renderer, 255, 204, 0, 255);
+    // Opaque: written, not blended, which is the same and far cheaper.
+    SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &previousMode);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     fillRect(renderer, 0, 0, viewWidth, viewHeight);
+    SDL_SetRenderDrawBlendMode(renderer, previousMode);
     engine::SheetStore* sheets = sheetStore();
     if (!farBackground || !sheets || farBackground->width < 1) return;
     const double w = farBackground->width;
