@@ -174,14 +174,15 @@ bool TileAtlas::compose(int cell, uint32_t* pixels) {
                         size_t(c) * 4);
             continue;
         }
-        const int sourceY = sheetY + y - layer.to.y;
+        // In 64 bits: an index can place a picture anywhere.
+        const int64_t sourceY = int64_t(sheetY) + y - layer.to.y;
         if (sourceY < 0 || sourceY >= picture->h) {
             std::fill(row, row + c, 0u);
             continue;
         }
         const uint8_t* source = bytes + size_t(sourceY) * size_t(picture->pitch);
         for (int x = 0; x < c; ++x) {
-            const int sourceX = sheetX + x - layer.to.x;
+            const int64_t sourceX = int64_t(sheetX) + x - layer.to.x;
             row[x] = sourceX >= 0 && sourceX < picture->w ? premultiplied(source + size_t(sourceX) * 4) : 0u;
         }
     }
