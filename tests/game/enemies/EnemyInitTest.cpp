@@ -78,6 +78,12 @@ const InitCase kCases[] = {
      true, true, {.inFront = true}},
 };
 
+std::unique_ptr<Enemy> initialized(double type) {
+    std::unique_ptr<Enemy> enemy = EnemyManager::makeEnemy(nullptr, type);
+    if (enemy) enemy->init();
+    return enemy;
+}
+
 void expectRect(const Rect& actual, const Rect& expected, const char* what, double type) {
     EXPECT_EQ(actual.x, expected.x) << what << " of " << type;
     EXPECT_EQ(actual.y, expected.y) << what << " of " << type;
@@ -88,9 +94,8 @@ void expectRect(const Rect& actual, const Rect& expected, const char* what, doub
 TEST(EnemyInit, EachClassTakesItsSheetBodySpeedsAndHitPoints) {
     for (const InitCase& c : kCases) {
         SCOPED_TRACE(c.type);
-        std::unique_ptr<Enemy> enemy = EnemyManager::makeEnemy(nullptr, c.type);
+        const std::unique_ptr<Enemy> enemy = initialized(c.type);
         ASSERT_NE(enemy, nullptr);
-        enemy->init();
         const Enemy& e = *enemy;
         EXPECT_EQ(e.type, c.type);
         EXPECT_EQ(e.sheetName, c.sheet);
@@ -131,9 +136,8 @@ TEST(EnemyInit, EachClassTakesItsSheetBodySpeedsAndHitPoints) {
 TEST(EnemyInit, OnlySomeClassesChangeTheStompShotBounceAndTouchValues) {
     for (const InitCase& c : kCases) {
         SCOPED_TRACE(c.type);
-        std::unique_ptr<Enemy> enemy = EnemyManager::makeEnemy(nullptr, c.type);
+        const std::unique_ptr<Enemy> enemy = initialized(c.type);
         ASSERT_NE(enemy, nullptr);
-        enemy->init();
         const Extras& x = c.extras;
         EXPECT_EQ(enemy->candleStun, x.candleStun);
         EXPECT_EQ(enemy->useStompBox, x.useStompBox);
