@@ -78,10 +78,16 @@ protected:
 };
 
 // Runs whose outcome is the level's logic, which no renderer takes part in:
-// one renderer is enough.
+// one renderer is enough. A run that captures no frame and names no window
+// draws in a window of the stage's own size: the software renderer then
+// fills a quarter of the pixels, and the run takes about half the CPU time.
 class OmbrinLevelRun : public ::testing::Test {
 protected:
-    Result run(const std::vector<std::string>& args) { return runProgram("software", dir, args); }
+    Result run(std::vector<std::string> args) {
+        if (std::ranges::find(args, "--capture") == args.end() && std::ranges::find(args, "--window") == args.end())
+            args.insert(args.end(), {"--window", "700x416"});
+        return runProgram("software", dir, args);
+    }
 
     testsupport::TempDir dir;
 };
