@@ -142,7 +142,7 @@ std::string encodePng(int width, int height, RowAt rowAt) {
     return png;
 }
 
-// One row of pixels, `width` wide, of vertical bands, each (width, 0xAARRGGBB).
+// One row of pixels: vertical bands, each (width, 0xAARRGGBB).
 std::vector<uint8_t> bandsRow(const std::vector<std::pair<int, uint32_t>>& bands) {
     std::vector<uint8_t> row;
     for (const auto& [bandWidth, argb] : bands)
