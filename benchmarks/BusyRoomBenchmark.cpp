@@ -1,8 +1,10 @@
 // A busy room of a real-sized level: 30 enemies, 20 level objects, 50
 // bullets and 100 effects around the player, who runs and jumps. One logic
 // step, with the tile probes it makes, and one frame drawn at 1400 x 832 by
-// each renderer.
+// each renderer, with the view standing still and scrolling as it does when
+// the player runs.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -110,7 +112,29 @@ void busyRoomStep(benchmark::State& state) {
 }
 BENCHMARK(busyRoomStep)->Unit(benchmark::kMicrosecond);
 
-void busyRoomFrame(benchmark::State& state, const char* rendererName) {
+// The view's centre, a little further along each frame, as the camera
+// follows a running player: fractions of a unit across and a slow sway up and
+// down, turning at the room's ends.
+class Sweep {
+public:
+    explicit Sweep(const engine::CameraView& view) : x_(view.x), y_(view.y), view_(view) {}
+
+    void next(dumoGame::GameRootAdapter& adapter) {
+        if (x_ + dx_ > view_.maxX || x_ + dx_ < view_.minX) dx_ = -dx_;
+        x_ += dx_;
+        ++frame_;
+        const double y = std::clamp(y_ + 48 * std::sin(frame_ / 24.0), view_.minY, view_.maxY);
+        adapter.moveCamera(x_, y, true);
+    }
+
+private:
+    double x_, y_;
+    double dx_ = 2.75;
+    int frame_ = 0;
+    engine::CameraView view_;
+};
+
+void busyRoomFrame(benchmark::State& state, const char* rendererName, bool scrolling) {
     BusyGame files;
     benchgame::Screen screen(rendererName);
     BusyRoom room(screen.renderer(), files.dir.path());
@@ -118,12 +142,20 @@ void busyRoomFrame(benchmark::State& state, const char* rendererName) {
     room.topUp();
     room.game.drawFrame();
     screen.finish();
+    Sweep sweep(room.game.adapter->camera());
     for (auto _ : state) {
+        if (scrolling) sweep.next(*room.game.adapter);
         room.game.drawFrame();
         screen.finish();
     }
 }
-BENCHMARK_CAPTURE(busyRoomFrame, opengl, "opengl")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(busyRoomFrame, software, "software")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(busyRoomFrame, opengl, "opengl", false)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(busyRoomFrame, software, "software", false)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(busyRoomFrame, opengl_scrolling, "opengl", true)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(busyRoomFrame, software_scrolling, "software", true)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

@@ -117,6 +117,11 @@ public:
     uint64_t reenterTick = 0;
     bool quitRequested = false;
     uint64_t nextFrameNs = 0;
+    // What the last frame was drawn from; an event or a change of mode asks
+    // for a new one.
+    bool redrawWanted = true;
+    uint64_t drawnTick = 0;
+    float drawnAlpha = 0;
     uint64_t fpsWindowStart = 0;
     int framesInWindow = 0;
     float measuredFps = 0;
@@ -176,6 +181,9 @@ private:
     bool routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight);
     void applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam);
     void capture();
+    // A frame drawn now could differ from the last one: a step ran, an event
+    // came, or something drawn lies between two steps and alpha moved.
+    bool frameChanged(float alpha) const;
     float refreshRate() const;
 };
 

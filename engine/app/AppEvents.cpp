@@ -30,6 +30,8 @@ bool isPointerEvent(Uint32 type) {
 }  // namespace
 
 SDL_AppResult App::onEvent(const SDL_Event& event) {
+    // Any event may change what is shown, a window exposed or resized among them.
+    redrawWanted = true;
     switch (event.type) {
     case SDL_EVENT_WILL_ENTER_BACKGROUND:
     case SDL_EVENT_DID_ENTER_BACKGROUND:

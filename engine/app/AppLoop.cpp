@@ -43,6 +43,7 @@ SDL_AppResult App::iterate() {
 
     if (importScreen) {
         if (const std::string imported = importScreen->takeResult(); !imported.empty()) {
+            redrawWanted = true;
             dataFound = true;
             if (mode == AppMode::Game && game) {
                 launcher->refreshImported();
@@ -69,7 +70,19 @@ SDL_AppResult App::iterate() {
         if (launcher->quitRequested) return SDL_APP_SUCCESS;
     }
 
-    render(float(accumulatorNs) / float(stepNs));
+    const float alpha = settings.interpolation ? float(accumulatorNs) / float(stepNs) : 1;
+    if (!frameChanged(alpha)) {
+        // The window keeps the frame it shows; sleep until a step or the
+        // next frame is due.
+        uint64_t wait = stepNs - std::min(accumulatorNs, stepNs);
+        if (settings.fps_cap > 0 && nextFrameNs > now) wait = std::min(wait, nextFrameNs - now);
+        SDL_DelayNS(wait);
+        return SDL_APP_CONTINUE;
+    }
+    render(alpha);
+    redrawWanted = false;
+    drawnTick = tickCount;
+    drawnAlpha = alpha;
     if (quitRequested) return captureFailed ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
 
     ++framesInWindow;
@@ -79,6 +92,15 @@ SDL_AppResult App::iterate() {
         fpsWindowStart = now;
     }
     return SDL_APP_CONTINUE;
+}
+
+bool App::frameChanged(float alpha) const {
+    // Views other than a game's, the panel, the overlay's counters and a
+    // capture are drawn every frame.
+    if (redrawWanted || quitRequested || mode != AppMode::Game || !game || options.open || settings.show_overlay ||
+        !capturePath.empty())
+        return true;
+    return tickCount != drawnTick || (alpha != drawnAlpha && game->drewBetweenSteps());
 }
 
 void App::tick() {

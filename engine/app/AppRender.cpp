@@ -96,7 +96,12 @@ void App::render(float alpha) {
         // The stage is light; the letterbox bars around it stay black.
         const SDL_FRect stage{0, 0, float(logicalWidth) + 2 * extra, float(logicalHeight)};
         SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
+        // Opaque: written, not blended, which is the same and far cheaper.
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(renderer, &mode);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer, &stage);
+        SDL_SetRenderDrawBlendMode(renderer, mode);
     }
 
     if (mode == AppMode::Import && importScreen) importScreen->render(renderer, logicalWidth, logicalHeight);

@@ -132,6 +132,9 @@ public:
     virtual void renderLevel(float alpha, bool interpolate) = 0;
     // Every frame of the game, after the level: the screens and menus.
     virtual void renderScreens(float alpha, bool interpolate) = 0;
+    // The last frame drawn would have been drawn otherwise at another alpha:
+    // something in it lay between two logic steps.
+    virtual bool drewBetweenSteps() const { return true; }
 };
 
 // Makes the game of a loaded game directory; null when it cannot be made.

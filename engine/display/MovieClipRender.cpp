@@ -88,8 +88,10 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
                             const ColorTransform& parentColor) const {
     const Track& track = *entry.track;
     ColorTransform own = track.keyframeAt(currentFrame).colorTransform;
-    if (const Keyframe* previous = interpolationSource(entry, context.interpolate))
+    if (const Keyframe* previous = interpolationSource(entry, context.interpolate)) {
         own = lerp(previous->colorTransform, own, context.alpha);
+        if (context.interpolated) *context.interpolated = true;
+    }
     const Affine transform = parent * placementOf(entry, context.interpolate, context.alpha);
     ColorTransform color = own.under(parentColor);
     if (const std::string* name = instanceName(entry))
@@ -123,6 +125,7 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
         clip.render(context, transform, color);
         return;
     }
+    if (context.interpolated && interpolationSource(*maskEntry, context.interpolate)) *context.interpolated = true;
     const Affine maskTransform = parent * placementOf(*maskEntry, context.interpolate, context.alpha);
     context.masks->drawMasked(
         context.renderer, [&](const Affine& toTarget) { clip.render(context, toTarget * transform, color); },

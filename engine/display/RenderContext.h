@@ -28,6 +28,10 @@ struct RenderContext {
     // Drawing a mask: shapes give the coverage of their outlines, as a Flash
     // player's masks clip, where the import has it.
     bool maskCoverage = false;
+    // Raised when something drawn lay between its previous and current
+    // frame, so that the pass would draw otherwise at another alpha; null:
+    // not asked.
+    bool* interpolated = nullptr;
 
     // This context for drawing a mask.
     RenderContext forMask() const;

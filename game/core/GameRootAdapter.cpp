@@ -241,7 +241,13 @@ void GameRootAdapter::renderLevel(float alpha, bool interpolate) {
 void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     engine::RenderContext context{root_->renderer, root_->symbols, root_->shapes, root_->text, interpolate,
                                   alpha,           nullptr,        false};
+    screensInterpolated_ = false;
+    context.interpolated = &screensInterpolated_;
     root_->render(context, widescreenExtra_);
+}
+
+bool GameRootAdapter::drewBetweenSteps() const {
+    return screensInterpolated_ || (levelActive() && root_->levelView && root_->levelView->interpolatedLastFrame);
 }
 
 }  // namespace dumoGame

@@ -53,11 +53,13 @@ public:
     void setWidescreenExtra(float extra) override;
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
+    bool drewBetweenSteps() const override;
 
     GameRoot& root() { return *root_; }
 
 private:
     std::unique_ptr<GameRoot> root_;
+    bool screensInterpolated_ = false;
     float widescreenExtra_ = 0;
 };
 

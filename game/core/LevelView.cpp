@@ -34,20 +34,6 @@ namespace dumoGame {
 
 namespace {
 
-// Calls visit(row, firstCol, lastCol, cells) for each row of the grid that a
-// view of that size, with its whole-pixel corner at (bx, by), shows.
-template <typename Grid, typename Visit>
-void forEachShownRow(const Grid& grid, double bx, double by, double width, double height, double tileSize,
-                     Visit visit) {
-    const double lastRowShown = std::min(std::floor((by + height - 1) / tileSize), static_cast<double>(grid.size()) - 1);
-    for (double row = std::max(0.0, std::floor(by / tileSize)); row <= lastRowShown; ++row) {
-        const auto& cells = grid[static_cast<std::size_t>(row)];
-        const double lastColShown =
-            std::min(std::floor((bx + width - 1) / tileSize), static_cast<double>(cells.size()) - 1);
-        visit(row, std::max(0.0, std::floor(bx / tileSize)), lastColShown, cells);
-    }
-}
-
 // The stage the game was made for, in view units, and its tile window.
 constexpr double kStageWidth = 700;
 constexpr double kHalfCols = 11;  // floor(23 / 2)
@@ -80,6 +66,14 @@ LevelView::LevelView(GameRoot* gameRoot) : root(gameRoot) {}
 
 LevelView::~LevelView() {
     if (tileTarget) SDL_DestroyTexture(tileTarget);
+    if (tileSpare) SDL_DestroyTexture(tileSpare);
+}
+
+std::span<const double> TileLayerCells::stack(double col, double row) const {
+    const double c = col - firstCol, r = row - firstRow;
+    if (!(c >= 0 && c < cols && r >= 0 && r < rows)) return {};
+    const auto cell = static_cast<std::size_t>(r * cols + c);
+    return {tiles.data() + starts[cell], starts[cell + 1] - starts[cell]};
 }
 
 void LevelView::setCamera(Camera* viewCamera) { camera = viewCamera; }
@@ -172,7 +166,7 @@ void LevelView::resetForRoom() {
     roomWidth = roomCols * tileSize;
     roomHeight = roomRows * tileSize;
     spriteQueue.clear();
-    tileLayerKey.clear();
+    tileLayerValid = false;
     // The backgrounds are taken once per view.
     if (bitmaps && !farBackground) farBackground = bitmaps->getTilesheetBg(tileSet);
     if (bitmaps && !background) background = bitmaps->getTilesheetMg(tileSet);
@@ -206,10 +200,12 @@ bool LevelView::isOnScreen(const models::Character* actor) const {
 }
 
 double LevelView::interpolatedX(const models::Character* actor) const {
+    if (interpolating && actor->prevX != actor->x) interpolatedLastFrame = true;
     return actor->prevX + (actor->x - actor->prevX) * alpha;
 }
 
 double LevelView::interpolatedY(const models::Character* actor) const {
+    if (interpolating && actor->prevY != actor->y) interpolatedLastFrame = true;
     return actor->prevY + (actor->y - actor->prevY) * alpha;
 }
 
@@ -269,6 +265,10 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     }
     interpolating = interpolate;
     alpha = frameAlpha;
+    const bool drifting = root->dataManager && root->dataManager->isLevel9();
+    interpolatedLastFrame = interpolate && (camera->previousX != camera->x || camera->previousY != camera->y ||
+                                            (drifting && previousAutoScroll != autoScroll) ||
+                                            ((transitionIn || transitionOut) && previousTransitionX != transitionX));
     const double cornerX =
         interpolate ? cameraX - kHalfCols * tileSize : std::floor(camera->x - kHalfCols * tileSize);
     const double cornerY =
@@ -355,7 +355,12 @@ double LevelView::backgroundScroll() const {
 void LevelView::drawFarBackground() {
     SDL_Renderer* renderer = root->renderer;
     SDL_SetRenderDrawColor(renderer, 255, 204, 0, 255);
+    // Opaque: written, not blended, which is the same and far cheaper.
+    SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &previousMode);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     fillRect(renderer, 0, 0, viewWidth, viewHeight);
+    SDL_SetRenderDrawBlendMode(renderer, previousMode);
     engine::SheetStore* sheets = sheetStore();
     if (!farBackground || !sheets || farBackground->width < 1) return;
     const double w = farBackground->width;
@@ -422,11 +427,13 @@ void LevelView::drawTiles() {
     if (!tileSheet || !tileSheet->texture || !sheets) return;
     SDL_Renderer* renderer = root->renderer;
     const float scale = tileSheet->scale;
-    if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth)) {
+    if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth || tileTargetHeight != viewHeight)) {
         SDL_DestroyTexture(tileTarget);
         tileTarget = nullptr;
     }
     if (!tileTarget) {
+        if (tileSpare) SDL_DestroyTexture(tileSpare);
+        tileSpare = nullptr;
         tileTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
                                        static_cast<int>((viewWidth + 2) * scale),
                                        static_cast<int>((viewHeight + 2) * scale));
@@ -435,18 +442,23 @@ void LevelView::drawTiles() {
         SDL_SetTextureScaleMode(tileTarget, SDL_SCALEMODE_LINEAR);
         tileTargetScale = scale;
         tileTargetWidth = viewWidth;
-        tileLayerKey.clear();
+        tileTargetHeight = viewHeight;
+        tileLayerValid = false;
     }
     // The layer is built on whole pixels and shifted by the fractional scroll,
     // so that tiles never show seams.
     const double bx = std::floor(scrollX);
     const double by = std::floor(scrollY);
-    std::vector<double> key = tileLayerKeyAt(bx, by, scale);
-    if (key != tileLayerKey || spriteQueue != tileLayerDecals) {
-        tileLayerKey = std::move(key);
+    TileLayerCells cells;
+    shownCells(bx, by, cells);
+    if (!tileLayerValid || spriteQueue != tileLayerDecals || !updateTileLayer(*sheets, cells, bx, by)) {
         tileLayerDecals = spriteQueue;
-        buildTileLayer(*sheets, bx, by);
+        buildTileLayer(*sheets, cells, bx, by);
     }
+    tileLayerValid = true;
+    tileLayerX = bx;
+    tileLayerY = by;
+    tileLayerCells = std::move(cells);
     const SDL_FRect from{0, 0, static_cast<float>((viewWidth + 1) * scale),
                          static_cast<float>((viewHeight + 1) * scale)};
     const SDL_FRect to{static_cast<float>(bx - scrollX), static_cast<float>(by - scrollY),
@@ -454,53 +466,143 @@ void LevelView::drawTiles() {
     SDL_RenderTexture(renderer, tileTarget, &from, &to);
 }
 
-std::vector<double> LevelView::tileLayerKeyAt(double bx, double by, float scale) const {
-    std::vector<double> key{bx, by, viewWidth, viewHeight, scale};
+void LevelView::shownCells(double bx, double by, TileLayerCells& cells) const {
+    cells.firstCol = std::floor(bx / tileSize);
+    cells.firstRow = std::floor(by / tileSize);
+    cells.cols = std::floor((bx + viewWidth - 1) / tileSize) - cells.firstCol + 1;
+    cells.rows = std::floor((by + viewHeight - 1) / tileSize) - cells.firstRow + 1;
+    cells.starts.assign(1, 0);
+    cells.tiles.clear();
     const data::Room* room = root->dataManager ? root->dataManager->currentRoom : nullptr;
-    if (!room) return key;
-    forEachShownRow(room->tileArray, bx, by, viewWidth, viewHeight, tileSize,
-                    [&key](double row, double firstCol, double lastCol, const auto& cells) {
-                        key.insert(key.end(), {row, firstCol, lastCol});
-                        for (double col = firstCol; col <= lastCol; ++col) {
-                            const auto& stack = cells[static_cast<std::size_t>(col)];
-                            key.push_back(static_cast<double>(stack.size()));
-                            key.insert(key.end(), stack.begin(), stack.end());
-                        }
-                    });
-    return key;
+    for (double r = 0; r < cells.rows; ++r) {
+        const double row = cells.firstRow + r;
+        const bool inGrid = room && row >= 0 && row < static_cast<double>(room->tileArray.size());
+        for (double c = 0; c < cells.cols; ++c) {
+            const double col = cells.firstCol + c;
+            if (inGrid) {
+                const auto& line = room->tileArray[static_cast<std::size_t>(row)];
+                if (col >= 0 && col < static_cast<double>(line.size())) {
+                    const auto& stack = line[static_cast<std::size_t>(col)];
+                    cells.tiles.insert(cells.tiles.end(), stack.begin(), stack.end());
+                }
+            }
+            cells.starts.push_back(cells.tiles.size());
+        }
+    }
 }
 
-void LevelView::buildTileLayer(const engine::SheetStore& sheets, double bx, double by) {
+void LevelView::buildTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by) {
     SDL_Renderer* renderer = root->renderer;
-    const float scale = tileSheet->scale;
     SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
     float previousScaleX = 1, previousScaleY = 1;
     SDL_GetRenderScale(renderer, &previousScaleX, &previousScaleY);
     SDL_SetRenderTarget(renderer, tileTarget);
-    SDL_SetRenderScale(renderer, scale, scale);
+    SDL_SetRenderScale(renderer, tileSheet->scale, tileSheet->scale);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
-    SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_NEAREST);
-    if (root->dataManager && root->dataManager->currentRoom)
-        forEachShownRow(root->dataManager->currentRoom->tileArray, bx, by, viewWidth, viewHeight, tileSize,
-                        [&](double row, double firstCol, double lastCol, const auto& cells) {
-                            for (double col = firstCol; col <= lastCol; ++col) {
-                                // A cell stacks its tiles in drawing order.
-                                for (double tile : cells[static_cast<std::size_t>(col)]) {
-                                    const double sheetRow = std::floor(tile / tilesPerSheetRow);
-                                    drawSheet(sheets, *tileSheet, (tile - sheetRow * tilesPerSheetRow) * tileSize,
-                                              sheetRow * tileSize, tileSize, tileSize, col * tileSize - bx,
-                                              row * tileSize - by);
-                                }
-                            }
-                        });
-    SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_LINEAR);
-    for (const QueuedSprite& decal : spriteQueue)
-        if (decal.sheet)
-            drawSheet(sheets, *decal.sheet, decal.srcX, decal.srcY, decal.width, decal.height, decal.x - bx,
-                      decal.y - by);
+    redrawTileArea(sheets, cells, bx, by,
+                   SDL_Rect{0, 0, static_cast<int>(viewWidth + 2), static_cast<int>(viewHeight + 2)});
     SDL_SetRenderTarget(renderer, previousTarget);
     SDL_SetRenderScale(renderer, previousScaleX, previousScaleY);
+}
+
+bool LevelView::updateTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx,
+                                double by) {
+    const float scale = tileSheet->scale;
+    const double width = viewWidth + 2, height = viewHeight + 2;
+    const double dx = bx - tileLayerX, dy = by - tileLayerY;
+    // A shift by a part of a pixel, or past the whole layer, draws it whole.
+    if (scale != std::floor(scale) || std::abs(dx) >= width || std::abs(dy) >= height) return false;
+    std::vector<SDL_Rect> areas;
+    if (dx != 0) areas.push_back({static_cast<int>(dx > 0 ? width - dx : 0), 0, static_cast<int>(std::abs(dx)),
+                                  static_cast<int>(height)});
+    if (dy != 0) areas.push_back({0, static_cast<int>(dy > 0 ? height - dy : 0), static_cast<int>(width),
+                                  static_cast<int>(std::abs(dy))});
+    // Cells shown before or now whose stacks differ, among them those that
+    // entered or left the window.
+    const double fromCol = std::min(cells.firstCol, tileLayerCells.firstCol);
+    const double toCol = std::max(cells.firstCol + cells.cols, tileLayerCells.firstCol + tileLayerCells.cols);
+    const double fromRow = std::min(cells.firstRow, tileLayerCells.firstRow);
+    const double toRow = std::max(cells.firstRow + cells.rows, tileLayerCells.firstRow + tileLayerCells.rows);
+    for (double row = fromRow; row < toRow; ++row)
+        for (double col = fromCol; col < toCol; ++col) {
+            const std::span<const double> before = tileLayerCells.stack(col, row), now = cells.stack(col, row);
+            if (std::equal(before.begin(), before.end(), now.begin(), now.end())) continue;
+            const double x = std::max(col * tileSize - bx, 0.0), y = std::max(row * tileSize - by, 0.0);
+            const double right = std::min((col + 1) * tileSize - bx, width);
+            const double bottom = std::min((row + 1) * tileSize - by, height);
+            if (right > x && bottom > y)
+                areas.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(right - x),
+                                 static_cast<int>(bottom - y)});
+        }
+    if (dx == 0 && dy == 0 && areas.empty()) return true;
+
+    SDL_Renderer* renderer = root->renderer;
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
+    float previousScaleX = 1, previousScaleY = 1;
+    SDL_GetRenderScale(renderer, &previousScaleX, &previousScaleY);
+    SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &previousMode);
+    if (dx != 0 || dy != 0) {
+        if (!tileSpare) {
+            tileSpare = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                          static_cast<int>(width * scale), static_cast<int>(height * scale));
+            if (!tileSpare) return false;
+            SDL_SetTextureBlendMode(tileSpare, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
+            SDL_SetTextureScaleMode(tileSpare, SDL_SCALEMODE_LINEAR);
+        }
+        // The pixels that stay in view move by whole pixels, as they are.
+        SDL_SetRenderTarget(renderer, tileSpare);
+        SDL_SetRenderScale(renderer, 1, 1);
+        SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(tileTarget, SDL_SCALEMODE_NEAREST);
+        const SDL_FRect to{static_cast<float>(-dx * scale), static_cast<float>(-dy * scale),
+                           static_cast<float>(width * scale), static_cast<float>(height * scale)};
+        SDL_RenderTexture(renderer, tileTarget, nullptr, &to);
+        SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
+        SDL_SetTextureScaleMode(tileTarget, SDL_SCALEMODE_LINEAR);
+        std::swap(tileTarget, tileSpare);
+    }
+    SDL_SetRenderTarget(renderer, tileTarget);
+    SDL_SetRenderScale(renderer, scale, scale);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& area : areas) {
+        SDL_SetRenderClipRect(renderer, &area);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        fillRect(renderer, area.x, area.y, area.w, area.h);
+        redrawTileArea(sheets, cells, bx, by, area);
+    }
+    SDL_SetRenderClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, previousMode);
+    SDL_SetRenderTarget(renderer, previousTarget);
+    SDL_SetRenderScale(renderer, previousScaleX, previousScaleY);
+    return true;
+}
+
+void LevelView::redrawTileArea(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by,
+                               const SDL_Rect& area) {
+    const double fromCol = std::max(std::floor((bx + area.x) / tileSize), cells.firstCol);
+    const double toCol = std::min(std::floor((bx + area.x + area.w - 1) / tileSize), cells.firstCol + cells.cols - 1);
+    const double fromRow = std::max(std::floor((by + area.y) / tileSize), cells.firstRow);
+    const double toRow = std::min(std::floor((by + area.y + area.h - 1) / tileSize), cells.firstRow + cells.rows - 1);
+    SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_NEAREST);
+    for (double row = fromRow; row <= toRow; ++row)
+        for (double col = fromCol; col <= toCol; ++col) {
+            // A cell stacks its tiles in drawing order.
+            for (const double tile : cells.stack(col, row)) {
+                const double sheetRow = std::floor(tile / tilesPerSheetRow);
+                drawSheet(sheets, *tileSheet, (tile - sheetRow * tilesPerSheetRow) * tileSize, sheetRow * tileSize,
+                          tileSize, tileSize, col * tileSize - bx, row * tileSize - by);
+            }
+        }
+    SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_LINEAR);
+    for (const QueuedSprite& decal : spriteQueue) {
+        if (!decal.sheet || decal.x - bx >= area.x + area.w || decal.x - bx + decal.width <= area.x ||
+            decal.y - by >= area.y + area.h || decal.y - by + decal.height <= area.y)
+            continue;
+        drawSheet(sheets, *decal.sheet, decal.srcX, decal.srcY, decal.width, decal.height, decal.x - bx,
+                  decal.y - by);
+    }
 }
 
 void LevelView::drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset) {

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "EngineTypes.h"
+
+struct SDL_Rect;
 
 namespace dumoGame::models {
 class Character;
@@ -32,6 +35,21 @@ struct QueuedSprite {
     double y = 0;
 
     bool operator==(const QueuedSprite&) const = default;
+};
+
+// The cells a tile layer shows: the stacks of a window of the room's grid,
+// row by row, cells outside the grid empty.
+struct TileLayerCells {
+    double firstCol = 0;
+    double firstRow = 0;
+    double cols = 0;
+    double rows = 0;
+    std::vector<std::size_t> starts;  // each cell's first tile; one more entry ends the last
+    std::vector<double> tiles;
+
+    // The stack of a cell of the room: empty outside the window.
+    std::span<const double> stack(double col, double row) const;
+    bool operator==(const TileLayerCells&) const = default;
 };
 
 class LevelView {
@@ -112,13 +130,23 @@ public:
     double autoScrollNow = 0;
     bool interpolating = false;
     double alpha = 1;
+    // The last frame drawn showed something between two logic steps: the
+    // camera, an actor, the drift or the wipe had moved.
+    mutable bool interpolatedLastFrame = false;
     std::vector<QueuedSprite> spriteQueue;
     SDL_Texture* tileTarget = nullptr;  // owned
+    // Owned: a scrolled layer is copied into it, shifted, and the two swap.
+    SDL_Texture* tileSpare = nullptr;
     float tileTargetScale = 0;
     double tileTargetWidth = 0;
-    // What tileTarget was last built from: the scroll, the view, and the
-    // tiles and decals it shows. While they stay the same, it is drawn as is.
-    std::vector<double> tileLayerKey;
+    double tileTargetHeight = 0;
+    // What tileTarget shows: the tiles and decals of the view whose
+    // whole-unit corner is (tileLayerX, tileLayerY). Only what differs from
+    // a new view is drawn again; an invalid layer is drawn whole.
+    bool tileLayerValid = false;
+    double tileLayerX = 0;
+    double tileLayerY = 0;
+    TileLayerCells tileLayerCells;
     std::vector<QueuedSprite> tileLayerDecals;
     double widescreenOffset = 0;
 
@@ -134,10 +162,18 @@ private:
                           double width, double height, double atX, double atY);
     void drawFarBackground();
     void drawMiddleBackground();
-    // The tile layer's key for a view whose whole-pixel corner is (bx, by).
-    std::vector<double> tileLayerKeyAt(double bx, double by, float scale) const;
-    // Draws the tiles and decals of that view into tileTarget.
-    void buildTileLayer(const engine::SheetStore& sheets, double bx, double by);
+    // The cells that a view whose whole-unit corner is (bx, by) shows.
+    void shownCells(double bx, double by, TileLayerCells& cells) const;
+    // Draws the whole tile layer of `cells` and the decals into tileTarget.
+    void buildTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by);
+    // Brings tileTarget from its view to the one of `cells` at (bx, by): the
+    // layer shifted by the scroll, then the uncovered strips and the cells
+    // that changed drawn again. False when the layer must be drawn whole.
+    bool updateTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by);
+    // Draws the tiles and decals that fall in `area` (layer units) into
+    // tileTarget over a cleared area; render target and scale already set.
+    void redrawTileArea(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by,
+                        const SDL_Rect& area);
     void drawTiles();
     // One cell of an actor's sheet at its interpolated position.
     void drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset);

@@ -1,5 +1,7 @@
 // Start-up, the command line's effects, loading a game and the logic step of
 // the application shell, driven headless with a recording game.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "AppHarness.h"
@@ -430,6 +432,55 @@ TEST_F(AppTick, ALongerStepAskedForDuringAPassLeavesNoFalseBacklog) {
     EXPECT_LT(running.accumulatorNs, running.stepNs);
     EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
     EXPECT_EQ(running.tickCount, 1u);
+}
+
+// A pass draws a frame only when it could differ from the one shown: after
+// a step, an event or a change of view, or when alpha moved something drawn
+// between two steps.
+TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
+    App& running = startLevel(5, {"--frames", "0"});
+    running.settings.fps_cap = 0;
+    const struct {
+        const char* name;
+        bool interpolation, moving, step, event, optionsOpen;
+        bool drawn;
+    } cases[] = {
+        {"nothing moves", true, false, false, false, false, false},
+        {"something lies between steps", true, true, false, false, false, true},
+        {"the same without interpolation", false, true, false, false, false, false},
+        {"a step ran", true, false, true, false, false, true},
+        {"a step ran, no interpolation", false, false, true, false, false, true},
+        {"the window was exposed", true, false, false, true, false, true},
+        {"the options panel is open", true, false, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        running.settings.interpolation = c.interpolation;
+        record.drewBetweenSteps = c.moving;
+        running.options.open = false;
+        // A first pass draws the frame that the case's pass compares with.
+        running.redrawWanted = true;
+        running.accumulatorNs = 0;
+        running.lastTicks = SDL_GetTicksNS();
+        running.iterate();
+        record.clearCalls();
+        running.options.open = c.optionsOpen;
+        running.accumulatorNs = c.step ? running.stepNs : running.stepNs / 2;
+        running.lastTicks = SDL_GetTicksNS();
+        if (c.event) {
+            SDL_Event exposed{};
+            exposed.type = SDL_EVENT_WINDOW_EXPOSED;
+            exposed.window.windowID = SDL_GetWindowID(running.window);
+            running.onEvent(exposed);
+        }
+        const uint64_t ticks = running.tickCount;
+        EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE) << c.name;
+        EXPECT_EQ(running.tickCount, ticks + (c.step ? 1 : 0)) << c.name;
+        const bool drawn =
+            std::find(record.calls.begin(), record.calls.end(), "renderScreens" + std::string(
+                c.interpolation ? " interpolated" : "")) != record.calls.end();
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+    }
+    running.options.open = false;
 }
 
 TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {

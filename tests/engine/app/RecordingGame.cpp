@@ -122,6 +122,8 @@ void RecordingGame::renderLevel(float, bool interpolate) {
     note(std::string("renderLevel") + (interpolate ? " interpolated" : ""));
 }
 
+bool RecordingGame::drewBetweenSteps() const { return record_.drewBetweenSteps; }
+
 void RecordingGame::renderScreens(float, bool interpolate) {
     note(std::string("renderScreens") + (interpolate ? " interpolated" : ""));
 }

@@ -30,6 +30,7 @@ struct GameRecord {
     bool waitingForKey = false;
     std::array<int32_t, 6> keyBindings{37, 39, 38, 40, 38, 32};
     std::vector<std::string> traceLines;
+    bool drewBetweenSteps = false;
 
     // What the shell did, one entry per call, such as "startLevel 3".
     std::vector<std::string> calls;
@@ -84,6 +85,7 @@ public:
     void setWidescreenExtra(float extra) override;
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
+    bool drewBetweenSteps() const override;
 
 private:
     void note(std::string call) const { record_.calls.push_back(std::move(call)); }

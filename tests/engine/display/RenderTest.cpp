@@ -427,6 +427,8 @@ TEST_P(RenderTest, PlacementsInterpolateBetweenSteps) {
     engine::RenderContext ctx = context();
     ctx.interpolate = true;
     ctx.alpha = 0.25f;
+    bool between = false;  // the shell's question: would another alpha draw otherwise?
+    ctx.interpolated = &between;
     const Affine four{4, 0, 0, 4, 0, 0};
 
     // A quarter of the way: x 2.5 units, 10 pixels at four pixels a unit; green at 0.75.
@@ -435,9 +437,12 @@ TEST_P(RenderTest, PlacementsInterpolateBetweenSteps) {
     EXPECT_TRUE(near(out.at(10, 4), {0, 150, 0, 255})) << describe(out.at(10, 4));
     EXPECT_TRUE(near(out.at(49, 4), {0, 150, 0, 255}));
     EXPECT_EQ(out.at(50, 4), (Pixel{0, 0, 0, 255}));
+    EXPECT_TRUE(between);
 
     ctx.interpolate = false;
+    between = false;
     out = inTarget(*clip, 100, 8, four, {}, &ctx);
+    EXPECT_FALSE(between);
     EXPECT_EQ(out.at(39, 4), (Pixel{0, 0, 0, 255})) << "where the step left it";
     EXPECT_EQ(out.at(40, 4), (Pixel{0, 0, 0, 255})) << "without green";
 
@@ -448,6 +453,7 @@ TEST_P(RenderTest, PlacementsInterpolateBetweenSteps) {
     out = inTarget(*clip, 100, 8, four, {}, &ctx);
     EXPECT_EQ(out.at(39, 4), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(clip->previousFrame, -1);
+    EXPECT_FALSE(between);
 }
 
 TEST_P(RenderTest, BitmapsMapTheirSourceRectangle) {

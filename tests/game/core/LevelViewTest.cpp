@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Camera.h"
+#include "Character.h"
 #include "DataManager.h"
 #include "GameRoot.h"
 #include "LevelView.h"
@@ -244,6 +245,83 @@ TEST_P(LevelViewDrawing, TheTileLayerFollowsTheRoomsTilesAndTheScroll) {
     // With the camera a tile to the right, the odd column 9 shows there.
     view.camera->x += 32;
     EXPECT_TRUE(testsupport::near(draw(0).at(x, y), testsupport::kTileTwoColour)) << "scrolled";
+}
+
+// A scrolled layer is the one before, shifted, with the uncovered strips and
+// the changed cells drawn again: after any chain of moves and changes it
+// shows what a layer drawn whole shows.
+TEST_P(LevelViewDrawing, AShiftedTileLayerDrawsAsOneDrawnWhole) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    dumoGame::LevelView whole(game.root.get());
+    whole.setCamera(view.camera);
+    whole.resetForRoom();
+    auto& grid = game.root->dataManager->currentRoom->tileArray;
+    struct Step {
+        double dx, dy;
+        int col, row;  // a cell given tile 2 on top of its stack; -1: none
+        bool decal;    // a decal queued at room (400.5, 300)
+    };
+    const Step steps[] = {
+        {3, 0, -1, -1, false},   {3, 0, -1, -1, false},    {-7, 0, -1, -1, false}, {0, 5, -1, -1, false},
+        {11, -9, -1, -1, false}, {31.5, 0, -1, -1, false}, {0, 0, 12, 11, false},  {5, 0, 30, 10, false},
+        {0, -30, 31, 0, false},  {-400, 0, -1, -1, false}, {0, 0, -1, -1, true},   {4, 4, -1, -1, false},
+        {-6, -2, 20, 12, false}, {800, 500, -1, -1, false}, {-820, -505, -1, -1, false},
+    };
+    RgbaImage previous;
+    int changedFrames = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        view.camera->x += step.dx;
+        view.camera->y += step.dy;
+        if (step.col >= 0) grid[static_cast<size_t>(step.row)][static_cast<size_t>(step.col)].push_back(2);
+        if (step.decal) view.queueSprite(view.tileSheet, 32, 0, 32, 32, 400.5, 300);
+        const RgbaImage shifted = draw(0);
+        whole.spriteQueue = view.spriteQueue;
+        whole.tileLayerValid = false;
+        screen.target(1080, 416, {0, 0, 0, 255});
+        whole.render(1, false);
+        EXPECT_TRUE(shifted.rgba == screen.read().rgba) << "step " << i;
+        changedFrames += !(shifted.rgba == previous.rgba);
+        previous = shifted;
+    }
+    EXPECT_EQ(changedFrames, static_cast<int>(std::size(steps)));
+}
+
+// What the shell asks before drawing a frame again between two steps:
+// whether anything drawn lay between its previous and current place.
+TEST_P(LevelViewDrawing, AFrameSaysWhetherItLayBetweenTwoSteps) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    dumoGame::Camera& camera = *view.camera;
+    const struct {
+        const char* name;
+        double cameraMove;
+        bool interpolate;
+        bool between;
+    } cases[] = {
+        {"nothing moved", 0, true, false},
+        {"the camera moved", 12, true, true},
+        {"the camera moved, drawn where it is", 12, false, false},
+    };
+    for (const auto& c : cases) {
+        camera.previousX = camera.x;
+        camera.x += c.cameraMove;
+        screen.target(1080, 416, {0, 0, 0, 255});
+        view.render(0.5f, c.interpolate);
+        EXPECT_EQ(view.interpolatedLastFrame, c.between) << c.name;
+    }
+    // An actor between its previous and current place, asked for by the drawing.
+    camera.previousX = camera.x;
+    view.render(0.5f, true);
+    ASSERT_FALSE(view.interpolatedLastFrame);
+    view.interpolating = true;
+    dumoGame::models::Character actor(game.root.get());
+    actor.prevX = 100;
+    actor.x = 104;
+    EXPECT_EQ(view.interpolatedX(&actor), 100 + 4 * view.alpha);
+    EXPECT_TRUE(view.interpolatedLastFrame);
+    view.interpolating = false;
 }
 
 TEST_P(LevelViewDrawing, ANarrowRoomIsCentredInTheWidenedView) {
