@@ -15,7 +15,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 
 bool isEven(double steps) { return std::fmod(steps, 2) == 0; }
 

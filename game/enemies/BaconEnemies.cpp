@@ -21,7 +21,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 constexpr Rect kTallBox{-15, -100, 30, 116};
 constexpr Rect kCrunchedBox{-15, -50, 30, 66};
 constexpr Rect kTallStompBox{-15, -110, 30, 24};

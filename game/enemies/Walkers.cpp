@@ -10,7 +10,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 
 // What the three onions' init constants differ in.
 struct OnionLook {

@@ -10,7 +10,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 
 void initCheeseWalker(Enemy& enemy) {
     enemy.feetOffset = enemy.halfWidth = enemy.headHeight = 15;
