@@ -4,14 +4,24 @@
 # test. GoogleTest still prints every test by name with its result.
 #
 # Run as a script (cmake -P) after the program is built, with PROGRAM, NAME
-# (the program's target name), WORKDIR, TIMEOUT, TIMEOUT_PER_TEST, GROUP_SIZE
-# and OUTPUT set: lists the program's tests and writes to OUTPUT the CTest
-# commands of its groups.
+# (the program's target name), WORKDIR, TIMEOUT, TIMEOUT_PER_TEST, GROUP_SIZE,
+# COST_PER_TEST and OUTPUT set: lists the program's tests and writes to
+# OUTPUT the CTest commands of its groups.
 #
 # GROUP_SIZE, when above 0, cuts a group into groups of at most that many
 # tests, named after their first test: for programs whose tests each run for
 # long (the game program's runs), so that two cores share them out instead of
 # one entry holding the whole test phase.
+#
+# COST_PER_TEST, when above 0, weighs each test of the program (1 when
+# unset): a clean build has no record of earlier times, so CTest starts the
+# entries of highest cost first, and the long runs must start early for the
+# parallel jobs to end together rather than leave one of them a long tail.
+#
+# Every group runs with a smaller quarantine of freed memory than
+# AddressSanitizer's 256 MB: each test process then reuses its memory
+# instead of faulting in fresh pages, about a quarter of its CPU time, and a
+# use after a free within the last 32 MB freed is still caught.
 #
 # A suite is split in two groups when some of its tests draw with the OpenGL
 # renderer (their names end in "opengl"): those run without leak detection,
@@ -49,6 +59,10 @@ endforeach()
 if(NOT GROUP_SIZE MATCHES "^[0-9]+$")
   set(GROUP_SIZE 0)
 endif()
+if(NOT COST_PER_TEST MATCHES "^[0-9]+$" OR COST_PER_TEST EQUAL 0)
+  set(COST_PER_TEST 1)
+endif()
+set(_asan_options "quarantine_size_mb=32")
 
 set(_script "# Made from the test list of ${PROGRAM}\n")
 set(_skip_marker "Skipped, none failed: ")
@@ -57,10 +71,13 @@ set(_skip_marker "Skipped, none failed: ")
 # kind plain or opengl.
 macro(_add_group group_name filter count kind)
   math(EXPR _timeout "${TIMEOUT} + ${TIMEOUT_PER_TEST} * ${count}")
-  string(CONCAT _properties "WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${_timeout} COST ${count}"
+  math(EXPR _cost "${COST_PER_TEST} * ${count}")
+  string(CONCAT _properties "WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${_timeout} COST ${_cost}"
     " LABELS [==[${NAME}]==] SKIP_REGULAR_EXPRESSION [==[${_skip_marker}]==]")
   if("${kind}" STREQUAL "opengl")
-    string(APPEND _properties " ENVIRONMENT ASAN_OPTIONS=detect_leaks=0")
+    string(APPEND _properties " ENVIRONMENT ASAN_OPTIONS=${_asan_options}:detect_leaks=0")
+  else()
+    string(APPEND _properties " ENVIRONMENT ASAN_OPTIONS=${_asan_options}")
   endif()
   string(APPEND _script
     "add_test([==[${group_name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"

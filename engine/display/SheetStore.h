@@ -6,6 +6,8 @@
 // sheet. Main thread only.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -15,12 +17,15 @@ struct SDL_Texture;
 
 namespace engine {
 
+class TileAtlas;
+
 struct Sheet {
     SDL_Texture* texture = nullptr;  // null when the sheet could not be loaded
     float originX = 0, originY = 0;  // sheet coordinates of the texture's top-left pixel
     float scale = 1;                 // texture pixels per sheet unit
     float width = 0, height = 0;     // extent in sheet units; 0 = no clipping
     bool composed = false;           // a tile sheet made by tileSheetTarget
+    TileAtlas* tiles = nullptr;      // a tile sheet's packed tiles, owning the texture; owned by the store
 };
 
 class SheetStore {
@@ -35,7 +40,7 @@ public:
     int32_t scale = 1;      // N: pixels per unit of the vector sheets
     std::unordered_map<std::string, IndexEntry> index;
 
-    SheetStore() = default;
+    SheetStore();
     ~SheetStore();
     SheetStore(const SheetStore&) = delete;
     SheetStore& operator=(const SheetStore&) = delete;
@@ -55,9 +60,11 @@ public:
 
     // The tile set's solid, soft, bridge, blocks and details layers composed
     // as bands of one sheet, with the edges of its tiles bled so that scaled
-    // drawing does not pull in transparent pixels. The five layer sheets are
-    // unloaded afterwards. Null when the texture cannot be made.
-    Sheet* tileSheetTarget(const std::string& tileSet);
+    // drawing does not pull in transparent pixels. Its texture holds the
+    // tiles drawn so far: the numbered `tiles` are composed now, any other
+    // when it is first drawn. The five layer sheets are unloaded when it is
+    // made. Null when the texture cannot be made.
+    Sheet* tileSheetTarget(const std::string& tileSet, std::span<const double> tiles = {});
 
     // Destroys every loaded texture and forgets the sheets; the index stays.
     void releaseTextures();
@@ -72,6 +79,7 @@ private:
     // Every name asked for, failures included; the map keeps its values in
     // place, so the pointers handed out stay valid until they are forgotten.
     std::unordered_map<std::string, Sheet> sheets_;
+    std::unordered_map<std::string, std::unique_ptr<TileAtlas>> atlases_;
 };
 
 }  // namespace engine

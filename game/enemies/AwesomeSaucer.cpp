@@ -5,6 +5,7 @@
 
 #include "ActorTiles.h"
 #include "BulletManager.h"
+#include "EnemyBodies.h"
 #include "GameRoot.h"
 #include "PlayState.h"
 #include "PropValueToNumber.h"
@@ -17,6 +18,9 @@ namespace {
 
 using actortiles::kTile;
 
+const EnemyLook kSaucer{33, "enemysheet_awesomesaucer", "saucer", {-15, -20, 30, 30}, 76, 64, 31, 1, 0, 38, 32, 38, 48,
+                        4, -16, 2, true};
+
 bool isEven(double steps) { return std::fmod(steps, 2) == 0; }
 
 }  // namespace
@@ -25,30 +29,9 @@ Enemy33::Enemy33(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy33::~Enemy33() = default;
 
 void Enemy33::init() {
-    type = 33;
-    sheetName = "enemysheet_awesomesaucer";
-    kindName = "saucer";
-    hitBox = {-15, -20, 30, 30};
-    feetOffset = halfWidth = headHeight = 15;
-    heightInTiles = widthInTiles = 1;
-    cellWidth = 76;
-    cellHeight = 64;
-    sheetColumns = 31;
-    sheetRows = 1;
-    sheetOffsetY = 0;
-    cellCenterX = 38;
-    cellCenterY = 32;
-    anchorX = 38;
-    anchorY = 48;
-    speed = baseSpeed = 4;
-    jumpSpeed = -16;
-    gravity = baseGravity = 2;
-    vy = 0;
-    health = maxHealth = 1;
-    points = 10;
-    stunDuration = 90;
-    faceWalkDirection = true;
-    stunnable = true;
+    initEnemy(*this, kSaucer);
+    // Its spawn alone gives it a direction, towards the other end of its patrol.
+    dirX = 0;
     flying = true;
 }
 

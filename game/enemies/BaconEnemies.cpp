@@ -22,51 +22,59 @@ namespace dumoGame::models::enemies {
 namespace {
 
 using actortiles::kTile;
-constexpr Rect kTallBox{-15, -100, 30, 116};
 constexpr Rect kCrunchedBox{-15, -50, 30, 66};
-constexpr Rect kTallStompBox{-15, -110, 30, 24};
 // A crunched bar's sprite frame at the end of a wobble.
 constexpr double kCrunchedStandFrame = 62;
-constexpr double kHopSpeed = -10;
 // The bar pushes the player this far beyond its box.
 constexpr double kPushGap = 16;
 
-// What the two bacon strips share of their init.
-void initStrip(Enemy& strip, double type, const char* sheet, double sheetColumns, double sheetRows,
-               double mirrorOffset) {
-    strip.type = type;
-    strip.sheetName = sheet;
-    strip.hitBox = kTallBox;
-    strip.stompBox = kTallStompBox;
-    strip.useStompBox = true;
-    strip.cellWidth = 50;
-    strip.cellHeight = 140;
-    strip.sheetColumns = sheetColumns;
-    strip.sheetRows = sheetRows;
-    strip.sheetOffsetY = mirrorOffset;
-    strip.cellCenterX = 25;
-    strip.cellCenterY = 70;
-    strip.anchorX = 25;
-    strip.anchorY = 124;
-    strip.speed = strip.baseSpeed = 2;
-    strip.jumpSpeed = -12;
-    strip.gravity = strip.baseGravity = 2;
-    strip.candleStun = false;
+// The two strips: tall, stomped only on their top, and not stunned by shots.
+constexpr EnemyLook stripLook(double type, const char* sheet, double sheetColumns, double sheetRows,
+                              double mirrorOffset) {
+    return {.type = type,
+            .sheet = sheet,
+            .kind = "bacon",
+            .hitBox = {-15, -100, 30, 116},
+            .cellWidth = 50,
+            .cellHeight = 140,
+            .sheetColumns = sheetColumns,
+            .sheetRows = sheetRows,
+            .mirrorOffset = mirrorOffset,
+            .originX = 25,
+            .originY = 70,
+            .anchorX = 25,
+            .anchorY = 124,
+            .speed = 2,
+            .jumpSpeed = -12,
+            .gravity = 2,
+            .stompable = true,
+            .candleStun = false,
+            .stompBox = {-15, -110, 30, 24},
+            .useStompBox = true};
 }
 
-// What the three share.
-void initBacon(Enemy& bacon) {
-    bacon.kindName = "bacon";
-    bacon.feetOffset = bacon.halfWidth = bacon.headHeight = 15;
-    bacon.heightInTiles = bacon.widthInTiles = 1;
-    bacon.vy = 0;
-    bacon.health = bacon.maxHealth = 1;
-    bacon.points = 10;
-    bacon.stunDuration = 90;
-    bacon.dirX = -1;
-    bacon.faceWalkDirection = true;
-    bacon.stunnable = true;
-}
+constexpr EnemyLook kBacoBar = stripLook(22, "enemysheet_bacobar", 32, 4, 280);
+constexpr EnemyLook kBacoBurn = stripLook(23, "enemysheet_bacoburn", 37, 2, 140);
+constexpr EnemyLook kBacobite{.type = 24,
+                              .sheet = "enemysheet_bacobite",
+                              .kind = "bacon",
+                              .hitBox = {-10, -16, 20, 20},
+                              .cellWidth = 36,
+                              .cellHeight = 36,
+                              .sheetColumns = 6,
+                              .sheetRows = 1,
+                              .mirrorOffset = 0,
+                              .originX = 18,
+                              .originY = 18,
+                              .anchorX = 18,
+                              .anchorY = 20,
+                              .speed = 3,
+                              .jumpSpeed = -14,
+                              .gravity = 1,
+                              .stompable = true,
+                              .staysDead = false,
+                              .bouncesOffFloors = true,
+                              .bounceElasticity = 0.3};
 
 // The crunch sounds play in and out of view.
 void playNearOrFar(Enemy& enemy, const std::string& name) {
@@ -126,7 +134,7 @@ void stripStep(Enemy& strip, double startColumn, double patrolEndColumn, const S
     if (parts.patrols) keepToPatrol(strip, startColumn, patrolEndColumn);
     strip.facing = strip.heading = strip.dirX;
     if (strip.dirX != direction) strip.turning = true;
-    if (strip.hopping && !strip.airborne) strip.hopping = false;
+    endHop(strip);
     if (parts.isWall) pushPlayerOut(strip);
     strip.animate();
 }
@@ -139,8 +147,7 @@ Enemy22::Enemy22(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy22::~Enemy22() = default;
 
 void Enemy22::init() {
-    initBacon(*this);
-    initStrip(*this, 22, "enemysheet_bacobar", 32, 4, 280);
+    initEnemy(*this, kBacoBar);
     touchPushSpeed = 10;
 }
 
@@ -218,9 +225,7 @@ void Enemy22::stun() {
 
 void Enemy22::onHurtPlayer() {
     if (crunched) {
-        hopping = true;
-        vy = kHopSpeed;
-        airborne = true;
+        hopInPlace(*this);
     } else {
         stunned = true;
     }
@@ -252,10 +257,7 @@ void Enemy22::rewriteRowAsCrunched() const {
 Enemy23::Enemy23(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy23::~Enemy23() = default;
 
-void Enemy23::init() {
-    initBacon(*this);
-    initStrip(*this, 23, "enemysheet_bacoburn", 37, 2, 140);
-}
+void Enemy23::init() { initEnemy(*this, kBacoBurn); }
 
 void Enemy23::setParams(const data::PropRow& params) {
     readDirectionArguments(*this, params);
@@ -333,25 +335,7 @@ void Enemy23::split() {
 Enemy24::Enemy24(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy24::~Enemy24() = default;
 
-void Enemy24::init() {
-    initBacon(*this);
-    type = 24;
-    sheetName = "enemysheet_bacobite";
-    hitBox = {-10, -16, 20, 20};
-    cellWidth = cellHeight = 36;
-    sheetColumns = 6;
-    sheetRows = 1;
-    sheetOffsetY = 0;
-    cellCenterX = cellCenterY = 18;
-    anchorX = 18;
-    anchorY = 20;
-    speed = baseSpeed = 3;
-    jumpSpeed = -14;
-    gravity = baseGravity = 1;
-    staysDead = false;
-    bouncesOffFloors = true;
-    bounceElasticity = 0.3;
-}
+void Enemy24::init() { initEnemy(*this, kBacobite); }
 
 void Enemy24::setParams(const data::PropRow& params) {
     if (!params.empty()) dirX = facing = heading = -managers::propValueToNumber(params[0]);

@@ -6,9 +6,7 @@
 #include <SDL3/SDL_log.h>
 
 #include "ActorTiles.h"
-#include "ChallengeManager.h"
 #include "CustomerChar.h"
-#include "CustomerDataFile.h"
 #include "EffectManager.h"
 #include "GameRandom.h"
 #include "GameRoot.h"
@@ -29,27 +27,31 @@ constexpr double kDegrees = 180 / kPi;
 // An idle spell without a delay ends with this chance on each step.
 constexpr double kRandomIdleEnd = 0.98;
 
-// What the cheese enemies share of their init.
-void initCheese(Enemy& cheese) {
-    cheese.feetOffset = cheese.halfWidth = cheese.headHeight = 15;
-    cheese.heightInTiles = cheese.widthInTiles = 1;
-    cheese.speed = cheese.baseSpeed = 2;
-    cheese.vy = 0;
-    cheese.jumpSpeed = -12;
-    cheese.gravity = cheese.baseGravity = 2;
-    cheese.health = cheese.maxHealth = 1;
-    cheese.points = 10;
-    cheese.stunDuration = 90;
-    cheese.dirX = -1;
-    cheese.faceWalkDirection = true;
-}
+const EnemyLook kSwissZack{.type = 25,
+                           .sheet = "enemysheet_swisszack",
+                           .kind = "swisszack",
+                           .hitBox = {-15, -20, 30, 40},
+                           .cellWidth = 64,
+                           .cellHeight = 216,
+                           .sheetColumns = 17,
+                           .sheetRows = 1,
+                           .mirrorOffset = 0,
+                           .originX = 32,
+                           .originY = 108,
+                           .anchorX = 32,
+                           .anchorY = 10,
+                           .speed = 2,
+                           .jumpSpeed = -12,
+                           .gravity = 2,
+                           .stompable = false,
+                           .staysDead = false};
+// The anchor is the sprite's; the rope's has the same names in Enemy26.
+const EnemyLook kCheddarMack{26, "enemysheet_cheddarmack", "cheese", {-15, -20, 26, 26}, 90, 60, 18, 2, 0, 45, 30, 45,
+                             10, 2, -12, 2, true};
+const EnemyLook kPepperjack{27, "enemysheet_pepperjack", "cheese", {-15, -40, 30, 50}, 63, 84, 28, 4, 168, 32, 42, 32,
+                            64, 6, -18, 2, true};
 
 double levelTimeOf(const GameRoot* root) { return root && root->playState ? root->playState->levelTime : 0; }
-
-bool playsAs(const GameRoot* root, const char* customerName) {
-    const data::CustomerDataFile* customer = root && root->player ? root->player->currentCustomer() : nullptr;
-    return customer && customer->name == customerName;
-}
 
 // The idle spell of one end of the crusher's travel: true when it ends now.
 bool idleEnds(double& idleCount, double delay) {
@@ -74,24 +76,7 @@ std::string text(double value) { return engine::numberToString(value); }
 Enemy25::Enemy25(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy25::~Enemy25() = default;
 
-void Enemy25::init() {
-    initCheese(*this);
-    type = 25;
-    sheetName = "enemysheet_swisszack";
-    kindName = "swisszack";
-    hitBox = {-15, -20, 30, 40};
-    cellWidth = 64;
-    cellHeight = 216;
-    sheetColumns = 17;
-    sheetRows = 1;
-    sheetOffsetY = 0;
-    cellCenterX = 32;
-    cellCenterY = 108;
-    anchorX = 32;
-    anchorY = 10;
-    stunnable = false;
-    staysDead = false;
-}
+void Enemy25::init() { initEnemy(*this, kSwissZack); }
 
 void Enemy25::setParams(const data::PropRow& params) {
     if (!params.empty() && managers::propValueToNumber(params[0]) != 1) down = true;
@@ -153,24 +138,7 @@ void Enemy25::onCycleComplete() {
 Enemy26::Enemy26(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy26::~Enemy26() = default;
 
-void Enemy26::init() {
-    initCheese(*this);
-    type = 26;
-    sheetName = "enemysheet_cheddarmack";
-    kindName = "cheese";
-    hitBox = {-15, -20, 26, 26};
-    cellWidth = 90;
-    cellHeight = 60;
-    sheetColumns = 18;
-    sheetRows = 2;
-    sheetOffsetY = 0;
-    cellCenterX = 45;
-    cellCenterY = 30;
-    // The sprite's anchor; the rope's has the same names in this class.
-    Character::anchorX = 45;
-    Character::anchorY = 10;
-    stunnable = true;
-}
+void Enemy26::init() { initEnemy(*this, kCheddarMack); }
 
 void Enemy26::spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed,
                     double placementNumber, const data::PropRow& params) {
@@ -202,10 +170,7 @@ bool Enemy26::hit(double hitDamage, double direction, bool fromBullet, const std
     return Enemy::hit(hitDamage, direction, fromBullet, weapon);
 }
 
-void Enemy26::die(double direction) {
-    Enemy::die(direction);
-    if (playsAs(root, "Dumo Kesto") && root->challengeManager) root->challengeManager->recordTagged("dumomack");
-}
+void Enemy26::die(double direction) { dieAndTagFor(*this, direction, "Dumo Kesto", "dumomack"); }
 
 bool Enemy26::isOnScreen() {
     const LevelView* view = root ? root->levelView.get() : nullptr;
@@ -322,50 +287,19 @@ void Enemy26::swingStep() {
 Enemy27::Enemy27(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy27::~Enemy27() = default;
 
-void Enemy27::init() {
-    initCheese(*this);
-    type = 27;
-    sheetName = "enemysheet_pepperjack";
-    kindName = "cheese";
-    hitBox = {-15, -40, 30, 50};
-    cellWidth = 63;
-    cellHeight = 84;
-    sheetColumns = 28;
-    sheetRows = 4;
-    sheetOffsetY = 168;
-    cellCenterX = 32;
-    cellCenterY = 42;
-    anchorX = 32;
-    anchorY = 64;
-    speed = baseSpeed = 6;
-    jumpSpeed = -18;
-    stunnable = true;
-}
+void Enemy27::init() { initEnemy(*this, kPepperjack); }
 
 void Enemy27::setParams(const data::PropRow& params) { readDirectionArguments(*this, params); }
 
+// The walker stun, standing.
 void Enemy27::stun() {
-    if (stunned) {
-        listIndex = 0;
-        frame = findCycle("stunCycleFrames").frameAt(0);
-    } else {
-        stunned = true;
-    }
+    walkerStun(*this, unstunHopped);
     baseSpeed = 0;
-    unstunning = false;
-    unstunHopped = false;
-    stunTimer = 0;
-    if (stunTagSent) return;
-    if (root && root->challengeManager) root->challengeManager->recordTagged("enemyStun");
-    stunTagSent = true;
 }
 
 void Enemy27::onHurtPlayer() { hopAwayFromPlayer(*this); }
 
-void Enemy27::die(double direction) {
-    Enemy::die(direction);
-    if (playsAs(root, "Didida") && root->challengeManager) root->challengeManager->recordTagged("ninjoypepperjack");
-}
+void Enemy27::die(double direction) { dieAndTagFor(*this, direction, "Didida", "ninjoypepperjack"); }
 
 void Enemy27::turnAtLedge(double, double dir) {
     sampleTiles(x, y + 1);
@@ -439,52 +373,22 @@ void Enemy27::unblock() {
     baseSpeed = 4;
 }
 
-void Enemy27::showStars() {
-    managers::EffectManager* effects = root ? root->effectManager.get() : nullptr;
-    if (dizzyEffectId == -1 && stunned && listIndex == findCycle("stunCycleFrames").loopTo) {
-        if (effects)
-            dizzyEffectId = effects->createEffect(x, y - 30, "DizzyEffect", facing == 1 ? "faceRight" : "faceLeft",
-                                                  false, 0, 0);
-    } else if (!stunned && dizzyEffectId != -1) {
-        if (effects) effects->removeEffect(dizzyEffectId, false);
-        dizzyEffectId = -1;
-    }
-}
-
 void Enemy27::update() {
     speed = slopeSpeed(baseSpeed);
     if (dead) {
         baseSpeed = 2;
-        applyGravity(false);
-        move(dirX, 0, 0, false, false, false, actortiles::kNoSpeedOverride);
-        if (dizzyEffectId != -1) {
-            if (root && root->effectManager) root->effectManager->removeEffect(dizzyEffectId, false);
-            dizzyEffectId = -1;
-        }
-        animate();
-        const LevelView* view = root ? root->levelView.get() : nullptr;
-        if (view && row > view->lastRow + 1) despawn();
+        deadStep(*this, &dizzyEffectId);
     } else if (isOnScreen() || linkedNumber != -1 || chasing || noticing) {
         if (!stunned && !unstunning && !hopping) act();
         checkFall();
         if (airborne) applyGravity(true);
         if (chasing && (dirX == 0 || !walking)) unblock();
         facing = heading = dirX;
-        if (stunned) {
-            stunTimer += 1;
-            if (stunTimer >= stunDuration) {
-                stunned = false;
-                unstunning = true;
-            }
-        } else if (unstunning && unstunHopped && !airborne) {
-            unstunning = false;
-            unstunHopped = false;
-        }
-        if (hopping && !airborne) hopping = false;
+        countStun(*this, unstunHopped);
         animate();
         const double playerX = root && root->player ? root->player->x : x;
         if (!airborne && chasing && std::fabs(playerX - x) > 900) chasing = noticing = false;
-        showStars();
+        showStars(*this, dizzyEffectId);
     }
     anchorX = facing == 1 ? 28 : 36;
 }
@@ -502,15 +406,11 @@ const AnimDef& Enemy27::currentCycle() {
 }
 
 void Enemy27::onCycleComplete() {
-    if (cycleName == "turn") {
-        turning = false;
-    } else if (cycleName == "unstun") {
-        airborne = true;
-        vy = -10;
-        unstunHopped = true;
-    } else if (cycleName == "notice") {
+    if (cycleName == "notice") {
         noticing = false;
         chasing = true;
+    } else {
+        walkerCycleComplete(*this, unstunHopped);
     }
 }
 

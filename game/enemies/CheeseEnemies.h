@@ -151,8 +151,6 @@ private:
     // A wall stopped its run.
     void unblock();
     void puffDust();
-    // The stars while stunned.
-    void showStars();
 };
 
 }  // namespace dumoGame::models::enemies

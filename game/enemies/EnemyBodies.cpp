@@ -29,12 +29,18 @@ void initEnemy(Enemy& enemy, const EnemyLook& look) {
     enemy.vy = 0;
     enemy.jumpSpeed = look.jumpSpeed;
     enemy.gravity = enemy.baseGravity = look.gravity;
-    enemy.health = enemy.maxHealth = 1;
+    enemy.health = enemy.maxHealth = look.health;
     enemy.points = 10;
     enemy.stunDuration = 90;
     enemy.dirX = -1;
     enemy.faceWalkDirection = true;
     enemy.stunnable = look.stompable;
+    enemy.staysDead = look.staysDead;
+    enemy.candleStun = look.candleStun;
+    enemy.stompBox = look.stompBox;
+    enemy.useStompBox = look.useStompBox;
+    enemy.bouncesOffFloors = look.bouncesOffFloors;
+    enemy.bounceElasticity = look.bounceElasticity;
 }
 
 void dieAndTagFor(Enemy& enemy, double direction, const std::string& customerName, const std::string& tag) {

@@ -13,9 +13,9 @@
 namespace dumoGame::models::enemies {
 
 // The init constants in which these enemies differ. What they share: a body
-// 15 below, beside and above the centre in one tile, standing still, 1 hit
-// point, 10 points, a stun of 90 steps, facing left with the sprite following
-// the direction.
+// 15 below, beside and above the centre in one tile, standing still, 10
+// points, a stun of 90 steps, facing left with the sprite following the
+// direction.
 struct EnemyLook {
     double type;
     const char* sheet;
@@ -28,6 +28,14 @@ struct EnemyLook {
     double anchorX, anchorY;
     double speed, jumpSpeed, gravity;
     bool stompable;
+    // Values only a few of these enemies change; the defaults are the others'.
+    double health = 1;
+    bool staysDead = true;
+    bool candleStun = true;  // a stunning shot stuns it
+    Rect stompBox{};         // a stomp counts only on this box, when useStompBox is set
+    bool useStompBox = false;
+    bool bouncesOffFloors = false;
+    double bounceElasticity = 1;
 };
 
 void initEnemy(Enemy& enemy, const EnemyLook& look);

@@ -12,6 +12,7 @@
 #include "Camera.h"
 #include "CustomerChar.h"
 #include "EffectManager.h"
+#include "EnemyBodies.h"
 #include "EnemyManager.h"
 #include "GameRoot.h"
 #include "LevelView.h"
@@ -26,6 +27,11 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kUnsetHeading = 2147483647;
 constexpr double kDegreesPerRadian = 57.29577951308232;
+// The rocket's body reaches 12 past its centre, not the usual 15.
+constexpr double kRocketBody = 12;
+
+const EnemyLook kBarbecueRocket{38, "enemysheet_RocketBBQ", "", {-20, -20, 40, 40}, 80, 80, 18, 2, 0, 40, 40, 40, 40,
+                                7, -12, 2, true};
 
 // One turn back into [-pi, pi].
 double wrapAngle(double angle) {
@@ -57,28 +63,10 @@ Enemy38::Enemy38(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy38::~Enemy38() = default;
 
 void Enemy38::init() {
-    type = 38;
-    sheetName = "enemysheet_RocketBBQ";
-    kindName.clear();
-    hitBox = {-20, -20, 40, 40};
-    feetOffset = halfWidth = headHeight = 12;
-    cellWidth = cellHeight = 80;
-    sheetColumns = 18;
-    sheetRows = 2;
-    sheetOffsetY = 0;
-    cellCenterX = cellCenterY = 40;
-    anchorX = anchorY = 40;
-    speed = 7;
-    jumpSpeed = -12;
-    gravity = baseGravity = 2;
-    vy = 0;
+    initEnemy(*this, kBarbecueRocket);
+    feetOffset = halfWidth = headHeight = kRocketBody;
     frame = 0;
-    health = maxHealth = 1;
     points = 0;
-    stunDuration = 90;
-    dirX = -1;
-    faceWalkDirection = true;
-    stunnable = true;
     inFront = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ActorTiles.h"
+#include "EnemyBodies.h"
 #include "PropValueToNumber.h"
 #include "WalkerBodies.h"
 
@@ -12,50 +13,12 @@ namespace {
 
 using actortiles::kTile;
 
-// What the three onions' init constants differ in.
-struct OnionLook {
-    double type;
-    const char* sheet;
-    double cellHeight;
-    double sheetColumns;
-    double sheetRows;
-    double mirrorOffset;  // the cells facing left lie this far down the sheet
-    double originY;
-    double anchorY;
-    bool stompable;
-};
-
-constexpr OnionLook kOnion{1, "enemysheet_onion", 66, 26, 4, 132, 33, 46, true};
-constexpr OnionLook kBrownOnion{2, "enemysheet_brownonion", 66, 26, 4, 132, 33, 46, true};
-constexpr OnionLook kKaiserOnion{5, "enemysheet_kaiseronion", 76, 35, 2, 76, 38, 56, false};
-
-void initOnion(Enemy& onion, const OnionLook& look) {
-    onion.type = look.type;
-    onion.sheetName = look.sheet;
-    onion.kindName = "onion";
-    onion.hitBox = {-15, -20, 30, 40};
-    onion.cellWidth = 56;
-    onion.cellHeight = look.cellHeight;
-    onion.sheetColumns = look.sheetColumns;
-    onion.sheetRows = look.sheetRows;
-    onion.sheetOffsetY = look.mirrorOffset;
-    onion.cellCenterX = 28;
-    onion.cellCenterY = look.originY;
-    onion.anchorX = 32;
-    onion.anchorY = look.anchorY;
-    onion.feetOffset = onion.halfWidth = onion.headHeight = 15;
-    onion.heightInTiles = onion.widthInTiles = 1;
-    onion.speed = onion.baseSpeed = 2;
-    onion.vy = 0;
-    onion.jumpSpeed = -12;
-    onion.gravity = onion.baseGravity = 2;
-    onion.health = onion.maxHealth = 1;
-    onion.points = 10;
-    onion.stunDuration = 90;
-    onion.dirX = -1;
-    onion.faceWalkDirection = true;
-    onion.stunnable = look.stompable;
-}
+const EnemyLook kOnion{1, "enemysheet_onion", "onion", {-15, -20, 30, 40}, 56, 66, 26, 4, 132, 28, 33, 32, 46, 2, -12,
+                       2, true};
+const EnemyLook kBrownOnion{2, "enemysheet_brownonion", "onion", {-15, -20, 30, 40}, 56, 66, 26, 4, 132, 28, 33, 32,
+                            46, 2, -12, 2, true};
+const EnemyLook kKaiserOnion{5, "enemysheet_kaiseronion", "onion", {-15, -20, 30, 40}, 56, 76, 35, 2, 76, 28, 38, 32,
+                             56, 2, -12, 2, false};
 
 // What a walker keeps that the others lack: the stun's state for the onion
 // and the brown onion, the patrol for the brown onion.
@@ -116,7 +79,7 @@ void walkerStep(Enemy& onion, const WalkerParts& parts) {
 
 Enemy1::Enemy1(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy1::~Enemy1() = default;
-void Enemy1::init() { initOnion(*this, kOnion); }
+void Enemy1::init() { initEnemy(*this, kOnion); }
 void Enemy1::update() { walkerStep(*this, {&unstunHopped, &dizzyEffectId, nullptr}); }
 const AnimDef& Enemy1::currentCycle() { return walkerCycle(*this); }
 void Enemy1::onCycleComplete() { walkerCycleComplete(*this, unstunHopped); }
@@ -127,7 +90,7 @@ void Enemy1::despawn() { despawnWithLinkedObject(*this); }
 
 Enemy2::Enemy2(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy2::~Enemy2() = default;
-void Enemy2::init() { initOnion(*this, kBrownOnion); }
+void Enemy2::init() { initEnemy(*this, kBrownOnion); }
 void Enemy2::update() { walkerStep(*this, {&unstunHopped, &dizzyEffectId, this}); }
 const AnimDef& Enemy2::currentCycle() { return walkerCycle(*this); }
 void Enemy2::onCycleComplete() { walkerCycleComplete(*this, unstunHopped); }
@@ -150,7 +113,7 @@ void Enemy2::despawn() { despawnWithLinkedObject(*this); }
 
 Enemy5::Enemy5(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy5::~Enemy5() = default;
-void Enemy5::init() { initOnion(*this, kKaiserOnion); }
+void Enemy5::init() { initEnemy(*this, kKaiserOnion); }
 void Enemy5::update() { walkerStep(*this, {}); }
 
 const AnimDef& Enemy5::currentCycle() {

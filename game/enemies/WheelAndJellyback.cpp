@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ActorTiles.h"
+#include "EnemyBodies.h"
 #include "PropValueToNumber.h"
 #include "WalkerBodies.h"
 
@@ -12,19 +13,28 @@ namespace {
 
 using actortiles::kTile;
 
-void initCheeseWalker(Enemy& enemy) {
-    enemy.feetOffset = enemy.halfWidth = enemy.headHeight = 15;
-    enemy.heightInTiles = enemy.widthInTiles = 1;
-    enemy.jumpSpeed = -12;
-    enemy.gravity = enemy.baseGravity = 2;
-    enemy.vy = 0;
-    enemy.health = enemy.maxHealth = 1;
-    enemy.points = 10;
-    enemy.stunDuration = 90;
-    enemy.dirX = -1;
-    enemy.faceWalkDirection = true;
-    enemy.stunnable = true;
-}
+const EnemyLook kCheeseWheel{.type = 31,
+                             .sheet = "enemysheet_cheesewheel",
+                             .kind = "cheese",
+                             .hitBox = {-15, -30, 30, 40},
+                             .cellWidth = 60,
+                             .cellHeight = 60,
+                             .sheetColumns = 30,
+                             .sheetRows = 1,
+                             .mirrorOffset = 0,
+                             .originX = 30,
+                             .originY = 30,
+                             .anchorX = 30,
+                             .anchorY = 44,
+                             .speed = 5,
+                             .jumpSpeed = -12,
+                             .gravity = 2,
+                             .stompable = true,
+                             .staysDead = false,
+                             .bouncesOffFloors = true,
+                             .bounceElasticity = 0.5};
+const EnemyLook kJellyback{32, "enemysheet_jellyback", "", {-15, -20, 30, 40}, 70, 60, 26, 4, 120, 35, 30, 35, 44, 2,
+                           -12, 2, true};
 
 bool liveAndWatched(Enemy& enemy) { return enemy.isOnScreen() || enemy.linkedNumber != -1; }
 
@@ -33,24 +43,7 @@ bool liveAndWatched(Enemy& enemy) { return enemy.isOnScreen() || enemy.linkedNum
 Enemy31::Enemy31(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy31::~Enemy31() = default;
 
-void Enemy31::init() {
-    initCheeseWalker(*this);
-    type = 31;
-    sheetName = "enemysheet_cheesewheel";
-    kindName = "cheese";
-    hitBox = {-15, -30, 30, 40};
-    cellWidth = cellHeight = 60;
-    sheetColumns = 30;
-    sheetRows = 1;
-    sheetOffsetY = 0;
-    cellCenterX = cellCenterY = 30;
-    anchorX = 30;
-    anchorY = 44;
-    speed = baseSpeed = 5;
-    bouncesOffFloors = true;
-    bounceElasticity = 0.5;
-    staysDead = false;
-}
+void Enemy31::init() { initEnemy(*this, kCheeseWheel); }
 
 void Enemy31::setParams(const data::PropRow& params) {
     if (!params.empty()) dirX = facing = heading = managers::propValueToNumber(params[0]);
@@ -88,21 +81,7 @@ Enemy32::Enemy32(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy32::~Enemy32() = default;
 
 void Enemy32::init() {
-    initCheeseWalker(*this);
-    type = 32;
-    sheetName = "enemysheet_jellyback";
-    kindName.clear();
-    hitBox = {-15, -20, 30, 40};
-    cellWidth = 70;
-    cellHeight = 60;
-    sheetColumns = 26;
-    sheetRows = 4;
-    sheetOffsetY = 120;
-    cellCenterX = 35;
-    cellCenterY = 30;
-    anchorX = 35;
-    anchorY = 44;
-    speed = baseSpeed = 2;
+    initEnemy(*this, kJellyback);
     hurtsOnTouch = false;
     stompBounceVy = -24;
     stompBounceGravity = 1;

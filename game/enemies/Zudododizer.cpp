@@ -8,6 +8,7 @@
 #include "CustomerChar.h"
 #include "CustomerDataFile.h"
 #include "EffectManager.h"
+#include "EnemyBodies.h"
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "Numbers.h"
@@ -25,11 +26,25 @@ constexpr double kKnockBackSpeed = -12;
 constexpr double kBossLaunchSpeed = -28;
 constexpr double kScreenMargin = 2;
 
-// Jump and landing sounds, heard only while its tile is in view.
-void playInView(Enemy& enemy, const char* name) {
-    if (enemy.isInView() && enemy.root && enemy.root->soundManager)
-        enemy.root->soundManager->playSound(name, false, enemy.soundVolume(), enemy.soundPan());
-}
+const EnemyLook kZudododizer{.type = 34,
+                             .sheet = "enemysheet_zudododizer",
+                             .kind = "zudododizer",
+                             .hitBox = {-25, -35, 50, 50},
+                             .cellWidth = 74,
+                             .cellHeight = 106,
+                             .sheetColumns = 31,
+                             .sheetRows = 2,
+                             .mirrorOffset = 106,
+                             .originX = 37,
+                             .originY = 53,
+                             .anchorX = 37,
+                             .anchorY = 88,
+                             .speed = 4,
+                             .jumpSpeed = -20,
+                             .gravity = 2,
+                             .stompable = true,
+                             .health = 4,
+                             .staysDead = false};
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -38,34 +53,7 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 Enemy34::Enemy34(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy34::~Enemy34() = default;
 
-void Enemy34::init() {
-    type = 34;
-    sheetName = "enemysheet_zudododizer";
-    kindName = "zudododizer";
-    hitBox = {-25, -35, 50, 50};
-    feetOffset = halfWidth = headHeight = 15;
-    heightInTiles = widthInTiles = 1;
-    cellWidth = 74;
-    cellHeight = 106;
-    sheetColumns = 31;
-    sheetRows = 2;
-    sheetOffsetY = 106;
-    cellCenterX = 37;
-    cellCenterY = 53;
-    anchorX = 37;
-    anchorY = 88;
-    speed = baseSpeed = 4;
-    jumpSpeed = -20;
-    gravity = baseGravity = 2;
-    vy = 0;
-    health = maxHealth = 4;
-    points = 10;
-    stunDuration = 90;
-    dirX = -1;
-    faceWalkDirection = true;
-    stunnable = true;
-    staysDead = false;
-}
+void Enemy34::init() { initEnemy(*this, kZudododizer); }
 
 void Enemy34::setParams(const data::PropRow& params) {
     readDirectionArguments(*this, params);
@@ -110,7 +98,7 @@ void Enemy34::update() {
     if (!airborne && !stunned && !hurt && !unstunning) {
         if (wasAirborne) {
             squashing = true;
-            playInView(*this, "zudododizer_land.wav");
+            playSoundInView(*this, "zudododizer_land.wav");
         }
         if (!squashing && !readyingJump) {
             jumpWaitCounter += 1;
@@ -121,7 +109,7 @@ void Enemy34::update() {
             }
         }
     }
-    if (hopping && !airborne) hopping = false;
+    endHop(*this);
     animate();
 }
 
@@ -158,7 +146,7 @@ void Enemy34::onCycleComplete() {
         readyingJump = false;
         vy = jumpSpeed;
         airborne = true;
-        playInView(*this, "zudododizer_jump.wav");
+        playSoundInView(*this, "zudododizer_jump.wav");
     } else if (startsWith(cycleName, "hit")) {
         hurt = false;
         stunned = false;

@@ -1,13 +1,18 @@
 #include "BitmapManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <SDL3/SDL.h>
 
 #include "CharacterBlitter.h"
 #include "CustomerList.h"
+#include "DataManager.h"
 #include "GameRoot.h"
+#include "Room.h"
 #include "SheetStore.h"
 
 namespace dumoGame::managers {
@@ -33,13 +38,32 @@ const char* tileSetOf(double level) {
     return kTileSets[static_cast<size_t>(index)];
 }
 
+// The tile numbers the level's rooms hold and those the game stamps into
+// them, each once: the tiles its sheet must have ready when play begins.
+std::vector<double> levelTiles(const GameRoot* root) {
+    std::vector<double> tiles;
+    const data::DataManager* data = root ? root->dataManager.get() : nullptr;
+    if (!data) return tiles;
+    tiles = {data->collisionTile, data->slopeTile, data->thrublockTile, data->grabTile, data->ladderTile};
+    for (const auto& room : data->rooms)
+        if (room)
+            for (const auto& row : room->tileArray)
+                for (const auto& stack : row)
+                    std::copy_if(stack.begin(), stack.end(), std::back_inserter(tiles),
+                                 [](double tile) { return std::isfinite(tile); });
+    std::erase_if(tiles, [](double tile) { return !std::isfinite(tile); });
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    return tiles;
+}
+
 }  // namespace
 
 engine::Sheet* BitmapManager::getTilesheet(double level) {
     // NaN never equals the cached level, so it is looked up every time.
     if (level != cachedLevel) {
         const char* tileSet = tileSetOf(level);
-        tileSheet = tileSet && sheets ? sheets->tileSheetTarget(tileSet) : nullptr;
+        tileSheet = tileSet && sheets ? sheets->tileSheetTarget(tileSet, levelTiles(root)) : nullptr;
         cachedLevel = level;
     }
     return tileSheet;

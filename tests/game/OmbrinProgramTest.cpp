@@ -55,7 +55,7 @@ Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, 
     const bool opengl = renderer == "opengl";
     std::string command = prefix + "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
                           " XDG_DATA_HOME=" + quote(dir.str());
-    command += opengl ? " ASAN_OPTIONS=detect_leaks=0" : " SDL_FRAMEBUFFER_ACCELERATION=0";
+    command += opengl ? " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"" : " SDL_FRAMEBUFFER_ACCELERATION=0";
     // A run that hangs ends after four minutes with status 124, and the test fails with its log. The
     // longest runs (a whole boss fight) take about a minute under the sanitizers on a shared machine,
     // and a two-core CI machine may give them half of that speed.
@@ -78,10 +78,16 @@ protected:
 };
 
 // Runs whose outcome is the level's logic, which no renderer takes part in:
-// one renderer is enough.
+// one renderer is enough. A run that captures no frame and names no window
+// draws in a window of the stage's own size: the software renderer then
+// fills a quarter of the pixels, and the run takes about half the CPU time.
 class OmbrinLevelRun : public ::testing::Test {
 protected:
-    Result run(const std::vector<std::string>& args) { return runProgram("software", dir, args); }
+    Result run(std::vector<std::string> args) {
+        if (std::ranges::find(args, "--capture") == args.end() && std::ranges::find(args, "--window") == args.end())
+            args.insert(args.end(), {"--window", "700x416"});
+        return runProgram("software", dir, args);
+    }
 
     testsupport::TempDir dir;
 };

@@ -1,9 +1,10 @@
 #include "MinimalGame.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include <stb_image_write.h>
+#include <zlib.h>
 
 #include "BossLevel.h"
 #include "Fixtures.h"
@@ -80,28 +81,85 @@ std::string symbolsFile() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-void appendChunk(void* context, void* data, int size) {
-    auto* out = static_cast<std::string*>(context);
-    out->append(static_cast<const char*>(data), size_t(size));
+void appendBigEndian(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += char(uint8_t(v >> shift));
+}
+
+void appendPngChunk(std::string& png, const char (&type)[5], const std::string& data) {
+    const std::string body = std::string(type, 4) + data;
+    appendBigEndian(png, uint32_t(data.size()));
+    png += body;
+    appendBigEndian(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+// A PNG of `height` rows of `width` RGBA pixels, row y at rowAt(y). The test
+// game's sheets are tens of millions of pixels of flat bands that every test
+// program makes afresh: a row like the one above it goes out "up"-filtered,
+// as zeros, and zlib's run-length mode packs those at once, where a filter
+// tried per row in sanitized code took seconds.
+template <typename RowAt>
+std::string encodePng(int width, int height, RowAt rowAt) {
+    const size_t rowBytes = size_t(width) * 4;
+    std::vector<uint8_t> line(rowBytes + 1, 0);
+    std::vector<uint8_t> same(rowBytes + 1, 0);
+    same[0] = 2;  // the "up" filter
+    std::vector<uint8_t> out(size_t(1) << 16);
+    std::string compressed;
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
+    const auto pack = [&](const uint8_t* bytes, size_t size, int flush) {
+        stream.next_in = const_cast<Bytef*>(bytes);
+        stream.avail_in = uInt(size);
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            compressed.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    const uint8_t* previous = nullptr;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rowAt(y);
+        if (previous && (previous == row || std::memcmp(previous, row, rowBytes) == 0)) {
+            pack(same.data(), same.size(), Z_NO_FLUSH);
+        } else {
+            std::memcpy(line.data() + 1, row, rowBytes);
+            pack(line.data(), line.size(), Z_NO_FLUSH);
+        }
+        previous = row;
+    }
+    pack(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+
+    std::string header;
+    appendBigEndian(header, uint32_t(width));
+    appendBigEndian(header, uint32_t(height));
+    header += std::string{8, 6, 0, 0, 0};  // 8 bits, RGBA, deflate, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    appendPngChunk(png, "IHDR", header);
+    appendPngChunk(png, "IDAT", compressed);
+    appendPngChunk(png, "IEND", {});
+    return png;
+}
+
+// One row of pixels: vertical bands, each (width, 0xAARRGGBB).
+std::vector<uint8_t> bandsRow(const std::vector<std::pair<int, uint32_t>>& bands) {
+    std::vector<uint8_t> row;
+    for (const auto& [bandWidth, argb] : bands)
+        for (int x = 0; x < bandWidth; ++x)
+            row.insert(row.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
+    return row;
 }
 
 }  // namespace
 
 std::string rgbaPng(int width, int height, const std::vector<uint8_t>& pixels) {
-    std::string png;
-    stbi_write_png_to_func(appendChunk, &png, width, height, 4, pixels.data(), width * 4);
-    return png;
+    return encodePng(width, height, [&](int y) { return pixels.data() + size_t(y) * size_t(width) * 4; });
 }
 
 std::string plainPng(int width, int height, uint32_t rgb) {
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = uint8_t(rgb >> 16);
-        pixels[i + 1] = uint8_t(rgb >> 8);
-        pixels[i + 2] = uint8_t(rgb);
-        pixels[i + 3] = 255;
-    }
-    return rgbaPng(width, height, pixels);
+    const std::vector<uint8_t> row = bandsRow({{width, 0xff000000u | rgb}});
+    return encodePng(width, height, [&](int) { return row.data(); });
 }
 
 uint32_t rgbOf(std::array<uint8_t, 4> colour) {
@@ -135,15 +193,8 @@ void insertBefore(std::string& text, const std::string& mark, const std::string&
 
 // A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
 std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands) {
-    int width = 0;
-    for (const auto& band : bands) width += band.first;
-    std::vector<uint8_t> pixels;
-    pixels.reserve(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (const auto& [bandWidth, argb] : bands)
-            for (int x = 0; x < bandWidth; ++x)
-                pixels.insert(pixels.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
-    return rgbaPng(width, height, pixels);
+    const std::vector<uint8_t> row = bandsRow(bands);
+    return encodePng(int(row.size() / 4), height, [&](int) { return row.data(); });
 }
 
 // A short quiet sound: the game core only needs sounds to exist.
@@ -234,8 +285,10 @@ constexpr const char* kItemsJson = R"({
 }
 )";
 
+// Dust ends with its seven frames, as a real puff does.
 constexpr const char* kEffectsJson = R"({
 "DizzyEffect": {"animCycleFrames": ["anim",1,1,0,0,0,5]},
+"DustEffect": {"piece1CycleFrames": ["piece1",1,1,0,-1,0,6]},
 "StarburstEffect": {"animCycleFrames": ["anim",1,1,0,-1,0,8]}
 }
 )";

@@ -1,20 +1,28 @@
 // Writes the synthetic test game, the one the tests build in-process, as an
 // imported game folder, so that the game program can be run on it by hand:
 //   write_test_game <folder>  &&  Ombrin --data <folder> --game dk2
+// With --real-sized, the game of the level-start benchmark: levels of
+// twelve rooms of 80 x 24 tiles over whole tile layers.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
 #include "MinimalGame.h"
+#include "RealSizedGame.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: write_test_game <folder>\n");
+    const bool realSized = argc == 3 && std::strcmp(argv[2], "--real-sized") == 0;
+    if (argc != 2 && !realSized) {
+        std::fprintf(stderr, "usage: write_test_game <folder> [--real-sized]\n");
         return 2;
     }
     const std::filesystem::path gameDir = std::filesystem::path(argv[1]) / "dk2";
     try {
-        testsupport::writeMinimalGame(gameDir);
+        if (realSized)
+            testsupport::writeGameFiles(gameDir, testsupport::realSizedGameFiles());
+        else
+            testsupport::writeMinimalGame(gameDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "write_test_game: %s\n", e.what());
         return 1;

@@ -1,12 +1,16 @@
 // Sprite sheets: the index, loading by name, clipped regions and the
 // composed tile sheet, on both renderers.
+#include <cmath>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 #include "Offscreen.h"
 #include "SheetStore.h"
+#include "TileAtlas.h"
 
 using namespace testsupport;
 using engine::Sheet;
@@ -246,13 +250,13 @@ TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
     EXPECT_EQ(tiles->width, 1984);
     EXPECT_EQ(tiles->height, 1312);
     EXPECT_EQ(sheets.tileSheetTarget("w"), tiles) << "made once";
-    // Pixels only down to the end of the details' picture, the last thing drawn.
-    float w = 0, h = 0;
-    SDL_GetTextureSize(tiles->texture, &w, &h);
-    EXPECT_EQ(w, 1984 * n);
-    EXPECT_EQ(h, 1024 * n);
+    ASSERT_NE(tiles->tiles, nullptr);
+    EXPECT_EQ(tiles->tiles->packedTiles(), 0) << "no tile asked for yet";
 
     const RgbaImage out = drawnTileSheet(*tiles, false);
+    // Only tiles with pixels take a place: 62 x 12 solid, 4 x 12 soft, 10 x 4
+    // bridge, 2 x 3 blocks and one details tile.
+    EXPECT_EQ(tiles->tiles->packedTiles(), 744 + 48 + 40 + 6 + 1);
     const Pixel none{0, 0, 0, 0};
     const SheetProbe probes[] = {
         {"solid", 1000, 10, kSolid},
@@ -281,17 +285,15 @@ TEST_P(SheetStoreTest, ComposedTileSheetConsumesItsLayersAndToleratesMissingOnes
     const LogCapture log;
     const Sheet* tiles = sheets.tileSheetTarget("v");
     ASSERT_NE(tiles, nullptr) << "four layers missing";
-    EXPECT_TRUE(log.contains("Sheet 'v_details' not available"));
-    // The sheet keeps its extent; its texture covers the one layer's two tiles a side.
+    // The sheet keeps its extent; its texture holds the one layer's two tiles a side.
     EXPECT_EQ(tiles->width, 1984);
     EXPECT_EQ(tiles->height, 1312);
-    float w = 0, h = 0;
-    SDL_GetTextureSize(tiles->texture, &w, &h);
-    EXPECT_EQ(w, 64);
-    EXPECT_EQ(h, 64);
     screen.target(1984, 1312);
     sheets.drawRegion(*tiles, 0, 0, 1984, 1312, 0, 0);
     const RgbaImage out = screen.read();
+    EXPECT_TRUE(log.contains("Sheet 'v_details' not available"));
+    ASSERT_NE(tiles->tiles, nullptr);
+    EXPECT_EQ(tiles->tiles->packedTiles(), 4);
     EXPECT_TRUE(near(out.at(10, 10), kSolid));
     EXPECT_EQ(out.at(10, 1000)[3], 0) << "the missing details band is transparent";
 
@@ -362,6 +364,62 @@ TEST_P(SheetStoreTest, ComposedTileSheetPremultipliesPartlyCoveredAndScaledLayer
         {"bridge ends", 40, 778, none},
     };
     expectProbes(out, probes, 2);
+}
+
+TEST_P(SheetStoreTest, TileSheetPacksTheTilesAskedForAndAddsOthersWhenDrawn) {
+    // At one pixel a unit a tile is 32 pixels, and each pixel of the solid
+    // layer tells where it is on the sheet, so a tile drawn from the wrong
+    // place shows. The details layer is missing: only drawing from its band
+    // reads it.
+    game.sheetIndex("g_solid 0 0 bitmap 0 0\n");
+    game.sheetFile("1x", "g_solid.png", coordinates(1984, 384));
+    ASSERT_TRUE(load(1));
+    const LogCapture log;
+    const double first[] = {0, 1, 2, 2, 3.5, -1, std::nan(""), 99999};
+    Sheet* tiles = sheets.tileSheetTarget("g", first);
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(tiles->tiles, nullptr);
+    EXPECT_EQ(tiles->tiles->packedTiles(), 3) << "whole tiles of the sheet, each once";
+    float w = 0, h = 0;
+    SDL_GetTextureSize(tiles->texture, &w, &h);
+    EXPECT_EQ(h, 32) << "one row of places";
+
+    // A later level of the tile set asks for more than a row: the texture
+    // grows, and the sheet's record follows it.
+    std::vector<double> more;
+    for (int tile = 0; tile < 70; ++tile) more.push_back(tile);
+    EXPECT_EQ(sheets.tileSheetTarget("g", more), tiles) << "made once";
+    EXPECT_EQ(tiles->tiles->packedTiles(), 70);
+    EXPECT_EQ(tiles->texture, tiles->tiles->texture());
+    SDL_GetTextureSize(tiles->texture, &w, &h);
+    EXPECT_GE(h, 64);
+    EXPECT_FALSE(log.contains("g_details")) << "no tile of the details band asked for";
+
+    // Tiles 1, 65 and 69 were packed; 300 is packed when drawn; 750 lies in
+    // the soft band, whose layer is missing: it draws nothing.
+    struct Case {
+        int tile, atX, atY;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {1, 0, 0, true}, {65, 40, 0, true}, {69, 0, 40, true}, {300, 40, 40, true}, {750, 80, 0, false},
+    };
+    screen.target(120, 80);
+    SDL_SetTextureBlendMode(tiles->texture, SDL_BLENDMODE_NONE);
+    for (const Case& c : cases)
+        sheets.drawRegion(*tiles, float(c.tile % 62 * 32), float(c.tile / 62 * 32), 32, 32, float(c.atX),
+                          float(c.atY));
+    const RgbaImage out = screen.read();
+    for (const Case& c : cases)
+        for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{30, 5}, std::pair{17, 29}}) {
+            const int sheetX = c.tile % 62 * 32 + dx, sheetY = c.tile / 62 * 32 + dy;
+            const Pixel expected = c.drawn ? Pixel{uint8_t(sheetX), uint8_t(sheetY), 128, 255} : Pixel{0, 0, 0, 0};
+            const Pixel pixel = out.at(c.atX + dx, c.atY + dy);
+            EXPECT_EQ(pixel, expected) << "tile " << c.tile << " at " << dx << ", " << dy << ": " << describe(pixel);
+        }
+    EXPECT_EQ(tiles->tiles->packedTiles(), 71) << "a transparent tile takes no place";
+    EXPECT_TRUE(log.contains("Sheet 'g_soft' not available"));
+    EXPECT_FALSE(log.contains("g_details"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SheetStoreTest, testing::ValuesIn(kRendererNames), rendererName);

@@ -1,0 +1,231 @@
+#include "TileAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+
+#include <SDL3/SDL.h>
+
+namespace engine {
+namespace {
+
+struct Band {
+    const char* layer;
+    float top, height;
+};
+constexpr Band kBands[] = {
+    {"solid", 0, 384}, {"soft", 384, 384}, {"bridge", 768, 128}, {"blocks", 896, 96}, {"details", 992, 320},
+};
+
+uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
+
+// Along a line of `count` pixels `step` apart, each whole cell of `cell`
+// pixels takes its neighbours' colour into its first and last pixels where
+// they are more opaque.
+void bleedLine(uint32_t* line, int count, std::ptrdiff_t step, int cell) {
+    for (int start = 0; start + cell <= count; start += cell) {
+        uint32_t& first = line[start * step];
+        const uint32_t second = line[(start + 1) * step];
+        if (alphaOf(second) > alphaOf(first)) first = second;
+        uint32_t& last = line[(start + cell - 1) * step];
+        const uint32_t beforeLast = line[(start + cell - 2) * step];
+        if (alphaOf(beforeLast) > alphaOf(last)) last = beforeLast;
+    }
+}
+
+// Straight-alpha RGBA bytes as premultiplied ARGB8888, rounded as SDL's
+// premultiplication rounds.
+uint32_t premultiplied(const uint8_t* rgba) {
+    const uint32_t a = rgba[3];
+    return a << 24 | (rgba[0] * a / 255) << 16 | (rgba[1] * a / 255) << 8 | rgba[2] * a / 255;
+}
+
+// The band holding the tile row's top, in sheet units.
+size_t bandAt(float top) {
+    size_t band = 0;
+    while (band + 1 < std::size(kBands) && top >= kBands[band + 1].top) ++band;
+    return band;
+}
+
+// The sheet's cell of a tile number, or -1 when the number is no whole tile of it.
+int cellOf(double tile) {
+    if (!(tile >= 0 && tile < TileAtlas::kColumns * TileAtlas::kRows) || tile != std::trunc(tile)) return -1;
+    return int(tile);
+}
+
+}  // namespace
+
+TileAtlas::TileAtlas(SDL_Renderer* renderer, int32_t scale, ReadLayer readLayer)
+    : renderer_(renderer),
+      scale_(scale),
+      cellPixels_(int(float(scale) * kTileSize)),
+      readLayer_(std::move(readLayer)),
+      places_(size_t(kColumns * kRows), kUnknown),
+      tilePixels_(size_t(cellPixels_) * size_t(cellPixels_)) {}
+
+TileAtlas::~TileAtlas() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    for (Layer& layer : layers_) SDL_DestroySurface(layer.picture);
+}
+
+bool TileAtlas::prepare(std::span<const double> tiles) {
+    if (!texture_) {
+        // Room for every tile asked for, in whole rows of the sheet's width.
+        int wanted = 0;
+        for (const double tile : tiles) wanted += cellOf(tile) >= 0;
+        if (!makeTexture(std::clamp((wanted + kColumns - 1) / kColumns, 1, kRows))) return false;
+    }
+    for (const double tile : tiles)
+        if (const int cell = cellOf(tile); cell >= 0) placeOf(cell);
+    return true;
+}
+
+void TileAtlas::draw(float x0, float y0, float w, float h, float dstX, float dstY) {
+    const float x1 = x0 + w, y1 = y0 + h;
+    const int firstCol = std::max(0, int(std::floor(x0 / kTileSize)));
+    const int lastCol = std::min(kColumns - 1, int(std::ceil(x1 / kTileSize)) - 1);
+    const int firstRow = std::max(0, int(std::floor(y0 / kTileSize)));
+    const int lastRow = std::min(kRows - 1, int(std::ceil(y1 / kTileSize)) - 1);
+    const float n = float(scale_);
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int col = firstCol; col <= lastCol; ++col) {
+            const float cellX = float(col) * kTileSize, cellY = float(row) * kTileSize;
+            const float left = std::max(x0, cellX), right = std::min(x1, cellX + kTileSize);
+            const float top = std::max(y0, cellY), bottom = std::min(y1, cellY + kTileSize);
+            if (left >= right || top >= bottom) continue;
+            const int slot = placeOf(row * kColumns + col);
+            if (slot < 0) continue;
+            const SDL_Rect place = placeRect(slot);
+            const SDL_FRect from{float(place.x) + (left - cellX) * n, float(place.y) + (top - cellY) * n,
+                                 (right - left) * n, (bottom - top) * n};
+            const SDL_FRect to{dstX + (left - x0), dstY + (top - y0), right - left, bottom - top};
+            SDL_RenderTexture(renderer_, texture_, &from, &to);
+        }
+}
+
+int TileAtlas::placeOf(int cell) {
+    int& place = places_[size_t(cell)];
+    if (place != kUnknown) return place;
+    place = kEmpty;
+    if (!texture_ || !compose(cell, tilePixels_.data())) return kEmpty;
+    const int slot = int(slotCells_.size());
+    if (slot == textureRows_ * kColumns && !makeTexture(std::min(kRows, textureRows_ * 2))) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tile %d not drawn: %s", cell, SDL_GetError());
+        return kEmpty;
+    }
+    const SDL_Rect rect = placeRect(slot);
+    if (!SDL_UpdateTexture(texture_, &rect, tilePixels_.data(), cellPixels_ * 4)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tile %d not drawn: %s", cell, SDL_GetError());
+        return kEmpty;
+    }
+    slotCells_.push_back(cell);
+    return place = slot;
+}
+
+TileAtlas::Layer& TileAtlas::layerOf(size_t band) {
+    Layer& layer = layers_[band];
+    if (layer.read) return layer;
+    layer.read = true;
+    layer.picture = readLayer_(kBands[band].layer, layer.placement);
+    if (!layer.picture) return layer;
+    const float n = float(scale_);
+    const float k = n / layer.placement.scale;
+    layer.to = SDL_Rect{int(std::lround(n * layer.placement.originX)),
+                        int(std::lround((kBands[band].top + layer.placement.originY) * n)),
+                        int(std::lround(float(layer.picture->w) * k)), int(std::lround(float(layer.picture->h) * k))};
+    if (layer.to.w == layer.picture->w && layer.to.h == layer.picture->h &&
+        layer.picture->format == SDL_PIXELFORMAT_RGBA32)
+        return layer;
+    // Another scale: SDL scales the premultiplied picture into its band once,
+    // and tiles are copied from that.
+    const int bandTop = int(kBands[band].top * n);
+    SDL_Surface* composed = SDL_CreateSurface(kColumns * cellPixels_, int(kBands[band].height * n),
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (composed) {
+        SDL_PremultiplySurfaceAlpha(layer.picture, false);
+        SDL_SetSurfaceBlendMode(layer.picture, SDL_BLENDMODE_NONE);
+        SDL_Rect scaledTo = layer.to;
+        scaledTo.y -= bandTop;
+        SDL_BlitSurfaceScaled(layer.picture, nullptr, composed, &scaledTo, SDL_SCALEMODE_LINEAR);
+    } else {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tile layer %s: %s", kBands[band].layer, SDL_GetError());
+    }
+    SDL_DestroySurface(layer.picture);
+    layer.picture = composed;
+    layer.premultiplied = true;
+    return layer;
+}
+
+bool TileAtlas::compose(int cell, uint32_t* pixels) {
+    const int c = cellPixels_;
+    const int sheetX = cell % kColumns * c, sheetY = cell / kColumns * c;
+    const size_t band = bandAt(float(cell / kColumns) * kTileSize);
+    const Layer& layer = layerOf(band);
+    const SDL_Surface* picture = layer.picture;
+    if (!picture) return false;
+    const auto* bytes = static_cast<const uint8_t*>(picture->pixels);
+    const int bandTop = int(kBands[band].top * float(scale_));
+    for (int y = 0; y < c; ++y) {
+        uint32_t* row = pixels + size_t(y) * size_t(c);
+        if (layer.premultiplied) {
+            std::memcpy(row, bytes + size_t(sheetY + y - bandTop) * size_t(picture->pitch) + size_t(sheetX) * 4,
+                        size_t(c) * 4);
+            continue;
+        }
+        // In 64 bits: an index can place a picture anywhere.
+        const int64_t sourceY = int64_t(sheetY) + y - layer.to.y;
+        if (sourceY < 0 || sourceY >= picture->h) {
+            std::fill(row, row + c, 0u);
+            continue;
+        }
+        const uint8_t* source = bytes + size_t(sourceY) * size_t(picture->pitch);
+        for (int x = 0; x < c; ++x) {
+            const int64_t sourceX = int64_t(sheetX) + x - layer.to.x;
+            row[x] = sourceX >= 0 && sourceX < picture->w ? premultiplied(source + size_t(sourceX) * 4) : 0u;
+        }
+    }
+    // The tile's edges are bled, rows first, so that scaled drawing does not
+    // pull in transparent pixels.
+    if (c > 3) {
+        for (int y = 0; y < c; ++y) bleedLine(pixels + size_t(y) * size_t(c), c, 1, c);
+        for (int x = 0; x < c; ++x) bleedLine(pixels + x, c, c, c);
+    }
+    return std::any_of(pixels, pixels + size_t(c) * size_t(c), [](uint32_t p) { return p != 0; });
+}
+
+bool TileAtlas::makeTexture(int rows) {
+    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          kColumns * cellPixels_, rows * cellPixels_);
+    if (!made) return false;
+    SDL_ScaleMode scaleMode = SDL_SCALEMODE_LINEAR;
+    SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND_PREMULTIPLIED;
+    if (texture_) {
+        SDL_GetTextureScaleMode(texture_, &scaleMode);
+        SDL_GetTextureBlendMode(texture_, &blendMode);
+    }
+    SDL_SetTextureScaleMode(made, scaleMode);
+    SDL_SetTextureBlendMode(made, blendMode);
+    // The tiles placed so far move over, composed again from their layers.
+    std::vector<uint32_t> pixels(size_t(cellPixels_) * size_t(cellPixels_));
+    for (size_t slot = 0; slot < slotCells_.size(); ++slot) {
+        compose(slotCells_[slot], pixels.data());
+        const SDL_Rect rect = placeRect(int(slot));
+        if (!SDL_UpdateTexture(made, &rect, pixels.data(), cellPixels_ * 4)) {
+            SDL_DestroyTexture(made);
+            return false;
+        }
+    }
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = made;
+    textureRows_ = rows;
+    if (sheet_) sheet_->texture = made;
+    return true;
+}
+
+SDL_Rect TileAtlas::placeRect(int slot) const {
+    return SDL_Rect{slot % kColumns * cellPixels_, slot / kColumns * cellPixels_, cellPixels_, cellPixels_};
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// A tile set's tiles packed into one texture. The tile sheet is 62 columns
+// of 32-unit tiles in five bands, one per layer of the tile set; a level
+// draws a few dozen of its 2542 tiles. Each tile is composed from its
+// layer's picture the first time it is asked for, so a level's start reads
+// only the layers it draws from and uploads only the tiles it draws, where
+// composing the whole sheet cleared, filled and uploaded tens of megabytes.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include <SDL3/SDL_rect.h>
+
+#include "SheetStore.h"
+
+namespace engine {
+
+class TileAtlas {
+public:
+    static constexpr int kColumns = 62, kRows = 41;
+    static constexpr float kTileSize = 32;
+    static constexpr float kWidth = kColumns * kTileSize, kHeight = kRows * kTileSize;
+
+    // A layer's picture ("solid", "soft", "bridge", "blocks", "details") as
+    // its file holds it, with its placement; null when it cannot be read.
+    using ReadLayer = std::function<SDL_Surface*(const char* layer, Sheet& placement)>;
+
+    TileAtlas(SDL_Renderer* renderer, int32_t scale, ReadLayer readLayer);
+    ~TileAtlas();
+    TileAtlas(const TileAtlas&) = delete;
+    TileAtlas& operator=(const TileAtlas&) = delete;
+
+    // Composes the numbered tiles that are not yet, so that drawing them
+    // later does not wait; numbers that are not whole tiles of the sheet are
+    // left to be composed when drawn. The texture is made on the first call:
+    // false when it cannot be.
+    bool prepare(std::span<const double> tiles);
+
+    // Draws the rectangle (sheet units, inside the sheet) with its top-left
+    // corner at (dstX, dstY) into the current target, each tile's part from
+    // its place in the texture. Transparent tiles draw nothing.
+    void draw(float x0, float y0, float w, float h, float dstX, float dstY);
+
+    // The sheet record whose texture follows the atlas's when it grows.
+    void attach(Sheet* sheet) { sheet_ = sheet; }
+    SDL_Texture* texture() const { return texture_; }
+    // Tiles with pixels in the texture.
+    int packedTiles() const { return int(slotCells_.size()); }
+
+private:
+    struct Layer {
+        bool read = false;
+        Sheet placement;
+        // Straight alpha at the sheet's scale, placed at `to` (sheet
+        // pixels); or, premultiplied, the layer's whole band as SDL's scaled
+        // blit draws a picture of another scale.
+        SDL_Surface* picture = nullptr;
+        bool premultiplied = false;
+        SDL_Rect to{};
+    };
+    static constexpr int kUnknown = -1, kEmpty = -2;
+
+    // The tile's place in the texture, composing it on first use; kEmpty
+    // when it has no pixels or cannot be uploaded.
+    int placeOf(int cell);
+    // The layer's picture, read on first use.
+    Layer& layerOf(size_t band);
+    // The cell's pixels as the whole composed sheet holds them: premultiplied,
+    // clipped to its band and bled at its edges; false when all transparent.
+    bool compose(int cell, uint32_t* pixels);
+    // A texture with room for `rows` rows of tiles, holding the tiles placed so far.
+    bool makeTexture(int rows);
+    SDL_Rect placeRect(int slot) const;
+
+    SDL_Renderer* renderer_;
+    int32_t scale_;
+    int cellPixels_;
+    ReadLayer readLayer_;
+    Layer layers_[5];
+    std::vector<int> places_;     // per cell: a slot, kUnknown or kEmpty
+    std::vector<int> slotCells_;  // per slot: its cell
+    std::vector<uint32_t> tilePixels_;
+    SDL_Texture* texture_ = nullptr;
+    int textureRows_ = 0;
+    Sheet* sheet_ = nullptr;
+};
+
+}  // namespace engine
