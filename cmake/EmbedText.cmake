@@ -19,10 +19,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
     "#include <string_view>\n\n"
     "namespace ${NAMESPACE} {\n\n"
     "namespace {\n"
-    "constexpr char bytes[${_size} + 1] = {\n    ${_bytes}'\\0'};\n"
+    "constexpr char ${SYMBOL}Bytes[${_size} + 1] = {\n    ${_bytes}'\\0'};\n"
     "}  // namespace\n\n"
     "extern const std::string_view ${SYMBOL};\n"
-    "const std::string_view ${SYMBOL}(bytes, ${_size});\n\n"
+    "const std::string_view ${SYMBOL}(${SYMBOL}Bytes, ${_size});\n\n"
     "}  // namespace ${NAMESPACE}\n")
   file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
   file(REMOVE "${OUTPUT}.new")

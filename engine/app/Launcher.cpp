@@ -26,7 +26,6 @@ constexpr float kCardGap = 0.035f;
 constexpr float kSelectedScale = 1.0f;
 constexpr float kOtherScale = 0.78f;
 constexpr float kFadeSeconds = 0.35f;
-constexpr SDL_FColor kWhite{1, 1, 1, 1};
 constexpr SDL_FColor kDark{0.05f, 0.07f, 0.12f, 1};
 constexpr SDL_FColor kErrorColour{1, 0.6f, 0.5f, 0.95f};
 

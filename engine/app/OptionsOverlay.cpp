@@ -26,7 +26,6 @@ constexpr std::array<const char*, OptionsOverlay::RowCount> kLabels = {
     "options.touch_size",    "options.overlay",       "options.intro_music", "options.close",
 };
 constexpr SDL_FColor kPanelColour{0.05f, 0.07f, 0.12f, 1.0f};
-constexpr SDL_FColor kWhite{1, 1, 1, 1};
 
 int32_t wrap(int32_t index, int32_t count) { return ((index % count) + count) % count; }
 

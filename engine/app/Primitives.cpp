@@ -12,8 +12,6 @@ namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr int kCapsuleEndPoints = 21;
 
-SDL_Vertex vertex(float x, float y, SDL_FColor color) { return SDL_Vertex{{x, y}, color, {0, 0}}; }
-
 void drawQuad(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor topLeft, SDL_FColor topRight,
               SDL_FColor bottomRight, SDL_FColor bottomLeft) {
     if (rect.w <= 0 || rect.h <= 0) return;
@@ -28,6 +26,8 @@ void drawQuad(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor topLeft,
 }
 
 }  // namespace
+
+SDL_Vertex vertex(float x, float y, SDL_FColor color) { return SDL_Vertex{{x, y}, color, {0, 0}}; }
 
 SDL_FColor withAlpha(SDL_FColor color, float alpha) {
     color.a = alpha;

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+inline constexpr SDL_FColor kWhite{1, 1, 1, 1};
+
+// An untextured vertex.
+SDL_Vertex vertex(float x, float y, SDL_FColor color);
+
 SDL_FColor withAlpha(SDL_FColor color, float alpha);
 // Each of red, green and blue times `factor`, at most 1; alpha kept.
 SDL_FColor scaled(SDL_FColor color, float factor);

@@ -31,10 +31,6 @@ constexpr std::array<Place, TouchButtons::ButtonCount> kPlaces = {{
 constexpr float kHitScale = 1.25f;
 
 constexpr SDL_FColor kDiscColor{0.05f, 0.07f, 0.12f, 1.0f};
-constexpr SDL_FColor kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-SDL_Vertex vertex(float x, float y, SDL_FColor color) { return SDL_Vertex{{x, y}, color, {0, 0}}; }
-
 // The disc's fan has one point fewer than the ring's segments.
 constexpr int kDiscSegments = 47;
 constexpr int kRingSegments = 48;

@@ -16,7 +16,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 
 const EnemyLook kSaucer{33, "enemysheet_awesomesaucer", "saucer", {-15, -20, 30, 30}, 76, 64, 31, 1, 0, 38, 32, 38, 48,
                         4, -16, 2, true};

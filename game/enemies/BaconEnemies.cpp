@@ -21,7 +21,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 constexpr Rect kCrunchedBox{-15, -50, 30, 66};
 // A crunched bar's sprite frame at the end of a wobble.
 constexpr double kCrunchedStandFrame = 62;

@@ -21,7 +21,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegrees = 180 / kPi;
 // An idle spell without a delay ends with this chance on each step.

@@ -23,7 +23,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 constexpr double kNoOverride = actortiles::kNoSpeedOverride;
 
 constexpr EnemyLook kLook{

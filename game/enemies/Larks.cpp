@@ -18,7 +18,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 
 // The fly cycle's frames on which the wings sound.
 constexpr double kFlapFrame = 4;

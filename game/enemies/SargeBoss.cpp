@@ -24,7 +24,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 constexpr double kNoOverride = actortiles::kNoSpeedOverride;
 constexpr double kForever = 2147483647;
 // Shots take this much of a hit point, whatever their damage.

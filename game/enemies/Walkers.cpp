@@ -11,7 +11,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 
 const EnemyLook kOnion{1, "enemysheet_onion", "onion", {-15, -20, 30, 40}, 56, 66, 26, 4, 132, 28, 33, 32, 46, 2, -12,
                        2, true};

@@ -11,7 +11,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 
 const EnemyLook kCheeseWheel{.type = 31,
                              .sheet = "enemysheet_cheesewheel",

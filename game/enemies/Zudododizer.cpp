@@ -21,7 +21,7 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-constexpr double kTile = actortiles::kTile;
+using actortiles::kTile;
 constexpr double kKnockBackSpeed = -12;
 constexpr double kBossLaunchSpeed = -28;
 constexpr double kScreenMargin = 2;

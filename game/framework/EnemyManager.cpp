@@ -26,18 +26,20 @@ using namespace models::enemies;
 using EnemyMaker = std::unique_ptr<models::Enemy> (*)(GameRoot*);
 
 template <typename Class>
-constexpr EnemyMaker construct = constructActor<models::Enemy, Class>;
+constexpr EnemyMaker constructEnemy = constructActor<models::Enemy, Class>;
 
 // The enemy classes by type number, from 1.
 constexpr EnemyMaker kEnemyClasses[] = {
-    construct<Enemy1>,  construct<Enemy2>,  construct<Enemy3>,  construct<Enemy4>,  construct<Enemy5>,
-    construct<Enemy6>,  construct<Enemy7>,  construct<Enemy8>,  construct<Enemy9>,  construct<Enemy10>,
-    construct<Enemy11>, construct<Enemy12>, construct<Enemy13>, construct<Enemy14>, construct<Enemy15>,
-    construct<Enemy16>, construct<Enemy17>, construct<Enemy18>, construct<Enemy19>, construct<Enemy20>,
-    construct<Enemy21>, construct<Enemy22>, construct<Enemy23>, construct<Enemy24>, construct<Enemy25>,
-    construct<Enemy26>, construct<Enemy27>, construct<Enemy28>, construct<Enemy29>, construct<Enemy30>,
-    construct<Enemy31>, construct<Enemy32>, construct<Enemy33>, construct<Enemy34>, construct<Enemy35>,
-    construct<Enemy36>, construct<Enemy37>, construct<Enemy38>, construct<Enemy39>,
+    constructEnemy<Enemy1>,  constructEnemy<Enemy2>,  constructEnemy<Enemy3>,  constructEnemy<Enemy4>,
+    constructEnemy<Enemy5>,  constructEnemy<Enemy6>,  constructEnemy<Enemy7>,  constructEnemy<Enemy8>,
+    constructEnemy<Enemy9>,  constructEnemy<Enemy10>, constructEnemy<Enemy11>, constructEnemy<Enemy12>,
+    constructEnemy<Enemy13>, constructEnemy<Enemy14>, constructEnemy<Enemy15>, constructEnemy<Enemy16>,
+    constructEnemy<Enemy17>, constructEnemy<Enemy18>, constructEnemy<Enemy19>, constructEnemy<Enemy20>,
+    constructEnemy<Enemy21>, constructEnemy<Enemy22>, constructEnemy<Enemy23>, constructEnemy<Enemy24>,
+    constructEnemy<Enemy25>, constructEnemy<Enemy26>, constructEnemy<Enemy27>, constructEnemy<Enemy28>,
+    constructEnemy<Enemy29>, constructEnemy<Enemy30>, constructEnemy<Enemy31>, constructEnemy<Enemy32>,
+    constructEnemy<Enemy33>, constructEnemy<Enemy34>, constructEnemy<Enemy35>, constructEnemy<Enemy36>,
+    constructEnemy<Enemy37>, constructEnemy<Enemy38>, constructEnemy<Enemy39>,
 };
 
 // Enemy classes that extend another one take the cycles they lack from it.

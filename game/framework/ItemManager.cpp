@@ -20,20 +20,20 @@ namespace {
 using namespace models::items;
 
 template <typename Item>
-constexpr auto construct = constructActor<models::GameItem, Item>;
+constexpr auto constructItem = constructActor<models::GameItem, Item>;
 
 // The item classes by their type name, matched whole and case-sensitively.
 constexpr ActorClass<models::GameItem> kItemClasses[] = {
-    {"Coin", construct<GameItem_Coin>},
-    {"DumoCoin", construct<GameItem_DumoCoin>},
-    {"SargeCoin", construct<GameItem_SargeCoin>},
-    {"RadishCoin", construct<GameItem_RadishCoin>},
-    {"Heart", construct<GameItem_Heart>},
-    {"Daisy", construct<GameItem_Daisy>},
-    {"Balloon", construct<GameItem_Balloon>},
-    {"FizzoCan", construct<GameItem_FizzoCan>},
-    {"GummyWorm", construct<GameItem_GummyWorm>},
-    {"GoldHelmet", construct<GameItem_GoldHelmet>},
+    {"Coin", constructItem<GameItem_Coin>},
+    {"DumoCoin", constructItem<GameItem_DumoCoin>},
+    {"SargeCoin", constructItem<GameItem_SargeCoin>},
+    {"RadishCoin", constructItem<GameItem_RadishCoin>},
+    {"Heart", constructItem<GameItem_Heart>},
+    {"Daisy", constructItem<GameItem_Daisy>},
+    {"Balloon", constructItem<GameItem_Balloon>},
+    {"FizzoCan", constructItem<GameItem_FizzoCan>},
+    {"GummyWorm", constructItem<GameItem_GummyWorm>},
+    {"GoldHelmet", constructItem<GameItem_GoldHelmet>},
 };
 
 }  // namespace

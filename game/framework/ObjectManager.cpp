@@ -38,19 +38,21 @@ namespace {
 using namespace models::objects;
 
 template <typename Object>
-constexpr auto construct = constructActor<models::GameObject, Object>;
+constexpr auto constructObject = constructActor<models::GameObject, Object>;
 
 // The level-object classes by type number: entry i makes GameObject<i + 1>.
 constexpr std::unique_ptr<models::GameObject> (*kObjectClasses[])(GameRoot*) = {
-    construct<GameObject1>,  construct<GameObject2>,  construct<GameObject3>,  construct<GameObject4>,
-    construct<GameObject5>,  construct<GameObject6>,  construct<GameObject7>,  construct<GameObject8>,
-    construct<GameObject9>,  construct<GameObject10>, construct<GameObject11>, construct<GameObject12>,
-    construct<GameObject13>, construct<GameObject14>, construct<GameObject15>, construct<GameObject16>,
-    construct<GameObject17>, construct<GameObject18>, construct<GameObject19>, construct<GameObject20>,
-    construct<GameObject21>, construct<GameObject22>, construct<GameObject23>, construct<GameObject24>,
-    construct<GameObject25>, construct<GameObject26>, construct<GameObject27>, construct<GameObject28>,
-    construct<GameObject29>, construct<GameObject30>, construct<GameObject31>, construct<GameObject32>,
-    construct<GameObject33>,
+    constructObject<GameObject1>,  constructObject<GameObject2>,  constructObject<GameObject3>,
+    constructObject<GameObject4>,  constructObject<GameObject5>,  constructObject<GameObject6>,
+    constructObject<GameObject7>,  constructObject<GameObject8>,  constructObject<GameObject9>,
+    constructObject<GameObject10>, constructObject<GameObject11>, constructObject<GameObject12>,
+    constructObject<GameObject13>, constructObject<GameObject14>, constructObject<GameObject15>,
+    constructObject<GameObject16>, constructObject<GameObject17>, constructObject<GameObject18>,
+    constructObject<GameObject19>, constructObject<GameObject20>, constructObject<GameObject21>,
+    constructObject<GameObject22>, constructObject<GameObject23>, constructObject<GameObject24>,
+    constructObject<GameObject25>, constructObject<GameObject26>, constructObject<GameObject27>,
+    constructObject<GameObject28>, constructObject<GameObject29>, constructObject<GameObject30>,
+    constructObject<GameObject31>, constructObject<GameObject32>, constructObject<GameObject33>,
 };
 
 void stopRiding(models::Character& character, const models::GameObject* object) {

@@ -8,6 +8,10 @@
 
 namespace dumoGame::screens {
 
+// The middle of the 700 x 416 stage.
+inline constexpr float kStageCentreX = 350;
+inline constexpr float kStageCentreY = 208;
+
 void setVisible(engine::MovieClip* clip, bool visible);
 // Whether the clip and everything in it take the pointer.
 void setPointerEnabled(engine::MovieClip* clip, bool enabled);

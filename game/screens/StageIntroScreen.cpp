@@ -11,16 +11,13 @@
 #include "GameRoot.h"
 #include "MovieClip.h"
 #include "Numbers.h"
+#include "ScreenClips.h"
 #include "SoundManager.h"
 #include "UserData.h"
 
 namespace dumoGame::screens {
 
 namespace {
-
-// The middle of the 700 x 416 stage.
-constexpr float kCentreX = 350;
-constexpr float kCentreY = 208;
 
 bool stillPlaying(const engine::SoundChannel* channel) {
     return channel && channel->stream && !channel->finished.load();
@@ -36,8 +33,8 @@ void StageIntroScreen::setupScreen() {
     startSound = root->soundManager->playSound("startofday.wav", false, -1, 0);
     if (!clip) return;
     clip->hasPosition = true;
-    clip->x = kCentreX;
-    clip->y = kCentreY;
+    clip->x = kStageCentreX;
+    clip->y = kStageCentreY;
 
     const data::UserData& user = *root->userData;
     std::unique_ptr<engine::MovieClip> trapped =

@@ -13,9 +13,6 @@ namespace dumoGame::screens {
 
 namespace {
 
-// The middle of the 700 x 416 stage.
-constexpr float kCentreX = 350;
-constexpr float kCentreY = 208;
 // The rescued customer falls upside down, off to the left of the played one.
 constexpr float kRescuedX = -640;
 constexpr float kRescuedY = 100;
@@ -32,8 +29,8 @@ void StageOutroScreen::setupScreen() {
     clip = root->screenLayer->attach("", engine::MovieClip::create(root->symbols, kSymbol));
     if (!clip) return;
     clip->hasPosition = true;
-    clip->x = kCentreX;
-    clip->y = kCentreY;
+    clip->x = kStageCentreX;
+    clip->y = kStageCentreY;
     engine::MovieClip* inside = clip->getChildByName("inside");
 
     const data::UserData& user = *root->userData;
