@@ -63,6 +63,7 @@ TileAtlas::TileAtlas(SDL_Renderer* renderer, int32_t scale, ReadLayer readLayer)
       cellPixels_(int(float(scale) * kTileSize)),
       readLayer_(std::move(readLayer)),
       places_(size_t(kColumns * kRows), kUnknown),
+      binary_(size_t(kColumns * kRows), false),
       tilePixels_(size_t(cellPixels_) * size_t(cellPixels_)) {}
 
 TileAtlas::~TileAtlas() {
@@ -105,6 +106,18 @@ void TileAtlas::draw(float x0, float y0, float w, float h, float dstX, float dst
         }
 }
 
+bool TileAtlas::binaryAlpha(float x0, float y0, float w, float h) {
+    if (!(x0 >= 0 && y0 >= 0 && w > 0 && h > 0 && x0 + w <= kWidth && y0 + h <= kHeight)) return false;
+    const int lastCol = int(std::ceil((x0 + w) / kTileSize)) - 1, lastRow = int(std::ceil((y0 + h) / kTileSize)) - 1;
+    for (int row = int(std::floor(y0 / kTileSize)); row <= lastRow; ++row)
+        for (int col = int(std::floor(x0 / kTileSize)); col <= lastCol; ++col) {
+            const int cell = row * kColumns + col;
+            // A transparent tile draws nothing.
+            if (placeOf(cell) >= 0 && !binary_[size_t(cell)]) return false;
+        }
+    return true;
+}
+
 int TileAtlas::placeOf(int cell) {
     int& place = places_[size_t(cell)];
     if (place != kUnknown) return place;
@@ -121,6 +134,9 @@ int TileAtlas::placeOf(int cell) {
         return kEmpty;
     }
     slotCells_.push_back(cell);
+    binary_[size_t(cell)] = std::all_of(tilePixels_.begin(), tilePixels_.end(), [](uint32_t p) {
+        return alphaOf(p) == 0 || alphaOf(p) == 255;
+    });
     return place = slot;
 }
 

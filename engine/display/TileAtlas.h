@@ -43,6 +43,9 @@ public:
     // corner at (dstX, dstY) into the current target, each tile's part from
     // its place in the texture. Transparent tiles draw nothing.
     void draw(float x0, float y0, float w, float h, float dstX, float dstY);
+    // Whether every pixel the rectangle (sheet units) draws is opaque or
+    // wholly transparent, so that blending it needs no premultiplication.
+    bool binaryAlpha(float x0, float y0, float w, float h);
 
     // The sheet record whose texture follows the atlas's when it grows.
     void attach(Sheet* sheet) { sheet_ = sheet; }
@@ -82,6 +85,7 @@ private:
     Layer layers_[5];
     std::vector<int> places_;     // per cell: a slot, kUnknown or kEmpty
     std::vector<int> slotCells_;  // per slot: its cell
+    std::vector<bool> binary_;    // per cell: placed with every alpha 0 or 255
     std::vector<uint32_t> tilePixels_;
     SDL_Texture* texture_ = nullptr;
     int textureRows_ = 0;

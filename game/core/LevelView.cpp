@@ -29,6 +29,7 @@
 #include "Room.h"
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
+#include "TileAtlas.h"
 
 namespace dumoGame {
 
@@ -463,7 +464,109 @@ void LevelView::drawTiles() {
                          static_cast<float>((viewHeight + 1) * scale)};
     const SDL_FRect to{static_cast<float>(bx - scrollX), static_cast<float>(by - scrollY),
                        static_cast<float>(viewWidth + 1), static_cast<float>(viewHeight + 1)};
-    SDL_RenderTexture(renderer, tileTarget, &from, &to);
+    if (!showTileLayerInParts(from, to)) SDL_RenderTexture(renderer, tileTarget, &from, &to);
+}
+
+bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to) {
+    // A premultiplied blend is the software renderer's slowest copy, done
+    // pixel by pixel in plain C, where its straight-alpha blend has a vector
+    // path. The two agree exactly on a pixel that is opaque or wholly
+    // transparent (and so black, being premultiplied), which most tile
+    // pixels are. The other renderers draw the layer whole.
+    SDL_Renderer* renderer = root->renderer;
+    const char* name = SDL_GetRendererName(renderer);
+    engine::TileAtlas* atlas = tileSheet->tiles;
+    if (!atlas || !name || SDL_strcmp(name, SDL_SOFTWARE_RENDERER) != 0) return false;
+    // Only where the layer's pixels land one to one on the target's: a
+    // scaled copy filters, making alphas in between.
+    const float scale = tileSheet->scale;
+    float unitX = 0, unitY = 0;
+    engine::pixelsPerUnit(renderer, unitX, unitY);
+    if (unitX != scale || unitY != scale) return false;
+
+    // Each shown cell: 0 draws nothing, 1 only opaque or transparent pixels,
+    // 2 needs the premultiplied blend.
+    enum : std::uint8_t { kNothing, kBinary, kBlended };
+    const TileLayerCells& cells = tileLayerCells;
+    std::vector<std::uint8_t> kinds(static_cast<std::size_t>(cells.cols * cells.rows), kNothing);
+    bool anyBlended = false;
+    for (double r = 0; r < cells.rows; ++r)
+        for (double c = 0; c < cells.cols; ++c) {
+            std::uint8_t& kind = kinds[static_cast<std::size_t>(r * cells.cols + c)];
+            for (const double tile : cells.stack(cells.firstCol + c, cells.firstRow + r)) {
+                const double sheetRow = std::floor(tile / tilesPerSheetRow);
+                const bool binary =
+                    tile >= 0 && tile == std::floor(tile) &&
+                    atlas->binaryAlpha(static_cast<float>((tile - sheetRow * tilesPerSheetRow) * tileSize),
+                                       static_cast<float>(sheetRow * tileSize), static_cast<float>(tileSize),
+                                       static_cast<float>(tileSize));
+                kind = binary && kind != kBlended ? kBinary : kBlended;
+            }
+            anyBlended = anyBlended || kind == kBlended;
+        }
+    // A decal's pixels are not known here: the cells it touches, and a unit
+    // around it for its corners cut to pixels, are blended.
+    for (const QueuedSprite& decal : tileLayerDecals) {
+        if (!decal.sheet) continue;
+        const double left = std::max(std::floor((decal.x - 1) / tileSize) - cells.firstCol, 0.0);
+        const double right =
+            std::min(std::floor((decal.x + decal.width + 1) / tileSize) - cells.firstCol, cells.cols - 1);
+        const double top = std::max(std::floor((decal.y - 1) / tileSize) - cells.firstRow, 0.0);
+        const double bottom =
+            std::min(std::floor((decal.y + decal.height + 1) / tileSize) - cells.firstRow, cells.rows - 1);
+        for (double r = top; r <= bottom; ++r)
+            for (double c = left; c <= right; ++c) {
+                kinds[static_cast<std::size_t>(r * cells.cols + c)] = kBlended;
+                anyBlended = true;
+            }
+    }
+    if (!anyBlended) {
+        SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_BLEND);
+        SDL_RenderTexture(renderer, tileTarget, &from, &to);
+        SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
+        return true;
+    }
+
+    // Runs of cells of one kind along each row, in layer pixels, put where
+    // the whole layer's copy puts them: its corner cut to whole pixels.
+    struct Part {
+        SDL_FRect from, to;
+        std::uint8_t kind;
+    };
+    std::vector<Part> parts;
+    const int originX = static_cast<int>(to.x * unitX), originY = static_cast<int>(to.y * unitY);
+    for (double r = 0; r < cells.rows; ++r) {
+        const double top = std::max(((cells.firstRow + r) * tileSize - tileLayerY) * scale, 0.0);
+        const double bottom =
+            std::min(((cells.firstRow + r + 1) * tileSize - tileLayerY) * scale, static_cast<double>(from.h));
+        for (double c = 0; c < cells.cols;) {
+            const std::uint8_t kind = kinds[static_cast<std::size_t>(r * cells.cols + c)];
+            double end = c + 1;
+            while (end < cells.cols && kinds[static_cast<std::size_t>(r * cells.cols + end)] == kind) ++end;
+            const double left = std::max(((cells.firstCol + c) * tileSize - tileLayerX) * scale, 0.0);
+            const double right =
+                std::min(((cells.firstCol + end) * tileSize - tileLayerX) * scale, static_cast<double>(from.w));
+            c = end;
+            if (kind == kNothing || right <= left || bottom <= top) continue;
+            const SDL_FRect part{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                                 static_cast<float>(bottom - top)};
+            const SDL_FRect at{static_cast<float>(originX + left) / unitX, static_cast<float>(originY + top) / unitY,
+                               part.w / unitX, part.h / unitY};
+            // Each part must land on exactly the pixels it has in the whole copy.
+            if (static_cast<int>(at.x * unitX) != originX + static_cast<int>(left) ||
+                static_cast<int>(at.y * unitY) != originY + static_cast<int>(top) ||
+                static_cast<int>(at.w * unitX) != static_cast<int>(part.w) ||
+                static_cast<int>(at.h * unitY) != static_cast<int>(part.h))
+                return false;
+            parts.push_back({part, at, kind});
+        }
+    }
+    for (const std::uint8_t kind : {kBinary, kBlended}) {
+        SDL_SetTextureBlendMode(tileTarget, kind == kBinary ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_BLEND_PREMULTIPLIED);
+        for (const Part& part : parts)
+            if (part.kind == kind) SDL_RenderTexture(renderer, tileTarget, &part.from, &part.to);
+    }
+    return true;
 }
 
 void LevelView::shownCells(double bx, double by, TileLayerCells& cells) const {

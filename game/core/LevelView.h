@@ -13,6 +13,7 @@
 #include "EngineTypes.h"
 
 struct SDL_Rect;
+struct SDL_FRect;
 
 namespace dumoGame::models {
 class Character;
@@ -175,6 +176,10 @@ private:
     void redrawTileArea(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by,
                         const SDL_Rect& area);
     void drawTiles();
+    // Shows the tile layer as drawing it `from` `to` would, with a cheaper
+    // blend where its pixels allow and its empty cells skipped; false,
+    // having drawn nothing, where that cannot give the same pixels.
+    bool showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to);
     // One cell of an actor's sheet at its interpolated position.
     void drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset);
     void drawEffects(bool front);

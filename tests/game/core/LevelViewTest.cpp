@@ -1,5 +1,6 @@
 #include <map>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,54 @@ TEST_P(LevelViewDrawing, AShiftedTileLayerDrawsAsOneDrawnWhole) {
         previous = shifted;
     }
     EXPECT_EQ(changedFrames, static_cast<int>(std::size(steps)));
+}
+
+// The software renderer shows the tile layer in parts, with a cheaper blend
+// where its pixels are opaque or transparent and nothing where it is empty:
+// every frame must be the one the layer drawn whole, premultiplied, gives.
+TEST_P(LevelViewDrawing, TheTileLayerShownInPartsIsTheLayerShownWhole) {
+    std::map<std::string, std::string> mixedFiles = flatGame(40);
+    // Tile 2 half transparent, over the middle background.
+    mixedFiles["sheets/1x/tilesheet1_solid.png"] =
+        testsupport::bandsPng(32, {{32, 0}, {32, 0xff204080u}, {32, 0x80806030u}});
+    testsupport::DrawnLevel mixed{screen.renderer(), mixedFiles};
+    struct Case {
+        const char* name;
+        dumoGame::GameRoot* root;
+        double dx;         // the camera's move since the step before
+        bool interpolate;  // drawn half way between the steps
+        bool decal;        // a decal queued over the ground
+    };
+    const Case cases[] = {
+        {"opaque tiles", game.root.get(), 0, false, false},
+        {"opaque tiles, scrolled", game.root.get(), 37, false, false},
+        {"opaque tiles between steps", game.root.get(), 5, true, false},
+        {"opaque tiles and a decal", game.root.get(), 0, false, true},
+        {"half transparent tiles", mixed.game.root.get(), 0, false, false},
+        {"half transparent tiles, scrolled", mixed.game.root.get(), -21, false, false},
+        {"half transparent tiles between steps", mixed.game.root.get(), 3, true, false},
+        {"half transparent tiles and a decal", mixed.game.root.get(), 0, true, true},
+    };
+    enterRoom(*game.root, 600, 400);
+    enterRoom(*mixed.game.root, 600, 400);
+    for (const Case& c : cases) {
+        dumoGame::LevelView& view = *c.root->levelView;
+        dumoGame::Camera& camera = *view.camera;
+        camera.previousX = camera.x;
+        camera.x += c.dx;
+        if (c.decal) view.queueSprite(view.tileSheet, 32, 0, 32, 32, 300.5, 310);
+        screen.target(1080, 416, {0, 0, 0, 255});
+        view.render(0.5f, c.interpolate);
+        const RgbaImage inParts = screen.read();
+        // Without its packed tiles the layer (kept from the frame before, as
+        // nothing changed) can only be shown whole.
+        engine::TileAtlas* atlas = std::exchange(view.tileSheet->tiles, nullptr);
+        screen.target(1080, 416, {0, 0, 0, 255});
+        view.render(0.5f, c.interpolate);
+        view.tileSheet->tiles = atlas;
+        EXPECT_TRUE(inParts.rgba == screen.read().rgba) << c.name;
+        view.spriteQueue.clear();
+    }
 }
 
 // What the shell asks before drawing a frame again between two steps:
