@@ -1,6 +1,7 @@
 #include "WalkerBodies.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ActorTiles.h"
 #include "ChallengeManager.h"
@@ -135,6 +136,21 @@ void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftCol
     }
     leftColumn = std::min(enemy.col, patrolEndColumn);
     rightColumn = std::max(enemy.col, patrolEndColumn);
+}
+
+void keepToPatrol(Enemy& enemy, double patrolEndColumn, double leftColumn, double rightColumn) {
+    if (enemy.stunned || enemy.unstunning || patrolEndColumn == -1 || leftColumn == rightColumn) return;
+    const double rightEnd = rightColumn * actortiles::kTile + actortiles::kTile / 2;
+    const double leftEnd = leftColumn * actortiles::kTile + actortiles::kTile / 2;
+    if (enemy.dirX == 1 && enemy.x > rightEnd) {
+        enemy.x = rightEnd;
+        enemy.col = std::floor(enemy.x / actortiles::kTile);
+        enemy.dirX = -1;
+    } else if (enemy.dirX == -1 && enemy.x < leftEnd) {
+        enemy.x = leftEnd;
+        enemy.col = std::floor(enemy.x / actortiles::kTile);
+        enemy.dirX = 1;
+    }
 }
 
 void hopAwayFromPlayer(Enemy& enemy) {

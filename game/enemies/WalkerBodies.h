@@ -47,6 +47,9 @@ void deadStep(Enemy& enemy, double* dizzyEffectId = nullptr);
 // The patrol's tile columns, the start column and the far end in order; no far
 // end (-1) patrols between -1 and 600, where only walls and ledges turn it.
 void setPatrolBounds(const Enemy& enemy, double patrolEndColumn, double& leftColumn, double& rightColumn);
+// A walker with a far end turns back at the centres of its patrol's end
+// columns, unless stunned or standing still.
+void keepToPatrol(Enemy& enemy, double patrolEndColumn, double leftColumn, double rightColumn);
 // The hop after the enemy's touch hurt the player, away from the player.
 void hopAwayFromPlayer(Enemy& enemy);
 // Tells the parent boss (the enemy of the room whose placement number is the

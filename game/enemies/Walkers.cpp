@@ -1,7 +1,5 @@
 #include "Walkers.h"
 
-#include <cmath>
-
 #include "ActorTiles.h"
 #include "EnemyBodies.h"
 #include "PropValueToNumber.h"
@@ -10,8 +8,6 @@
 namespace dumoGame::models::enemies {
 
 namespace {
-
-using actortiles::kTile;
 
 const EnemyLook kOnion{1, "enemysheet_onion", "onion", {-15, -20, 30, 40}, 56, 66, 26, 4, 132, 28, 33, 32, 46, 2, -12,
                        2, true};
@@ -27,23 +23,6 @@ struct WalkerParts {
     double* dizzyEffectId = nullptr;
     Enemy2* patroller = nullptr;
 };
-
-// The brown onion turns back at the centres of its patrol's end columns.
-void keepToPatrol(Enemy2& brown) {
-    if (brown.stunned || brown.unstunning || brown.patrolEndColumn == -1 || brown.leftColumn == brown.rightColumn)
-        return;
-    const double rightEnd = brown.rightColumn * kTile + kTile / 2;
-    const double leftEnd = brown.leftColumn * kTile + kTile / 2;
-    if (brown.dirX == 1 && brown.x > rightEnd) {
-        brown.x = rightEnd;
-        brown.col = std::floor(brown.x / kTile);
-        brown.dirX = -1;
-    } else if (brown.dirX == -1 && brown.x < leftEnd) {
-        brown.x = leftEnd;
-        brown.col = std::floor(brown.x / kTile);
-        brown.dirX = 1;
-    }
-}
 
 // The stun clock of a walker that can be stunned, then the end of a hop.
 void countWalkerStun(Enemy& onion, const WalkerParts& parts) {
@@ -65,7 +44,9 @@ void walkerStep(Enemy& onion, const WalkerParts& parts) {
             onion.move(onion.dirX, 0, 0, true, parts.patroller != nullptr, true, actortiles::kNoSpeedOverride);
         onion.checkFall();
         if (onion.airborne) onion.applyGravity(true);
-        if (parts.patroller) keepToPatrol(*parts.patroller);
+        if (parts.patroller)
+            keepToPatrol(*parts.patroller, parts.patroller->patrolEndColumn, parts.patroller->leftColumn,
+                         parts.patroller->rightColumn);
         onion.facing = onion.heading = onion.dirX;
         if (onion.dirX != direction) onion.turning = true;
         countWalkerStun(onion, parts);

@@ -1,7 +1,5 @@
 #include "WheelAndJellyback.h"
 
-#include <cmath>
-
 #include "ActorTiles.h"
 #include "EnemyBodies.h"
 #include "PropValueToNumber.h"
@@ -10,8 +8,6 @@
 namespace dumoGame::models::enemies {
 
 namespace {
-
-using actortiles::kTile;
 
 const EnemyLook kCheeseWheel{.type = 31,
                              .sheet = "enemysheet_cheesewheel",
@@ -137,19 +133,7 @@ void Enemy32::update() {
         move(dirX, 0, 0, true, true, true, actortiles::kNoSpeedOverride);
     checkFall();
     if (airborne) applyGravity(true);
-    if (!stunned && !unstunning && patrolEndColumn != -1 && patrols) {
-        const double rightEnd = rightColumn * kTile + kTile / 2;
-        const double leftEnd = leftColumn * kTile + kTile / 2;
-        if (dirX == 1 && x > rightEnd) {
-            x = rightEnd;
-            col = std::floor(x / kTile);
-            dirX = -1;
-        } else if (dirX == -1 && x < leftEnd) {
-            x = leftEnd;
-            col = std::floor(x / kTile);
-            dirX = 1;
-        }
-    }
+    keepToPatrol(*this, patrolEndColumn, leftColumn, rightColumn);
     facing = heading = dirX;
     if (dirX != direction) turning = true;
     animate();
