@@ -24,7 +24,7 @@ constexpr float kTitleFadeOutSeconds = 0.4f;
 
 SDL_AppResult App::iterate() {
     const uint64_t now = SDL_GetTicksNS();
-    accumulatorNs = addElapsed(accumulatorNs, now - lastTicks, stepNs);
+    accumulatorNs = noClock ? stepNs : addElapsed(accumulatorNs, now - lastTicks, stepNs);
     const uint64_t previousTicks = lastTicks;
     lastTicks = now;
     while (accumulatorNs >= stepNs) {
@@ -36,7 +36,7 @@ SDL_AppResult App::iterate() {
 
     const FrameCapDecision cap = checkFrameCap(now, nextFrameNs, settings.fps_cap);
     nextFrameNs = cap.nextFrameNs;
-    if (!cap.due) {
+    if (!cap.due && !noClock) {
         SDL_DelayNS(cap.sleepNs);
         return SDL_APP_CONTINUE;
     }
@@ -70,8 +70,9 @@ SDL_AppResult App::iterate() {
         if (launcher->quitRequested) return SDL_APP_SUCCESS;
     }
 
-    const float alpha = settings.interpolation ? float(accumulatorNs) / float(stepNs) : 1;
+    const float alpha = settings.interpolation && !noClock ? float(accumulatorNs) / float(stepNs) : 1;
     if (!frameChanged(alpha)) {
+        if (noClock) return SDL_APP_CONTINUE;
         // The window keeps the frame it shows; sleep until a step or the
         // next frame is due.
         uint64_t wait = stepNs - std::min(accumulatorNs, stepNs);
@@ -166,7 +167,7 @@ void App::levelInputStep() {
     InputFlags input{};
     if (!devCam) {
         ControlInput held;
-        controls.poll(held);
+        controls.poll(held, keyboardWithScriptedKeys());
         input = {held.left, held.right, held.up, held.down, held.jump, held.attack};
     }
     if (scriptTick >= 0) applyInputScript(inputScript, ++scriptTick, input);
@@ -183,6 +184,19 @@ void App::levelInputStep() {
 
 // The developer camera: dragging the world with the mouse, or the arrow keys
 // with Shift held, moves the view instead of the follow of the play step.
+std::span<const bool> App::keyboardWithScriptedKeys() {
+    int count = 0;
+    const bool* keys = SDL_GetKeyboardState(&count);
+    scriptedKeyboard.fill(false);
+    if (keys) std::copy_n(keys, std::min(size_t(std::max(count, 0)), scriptedKeyboard.size()), scriptedKeyboard.begin());
+    for (const Tap& tap : tapScript) {
+        if (tap.key.empty() || tickCount < tap.tick || tickCount > tap.lastTick) continue;
+        const SDL_Scancode code = SDL_GetScancodeFromKey(SDL_GetKeyFromName(tap.key.c_str()), nullptr);
+        if (code > SDL_SCANCODE_UNKNOWN && size_t(code) < scriptedKeyboard.size()) scriptedKeyboard[size_t(code)] = true;
+    }
+    return scriptedKeyboard;
+}
+
 void App::applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam) {
     double dx = -devCameraDrag[0];
     double dy = -devCameraDrag[1];
@@ -264,8 +278,10 @@ void App::playScriptedKey(const Tap& tap) {
     event.key.windowID = SDL_GetWindowID(window);
     event.key.key = key;
     event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
-    SDL_Log("KEY %s", tap.key.c_str());
+    // A held key goes down at its first step and up after its last.
+    if (tickCount == tap.tick) SDL_Log("KEY %s", tap.key.c_str());
     for (const bool down : {true, false}) {
+        if (tickCount != (down ? tap.tick : tap.lastTick)) continue;
         event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
         event.key.down = down;
         if (onEvent(event) != SDL_APP_CONTINUE) quitRequested = true;
@@ -275,7 +291,7 @@ void App::playScriptedKey(const Tap& tap) {
 void App::playTaps() {
     for (const Tap& tap : tapScript) {
         if (!tap.key.empty() || !tap.text.empty()) {
-            if (tickCount == tap.tick) playScriptedKey(tap);
+            if (tickCount == tap.tick || (!tap.key.empty() && tickCount == tap.lastTick)) playScriptedKey(tap);
             continue;
         }
         if (mode == AppMode::Launcher && launcher) {

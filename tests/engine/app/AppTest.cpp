@@ -399,6 +399,27 @@ TEST_F(AppTick, TheTapScriptTypesAndPressesKeysAtTheirTicks) {
     EXPECT_TRUE(log.contains("KEY Return"));
 }
 
+// A key that the tap script holds is held in the level steps of its range,
+// both ends included, as the keyboard's would be; a key pressed at one step
+// is held in that step only. Each goes to the event routing down at its first
+// step and up at its last: a game waiting for a key to bind gets it once.
+TEST_F(AppTick, TheTapScriptHoldsKeysOverTheirSteps) {
+    App& running = startLevel(5, {"--tap", "key:Right@2-4;key:Space@3;key:Up@6-6", "--frames", "0"});
+    record.waitingForKey = true;
+    const LogCapture log;
+    for (int i = 0; i < 7; ++i) running.tick();
+    ASSERT_EQ(record.inputs.size(), 7u);
+    for (size_t tick = 1; tick <= 7; ++tick) {
+        const InputFlags& flags = record.inputs[tick - 1];
+        EXPECT_EQ(flags[kInputRight], tick >= 2 && tick <= 4) << tick;
+        EXPECT_EQ(flags[kInputAttack], tick == 3) << tick;
+        EXPECT_EQ(flags[kInputJump], tick == 6) << tick;
+        EXPECT_FALSE(flags[kInputLeft] || flags[kInputDown]) << tick;
+    }
+    EXPECT_EQ(record.callsStartingWith("onKeyDown"), (Calls{"onKeyDown 39", "onKeyDown 32", "onKeyDown 38"}));
+    EXPECT_EQ(log.count("KEY Right"), 1u);
+}
+
 TEST_F(AppTick, TheGamesFrameRateHoldsUntilItQuits) {
     App& running = startLevel();
     record.requestedFrameRate = 40;
@@ -481,6 +502,28 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
         EXPECT_EQ(drawn, c.drawn) << c.name;
     }
     running.options.open = false;
+}
+
+// Without the clock every pass of the main loop runs one step and draws it,
+// whatever time has passed since the last: none, part of a step, or a stall
+// longer than the backlog the clock would keep; and the frame-rate cap does
+// not hold the frame back. The option starts no level of its own.
+TEST_F(AppTick, WithoutTheClockEveryPassRunsOneStepAndDrawsIt) {
+    App& running = startLevel(5, {"--no-clock", "--frames", "0"});
+    EXPECT_TRUE(running.noClock);
+    EXPECT_FALSE(running.devMode);
+    running.settings.fps_cap = 60;
+    for (const uint64_t elapsed : {uint64_t(0), running.stepNs / 2, uint64_t(1'000'000'000)}) {
+        running.lastTicks = SDL_GetTicksNS() - elapsed;
+        running.nextFrameNs = SDL_GetTicksNS() + 1'000'000'000;
+        record.clearCalls();
+        const uint64_t ticks = running.tickCount;
+        EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE) << elapsed;
+        EXPECT_EQ(running.tickCount, ticks + 1) << elapsed;
+        EXPECT_EQ(running.accumulatorNs, 0u) << elapsed;
+        EXPECT_EQ(record.callsStartingWith("playLevelStep").size(), 1u) << elapsed;
+        EXPECT_EQ(record.callsStartingWith("renderScreens").size(), 1u) << elapsed;
+    }
 }
 
 TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {
