@@ -142,8 +142,9 @@ public:
     PointerState pointer;
     float widescreenExtra = 0;
     std::vector<Tap> tapScript;
-    // Every pass of the main loop runs one logic step and draws it, without
-    // waiting for the clock: scripted runs go as fast as the machine allows.
+    // Every pass of the main loop runs one logic step without waiting for the
+    // clock, and a frame is drawn only every 30 steps and for a capture:
+    // scripted runs go as fast as the machine allows.
     bool noClock = false;
     // The keyboard as the level step reads it: SDL's, with the keys the tap
     // script holds.

@@ -19,6 +19,8 @@ constexpr float kMaxFrameSeconds = 0.1f;
 constexpr int kLoopForever = 1 << 30;
 constexpr float kTitleFadeInSeconds = 0.8f;
 constexpr float kTitleFadeOutSeconds = 0.4f;
+// Steps between the frames drawn without the clock.
+constexpr uint64_t kNoClockFrameSteps = 30;
 
 }  // namespace
 
@@ -70,6 +72,11 @@ SDL_AppResult App::iterate() {
         if (launcher->quitRequested) return SDL_APP_SUCCESS;
     }
 
+    // Without the clock a frame is drawn once a second of game time, for a
+    // capture and at the end: a scripted run's time goes to its steps.
+    if (noClock && tickCount % kNoClockFrameSteps != 0 && !(captureFrame != 0 && tickCount >= captureFrame) &&
+        !quitRequested)
+        return SDL_APP_CONTINUE;
     const float alpha = settings.interpolation && !noClock ? float(accumulatorNs) / float(stepNs) : 1;
     if (!frameChanged(alpha)) {
         if (noClock) return SDL_APP_CONTINUE;

@@ -165,7 +165,8 @@ TEST_P(OmbrinProgram, EntersTheRoomGivenOnTheCommandLine) {
     ASSERT_EQ(r.status, 0) << r.log;
     const size_t setUp = r.log.find(">>>>> Setup Level Screens: 0");
     const size_t loading = r.log.find(">>>>> Normal Loading");
-    const size_t door = r.log.find("DOOR 0 1 1 1 0 0 \n");
+    const std::string doors = "DOOR 0 1 1 2 -1 0 \nDOOR 3 1 1 2 1 0 \n";
+    const size_t door = r.log.find(doors);
     const size_t ladders = r.log.find("LADDERS 1,1 1,2 \n");
     ASSERT_NE(setUp, std::string::npos) << r.log;
     ASSERT_NE(loading, std::string::npos) << r.log;
@@ -174,9 +175,9 @@ TEST_P(OmbrinProgram, EntersTheRoomGivenOnTheCommandLine) {
     EXPECT_LT(setUp, loading);
     EXPECT_LT(loading, door);
     EXPECT_LT(door, ladders);
-    // The layout is traced once, of the room entered only.
-    EXPECT_EQ(r.log.find("DOOR", door + 1), std::string::npos) << r.log;
-    EXPECT_EQ(r.log.find("DOOR 3 1 1 2 0 0"), std::string::npos) << r.log;
+    // The layout is traced once, of the room entered only: its two doors.
+    EXPECT_EQ(r.log.find("DOOR"), door) << r.log;
+    EXPECT_EQ(r.log.find("DOOR", door + doors.size()), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("already initialized"), std::string::npos) << r.log;
 }
 
@@ -678,16 +679,10 @@ TEST_F(OmbrinLevelRun, AFightEndsWithTheEscapeSceneAndFreesThePlayer) {
 
 // The works of level 7 in runs of the program: a ground pound bursts the
 // cracker block under the player, who drops through where it stood; a boulder
-// pushed off the ledge falls on the onion walking below and kills it. The
-// pound reaches a little further below the feet than the test game's own.
+// pushed off the ledge falls on the onion walking below and kills it.
 TEST_F(OmbrinLevelRun, APoundBreaksABlockAndAPushedBoulderCrushesAWalker) {
     const fs::path data = dir.path() / "data";
-    auto files = testsupport::minimalGameFiles();
-    std::string& player = files["customerchar.json"];
-    const std::string pound = "\"pound_collRect\": [-20,-10,40,20]";
-    ASSERT_NE(player.find(pound), std::string::npos);
-    player.replace(player.find(pound), pound.size(), "\"pound_collRect\": [-20,-10,40,30]");
-    testsupport::writeGameFiles(data / "dk2", files);
+    testsupport::writeMinimalGame(data / "dk2");
 
     // Kingsley (customer 10) pounds from above the block at (8, 11).
     Result r = run({"--data", data.string(), "--level", "7", "--customer", "10", "--at", "8,6", "--input", "D3-30",

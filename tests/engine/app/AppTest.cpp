@@ -504,26 +504,30 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
     running.options.open = false;
 }
 
-// Without the clock every pass of the main loop runs one step and draws it,
-// whatever time has passed since the last: none, part of a step, or a stall
-// longer than the backlog the clock would keep; and the frame-rate cap does
-// not hold the frame back. The option starts no level of its own.
-TEST_F(AppTick, WithoutTheClockEveryPassRunsOneStepAndDrawsIt) {
-    App& running = startLevel(5, {"--no-clock", "--frames", "0"});
+// Without the clock every pass of the main loop runs one step, whatever time
+// has passed since the last: none, part of a step, or a stall longer than the
+// backlog the clock would keep. A frame is drawn every 30 steps, the frame-rate
+// cap notwithstanding, and from a capture's step on. The option starts no
+// level of its own.
+TEST_F(AppTick, WithoutTheClockEveryPassRunsOneStep) {
+    App& running = startLevel(5, {"--no-clock", "--frames", "0", "--capture-frame", "75"});
     EXPECT_TRUE(running.noClock);
     EXPECT_FALSE(running.devMode);
     running.settings.fps_cap = 60;
-    for (const uint64_t elapsed : {uint64_t(0), running.stepNs / 2, uint64_t(1'000'000'000)}) {
-        running.lastTicks = SDL_GetTicksNS() - elapsed;
+    running.capturePath.clear();  // no file: the capture's step is still drawn
+    const uint64_t elapsed[] = {0, running.stepNs / 2, 1'000'000'000};
+    std::vector<uint64_t> drawn;
+    for (uint64_t pass = 1; pass <= 76; ++pass) {
+        running.lastTicks = SDL_GetTicksNS() - elapsed[pass % 3];
         running.nextFrameNs = SDL_GetTicksNS() + 1'000'000'000;
         record.clearCalls();
-        const uint64_t ticks = running.tickCount;
-        EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE) << elapsed;
-        EXPECT_EQ(running.tickCount, ticks + 1) << elapsed;
-        EXPECT_EQ(running.accumulatorNs, 0u) << elapsed;
-        EXPECT_EQ(record.callsStartingWith("playLevelStep").size(), 1u) << elapsed;
-        EXPECT_EQ(record.callsStartingWith("renderScreens").size(), 1u) << elapsed;
+        EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE) << pass;
+        EXPECT_EQ(running.tickCount, pass);
+        EXPECT_EQ(running.accumulatorNs, 0u) << pass;
+        EXPECT_EQ(record.callsStartingWith("playLevelStep").size(), 1u) << pass;
+        if (!record.callsStartingWith("renderScreens").empty()) drawn.push_back(pass);
     }
+    EXPECT_EQ(drawn, (std::vector<uint64_t>{30, 60, 75, 76}));
 }
 
 TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {

@@ -17,7 +17,6 @@
 #include "LogCapture.h"
 #include "MinimalGame.h"
 #include "MovieClip.h"
-#include "Sounds.h"
 #include "StageIntroScreen.h"
 #include "UserData.h"
 
@@ -32,15 +31,12 @@ int32_t frameCount(const MovieClip& clip) { return int32_t(clip.timeline->frameC
 // The level started, the intro closed: the current room exists.
 bool levelStarted(const dumoGame::GameRoot& root) { return root.dataManager->currentRoom != nullptr; }
 
-// The minimal game with a jingle of that many sample frames of silence at
-// 8000 Hz in stereo; none for -1.
-std::map<std::string, std::string> gameWithJingle(int frames) {
+// The minimal game with a jingle of that many samples of silence at 8000 Hz;
+// none for -1.
+std::map<std::string, std::string> gameWithJingle(int samples) {
     std::map<std::string, std::string> files = testsupport::minimalGameFiles();
     files.erase("sounds/startofday.wav.wav");
-    if (frames >= 0) {
-        const std::vector<uint8_t> wav = swfimport::makeWav(std::vector<int16_t>(size_t(frames) * 2, 0), 8000, 2);
-        files["sounds/startofday.wav.wav"] = std::string(wav.begin(), wav.end());
-    }
+    if (samples >= 0) files["sounds/startofday.wav.wav"] = testsupport::silentWav(size_t(samples), 8000);
     return files;
 }
 
@@ -98,7 +94,7 @@ TEST(StageIntroScreen, BakesOnTheNextToLastFrameAndStartsTheLevelOnTheLast) {
 TEST(StageIntroScreen, TheLastFrameWaitsForTheJingleByItsLength) {
     const struct {
         bool waitSetting;
-        int jingleFrames;  // sample frames at 8000 Hz; -1 no jingle
+        int jingleFrames;  // samples at 8000 Hz; -1 no jingle
         int waited;        // ticks the level start waits on the clip's 30th and last frame
     } cases[] = {
         {false, 80000, 0},
