@@ -16,9 +16,10 @@ std::vector<std::string> walledPicture(int width, int height) {
     return rows;
 }
 
-// Opens a door's two cells in a wall.
+// Opens a door's two cells in a wall, and the one above them: the player is
+// three tiles tall.
 void openDoor(std::vector<std::string>& picture, int col, int row) {
-    picture[size_t(row)][size_t(col)] = picture[size_t(row + 1)][size_t(col)] = '.';
+    for (int r = row - 1; r <= row + 1; ++r) picture[size_t(r)][size_t(col)] = '.';
 }
 
 std::string roomElement(int roomId, const std::vector<std::string>& picture, const std::string& objects,
@@ -49,7 +50,7 @@ std::string withDoorway(const std::string& tileArray, int col, int row) {
         grid.emplace_back();
         for (std::string cell; std::getline(cells, cell, ',');) grid.back().push_back(cell);
     }
-    grid.at(size_t(row)).at(size_t(col)) = grid.at(size_t(row + 1)).at(size_t(col)) = "0";
+    for (int r = row - 1; r <= row + 1; ++r) grid.at(size_t(r)).at(size_t(col)) = "0";
     std::string tiles;
     for (size_t r = 0; r < grid.size(); ++r) {
         if (r > 0) tiles += "|";

@@ -12,8 +12,8 @@
 //   #.....CCCCC#    the cage's block, columns 6 to 10, rows 1 to 6
 //   #.....CCCCC#
 //   #.....CCCCC#
-//   #.....CCCCC#
-//   ......CCCCC#    the door: column 0, rows 5 and 6
+//   ......CCCCC#    the doorway: column 0, rows 4 to 6, the door rows 5 and 6
+//   ......CCCCC#
 //   ...S..CCCCC#    the switch at (3, 6)
 //   ############    row 7: the floor
 //
@@ -28,7 +28,7 @@
 //   ####################
 //   #..................#
 //   ...
-//   #..................    the door, rows 5 and 6
+//   #..................    the doorway, rows 4 to 6; the door rows 5 and 6
 //   #######..###########   row 7
 //
 // Level 3, "Test Steps": one room (id 92) of 18 x 12 tiles, the floor at row
@@ -63,7 +63,8 @@ std::string gateRoom(int roomId, bool fromLeft);
 std::string edgeDoor(int col, int row, int way);
 
 // A room's tile grid as levels.xml writes it ("1,1,1|1,0,1|..."), with the
-// two cells of a door, at (col, row) and (col, row + 1), made empty.
+// two cells of a door, at (col, row) and (col, row + 1), made empty, and the
+// one above them: the player is three tiles tall.
 std::string withDoorway(const std::string& tileArray, int col, int row);
 
 // Adds levels 1 and 3 with their gates to the game's files.

@@ -216,7 +216,7 @@ constexpr const char* kLevelsXml = R"(<?xml version="1.0"?>
 <level><roomID>1</roomID><tileArray>0,0,0,0|0,0,0,0|0,0,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>3,1,1,2,1,0</doorArray><startPoint>0,1,2</startPoint><eventArray></eventArray></level>
 <level><roomID>2</roomID><tileArray>0,0,0,0|0,5,0,0|0,5,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,1,1,2,-1,0|3,1,1,2,1,0</doorArray><startPoint>0,1,1</startPoint><eventArray></eventArray></level>
 <level><roomID>3</roomID><tileArray>1,1,1,1,1,1,1,1,1,1,1,1,1,1|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,1,1,1,1,1,1,1,1,1,1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>13,4,1,2,1,0</doorArray><startPoint>0,2,5</startPoint><eventArray></eventArray></level>
-<level><roomID>4</roomID><tileArray>1,1,1,1,1,1,1,1,1,1,1,1,1,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,0|0,0,0,0,0,0,0,0,0,0,0,0,0,0|1,1,1,1,1,1,1,1,0,0,1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,4,1,2,-1,0|13,4,1,2,1,0</doorArray><startPoint>0,2,5</startPoint><eventArray></eventArray></level>
+<level><roomID>4</roomID><tileArray>1,1,1,1,1,1,1,1,1,1,1,1,1,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,0|0,0,0,0,0,0,0,0,0,0,0,0,0,0|0,0,0,0,0,0,0,0,0,0,0,0,0,0|1,1,1,1,1,1,1,1,0,0,1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,4,1,2,-1,0|13,4,1,2,1,0</doorArray><startPoint>0,2,5</startPoint><eventArray></eventArray></level>
 </levels>
 <worlds>
 <world><worldID>1</worldID><tileset>0</tileset><worldTitle>Test Meadow</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1|0,0,0,0,0,0,2|0,0,0,0,0,0,94</roomArray><doorArray>1,0,2,0|2,1,3,0</doorArray></world>
@@ -319,8 +319,6 @@ constexpr const char* kChallengesJson = R"({
 
 constexpr const char* kUserDataJson = R"({
 "customerOutfits": [[1,0,0],[1,0,0]],
-"customersUnlocked": [1,1],
-"customersUsed": [0,0],
 "defaultKeyCodeAttack": 32,
 "defaultKeyCodeDown": 40,
 "defaultKeyCodeDrop": 68,
@@ -369,6 +367,9 @@ std::string roadChallenges() {
     return entries;
 }
 
+// Customers in the game's roster.
+constexpr size_t kRosterSize = 28;
+
 // `count` copies of a JSON value, between commas.
 std::string repeated(size_t count, const std::string& value) {
     std::string items;
@@ -378,13 +379,15 @@ std::string repeated(size_t count, const std::string& value) {
 
 // The constants and templates above, with the per-level tables sized to the
 // game's levels: only the first area open, no score or time yet, no
-// challenge done.
+// challenge done; and the per-customer tables sized to the roster: Marty and
+// Rita playable, the others to be freed from their cages.
 std::string userDataJson() {
     const std::string zeros = "[" + repeated(kSavedLevels, "0") + "]";
     return "{\n\"areasUnlocked\": [1," + repeated(kSavedLevels - 1, "0") + "],\n\"bestTimes\": " + zeros +
-           ",\n\"challengesCompleted\": [" + repeated(kSavedLevels, "[0,0,0,0,0,0]") + "],\n\"highScores\": " +
-           zeros + ",\n\"timeBonusMinimums\": [1800,2700," + repeated(kSavedLevels - 2, "3600") + "]," +
-           (kUserDataJson + 1);
+           ",\n\"challengesCompleted\": [" + repeated(kSavedLevels, "[0,0,0,0,0,0]") + "],\n\"customersUnlocked\": [1,1," +
+           repeated(kRosterSize - 2, "0") + "],\n\"customersUsed\": [" + repeated(kRosterSize, "0") +
+           "],\n\"highScores\": " + zeros + ",\n\"timeBonusMinimums\": [1800,2700," + repeated(kSavedLevels - 2, "3600") +
+           "]," + (kUserDataJson + 1);
 }
 
 // The puppets the customers are baked from, and the parts that dress them.
