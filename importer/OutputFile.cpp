@@ -1,6 +1,8 @@
 #include "OutputFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace swfimport {
 
@@ -32,12 +34,17 @@ bool OutputFile::write(const void* data, size_t size) {
     const uint64_t growth = end > size_ ? end - size_ : 0;
     const uint64_t granted = room_ ? room_->take(growth) : growth;
     const size_t fits = size_t(size - (growth - granted));
+    SDL_ClearError();
+    errno = 0;
     const size_t written = SDL_WriteIO(io_, data, fits);
+    const int reason = errno;
     position_ += written;
     size_ = std::max(size_, position_);
     if (room_ && granted > size_ - before) room_->giveBack(granted - (size_ - before));
     if (written == size) return true;
+    // SDL says nothing of a write cut short by the disk; the C library does.
     if (written == fits) SDL_SetError("No space left on device");
+    else if (*SDL_GetError() == '\0') SDL_SetError("%s", reason != 0 ? std::strerror(reason) : "write failed");
     ok_ = false;
     return false;
 }
