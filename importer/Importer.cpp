@@ -173,7 +173,7 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
     BytecodeBudget budget;
     const std::vector<Abc> blocks = parseBlocks(index.abcTags, budget);
     if (budget.blocksLeftOut > 0)
-        SDL_Log("Import: %zu bytecode blocks left out: the blocks before them hold %llu bytes",
+        SDL_Log("Import: %zu bytecode blocks left out (the blocks together may hold %llu bytes)",
                 budget.blocksLeftOut, static_cast<unsigned long long>(kMaxBlockBytes));
 
     reportProgress(progress, 0.4f, "Decoding levels");
