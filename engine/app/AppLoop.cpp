@@ -29,7 +29,12 @@ SDL_AppResult App::iterate() {
     accumulatorNs = noClock ? stepNs : addElapsed(accumulatorNs, now - lastTicks, stepNs);
     const uint64_t previousTicks = lastTicks;
     lastTicks = now;
-    while (accumulatorNs >= stepNs) {
+    // The steps stop where the run ends or a capture is due: a backlog of a
+    // loaded machine adds no step to a scripted run, nor to what it captures.
+    const auto lastStepDone = [this] {
+        return quitRequested || (!capturePath.empty() && captureFrame != 0 && tickCount >= captureFrame);
+    };
+    while (accumulatorNs >= stepNs && !lastStepDone()) {
         // A tick may change the step length; it consumed the step it ran for.
         const uint64_t step = stepNs;
         tick();

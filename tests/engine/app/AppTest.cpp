@@ -530,6 +530,33 @@ TEST_F(AppTick, WithoutTheClockEveryPassRunsOneStep) {
     EXPECT_EQ(drawn, (std::vector<uint64_t>{30, 60, 75, 76}));
 }
 
+// A pass with a backlog of steps (a loaded machine's) runs none past the last
+// one of --frames, nor past a capture's step, which its frame then shows.
+TEST_F(AppTick, ABacklogRunsNoStepPastTheEndOrTheCapture) {
+    const struct {
+        std::vector<std::string> args;
+        uint64_t lastTick;
+        bool captured;
+    } cases[] = {
+        {{"--frames", "3"}, 3, false},
+        {{"--frames", "0", "--capture-frame", "2", "--capture", "shot.png"}, 2, true},
+        {{"--frames", "0"}, 5, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (c.captured) args.back() = (data.path() / "shot.png").string();
+        App& running = startLevel(5, args);
+        running.settings.fps_cap = 0;
+        running.lastTicks = SDL_GetTicksNS() - 10 * running.stepNs;  // the backlog's cap, five steps
+        running.iterate();
+        EXPECT_EQ(running.tickCount, c.lastTick) << c.args.size();
+        EXPECT_EQ(record.inputs.size(), c.lastTick) << c.args.size();
+        EXPECT_EQ(std::filesystem::remove(data.path() / "shot.png"), c.captured) << c.args.size();
+        app.reset();
+        SDL_Quit();
+    }
+}
+
 TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {
     const struct {
         const char* frames;
