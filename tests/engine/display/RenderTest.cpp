@@ -203,6 +203,20 @@ std::vector<MaskCase> maskCases() {
          },
          {inside, outside, maskOnly, away},
          1},
+        {"mask holding a mask layer",
+         [](engine::SymbolLibrary* library) {
+             // The layer case as the mask of the square: its own mask layer
+             // clips nothing there, so the whole square it masks counts.
+             auto root = MovieClip::createEmpty(library);
+             MovieClip* content = root->attach("content", MovieClip::create(library, "Content"));
+             content->setMask(root->attach("cover", MovieClip::create(library, "Masked")));
+             return root;
+         },
+         {inside,
+          {"outside the inner mask's bar", 35, 20, kShapeRed},
+          {"above the inner mask's bar", 5, 5, kShapeRed},
+          {"past the square", 45, 20, kBackdrop}},
+         1},
         {"nested",
          [](engine::SymbolLibrary* library) {
              // The layer case, masked again by the bar at (0, 0).
