@@ -338,6 +338,32 @@ TEST(ShapeImages, ShapesShownLargerGetPicturesAtThatScale) {
     EXPECT_EQ(loadPng(folder / "1.png").width, 20);
 }
 
+// Twenty sprites, each placing the next at eight scales (sprite 120 places
+// shape 1): through all of them the shape is shown at 8^20 scales. The walk
+// keeps a bounded number of them, and the shape gets its few pictures.
+TEST(ShapeImages, SpritesThatMultiplyScalesAreWalkedWithinBounds) {
+    const Rect square{0, 200, 0, 200};
+    std::vector<SwfTag> tags{shapeWithin(1, square, square)};
+    for (uint16_t id = 120; id >= 101; --id) {
+        SwfBuilder contents;
+        for (uint16_t depth = 1; depth <= 8; ++depth) {
+            Place p = placeAt(depth, id == 120 ? 1 : uint16_t(id + 1));
+            const float s = 1 + 0.01f * float(depth);
+            p.matrix = swfimport::Matrix{s, 0, 0, s, 0, 0};
+            contents.tag(placeObject(p));
+        }
+        tags.push_back(defineSprite(id, 1, contents.showFrame()));
+    }
+    tags.push_back(placeObject(placeAt(1, 101)));
+    RasterMovie movie(movieOf(tags));
+    TempDir dir;
+    LogCapture log;
+    ASSERT_TRUE(movie.raster->writeShapes(dir.str(), 2, nullptr, 2));
+    EXPECT_TRUE(log.contains("Import: a timeline shows shapes at more than 4096 scales"));
+    const std::string list = readText(dir.path() / "shapes" / "2x" / "scaled.txt");
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 4) << list;
+}
+
 TEST(ShapeImages, ShapesThatMasksShowGetAPictureOfTheirOutline) {
     // Shape 1: a faint square with a thick stroke, masking at depth 1.
     // Shape 2: what it masks. Shape 3: inside sprite 11, which sits in
