@@ -84,7 +84,6 @@ SDL_AppResult App::iterate() {
     redrawWanted = false;
     drawnTick = tickCount;
     drawnAlpha = alpha;
-    drawnMode = mode;
     drawnDigest = digest;
     if (quitRequested) return captureFailed ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
 

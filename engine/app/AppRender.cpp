@@ -137,6 +137,7 @@ void App::render(float alpha) {
     // the window shows what a capture saves.
     inOutputPixels(renderer, [&] { SDL_RenderPresent(renderer); });
     ++framesDrawn;
+    drawnMode = mode;
 }
 
 void App::renderDebugOverlay() {
