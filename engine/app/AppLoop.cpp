@@ -97,7 +97,8 @@ SDL_AppResult App::iterate() {
 }
 
 bool App::frameChanged(float alpha, std::optional<uint64_t>& digest) {
-    // The overlay's frame counter and a capture are drawn every frame.
+    // The first frame, a change of view, the last frame, the overlay's frame
+    // counter and a capture are drawn whatever else holds.
     if (framesDrawn == 0 || mode != drawnMode || quitRequested || settings.show_overlay || !capturePath.empty())
         return true;
     const bool stepped = tickCount != drawnTick;
