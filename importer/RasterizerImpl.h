@@ -156,6 +156,7 @@ struct Rasterizer::Impl {
     PixelBudget images;   // shapes, sheets and glyph pages
     PixelBudget bitmaps;  // decoded bitmaps, kept in bitmapCache
     size_t maxTextJsonSize = kMaxTextJsonSize;
+    WriteRoom* writeRoom = nullptr;  // where the files take their room from; null: the disk alone
     std::vector<uint8_t> jpegTables;  // body of the first non-empty JPEGTables tag
     // Parsed once, on first use. Not locked: only the caller's thread reads
     // them; the shape-drawing threads parse their own shapes.
@@ -209,7 +210,7 @@ struct Rasterizer::Impl {
     std::unordered_map<uint16_t, std::vector<ScaledPicture>> scaledPictures(const TimelineData& main, int scale);
     // Writes a list beside the pictures, or removes an earlier import's when
     // it is empty; false when it cannot be written.
-    static bool writeList(const std::string& path, PictureList& list);
+    bool writeList(const std::string& path, PictureList& list) const;
     bool writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
                           const std::string& path) const;
     // One picture of a shape, and its mask picture when `mask` is set; false

@@ -6,6 +6,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "FrameDigest.h"
+#include "MaskStack.h"
 #include "ShapeTextures.h"
 #include "SymbolLibrary.h"
 
@@ -130,10 +132,31 @@ RenderContext RenderContext::forMask() const {
     return mask;
 }
 
+void RenderContext::drawMasked(const std::function<void(const Affine&)>& content,
+                               const std::function<void(const Affine&)>& mask) const {
+    if (!digest) {
+        masks->drawMasked(renderer, content, mask);
+        return;
+    }
+    digest->add('M');
+    content(Affine{});
+    digest->add('m');
+    mask(Affine{});
+}
+
 void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorTransform& color) const {
     if (!library || !shapes) return;
     const ShapeBounds* bounds = library->findShape(id);
     if (!bounds) return;
+    if (digest) {
+        digest->add('S');
+        digest->add(id);
+        digest->add(transform);
+        digest->add(color);
+        digest->add(grayscale);
+        digest->add(maskCoverage);
+        return;
+    }
     // A shape shown larger than its own size is drawn from a picture made at
     // about that size, when the import drew one.
     const uint16_t picture =
