@@ -1,11 +1,67 @@
 #include "Json.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace engine {
+
+JsonMembers::iterator JsonMembers::lowerBound(std::string_view key) {
+    return std::lower_bound(begin(), end(), key,
+                            [](const value_type& member, std::string_view k) { return member.first < k; });
+}
+
+JsonMembers::iterator JsonMembers::find(std::string_view key) {
+    const iterator at = lowerBound(key);
+    return at != end() && at->first == key ? at : end();
+}
+
+JsonMembers::const_iterator JsonMembers::find(std::string_view key) const {
+    return const_cast<JsonMembers*>(this)->find(key);
+}
+
+JsonValue& JsonMembers::operator[](std::string_view key) {
+    const iterator at = lowerBound(key);
+    if (at != end() && at->first == key) return at->second;
+    return list_.insert(at, value_type(std::string(key), JsonValue()))->second;
+}
+
+std::pair<JsonMembers::iterator, bool> JsonMembers::emplace(std::string key, JsonValue value) {
+    const iterator at = lowerBound(key);
+    if (at != end() && at->first == key) return {at, false};
+    return {list_.insert(at, value_type(std::move(key), std::move(value))), true};
+}
+
+std::pair<JsonMembers::iterator, bool> JsonMembers::insert_or_assign(std::string key, JsonValue value) {
+    const iterator at = lowerBound(key);
+    if (at != end() && at->first == key) {
+        at->second = std::move(value);
+        return {at, false};
+    }
+    return {list_.insert(at, value_type(std::move(key), std::move(value))), true};
+}
+
+size_t JsonMembers::erase(std::string_view key) {
+    const iterator at = find(key);
+    if (at == end()) return 0;
+    list_.erase(at);
+    return 1;
+}
+
+void JsonMembers::assignUnordered(std::vector<value_type>&& members) {
+    std::stable_sort(members.begin(), members.end(),
+                     [](const value_type& a, const value_type& b) { return a.first < b.first; });
+    CompactList<value_type> sorted;
+    size_t kept = 0;
+    for (size_t i = 0; i < members.size(); ++i) kept += i + 1 == members.size() || members[i].first != members[i + 1].first;
+    sorted.reserve(kept);
+    for (size_t i = 0; i < members.size(); ++i)
+        if (i + 1 == members.size() || members[i].first != members[i + 1].first) sorted.push_back(std::move(members[i]));
+    list_ = std::move(sorted);
+}
 
 JsonValue::JsonValue(JsonValue&& other) noexcept
     : type(std::exchange(other.type, JsonType::Null)),
@@ -13,11 +69,7 @@ JsonValue::JsonValue(JsonValue&& other) noexcept
       number(std::exchange(other.number, 0.0)),
       text(std::move(other.text)),
       items(std::move(other.items)),
-      members(std::move(other.members)) {
-    other.text.clear();
-    other.items.clear();
-    other.members.clear();
-}
+      members(std::move(other.members)) {}
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (this == &other) return *this;
@@ -27,9 +79,9 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     std::swap(type, taken.type);
     std::swap(boolean, taken.boolean);
     std::swap(number, taken.number);
-    text.swap(taken.text);
+    std::swap(text, taken.text);
     items.swap(taken.items);
-    members.swap(taken.members);
+    std::swap(members, taken.members);
     return *this;
 }
 
@@ -97,7 +149,10 @@ public:
         if (c == '[') return array(out, depth);
         if (c == '"') {
             out.type = JsonType::String;
-            return string(out.text);
+            buffer_.clear();
+            if (!string(buffer_)) return false;
+            out.text = buffer_;
+            return true;
         }
         if (word("true")) {
             out.type = JsonType::Bool;
@@ -119,20 +174,26 @@ public:
         out.type = JsonType::Object;
         if (!take('{')) return false;
         if (take('}')) return true;
-        std::string key;
+        std::vector<JsonMembers::value_type> whole;
+        bool complete = false;
         for (;;) {
             skipSpace();
-            key.clear();
-            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) return false;
+            std::string key;
+            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) break;
             JsonValue member;
-            if (!value(member, 1)) return false;
+            if (!value(member, 1)) break;
             // A value is whole only when what follows it says so: the digits
             // of a number cut short read as a number too.
             const bool more = take(',');
-            if (!more && !take('}')) return false;
-            out.members.insert_or_assign(key, std::move(member));
-            if (!more) return true;
+            if (!more && !take('}')) break;
+            whole.emplace_back(std::move(key), std::move(member));
+            if (!more) {
+                complete = true;
+                break;
+            }
         }
+        out.members.assignUnordered(std::move(whole));
+        return complete;
     }
 
 private:
@@ -175,31 +236,53 @@ private:
         return true;
     }
 
+    // An object's members and an array's elements wait on the reader's
+    // stacks until the closing bracket, then go into a block of their exact
+    // number: no value keeps spare room.
     bool object(JsonValue& out, int depth) {
         out.type = JsonType::Object;
         ++pos_;
         if (take('}')) return true;
-        std::string key;
+        const size_t base = members_.size();
+        bool whole = true;
         do {
             skipSpace();
-            key.clear();
-            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) return false;
-            // A repeated key: the later member replaces the earlier one.
-            JsonValue& member = out.members[key];
-            member = JsonValue();
-            if (!value(member, depth + 1)) return false;
+            std::string key;
+            JsonValue member;
+            whole = !atEnd() && text_[pos_] == '"' && string(key) && take(':') && value(member, depth + 1);
+            if (!whole) break;
+            members_.emplace_back(std::move(key), std::move(member));
         } while (take(','));
-        return take('}');
+        whole = whole && take('}');
+        if (whole) {
+            // A repeated key: the later member replaces the earlier one.
+            out.members.assignUnordered(
+                std::vector<JsonMembers::value_type>(std::make_move_iterator(members_.begin() + std::ptrdiff_t(base)),
+                                                     std::make_move_iterator(members_.end())));
+        }
+        members_.erase(members_.begin() + std::ptrdiff_t(base), members_.end());
+        return whole;
     }
 
     bool array(JsonValue& out, int depth) {
         out.type = JsonType::Array;
         ++pos_;
         if (take(']')) return true;
+        const size_t base = elements_.size();
+        bool whole = true;
         do {
-            if (!value(out.items.emplace_back(), depth + 1)) return false;
+            JsonValue element;
+            whole = value(element, depth + 1);
+            if (!whole) break;
+            elements_.push_back(std::move(element));
         } while (take(','));
-        return take(']');
+        whole = whole && take(']');
+        if (whole) {
+            out.items.reserve(elements_.size() - base);
+            for (size_t i = base; i < elements_.size(); ++i) out.items.push_back(std::move(elements_[i]));
+        }
+        elements_.erase(elements_.begin() + std::ptrdiff_t(base), elements_.end());
+        return whole;
     }
 
     // At a double quote; appends the decoded bytes to `out`.
@@ -242,9 +325,12 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
+    std::string buffer_;  // a string value being decoded
+    std::vector<JsonValue> elements_;
+    std::vector<JsonMembers::value_type> members_;
 };
 
-void writeString(std::string& out, const std::string& s) {
+void writeString(std::string& out, std::string_view s) {
     out += '"';
     for (const char c : s) {
         switch (c) {

@@ -3,6 +3,10 @@
 #include <SDL3/SDL.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -45,31 +49,36 @@ std::unique_ptr<XmlNode> fail(const char* message) {
 }  // namespace
 
 XmlNode::~XmlNode() {
-    std::vector<std::unique_ptr<XmlNode>> pending = std::move(children);
+    if (children.empty()) return;
+    std::vector<XmlNode> pending;
+    const auto takeChildren = [&pending](XmlNode& node) {
+        for (XmlNode& c : node.children) pending.push_back(std::move(c));
+        node.children.clear();
+    };
+    takeChildren(*this);
     while (!pending.empty()) {
-        std::unique_ptr<XmlNode> node = std::move(pending.back());
+        XmlNode node = std::move(pending.back());
         pending.pop_back();
-        for (auto& c : node->children) pending.push_back(std::move(c));
-        node->children.clear();
+        takeChildren(node);
     }
 }
 
 const XmlNode* XmlNode::child(std::string_view wanted) const {
-    for (const auto& c : children)
-        if (c->name == wanted) return c.get();
+    for (const XmlNode& c : children)
+        if (c.name == wanted) return &c;
     return nullptr;
 }
 
-const std::string& XmlNode::childText(std::string_view wanted) const {
-    static const std::string empty;
+const CompactText& XmlNode::childText(std::string_view wanted) const {
+    static const CompactText empty;
     const XmlNode* c = child(wanted);
     return c ? c->text : empty;
 }
 
 std::vector<const XmlNode*> XmlNode::childrenNamed(std::string_view wanted) const {
     std::vector<const XmlNode*> found;
-    for (const auto& c : children)
-        if (c->name == wanted) found.push_back(c.get());
+    for (const XmlNode& c : children)
+        if (c.name == wanted) found.push_back(&c);
     return found;
 }
 
@@ -93,16 +102,46 @@ void decodeXmlEntities(std::string& out, std::string_view text) {
     }
 }
 
+namespace {
+
+// An element between its opening and its closing tag: its text and children
+// gather here and go into the element, at their final size, when it closes.
+struct OpenElement {
+    XmlNode node;
+    std::string text;
+    std::vector<XmlNode> children;
+};
+
+void closeElement(OpenElement& open) {
+    open.node.text = open.text;
+    open.node.children.reserve(open.children.size());
+    for (XmlNode& c : open.children) open.node.children.push_back(std::move(c));
+}
+
+}  // namespace
+
 std::unique_ptr<XmlNode> parseXml(std::string_view text) {
     if (text.empty()) return fail("XML: unbalanced document");
     std::unique_ptr<XmlNode> root;
-    std::vector<XmlNode*> open;
+    // Entries past `depth` are kept for their buffers' room, not in use.
+    std::vector<OpenElement> open;
+    size_t depth = 0;
+    // A finished element goes to the element around it, or is the root.
+    const auto finished = [&](XmlNode&& node) -> bool {
+        if (depth > 0) {
+            open[depth - 1].children.push_back(std::move(node));
+            return true;
+        }
+        if (root) return false;
+        root = std::make_unique<XmlNode>(std::move(node));
+        return true;
+    };
     size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] != '<') {
             size_t end = text.find('<', pos);
             if (end == std::string_view::npos) end = text.size();
-            if (!open.empty()) decodeXmlEntities(open.back()->text, text.substr(pos, end - pos));
+            if (depth > 0) decodeXmlEntities(open[depth - 1].text, text.substr(pos, end - pos));
             pos = end;
             continue;
         }
@@ -116,31 +155,35 @@ std::unique_ptr<XmlNode> parseXml(std::string_view text) {
         pos = close + 1;
         if (tag.empty() || tag[0] == '?' || tag[0] == '!') continue;
         if (tag[0] == '/') {
-            if (open.empty()) return fail("XML: unexpected closing tag");
-            open.pop_back();
+            if (depth == 0) return fail("XML: unexpected closing tag");
+            OpenElement& element = open[--depth];
+            closeElement(element);
+            finished(std::move(element.node));
+            element.node = XmlNode();
+            element.text.clear();
+            element.children.clear();
             continue;
         }
         const bool selfClosing = tag.back() == '/';
         if (selfClosing) tag.remove_suffix(1);
         size_t nameLength = 0;
         while (nameLength < tag.size() && !isNameEnd(tag[nameLength])) ++nameLength;
-        if (open.size() >= kMaxXmlDepth) {
+        if (depth >= kMaxXmlDepth) {
             SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "XML: elements nested deeper than %zu at %zu", kMaxXmlDepth,
                          tagStart);
             return nullptr;
         }
-        auto node = std::make_unique<XmlNode>();
-        node->name = tag.substr(0, nameLength);
-        XmlNode* added = node.get();
-        if (open.empty()) {
-            if (root) return fail("XML: more than one root element");
-            root = std::move(node);
-        } else {
-            open.back()->children.push_back(std::move(node));
+        if (depth == 0 && root) return fail("XML: more than one root element");
+        XmlNode node;
+        node.name = tag.substr(0, nameLength);
+        if (selfClosing) {
+            finished(std::move(node));
+            continue;
         }
-        if (!selfClosing) open.push_back(added);
+        if (open.size() == depth) open.emplace_back();
+        open[depth++].node = std::move(node);
     }
-    if (!open.empty() || !root) return fail("XML: unbalanced document");
+    if (depth > 0 || !root) return fail("XML: unbalanced document");
     return root;
 }
 

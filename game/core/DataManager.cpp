@@ -85,7 +85,7 @@ double numberOrZero(const engine::JsonValue* value) {
 }
 
 std::string textOrEmpty(const engine::JsonValue* value) {
-    return value && value->type == engine::JsonType::String ? value->text : std::string();
+    return value && value->type == engine::JsonType::String ? value->text.str() : std::string();
 }
 
 const engine::JsonValue* arrayOrNull(const engine::JsonValue* value) {
