@@ -51,16 +51,16 @@ size_t JsonMembers::erase(std::string_view key) {
     return 1;
 }
 
-void JsonMembers::assignUnordered(std::vector<value_type>&& members) {
-    std::stable_sort(members.begin(), members.end(),
-                     [](const value_type& a, const value_type& b) { return a.first < b.first; });
-    CompactList<value_type> sorted;
+void JsonMembers::assignUnordered(CompactList<value_type>&& members) {
+    list_ = std::move(members);
+    std::stable_sort(begin(), end(), [](const value_type& a, const value_type& b) { return a.first < b.first; });
     size_t kept = 0;
-    for (size_t i = 0; i < members.size(); ++i) kept += i + 1 == members.size() || members[i].first != members[i + 1].first;
-    sorted.reserve(kept);
-    for (size_t i = 0; i < members.size(); ++i)
-        if (i + 1 == members.size() || members[i].first != members[i + 1].first) sorted.push_back(std::move(members[i]));
-    list_ = std::move(sorted);
+    for (size_t i = 0; i < list_.size(); ++i) {
+        if (i + 1 < list_.size() && list_[i].first == list_[i + 1].first) continue;
+        if (kept != i) list_[kept] = std::move(list_[i]);
+        ++kept;
+    }
+    while (list_.size() > kept) list_.pop_back();
 }
 
 JsonValue::JsonValue(JsonValue&& other) noexcept
@@ -139,7 +139,7 @@ void appendUtf8(std::string& out, unsigned long code) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Reader(std::string_view text) : text_(text) { countContainers(); }
 
     bool value(JsonValue& out, int depth) {
         skipSpace();
@@ -172,9 +172,12 @@ public:
     // each followed by a comma or the closing brace; false at the first fault.
     bool wholeMembers(JsonValue& out) {
         out.type = JsonType::Object;
-        if (!take('{')) return false;
+        skipSpace();
+        if (atEnd() || text_[pos_] != '{') return false;
+        CompactList<JsonMembers::value_type> whole;
+        whole.reserve(nextCount());
+        ++pos_;
         if (take('}')) return true;
-        std::vector<JsonMembers::value_type> whole;
         bool complete = false;
         for (;;) {
             skipSpace();
@@ -236,53 +239,77 @@ private:
         return true;
     }
 
-    // An object's members and an array's elements wait on the reader's
-    // stacks until the closing bracket, then go into a block of their exact
-    // number: no value keeps spare room.
+    // The number of elements or members of the next container to open, as
+    // counted ahead: each gets a block of its exact size.
+    uint32_t nextCount() { return next_ < counts_.size() ? counts_[next_++] : 0; }
+
+    // One pass over the text ahead of the reading, which mirrors its strings
+    // and brackets: the elements or members of every array and object, in the
+    // order they open. Nesting deeper than the reader allows ends the count
+    // there, as it ends the reading.
+    void countContainers() {
+        std::vector<uint32_t> open;  // indexes into counts_
+        std::vector<bool> filled;    // the open container holds something
+        for (size_t p = 0; p < text_.size();) {
+            const char c = text_[p++];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+            if (c == ']' || c == '}') {
+                if (open.empty()) return;
+                if (filled.back()) ++counts_[open.back()];
+                open.pop_back();
+                filled.pop_back();
+                continue;
+            }
+            if (!open.empty()) {
+                if (c == ',') {
+                    ++counts_[open.back()];
+                    continue;
+                }
+                filled.back() = true;
+            }
+            if (c == '[' || c == '{') {
+                if (open.size() > size_t(kMaxDepth)) return;
+                open.push_back(uint32_t(counts_.size()));
+                filled.push_back(false);
+                counts_.push_back(0);
+            } else if (c == '"') {
+                while (p < text_.size()) {
+                    const char s = text_[p++];
+                    if (s == '"') break;
+                    if (s != '\\' || p == text_.size()) continue;
+                    if (text_[p++] == 'u' && text_.size() - p >= 4) p += 4;
+                }
+            }
+        }
+    }
+
     bool object(JsonValue& out, int depth) {
         out.type = JsonType::Object;
+        CompactList<JsonMembers::value_type> members;
+        members.reserve(nextCount());
         ++pos_;
         if (take('}')) return true;
-        const size_t base = members_.size();
-        bool whole = true;
         do {
             skipSpace();
             std::string key;
-            JsonValue member;
-            whole = !atEnd() && text_[pos_] == '"' && string(key) && take(':') && value(member, depth + 1);
-            if (!whole) break;
-            members_.emplace_back(std::move(key), std::move(member));
+            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) return false;
+            if (!value(members.emplace_back(std::move(key), JsonValue()).second, depth + 1)) return false;
         } while (take(','));
-        whole = whole && take('}');
-        if (whole) {
-            // A repeated key: the later member replaces the earlier one.
-            out.members.assignUnordered(
-                std::vector<JsonMembers::value_type>(std::make_move_iterator(members_.begin() + std::ptrdiff_t(base)),
-                                                     std::make_move_iterator(members_.end())));
-        }
-        members_.erase(members_.begin() + std::ptrdiff_t(base), members_.end());
-        return whole;
+        if (!take('}')) return false;
+        // A repeated key: the later member replaces the earlier one.
+        out.members.assignUnordered(std::move(members));
+        return true;
     }
 
     bool array(JsonValue& out, int depth) {
         out.type = JsonType::Array;
+        out.items.reserve(nextCount());
         ++pos_;
         if (take(']')) return true;
-        const size_t base = elements_.size();
-        bool whole = true;
         do {
-            JsonValue element;
-            whole = value(element, depth + 1);
-            if (!whole) break;
-            elements_.push_back(std::move(element));
+            if (!value(out.items.emplace_back(), depth + 1)) return false;
         } while (take(','));
-        whole = whole && take(']');
-        if (whole) {
-            out.items.reserve(elements_.size() - base);
-            for (size_t i = base; i < elements_.size(); ++i) out.items.push_back(std::move(elements_[i]));
-        }
-        elements_.erase(elements_.begin() + std::ptrdiff_t(base), elements_.end());
-        return whole;
+        return take(']');
     }
 
     // At a double quote; appends the decoded bytes to `out`.
@@ -325,9 +352,9 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
-    std::string buffer_;  // a string value being decoded
-    std::vector<JsonValue> elements_;
-    std::vector<JsonMembers::value_type> members_;
+    std::string buffer_;            // a string value being decoded
+    std::vector<uint32_t> counts_;  // see countContainers
+    size_t next_ = 0;               // the next container's entry in counts_
 };
 
 void writeString(std::string& out, std::string_view s) {

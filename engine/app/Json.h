@@ -48,7 +48,7 @@ public:
 
     // Takes members in any order; of members with equal keys the last one
     // stays. Replaces what was there.
-    void assignUnordered(std::vector<value_type>&& members);
+    void assignUnordered(CompactList<value_type>&& members);
 
     friend bool operator==(const JsonMembers&, const JsonMembers&) = default;
 

@@ -14,8 +14,8 @@
 
 namespace engine {
 
-// Largest save file the program reads.
-constexpr size_t kMaxSaveFileSize = size_t(16) << 20;
+// Largest save file the program reads: a game's saves are a few kilobytes.
+constexpr size_t kMaxSaveFileSize = size_t(1) << 20;
 
 class SaveFile {
 public:

@@ -49,17 +49,17 @@ std::unique_ptr<XmlNode> fail(const char* message) {
 }  // namespace
 
 XmlNode::~XmlNode() {
+    // Lists of children wait here to be freed, each after its elements have
+    // handed theirs on: no element is freed with children left, so no free
+    // recurses.
     if (children.empty()) return;
-    std::vector<XmlNode> pending;
-    const auto takeChildren = [&pending](XmlNode& node) {
-        for (XmlNode& c : node.children) pending.push_back(std::move(c));
-        node.children.clear();
-    };
-    takeChildren(*this);
+    std::vector<CompactList<XmlNode>> pending;
+    pending.push_back(std::move(children));
     while (!pending.empty()) {
-        XmlNode node = std::move(pending.back());
+        CompactList<XmlNode> list = std::move(pending.back());
         pending.pop_back();
-        takeChildren(node);
+        for (XmlNode& c : list)
+            if (!c.children.empty()) pending.push_back(std::move(c.children));
     }
 }
 
@@ -104,37 +104,64 @@ void decodeXmlEntities(std::string& out, std::string_view text) {
 
 namespace {
 
-// An element between its opening and its closing tag: its text and children
-// gather here and go into the element, at their final size, when it closes.
+// An element between its opening and its closing tag: its text gathers here
+// and goes into the element, at its final size, when it closes.
 struct OpenElement {
     XmlNode node;
     std::string text;
-    std::vector<XmlNode> children;
 };
 
-void closeElement(OpenElement& open) {
-    open.node.text = open.text;
-    open.node.children.reserve(open.children.size());
-    for (XmlNode& c : open.children) open.node.children.push_back(std::move(c));
+// The tag at `pos` (a '<'): its content, and the position after its '>';
+// false when no '>' follows.
+bool readTag(std::string_view text, size_t& pos, std::string_view& tag) {
+    const size_t close = text.find('>', pos);
+    if (close == std::string_view::npos) return false;
+    tag = text.substr(pos + 1, close - pos - 1);
+    pos = close + 1;
+    return true;
+}
+
+bool opensElement(std::string_view tag) { return !tag.empty() && tag[0] != '?' && tag[0] != '!' && tag[0] != '/'; }
+
+// One pass ahead of the reading, over its tags only: the number of children
+// of every element that is not self-closing, in the order they open, so that
+// each element's children get a block of their exact size. A fault ends the
+// count there, as it ends the reading.
+std::vector<uint32_t> countChildren(std::string_view text) {
+    std::vector<uint32_t> counts;
+    std::vector<size_t> open;  // indexes into counts
+    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos)) {
+        std::string_view tag;
+        if (!readTag(text, pos, tag)) break;
+        if (!tag.empty() && tag[0] == '/') {
+            if (open.empty()) break;
+            open.pop_back();
+        } else if (opensElement(tag)) {
+            if (!open.empty()) ++counts[open.back()];
+            if (tag.back() == '/') continue;
+            if (open.size() >= kMaxXmlDepth) break;
+            open.push_back(counts.size());
+            counts.push_back(0);
+        }
+    }
+    return counts;
 }
 
 }  // namespace
 
 std::unique_ptr<XmlNode> parseXml(std::string_view text) {
     if (text.empty()) return fail("XML: unbalanced document");
+    const std::vector<uint32_t> counts = countChildren(text);
+    size_t opened = 0;
     std::unique_ptr<XmlNode> root;
     // Entries past `depth` are kept for their buffers' room, not in use.
     std::vector<OpenElement> open;
     size_t depth = 0;
-    // A finished element goes to the element around it, or is the root.
-    const auto finished = [&](XmlNode&& node) -> bool {
-        if (depth > 0) {
-            open[depth - 1].children.push_back(std::move(node));
-            return true;
-        }
-        if (root) return false;
-        root = std::make_unique<XmlNode>(std::move(node));
-        return true;
+    // A new element goes into the element around it, or is the root.
+    const auto added = [&]() -> XmlNode& {
+        if (depth > 0) return open[depth - 1].node.children.emplace_back();
+        root = std::make_unique<XmlNode>();
+        return *root;
     };
     size_t pos = 0;
     while (pos < text.size()) {
@@ -145,25 +172,21 @@ std::unique_ptr<XmlNode> parseXml(std::string_view text) {
             pos = end;
             continue;
         }
-        const size_t close = text.find('>', pos);
-        if (close == std::string_view::npos) {
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "XML: unterminated tag at %zu", pos);
+        const size_t tagStart = pos;
+        std::string_view tag;
+        if (!readTag(text, pos, tag)) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "XML: unterminated tag at %zu", tagStart);
             return nullptr;
         }
-        std::string_view tag = text.substr(pos + 1, close - pos - 1);
-        const size_t tagStart = pos;
-        pos = close + 1;
-        if (tag.empty() || tag[0] == '?' || tag[0] == '!') continue;
-        if (tag[0] == '/') {
+        if (!tag.empty() && tag[0] == '/') {
             if (depth == 0) return fail("XML: unexpected closing tag");
             OpenElement& element = open[--depth];
-            closeElement(element);
-            finished(std::move(element.node));
-            element.node = XmlNode();
+            element.node.text = element.text;
             element.text.clear();
-            element.children.clear();
+            added() = std::move(element.node);
             continue;
         }
+        if (!opensElement(tag)) continue;
         const bool selfClosing = tag.back() == '/';
         if (selfClosing) tag.remove_suffix(1);
         size_t nameLength = 0;
@@ -174,14 +197,16 @@ std::unique_ptr<XmlNode> parseXml(std::string_view text) {
             return nullptr;
         }
         if (depth == 0 && root) return fail("XML: more than one root element");
-        XmlNode node;
-        node.name = tag.substr(0, nameLength);
+        const std::string_view name = tag.substr(0, nameLength);
         if (selfClosing) {
-            finished(std::move(node));
+            added().name = name;
             continue;
         }
         if (open.size() == depth) open.emplace_back();
-        open[depth++].node = std::move(node);
+        XmlNode& node = open[depth++].node;
+        node.name = name;
+        node.children.reserve(opened < counts.size() ? counts[opened] : 0);
+        ++opened;
     }
     if (depth > 0 || !root) return fail("XML: unbalanced document");
     return root;

@@ -11,6 +11,7 @@
 #include "CheckpointData.h"
 #include "EnemyManager.h"
 #include "GameRoot.h"
+#include "GameTable.h"
 #include "ItemManager.h"
 #include "Json.h"
 #include "Numbers.h"
@@ -28,7 +29,7 @@ namespace dumoGame::data {
 namespace {
 
 // Largest datamanager.json read; the real one is a few kilobytes.
-constexpr size_t kMaxDataFileSize = size_t(16) << 20;
+constexpr size_t kMaxDataFileSize = kMaxGameTableSize;
 
 constexpr size_t kKeyNameCount = 223;  // Flash key codes 0 to 222
 
