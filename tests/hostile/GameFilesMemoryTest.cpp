@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "LoadedGame.h"
 #include "LogCapture.h"
 #include "MinimalGame.h"
+#include "PeakMemory.h"
 #include "Paths.h"
 #include "SymbolLibrary.h"
 #include "TextRenderer.h"
@@ -69,17 +69,12 @@ size_t totalSize(const std::map<std::string, std::string>& files) {
     return total;
 }
 
-long peakKbOfThisProcess() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
 
 }  // namespace
 
 TEST(GameFilesMemory, AGameWhoseEveryFileSitsUnderItsCapIsOverTheBoundOfAllAndNotLoaded) {
-    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    const std::map<std::string, std::string> plain = testsupport::minimalGameFiles();
+    std::map<std::string, std::string> files = plain;
     for (const char* table : kTables) padJson(files[table], dumoGame::data::kMaxGameTableSize - 1);
     padJson(files["text.json"], engine::kMaxTextFileSize - 1);
     padXml(files["levels.xml"], engine::kMaxXmlFileSize - 1);
@@ -91,8 +86,8 @@ TEST(GameFilesMemory, AGameWhoseEveryFileSitsUnderItsCapIsOverTheBoundOfAllAndNo
     EXPECT_TRUE(log.contains("The game dk2 is not loaded: its files hold "));
 
     // Without the bound's room for the level file the game is whole again.
-    testsupport::writeText(dir.path() / "levels.xml", testsupport::minimalGameFiles()["levels.xml"]);
-    testsupport::writeText(dir.path() / "text.json", testsupport::minimalGameFiles()["text.json"]);
+    testsupport::writeText(dir.path() / "levels.xml", plain.at("levels.xml"));
+    testsupport::writeText(dir.path() / "text.json", plain.at("text.json"));
     EXPECT_TRUE(engine::gameFilesWithinBound(dir.str(), "dk2"));
 }
 
@@ -120,7 +115,7 @@ TEST(GameFilesMemory, AGameJustUnderTheBoundOfAllItsFilesStartsALevelWithin1GB) 
             faults += game.root->dataManager->currentRoom == nullptr;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::string report = std::to_string(peakKbOfThisProcess()) + " " + std::to_string(seconds);
+        const std::string report = std::to_string(testsupport::peakMemoryKb()) + " " + std::to_string(seconds);
         [[maybe_unused]] const ssize_t wrote = write(pipeEnds[1], report.c_str(), report.size());
         _exit(faults);
     }
