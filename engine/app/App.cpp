@@ -269,7 +269,7 @@ void App::loadGame(const std::string& id) {
     shapes.releaseTextures();
     sheets.releaseTextures();
     symbols = SymbolLibrary();
-    if (!symbols.loadSymbols(directory + "/symbols.bin")) return;
+    if (!gameFilesWithinBound(directory, id) || !symbols.loadSymbols(directory + "/symbols.bin")) return;
     dataFound = true;
 
     int pixelWidth = 0;

@@ -41,6 +41,13 @@ constexpr double kHalfCols = 11;  // floor(23 / 2)
 constexpr double kHalfRows = 6;   // floor(13 / 2)
 // No area drawing from a level file covers more cells than this across or down.
 constexpr double kMaxAreaCells = 4096;
+// Farther than any room reaches, in room pixels (rooms are at most 65536 tiles a side).
+constexpr double kCornerBound = double(1 << 22);
+
+// The view's corner comes from the camera, which numbers from files and the
+// developer options move: past the largest room, or no number at all, it is
+// held where the tile window's sums stay exact and convert to pixels.
+double heldCorner(double at) { return std::isnan(at) ? 0.0 : std::clamp(at, -kCornerBound, kCornerBound); }
 
 engine::Sheet* sheetAt(const std::vector<engine::Sheet*>& sheets, double index) {
     if (!(index >= 0) || index >= static_cast<double>(sheets.size())) return nullptr;
@@ -175,6 +182,8 @@ void LevelView::resetForRoom() {
 }
 
 void LevelView::setCorner(double cornerX, double cornerY) {
+    cornerX = heldCorner(cornerX);
+    cornerY = heldCorner(cornerY);
     firstCol = std::floor(cornerX / tileSize);
     lastCol = firstCol + visibleCols;
     firstRow = std::floor(cornerY / tileSize);
@@ -271,9 +280,9 @@ void LevelView::render(float frameAlpha, bool interpolate) {
                                             (drifting && previousAutoScroll != autoScroll) ||
                                             ((transitionIn || transitionOut) && previousTransitionX != transitionX));
     const double cornerX =
-        interpolate ? cameraX - kHalfCols * tileSize : std::floor(camera->x - kHalfCols * tileSize);
+        heldCorner(interpolate ? cameraX - kHalfCols * tileSize : std::floor(camera->x - kHalfCols * tileSize));
     const double cornerY =
-        interpolate ? cameraY - kHalfRows * tileSize : std::floor(camera->y - kHalfRows * tileSize);
+        heldCorner(interpolate ? cameraY - kHalfRows * tileSize : std::floor(camera->y - kHalfRows * tileSize));
     setCorner(cornerX, cornerY);
     const double stageFirstCol = firstCol;
     const double stageLastCol = lastCol;
