@@ -434,7 +434,9 @@ void LevelView::drawMiddleBackground() {
 }
 
 void LevelView::countDrawn(double x, double y, double width, double height) {
-    if (SDL_GetRenderTarget(root->renderer)) return;
+    // The tile layer's own pictures are not the frame.
+    const SDL_Texture* target = SDL_GetRenderTarget(root->renderer);
+    if (target && (target == tileTarget || target == tileSpare)) return;
     const double across = std::min(x + width, viewWidth) - std::max(x, 0.0);
     const double down = std::min(y + height, viewHeight) - std::max(y, 0.0);
     if (across > 0 && down > 0) drawnArea += across * down;

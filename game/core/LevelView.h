@@ -150,8 +150,9 @@ public:
     TileLayerCells tileLayerCells;
     std::vector<QueuedSprite> tileLayerDecals;
     double widescreenOffset = 0;
-    // View units drawn into the window by the last frame, every layer
-    // counted, so that over the view's area it is the frame's overdraw.
+    // View units drawn by the last frame, every layer counted (the tile
+    // layer as shown, not as built), so that over the view's area it is the
+    // frame's overdraw.
     double drawnArea = 0;
 
 private:
@@ -166,8 +167,8 @@ private:
                    double width, double height, double atX, double atY);
     // A filled rectangle in the draw colour, counted as drawn.
     void fillArea(double x, double y, double width, double height);
-    // Adds what a rectangle covers of the view to drawnArea when it is
-    // drawn into the window.
+    // Adds what a rectangle covers of the view to drawnArea, unless it is
+    // drawn into the tile layer.
     void countDrawn(double x, double y, double width, double height);
     void drawFarBackground();
     void drawMiddleBackground();
