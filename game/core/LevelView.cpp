@@ -55,6 +55,24 @@ void fillRect(SDL_Renderer* renderer, double x, double y, double width, double h
     SDL_RenderFillRect(renderer, &rect);
 }
 
+// Each cell of `cells` that a decal touches, with a unit around it for its
+// corners cut to pixels, by its index.
+template <typename Visit>
+void forEachDecalCell(const TileLayerCells& cells, const std::vector<QueuedSprite>& decals, double tileSize,
+                      Visit visit) {
+    for (const QueuedSprite& decal : decals) {
+        if (!decal.sheet) continue;
+        const double left = std::max(std::floor((decal.x - 1) / tileSize) - cells.firstCol, 0.0);
+        const double right =
+            std::min(std::floor((decal.x + decal.width + 1) / tileSize) - cells.firstCol, cells.cols - 1);
+        const double top = std::max(std::floor((decal.y - 1) / tileSize) - cells.firstRow, 0.0);
+        const double bottom =
+            std::min(std::floor((decal.y + decal.height + 1) / tileSize) - cells.firstRow, cells.rows - 1);
+        for (double r = top; r <= bottom; ++r)
+            for (double c = left; c <= right; ++c) visit(static_cast<std::size_t>(r * cells.cols + c));
+    }
+}
+
 // A remainder that is never negative.
 double wrap(double value, double period) {
     double rest = std::fmod(value, period);
@@ -539,22 +557,11 @@ bool LevelView::showTileLayerByFill(const SDL_FRect& from, const SDL_FRect& to) 
                     fill = CellFill::mixed;
             }
         }
-    // A decal's pixels are not known here: the cells it touches, and a unit
-    // around it, are taken as mixed unless opaque already.
-    for (const QueuedSprite& decal : tileLayerDecals) {
-        if (!decal.sheet) continue;
-        const double leftCol = std::max(std::floor((decal.x - 1) / tileSize) - cells.firstCol, 0.0);
-        const double rightCol =
-            std::min(std::floor((decal.x + decal.width + 1) / tileSize) - cells.firstCol, cells.cols - 1);
-        const double topRow = std::max(std::floor((decal.y - 1) / tileSize) - cells.firstRow, 0.0);
-        const double bottomRow =
-            std::min(std::floor((decal.y + decal.height + 1) / tileSize) - cells.firstRow, cells.rows - 1);
-        for (double r = topRow; r <= bottomRow; ++r)
-            for (double c = leftCol; c <= rightCol; ++c) {
-                CellFill& fill = show.fills[static_cast<std::size_t>(r * cells.cols + c)];
-                if (fill == CellFill::empty) fill = CellFill::mixed;
-            }
-    }
+    // A decal's pixels are not known here: the cells it touches are taken
+    // as mixed unless opaque already.
+    forEachDecalCell(cells, tileLayerDecals, tileSize, [&](std::size_t cell) {
+        if (show.fills[cell] == CellFill::empty) show.fills[cell] = CellFill::mixed;
+    });
     float unitX = 0, unitY = 0;
     engine::pixelsPerUnit(root->renderer, unitX, unitY);
     double drawn = 0;
@@ -600,22 +607,11 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
             }
             anyBlended = anyBlended || kind == kBlended;
         }
-    // A decal's pixels are not known here: the cells it touches, and a unit
-    // around it for its corners cut to pixels, are blended.
-    for (const QueuedSprite& decal : tileLayerDecals) {
-        if (!decal.sheet) continue;
-        const double left = std::max(std::floor((decal.x - 1) / tileSize) - cells.firstCol, 0.0);
-        const double right =
-            std::min(std::floor((decal.x + decal.width + 1) / tileSize) - cells.firstCol, cells.cols - 1);
-        const double top = std::max(std::floor((decal.y - 1) / tileSize) - cells.firstRow, 0.0);
-        const double bottom =
-            std::min(std::floor((decal.y + decal.height + 1) / tileSize) - cells.firstRow, cells.rows - 1);
-        for (double r = top; r <= bottom; ++r)
-            for (double c = left; c <= right; ++c) {
-                kinds[static_cast<std::size_t>(r * cells.cols + c)] = kBlended;
-                anyBlended = true;
-            }
-    }
+    // A decal's pixels are not known here: the cells it touches are blended.
+    forEachDecalCell(cells, tileLayerDecals, tileSize, [&](std::size_t cell) {
+        kinds[cell] = kBlended;
+        anyBlended = true;
+    });
     if (!anyBlended) {
         SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_BLEND);
         SDL_RenderTexture(renderer, tileTarget, &from, &to);
