@@ -1649,15 +1649,30 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
 }
 
 // The frame after the pulley's run shows the cage's bars open and none closed.
+// The game has no sounds: the log names each one the first time it is asked
+// for, and at the end how often those asked for again were asked for.
 TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     const fs::path data = dir.path() / "data";
     const fs::path shot = dir.path() / "cage.png";
     testsupport::writeMinimalGame(data / "dk2");
+    fs::remove_all(data / "dk2" / "sounds");
     const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
                           std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "300",
                           "--capture-frame", "300", "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
     ASSERT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
+    std::map<std::string, int> named;
+    size_t counted = 0;
+    for (const std::string& line : linesWith(r.log, {"Error Playing Sound: "})) {
+        const std::string said = line.substr(line.find("Error Playing Sound: ") + 21);
+        if (said.find(", asked for ") != std::string::npos)
+            ++counted;
+        else
+            ++named[said];
+    }
+    EXPECT_GT(named.size(), 3u) << r.log;
+    for (const auto& [name, times] : named) EXPECT_EQ(times, 1) << name;
+    EXPECT_GT(counted, 0u) << "the jumps, the landings and the ladder's steps come back";
     const testsupport::RgbaImage image = testsupport::loadPng(shot);
     ASSERT_TRUE(image.valid());
     size_t open = 0, closed = 0, pulley = 0;
