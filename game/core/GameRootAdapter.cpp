@@ -246,6 +246,8 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     root_->render(context, widescreenExtra_);
 }
 
+engine::ShownBoxes GameRootAdapter::shownBoxes() const { return root_->shownBoxes(widescreenExtra_); }
+
 bool GameRootAdapter::drewBetweenSteps() const {
     return screensInterpolated_ || (levelActive() && root_->levelView && root_->levelView->interpolatedLastFrame);
 }

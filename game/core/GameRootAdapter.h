@@ -54,6 +54,7 @@ public:
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
     bool drewBetweenSteps() const override;
+    engine::ShownBoxes shownBoxes() const override;
 
     GameRoot& root() { return *root_; }
 

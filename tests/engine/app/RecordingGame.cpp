@@ -124,6 +124,8 @@ void RecordingGame::renderLevel(float, bool interpolate) {
 
 bool RecordingGame::drewBetweenSteps() const { return record_.drewBetweenSteps; }
 
+engine::ShownBoxes RecordingGame::shownBoxes() const { return record_.shownBoxes; }
+
 void RecordingGame::renderScreens(float, bool interpolate) {
     note(std::string("renderScreens") + (interpolate ? " interpolated" : ""));
 }

@@ -31,6 +31,7 @@ struct GameRecord {
     std::array<int32_t, 6> keyBindings{37, 39, 38, 40, 38, 32};
     std::vector<std::string> traceLines;
     bool drewBetweenSteps = false;
+    engine::ShownBoxes shownBoxes;
 
     // What the shell did, one entry per call, such as "startLevel 3".
     std::vector<std::string> calls;
@@ -86,6 +87,7 @@ public:
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
     bool drewBetweenSteps() const override;
+    engine::ShownBoxes shownBoxes() const override;
 
 private:
     void note(std::string call) const { record_.calls.push_back(std::move(call)); }
