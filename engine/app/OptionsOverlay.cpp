@@ -26,9 +26,10 @@ constexpr std::array<const char*, OptionsOverlay::RowCount> kLabels = {
     "options.touch_size",    "options.overlay",       "options.intro_music", "options.close",
 };
 constexpr SDL_FColor kPanelColour{0.05f, 0.07f, 0.12f, 1.0f};
-// The panel's and the dimmed screen's alpha.
-constexpr float kPanelAlpha = 0.62f;
-constexpr float kDimAlpha = 0.25f;
+// What shows through the panel and the dimmed screen around it: little
+// enough that the panel reads alone, whatever lies behind it.
+constexpr float kPanelAlpha = 0.95f;
+constexpr float kDimAlpha = 0.6f;
 // The gear takes a press within kGearHit radii of its centre; it keeps
 // kGearReach radii between its centre and the game's buttons.
 constexpr float kGearHit = 1.25f;
