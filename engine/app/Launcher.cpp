@@ -198,20 +198,12 @@ Launcher::Layout Launcher::layout(float width, float height) const {
     return l;
 }
 
-float Launcher::cardTitleSize(SDL_Renderer* renderer, TextRenderer* text, const SDL_FRect& card) const {
-    float size = 0.17f * card.h;
+float Launcher::cardTextSize(SDL_Renderer* renderer, TextRenderer* text, const std::string& keyPrefix, float size,
+                             float maxWidth) const {
+    float fitting = size;
     for (const LauncherCard& each : cards)
-        size = std::min(size, fitUiText(renderer, text, lang->tr("launcher.short_" + each.id), 0.17f * card.h,
-                                        0.86f * card.w));
-    return size;
-}
-
-float Launcher::cardSubtitleSize(SDL_Renderer* renderer, TextRenderer* text, const SDL_FRect& card) const {
-    float size = 0.08f * card.h;
-    for (const LauncherCard& each : cards)
-        size = std::min(size, fitUiText(renderer, text, lang->tr("launcher.sub_" + each.id), 0.08f * card.h,
-                                        0.86f * card.w));
-    return size;
+        fitting = std::min(fitting, fitUiText(renderer, text, lang->tr(keyPrefix + each.id), size, maxWidth));
+    return fitting;
 }
 
 Launcher::Note Launcher::noteLayout(SDL_Renderer* renderer, TextRenderer* text, const Layout& l, float width) const {
@@ -342,11 +334,13 @@ void Launcher::drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t inde
         fillVerticalGradient(renderer, r, withAlpha(scaled(card.colour, 1.25f), 1),
                              withAlpha(scaled(card.colour, 0.55f), 1));
         const float cx = r.x + r.w / 2;
-        // Every card's name in one size for its card's size, the size the longest name fits in.
+        // Cards of one size show their names, and their subtitles, in one size.
         drawUiText(renderer, text, lang->tr("launcher.short_" + card.id), cx, r.y + r.h / 2,
-                   cardTitleSize(renderer, text, r), TextAlign::Centre, withAlpha(kWhite, 0.95f));
+                   cardTextSize(renderer, text, "launcher.short_", 0.17f * r.h, 0.86f * r.w), TextAlign::Centre,
+                   withAlpha(kWhite, 0.95f));
         drawUiText(renderer, text, lang->tr("launcher.sub_" + card.id), cx, r.y + 0.66f * r.h,
-                   cardSubtitleSize(renderer, text, r), TextAlign::Centre, withAlpha(kWhite, 0.7f));
+                   cardTextSize(renderer, text, "launcher.sub_", 0.08f * r.h, 0.86f * r.w), TextAlign::Centre,
+                   withAlpha(kWhite, 0.7f));
     }
     if (isSelected) {
         drawFrame(renderer, r, std::max(0.014f * r.h, 2.0f), withAlpha(kWhite, 0.95f));

@@ -89,10 +89,10 @@ public:
         SDL_FRect content{};  // what is drawn over the background, from the name to the quit button
     };
     Layout layout(float width, float height) const;
-    // The size of the name and of the subtitle on a card of that rectangle:
-    // the largest in which every card's fits.
-    float cardTitleSize(SDL_Renderer* renderer, TextRenderer* text, const SDL_FRect& card) const;
-    float cardSubtitleSize(SDL_Renderer* renderer, TextRenderer* text, const SDL_FRect& card) const;
+    // The largest size, at most `size`, in which every card's text of the
+    // key `keyPrefix` + its id fits `maxWidth`.
+    float cardTextSize(SDL_Renderer* renderer, TextRenderer* text, const std::string& keyPrefix, float size,
+                       float maxWidth) const;
     // The note's lines: beside the quit button, or above it when two lines do
     // not fit there; the last line's baseline is given.
     struct Note {
