@@ -4,6 +4,7 @@
 
 #include "CustomerList.h"
 #include "DataManager.h"
+#include "GameHUD.h"
 #include "GameRoot.h"
 #include "GameTable.h"
 #include "Json.h"
@@ -283,6 +284,7 @@ void ChallengeManager::completeChallenge(data::Challenge& challenge, bool save) 
     ++completionDepth_;
 
     user.completeChallenge(challenge.world, challenge.number);
+    if (root->hud) root->hud->updateHUD();
     SDL_Log("COMPLETE CHALLENGE #%s. ADD TO QUEUE!", numberToString(challenge.number).c_str());
     challengeQueue.push_back(challenge.number);
     checkForDisplayingDropdown();
@@ -299,6 +301,7 @@ void ChallengeManager::earnBadge(std::size_t index, data::Challenge& badge, bool
     user.earnMedal(double(index));
     if (badge.rewardMoney > 0) user.totalMoney += badge.rewardMoney;
     if (saveFirst) user.save("badge");
+    if (root->hud) root->hud->updateHUD();
     SDL_Log("EARN BADGE #%s. ADD TO QUEUE!", numberToString(double(index)).c_str());
     badgeQueue.push_back(double(index));
     checkForDisplayingDropdown();

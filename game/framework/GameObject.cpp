@@ -160,6 +160,8 @@ void GameObject::signalTargets(double delta, bool instant) {
 void GameObject::receiveSignal(double delta, bool withPan, bool instant) {
     signalTotal += delta;
     if (signalTotal < 0) signalTotal = 0;
+    // A disarmed object still counts, so that it reacts to the right total once armed again.
+    if (!armed) return;
     const bool canActivate = !activating && !active;
     const bool canDeactivate = !deactivating && !inactive;
     // Mode 1 activates at the count and deactivates below it, mode 2 the

@@ -158,6 +158,8 @@ public:
     std::vector<double> riderLandX;  // each rider's x when it landed
     double topSurfaceOffset = 0;     // depth of the top surface below y - anchorY
     double riderSpeed = 7;           // the player's base top speed while it rides the object
+    bool noRide = false;             // nobody is carried by it
+    bool armed = true;               // it reacts to the signals it receives
 
 private:
     // The change to active (or inactive): the state, the stamped block, the

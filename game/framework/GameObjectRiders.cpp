@@ -69,7 +69,7 @@ bool GameObject::carriesRider(Character* character) {
     // Touching edges still carry.
     const bool over = !(left > character->x + character->halfWidth) && !(character->x - character->halfWidth > right);
     const bool rising = character->airborne && character->vy < 0;
-    if (over && !rising && character->slopeKind == 0) return true;
+    if (over && !rising && !noRide && character->slopeKind == 0) return true;
     onRiderLeave(character);
     return false;
 }

@@ -222,7 +222,7 @@ bool GameObject15::carriesRider(Character* character) {
     const double right = left + hitBox.width;
     const bool over = !(left > character->x + character->halfWidth) && !(right < character->x - character->halfWidth);
     const bool rising = character->airborne && character->vy < 0;
-    if (over && !rising && !inactive) return true;
+    if (over && !rising && !noRide && !inactive) return true;
     onRiderLeave(character);
     return false;
 }

@@ -221,7 +221,7 @@ void GameObject2::rollingSoundStep() {
 void GameObject2::onRemove() {
     if (rollingSound) rollingSound->stop();
     rollingSound.reset();
-    if (health > 0) saveState();
+    if (!noRide && health > 0) saveState();
 }
 
 }  // namespace dumoGame::models::objects

@@ -48,7 +48,7 @@ void GameObject17::setParams(const data::PropRow& params) {
 
 void GameObject17::onRiderLand(Character* character) {
     if (!inactive && !deactivating) GameObject::onRiderLand(character);
-    if (active) startDeactivating();
+    if (active && armed) startDeactivating();
 }
 
 void GameObject17::startDeactivating() {

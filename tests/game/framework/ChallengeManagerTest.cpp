@@ -1,21 +1,28 @@
 // The challenge manager: the challenge table read into challenges and badges,
-// the questions of the HUD and the menus, the tallies, the dropdown that
-// announces a completion, and the grouping of amounts.
+// the questions of the HUD and the menus, the tallies, the recorders that
+// complete challenges and earn badges, the dropdown that announces a
+// completion, and the grouping of amounts.
 #include "ChallengeManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DataManager.h"
 #include "Fixtures.h"
+#include "GameHUD.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
 #include "MinimalGame.h"
 #include "MovieClip.h"
+#include "Numbers.h"
 #include "SoundManager.h"
+#include "UserData.h"
 
+using dumoGame::data::Challenge;
 using dumoGame::managers::ChallengeManager;
 using dumoGame::managers::formatWithCommas;
 using testsupport::LoadedGame;
@@ -323,5 +330,169 @@ TEST(ChallengeManager, EachAnnouncementPlaysTheStarSound) {
         challenges.dropdown = nullptr;
         challenges.challengeQueue.clear();
         challenges.badgeQueue.clear();
+    }
+}
+
+namespace {
+
+// A loaded game playing level 3 with an empty save, whose challenge lists a
+// test replaces with entries of its own: challenge 1 of level 3 and badge 0.
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+
+    // An empty save and no challenges: each case of a table starts here.
+    void reset() {
+        root.dataManager->levelNumber = 3;
+        user.challengesCompleted.assign(testsupport::kSavedLevels, std::vector<double>(8, 0));
+        user.medalsEarned.clear();
+        user.customersUsed.clear();
+        challenges.challenges.clear();
+        challenges.badges.clear();
+    }
+
+    // A challenge of level 3 and a badge, both of the type, rule and target.
+    void onlyEntries(const std::string& type, const std::string& rule, double target) {
+        Challenge entry;
+        entry.world = 3;
+        entry.number = 1;
+        entry.type = type;
+        entry.tagName = rule;
+        entry.targetAmount = target;
+        challenges.challenges = {entry};
+        entry.world = -1;
+        challenges.badges = {entry};
+    }
+
+    bool completed() const { return user.isChallengeCompleted(3, 1); }
+    bool earned() const { return user.hasMedal(0); }
+
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    dumoGame::data::UserData& user = *root.userData;
+    ChallengeManager& challenges = *root.challengeManager;
+    LogCapture quiet;
+};
+
+}  // namespace
+
+// A combo counts from its target on and becomes the tally; a time counts up
+// to its target and leaves the tally alone.
+TEST_F(Recording, ACombosAndATimesTargetIsTheirLimit) {
+    const struct {
+        const char* type;
+        double amount;
+        double target;
+        bool done;
+        double tally;
+    } cases[] = {
+        {"combo", 4, 5, false, 0},     {"combo", 5, 5, true, 5},          {"combo", 6, 5, true, 6},
+        {"timetrial", 899, 900, true, 0}, {"timetrial", 900, 900, true, 0}, {"timetrial", 901, 900, false, 0},
+    };
+    for (const auto& c : cases) {
+        reset();
+        onlyEntries(c.type, "", c.target);
+        const std::string label = std::string(c.type) + " " + engine::numberToString(c.amount) + " against " +
+                                  engine::numberToString(c.target);
+        if (std::string(c.type) == "combo")
+            challenges.recordCombo(c.amount);
+        else
+            challenges.recordTime(c.amount);
+        EXPECT_EQ(completed(), c.done) << label;
+        EXPECT_EQ(earned(), c.done) << label;
+        EXPECT_EQ(challenges.challenges[0].tally, c.tally) << label;
+        EXPECT_EQ(challenges.badges[0].tally, c.tally) << label;
+    }
+}
+
+// The rules of "custom" entries: a level's challenges are judged at its end
+// ("all") by what happened in it; the badges by the save, at the end of a
+// level or when a challenge is completed ("challenges"), each at its own.
+TEST_F(Recording, CustomRulesJudgeWhatHappened) {
+    struct Happened {
+        bool hit = false;
+        bool water = false;
+        double kills = 0;
+        double livesLost = 0;
+        double completedBefore = 0;  // challenges 1 to n of level 10
+        double treasures = 0;        // challenge 4 of levels 0 to n - 1
+        std::vector<double> used{};  // the customers-used list
+    };
+    const struct {
+        const char* rule;
+        double target;
+        const char* event;
+        Happened happened;
+        bool done;
+        double badgeTally;
+    } cases[] = {
+        {"gotHit", 0, "all", {}, true, 0},
+        {"gotHit", 0, "all", {.hit = true}, false, 0},
+        {"gotHit", 0, "challenges", {}, false, 0},
+        {"endNoWater", 0, "all", {}, true, 0},
+        {"endNoWater", 0, "all", {.water = true}, false, 0},
+        {"allNoDying", 3, "all", {.kills = 3}, true, 0},
+        {"allNoDying", 3, "all", {.kills = 4}, true, 0},
+        {"allNoDying", 3, "all", {.kills = 2}, false, 0},
+        {"allNoDying", 3, "all", {.kills = 3, .livesLost = 1}, false, 0},
+        {"endNoDying", 0, "all", {.kills = 5}, true, 0},
+        {"endNoDying", 0, "all", {.livesLost = 1}, false, 0},
+        {"noKills", 0, "all", {}, true, 0},
+        {"noKills", 0, "all", {.kills = 1}, false, 0},
+        {"noKills", 2, "all", {.kills = 1}, true, 0},
+        {"noKills", 2, "all", {.kills = 2}, true, 0},
+        {"noKills", 2, "all", {.kills = 3}, false, 0},
+        {"gotChallenges", 2, "challenges", {.completedBefore = 2}, true, 0},
+        {"gotChallenges", 2, "challenges", {.completedBefore = 3}, true, 0},
+        {"gotChallenges", 2, "challenges", {.completedBefore = 1}, false, 0},
+        {"gotChallenges", 2, "all", {.completedBefore = 3}, false, 0},
+        {"gotTreasures", 2, "challenges", {.treasures = 2}, true, 2},
+        {"gotTreasures", 2, "challenges", {.treasures = 8}, true, 8},
+        {"gotTreasures", 2, "challenges", {.treasures = 1}, false, 1},
+        {"gotTreasures", 2, "all", {.treasures = 3}, false, 0},
+        {"playAsCustomers", 2, "all", {.used = {1, 0, 1}}, true, 2},
+        {"playAsCustomers", 2, "all", {.used = {1, 1, 1}}, true, 3},
+        {"playAsCustomers", 2, "all", {.used = {1, 0, 2}}, false, 1},
+        {"playAsCustomers", 2, "challenges", {.used = {1, 1, 1}}, false, 0},
+        {"noSuchRule", 0, "all", {}, false, 0},
+    };
+    const std::vector<std::string> challengeRules = {"gotHit", "endNoWater", "allNoDying", "endNoDying", "noKills"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        reset();
+        onlyEntries("custom", c.rule, c.target);
+        const Happened& h = c.happened;
+        user.levelGotHit = h.hit;
+        user.levelTouchedWater = h.water;
+        user.levelKills = h.kills;
+        user.levelLivesLost = h.livesLost;
+        for (double n = 0; n < h.completedBefore; ++n) user.challengesCompleted[10][size_t(n)] = 1;
+        for (double world = 0; world < h.treasures; ++world) user.challengesCompleted[size_t(world)][3] = 1;
+        user.customersUsed = h.used;
+        const bool challengeRule =
+            std::find(challengeRules.begin(), challengeRules.end(), c.rule) != challengeRules.end();
+        const std::string label = "case " + std::to_string(i) + ": " + c.rule + " at \"" + c.event + "\"";
+        challenges.checkCustom(c.event);
+        EXPECT_EQ(completed(), c.done && challengeRule) << label;
+        EXPECT_EQ(earned(), c.done && !challengeRule) << label;
+        EXPECT_EQ(challenges.badges[0].tally, c.badgeTally) << label;
+    }
+}
+
+// Completing a challenge and earning a badge refresh the HUD, whatever else
+// the level's counters went through before.
+TEST_F(Recording, ACompletionRefreshesTheHud) {
+    ASSERT_TRUE(root.hud && root.hud->hudClip);
+    for (const bool badge : {false, true}) {
+        reset();
+        onlyEntries("timetrial", "", 100);
+        (badge ? challenges.challenges : challenges.badges).clear();
+        user.levelScore += 1000;  // not shown yet
+        const std::string expected = "<b>" + dumoGame::managers::formatWithCommas(user.levelScore) + " PTS</b>";
+        ASSERT_NE(testsupport::textOf(*root.hud->hudClip, "points_txt"), expected);
+        const char* label = badge ? "badge" : "challenge";
+        challenges.recordTime(50);
+        EXPECT_TRUE(badge ? earned() : completed()) << label;
+        EXPECT_EQ(testsupport::textOf(*root.hud->hudClip, "points_txt"), expected) << label;
     }
 }

@@ -57,6 +57,7 @@ TEST(GameObject, SignalsActByModeTotalAndState) {
         bool instant;
         std::string after;
         double totalAfter;
+        bool armed = true;
     } cases[] = {
         // The default mode 2: at the count it deactivates, below it activates, above it rests.
         {2, 1, 0, 1, "active", false, "deactivating", 1},
@@ -88,9 +89,16 @@ TEST(GameObject, SignalsActByModeTotalAndState) {
         {2, 1, 0, 1, "active", true, "inactive", 1},
         {1, 1, 0, 1, "inactive", true, "active", 1},
         {3, 1, 1, 1, "active", true, "inactive", 2},
+        // Disarmed, it counts but does not act.
+        {2, 1, 0, 1, "active", false, "active", 1, false},
+        {2, 1, 1, -1, "inactive", true, "inactive", 0, false},
+        {1, 1, 0, 1, "inactive", false, "inactive", 1, false},
+        {3, 1, 1, 1, "active", false, "active", 2, false},
     };
+    EXPECT_TRUE(GameObject(game.root.get()).armed) << "armed from the start";
     for (const auto& c : cases) {
         GameObject object(game.root.get());
+        object.armed = c.armed;
         object.signalMode = c.mode;
         object.triggerCount = c.count;
         object.signalTotal = c.total;
@@ -98,7 +106,7 @@ TEST(GameObject, SignalsActByModeTotalAndState) {
         object.receiveSignal(c.delta, false, c.instant);
         const std::string label = "mode " + std::to_string(int(c.mode)) + ", count " + std::to_string(int(c.count)) +
                                   ", " + std::to_string(int(c.total)) + " + " + std::to_string(int(c.delta)) + ", " +
-                                  c.state + (c.instant ? ", instant" : "");
+                                  c.state + (c.instant ? ", instant" : "") + (c.armed ? "" : ", disarmed");
         EXPECT_EQ(stateOf(object), c.after) << label;
         EXPECT_EQ(object.signalTotal, c.totalAfter) << label;
         EXPECT_FALSE(object.waitingForPan) << label;
@@ -388,6 +396,7 @@ TEST_F(Riding, ARiderIsCarriedWhileItStandsOverTheObject) {
         double vy;
         double slopeKind;
         bool carried;
+        bool noRide = false;
     } cases[] = {
         {"over the middle", 320, false, 0, 0, true},
         {"its edge on the left side", 273, false, 0, 0, true},
@@ -397,10 +406,14 @@ TEST_F(Riding, ARiderIsCarriedWhileItStandsOverTheObject) {
         {"falling", 320, true, 1, 0, true},
         {"rising", 320, true, -3, 0, false},
         {"on a slope", 320, false, 0, 3, false},
+        {"over the middle of an object nobody may ride", 320, false, 0, 0, false, true},
     };
+    EXPECT_FALSE(platform.noRide) << "anybody may ride it at first";
     for (const auto& c : cases) {
         auto character = rider(c.x, 273, false, 0);
+        platform.noRide = false;
         platform.onRiderLand(character.get());
+        platform.noRide = c.noRide;
         ASSERT_TRUE(character->riding) << c.what;
         character->airborne = c.airborne;
         character->vy = c.vy;

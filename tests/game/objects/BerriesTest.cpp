@@ -193,6 +193,55 @@ TEST(Berries, OnAndOffBerriesComeAndGoOnTheirTimes) {
     }
 }
 
+// What an on berry carries: a body over it whose edge may touch its side,
+// on a slope too, while it is not gone and not one nobody may ride.
+TEST(Berries, AnOnBerryCarriesWhatStandsOverItWhileItIsThere) {
+    ObjectRoom room("15,6,6,0,1,30,40");
+    GameObject& berry = *room.object(1);
+    ASSERT_EQ(berry.x, 208);  // its sides at 188 and 228
+    const struct {
+        const char* what;
+        double x;
+        double vy;
+        double slopeKind;
+        bool deactivating;
+        bool inactive;
+        bool noRide;
+        bool carried;
+    } cases[] = {
+        {"over the middle", 208, 0, 0, false, false, false, true},
+        {"its edge on the left side", 173, 0, 0, false, false, false, true},
+        {"past the left side", 172, 0, 0, false, false, false, false},
+        {"its edge on the right side", 243, 0, 0, false, false, false, true},
+        {"past the right side", 244, 0, 0, false, false, false, false},
+        {"rising", 208, -2, 0, false, false, false, false},
+        {"on a slope", 208, 0, 3, false, false, false, true},
+        {"while it goes", 208, 0, 0, true, false, false, true},
+        {"once it is gone", 208, 0, 0, false, true, false, false},
+        {"when nobody may ride it", 208, 0, 0, false, false, true, false},
+    };
+    EXPECT_FALSE(berry.noRide);
+    for (const auto& c : cases) {
+        Character rider(&room.root);
+        berry.active = true;
+        berry.deactivating = berry.inactive = berry.noRide = false;
+        testsupport::dropOnto(rider, berry);
+        berry.onRiderLand(&rider);
+        ASSERT_EQ(rider.ridingObject, &berry) << c.what;
+        rider.x = c.x;
+        rider.vy = c.vy;
+        rider.airborne = c.vy < 0;
+        rider.slopeKind = c.slopeKind;
+        berry.active = !c.deactivating && !c.inactive;
+        berry.deactivating = c.deactivating;
+        berry.inactive = c.inactive;
+        berry.noRide = c.noRide;
+        EXPECT_EQ(berry.carriesRider(&rider), c.carried) << c.what;
+        EXPECT_EQ(rider.ridingObject, c.carried ? &berry : nullptr) << c.what;
+        berry.onRiderLeave(&rider);
+    }
+}
+
 // A berry that becomes active out of view makes no sound.
 TEST(Berries, ABerryOutOfViewComesBackSilently) {
     ObjectRoom room("15,6,6,0,0,30,5");

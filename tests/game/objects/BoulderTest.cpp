@@ -152,6 +152,28 @@ TEST_F(Boulder, LeftItIsWrittenIntoItsRoomWhereItLies) {
     EXPECT_EQ(room.object(1)->col, col);
 }
 
+// Removed, the boulder writes where it lies, unless it is broken or nobody may ride it.
+TEST(BoulderRow, ItsRowIsWrittenWhileItIsWholeAndRideable) {
+    ObjectRoom room("2,6,10,0");
+    auto& boulder = dynamic_cast<objects::GameObject2&>(*room.object(1));
+    dumoGame::data::PropRow& saved = room.root.dataManager->currentRoom->objectArray.at(0);
+    const dumoGame::data::PropRow placed = saved;
+    const struct {
+        bool noRide;
+        double health;
+        const char* row;
+    } cases[] = {{false, 3, "2,8,10,0"}, {false, 1, "2,8,10,0"}, {true, 3, "2,6,10,0"}, {false, 0, "2,6,10,0"}};
+    EXPECT_FALSE(boulder.noRide);
+    for (const auto& c : cases) {
+        saved = placed;
+        boulder.col = 8;
+        boulder.noRide = c.noRide;
+        boulder.health = c.health;
+        boulder.onRemove();
+        EXPECT_EQ(testsupport::rowText(saved), c.row) << "no ride " << c.noRide << ", health " << c.health;
+    }
+}
+
 // A wall stands beside the top of a slope that runs down to the right from
 // column 5 to column 6 onto the floor of row 11.
 const std::vector<std::string> kSlopeBesideAWall = [] {

@@ -113,6 +113,27 @@ TEST(SwitchAndDoor, APressedSwitchTakesNoRider) {
     }
 }
 
+// A disarmed switch still carries what lands on it but is not pressed.
+TEST(SwitchAndDoor, OnlyAnArmedSwitchIsPressedByItsRider) {
+    ObjectRoom room("17,4,10,0,1|17,10,10,0,1");
+    dumoGame::models::Character first(&room.root);
+    dumoGame::models::Character second(&room.root);
+    const struct {
+        GameObject* lever;
+        dumoGame::models::Character* rider;
+        bool armed;
+    } cases[] = {{room.object(1), &first, true}, {room.object(2), &second, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.lever->armed);
+        c.lever->armed = c.armed;
+        testsupport::dropOnto(*c.rider, *c.lever);
+        c.lever->onRiderLand(c.rider);
+        EXPECT_EQ(c.rider->ridingObject, c.lever) << (c.armed ? "armed" : "disarmed");
+        EXPECT_EQ(c.lever->deactivating, c.armed) << (c.armed ? "armed" : "disarmed");
+        EXPECT_EQ(c.lever->active, !c.armed) << (c.armed ? "armed" : "disarmed");
+    }
+}
+
 // Leaving the room removes the switch, which writes its row: the room set up
 // again makes it pressed, on its last frame.
 TEST(SwitchAndDoor, APressedSwitchIsStillPressedWhenThePlayerComesBack) {

@@ -1,6 +1,8 @@
 // The HUD over the minimal imported game: its texts against the level's
-// challenges, the hearts, the bubbles, the mute buttons, the pause action, the
-// pointer of a widened stage, and the time format.
+// challenges, the hearts, the customer's skill and portrait, the bubbles, the
+// mute buttons, the pause action, the pointer of a widened stage, and the
+// time format.
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,12 +10,16 @@
 #include "ChallengeManager.h"
 #include "DataManager.h"
 #include "GameHUD.h"
+#include "IndexedSwf.h"
 #include "LevelView.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
+#include "MinimalGame.h"
 #include "MovieClip.h"
 #include "PlayState.h"
 #include "SoundManager.h"
+#include "SpriteParts.h"
+#include "SwfTags.h"
 #include "UserData.h"
 
 using dumoGame::models::GameHUD;
@@ -71,6 +77,75 @@ TEST(GameHUD, ShowsOneHeartPerPointOfHealth) {
                                      child(hud, "heart3").visible}),
                   shown)
             << health;
+    }
+}
+
+TEST(GameHUD, TheSkillShowsThePlayedCustomersSpecialMove) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    const std::pair<double, const char*> cases[] = {{0, "none"},  {9, "pound"},  {11, "walljump"}, {14, "push"},
+                                                    {17, "doublejump"}, {19, "crawl"}, {26, "glide"}};
+    for (const auto& [customer, move] : cases) {
+        root.userData->whichCharacter = customer;
+        GameHUD hud(&root);
+        EXPECT_EQ(child(hud, "skill").currentLabel(), move) << customer;
+    }
+}
+
+namespace {
+
+// A HUD holding only the portrait's holder, a portrait whose "head" holder
+// lies at (60, 40), and Marty's parts: the head of outfit 1 spans (-20, 0) to
+// (20, 20), that of outfit 2 (30, -50) to (70, -30), outfit 3 has none; the
+// eyes of outfits 1 and 3 lie far off.
+std::map<std::string, std::string> portraitGame() {
+    testsupport::SwfBuilder movie;
+    movie.tag(testsupport::defineShape(1, swfimport::Rect{0, 40 * 20, 0, 20 * 20}));
+    movie.tag(testsupport::holderSprite(2, {}));
+    movie.tag(testsupport::holderSprite(3, {{"portraitholder", 2, 160, 370}}));
+    movie.tag(testsupport::holderSprite(
+        4, {{"head", 2, 60, 40}, {"eyes", 2}, {"mouth", 2}, {"hair", 2}, {"back_hair", 2}}));
+    movie.tag(testsupport::holderSprite(5, {{"", 1, -20, 0}}));
+    movie.tag(testsupport::holderSprite(6, {{"", 1, 30, -50}}));
+    movie.tag(testsupport::holderSprite(7, {{"", 1, 200, 200}}));
+    movie.tag(testsupport::holderSprite(8, {{"", 1, 200, 200}}));
+    movie.tag(testsupport::symbolClass({{3, "hudMC"},
+                                        {4, "customerPortraitMC"},
+                                        {5, "customer_Marty_head"},
+                                        {6, "customer_Marty2_head"},
+                                        {7, "customer_Marty_eyes"},
+                                        {8, "customer_Marty3_eyes"}}));
+    movie.showFrame();
+    const std::vector<uint8_t> bytes = testsupport::symbolsOf(movie.build());
+    auto files = testsupport::minimalGameFiles();
+    files["symbols.bin"] = std::string(bytes.begin(), bytes.end());
+    return files;
+}
+
+}  // namespace
+
+// The portrait stands by the right and bottom edges of its head, as drawn
+// without the portrait's placement, at the portrait's scale.
+TEST(GameHUD, ThePortraitIsPlacedByItsHead) {
+    LoadedGame game(portraitGame());
+    dumoGame::GameRoot& root = *game.root;
+    const struct {
+        double style;
+        float x;
+        float y;
+    } cases[] = {
+        {1, float((20 - 57) * 0.35), float((19 - 20) * 0.35)},
+        {2, float((70 - 57) * 0.35), float((19 + 30) * 0.35)},
+        {3, 0, 0},
+    };
+    root.userData->whichCharacter = 0;
+    for (const auto& c : cases) {
+        root.userData->style = c.style;
+        GameHUD hud(&root);
+        ASSERT_NE(hud.portrait, nullptr) << c.style;
+        EXPECT_FLOAT_EQ(hud.portrait->x, c.x) << c.style;
+        EXPECT_FLOAT_EQ(hud.portrait->y, c.y) << c.style;
+        EXPECT_FLOAT_EQ(hud.portrait->scaleX, 0.35f) << c.style;
     }
 }
 

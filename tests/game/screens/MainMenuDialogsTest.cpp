@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChallengeManager.h"
 #include "DataManager.h"
 #include "LoadedGame.h"
 #include "MainMenuScreen.h"
@@ -266,6 +267,73 @@ TEST_F(MainMenuDialogs, TheBaddiesPanelShowsTheDefeatedKinds) {
     onion->onPress();
     EXPECT_NE(menu.baddieDetail, nullptr);
     EXPECT_EQ(baddies->attached.size(), 1u) << "the earlier detail was replaced";
+}
+
+// Some kinds are met or bounced on rather than defeated: their tally line says so.
+TEST_F(MainMenuDialogs, TheBaddiesTallyLineFitsTheKind) {
+    root.dataManager->enemyKey = {{25, "Met", "met"}, {32, "Bounced", "bounced"}, {1, "Onion", "onion"}};
+    root.userData->enemyKills.assign(40, 0);
+    root.userData->enemyKills[25] = 4;
+    root.userData->enemyKills[32] = 7;
+    root.userData->enemyKills[1] = 2;
+    root.setScreen("MainMenu", dumoGame::ScreenArgs{"map", -1, false});
+    MainMenuScreen& menu = *root.mainMenuScreen;
+    const struct {
+        double index;
+        const char* key;
+        const char* kills;
+    } cases[] = {{0, "baddies.encounters", "4"}, {1, "baddies.bounced", "7"}, {2, "baddies.defeated", "2"}};
+    for (const auto& c : cases) {
+        menu.showBaddieDetail(c.index);
+        EXPECT_EQ(textOf(*childOf(menu.clip, "baddies"), "defeated_txt"),
+                  dumoGame::screens::screenText(root, c.key, c.kills))
+            << c.key;
+    }
+}
+
+// A badge still hidden (none of the customers it names unlocked, or the area
+// it names locked) shows the hidden picture and texts and no reward, earned or not.
+TEST_F(MainMenuDialogs, AHiddenBadgeShowsNothingOfItself) {
+    const struct {
+        std::vector<std::string> customers;
+        double area;
+        bool earned;
+        bool hidden;
+    } cases[] = {
+        {{}, -1, false, false},
+        {{"Taylor"}, -1, false, true},
+        {{"Taylor"}, -1, true, true},
+        {{"Rita"}, -1, false, false},
+        {{"Taylor", "Rita"}, -1, false, false},
+        {{}, 3, false, true},
+        {{}, 2, false, false},
+    };
+    root.setScreen("MainMenu", dumoGame::ScreenArgs{"map", -1, false});
+    MainMenuScreen& menu = *root.mainMenuScreen;
+    dumoGame::data::UserData& user = *root.userData;
+    dumoGame::data::Challenge& badge = root.challengeManager->badges.at(1);
+    user.customersUnlocked = {1, 1, 0, 0};  // Marty and Rita, not Taylor
+    user.areasUnlocked.assign(10, 0);
+    user.areasUnlocked[1] = 1;  // the second area
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        badge.requiredCustomers = c.customers;
+        badge.requiredLevel = c.area;
+        user.medalsEarned = {1, c.earned ? 1.0 : 0.0};
+        menu.setupMedals(true);
+        MovieClip* slot = childOf(childOf(childOf(menu.clip, "medals"), "panel"), "panel2");
+        const std::string label = "case " + std::to_string(i);
+        EXPECT_EQ(childOf(slot, "thumb")->currentFrame, c.hidden ? 48 : 1) << label;
+        EXPECT_EQ(textOf(*slot, "title_txt"),
+                  c.hidden ? dumoGame::screens::screenText(root, "badge.hidden_title") : "Onion Peeler")
+            << label;
+        EXPECT_EQ(textOf(*slot, "description_txt"),
+                  c.hidden ? dumoGame::screens::screenText(root, "badge.hidden_text")
+                           : "Defeat 10 onions. " + root.challengeManager->getBadgeProgressText(1))
+            << label;
+        EXPECT_EQ(textOf(*slot, "reward_txt").empty(), c.hidden) << label;
+        EXPECT_EQ(textOf(*slot, "points_txt").empty(), c.hidden) << label;
+    }
 }
 
 // The badges come a page at a time; a page button answers only once the page

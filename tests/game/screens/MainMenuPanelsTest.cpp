@@ -15,6 +15,7 @@
 #include "MainMenuScreen.h"
 #include "MovieClip.h"
 #include "PlayState.h"
+#include "TrainingTip.h"
 #include "UserData.h"
 #include "core/SaveFolder.h"
 
@@ -55,6 +56,66 @@ protected:
 };
 
 }  // namespace
+
+// The tip a panel shows on its arrival: on the character panel the customers
+// (more than two), then the challenges (once the warp keys are known), then
+// the styles (the third area beaten and the second outfit affordable); on the
+// map the warp keys (the last area shown already beaten, none new).
+TEST_F(MainMenuPanels, APanelShowsItsTipOnArrival) {
+    struct Save {
+        std::vector<std::string> done{};
+        double unlocked = 3;
+        bool thirdBeaten = true;
+        double money = 500;  // the price of Marty's second outfit
+        bool newArea = false;
+        bool lastBeaten = true;
+    };
+    const struct {
+        const char* panel;
+        Save save;
+        const char* tip;  // "" for none
+    } cases[] = {
+        {"character", {}, "character"},
+        {"character", {.done = {"nowarpkeys"}}, "character"},
+        {"character", {.unlocked = 2}, "styles"},
+        {"character", {.done = {"nowarpkeys"}, .unlocked = 2}, "challenges"},
+        {"character", {.done = {"character"}}, "styles"},
+        {"character", {.done = {"character", "nowarpkeys"}}, "challenges"},
+        {"character", {.done = {"character", "nowarpkeys", "challenges"}}, "styles"},
+        {"character", {.done = {"character", "nowarpkeys", "challenges"}, .money = 501}, "styles"},
+        {"character", {.done = {"character", "nowarpkeys", "challenges"}, .money = 499}, ""},
+        {"character", {.done = {"character", "nowarpkeys", "challenges"}, .thirdBeaten = false}, ""},
+        {"character", {.done = {"character", "nowarpkeys", "challenges", "styles"}}, ""},
+        {"map", {}, "nowarpkeys"},
+        {"map", {.newArea = true}, ""},
+        {"map", {.lastBeaten = false}, ""},
+        {"map", {.done = {"nowarpkeys"}}, ""},
+        {"baddies", {}, ""},
+    };
+    MainMenuScreen& menu = openMap();
+    const std::vector<std::string> tips = {"nowarpkeys", "character", "challenges", "styles"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const Save& save = c.save;
+        root.hideTrainingTip(false);
+        user.trainingFlagNames = tips;
+        user.trainingflags.assign(tips.size(), 0);
+        for (const std::string& tip : save.done) user.setTrainingFlag(tip);
+        user.customersUnlocked.assign(4, 0);
+        for (double n = 0; n < save.unlocked; ++n) user.customersUnlocked[size_t(n)] = 1;
+        user.whichCharacter = 0;
+        user.highScores.assign(10, 0);
+        user.lastarearevealed = 4;
+        if (save.thirdBeaten) user.highScores[2] = 100;
+        if (save.lastBeaten) user.highScores[4] = 100;
+        user.totalMoney = save.money;
+        menu.newAreaRevealed = save.newArea;
+        menu.targetPanel = c.panel;
+        menu.showPanelTips();
+        const std::string shown = root.trainingTip ? root.trainingTip->tipId : "";
+        EXPECT_EQ(shown, c.tip) << "case " << i << ": " << c.panel;
+    }
+}
 
 // An area shows once unlocked and once the area before it has a high score;
 // the map plays the unlock of the last one shown until that area has been
