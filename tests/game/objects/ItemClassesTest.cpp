@@ -209,10 +209,17 @@ TEST(ItemClasses, ATakenHeartGivesNothingMoreAndComesBackWhole) {
     EXPECT_TRUE(heart.collected);
     EXPECT_EQ(heart.currentCycle().frames, std::vector<double>{99}) << "the empty frame";
     {
-        const LogCapture log;
+        // Sounds asked for: played, or counted as missing by the sound manager.
+        const auto soundsAsked = [&] {
+            int asked = int(room.game.audio.takeStartedNames().size());
+            for (const auto& [name, count] : room.root.soundManager->missingSounds) asked += count;
+            return asked;
+        };
+        room.game.audio.takeStartedNames();
+        const int before = soundsAsked();
         heart.collect();
         room.items().touchItems(heart.getWorldRect());
-        EXPECT_FALSE(log.contains("Error Playing Sound")) << "no second sound";
+        EXPECT_EQ(soundsAsked(), before) << "no second sound";
     }
     EXPECT_EQ(itemPopUps(room).size(), 1u) << "no second pop-up";
     room.root.userData->levelScore = 0;
