@@ -88,11 +88,12 @@ void swfReaders(const uint8_t* data, size_t size, const std::string& folder) {
     if (!swf.load(std::vector<uint8_t>(data, data + size), error)) return;
     const swfimport::SwfIndex index = swfimport::indexSwf(swf);
     swfimport::writeSymbols(swf, index);
-    const std::vector<swfimport::Abc> blocks = swfimport::parseBlocks(index.abcTags);
-    swfimport::decodeLevels(index, blocks, error);
+    swfimport::BytecodeBudget budget;
+    const std::vector<swfimport::Abc> blocks = swfimport::parseBlocks(index.abcTags, budget);
+    swfimport::decodeLevels(index, blocks, budget, error);
     size_t skipped = 0;
-    swfimport::frameScriptsText(blocks, skipped);
-    swfimport::writeGameTables(blocks, folder);
+    swfimport::writeGameTables(blocks, folder, budget, nullptr, skipped, error);
+    swfimport::frameScriptsText(blocks, skipped, budget);
     const std::atomic<bool> noCancel{false};
     swfimport::convertSounds(index, folder, skipped, noCancel);
 }

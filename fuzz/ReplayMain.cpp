@@ -8,9 +8,10 @@
 #include <iterator>
 #include <vector>
 
-#include "FuzzSupport.h"
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Referred to weakly, as libFuzzer refers to it, so that a replay program is
+// linked as the fuzzing one is and shows whether the set-up is in it.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -23,7 +24,7 @@ void runOne(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     size_t count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path argument = argv[i];

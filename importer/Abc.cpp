@@ -1,5 +1,7 @@
 #include "Abc.h"
 
+#include <algorithm>
+
 namespace swfimport {
 
 AbcValue::AbcValue() = default;
@@ -171,7 +173,20 @@ void readBody(AbcReader& r, std::map<uint32_t, std::vector<uint8_t>>& bodies) {
 }  // namespace
 
 bool Abc::parse(const uint8_t* data, size_t size) {
+    BytecodeBudget budget;
+    return parse(data, size, budget);
+}
+
+bool Abc::parse(const uint8_t* data, size_t size, BytecodeBudget& budget) {
     AbcReader r{data, size};
+    r.memoryAllowed = std::min(kMaxBlockBytes, budget.blockBytes);
+    const bool parsed = read(r);
+    if (parsed) budget.blockBytes -= r.held;
+    else if (r.overMemory && r.memoryAllowed < kMaxBlockBytes) ++budget.blocksLeftOut;
+    return parsed;
+}
+
+bool Abc::read(AbcReader& r) {
     r.readU16();  // minor version
     r.readU16();  // major version
 
@@ -304,14 +319,19 @@ AbcValue Abc::staticDefault(const std::string& className, const std::string& tra
     return {};
 }
 
-std::vector<Abc> parseBlocks(const std::vector<Tag>& abcTags) {
+std::vector<Abc> parseBlocks(const std::vector<Tag>& abcTags, BytecodeBudget& budget) {
     std::vector<Abc> blocks;
     for (const Tag& tag : abcTags) {
         const std::span<const uint8_t> block = abcBlock(tag);
         Abc abc;
-        if (abc.parse(block.data(), block.size())) blocks.push_back(std::move(abc));
+        if (abc.parse(block.data(), block.size(), budget)) blocks.push_back(std::move(abc));
     }
     return blocks;
+}
+
+std::vector<Abc> parseBlocks(const std::vector<Tag>& abcTags) {
+    BytecodeBudget budget;
+    return parseBlocks(abcTags, budget);
 }
 
 }  // namespace swfimport

@@ -70,6 +70,38 @@ private:
     std::vector<uint32_t> ends_;  // one past each string's last byte
 };
 
+struct AbcReader;
+
+// What the parts of one parsed block may take: many times what the largest
+// game needs, and little enough that a block made to inflate its pools
+// cannot exhaust memory.
+constexpr uint64_t kMaxBlockBytes = uint64_t(128) << 20;
+
+// What the interpreters of one import may do over all of its bytecode, and
+// what they left out once it was spent. One budget serves every block and
+// every class of an import, so that a file of many blocks costs no more than
+// one block that spends it all. A game takes a small part of each bound.
+struct BytecodeBudget {
+    // The memory that the parsed blocks hold together: as much as one may.
+    uint64_t blockBytes = kMaxBlockBytes;
+    // The class evaluator's work (instructions run, elements made, copied
+    // or compared) and the memory it makes, over every class it evaluates:
+    // four classes at the bounds of one (ClassEvaluation.h).
+    uint64_t evalWork = uint64_t(1) << 26;
+    uint64_t evalBytes = uint64_t(128) << 20;
+    // The frame-script tracer's work (instructions run plus arguments
+    // gathered) and the timeline actions it may give, few enough that
+    // framescripts.txt stays a few megabytes.
+    uint64_t traceWork = uint64_t(1) << 25;
+    size_t traceOps = size_t(1) << 16;
+
+    size_t blocksLeftOut = 0;        // not parsed: the blocks before them hold the memory
+    size_t classesNotEvaluated = 0;  // their tables stay empty
+    size_t classesNotTraced = 0;     // their frame scripts are missing
+
+    bool evalSpent() const { return evalWork == 0 || evalBytes == 0; }
+};
+
 struct Abc {
     struct Namespace {
         uint8_t kind = 0;
@@ -145,6 +177,10 @@ struct Abc {
     // take more memory than any real block needs, or a multiname kind is
     // unknown; the caller then drops the whole Abc.
     bool parse(const uint8_t* data, size_t size);
+    // The same within the memory `budget` leaves, which the parsed block's
+    // memory is taken from; a block that would take more is not parsed and
+    // is counted in `budget.blocksLeftOut`.
+    bool parse(const uint8_t* data, size_t size, BytecodeBudget& budget);
 
     // Lookups never fail: indices out of range give "" or null.
     std::string_view multinameName(uint32_t index) const;
@@ -165,6 +201,11 @@ struct Abc {
     // cannot compute is null, and counted in `leftOut`.
     Statics classStatics(const std::string& package, const std::string& className) const;
     Statics classStatics(const std::string& package, const std::string& className, size_t& leftOut) const;
+    // The same with the work and memory taken from `budget`. Once it is
+    // spent, a class is not evaluated: the result is empty and the class is
+    // counted in `budget.classesNotEvaluated`.
+    Statics classStatics(const std::string& package, const std::string& className, size_t& leftOut,
+                         BytecodeBudget& budget) const;
 
     // Adds the declared defaults of `traits` to `statics`, then evaluates the
     // code of `method` (when it has a body): arithmetic, conversions and
@@ -179,10 +220,17 @@ struct Abc {
     // methods with addFrameScript. Adds the timeline calls it cannot express
     // to `skipped`, which it never resets.
     FrameScripts frameScripts(size_t& skipped) const;
+    // The same with the work and actions taken from `budget`; the classes
+    // whose scripts are left out once it is spent are counted in
+    // `budget.classesNotTraced`.
+    FrameScripts frameScripts(size_t& skipped, BytecodeBudget& budget) const;
 
     // Traces one method's code over a symbolic stack (conditional branches
     // not followed), reporting unresolved property calls to `observer`.
     void traceMethod(const std::vector<uint8_t>& code, const CallObserver& observer) const;
+
+private:
+    bool read(AbcReader& r);
 };
 
 // How the operands of an instruction are laid out after its opcode.
@@ -206,6 +254,8 @@ struct AbcReader {
     uint64_t pos = 0;
     bool ok = true;
     uint64_t held = 0;  // bytes of memory what was read so far takes
+    uint64_t memoryAllowed = kMaxBlockBytes;
+    bool overMemory = false;  // a charge went beyond `memoryAllowed`
 
     uint64_t remaining() const { return pos < size ? size - pos : 0; }
 
@@ -251,7 +301,8 @@ std::span<const uint8_t> abcBlock(const Tag& tag);
 int32_t truncateToInt32(double value);
 
 // Every bytecode block of the tags (in file order) that parses, parsed once
-// for all the readers of an import.
+// for all the readers of an import, within the memory of `budget`.
+std::vector<Abc> parseBlocks(const std::vector<Tag>& abcTags, BytecodeBudget& budget);
 std::vector<Abc> parseBlocks(const std::vector<Tag>& abcTags);
 
 }  // namespace swfimport

@@ -26,11 +26,6 @@ constexpr std::array<OperandLayout, 256> kOperands = makeOperandTable();
 // The smallest encodings: a trait is a name and a kind byte.
 constexpr uint64_t kMinTraitBytes = 2;
 
-// What the parts of one parsed block may take: many times what the largest
-// game needs, and little enough that a block made to inflate its pools
-// cannot exhaust memory.
-constexpr uint64_t kMaxHeldBytes = uint64_t(128) << 20;
-
 void readTrait(AbcReader& r, Abc::Trait& t) {
     t.name = r.readU30();
     t.kind = r.readU8();
@@ -131,10 +126,11 @@ bool AbcReader::fits(uint64_t count, uint64_t minBytes) {
 
 bool AbcReader::charge(uint64_t count, uint64_t bytes) {
     if (bytes == 0) return ok;
-    if (ok && count <= (kMaxHeldBytes - held) / bytes) {
+    if (ok && count <= (memoryAllowed - held) / bytes) {
         held += count * bytes;
         return true;
     }
+    overMemory = overMemory || ok;
     ok = false;
     return false;
 }

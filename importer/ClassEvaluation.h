@@ -30,8 +30,11 @@ std::string_view constructedClass(const Value& v);
 // lives here as a shared value; the statics map gets its final value at the end.
 class ClassEvaluation {
 public:
-    ClassEvaluation(const Abc& abc, Abc::Statics& statics, std::string_view className)
-        : abc_(abc), statics_(statics), className_(className) {}
+    // `maxWork` and `maxBytes` bound the evaluation below the bounds of one
+    // class, when less of an import's budget is left.
+    ClassEvaluation(const Abc& abc, Abc::Statics& statics, std::string_view className, uint64_t maxWork = kMaxWork,
+                    uint64_t maxBytes = kMaxBytes)
+        : abc_(abc), statics_(statics), className_(className), maxWork_(maxWork), maxBytes_(maxBytes) {}
 
     // The traits that name the class's fields and methods, searched in the order added.
     void addTraits(const std::vector<Abc::Trait>& traits) { traitLists_.push_back(&traits); }
@@ -50,7 +53,7 @@ public:
 
     const Abc& abc() const { return abc_; }
     eval::Heap& heap() { return heap_; }
-    bool overBudget() const { return heap_.work > kMaxWork || heap_.bytes > kMaxBytes; }
+    bool overBudget() const { return heap_.work > maxWork_ || heap_.bytes > maxBytes_; }
 
     bool isField(std::string_view name);
     Value readField(std::string_view name);
@@ -87,6 +90,8 @@ private:
     const Abc& abc_;
     Abc::Statics& statics_;
     std::string_view className_;
+    uint64_t maxWork_;
+    uint64_t maxBytes_;
     std::vector<const std::vector<Abc::Trait>*> traitLists_;
     std::vector<uint32_t> baseConstructors_;
     const std::vector<Abc::Trait>* declared_ = nullptr;  // the traits declared last

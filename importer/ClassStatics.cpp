@@ -3,6 +3,7 @@
 // what the code stores in the class's fields the way the virtual machine
 // would, or gives up on a field: a field whose value it cannot be sure of is
 // left null, never given a guess.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -898,11 +899,22 @@ void Abc::evalStaticInit(const std::vector<Trait>& traits, uint32_t method, Stat
 }
 
 Abc::Statics Abc::classStatics(const std::string& package, const std::string& className, size_t& leftOut) const {
+    BytecodeBudget budget;
+    return classStatics(package, className, leftOut, budget);
+}
+
+Abc::Statics Abc::classStatics(const std::string& package, const std::string& className, size_t& leftOut,
+                               BytecodeBudget& budget) const {
     Statics statics;
     for (size_t i = 0; i < instances.size(); ++i) {
         const Instance& instance = instances[i];
         if (multinameName(instance.name) != className || multinameNamespace(instance.name) != package) continue;
-        ClassEvaluation evaluation(*this, statics, multinameName(instance.name));
+        if (budget.evalSpent()) {
+            ++budget.classesNotEvaluated;
+            break;
+        }
+        ClassEvaluation evaluation(*this, statics, multinameName(instance.name),
+                                   std::min(eval::kMaxWork, budget.evalWork), std::min(eval::kMaxBytes, budget.evalBytes));
         static const std::vector<Trait> none;
         const std::vector<Trait>& classTraits = i < classes.size() ? classes[i].traits : none;
         evaluation.addTraits(classTraits);
@@ -928,6 +940,8 @@ Abc::Statics Abc::classStatics(const std::string& package, const std::string& cl
         evaluation.declare(instance.traits);
         evaluation.run(instance.iinit);
         leftOut += evaluation.finish();
+        budget.evalWork -= std::min(budget.evalWork, evaluation.heap().work);
+        budget.evalBytes -= std::min(budget.evalBytes, evaluation.heap().bytes);
         break;
     }
     return statics;

@@ -48,13 +48,6 @@ ParsedShape glyphShape(EdgeList edges) {
     return shape;
 }
 
-bool writeWhole(const std::string& path, const std::string& text) {
-    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "wb");
-    if (!io) return false;
-    const bool written = SDL_WriteIO(io, text.data(), text.size()) == text.size();
-    return SDL_CloseIO(io) && written;
-}
-
 }  // namespace
 
 FontRecord readFont(uint16_t id, const Tag& tag) {
@@ -229,7 +222,10 @@ bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale, cons
                         const Matrix m{k, 0, 0, k, float(cell.x) + cell.originX, float(cell.y) + cell.originY};
                         fillShape(canvas.get(), glyphShape(std::move(cell.edges)), m, Cxform{});
                     }
-                    savePng(image.get(), pages + "/" + std::to_string(id) + ".png");
+                    if (!savePng(image.get(), pages + "/" + std::to_string(id) + ".png", writeRoom)) {
+                        SDL_Log("Import: cannot write the glyph page of font %u: %s", unsigned(id), SDL_GetError());
+                        return false;
+                    }
                 } else {
                     SDL_Log("Import: glyph page of font %u could not be made (%dx%d)", unsigned(id), page.width,
                             page.height);
@@ -253,7 +249,7 @@ bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale, cons
     text += std::to_string(kTextEm) + ", \"scale\": " + std::to_string(scale) + ",\n\"fonts\": {\n" +
             joined(fonts, ",\n") + "\n},\n\"texts\": {\n" + joined(texts, ",\n") + "\n},\n\"edits\": {\n" +
             joined(edits, ",\n") + "\n}\n}\n";
-    return writeWhole(gameFolder + "/text.json", text);
+    return saveFile(gameFolder + "/text.json", text.data(), text.size(), writeRoom);
 }
 
 }  // namespace swfimport

@@ -7,18 +7,9 @@ namespace {
 
 constexpr int kMaxTraceSteps = 199999;
 
-// What the traces of one block may do in all: instructions run plus
-// arguments gathered. A game's timelines take a small part of it; a block
-// whose constructors loop over calls of thousands of arguments ends here.
-constexpr uint64_t kMaxBlockTraceWork = uint64_t(1) << 25;
-
 // A frame script with more timeline calls than this is no real one; the
 // rest are counted as skipped.
 constexpr size_t kMaxOpsPerMethod = 1024;
-
-// The actions one block may give: far more than a game's timelines hold,
-// few enough that framescripts.txt stays a few megabytes.
-constexpr size_t kMaxOpsPerBlock = size_t(1) << 16;
 
 // Longer texts are never a name that the tracer acts on; holding them as
 // Unknown keeps a looping trace from copying huge strings on every step.
@@ -254,10 +245,16 @@ void Abc::traceMethod(const std::vector<uint8_t>& code, const CallObserver& obse
 }
 
 Abc::FrameScripts Abc::frameScripts(size_t& skipped) const {
+    BytecodeBudget budget;
+    return frameScripts(skipped, budget);
+}
+
+// The work of the traces is what a game's timelines take a small part of:
+// constructors that loop over calls of thousands of arguments end at it.
+Abc::FrameScripts Abc::frameScripts(size_t& skipped, BytecodeBudget& budget) const {
     FrameScripts result;
-    uint64_t work = kMaxBlockTraceWork;
-    size_t opsLeft = kMaxOpsPerBlock;
-    bool cut = false;
+    uint64_t& work = budget.traceWork;
+    size_t& opsLeft = budget.traceOps;
 
     // Each frame method is traced once, however many frames run it; its ops
     // are kept with frame 0 and take their frames when they are copied out.
@@ -279,12 +276,12 @@ Abc::FrameScripts Abc::frameScripts(size_t& skipped) const {
     };
 
     for (const Instance& instance : instances) {
-        if (work == 0) {
-            cut = true;
-            break;
-        }
         const auto constructor = bodies.find(instance.iinit);
         if (constructor == bodies.end()) continue;
+        if (work == 0) {
+            ++budget.classesNotTraced;
+            continue;
+        }
 
         std::map<std::string, uint32_t, std::less<>> methods;
         for (const Trait& t : instance.traits)
@@ -325,14 +322,9 @@ Abc::FrameScripts Abc::frameScripts(size_t& skipped) const {
                 ops.back().frame = r.frame;
             }
             opsLeft -= copied;
-            if (copied < t.ops.size()) {
-                skipped += t.ops.size() - copied;
-                cut = true;
-            }
+            skipped += t.ops.size() - copied;
         }
     }
-    if (cut || work == 0)
-        SDL_Log("Import: frame scripts of a bytecode block cut short (more than any game's timelines hold)");
     return result;
 }
 
@@ -357,14 +349,15 @@ void appendFrameScriptLines(std::string& text, const Abc::FrameScripts& scripts,
     }
 }
 
-std::string frameScriptsText(const std::vector<Abc>& blocks, size_t& skipped) {
+std::string frameScriptsText(const std::vector<Abc>& blocks, size_t& skipped, BytecodeBudget& budget) {
     std::string text;
-    for (const Abc& abc : blocks) appendFrameScriptLines(text, abc.frameScripts(skipped), skipped);
+    for (const Abc& abc : blocks) appendFrameScriptLines(text, abc.frameScripts(skipped, budget), skipped);
     return text;
 }
 
 std::string frameScriptsText(const std::vector<Tag>& abcTags, size_t& skipped) {
-    return frameScriptsText(parseBlocks(abcTags), skipped);
+    BytecodeBudget budget;
+    return frameScriptsText(parseBlocks(abcTags, budget), skipped, budget);
 }
 
 }  // namespace swfimport

@@ -17,9 +17,10 @@ namespace swfimport {
 // bytes) is left out and added to `skipped`.
 void appendFrameScriptLines(std::string& text, const Abc::FrameScripts& scripts, size_t& skipped);
 
-// The whole file for the parsed bytecode blocks of a movie, in file order.
-// Adds the statements it could not express to `skipped`.
-std::string frameScriptsText(const std::vector<Abc>& blocks, size_t& skipped);
+// The whole file for the parsed bytecode blocks of a movie, in file order,
+// the traces' work taken from `budget`. Adds the statements it could not
+// express to `skipped`.
+std::string frameScriptsText(const std::vector<Abc>& blocks, size_t& skipped, BytecodeBudget& budget);
 // The same from the movie's bytecode tags; blocks that do not parse add nothing.
 std::string frameScriptsText(const std::vector<Tag>& abcTags, size_t& skipped);
 

@@ -90,10 +90,10 @@ void writeNumber(std::string& out, double value) {
     out.append(buffer, written.ptr);
 }
 
-// Every table file ends with a line feed; a failed save leaves the readers to their defaults.
-void saveTable(const std::string& path, std::string text) {
+// Every table file ends with a line feed.
+bool saveTable(const std::string& path, std::string text, WriteRoom* room) {
     text += '\n';
-    SDL_SaveFile(path.c_str(), text.data(), text.size());
+    return saveFile(path, text.data(), text.size(), room);
 }
 
 }  // namespace
@@ -131,11 +131,14 @@ void writeJsonValue(std::string& out, const AbcValue& value) {
 }
 
 std::string classStaticsJson(const std::vector<Abc>& blocks, const std::string& package, const std::string& className,
-                             size_t& leftOut) {
+                             size_t& leftOut, BytecodeBudget& budget) {
     Abc::Statics statics;
     for (const Abc& abc : blocks) {
         size_t blockLeftOut = 0;
-        statics = abc.classStatics(package, className, blockLeftOut);
+        const size_t notEvaluated = budget.classesNotEvaluated;
+        statics = abc.classStatics(package, className, blockLeftOut, budget);
+        // Once the budget is spent, no later block would be evaluated either.
+        if (budget.classesNotEvaluated != notEvaluated) break;
         if (statics.empty()) continue;
         leftOut += blockLeftOut;
         break;
@@ -156,35 +159,38 @@ std::string classStaticsJson(const std::vector<Abc>& blocks, const std::string& 
 
 std::string classStaticsJson(const SwfIndex& index, const std::string& package, const std::string& className) {
     size_t leftOut = 0;
-    return classStaticsJson(parseBlocks(index.abcTags), package, className, leftOut);
+    BytecodeBudget budget;
+    return classStaticsJson(parseBlocks(index.abcTags), package, className, leftOut, budget);
 }
 
-std::string wrapperJson(const std::vector<Abc>& blocks, const std::vector<TableMember>& members, size_t& leftOut) {
+std::string wrapperJson(const std::vector<Abc>& blocks, const std::vector<TableMember>& members, size_t& leftOut,
+                        BytecodeBudget& budget) {
     std::string out = "{";
     for (size_t i = 0; i < members.size(); ++i) {
         if (i > 0) out += ',';
         out += '\n';
         out += jsonQuote(members[i].name);
         out += ": ";
-        out += classStaticsJson(blocks, members[i].package, members[i].className, leftOut);
+        out += classStaticsJson(blocks, members[i].package, members[i].className, leftOut, budget);
     }
     out += "\n}";
     return out;
 }
 
-void writeClassJson(const std::vector<Abc>& blocks, const std::string& package, const std::string& className,
-                    const std::string& path, size_t& leftOut) {
-    saveTable(path, classStaticsJson(blocks, package, className, leftOut));
+bool writeClassJson(const std::vector<Abc>& blocks, const std::string& package, const std::string& className,
+                    const std::string& path, size_t& leftOut, BytecodeBudget& budget, WriteRoom* room) {
+    return saveTable(path, classStaticsJson(blocks, package, className, leftOut, budget), room);
 }
 
-void writeWrapperJson(const std::vector<Abc>& blocks, const std::vector<TableMember>& members,
-                      const std::string& path, size_t& leftOut) {
-    saveTable(path, wrapperJson(blocks, members, leftOut));
+bool writeWrapperJson(const std::vector<Abc>& blocks, const std::vector<TableMember>& members,
+                      const std::string& path, size_t& leftOut, BytecodeBudget& budget, WriteRoom* room) {
+    return saveTable(path, wrapperJson(blocks, members, leftOut, budget), room);
 }
 
 void writeEnemiesJson(const SwfIndex& index, const std::string& path) {
     size_t leftOut = 0;
-    writeWrapperJson(parseBlocks(index.abcTags), enemyMembers(), path, leftOut);
+    BytecodeBudget budget;
+    writeWrapperJson(parseBlocks(index.abcTags), enemyMembers(), path, leftOut, budget, nullptr);
 }
 
 std::vector<std::string> gameTableNames() {
@@ -193,16 +199,28 @@ std::vector<std::string> gameTableNames() {
     return names;
 }
 
-size_t writeGameTables(const std::vector<Abc>& blocks, const std::string& folder) {
-    size_t leftOut = 0;
+bool writeGameTables(const std::vector<Abc>& blocks, const std::string& folder, BytecodeBudget& budget,
+                     WriteRoom* room, size_t& leftOut, std::string& error) {
     for (const GameTable& table : gameTables()) {
         const std::string path = folder + "/" + table.file;
-        if (table.wrapper) writeWrapperJson(blocks, table.members, path, leftOut);
-        else writeClassJson(blocks, table.members[0].package, table.members[0].className, path, leftOut);
+        const bool saved =
+            table.wrapper
+                ? writeWrapperJson(blocks, table.members, path, leftOut, budget, room)
+                : writeClassJson(blocks, table.members[0].package, table.members[0].className, path, leftOut, budget,
+                                 room);
+        if (!saved) {
+            error = std::string("cannot write ") + table.file + ": " + SDL_GetError();
+            return false;
+        }
     }
-    return leftOut;
+    return true;
 }
 
-void writeGameTables(const SwfIndex& index, const std::string& folder) { writeGameTables(parseBlocks(index.abcTags), folder); }
+void writeGameTables(const SwfIndex& index, const std::string& folder) {
+    BytecodeBudget budget;
+    size_t leftOut = 0;
+    std::string error;
+    writeGameTables(parseBlocks(index.abcTags), folder, budget, nullptr, leftOut, error);
+}
 
 }  // namespace swfimport

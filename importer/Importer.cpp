@@ -10,6 +10,7 @@
 #include "GameTables.h"
 #include "ImportFolder.h"
 #include "Levels.h"
+#include "OutputFile.h"
 #include "Rasterizer.h"
 #include "Sounds.h"
 #include "Swf.h"
@@ -101,10 +102,6 @@ std::string manifestText(const std::string& id, const std::string& digest, int w
     return std::string(buffer, size_t(n));
 }
 
-void saveText(const std::string& path, const std::string& text) {
-    SDL_SaveFile(path.c_str(), text.data(), text.size());
-}
-
 }  // namespace
 
 void reportProgress(const ProgressCallback& progress, float fraction, const std::string& text) {
@@ -153,6 +150,14 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
         return false;
     }
     const std::string& folder = staged.path();
+    // Every file the game reads must be whole: one that cannot be written
+    // (a full disk) fails the import, and the previous one stays.
+    WriteRoom room(diskSpace);
+    const auto save = [&](const char* name, const void* data, size_t size) {
+        if (saveFile(folder + "/" + name, data, size, &room)) return true;
+        error = std::string("cannot write ") + name + ": " + SDL_GetError();
+        return false;
+    };
 
     reportProgress(progress, 0.1f, "Reading characters");
     const SwfIndex index = indexSwf(swf);
@@ -160,40 +165,60 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
 
     reportProgress(progress, 0.2f, "Converting timelines");
     const std::vector<uint8_t> symbols = writeSymbols(swf, index);
-    if (!SDL_SaveFile((folder + "/symbols.bin").c_str(), symbols.data(), symbols.size())) {
-        error = std::string("cannot write symbols.bin: ") + SDL_GetError();
-        return false;
-    }
+    if (!save("symbols.bin", symbols.data(), symbols.size())) return false;
     if (cancelled()) return false;
 
-    // Every reader of the bytecode works from one parse of its blocks.
-    const std::vector<Abc> blocks = parseBlocks(index.abcTags);
+    // Every reader of the bytecode works from one parse of its blocks, and
+    // all of them together within one budget.
+    BytecodeBudget budget;
+    const std::vector<Abc> blocks = parseBlocks(index.abcTags, budget);
+    if (budget.blocksLeftOut > 0)
+        SDL_Log("Import: %zu bytecode blocks left out (the blocks together may hold %llu bytes)",
+                budget.blocksLeftOut, static_cast<unsigned long long>(kMaxBlockBytes));
 
     reportProgress(progress, 0.4f, "Decoding levels");
     std::string levelsError;
-    const std::string levels = decodeLevels(index, blocks, levelsError);
-    if (!levels.empty()) saveText(folder + "/levels.xml", levels);
-    else SDL_Log("Import: no levels.xml (%s)", levelsError.c_str());
+    const std::string levels = decodeLevels(index, blocks, budget, levelsError);
+    if (!levels.empty()) {
+        if (!save("levels.xml", levels.data(), levels.size())) return false;
+    } else {
+        SDL_Log("Import: no levels.xml (%s)", levelsError.c_str());
+    }
     if (cancelled()) return false;
 
     reportProgress(progress, 0.42f, "Reading game tables");
-    const size_t fieldsLeftOut = writeGameTables(blocks, folder);
-    SDL_Log("Import: game tables written (%zu statements skipped)", fieldsLeftOut);
+    size_t fieldsLeftOut = 0;
+    if (!writeGameTables(blocks, folder, budget, &room, fieldsLeftOut, error)) return false;
+    if (budget.classesNotEvaluated == 0)
+        SDL_Log("Import: game tables written (%zu statements skipped)", fieldsLeftOut);
+    else
+        SDL_Log("Import: game tables written (%zu statements skipped, %zu classes not evaluated: the bytecode's work "
+                "reached its bound)", fieldsLeftOut, budget.classesNotEvaluated);
     if (cancelled()) return false;
 
     reportProgress(progress, 0.43f, "Converting frame scripts");
     size_t skippedStatements = 0;
-    saveText(folder + "/framescripts.txt", frameScriptsText(blocks, skippedStatements));
-    SDL_Log("Import: frame scripts converted (%zu statements skipped)", skippedStatements);
+    const std::string frameScripts = frameScriptsText(blocks, skippedStatements, budget);
+    if (!save("framescripts.txt", frameScripts.data(), frameScripts.size())) return false;
+    if (budget.classesNotTraced == 0)
+        SDL_Log("Import: frame scripts converted (%zu statements skipped)", skippedStatements);
+    else
+        SDL_Log("Import: frame scripts converted (%zu statements skipped, %zu classes not traced: the bytecode's "
+                "work reached its bound)", skippedStatements, budget.classesNotTraced);
     if (cancelled()) return false;
 
     reportProgress(progress, 0.44f, "Converting sounds");
     size_t soundsSkipped = 0;
-    const size_t soundsConverted = convertSounds(index, folder, soundsSkipped, cancel);
+    std::string soundError;
+    const size_t soundsConverted = convertSounds(index, folder, soundsSkipped, cancel, SoundLimits{}, &room, &soundError);
     if (cancelled()) return false;
+    if (!soundError.empty()) {
+        error = soundError;
+        return false;
+    }
     SDL_Log("Import: %zu sounds converted, %zu skipped", soundsConverted, soundsSkipped);
 
-    Rasterizer rasterizer(swf, index);
+    Rasterizer rasterizer(swf, index, drawnImageLimits(), &room);
     const DrawProgress shapeProgress = [&](size_t done, size_t total) {
         if (done % 50 == 0 || done == total)
             reportProgress(progress, float(done) * 0.4f / float(total) + 0.45f,
@@ -226,7 +251,8 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
         return false;
     }
 
-    saveText(folder + "/manifest.json", manifestText(game, digest, width, height, swf.frameRate));
+    const std::string manifest = manifestText(game, digest, width, height, swf.frameRate);
+    if (!save("manifest.json", manifest.data(), manifest.size())) return false;
     if (cancelled()) return false;
     if (!staged.commit()) {
         error = "cannot replace " + gameFolder + ": " + SDL_GetError();

@@ -3,6 +3,7 @@
 // its asset directory <outDir>/<id>/.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,13 +40,19 @@ struct Importer {
     std::atomic<bool> cancel{false};
     std::string error;  // why `run` returned false
     std::string game;   // the identified game's id, set before its folder is made
+    // The bytes that the import's files may take in all: a write past them
+    // fails as on a full disk. Only the disk bounds them unless set (tests
+    // set it to fill the disk at every point of an import).
+    uint64_t diskSpace = UINT64_MAX;
 
     // True when the asset directory is complete. `gameId` is the game the
     // caller expects, or empty; only then may a copy whose digest is unknown
     // be accepted by its stage size. The new directory replaces the game's
     // folder only when complete: after a failure, a cancel, or a run cut
     // short by the end of the program, the previous import is still whole.
-    // Running out of memory fails the import ("out of memory").
+    // Every file is checked to be written whole: one that is not (a full
+    // disk) fails the import. Running out of memory fails it too ("out of
+    // memory").
     bool run(const std::string& swfPath, const std::string& outDir, const ProgressCallback& progress,
              const std::string& gameId);
 

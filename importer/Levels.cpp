@@ -18,10 +18,12 @@ constexpr size_t kMaxLevelText = size_t(64) << 20;
 
 constexpr const char* kTruncated = "level bitmap truncated";
 
-Abc::Statics levelDataStatics(const std::vector<Abc>& blocks) {
+Abc::Statics levelDataStatics(const std::vector<Abc>& blocks, BytecodeBudget& budget) {
     for (const Abc& abc : blocks) {
-        Abc::Statics statics = abc.classStatics("dumoGame.data", "LevelData");
-        if (!statics.empty()) return statics;
+        size_t leftOut = 0;
+        const size_t notEvaluated = budget.classesNotEvaluated;
+        Abc::Statics statics = abc.classStatics("dumoGame.data", "LevelData", leftOut, budget);
+        if (!statics.empty() || budget.classesNotEvaluated != notEvaluated) return statics;
     }
     return {};
 }
@@ -136,11 +138,13 @@ bool readDirect(const Tag& tag, uint32_t width, uint32_t height, LevelText& out,
 }  // namespace
 
 std::string decodeLevels(const SwfIndex& index, std::string& error) {
-    return decodeLevels(index, parseBlocks(index.abcTags), error);
+    BytecodeBudget budget;
+    return decodeLevels(index, parseBlocks(index.abcTags, budget), budget, error);
 }
 
-std::string decodeLevels(const SwfIndex& index, const std::vector<Abc>& blocks, std::string& error) {
-    const Abc::Statics statics = levelDataStatics(blocks);
+std::string decodeLevels(const SwfIndex& index, const std::vector<Abc>& blocks, BytecodeBudget& budget,
+                         std::string& error) {
+    const Abc::Statics statics = levelDataStatics(blocks, budget);
     const AbcValue* bitmapName = field(statics, "encodedBitmapName", AbcValue::String);
     const AbcValue* colorTable = field(statics, "colorTable", AbcValue::Array);
     const AbcValue* textTable = field(statics, "textTable", AbcValue::Array);

@@ -11,9 +11,10 @@
 
 namespace swfimport {
 
-// The level text from the movie's parsed bytecode blocks, or an empty string with the reason in `error` (left alone
-// when the text is empty only because the bitmap is).
-std::string decodeLevels(const SwfIndex& index, const std::vector<Abc>& blocks, std::string& error);
+// The level text from the movie's parsed bytecode blocks, their evaluation's work taken from `budget`, or an empty
+// string with the reason in `error` (left alone when the text is empty only because the bitmap is).
+std::string decodeLevels(const SwfIndex& index, const std::vector<Abc>& blocks, BytecodeBudget& budget,
+                         std::string& error);
 // The same with the movie's bytecode parsed for this call.
 std::string decodeLevels(const SwfIndex& index, std::string& error);
 

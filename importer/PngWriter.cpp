@@ -28,23 +28,18 @@ void putBigEndian(uint8_t* out, uint32_t v) {
 }
 
 // Writes the chunks of one PNG file; the first failed write makes every
-// later one fail too.
+// later one fail too, and a file not closed whole is removed.
 class ChunkWriter {
 public:
-    explicit ChunkWriter(const std::string& path) : io_(SDL_IOFromFile(path.c_str(), "wb")) {
+    ChunkWriter(const std::string& path, WriteRoom* room) : file_(path, room) {
         static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        ok_ = io_ && SDL_WriteIO(io_, kSignature, sizeof kSignature) == sizeof kSignature;
+        file_.write(kSignature, sizeof kSignature);
     }
-    ~ChunkWriter() {
-        if (io_) SDL_CloseIO(io_);
-    }
-    ChunkWriter(const ChunkWriter&) = delete;
-    ChunkWriter& operator=(const ChunkWriter&) = delete;
 
-    bool ok() const { return ok_; }
+    bool ok() const { return file_.ok(); }
 
     void chunk(const char (&type)[5], const uint8_t* data, size_t size) {
-        if (!ok_) return;
+        if (!file_.ok()) return;
         uint8_t head[8];
         putBigEndian(head, uint32_t(size));
         std::memcpy(head + 4, type, 4);
@@ -52,19 +47,13 @@ public:
         if (size > 0) crc = crc32(crc, data, uInt(size));
         uint8_t tail[4];
         putBigEndian(tail, uint32_t(crc));
-        ok_ = SDL_WriteIO(io_, head, 8) == 8 && (size == 0 || SDL_WriteIO(io_, data, size) == size) &&
-              SDL_WriteIO(io_, tail, 4) == 4;
+        file_.write(head, 8) && file_.write(data, size) && file_.write(tail, 4);
     }
 
-    bool close() {
-        const bool closed = io_ && SDL_CloseIO(io_);
-        io_ = nullptr;
-        return ok_ && closed;
-    }
+    bool close() { return file_.close(); }
 
 private:
-    SDL_IOStream* io_;
-    bool ok_ = false;
+    OutputFile file_;
 };
 
 struct Deflater {
@@ -210,7 +199,7 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
         rgba = straighten(pixels, width, height, stride).data();
     }
 
-    ChunkWriter file(path);
+    ChunkWriter file(path, room_);
     uint8_t header[13] = {};
     putBigEndian(header, uint32_t(width));
     putBigEndian(header + 4, uint32_t(height));
@@ -251,7 +240,7 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     }
     if (!packed_.empty()) file.chunk("IDAT", packed_.data(), packed_.size());
     file.chunk("IEND", nullptr, 0);
-    const bool written = file.close() && compressed;
+    const bool written = compressed && file.close();
     trim();
     return written;
 }
@@ -270,8 +259,8 @@ std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, 
     return writer.straighten(pixels, width, height, stride);
 }
 
-bool savePng(cairo_surface_t* image, const std::string& path, PngWriter::Pixels pixels) {
-    PngWriter writer;
+bool savePng(cairo_surface_t* image, const std::string& path, WriteRoom* room, PngWriter::Pixels pixels) {
+    PngWriter writer(room);
     return writer.save(image, path, pixels);
 }
 

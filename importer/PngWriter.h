@@ -9,6 +9,8 @@
 
 #include <cairo.h>
 
+#include "OutputFile.h"
+
 namespace swfimport {
 
 // Writes images one after another and keeps its buffers between them: a
@@ -18,13 +20,17 @@ namespace swfimport {
 // it takes little memory besides the image itself.
 class PngWriter {
 public:
+    // The files take their room from `room`, when given.
+    explicit PngWriter(WriteRoom* room = nullptr) : room_(room) {}
+
     // What saving does to the image: UseUp makes its own pixels straight,
     // which saves memory, and leaves them so; Keep works on a copy, for an
     // image over pixels that are still in use.
     enum class Pixels { UseUp, Keep };
 
     // Writes a Cairo image surface (premultiplied ARGB32) as a PNG file;
-    // false when the image holds no pixels or the file cannot be written.
+    // false when the image holds no pixels or the file cannot be written
+    // whole, which then is not left behind.
     bool save(cairo_surface_t* image, const std::string& path, Pixels pixels = Pixels::UseUp);
 
     // The pixels of a premultiplied ARGB32 image (rows `stride` bytes apart)
@@ -40,6 +46,7 @@ private:
     // Lets go of buffers that a large image left behind.
     void trim();
 
+    WriteRoom* room_;
     std::vector<uint8_t> rgba_;
     std::vector<uint8_t> known_;  // per pixel: 0 unknown, 1 known, 2 coloured in this pass
     std::vector<uint8_t> near_[3];  // per column of three rows: a known pixel at or beside it
@@ -48,7 +55,7 @@ private:
 };
 
 std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, int stride);
-bool savePng(cairo_surface_t* image, const std::string& path,
+bool savePng(cairo_surface_t* image, const std::string& path, WriteRoom* room = nullptr,
              PngWriter::Pixels pixels = PngWriter::Pixels::UseUp);
 
 }  // namespace swfimport

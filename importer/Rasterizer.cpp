@@ -8,8 +8,10 @@
 
 namespace swfimport {
 
-Rasterizer::Rasterizer(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits)
-    : impl_(std::make_unique<Impl>(swf, index, imageLimits)) {}
+Rasterizer::Rasterizer(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits, WriteRoom* room)
+    : impl_(std::make_unique<Impl>(swf, index, imageLimits)) {
+    impl_->writeRoom = room;
+}
 
 Rasterizer::~Rasterizer() = default;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputFile.h"
 #include "PixelBudget.h"
 
 namespace swfimport {
@@ -23,9 +24,11 @@ class Rasterizer {
 public:
     struct Impl;
 
-    // Both must outlive the rasteriser. The images it draws stay within
+    // Both must outlive the rasteriser, and `room` too when given: the files
+    // it writes take their room from it. The images it draws stay within
     // `imageLimits`.
-    Rasterizer(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits = drawnImageLimits());
+    Rasterizer(const Swf& swf, const SwfIndex& index, const PixelLimits& imageLimits = drawnImageLimits(),
+               WriteRoom* room = nullptr);
     ~Rasterizer();
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
@@ -35,12 +38,12 @@ public:
     // at a time. True when every shape was handled and every image saved.
     bool writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress);
     // The sprite and bitmap sheets of the named classes under sheets/, with
-    // sheets/index.txt. False when `progress` stops the work or the index
-    // cannot be saved; single sheets that fail are passed over.
+    // sheets/index.txt. False when `progress` stops the work or a sheet or
+    // the index cannot be saved; sheets that cannot be drawn are passed over.
     bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
                      const DrawProgress& progress);
     // A glyph page per embedded font under fonts/<scale>x/ and text.json;
-    // true when text.json was written completely. `progress` hears of every
+    // true when every page drawn and text.json were written whole. `progress` hears of every
     // font and text, and stops the work by returning false.
     bool writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress = {});
 

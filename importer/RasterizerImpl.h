@@ -123,6 +123,7 @@ struct Rasterizer::Impl {
     PixelBudget images;   // shapes, sheets and glyph pages
     PixelBudget bitmaps;  // decoded bitmaps, kept in bitmapCache
     size_t maxTextJsonSize = kMaxTextJsonSize;
+    WriteRoom* writeRoom = nullptr;  // where the files take their room from; null: the disk alone
     std::vector<uint8_t> jpegTables;  // body of the first non-empty JPEGTables tag
     // Parsed once, on first use. Not locked: only the caller's thread reads
     // them; the shape-drawing threads parse their own shapes.

@@ -29,6 +29,11 @@ int saturated(double v) {
     return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
 }
 
+bool sheetNotSaved(const std::string& name) {
+    SDL_Log("Import: cannot write sheet %s: %s", name.c_str(), SDL_GetError());
+    return false;
+}
+
 
 const Matrix kIdentity{};
 
@@ -144,14 +149,14 @@ bool Rasterizer::Impl::writeOrigins(ShapeWork& work) const {
         SDL_snprintf(line, sizeof line, "%u %.9g %.9g\n", unsigned(origin.id), origin.x, origin.y);
         text += line;
     }
-    if (SDL_SaveFile(path.c_str(), text.data(), text.size())) return true;
+    if (saveFile(path, text.data(), text.size(), writeRoom)) return true;
     SDL_Log("Import: cannot write %s", path.c_str());
     return false;
 }
 
 void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
     const size_t total = work.ids.size();
-    PngWriter png;
+    PngWriter png(writeRoom);
     while (!work.stop.load()) {
         const uint64_t i = work.next.fetch_add(1);
         if (i >= total) return;
@@ -291,7 +296,8 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
         if (kind == uint8_t(CharacterKind::Bitmap)) {
             if (const Bitmap* decoded = bitmap(id)) {
                 const SurfacePtr image = surfaceOf(*decoded);
-                savePng(image.get(), bitmapFolder + "/" + name + ".png", PngWriter::Pixels::Keep);
+                if (!savePng(image.get(), bitmapFolder + "/" + name + ".png", writeRoom, PngWriter::Pixels::Keep))
+                    return sheetNotSaved(name);
                 indexText += name + " 0 0 bitmap 0 0\n";
             }
         } else if (kind == uint8_t(CharacterKind::Sprite)) {
@@ -316,7 +322,7 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
                 const CanvasPtr canvas = pictureCanvas(image.get());
                 const Matrix m{s, 0, 0, s, -originX * s, -originY * s};
                 drawCharacter(canvas.get(), id, 0, m, Cxform{}, 0, 0);
-                savePng(image.get(), vectorFolder + "/" + name + ".png");
+                if (!savePng(image.get(), vectorFolder + "/" + name + ".png", writeRoom)) return sheetNotSaved(name);
             }
             char line[384];
             SDL_snprintf(line, sizeof line, "%s %g %g vector %d %d\n", name.c_str(), double(originX),
@@ -326,7 +332,7 @@ bool Rasterizer::Impl::writeSheets(const std::string& gameFolder, const std::vec
         if (progress && !progress(i + 1, classNames.size())) return false;
     }
     const std::string indexPath = sheets + "index.txt";
-    return SDL_SaveFile(indexPath.c_str(), indexText.data(), indexText.size());
+    return saveFile(indexPath, indexText.data(), indexText.size(), writeRoom);
 }
 
 }  // namespace swfimport

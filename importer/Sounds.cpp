@@ -10,6 +10,8 @@
 #include <SDL3/SDL.h>
 #include <mpg123.h>
 
+#include "OutputFile.h"
+
 namespace swfimport {
 namespace {
 
@@ -82,28 +84,23 @@ void putTag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.en
 
 // A WAV file written as its samples come, a piece at a time, so that a
 // sound is never held in memory whole; the header, whose sizes are known only
-// at the end, is written again then.
+// at the end, is written again then. A file that was not finished goes.
 class WavWriter {
 public:
-    explicit WavWriter(std::string path) : path_(std::move(path)), io_(SDL_IOFromFile(path_.c_str(), "wb")) {
+    WavWriter(const std::string& path, WriteRoom* room) : file_(path, room) {
         const std::vector<uint8_t> header = wavHeader(0, 0, 0);
-        ok_ = io_ && SDL_WriteIO(io_, header.data(), header.size()) == header.size();
+        file_.write(header.data(), header.size());
     }
-    // A file that was not finished goes.
-    ~WavWriter() {
-        if (io_) {
-            SDL_CloseIO(io_);
-            SDL_RemovePath(path_.c_str());
-        }
-    }
-    WavWriter(const WavWriter&) = delete;
-    WavWriter& operator=(const WavWriter&) = delete;
+
+    bool opened() const { return file_.opened(); }
+    // False once a write has failed.
+    bool ok() const { return file_.ok(); }
 
     void append(const int16_t* values, size_t count) {
-        for (size_t at = 0; ok_ && at < count; at += kWritePiece) {
+        for (size_t at = 0; file_.ok() && at < count; at += kWritePiece) {
             const size_t n = std::min(count - at, kWritePiece);
             for (size_t i = 0; i < n; ++i) piece_[i] = int16_t(SDL_Swap16LE(uint16_t(values[at + i])));
-            ok_ = SDL_WriteIO(io_, piece_.data(), n * 2) == n * 2;
+            file_.write(piece_.data(), n * 2);
         }
         written_ += count;
     }
@@ -112,21 +109,12 @@ public:
 
     // True when the whole file is on disk; otherwise it is removed.
     bool finish(uint32_t rate, uint32_t channels) {
-        if (!io_) return false;
         const std::vector<uint8_t> header = wavHeader(written_, rate, channels);
-        ok_ = ok_ && SDL_SeekIO(io_, 0, SDL_IO_SEEK_SET) == 0 &&
-              SDL_WriteIO(io_, header.data(), header.size()) == header.size();
-        const bool closed = SDL_CloseIO(io_);
-        io_ = nullptr;
-        if (ok_ && closed) return true;
-        SDL_RemovePath(path_.c_str());
-        return false;
+        return file_.seek(0) && file_.write(header.data(), header.size()) && file_.close();
     }
 
 private:
-    std::string path_;
-    SDL_IOStream* io_;
-    bool ok_ = false;
+    OutputFile file_;
     size_t written_ = 0;
     std::vector<int16_t> piece_ = std::vector<int16_t>(kWritePiece);
 };
@@ -243,7 +231,8 @@ std::vector<uint8_t> makeWav(const std::vector<int16_t>& pcm, uint32_t rate, uin
 }
 
 size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_t& skipped,
-                     const std::atomic<bool>& cancel, const SoundLimits& limits) {
+                     const std::atomic<bool>& cancel, const SoundLimits& limits, WriteRoom* room,
+                     std::string* writeError) {
     skipped = 0;
     const std::string folder = gameFolder + "/sounds";
     SDL_CreateDirectory(folder.c_str());
@@ -273,14 +262,20 @@ size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_
         const int coding = format >> 4;
         const uint8_t* data = tag.data + 7;
         const size_t size = tag.length - 7;
-        WavWriter wav(folder + "/" + name + ".wav");
+        WavWriter wav(folder + "/" + name + ".wav", room);
+        if (!wav.opened()) {
+            // The name may be one that the file system refuses.
+            SDL_Log("Import: sound %s skipped (%s)", name.c_str(), SDL_GetError());
+            ++skipped;
+            continue;
+        }
         int rate = 0, channels = 0;
         bool decoded = false;
         if (coding == kCodingMp3) {
             decoded = decodeMp3(data, size, readU32(tag.data + 3), cap,
                                 [&](const int16_t* values, size_t count) {
                                     wav.append(values, count);
-                                    return !cancel;
+                                    return !cancel && wav.ok();
                                 },
                                 rate, channels);
         } else if (coding == kCodingRaw || coding == kCodingRawLittleEndian) {
@@ -293,16 +288,20 @@ size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_
             decoded = true;
         }
         if (cancel) break;
-        if (!decoded || wav.written() == 0) {
+        if (wav.ok() && (!decoded || wav.written() == 0)) {
             SDL_Log("Import: sound %s not converted (format %d)", name.c_str(), coding);
             ++skipped;
             continue;
         }
+        // A disk that fails one write would fail the files after it too.
+        if (!wav.ok() || !wav.finish(uint32_t(rate), uint32_t(channels))) {
+            if (writeError) *writeError = "cannot write sounds/" + name + ".wav: " + SDL_GetError();
+            break;
+        }
         if (wav.written() == cap / size_t(channels) * size_t(channels))
             SDL_Log("Import: sound %s cut at %zu samples", name.c_str(), wav.written());
         budget -= wav.written();
-        if (wav.finish(uint32_t(rate), uint32_t(channels))) ++converted;
-        else ++skipped;
+        ++converted;
     }
     return converted;
 }

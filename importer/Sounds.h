@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputFile.h"
 #include "SwfIndex.h"
 
 namespace swfimport {
@@ -23,12 +24,15 @@ struct SoundLimits {
 
 // Converts the exported sounds in byte order of their class names and
 // returns how many were written; `skipped` counts those that could not be
-// (other codings, undecodable data, unsafe names, failed writes, the limit
-// of all sounds reached). A sound exported under two names is written twice.
-// A sound longer than its share is cut, with a log line. Stops, within the
-// sound it is decoding, once `cancel` is set.
+// (other codings, undecodable data, unsafe names, files that cannot be made,
+// the limit of all sounds reached). A sound exported under two names is
+// written twice. A sound longer than its share is cut, with a log line.
+// Stops, within the sound it is decoding, once `cancel` is set, and at the
+// first file that cannot be written whole (a full disk): `writeError`, when
+// given, then says which. The files take their room from `room`, when given.
 size_t convertSounds(const SwfIndex& index, const std::string& gameFolder, size_t& skipped,
-                     const std::atomic<bool>& cancel, const SoundLimits& limits = {});
+                     const std::atomic<bool>& cancel, const SoundLimits& limits = {}, WriteRoom* room = nullptr,
+                     std::string* writeError = nullptr);
 
 // The MP3 data of a DefineSound (its 16-bit seek count, then frames) as
 // interleaved 16-bit samples, decoded a frame at a time. Rate and channels

@@ -74,6 +74,12 @@ struct RawInflater {
     RawInflater& operator=(const RawInflater&) = delete;
 };
 
+// Whether the tag records from `position` reach an end tag before `end`.
+bool reachesEndTag(const uint8_t* data, uint64_t position, uint64_t end) {
+    forEachTag(data, position, end, [&](const Tag& t) { position = uint64_t(t.data - data) + t.length; });
+    return end - position >= 2 && readU16(data + position) >> 6 == 0;
+}
+
 }  // namespace
 
 bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, size_t expected) {
@@ -168,6 +174,15 @@ bool Swf::load(std::vector<uint8_t> file, std::string& error) {
     frameRate = readU16(&bytes[pos]) / 256.0;
     frameCount = readU16(&bytes[pos + 2]);
     firstTagOffset = pos + 4;
+    // A plain file shorter than its header says was cut short, unless its
+    // tags end whole all the same (only the stated length is wrong): as with
+    // a compressed stream cut short, what is left is refused, for the art,
+    // sounds and code past the cut would be missing from the import.
+    const uint32_t stated = readU32(&bytes[4]);
+    if (bytes[0] == 'F' && stated > bytes.size() && !reachesEndTag(bytes.data(), firstTagOffset, bytes.size())) {
+        error = "truncated SWF file (" + std::to_string(bytes.size()) + " of " + std::to_string(stated) + " bytes)";
+        return false;
+    }
     return true;
 }
 

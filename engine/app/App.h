@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,11 @@ public:
     bool redrawWanted = true;
     uint64_t drawnTick = 0;
     float drawnAlpha = 0;
+    AppMode drawnMode = AppMode::Launcher;
+    std::optional<uint64_t> drawnDigest;  // the game's, when it could tell
+    ImportStatus drawnImport;
+    uint64_t framesDrawn = 0;  // frames drawn and presented by render
+    bool eventsWake = false;   // the video driver can wait for events
     uint64_t fpsWindowStart = 0;
     int framesInWindow = 0;
     float measuredFps = 0;
@@ -184,10 +190,20 @@ private:
     bool routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight);
     void applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam);
     void capture();
-    // A frame drawn now could differ from the last one: a step ran, an event
-    // came, or something drawn lies between two steps and alpha moved.
-    bool frameChanged(float alpha) const;
+    // A frame drawn now could differ from the one on screen: an event came,
+    // an animation moved, or a step or alpha changed what the view draws.
+    // `digest` gets the game's fingerprint of the frame when it was asked.
+    bool frameChanged(float alpha, std::optional<uint64_t>& digest);
+    // The launcher's covers are to be made now: its first frame is shown.
+    bool coversDue() const;
+    ImportStatus importStatus() const;
+    // Frames per second that drawing keeps to: the cap, and not above the
+    // display's rate; 0 for none.
+    int32_t frameRateLimit() const;
+    // Sleeps that long, or less when an event comes.
+    void idle(uint64_t ns) const;
     float refreshRate() const;
+    void presentStartFrame();
 };
 
 // The logical width added on each side of the stage for an output of that

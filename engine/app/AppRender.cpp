@@ -118,9 +118,9 @@ void App::render(float alpha) {
                                          SDL_LOGICAL_PRESENTATION_LETTERBOX);
     }
 
-    const SDL_WindowFlags flags = SDL_GetWindowFlags(window);
-    if (coversPending && !backgrounded && mode == AppMode::Launcher &&
-        !(flags & (SDL_WINDOW_OCCLUDED | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+    // The picker is shown first, without covers: making them takes longer
+    // than the rest of its start.
+    if (coversDue()) {
         coversPending = false;
         renderCovers();
     }
@@ -197,6 +197,8 @@ void App::render(float alpha) {
     // The frame has its bars already, so it is presented as it was drawn and
     // the window shows what a capture saves.
     inOutputPixels(renderer, [&] { SDL_RenderPresent(renderer); });
+    ++framesDrawn;
+    drawnMode = mode;
 }
 
 void App::renderDebugOverlay(const std::vector<SDL_FRect>& taken) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,10 @@ public:
     // The last frame drawn would have been drawn otherwise at another alpha:
     // something in it lay between two logic steps.
     virtual bool drewBetweenSteps() const { return true; }
+    // A fingerprint of the frame the game would draw now: equal values draw
+    // equal pixels, so the frame on screen stands. Empty: the game cannot
+    // tell, and every step is drawn.
+    virtual std::optional<uint64_t> frameDigest(float, bool) { return std::nullopt; }
     // Where the game's buttons and texts lie now.
     virtual ShownBoxes shownBoxes() const { return {}; }
 };

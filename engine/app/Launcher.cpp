@@ -45,6 +45,9 @@ constexpr float kNoteSize = 0.022f;
 constexpr float kNoteShrink = 0.85f;
 constexpr int kNoteSizes = 3;
 constexpr float kFadeSeconds = 0.35f;
+// A card this close to its size is shown at it: the approach would never end,
+// and the rest is far below a pixel.
+constexpr float kScaleSettled = 0.001f;
 constexpr SDL_FColor kDark{0.05f, 0.07f, 0.12f, 1};
 constexpr SDL_FColor kErrorColour{1, 0.6f, 0.5f, 0.95f};
 
@@ -288,7 +291,15 @@ void Launcher::update(float dt) {
     for (size_t i = 0; i < scale.size(); ++i) {
         const float target = int32_t(i) == selected ? kSelectedScale : kOtherScale;
         scale[i] += k * (target - scale[i]);
+        if (std::abs(target - scale[i]) < kScaleSettled) scale[i] = target;
     }
+}
+
+bool Launcher::animating() const {
+    if (fade < 1) return true;
+    for (size_t i = 0; i < scale.size(); ++i)
+        if (scale[i] != (int32_t(i) == selected ? kSelectedScale : kOtherScale)) return true;
+    return false;
 }
 
 void Launcher::drawBackground(SDL_Renderer* renderer, const LauncherCard& card, float alpha, float width,

@@ -61,6 +61,8 @@ public:
     std::string takeChosenGame();
     // Advances the fade and the card sizes by dt seconds.
     void update(float dt);
+    // The fade or a card's size is still changing: the next frame differs.
+    bool animating() const;
     void draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const;
 
     Lang* lang;

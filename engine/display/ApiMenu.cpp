@@ -1,8 +1,10 @@
 #include "ApiMenu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "FrameDigest.h"
 #include "Lang.h"
 #include "Numbers.h"
 #include "RenderContext.h"
@@ -213,10 +215,20 @@ void ApiMenu::draw(const RenderContext& context, float offset) const {
     if (!built) return;
     if (topPanel) topPanel->render(context, translation(offset, topY), ColorTransform{});
     if (bottomPanel && !bottomHidden) bottomPanel->render(context, translation(offset, bottomY), ColorTransform{});
+    // A digest pass takes the labels' texts and places for their drawing.
+    const auto label = [&](float size, const std::string& line, float x, float y, const Rgba& color,
+                           const Affine& at) {
+        if (!context.digest) {
+            text->drawString(kLabelFont, size, line, x, y, &color, 2, at, true);
+            return;
+        }
+        context.digest->add(line);
+        context.digest->add(std::array{size, x, y, color.red, color.green, color.blue, color.alpha});
+        context.digest->add(at);
+    };
     if (showsTitle()) {
         const Rgba gray{175 / 255.0f, 175 / 255.0f, 174 / 255.0f, 1};
-        text->drawString(kLabelFont, kTitleSize, title, kTitleX, kTitleBaseline, &gray, 2, translation(offset, 0),
-                         true);
+        label(kTitleSize, title, kTitleX, kTitleBaseline, gray, translation(offset, 0));
     }
     ColorTransform highlight;
     highlight.aMul = 0.5f;
@@ -229,8 +241,7 @@ void ApiMenu::draw(const RenderContext& context, float offset) const {
         }
         if (text) {
             const ButtonStyle& style = styleOf(b);
-            text->drawString(kLabelFont, style.labelSize, b.label, b.width / 2, style.labelSize * 1.02f + 3,
-                             &style.labelColor, 2, frame, true);
+            label(style.labelSize, b.label, b.width / 2, style.labelSize * 1.02f + 3, style.labelColor, frame);
         }
     }
 }

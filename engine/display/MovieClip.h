@@ -202,7 +202,7 @@ private:
                            const ColorTransform& parentColor) const;
     void renderBitmaps(const RenderContext& context, const Affine& parent, const ColorTransform& parentColor) const;
     // Text items are drawn in their own colours: the colour transform does not reach them.
-    void renderTextItems(TextRenderer& text, const Affine& parent) const;
+    void renderTextItems(const RenderContext& context, const Affine& parent) const;
     // The text override for a text-field entry's instance name; null: the field's own text.
     const std::string* textOf(const Child& entry) const;
 

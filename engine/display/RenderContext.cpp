@@ -6,6 +6,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "FrameDigest.h"
+#include "MaskStack.h"
 #include "ShapeTextures.h"
 #include "SymbolLibrary.h"
 
@@ -116,10 +118,31 @@ RenderContext RenderContext::forMask() const {
     return mask;
 }
 
+void RenderContext::drawMasked(const std::function<void(const Affine&)>& content,
+                               const std::function<void(const Affine&)>& mask) const {
+    if (!digest) {
+        masks->drawMasked(renderer, content, mask);
+        return;
+    }
+    digest->add('M');
+    content(Affine{});
+    digest->add('m');
+    mask(Affine{});
+}
+
 void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorTransform& color) const {
     if (!library || !shapes) return;
     const ShapeBounds* bounds = library->findShape(id);
     if (!bounds) return;
+    if (digest) {
+        digest->add('S');
+        digest->add(id);
+        digest->add(transform);
+        digest->add(color);
+        digest->add(grayscale);
+        digest->add(maskCoverage);
+        return;
+    }
     SDL_Texture* outline = maskCoverage ? shapes->getMask(id) : nullptr;
     SDL_Texture* texture = outline ? outline : grayscale ? shapes->getGray(id) : shapes->get(id);
     if (!texture) return;

@@ -110,7 +110,7 @@ void MainMenuScreen::setupCharacter(bool build) {
         engine::MovieClip* button = character->getChildByName(name);
         if (!button) continue;
         engine::MovieClip* rollover = button->getChildByName("rolloverclip");
-        button->onPress = [this, style] { pickStyle(style); };
+        button->onPress = [this, chosen = style] { pickStyle(chosen); };
         button->onRollOver = [rollover] { setVisible(rollover, true); };
         button->onRollOut = [rollover] { setVisible(rollover, false); };
         setVisible(rollover, false);

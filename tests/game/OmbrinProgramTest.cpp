@@ -45,9 +45,10 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
-// Runs the program with SDL's software renderer on a plain framebuffer, or
-// with its OpenGL renderer on Mesa. Mesa's drivers keep allocations past their
-// unloading, so leaks are looked for in the software runs only.
+// Runs the program with SDL's software renderer (which the program has SDL
+// present on a plain framebuffer), or with its OpenGL renderer on Mesa.
+// Mesa's drivers keep allocations past their unloading, so leaks are looked
+// for in the software runs only.
 // `prefix` comes first in the shell's command: a change of directory, more
 // of the environment.
 Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, const std::vector<std::string>& args,
@@ -55,7 +56,7 @@ Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, 
     const bool opengl = renderer == "opengl";
     std::string command = prefix + "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
                           " XDG_DATA_HOME=" + quote(dir.str());
-    command += opengl ? " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"" : " SDL_FRAMEBUFFER_ACCELERATION=0";
+    if (opengl) command += " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
     // A run that hangs ends after four minutes with status 124, and the test fails with its log. The
     // longest runs (a whole boss fight) take about a minute under the sanitizers on a shared machine,
     // and a two-core CI machine may give them half of that speed.
@@ -100,6 +101,24 @@ TEST_P(OmbrinProgram, RunsItsFramesAndEndsWithoutData) {
     EXPECT_EQ(r.status, 0) << r.log;
     EXPECT_NE(r.log.find("Data dir: " + missing + " (missing)"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find(std::string("Renderer: ") + GetParam()), std::string::npos) << r.log;
+}
+
+// The window shows its first frame before the data folder is read, and the
+// software renderer's frames reach it without OpenGL: no OpenGL library is
+// loaded at all (the OpenGL run shows that the check sees one).
+TEST_P(OmbrinProgram, ShowsAFrameFirstAndLoadsOpenGLOnlyForItsRenderer) {
+    const Result r = runProgram(GetParam(), dir, {"--data", (dir.path() / "none").string(), "--frames", "2"},
+                                "LD_DEBUG=libs ");
+    ASSERT_EQ(r.status, 0) << r.log;
+    const size_t shown = r.log.find("First frame shown");
+    ASSERT_NE(shown, std::string::npos) << r.log;
+    EXPECT_LT(shown, r.log.find("Data dir: ")) << r.log;
+    const bool opengl = std::string(GetParam()) == "opengl";
+    for (const char* library : {"libGL.so", "libEGL.so", "swrast_dri.so"})
+        if (opengl)
+            EXPECT_NE(r.log.find(library), std::string::npos) << library;
+        else
+            EXPECT_EQ(r.log.find(library), std::string::npos) << library << " loaded:\n" << r.log;
 }
 
 TEST_P(OmbrinProgram, CapturesTheWindowAsPng) {

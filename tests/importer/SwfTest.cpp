@@ -282,7 +282,7 @@ TEST(Fixtures, TruncationsOfRealFilesLoadOrFailCleanly) {
                 (void)seen;
             } else {
                 EXPECT_TRUE(error == "not a SWF file" || error == "truncated SWF header" ||
-                            error == "could not decompress the SWF" ||
+                            error == "could not decompress the SWF" || error.starts_with("truncated SWF file (") ||
                             error == "LZMA-compressed SWF files are not supported yet")
                     << path << " cut at " << n << ": " << error;
             }

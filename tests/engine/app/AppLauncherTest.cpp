@@ -157,6 +157,10 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     const LogCapture log;
     App& running = startPicker();
     EXPECT_TRUE(running.coversPending);
+    // The picker is shown first; the covers are made for the frame after it.
+    running.render(1);
+    EXPECT_TRUE(running.coversPending);
+    EXPECT_FALSE(running.launcher->hasCover("dk2"));
     running.render(1);
     EXPECT_FALSE(running.coversPending);
     // The band of the stage from y 72 to 296, at the window's scale of two.

@@ -45,11 +45,13 @@ TEST(EnemyConstruction, EachTypeNumberMakesItsClass) {
         const double type = double(i + 1);
         std::unique_ptr<Enemy> enemy = EnemyManager::makeEnemy(nullptr, type);
         ASSERT_NE(enemy, nullptr) << type;
-        EXPECT_EQ(typeid(*enemy), *classes[i]) << type;
+        const Enemy& made = *enemy;
+        EXPECT_EQ(typeid(made), *classes[i]) << type;
         // Truncated toward zero.
         std::unique_ptr<Enemy> fraction = EnemyManager::makeEnemy(nullptr, type + 0.75);
         ASSERT_NE(fraction, nullptr) << type;
-        EXPECT_EQ(typeid(*fraction), *classes[i]) << type + 0.75;
+        const Enemy& madeFromFraction = *fraction;
+        EXPECT_EQ(typeid(madeFromFraction), *classes[i]) << type + 0.75;
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
