@@ -7,6 +7,7 @@
 #include "FramePacing.h"
 #include "ImportFolder.h"
 #include "Paths.h"
+#include "RenderContext.h"
 #include "StartupHints.h"
 #include "Strings.h"
 #include "SwfIndex.h"
@@ -134,6 +135,7 @@ SDL_AppResult App::init(int argc, char** argv) {
             SDL_Log("Window %dx%d: opening %dx%d, between the stage's %dx%d and the display's usable %dx%d", askedWidth,
                     askedHeight, width, height, logicalWidth, logicalHeight, usable.w, usable.h);
     }
+    requestPlainWindowSurface();
     if (!SDL_CreateWindowAndRenderer("Ombrin", width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY,
                                      &window, &renderer)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Window/renderer creation failed: %s", SDL_GetError());
@@ -269,7 +271,7 @@ void App::loadGame(const std::string& id) {
     shapes.releaseTextures();
     sheets.releaseTextures();
     symbols = SymbolLibrary();
-    if (!symbols.loadSymbols(directory + "/symbols.bin")) return;
+    if (!gameFilesWithinBound(directory, id) || !symbols.loadSymbols(directory + "/symbols.bin")) return;
     dataFound = true;
 
     int pixelWidth = 0;

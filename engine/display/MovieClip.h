@@ -83,6 +83,9 @@ public:
     bool isButton = false;  // frames 0 up, 1 over, 2 down, 3 hit area
     uint64_t pointerStamp = 0;  // pointerFrame when the clip was last hit
     bool pointerDown = false;   // the pointer was down at that hit
+    // Steps of this clip's display-list rebuilds (tracks walked, entries
+    // looked at and compared), for measuring what playing a timeline costs.
+    uint64_t rebuildWork = 0;
 
     // Shared by every clip.
     static inline MovieClip* hoverClip = nullptr;    // under the pointer at the last updatePointer
@@ -180,6 +183,9 @@ private:
     // False ends the frame's remaining actions.
     bool runFrameAction(const FrameAction& action, int depth);
     void rebuildDisplayList(bool advance);
+    // The position of the entry of `track` in `list` (in display order), or
+    // SIZE_MAX; the search starts at `hint`, which becomes the position found.
+    size_t findEntry(const std::vector<Child>& list, const Track& track, size_t& hint);
     std::unique_ptr<MovieClip> makeChild(const Track& track) const;
     bool canNest(const Timeline* child) const;
     int32_t clampFrame(int32_t frame) const;

@@ -28,6 +28,11 @@ float roundedTo(float v, float pixelsPerUnit) { return std::round(v * pixelsPerU
 
 }  // namespace
 
+void requestPlainWindowSurface() {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
 void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y) {
     x = y = 1;
     int w = 0, h = 0;

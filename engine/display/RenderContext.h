@@ -63,6 +63,12 @@ struct Quad {
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a);
 
+// Asks for windows whose OpenGL surface has no depth or stencil buffer,
+// before a window is made: no drawing uses them, and Mesa's software
+// rasteriser (llvmpipe) takes its fast paths, many times faster for opaque
+// copies and fills, only without them.
+void requestPlainWindowSurface();
+
 // Output pixels per unit of drawing on the renderer's current target, along
 // x and y: its logical presentation and render scale.
 void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y);
