@@ -6,6 +6,7 @@
 
 #include "Game.h"
 #include "GameRoot.h"
+#include "RenderContext.h"
 
 namespace benchgame {
 
@@ -19,6 +20,7 @@ Screen::Screen(const char* rendererName) {
     SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
     if (!SDL_Init(SDL_INIT_VIDEO)) std::abort();
+    engine::requestPlainWindowSurface();
     window_ = SDL_CreateWindow("bench", 2 * kStageWidth, 2 * kStageHeight, SDL_WINDOW_HIDDEN);
     renderer_ = window_ ? SDL_CreateRenderer(window_, rendererName) : nullptr;
     if (!renderer_) {

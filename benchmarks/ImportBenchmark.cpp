@@ -23,13 +23,30 @@ void writeShapes(benchmark::State& state) {
     testsupport::RasterMovie movie(typicalMovie());
     testsupport::TempDir dir;
     const auto workers = unsigned(state.range(0));
+    const testsupport::LogCapture log;
     for (auto _ : state) {
-        if (!movie.raster->writeShapes(dir.str(), 2, nullptr, workers))
+        // Each import has its own budget of pixels: a rasteriser used again
+        // would spend it and leave shapes out.
+        state.PauseTiming();
+        movie.raster = std::make_unique<swfimport::Rasterizer::Impl>(movie.movie.swf, movie.movie.index);
+        state.ResumeTiming();
+        if (!movie.raster->writeShapes(dir.str(), 2, nullptr, workers)) {
             state.SkipWithError("the shapes were not written");
+            break;
+        }
     }
+    if (log.count("Import: ") != 0) state.SkipWithError(("a shape was not drawn: " + log.lines().front()).c_str());
     state.counters["shapes/s"] = benchmark::Counter(double(kShapes), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(writeShapes)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+// CPU time counts every drawing thread.
+BENCHMARK(writeShapes)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3);
 
 // The whole import at the machine's own number of drawing threads.
 void importMovie(benchmark::State& state) {
@@ -42,7 +59,7 @@ void importMovie(benchmark::State& state) {
     }
     state.counters["shapes/s"] = benchmark::Counter(double(kShapes), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(importMovie)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(importMovie)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
 
 }  // namespace
 

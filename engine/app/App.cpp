@@ -7,6 +7,8 @@
 #include "FramePacing.h"
 #include "ImportFolder.h"
 #include "Paths.h"
+#include "RenderContext.h"
+#include "StartupHints.h"
 #include "Strings.h"
 #include "SwfIndex.h"
 
@@ -107,13 +109,15 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // Fingers are handled as fingers: the pointer and the touch buttons both read them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD | SDL_INIT_EVENTS)) {
+    presentSoftwareFramesDirectly();
+    // Gamepads and audio start after the first frame is shown: the window
+    // needs neither, and looking for devices takes time.
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL_Init failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
     }
     settings.load();
     options.applyTouchSettings();
-    audio.open();  // without a device the program runs silent
     lang.setLanguage(settings.language);
     applyFirstPass(readFirstPass(argc, argv));
 
@@ -131,6 +135,7 @@ SDL_AppResult App::init(int argc, char** argv) {
             SDL_Log("Window %dx%d: opening %dx%d, between the stage's %dx%d and the display's usable %dx%d", askedWidth,
                     askedHeight, width, height, logicalWidth, logicalHeight, usable.w, usable.h);
     }
+    requestPlainWindowSurface();
     if (!SDL_CreateWindowAndRenderer("Ombrin", width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY,
                                      &window, &renderer)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Window/renderer creation failed: %s", SDL_GetError());
@@ -139,6 +144,12 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_SetWindowMinimumSize(window, minWidth, minHeight);
     SDL_SetRenderVSync(renderer, noClock ? 0 : 1);
     SDL_SetRenderLogicalPresentation(renderer, logicalWidth, logicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    presentStartFrame();
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    eventsWake = videoDriver && SDL_strcmp(videoDriver, "offscreen") != 0 && SDL_strcmp(videoDriver, "dummy") != 0;
+    if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD))
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No gamepads: %s", SDL_GetError());
+    audio.open();  // without a device the program runs silent
     displayHz = refreshRate();
 
     dataDir = findDataDir(argc, argv);
@@ -261,7 +272,7 @@ void App::loadGame(const std::string& id) {
     shapes.releaseTextures();
     sheets.releaseTextures();
     symbols = SymbolLibrary();
-    if (!symbols.loadSymbols(directory + "/symbols.bin")) return;
+    if (!gameFilesWithinBound(directory, id) || !symbols.loadSymbols(directory + "/symbols.bin")) return;
     dataFound = true;
 
     int pixelWidth = 0;
@@ -319,6 +330,7 @@ void App::loadGame(const std::string& id) {
 
 void App::enterLauncher() {
     mode = AppMode::Launcher;
+    redrawWanted = true;
     if (launcher) launcher->refreshImported();
     if (!game)
         for (const char* id : {"dk2", "dk3", "dk1"}) {
@@ -326,6 +338,16 @@ void App::enterLauncher() {
             if (fileExists(directory + "/text.json") && text.load(renderer, directory)) break;
         }
     coversPending = true;
+}
+
+// The window shows the black stage at once, before the data directory, the
+// game and its pictures are read: a start shows something in the time SDL
+// alone needs to open a window.
+void App::presentStartFrame() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_Log("First frame shown");
 }
 
 float App::refreshRate() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,7 +79,10 @@ public:
     // The level part of a tick, while a level is being played.
     void levelInputStep();
     void render(float alpha);
-    void renderDebugOverlay();
+    // The frame-rate line, and in a level the level's line, in SDL's small
+    // font in output pixels, at a corner that covers none of `taken` (output
+    // pixels) if there is one.
+    void renderDebugOverlay(const std::vector<SDL_FRect>& taken);
     // Three sheets of the loaded game: a background, the composed tiles and a
     // walking figure.
     void renderSheetViewer(float alpha);
@@ -124,6 +128,11 @@ public:
     bool redrawWanted = true;
     uint64_t drawnTick = 0;
     float drawnAlpha = 0;
+    AppMode drawnMode = AppMode::Launcher;
+    std::optional<uint64_t> drawnDigest;  // the game's, when it could tell
+    ImportStatus drawnImport;
+    uint64_t framesDrawn = 0;  // frames drawn and presented by render
+    bool eventsWake = false;   // the video driver can wait for events
     uint64_t fpsWindowStart = 0;
     int framesInWindow = 0;
     float measuredFps = 0;
@@ -192,15 +201,31 @@ private:
     bool routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight);
     void applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam);
     void capture();
-    // A frame drawn now could differ from the last one: a step ran, an event
-    // came, or something drawn lies between two steps and alpha moved.
-    bool frameChanged(float alpha) const;
+    // A frame drawn now could differ from the one on screen: an event came,
+    // an animation moved, or a step or alpha changed what the view draws.
+    // `digest` gets the game's fingerprint of the frame when it was asked.
+    bool frameChanged(float alpha, std::optional<uint64_t>& digest);
+    // The launcher's covers are to be made now: its first frame is shown.
+    bool coversDue() const;
+    ImportStatus importStatus() const;
+    // Frames per second that drawing keeps to: the cap, and not above the
+    // display's rate; 0 for none.
+    int32_t frameRateLimit() const;
+    // Sleeps that long, or less when an event comes.
+    void idle(uint64_t ns) const;
     float refreshRate() const;
+    void presentStartFrame();
 };
 
 // The logical width added on each side of the stage for an output of that
 // size: the stage widens to the output's shape, by 0 to 190 units a side.
 float widescreenExtraFor(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
+
+// Where a block of width x height goes on the output: the first of its
+// corners, top left, bottom left, bottom right and top right, at which it
+// covers none of `taken`; with none such, the one at which it covers least.
+SDL_FPoint freeCorner(float width, float height, float outputWidth, float outputHeight,
+                      const std::vector<SDL_FRect>& taken);
 
 // Keeps a window size of the command line between the smallest size that
 // shows the whole stage and the largest the display can show: each side is

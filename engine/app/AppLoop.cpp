@@ -41,7 +41,7 @@ SDL_AppResult App::iterate() {
         accumulatorNs -= step;
     }
 
-    const FrameCapDecision cap = checkFrameCap(now, nextFrameNs, settings.fps_cap);
+    const FrameCapDecision cap = checkFrameCap(now, nextFrameNs, frameRateLimit());
     nextFrameNs = cap.nextFrameNs;
     if (!cap.due && !noClock) {
         SDL_DelayNS(cap.sleepNs);
@@ -83,19 +83,20 @@ SDL_AppResult App::iterate() {
         !quitRequested)
         return SDL_APP_CONTINUE;
     const float alpha = settings.interpolation && !noClock ? float(accumulatorNs) / float(stepNs) : 1;
-    if (!frameChanged(alpha)) {
-        if (noClock) return SDL_APP_CONTINUE;
-        // The window keeps the frame it shows; sleep until a step or the
-        // next frame is due.
-        uint64_t wait = stepNs - std::min(accumulatorNs, stepNs);
-        if (settings.fps_cap > 0 && nextFrameNs > now) wait = std::min(wait, nextFrameNs - now);
-        SDL_DelayNS(wait);
+    std::optional<uint64_t> digest;
+    if (!frameChanged(alpha, digest)) {
+        // The window keeps the frame it shows until an event comes or the
+        // next step runs.
+        if (!noClock) idle(stepNs - std::min(accumulatorNs, stepNs));
         return SDL_APP_CONTINUE;
     }
+    // Taken before drawing: a change during the frame draws the next one.
+    if (mode == AppMode::Launcher || mode == AppMode::Import) drawnImport = importStatus();
     render(alpha);
     redrawWanted = false;
     drawnTick = tickCount;
     drawnAlpha = alpha;
+    drawnDigest = digest;
     if (quitRequested) return captureFailed ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
 
     ++framesInWindow;
@@ -107,13 +108,55 @@ SDL_AppResult App::iterate() {
     return SDL_APP_CONTINUE;
 }
 
-bool App::frameChanged(float alpha) const {
-    // Views other than a game's, the panel, the overlay's counters and a
-    // capture are drawn every frame.
-    if (redrawWanted || quitRequested || mode != AppMode::Game || !game || options.open || settings.show_overlay ||
-        !capturePath.empty())
+bool App::frameChanged(float alpha, std::optional<uint64_t>& digest) {
+    // The first frame, a change of view, the last frame, the overlay's frame
+    // counter and a capture are drawn whatever else holds.
+    if (framesDrawn == 0 || mode != drawnMode || quitRequested || settings.show_overlay || !capturePath.empty())
         return true;
-    return tickCount != drawnTick || (alpha != drawnAlpha && game->drewBetweenSteps());
+    const bool stepped = tickCount != drawnTick;
+    const bool alphaMoved = settings.interpolation && alpha != drawnAlpha;
+    switch (mode) {
+    case AppMode::Launcher:
+        return redrawWanted || (launcher && launcher->animating()) || coversDue() || importStatus() != drawnImport;
+    case AppMode::Import: return redrawWanted || importStatus() != drawnImport;
+    case AppMode::SheetViewer:
+    case AppMode::SymbolViewer: return redrawWanted || stepped || alphaMoved;
+    case AppMode::Game: break;
+    }
+    if (!game) return redrawWanted;
+    if (!redrawWanted && !stepped && !(alphaMoved && game->drewBetweenSteps())) return false;
+    digest = game->frameDigest(alpha, settings.interpolation);
+    if (redrawWanted || !digest || digest != drawnDigest) return true;
+    // The game would draw the frame on screen again: it stands for this step.
+    drawnTick = tickCount;
+    drawnAlpha = alpha;
+    return false;
+}
+
+bool App::coversDue() const {
+    if (!coversPending || backgrounded || mode != AppMode::Launcher || drawnMode != AppMode::Launcher ||
+        framesDrawn == 0 || !launcher)
+        return false;
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_OCCLUDED | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
+    return std::any_of(launcher->cards.begin(), launcher->cards.end(),
+                       [](const LauncherCard& card) { return card.imported && !card.cover; });
+}
+
+ImportStatus App::importStatus() const { return importScreen ? importScreen->status() : ImportStatus{}; }
+
+int32_t App::frameRateLimit() const {
+    const int32_t display = int32_t(std::lround(displayHz));
+    if (settings.fps_cap < 1 || display < 1) return settings.fps_cap;
+    return std::min(settings.fps_cap, display);
+}
+
+void App::idle(uint64_t ns) const {
+    // SDL waits on the window system's events where it has one to wait on;
+    // offscreen it would poll every millisecond instead.
+    if (eventsWake)
+        SDL_WaitEventTimeout(nullptr, Sint32(std::min<uint64_t>((ns + 999'999) / 1'000'000, 1000)));
+    else
+        SDL_DelayNS(ns);
 }
 
 void App::tick() {
@@ -265,6 +308,8 @@ void App::playLauncherTap(const Tap& tap, bool down) {
         x *= float(outputWidth) / float(windowWidth);
         y *= float(outputHeight) / float(windowHeight);
     }
+    // A scripted tap changes the picker as an event would.
+    redrawWanted = true;
     if (down)
         launcher->pointerDown(x, y, float(outputWidth), float(outputHeight));
     else

@@ -23,6 +23,8 @@ struct ImportStatus {
     bool failed = false;
     std::string error;   // the bare failure text
     bool noDialog = false;  // the failure: this system has no file dialog to open
+
+    bool operator==(const ImportStatus&) const = default;
 };
 
 class ImportScreen {

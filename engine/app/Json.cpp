@@ -1,5 +1,6 @@
 #include "Json.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,17 +8,67 @@
 
 namespace engine {
 
+JsonMembers::iterator JsonMembers::lowerBound(std::string_view key) {
+    return std::lower_bound(begin(), end(), key,
+                            [](const value_type& member, std::string_view k) { return member.first < k; });
+}
+
+JsonMembers::iterator JsonMembers::find(std::string_view key) {
+    const iterator at = lowerBound(key);
+    return at != end() && at->first == key ? at : end();
+}
+
+JsonMembers::const_iterator JsonMembers::find(std::string_view key) const {
+    return const_cast<JsonMembers*>(this)->find(key);
+}
+
+JsonValue& JsonMembers::operator[](std::string_view key) {
+    const iterator at = lowerBound(key);
+    if (at != end() && at->first == key) return at->second;
+    return list_.insert(at, value_type(std::string(key), JsonValue()))->second;
+}
+
+std::pair<JsonMembers::iterator, bool> JsonMembers::emplace(std::string key, JsonValue value) {
+    const iterator at = lowerBound(key);
+    if (at != end() && at->first == key) return {at, false};
+    return {list_.insert(at, value_type(std::move(key), std::move(value))), true};
+}
+
+std::pair<JsonMembers::iterator, bool> JsonMembers::insert_or_assign(std::string key, JsonValue value) {
+    const iterator at = lowerBound(key);
+    if (at != end() && at->first == key) {
+        at->second = std::move(value);
+        return {at, false};
+    }
+    return {list_.insert(at, value_type(std::move(key), std::move(value))), true};
+}
+
+size_t JsonMembers::erase(std::string_view key) {
+    const iterator at = find(key);
+    if (at == end()) return 0;
+    list_.erase(at);
+    return 1;
+}
+
+void JsonMembers::assignUnordered(CompactList<value_type>&& members) {
+    list_ = std::move(members);
+    std::stable_sort(begin(), end(), [](const value_type& a, const value_type& b) { return a.first < b.first; });
+    size_t kept = 0;
+    for (size_t i = 0; i < list_.size(); ++i) {
+        if (i + 1 < list_.size() && list_[i].first == list_[i + 1].first) continue;
+        if (kept != i) list_[kept] = std::move(list_[i]);
+        ++kept;
+    }
+    while (list_.size() > kept) list_.pop_back();
+}
+
 JsonValue::JsonValue(JsonValue&& other) noexcept
     : type(std::exchange(other.type, JsonType::Null)),
       boolean(std::exchange(other.boolean, false)),
       number(std::exchange(other.number, 0.0)),
       text(std::move(other.text)),
       items(std::move(other.items)),
-      members(std::move(other.members)) {
-    other.text.clear();
-    other.items.clear();
-    other.members.clear();
-}
+      members(std::move(other.members)) {}
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (this == &other) return *this;
@@ -27,9 +78,9 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     std::swap(type, taken.type);
     std::swap(boolean, taken.boolean);
     std::swap(number, taken.number);
-    text.swap(taken.text);
+    std::swap(text, taken.text);
     items.swap(taken.items);
-    members.swap(taken.members);
+    std::swap(members, taken.members);
     return *this;
 }
 
@@ -87,7 +138,7 @@ void appendUtf8(std::string& out, unsigned long code) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Reader(std::string_view text) : text_(text) { countContainers(); }
 
     bool value(JsonValue& out, int depth) {
         skipSpace();
@@ -97,7 +148,10 @@ public:
         if (c == '[') return array(out, depth);
         if (c == '"') {
             out.type = JsonType::String;
-            return string(out.text);
+            buffer_.clear();
+            if (!string(buffer_)) return false;
+            out.text = buffer_;
+            return true;
         }
         if (word("true")) {
             out.type = JsonType::Bool;
@@ -117,22 +171,31 @@ public:
     // each followed by a comma or the closing brace; false at the first fault.
     bool wholeMembers(JsonValue& out) {
         out.type = JsonType::Object;
-        if (!take('{')) return false;
+        skipSpace();
+        if (atEnd() || text_[pos_] != '{') return false;
+        CompactList<JsonMembers::value_type> whole;
+        whole.reserve(nextCount());
+        ++pos_;
         if (take('}')) return true;
-        std::string key;
+        bool complete = false;
         for (;;) {
             skipSpace();
-            key.clear();
-            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) return false;
+            std::string key;
+            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) break;
             JsonValue member;
-            if (!value(member, 1)) return false;
+            if (!value(member, 1)) break;
             // A value is whole only when what follows it says so: the digits
             // of a number cut short read as a number too.
             const bool more = take(',');
-            if (!more && !take('}')) return false;
-            out.members.insert_or_assign(key, std::move(member));
-            if (!more) return true;
+            if (!more && !take('}')) break;
+            whole.emplace_back(std::move(key), std::move(member));
+            if (!more) {
+                complete = true;
+                break;
+            }
         }
+        out.members.assignUnordered(std::move(whole));
+        return complete;
     }
 
 private:
@@ -175,25 +238,71 @@ private:
         return true;
     }
 
+    // The number of elements or members of the next container to open, as
+    // counted ahead: each gets a block of its exact size.
+    uint32_t nextCount() { return next_ < counts_.size() ? counts_[next_++] : 0; }
+
+    // One pass over the text ahead of the reading, which mirrors its strings
+    // and brackets: the elements or members of every array and object, in the
+    // order they open. Nesting deeper than the reader allows ends the count
+    // there, as it ends the reading.
+    void countContainers() {
+        std::vector<uint32_t> open;  // indexes into counts_
+        std::vector<bool> filled;    // the open container holds something
+        for (size_t p = 0; p < text_.size();) {
+            const char c = text_[p++];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+            if (c == ']' || c == '}') {
+                if (open.empty()) return;
+                if (filled.back()) ++counts_[open.back()];
+                open.pop_back();
+                filled.pop_back();
+                continue;
+            }
+            if (!open.empty()) {
+                if (c == ',') {
+                    ++counts_[open.back()];
+                    continue;
+                }
+                filled.back() = true;
+            }
+            if (c == '[' || c == '{') {
+                if (open.size() > size_t(kMaxDepth)) return;
+                open.push_back(uint32_t(counts_.size()));
+                filled.push_back(false);
+                counts_.push_back(0);
+            } else if (c == '"') {
+                while (p < text_.size()) {
+                    const char s = text_[p++];
+                    if (s == '"') break;
+                    if (s != '\\' || p == text_.size()) continue;
+                    if (text_[p++] == 'u' && text_.size() - p >= 4) p += 4;
+                }
+            }
+        }
+    }
+
     bool object(JsonValue& out, int depth) {
         out.type = JsonType::Object;
+        CompactList<JsonMembers::value_type> members;
+        members.reserve(nextCount());
         ++pos_;
         if (take('}')) return true;
-        std::string key;
         do {
             skipSpace();
-            key.clear();
+            std::string key;
             if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) return false;
-            // A repeated key: the later member replaces the earlier one.
-            JsonValue& member = out.members[key];
-            member = JsonValue();
-            if (!value(member, depth + 1)) return false;
+            if (!value(members.emplace_back(std::move(key), JsonValue()).second, depth + 1)) return false;
         } while (take(','));
-        return take('}');
+        if (!take('}')) return false;
+        // A repeated key: the later member replaces the earlier one.
+        out.members.assignUnordered(std::move(members));
+        return true;
     }
 
     bool array(JsonValue& out, int depth) {
         out.type = JsonType::Array;
+        out.items.reserve(nextCount());
         ++pos_;
         if (take(']')) return true;
         do {
@@ -242,9 +351,12 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
+    std::string buffer_;            // a string value being decoded
+    std::vector<uint32_t> counts_;  // see countContainers
+    size_t next_ = 0;               // the next container's entry in counts_
 };
 
-void writeString(std::string& out, const std::string& s) {
+void writeString(std::string& out, std::string_view s) {
     out += '"';
     for (const char c : s) {
         switch (c) {

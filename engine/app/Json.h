@@ -3,30 +3,75 @@
 // game program reads goes through parseJson: the game tables, text.json, the
 // built-in language tables and the save files.
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "CompactList.h"
+#include "CompactText.h"
 
 namespace engine {
 
 enum class JsonType : int32_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
 
+class JsonValue;
+
+// The members of an object, ordered by key, byte by byte as unsigned
+// characters (the source order is not kept): one block of (key, value) pairs
+// instead of a heap node per member. Reads like the std::map it stands for.
+class JsonMembers {
+public:
+    using value_type = std::pair<std::string, JsonValue>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    size_t size() const noexcept { return list_.size(); }
+    bool empty() const noexcept { return list_.empty(); }
+    iterator begin() noexcept { return list_.begin(); }
+    iterator end() noexcept { return list_.end(); }
+    const_iterator begin() const noexcept { return list_.begin(); }
+    const_iterator end() const noexcept { return list_.end(); }
+    void clear() noexcept { list_.clear(); }
+
+    iterator find(std::string_view key);
+    const_iterator find(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key) != end(); }
+    // The member under `key`, made null when there was none.
+    JsonValue& operator[](std::string_view key);
+    // Adds the member unless the key is taken; the bool tells which.
+    std::pair<iterator, bool> emplace(std::string key, JsonValue value);
+    std::pair<iterator, bool> insert_or_assign(std::string key, JsonValue value);
+    size_t erase(std::string_view key);
+
+    // Takes members in any order; of members with equal keys the last one
+    // stays. Replaces what was there.
+    void assignUnordered(CompactList<value_type>&& members);
+
+    friend bool operator==(const JsonMembers&, const JsonMembers&) = default;
+
+private:
+    // The first member whose key is not below `key`.
+    iterator lowerBound(std::string_view key);
+
+    CompactList<value_type> list_;
+};
+
 // Holds every kind of content at once; `type` says which one is meant and the
 // others stay empty. The default value is null. Setting `type` alone
-// re-labels a value without clearing the other fields.
+// re-labels a value without clearing the other fields. A number or a string
+// of up to 15 bytes is held in the value itself (48 bytes), and an array's
+// elements or an object's members in one block of their own.
 class JsonValue {
 public:
     JsonType type = JsonType::Null;
     bool boolean = false;
     double number = 0;
-    std::string text;             // UTF-8 after escape decoding; may hold NUL bytes
-    std::vector<JsonValue> items;  // in document order
-    // Ordered by key, byte by byte as unsigned characters; the source order
-    // of the members is not kept.
-    std::map<std::string, JsonValue, std::less<>> members;
+    CompactText text;             // UTF-8 after escape decoding; may hold NUL bytes
+    CompactList<JsonValue> items;  // in document order
+    JsonMembers members;
 
     JsonValue() = default;
     JsonValue(const JsonValue&) = default;

@@ -79,6 +79,27 @@ bool fileExists(const std::string& path) { return pathIs(path, SDL_PATHTYPE_FILE
 
 bool dirExists(const std::string& path) { return pathIs(path, SDL_PATHTYPE_DIRECTORY); }
 
+uint64_t filesSize(const std::string& directory) {
+    uint64_t total = 0;
+    const auto add = [](void* sum, const char* dir, const char* name) -> SDL_EnumerationResult {
+        SDL_PathInfo info;
+        const std::string path = std::string(dir) + name;
+        if (SDL_GetPathInfo(path.c_str(), &info) && info.type == SDL_PATHTYPE_FILE)
+            *static_cast<uint64_t*>(sum) += info.size;
+        return SDL_ENUM_CONTINUE;
+    };
+    SDL_EnumerateDirectory(directory.c_str(), add, &total);
+    return total;
+}
+
+bool gameFilesWithinBound(const std::string& directory, const std::string& id) {
+    const uint64_t size = filesSize(directory);
+    if (size <= kMaxGameFilesSize) return true;
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its files hold %.1f MB, more than %llu MB",
+                 id.c_str(), double(size) / (1 << 20), static_cast<unsigned long long>(kMaxGameFilesSize >> 20));
+    return false;
+}
+
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
     out.clear();
     // A pipe or a device would block the program or never end.

@@ -3,6 +3,7 @@
 // and the whole-file reads of the files it keeps.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -30,6 +31,19 @@ std::string findDataDir(int argc, char** argv);
 
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);
+
+// The most that the files directly in an imported game's folder may hold
+// together (symbols.bin, framescripts.txt, levels.xml, the game tables,
+// text.json, manifest.json): far above any game's, and low enough that the
+// program holds a game at this bound well within 1 GB, whatever is in the
+// files. A game over it is not loaded.
+constexpr uint64_t kMaxGameFilesSize = uint64_t(32) << 20;
+
+// The bytes of the regular files directly in `directory` (not in its folders).
+uint64_t filesSize(const std::string& directory);
+// False, with a log line naming the game `id`, when the files directly in
+// its folder `directory` hold more than kMaxGameFilesSize.
+bool gameFilesWithinBound(const std::string& directory, const std::string& id);
 
 enum class LoadResult { Ok, Unreadable, TooLarge };
 

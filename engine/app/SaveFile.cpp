@@ -2,8 +2,15 @@
 
 #include <SDL3/SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Paths.h"
@@ -28,18 +35,49 @@ JsonValue emptyObject() {
     return v;
 }
 
-// Moves a damaged save file to the first free name of "<file>.damaged",
-// "<file>.damaged-2" and so on, the last one replaced when all are taken.
-// Returns the new name, or empty when the move failed.
-std::string keepDamaged(const std::string& file) {
-    constexpr int kMaxCopies = 20;
-    std::string target;
-    for (int n = 1; n <= kMaxCopies; ++n) {
-        target = file + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-        SDL_PathInfo info;
-        if (!SDL_GetPathInfo(target.c_str(), &info)) break;
+// Creates `path` only when no file has that name, writes `bytes`, and flushes
+// them to the disk. A file that fails half-way is removed.
+bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
+    nameTaken = false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        nameTaken = errno == EEXIST;
+        SDL_SetError("%s", std::strerror(errno));
+        return false;
     }
-    return SDL_RenamePath(file.c_str(), target.c_str()) ? target : std::string();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        done += size_t(wrote);
+    }
+    const bool whole = done == bytes.size() && ::fsync(fd) == 0;
+    if (!whole) SDL_SetError("%s", std::strerror(errno));
+    if (::close(fd) != 0 || !whole) {
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Each write goes to a temporary file of its own, so that a second program
+// saving the same slot never writes into it or moves it half-written.
+std::string temporaryName(const std::string& file, uint64_t write) {
+    return file + "." + std::to_string(::getpid()) + "-" + std::to_string(write) + ".tmp";
+}
+
+// A copy of the damaged bytes under the first free name of "<file>.damaged",
+// "<file>.damaged-2" and so on: created only where no file is, so no copy is
+// ever replaced, not even by another program doing the same. Returns the
+// copy's name, or empty when it could not be written.
+std::string keepDamaged(const std::string& file, std::string_view content) {
+    for (uint64_t n = 1;; ++n) {
+        const std::string target = file + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        bool taken = false;
+        if (writeNewFile(target, content, taken)) return target;
+        if (!taken) return {};
+    }
 }
 
 }  // namespace
@@ -60,10 +98,11 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
         root = std::move(loaded);
         return;
     }
-    // The damaged file is kept out of the way of the next save, and what
-    // stands whole in it carries on, saved at once in its place.
+    // The damaged bytes are kept aside, and what stands whole in them carries
+    // on, saved at once in their place, unless another program has saved the
+    // slot since: its document is then the one to go on with.
     salvageJsonObject(content, root);
-    const std::string kept = keepDamaged(file);
+    const std::string kept = keepDamaged(file, content);
     if (kept.empty()) {
         SDL_Log("Save %s is damaged and cannot be kept aside (%s); %zu entries read from it", file.c_str(),
                 SDL_GetError(), root.members.size());
@@ -71,19 +110,33 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
     }
     SDL_Log("Save %s is damaged; kept as %s, %zu entries read from it", file.c_str(), kept.c_str(),
             root.members.size());
-    if (!root.members.empty()) save();
+    std::string now;
+    if (loadFile(file, kMaxSaveFileSize, now) == LoadResult::Ok && now != content) {
+        if (parseJson(now, loaded) && loaded.type == JsonType::Object) root = std::move(loaded);
+        return;
+    }
+    save();
 }
 
 bool SaveFile::save() {
     const std::string file = path(name);
     if (file.empty()) return false;
     const std::string text = writeJson(root);
-    const std::string temporary = file + ".tmp";
-    if (!SDL_SaveFile(temporary.c_str(), text.data(), text.size())) {
-        SDL_Log("Cannot save %s: %s", file.c_str(), SDL_GetError());
-        return false;
+    std::string temporary;
+    bool taken = true;
+    // A name taken by another document of this program, or left by a
+    // program that ended before its move, is passed over.
+    for (int attempt = 0; taken && attempt < 100; ++attempt) {
+        temporary = temporaryName(file, ++writes_);
+        if (writeNewFile(temporary, text, taken)) {
+            if (SDL_RenamePath(temporary.c_str(), file.c_str())) return true;
+            SDL_Log("Cannot save %s: %s", file.c_str(), SDL_GetError());
+            SDL_RemovePath(temporary.c_str());
+            return false;
+        }
     }
-    return SDL_RenamePath(temporary.c_str(), file.c_str());
+    SDL_Log("Cannot save %s: %s", file.c_str(), SDL_GetError());
+    return false;
 }
 
 void SaveFile::erase() {

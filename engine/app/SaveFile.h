@@ -1,10 +1,12 @@
 #pragma once
 // One JSON save document, saves/<name>.json in the preference directory. The
-// file is read when the object is made and written whole through a temporary
-// file that is then moved over it, so a save file is always either the old
-// document or the new one.
+// file is read when the object is made and written whole, flushed to the disk,
+// into a temporary file of that write's own that is then moved over it, so a
+// save file is always either the old document or a new one, even while
+// another program saves the same slot.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,16 +14,17 @@
 
 namespace engine {
 
-// Largest save file the program reads.
-constexpr size_t kMaxSaveFileSize = size_t(16) << 20;
+// Largest save file the program reads: a game's saves are a few kilobytes.
+constexpr size_t kMaxSaveFileSize = size_t(1) << 20;
 
 class SaveFile {
 public:
     // Loads the document; a missing file gives an empty one. A damaged file
-    // is moved aside to "<file>.damaged" (or "-2", "-3" and so on after it),
-    // so that no save replaces it, and the document keeps the top-level
-    // members that stand whole in it, saved at once under the file's name
-    // when there are any; both are logged.
+    // is copied aside to the first free name of "<file>.damaged", "-2", "-3"
+    // and so on (never replacing a copy), and the document keeps the
+    // top-level members that stand whole in it, saved at once under the
+    // file's name unless another program saved the slot meanwhile (its
+    // document is then taken); both are logged.
     explicit SaveFile(std::string name);
 
     // True when the document is on disk under its final name.
@@ -45,6 +48,9 @@ public:
 
     std::string name;
     JsonValue root;  // always an object after construction, erase and a failed load
+
+private:
+    uint64_t writes_ = 0;  // names this document's temporary files
 };
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "CompactList.h"
+#include "CompactText.h"
+
 namespace engine {
 
 // Deepest nesting of elements the reader accepts.
@@ -17,16 +20,20 @@ constexpr size_t kMaxXmlDepth = 1024;
 // Largest XML file the program reads.
 constexpr size_t kMaxXmlFileSize = size_t(64) << 20;
 
+// One element. Its name and text are held in place when short, its children
+// in one block of their exact number: no heap block per element.
 class XmlNode {
 public:
-    std::string name;  // the tag up to its first blank, tab, carriage return or line feed
+    CompactText name;  // the tag up to its first blank, tab, carriage return or line feed
     // All character data directly inside the element, in document order,
     // entities decoded, white space kept; text between child elements
     // included, with nothing in between.
-    std::string text;
-    std::vector<std::unique_ptr<XmlNode>> children;  // in document order
+    CompactText text;
+    CompactList<XmlNode> children;  // in document order
 
     XmlNode() = default;
+    XmlNode(XmlNode&&) noexcept = default;
+    XmlNode& operator=(XmlNode&&) noexcept = default;
     XmlNode(const XmlNode&) = delete;
     XmlNode& operator=(const XmlNode&) = delete;
     // Frees the subtree without recursion.
@@ -34,8 +41,8 @@ public:
 
     // The first direct child named exactly `name`, or null.
     const XmlNode* child(std::string_view name) const;
-    // The text of that child, or an empty string that lives for the whole run.
-    const std::string& childText(std::string_view name) const;
+    // The text of that child, or an empty text that lives for the whole run.
+    const CompactText& childText(std::string_view name) const;
     // Every direct child named `name`, in document order.
     std::vector<const XmlNode*> childrenNamed(std::string_view name) const;
 };

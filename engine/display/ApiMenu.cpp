@@ -1,8 +1,10 @@
 #include "ApiMenu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "FrameDigest.h"
 #include "Lang.h"
 #include "Numbers.h"
 #include "RenderContext.h"
@@ -16,6 +18,8 @@ constexpr float kStageWidth = 700, kStageHeight = 416;
 constexpr const char* kLabelFont = "Arial Black";
 constexpr float kLabelMargin = 4, kLabelPadding = 14;
 constexpr float kGap = 4;  // between the small buttons of the row
+// The title, centred on the top panel, where the panel has no row of buttons.
+constexpr float kTitleX = 350, kTitleBaseline = 32, kTitleSize = 24;
 
 struct ButtonStyle {
     const char* pieces;    // symbol prefix of the pieces
@@ -197,14 +201,34 @@ void ApiMenu::clear() {
     pressedIndex = -1;
 }
 
+bool ApiMenu::showsTitle() const {
+    return built && text && !title.empty() && std::none_of(buttons.begin(), buttons.end(), isSmall);
+}
+
+SDL_FRect ApiMenu::titleBox() const {
+    if (!showsTitle()) return {};
+    const float width = labelWidth(text, title, kTitleSize);
+    return {kTitleX - width / 2, kTitleBaseline - kTitleSize, width, kTitleSize * 1.25f};
+}
+
 void ApiMenu::draw(const RenderContext& context, float offset) const {
     if (!built) return;
     if (topPanel) topPanel->render(context, translation(offset, topY), ColorTransform{});
     if (bottomPanel && !bottomHidden) bottomPanel->render(context, translation(offset, bottomY), ColorTransform{});
-    const bool hasRow = std::any_of(buttons.begin(), buttons.end(), isSmall);
-    if (text && !title.empty() && !hasRow) {
+    // A digest pass takes the labels' texts and places for their drawing.
+    const auto label = [&](float size, const std::string& line, float x, float y, const Rgba& color,
+                           const Affine& at) {
+        if (!context.digest) {
+            text->drawString(kLabelFont, size, line, x, y, &color, 2, at, true);
+            return;
+        }
+        context.digest->add(line);
+        context.digest->add(std::array{size, x, y, color.red, color.green, color.blue, color.alpha});
+        context.digest->add(at);
+    };
+    if (showsTitle()) {
         const Rgba gray{175 / 255.0f, 175 / 255.0f, 174 / 255.0f, 1};
-        text->drawString(kLabelFont, 24, title, 350, 32, &gray, 2, translation(offset, 0), true);
+        label(kTitleSize, title, kTitleX, kTitleBaseline, gray, translation(offset, 0));
     }
     ColorTransform highlight;
     highlight.aMul = 0.5f;
@@ -217,8 +241,7 @@ void ApiMenu::draw(const RenderContext& context, float offset) const {
         }
         if (text) {
             const ButtonStyle& style = styleOf(b);
-            text->drawString(kLabelFont, style.labelSize, b.label, b.width / 2, style.labelSize * 1.02f + 3,
-                             &style.labelColor, 2, frame, true);
+            label(style.labelSize, b.label, b.width / 2, style.labelSize * 1.02f + 3, style.labelColor, frame);
         }
     }
 }

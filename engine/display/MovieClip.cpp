@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <functional>
 #include <cmath>
 
 #include <SDL3/SDL_log.h>
@@ -188,25 +190,96 @@ std::unique_ptr<MovieClip> MovieClip::makeChild(const Track& track) const {
     return clip;
 }
 
+namespace {
+
+// Display order: by depth (unsigned 16-bit), then by the tracks' own order,
+// which is their order in memory.
+bool displayedBefore(const Track* a, const Track* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return std::less<const Track*>()(a, b);
+}
+
+}  // namespace
+
+size_t MovieClip::findEntry(const std::vector<Child>& list, const Track& track, size_t& hint) {
+    const auto before = [&](size_t i) {
+        ++rebuildWork;
+        return displayedBefore(list[i].track, &track);
+    };
+    // The entry lies in [lo, hi]. Tracks stored in display order, or against
+    // it, meet their entries next to the one found before: the search gallops
+    // out from there, and costs the log of how far it had to go.
+    size_t lo = 0, hi = list.size();
+    if (hint < list.size()) {
+        if (before(hint)) {
+            lo = hint + 1;
+            for (size_t step = 1; lo + step - 1 < list.size(); step *= 2) {
+                const size_t probe = lo + step - 1;
+                if (!before(probe)) {
+                    hi = probe;
+                    break;
+                }
+                lo = probe + 1;
+            }
+        } else {
+            hi = hint;
+            for (size_t step = 1; step <= hi; step *= 2) {
+                const size_t probe = hi - step;
+                if (before(probe)) {
+                    lo = probe + 1;
+                    break;
+                }
+                hi = probe;
+            }
+        }
+    }
+    while (lo < hi) {
+        const size_t middle = lo + (hi - lo) / 2;
+        if (before(middle))
+            lo = middle + 1;
+        else
+            hi = middle;
+    }
+    if (lo == list.size() || list[lo].track != &track) return SIZE_MAX;
+    hint = lo;
+    return lo;
+}
+
 void MovieClip::rebuildDisplayList(bool advance) {
     std::vector<Child> old = std::move(children);
     children.clear();
     if (!library) return;
-    std::vector<Child> next;
+    // Kept entries stay where they are in `old`, which is in display order;
+    // new ones gather in track order and are merged in after the walk.
+    std::vector<char> kept(old.size(), 0);
+    std::vector<Child> fresh;
+    size_t keptCount = 0, hint = 0;
     for (const Track& track : timeline->tracks) {
+        ++rebuildWork;
         if (currentFrame < track.firstFrame || currentFrame > track.lastFrame) continue;
-        const auto kept = std::find_if(old.begin(), old.end(), [&](const Child& c) { return c.track == &track; });
-        if (kept != old.end()) {
-            if (advance && kept->clip) kept->clip->advanceFrame();
-            next.push_back(std::move(*kept));
-            kept->track = nullptr;
+        const size_t at = findEntry(old, track, hint);
+        if (at != SIZE_MAX) {
+            kept[at] = 1;
+            ++keptCount;
+            if (advance && old[at].clip) old[at].clip->advanceFrame();
         } else {
-            next.push_back({&track, makeChild(track)});
+            fresh.push_back({&track, makeChild(track)});
         }
     }
-    std::stable_sort(next.begin(), next.end(),
-                     [](const Child& a, const Child& b) { return a.track->depth < b.track->depth; });
-    children = std::move(next);
+    const auto byDepth = [this](const Child& a, const Child& b) {
+        ++rebuildWork;
+        return a.track->depth < b.track->depth;
+    };
+    if (!std::is_sorted(fresh.begin(), fresh.end(), byDepth)) std::stable_sort(fresh.begin(), fresh.end(), byDepth);
+    children.reserve(keptCount + fresh.size());
+    size_t j = 0;
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (!kept[i]) continue;
+        for (; j < fresh.size() && displayedBefore(fresh[j].track, old[i].track); ++j, ++rebuildWork)
+            children.push_back(std::move(fresh[j]));
+        children.push_back(std::move(old[i]));
+    }
+    for (; j < fresh.size(); ++j) children.push_back(std::move(fresh[j]));
 }
 
 MovieClip* MovieClip::attach(std::string name, std::unique_ptr<MovieClip> clip) {
@@ -354,22 +427,42 @@ Affine MovieClip::localAffine() const {
     return m;
 }
 
-void MovieClip::accumulateBounds(const Affine& parent, float& minX, float& minY, float& maxX, float& maxY) const {
-    for (const Child& entry : children) {
-        const Track& track = *entry.track;
-        if (track.clipDepth != 0) continue;  // mask layers are not drawn content
-        const Keyframe& k = track.keyframeAt(currentFrame);
-        if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) continue;
-        const Affine transform = parent * placementOf(entry, false, 0);
-        if (!entry.clip) {
-            if (const ShapeBounds* shape = library->findShape(track.characterId))
-                widenBounds(*shape, transform, minX, minY, maxX, maxY);
-        } else if (entry.clip->visible) {
-            entry.clip->accumulateBounds(transform, minX, minY, maxX, maxY);
-        }
+void MovieClip::accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
+                                      float& maxY) const {
+    const Track& track = *entry.track;
+    if (track.clipDepth != 0) return;  // mask layers are not drawn content
+    const Keyframe& k = track.keyframeAt(currentFrame);
+    if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) return;
+    const Affine transform = parent * placementOf(entry, false, 0);
+    if (!entry.clip) {
+        if (const ShapeBounds* shape = library->findShape(track.characterId))
+            widenBounds(*shape, transform, minX, minY, maxX, maxY);
+    } else if (entry.clip->visible) {
+        entry.clip->accumulateBounds(transform, minX, minY, maxX, maxY);
     }
+}
+
+void MovieClip::accumulateBounds(const Affine& parent, float& minX, float& minY, float& maxX, float& maxY) const {
+    for (const Child& entry : children) accumulateChildBounds(entry, parent, minX, minY, maxX, maxY);
     for (const Attached& a : attached)
         if (a.clip->visible) a.clip->accumulateBounds(parent * a.clip->localAffine(), minX, minY, maxX, maxY);
+}
+
+void MovieClip::forEachChildBounds(const Affine& parent, const BoundsVisitor& visit) const {
+    const auto report = [&](float minX, float minY, float maxX, float maxY) {
+        if (maxX >= minX && maxY >= minY) visit(minX, minY, maxX, maxY);
+    };
+    for (const Child& entry : children) {
+        float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+        accumulateChildBounds(entry, parent, minX, minY, maxX, maxY);
+        report(minX, minY, maxX, maxY);
+    }
+    for (const Attached& a : attached) {
+        if (!a.clip->visible) continue;
+        float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+        a.clip->accumulateBounds(parent * a.clip->localAffine(), minX, minY, maxX, maxY);
+        report(minX, minY, maxX, maxY);
+    }
 }
 
 }  // namespace engine

@@ -83,6 +83,9 @@ public:
     bool isButton = false;  // frames 0 up, 1 over, 2 down, 3 hit area
     uint64_t pointerStamp = 0;  // pointerFrame when the clip was last hit
     bool pointerDown = false;   // the pointer was down at that hit
+    // Steps of this clip's display-list rebuilds (tracks walked, entries
+    // looked at and compared), for measuring what playing a timeline costs.
+    uint64_t rebuildWork = 0;
 
     // Shared by every clip.
     static inline MovieClip* hoverClip = nullptr;    // under the pointer at the last updatePointer
@@ -151,6 +154,10 @@ public:
     // Widens the bounds by the drawn content under `parent`. Start from
     // kEmptyBoundsMin / kEmptyBoundsMax.
     void accumulateBounds(const Affine& parent, float& minX, float& minY, float& maxX, float& maxY) const;
+    using BoundsVisitor = std::function<void(float minX, float minY, float maxX, float maxY)>;
+    // The bounds under `parent` of each display-list child and attached clip
+    // that draws something, one child at a time.
+    void forEachChildBounds(const Affine& parent, const BoundsVisitor& visit) const;
 
     // The transform of an attached clip from its own position, scale and rotation.
     Affine localAffine() const;
@@ -165,6 +172,8 @@ public:
     // One pointer step for the tree under this root: hover, press and click
     // callbacks, and the over and down frames of buttons.
     void updatePointer(const Affine& transform, const PointerState& state);
+    // The bounds of every clip of this subtree that hitTest can find, where it finds them.
+    void forEachPointerTarget(const Affine& transform, const BoundsVisitor& visit) const;
 
 private:
     MovieClip(SymbolLibrary* library, const Timeline* timeline, const MovieClip* parent);
@@ -174,6 +183,9 @@ private:
     // False ends the frame's remaining actions.
     bool runFrameAction(const FrameAction& action, int depth);
     void rebuildDisplayList(bool advance);
+    // The position of the entry of `track` in `list` (in display order), or
+    // SIZE_MAX; the search starts at `hint`, which becomes the position found.
+    size_t findEntry(const std::vector<Child>& list, const Track& track, size_t& hint);
     std::unique_ptr<MovieClip> makeChild(const Track& track) const;
     bool canNest(const Timeline* child) const;
     int32_t clampFrame(int32_t frame) const;
@@ -184,6 +196,8 @@ private:
     // An entry's matrix at the current frame, interpolated from the previous
     // frame by `alpha` when asked, with the child clip's own position and scale.
     Affine placementOf(const Child& entry, bool interpolate, float alpha) const;
+    void accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
+                               float& maxY) const;
     bool interactive() const;
     void renderChild(const RenderContext& context, const Child& entry, const Affine& parent,
                      const ColorTransform& parentColor) const;
@@ -194,7 +208,7 @@ private:
                            const ColorTransform& parentColor) const;
     void renderBitmaps(const RenderContext& context, const Affine& parent, const ColorTransform& parentColor) const;
     // Text items are drawn in their own colours: the colour transform does not reach them.
-    void renderTextItems(TextRenderer& text, const Affine& parent) const;
+    void renderTextItems(const RenderContext& context, const Affine& parent) const;
     // The text override for a text-field entry's instance name; null: the field's own text.
     const std::string* textOf(const Child& entry) const;
 

@@ -3,9 +3,11 @@
 // quads and texts.
 
 #include <algorithm>
+#include <array>
 
 #include <SDL3/SDL.h>
 
+#include "FrameDigest.h"
 #include "MaskStack.h"
 #include "MovieClip.h"
 #include "RenderContext.h"
@@ -36,7 +38,7 @@ void MovieClip::render(const RenderContext& context, const Affine& parent, const
     for (const Attached& a : attached)
         if (!a.below) renderAttached(context, a, parent, parentColor);
     renderBitmaps(context, parent, parentColor);
-    if (context.text) renderTextItems(*context.text, parent);
+    if (context.text) renderTextItems(context, parent);
 }
 
 size_t MovieClip::renderMaskGroup(const RenderContext& context, size_t maskIndex, const Affine& parent,
@@ -44,7 +46,9 @@ size_t MovieClip::renderMaskGroup(const RenderContext& context, size_t maskIndex
     const uint16_t clipDepth = children[maskIndex].track->clipDepth;
     size_t end = maskIndex + 1;
     while (end < children.size() && children[end].track->depth <= clipDepth) ++end;
-    if (!context.masks) {
+    // Inside a mask, a mask of its own clips nothing: what the group shows
+    // counts towards the outer mask whole, as a Flash player draws it.
+    if (!context.masks || context.maskCoverage) {
         for (size_t i = maskIndex + 1; i < end; ++i) renderChild(context, children[i], parent, parentColor);
         return end;
     }
@@ -53,8 +57,7 @@ size_t MovieClip::renderMaskGroup(const RenderContext& context, size_t maskIndex
     RenderContext still = context;
     still.interpolate = false;
     const RenderContext stillMask = still.forMask();
-    context.masks->drawMasked(
-        context.renderer,
+    context.drawMasked(
         [&](const Affine& toTarget) {
             for (size_t i = maskIndex + 1; i < end; ++i)
                 renderChild(still, children[i], toTarget * parent, parentColor);
@@ -77,8 +80,8 @@ void MovieClip::renderAttached(const RenderContext& context, const Attached& ent
         clip.render(context, transform, parentColor);
         return;
     }
-    context.masks->drawMasked(
-        context.renderer, [&](const Affine& toTarget) { clip.render(context, toTarget * transform, parentColor); },
+    context.drawMasked(
+        [&](const Affine& toTarget) { clip.render(context, toTarget * transform, parentColor); },
         [&](const Affine& toTarget) {
             mask->render(context.forMask(), toTarget * (parent * mask->localAffine()), ColorTransform{});
         });
@@ -103,7 +106,17 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
     if (color.aMul <= 0 && color.aAdd <= 0) return;
 
     if (!entry.clip) {
-        switch (CharacterKind(library->kindOf(track.characterId))) {
+        const CharacterKind kind = CharacterKind(library->kindOf(track.characterId));
+        if (context.digest && (kind == CharacterKind::StaticText || kind == CharacterKind::EditText)) {
+            const std::string* text = kind == CharacterKind::EditText ? textOf(entry) : nullptr;
+            context.digest->add(kind);
+            context.digest->add(track.characterId);
+            context.digest->add(text ? std::string_view(*text) : std::string_view("\0own", 4));
+            context.digest->add(transform);
+            context.digest->add(color);
+            return;
+        }
+        switch (kind) {
         case CharacterKind::Shape: context.drawShape(track.characterId, transform, color); break;
         case CharacterKind::StaticText:
             if (context.text) context.text->renderStatic(track.characterId, transform, color);
@@ -127,8 +140,8 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
     }
     if (context.interpolated && interpolationSource(*maskEntry, context.interpolate)) *context.interpolated = true;
     const Affine maskTransform = parent * placementOf(*maskEntry, context.interpolate, context.alpha);
-    context.masks->drawMasked(
-        context.renderer, [&](const Affine& toTarget) { clip.render(context, toTarget * transform, color); },
+    context.drawMasked(
+        [&](const Affine& toTarget) { clip.render(context, toTarget * transform, color); },
         [&](const Affine& toTarget) {
             maskEntry->clip->render(context.forMask(), toTarget * maskTransform, ColorTransform{});
         });
@@ -138,6 +151,12 @@ void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent
                               const ColorTransform& parentColor) const {
     for (const Bitmap& bitmap : bitmaps) {
         if (!bitmap.texture) continue;
+        if (context.digest) {
+            context.digest->add(bitmap);
+            context.digest->add(parent);
+            context.digest->add(parentColor);
+            continue;
+        }
         float w = 0, h = 0;
         SDL_GetTextureSize(bitmap.texture, &w, &h);
         const Quad quad{bitmap.x,
@@ -162,12 +181,20 @@ const std::string* MovieClip::textOf(const Child& entry) const {
     return text;
 }
 
-void MovieClip::renderTextItems(TextRenderer& text, const Affine& parent) const {
+void MovieClip::renderTextItems(const RenderContext& context, const Affine& parent) const {
     for (const auto& [name, item] : textItems) {
         if (!item.visible || item.text.empty()) continue;
         const float x = item.align == 1 ? item.x + item.width : item.align == 2 ? item.x + item.width * 0.5f : item.x;
         const Rgba color{item.red, item.green, item.blue, item.alpha};
-        text.drawString(item.font, item.size, item.text, x, item.y + item.size, &color, item.align, parent, true);
+        if (context.digest) {
+            context.digest->add(item.font);
+            context.digest->add(item.text);
+            context.digest->add(std::array{item.size, x, item.y, item.red, item.green, item.blue, item.alpha});
+            context.digest->add(item.align);
+            context.digest->add(parent);
+            continue;
+        }
+        context.text->drawString(item.font, item.size, item.text, x, item.y + item.size, &color, item.align, parent, true);
     }
 }
 

@@ -3,6 +3,7 @@
 // the loaded game, and how this pass draws (interpolation, masks, gray).
 
 #include <cstdint>
+#include <functional>
 
 #include "Transform.h"
 
@@ -11,6 +12,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class FrameDigest;
 class MaskStack;
 class ShapeTextures;
 class SymbolLibrary;
@@ -32,9 +34,16 @@ struct RenderContext {
     // frame, so that the pass would draw otherwise at another alpha; null:
     // not asked.
     bool* interpolated = nullptr;
+    // Set: the pass draws nothing and adds what it would draw to the digest.
+    FrameDigest* digest = nullptr;
 
     // This context for drawing a mask.
     RenderContext forMask() const;
+
+    // The content drawn where the mask covers, through `masks`. Each is given
+    // the map from the caller's coordinates to the target it draws into.
+    void drawMasked(const std::function<void(const Affine&)>& content,
+                    const std::function<void(const Affine&)>& mask) const;
 
     // One pre-rendered shape under `transform`. Its red, green and blue
     // become clamp(channel x multiplier + offset) before blending, and the
@@ -53,6 +62,12 @@ struct Quad {
 };
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a);
+
+// Asks for windows whose OpenGL surface has no depth or stencil buffer,
+// before a window is made: no drawing uses them, and Mesa's software
+// rasteriser (llvmpipe) takes its fast paths, many times faster for opaque
+// copies and fills, only without them.
+void requestPlainWindowSurface();
 
 // Output pixels per unit of drawing on the renderer's current target, along
 // x and y: its logical presentation and render scale.

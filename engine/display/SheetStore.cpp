@@ -94,12 +94,48 @@ SDL_Surface* SheetStore::readPicture(const std::string& name, Sheet& sheet) cons
     return picture;
 }
 
+namespace {
+
+// The picture's opaque and clear parts as `sheet` records them.
+void measureCover(SDL_Surface* picture, Sheet& sheet) {
+    const SDL_PixelFormatDetails* details = SDL_GetPixelFormatDetails(picture->format);
+    if (!details) return;
+    if (details->Amask == 0) {
+        sheet.opaque = true;
+        return;
+    }
+    if (details->bytes_per_pixel != 4 || !SDL_LockSurface(picture)) return;
+    const auto alphaOf = [&](int x, int y) {
+        const auto* row = static_cast<const uint8_t*>(picture->pixels) + size_t(y) * size_t(picture->pitch);
+        uint32_t pixel;
+        SDL_memcpy(&pixel, row + size_t(x) * 4, 4);
+        return (pixel & details->Amask) >> details->Ashift;
+    };
+    const uint32_t full = details->Amask >> details->Ashift;
+    bool opaque = true;
+    int firstSeen = picture->h;
+    for (int y = 0; y < picture->h && (opaque || firstSeen == picture->h); ++y)
+        for (int x = 0; x < picture->w; ++x) {
+            const uint32_t alpha = alphaOf(x, y);
+            opaque = opaque && alpha == full;
+            if (alpha != 0 && firstSeen == picture->h) firstSeen = y;
+        }
+    SDL_UnlockSurface(picture);
+    sheet.opaque = opaque;
+    sheet.clearTop = std::floor(float(std::max(0, firstSeen - 1)) / sheet.scale);
+}
+
+}  // namespace
+
 Sheet* SheetStore::get(const std::string& name) {
     const auto known = sheets_.find(name);
     if (known != sheets_.end()) return known->second.texture ? &known->second : nullptr;
 
     Sheet sheet;
     if (SDL_Surface* picture = readPicture(name, sheet)) {
+        // Only pictures (backgrounds among them) are measured: the actors'
+        // large sheets would take long and gain nothing.
+        if (index.at(name).bitmap) measureCover(picture, sheet);
         sheet.texture = imageTexture(renderer, picture);
         SDL_DestroySurface(picture);
         if (!sheet.texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());

@@ -34,7 +34,7 @@ bool flag(const JsonValue& object, std::string_view key) {
 
 std::string text(const JsonValue& object, std::string_view key) {
     const JsonValue* v = object.find(key);
-    return v ? v->text : std::string();
+    return v ? v->text.str() : std::string();
 }
 
 // The first four numbers of a list of at least four, else opaque black.
@@ -45,7 +45,7 @@ Rgba color(const JsonValue& object) {
             narrow(v->items[3].number)};
 }
 
-bool allNumbers(const std::vector<JsonValue>& items, size_t count) {
+bool allNumbers(const CompactList<JsonValue>& items, size_t count) {
     return std::all_of(items.begin(), items.begin() + std::ptrdiff_t(std::min(count, items.size())),
                        [](const JsonValue& v) { return v.type == JsonType::Number; });
 }

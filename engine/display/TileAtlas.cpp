@@ -64,6 +64,7 @@ TileAtlas::TileAtlas(SDL_Renderer* renderer, int32_t scale, ReadLayer readLayer)
       readLayer_(std::move(readLayer)),
       places_(size_t(kColumns * kRows), kUnknown),
       binary_(size_t(kColumns * kRows), false),
+      opaque_(size_t(kColumns * kRows), false),
       tilePixels_(size_t(cellPixels_) * size_t(cellPixels_)) {}
 
 TileAtlas::~TileAtlas() {
@@ -118,6 +119,21 @@ bool TileAtlas::binaryAlpha(float x0, float y0, float w, float h) {
     return true;
 }
 
+TileAtlas::Cover TileAtlas::cover(float x0, float y0, float w, float h) {
+    if (!(x0 >= 0 && y0 >= 0 && w > 0 && h > 0 && x0 + w <= kWidth && y0 + h <= kHeight)) return Cover::partly;
+    const int lastCol = int(std::ceil((x0 + w) / kTileSize)) - 1, lastRow = int(std::ceil((y0 + h) / kTileSize)) - 1;
+    bool anything = false, allOpaque = true;
+    for (int row = int(std::floor(y0 / kTileSize)); row <= lastRow; ++row)
+        for (int col = int(std::floor(x0 / kTileSize)); col <= lastCol; ++col) {
+            const int cell = row * kColumns + col;
+            const bool drawn = placeOf(cell) >= 0;
+            anything = anything || drawn;
+            allOpaque = allOpaque && drawn && opaque_[size_t(cell)];
+        }
+    if (!anything) return Cover::nothing;
+    return allOpaque ? Cover::opaque : Cover::partly;
+}
+
 int TileAtlas::placeOf(int cell) {
     int& place = places_[size_t(cell)];
     if (place != kUnknown) return place;
@@ -137,6 +153,8 @@ int TileAtlas::placeOf(int cell) {
     binary_[size_t(cell)] = std::all_of(tilePixels_.begin(), tilePixels_.end(), [](uint32_t p) {
         return alphaOf(p) == 0 || alphaOf(p) == 255;
     });
+    opaque_[size_t(cell)] =
+        std::all_of(tilePixels_.begin(), tilePixels_.end(), [](uint32_t p) { return alphaOf(p) == 255; });
     return place = slot;
 }
 

@@ -46,6 +46,10 @@ public:
     // Whether every pixel the rectangle (sheet units) draws is opaque or
     // wholly transparent, so that blending it needs no premultiplication.
     bool binaryAlpha(float x0, float y0, float w, float h);
+    // What the rectangle (sheet units) draws: nothing, only opaque pixels,
+    // or anything else (also for a rectangle outside the sheet).
+    enum class Cover : uint8_t { nothing, opaque, partly };
+    Cover cover(float x0, float y0, float w, float h);
 
     // The sheet record whose texture follows the atlas's when it grows.
     void attach(Sheet* sheet) { sheet_ = sheet; }
@@ -86,6 +90,7 @@ private:
     std::vector<int> places_;     // per cell: a slot, kUnknown or kEmpty
     std::vector<int> slotCells_;  // per slot: its cell
     std::vector<bool> binary_;    // per cell: placed with every alpha 0 or 255
+    std::vector<bool> opaque_;    // per cell: placed with every alpha 255
     std::vector<uint32_t> tilePixels_;
     SDL_Texture* texture_ = nullptr;
     int textureRows_ = 0;

@@ -30,9 +30,11 @@ Camera::Camera(GameRoot* gameRoot) : root(gameRoot) {
 }
 
 void Camera::clampToBounds(double& pointX, double& pointY) const {
-    // The minimum is applied last, so that it wins in a room smaller than the view.
-    pointX = std::max(std::min(pointX, maxX), minX);
-    pointY = std::max(std::min(pointY, maxY), minY);
+    // The minimum is applied last, so that it wins in a room smaller than the
+    // view; a point that is no number (from an actor's row of a level file)
+    // takes it too.
+    pointX = std::isnan(pointX) ? minX : std::max(std::min(pointX, maxX), minX);
+    pointY = std::isnan(pointY) ? minY : std::max(std::min(pointY, maxY), minY);
 }
 
 void Camera::resetForRoom() {

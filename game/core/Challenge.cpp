@@ -18,7 +18,7 @@ const JsonValue* member(const JsonValue* options, const char* key) { return opti
 
 // The text of a string member; any other value gives the empty text.
 std::string textOf(const JsonValue* value) {
-    return value && value->type == JsonType::String ? value->text : std::string();
+    return value && value->type == JsonType::String ? value->text.str() : std::string();
 }
 
 bool flagOf(const JsonValue* value) {

@@ -11,6 +11,7 @@
 #include "CheckpointData.h"
 #include "EnemyManager.h"
 #include "GameRoot.h"
+#include "GameTable.h"
 #include "ItemManager.h"
 #include "Json.h"
 #include "Numbers.h"
@@ -28,7 +29,7 @@ namespace dumoGame::data {
 namespace {
 
 // Largest datamanager.json read; the real one is a few kilobytes.
-constexpr size_t kMaxDataFileSize = size_t(16) << 20;
+constexpr size_t kMaxDataFileSize = kMaxGameTableSize;
 
 constexpr size_t kKeyNameCount = 223;  // Flash key codes 0 to 222
 
@@ -85,7 +86,7 @@ double numberOrZero(const engine::JsonValue* value) {
 }
 
 std::string textOrEmpty(const engine::JsonValue* value) {
-    return value && value->type == engine::JsonType::String ? value->text : std::string();
+    return value && value->type == engine::JsonType::String ? value->text.str() : std::string();
 }
 
 const engine::JsonValue* arrayOrNull(const engine::JsonValue* value) {
@@ -97,6 +98,65 @@ std::vector<double> numbersOf(const engine::JsonValue* array) {
     if (!arrayOrNull(array)) return numbers;
     for (const engine::JsonValue& item : array->items) numbers.push_back(numberOrZero(&item));
     return numbers;
+}
+
+// A position in tiles lies in a room that many tiles across (never when NaN).
+bool insideRoom(double at, size_t tiles) { return at >= 0 && at < static_cast<double>(tiles); }
+
+// What a level file says of a room that no room can hold: a position outside
+// it, a size larger than it, a number that is not finite (the grid itself
+// holds at most engine::kMaxListSize cells a side). Empty when there is
+// nothing of the kind. The view, the camera and the player take these
+// numbers as positions; they must be real places in the room.
+std::string roomFault(const Room& room) {
+    const size_t rows = room.tileArray.size();
+    const size_t cols = rows == 0 ? 0 : room.tileArray.front().size();
+    const auto where = [&] { return " in a room of " + std::to_string(cols) + " x " + std::to_string(rows) + " tiles"; };
+    const std::vector<double>& start = room.startPoint;
+    if (start.size() >= 3 && !(insideRoom(start[1], cols) && insideRoom(start[2], rows)))
+        return "start point " + engine::numberToString(start[1]) + "," + engine::numberToString(start[2]) + where();
+    for (size_t i = 0; i < room.doorArray.size(); ++i) {
+        const std::vector<double>& door = room.doorArray[i];
+        if (door.size() < 4) continue;
+        bool sound = insideRoom(door[0], cols) && insideRoom(door[1], rows) && door[2] >= 0 &&
+                     door[2] <= static_cast<double>(cols) && door[3] >= 0 && door[3] <= static_cast<double>(rows);
+        // The offset at which a player arrives through this door's link.
+        for (size_t k = 4; k < door.size() && k < 6; ++k)
+            sound = sound && std::abs(door[k]) <= static_cast<double>(std::max(cols, rows));
+        if (!sound) {
+            std::string numbers;
+            for (const double x : door) numbers += (numbers.empty() ? "" : ",") + engine::numberToString(x);
+            return "door " + std::to_string(i) + " at " + numbers + where();
+        }
+    }
+    return {};
+}
+
+// A link between two doors that both exist must bring the player to a
+// finite place: the door it enters from gives the offset (NaN when its row
+// is short).
+std::string linkFault(const World& world, const std::vector<std::unique_ptr<Room>>& rooms) {
+    const auto doorOf = [&](double roomNumber, double door) -> const std::vector<double>* {
+        const auto r = engine::toIndexInRange(roomNumber - 1, rooms.size());
+        if (!r) return nullptr;
+        const NumberRows& doors = rooms[*r]->doorArray;
+        const auto d = engine::toIndexInRange(door, doors.size());
+        return d && doors[*d].size() >= 4 ? &doors[*d] : nullptr;
+    };
+    for (const std::vector<double>& link : world.doorArray) {
+        if (link.size() < 4) continue;
+        for (const bool fromA : {true, false}) {
+            const std::vector<double>* from = fromA ? doorOf(link[0], link[1]) : doorOf(link[2], link[3]);
+            const std::vector<double>* to = fromA ? doorOf(link[2], link[3]) : doorOf(link[0], link[1]);
+            if (!from || !to) continue;
+            const double offsetX = from->size() > 4 ? (*from)[4] : std::nan("");
+            const double offsetY = from->size() > 5 ? (*from)[5] : std::nan("");
+            if (!std::isfinite((*to)[0] + offsetX) || !std::isfinite((*to)[1] + (*to)[3] - 1 + offsetY))
+                return "the link of room " + engine::numberToString(fromA ? link[0] : link[2]) + " door " +
+                       engine::numberToString(fromA ? link[1] : link[3]) + " arrives at no place";
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -207,6 +267,16 @@ void DataManager::setupLevelScreens(double level) {
         const engine::XmlNode* element = found == levelById.end() ? nullptr : found->second;
         rooms.push_back(std::make_unique<Room>(root, element, level, double(i)));
         if (double(i) == currentRoomIndex) currentRoom = rooms.back().get();
+    }
+    std::string fault;
+    for (size_t i = 0; i < rooms.size() && fault.empty(); ++i)
+        if (const std::string found = roomFault(*rooms[i]); !found.empty())
+            fault = "room " + std::to_string(i + 1) + ": " + found;
+    if (fault.empty()) fault = linkFault(*world, rooms);
+    if (!fault.empty()) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s refused: %s", engine::numberToString(level).c_str(),
+                     fault.c_str());
+        clearRooms();
     }
 }
 

@@ -64,7 +64,9 @@ public:
     bool loadLevels(const std::string& path);
     const engine::XmlNode* findWorldNode(double level) const;
     std::string getWorldTitle(double level) const;
-    // Builds the world and rooms of a level, from the checkpoint when it is that level's.
+    // Builds the world and rooms of a level, from the checkpoint when it is
+    // that level's. A level whose start point, doors or door links name no
+    // place in its rooms is refused with a log line: no room becomes current.
     void setupLevelScreens(double level);
     void setCurrentRoom(double index);
     // Spawns the current room's actors and hands them the room's events.

@@ -1,6 +1,7 @@
 #include "GameRootAdapter.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include <SDL3/SDL.h>
@@ -13,6 +14,7 @@
 #include "DataManager.h"
 #include "EffectManager.h"
 #include "EnemyManager.h"
+#include "FrameDigest.h"
 #include "GameHUD.h"
 #include "GameRoot.h"
 #include "ItemManager.h"
@@ -144,7 +146,10 @@ void GameRootAdapter::beginLevelStep() {
         camera->previousX = camera->x;
         camera->previousY = camera->y;
     }
-    if (root_->levelView) root_->levelView->updateTransition();
+    if (LevelView* view = root_->levelView.get()) {
+        if (view->transitionIn || view->transitionOut) ++levelSteps_;
+        view->updateTransition();
+    }
 }
 
 std::array<int32_t, 6> GameRootAdapter::keyBindings() const {
@@ -175,6 +180,8 @@ void GameRootAdapter::playLevelStep(const engine::InputFlags& input) {
     if (root_->itemManager) std::ranges::for_each(root_->itemManager->liveList, keepPosition);
     if (root_->effectManager) std::ranges::for_each(root_->effectManager->liveList, keepPosition);
     if (root_->bulletManager) std::ranges::for_each(root_->bulletManager->liveList, keepPosition);
+    // A paused level stands still; any other step may move something in it.
+    if (!play->paused) ++levelSteps_;
     play->update();
 }
 
@@ -245,6 +252,27 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     context.interpolated = &screensInterpolated_;
     root_->render(context, widescreenExtra_);
 }
+
+std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpolate) {
+    engine::FrameDigest digest;
+    engine::RenderContext context{root_->renderer, root_->symbols, root_->shapes, root_->text, interpolate,
+                                  alpha,           nullptr,        false};
+    context.digest = &digest;
+    root_->render(context, widescreenExtra_);
+    digest.add(widescreenExtra_);
+    if (levelActive()) {
+        // The level's own drawing is not followed piece by piece: it counts
+        // as changed after every step that could move it.
+        digest.add(levelSteps_);
+        digest.add(root_->dataManager->currentRoomIndex);
+        if (const Camera* camera = root_->camera.get())
+            digest.add(std::array{camera->x, camera->y, camera->previousX, camera->previousY});
+        if (root_->levelView && root_->levelView->interpolatedLastFrame) digest.add(alpha);
+    }
+    return digest.value();
+}
+
+engine::ShownBoxes GameRootAdapter::shownBoxes() const { return root_->shownBoxes(widescreenExtra_); }
 
 bool GameRootAdapter::drewBetweenSteps() const {
     return screensInterpolated_ || (levelActive() && root_->levelView && root_->levelView->interpolatedLastFrame);

@@ -54,12 +54,15 @@ public:
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
     bool drewBetweenSteps() const override;
+    std::optional<uint64_t> frameDigest(float alpha, bool interpolate) override;
+    engine::ShownBoxes shownBoxes() const override;
 
     GameRoot& root() { return *root_; }
 
 private:
     std::unique_ptr<GameRoot> root_;
     bool screensInterpolated_ = false;
+    uint64_t levelSteps_ = 0;  // level steps that could have moved something
     float widescreenExtra_ = 0;
 };
 

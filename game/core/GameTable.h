@@ -9,8 +9,9 @@
 
 namespace dumoGame::data {
 
-// Largest game table the game reads.
-constexpr size_t kMaxGameTableSize = size_t(16) << 20;
+// Largest game table the game reads: a game's are a few kilobytes, and the
+// six tables of actors are held for the whole game.
+constexpr size_t kMaxGameTableSize = size_t(1) << 20;
 
 // Parses the whole file into `table`. A file that cannot be read is logged as
 // an error ("Cannot read <path> (import the game again)"); a file that does

@@ -30,6 +30,7 @@
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
 #include "TileAtlas.h"
+#include "TileLayerParts.h"
 
 namespace dumoGame {
 
@@ -41,6 +42,13 @@ constexpr double kHalfCols = 11;  // floor(23 / 2)
 constexpr double kHalfRows = 6;   // floor(13 / 2)
 // No area drawing from a level file covers more cells than this across or down.
 constexpr double kMaxAreaCells = 4096;
+// Farther than any room reaches, in room pixels (rooms are at most 65536 tiles a side).
+constexpr double kCornerBound = double(1 << 22);
+
+// The view's corner comes from the camera, which numbers from files and the
+// developer options move: past the largest room, or no number at all, it is
+// held where the tile window's sums stay exact and convert to pixels.
+double heldCorner(double at) { return std::isnan(at) ? 0.0 : std::clamp(at, -kCornerBound, kCornerBound); }
 
 // What the game logic reads of the view: its scroll and its tile window.
 struct LogicWindow {
@@ -57,6 +65,24 @@ void fillRect(SDL_Renderer* renderer, double x, double y, double width, double h
     const SDL_FRect rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                          static_cast<float>(height)};
     SDL_RenderFillRect(renderer, &rect);
+}
+
+// Each cell of `cells` that a decal touches, with a unit around it for its
+// corners cut to pixels, by its index.
+template <typename Visit>
+void forEachDecalCell(const TileLayerCells& cells, const std::vector<QueuedSprite>& decals, double tileSize,
+                      Visit visit) {
+    for (const QueuedSprite& decal : decals) {
+        if (!decal.sheet) continue;
+        const double left = std::max(std::floor((decal.x - 1) / tileSize) - cells.firstCol, 0.0);
+        const double right =
+            std::min(std::floor((decal.x + decal.width + 1) / tileSize) - cells.firstCol, cells.cols - 1);
+        const double top = std::max(std::floor((decal.y - 1) / tileSize) - cells.firstRow, 0.0);
+        const double bottom =
+            std::min(std::floor((decal.y + decal.height + 1) / tileSize) - cells.firstRow, cells.rows - 1);
+        for (double r = top; r <= bottom; ++r)
+            for (double c = left; c <= right; ++c) visit(static_cast<std::size_t>(r * cells.cols + c));
+    }
 }
 
 // A remainder that is never negative.
@@ -180,6 +206,8 @@ void LevelView::resetForRoom() {
 }
 
 void LevelView::setCorner(double cornerX, double cornerY) {
+    cornerX = heldCorner(cornerX);
+    cornerY = heldCorner(cornerY);
     firstCol = std::floor(cornerX / tileSize);
     lastCol = firstCol + visibleCols;
     firstRow = std::floor(cornerY / tileSize);
@@ -275,14 +303,15 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     }
     interpolating = interpolate;
     alpha = frameAlpha;
+    drawnArea = 0;
     const bool drifting = root->dataManager && root->dataManager->isLevel9();
     interpolatedLastFrame = interpolate && (camera->previousX != camera->x || camera->previousY != camera->y ||
                                             (drifting && previousAutoScroll != autoScroll) ||
                                             ((transitionIn || transitionOut) && previousTransitionX != transitionX));
     const double cornerX =
-        interpolate ? cameraX - kHalfCols * tileSize : std::floor(camera->x - kHalfCols * tileSize);
+        heldCorner(interpolate ? cameraX - kHalfCols * tileSize : std::floor(camera->x - kHalfCols * tileSize));
     const double cornerY =
-        interpolate ? cameraY - kHalfRows * tileSize : std::floor(camera->y - kHalfRows * tileSize);
+        heldCorner(interpolate ? cameraY - kHalfRows * tileSize : std::floor(camera->y - kHalfRows * tileSize));
     setCorner(cornerX, cornerY);
     widescreenOffset = 0;
     if (widescreenExtra > 0) {
@@ -322,7 +351,7 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     SDL_Renderer* renderer = root->renderer;
     if (whiteFlash) {
         SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-        fillRect(renderer, 0, 0, viewWidth, viewHeight);
+        fillArea(0, 0, viewWidth, viewHeight);
         whiteFlash = false;
     }
     if (irisClip || root->hud) {
@@ -339,9 +368,8 @@ void LevelView::render(float frameAlpha, bool interpolate) {
             if (widescreenExtra > 0) {
                 // Outside the stage the iris has nothing to show: the strips go black.
                 SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-                fillRect(renderer, 0, 0, widescreenOffset, viewHeight);
-                fillRect(renderer, widescreenOffset + kStageWidth, 0, viewWidth - widescreenOffset - kStageWidth,
-                         viewHeight);
+                fillArea(0, 0, widescreenOffset, viewHeight);
+                fillArea(widescreenOffset + kStageWidth, 0, viewWidth - widescreenOffset - kStageWidth, viewHeight);
             }
         }
         if (root->hud) root->hud->render(context, widescreenExtra);
@@ -365,17 +393,21 @@ double LevelView::backgroundScroll() const {
 
 void LevelView::drawFarBackground() {
     SDL_Renderer* renderer = root->renderer;
-    SDL_SetRenderDrawColor(renderer, 255, 204, 0, 255);
-    // Opaque: written, not blended, which is the same and far cheaper.
-    SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawBlendMode(renderer, &previousMode);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    fillRect(renderer, 0, 0, viewWidth, viewHeight);
-    SDL_SetRenderDrawBlendMode(renderer, previousMode);
     engine::SheetStore* sheets = sheetStore();
-    if (!farBackground || !sheets || farBackground->width < 1) return;
-    const double w = farBackground->width;
-    const double h = farBackground->height;
+    const bool drawn = farBackground && sheets && farBackground->width >= 1;
+    const double w = drawn ? farBackground->width : 0;
+    const double h = drawn ? farBackground->height : 0;
+    // An opaque picture that covers the view hides the fill.
+    if (!(drawn && farBackground->opaque && h >= viewHeight && (w >= viewWidth || widescreenExtra > 0))) {
+        SDL_SetRenderDrawColor(renderer, 255, 204, 0, 255);
+        // Opaque: written, not blended, which is the same and far cheaper.
+        SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(renderer, &previousMode);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        fillArea(0, 0, viewWidth, viewHeight);
+        SDL_SetRenderDrawBlendMode(renderer, previousMode);
+    }
+    if (!drawn) return;
     double a = backgroundScroll() * 0.125;
     if (!interpolating) a = std::floor(a + 0.5);
     if (w < a) a = std::fmod(a, w);
@@ -414,21 +446,47 @@ void LevelView::drawMiddleBackground() {
     const double ratio = std::min(scrollY / std::max(viewHeight, roomHeight - viewHeight), 1.0);
     double t = (roomHeight - h) * ratio - scrollY;
     if (!interpolating) t = std::floor(t);
-    drawSheet(*sheets, *background, 0, 0, w - l, h - t, l, t);
-    if (l > 0) drawSheet(*sheets, *background, w - l, 0, l, h - t, 0, t);
+    // The clear rows at the picture's top are left out where that changes
+    // nothing: not on the software renderer, whose scaled copy of a part of
+    // a picture places its pixels otherwise than the whole copy.
+    const char* renderer = SDL_GetRendererName(root->renderer);
+    const bool software = !renderer || SDL_strcmp(renderer, SDL_SOFTWARE_RENDERER) == 0;
+    const double clear = software ? 0 : background->clearTop;
+    const auto rows = [&](double srcX, double srcY, double width, double height, double atX, double atY) {
+        const double skip = std::clamp(clear - srcY, 0.0, height);
+        if (height - skip > 0)
+            drawSheet(*sheets, *background, srcX, srcY + skip, width, height - skip, atX, atY + skip);
+    };
+    rows(0, 0, w - l, h - t, l, t);
+    if (l > 0) rows(w - l, 0, l, h - t, 0, t);
     if (t > 0) {
-        drawSheet(*sheets, *background, 0, h - t, w - l, t, l, 0);
-        if (l > 0) drawSheet(*sheets, *background, w - l, h - t, l, t, 0, 0);
+        rows(0, h - t, w - l, t, l, 0);
+        if (l > 0) rows(w - l, h - t, l, t, 0, 0);
     }
     if (widescreenExtra <= 0) return;
     for (; l < viewWidth; l += w) {
-        drawSheet(*sheets, *background, 0, 0, w, h, l, t);
-        drawSheet(*sheets, *background, 0, 0, w, h, l, t - h);
+        rows(0, 0, w, h, l, t);
+        rows(0, 0, w, h, l, t - h);
     }
+}
+
+void LevelView::countDrawn(double x, double y, double width, double height) {
+    // The tile layer's own pictures are not the frame.
+    const SDL_Texture* target = SDL_GetRenderTarget(root->renderer);
+    if (target && (target == tileTarget || target == tileSpare)) return;
+    const double across = std::min(x + width, viewWidth) - std::max(x, 0.0);
+    const double down = std::min(y + height, viewHeight) - std::max(y, 0.0);
+    if (across > 0 && down > 0) drawnArea += across * down;
+}
+
+void LevelView::fillArea(double x, double y, double width, double height) {
+    fillRect(root->renderer, x, y, width, height);
+    if (width > 0 && height > 0) countDrawn(x, y, width, height);
 }
 
 void LevelView::drawSheet(const engine::SheetStore& sheets, const engine::Sheet& sheet, double srcX, double srcY,
                           double width, double height, double atX, double atY) {
+    countDrawn(atX, atY, width, height);
     sheets.drawRegion(sheet, static_cast<float>(srcX), static_cast<float>(srcY), static_cast<float>(width),
                       static_cast<float>(height), static_cast<float>(atX), static_cast<float>(atY));
 }
@@ -474,7 +532,61 @@ void LevelView::drawTiles() {
                          static_cast<float>((viewHeight + 1) * scale)};
     const SDL_FRect to{static_cast<float>(bx - scrollX), static_cast<float>(by - scrollY),
                        static_cast<float>(viewWidth + 1), static_cast<float>(viewHeight + 1)};
+    if (showTileLayerByFill(from, to)) return;
+    countDrawn(to.x, to.y, to.w, to.h);
     if (!showTileLayerInParts(from, to)) SDL_RenderTexture(renderer, tileTarget, &from, &to);
+}
+
+bool LevelView::showTileLayerByFill(const SDL_FRect& from, const SDL_FRect& to) {
+    // The software renderer has a cheaper way of its own.
+    engine::TileAtlas* atlas = tileSheet->tiles;
+    const char* name = SDL_GetRendererName(root->renderer);
+    if (!atlas || !name || SDL_strcmp(name, SDL_SOFTWARE_RENDERER) == 0) return false;
+    const TileLayerCells& cells = tileLayerCells;
+    const float scale = tileSheet->scale;
+    TileLayerShow show;
+    show.layer = tileTarget;
+    SDL_GetTextureSize(tileTarget, &show.layerWidth, &show.layerHeight);
+    show.from = from;
+    show.to = to;
+    show.scale = scale;
+    show.cols = static_cast<int>(cells.cols);
+    show.rows = static_cast<int>(cells.rows);
+    show.cellPixels = static_cast<float>(tileSize * scale);
+    show.originX = static_cast<float>((cells.firstCol * tileSize - tileLayerX) * scale);
+    show.originY = static_cast<float>((cells.firstRow * tileSize - tileLayerY) * scale);
+    show.fills.assign(static_cast<std::size_t>(cells.cols * cells.rows), CellFill::empty);
+    for (double r = 0; r < cells.rows; ++r)
+        for (double c = 0; c < cells.cols; ++c) {
+            CellFill& fill = show.fills[static_cast<std::size_t>(r * cells.cols + c)];
+            for (const double tile : cells.stack(cells.firstCol + c, cells.firstRow + r)) {
+                // A tile that is not a whole cell of the sheet is drawn some
+                // other way: taken as mixed.
+                const double sheetRow = std::floor(tile / tilesPerSheetRow);
+                const engine::TileAtlas::Cover cover =
+                    tile >= 0 && tile == std::floor(tile)
+                        ? atlas->cover(static_cast<float>((tile - sheetRow * tilesPerSheetRow) * tileSize),
+                                       static_cast<float>(sheetRow * tileSize), static_cast<float>(tileSize),
+                                       static_cast<float>(tileSize))
+                        : engine::TileAtlas::Cover::partly;
+                // An opaque tile hides what the stack drew before it.
+                if (cover == engine::TileAtlas::Cover::opaque)
+                    fill = CellFill::opaque;
+                else if (cover == engine::TileAtlas::Cover::partly && fill == CellFill::empty)
+                    fill = CellFill::mixed;
+            }
+        }
+    // A decal's pixels are not known here: the cells it touches are taken
+    // as mixed unless opaque already.
+    forEachDecalCell(cells, tileLayerDecals, tileSize, [&](std::size_t cell) {
+        if (show.fills[cell] == CellFill::empty) show.fills[cell] = CellFill::mixed;
+    });
+    float unitX = 0, unitY = 0;
+    engine::pixelsPerUnit(root->renderer, unitX, unitY);
+    double drawn = 0;
+    if (!drawTileLayerByFill(root->renderer, show, unitX, unitY, drawn)) return false;
+    drawnArea += drawn;
+    return true;
 }
 
 bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to) {
@@ -514,22 +626,11 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
             }
             anyBlended = anyBlended || kind == kBlended;
         }
-    // A decal's pixels are not known here: the cells it touches, and a unit
-    // around it for its corners cut to pixels, are blended.
-    for (const QueuedSprite& decal : tileLayerDecals) {
-        if (!decal.sheet) continue;
-        const double left = std::max(std::floor((decal.x - 1) / tileSize) - cells.firstCol, 0.0);
-        const double right =
-            std::min(std::floor((decal.x + decal.width + 1) / tileSize) - cells.firstCol, cells.cols - 1);
-        const double top = std::max(std::floor((decal.y - 1) / tileSize) - cells.firstRow, 0.0);
-        const double bottom =
-            std::min(std::floor((decal.y + decal.height + 1) / tileSize) - cells.firstRow, cells.rows - 1);
-        for (double r = top; r <= bottom; ++r)
-            for (double c = left; c <= right; ++c) {
-                kinds[static_cast<std::size_t>(r * cells.cols + c)] = kBlended;
-                anyBlended = true;
-            }
-    }
+    // A decal's pixels are not known here: the cells it touches are blended.
+    forEachDecalCell(cells, tileLayerDecals, tileSize, [&](std::size_t cell) {
+        kinds[cell] = kBlended;
+        anyBlended = true;
+    });
     if (!anyBlended) {
         SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_BLEND);
         SDL_RenderTexture(renderer, tileTarget, &from, &to);
@@ -841,7 +942,7 @@ void LevelView::drawPool(const engine::Sheet& sheet, const models::GameObject& p
     SDL_GetRenderDrawBlendMode(renderer, &previousMode);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, (fill >> 16) & 0xFF, (fill >> 8) & 0xFF, fill & 0xFF, fill >> 24);
-    fillRect(renderer, pool.col * tileSize - scrollX, pool.row * tileSize + pool.cellHeight - scrollY - shiftY - 16,
+    fillArea(pool.col * tileSize - scrollX, pool.row * tileSize + pool.cellHeight - scrollY - shiftY - 16,
              pool.spanWidth * tileSize, viewHeight);
     SDL_SetRenderDrawBlendMode(renderer, previousMode);
 }
@@ -910,9 +1011,9 @@ void LevelView::drawTransition() {
     if (transitionIn) {
         // The new room is uncovered from the left.
         const double edge = atX + (wipe ? wipe->width : 0);
-        if (edge < viewWidth) fillRect(renderer, edge, 0, viewWidth - edge, viewHeight);
+        if (edge < viewWidth) fillArea(edge, 0, viewWidth - edge, viewHeight);
     } else if (atX < viewWidth) {
-        fillRect(renderer, 0, 0, atX, viewHeight);
+        fillArea(0, 0, atX, viewHeight);
     }
 }
 

@@ -150,6 +150,10 @@ public:
     TileLayerCells tileLayerCells;
     std::vector<QueuedSprite> tileLayerDecals;
     double widescreenOffset = 0;
+    // View units drawn by the last frame, every layer counted (the tile
+    // layer as shown, not as built), so that over the view's area it is the
+    // frame's overdraw.
+    double drawnArea = 0;
 
 private:
     // The game's sheet store, lent by the bitmap manager; null without one.
@@ -159,8 +163,13 @@ private:
     void setCorner(double cornerX, double cornerY);
     // The scroll the backgrounds follow: on level 9 they also drift.
     double backgroundScroll() const;
-    static void drawSheet(const engine::SheetStore& sheets, const engine::Sheet& sheet, double srcX, double srcY,
-                          double width, double height, double atX, double atY);
+    void drawSheet(const engine::SheetStore& sheets, const engine::Sheet& sheet, double srcX, double srcY,
+                   double width, double height, double atX, double atY);
+    // A filled rectangle in the draw colour, counted as drawn.
+    void fillArea(double x, double y, double width, double height);
+    // Adds what a rectangle covers of the view to drawnArea, unless it is
+    // drawn into the tile layer.
+    void countDrawn(double x, double y, double width, double height);
     void drawFarBackground();
     void drawMiddleBackground();
     // The cells that a view whose whole-unit corner is (bx, by) shows.
@@ -180,6 +189,10 @@ private:
     // blend where its pixels allow and its empty cells skipped; false,
     // having drawn nothing, where that cannot give the same pixels.
     bool showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to);
+    // Shows the tile layer as drawing it `from` `to` would, copying its
+    // opaque cells without blending and leaving its empty ones out; false,
+    // having drawn nothing, where that cannot give the same pixels.
+    bool showTileLayerByFill(const SDL_FRect& from, const SDL_FRect& to);
     // One cell of an actor's sheet at its interpolated position.
     void drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset);
     void drawEffects(bool front);

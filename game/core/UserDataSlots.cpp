@@ -57,7 +57,7 @@ void readRows(const JsonValue& table, const char* key, NumberRows& rows) {
 }
 
 std::string textOf(const JsonValue* value) {
-    return value && value->type == JsonType::String ? value->text : std::string();
+    return value && value->type == JsonType::String ? value->text.str() : std::string();
 }
 
 // Slot names end up as file names: only letters, digits, '_' and '-'.

@@ -22,7 +22,7 @@ ProgramResult runProgram(const std::string& renderer, const TempDir& dir, const 
     const bool opengl = renderer == "opengl";
     std::string command = prefix + "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
                           " XDG_DATA_HOME=" + shellQuote(dir.str());
-    command += opengl ? " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"" : " SDL_FRAMEBUFFER_ACCELERATION=0";
+    if (opengl) command += " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
     // A run that hangs ends after four minutes with status 124, and the test fails with its log. The
     // longest runs (a whole boss fight) take about a minute under the sanitizers on a shared machine,
     // and a two-core CI machine may give them half of that speed.

@@ -21,11 +21,12 @@ struct ProgramResult {
 // The text as one word of a shell's command, quoted.
 std::string shellQuote(const std::string& s);
 
-// Runs the program with SDL's software renderer on a plain framebuffer, or
-// with its OpenGL renderer on Mesa, with `dir` as the data home; its log is
-// left in `dir`/log. Mesa's drivers keep allocations past their unloading, so
-// leaks are looked for in the software runs only. `prefix` comes first in the
-// shell's command: a change of directory, more of the environment.
+// Runs the program with SDL's software renderer (which the program has SDL
+// present on a plain framebuffer), or with its OpenGL renderer on Mesa, with
+// `dir` as the data home; its log is left in `dir`/log. Mesa's drivers keep
+// allocations past their unloading, so leaks are looked for in the software
+// runs only. `prefix` comes first in the shell's command: a change of
+// directory, more of the environment.
 ProgramResult runProgram(const std::string& renderer, const TempDir& dir, const std::vector<std::string>& args,
                          const std::string& prefix = "");
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PeakMemory.h"
 #include "Readers.h"
 
 namespace {
@@ -24,14 +25,6 @@ std::vector<uint8_t> readAll(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The most memory this program held, from the kernel's high-water mark of
-// its own address space: what a parent held before the exec does not count.
-long peakMemoryKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
 
 }  // namespace
 
@@ -65,6 +58,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("%s: read %s\n", reader.c_str(), argv[2]);
-    std::printf("peak %ld kB\n", peakMemoryKb());
+    // What a parent held before the exec does not count.
+    std::printf("peak %ld kB\n", testsupport::peakMemoryKb());
     return 0;
 }

@@ -1,6 +1,7 @@
 // Start-up, the command line's effects, loading a game and the logic step of
 // the application shell, driven headless with a recording game.
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -456,35 +457,45 @@ TEST_F(AppTick, ALongerStepAskedForDuringAPassLeavesNoFalseBacklog) {
 }
 
 // A pass draws a frame only when it could differ from the one shown: after
-// a step, an event or a change of view, or when alpha moved something drawn
-// between two steps.
+// an event or a change of view, when a step changed the game's frame, or when
+// alpha moved something drawn between two steps. The game's digest of its
+// frame tells whether a step changed it; a game that gives none is drawn
+// after every step.
 TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
     App& running = startLevel(5, {"--frames", "0"});
     running.settings.fps_cap = 0;
+    const std::optional<uint64_t> none;
     const struct {
         const char* name;
         bool interpolation, moving, step, event, optionsOpen;
+        std::optional<uint64_t> digestBefore, digestAfter;
         bool drawn;
     } cases[] = {
-        {"nothing moves", true, false, false, false, false, false},
-        {"something lies between steps", true, true, false, false, false, true},
-        {"the same without interpolation", false, true, false, false, false, false},
-        {"a step ran", true, false, true, false, false, true},
-        {"a step ran, no interpolation", false, false, true, false, false, true},
-        {"the window was exposed", true, false, false, true, false, true},
-        {"the options panel is open", true, false, false, false, true, true},
+        {"nothing moves", true, false, false, false, false, none, none, false},
+        {"something lies between steps", true, true, false, false, false, none, none, true},
+        {"the same without interpolation", false, true, false, false, false, none, none, false},
+        {"a step ran", true, false, true, false, false, none, none, true},
+        {"a step ran, no interpolation", false, false, true, false, false, none, none, true},
+        {"a step ran, the game's frame the same", true, false, true, false, false, 7, 7, false},
+        {"a step ran, the game's frame changed", true, false, true, false, false, 7, 8, true},
+        {"something between steps, the game's frame the same", true, true, false, false, false, 7, 7, false},
+        {"the game tells a digest only now", true, false, true, false, false, none, 7, true},
+        {"the window was exposed", true, false, false, true, false, 7, 7, true},
+        {"the options panel stands open", true, false, false, false, true, none, none, false},
+        {"the window is exposed under the open options panel", true, false, false, true, true, none, none, true},
     };
     for (const auto& c : cases) {
         running.settings.interpolation = c.interpolation;
         record.drewBetweenSteps = c.moving;
-        running.options.open = false;
+        record.frameDigest = c.digestBefore;
+        running.options.open = c.optionsOpen;
         // A first pass draws the frame that the case's pass compares with.
         running.redrawWanted = true;
         running.accumulatorNs = 0;
         running.lastTicks = SDL_GetTicksNS();
         running.iterate();
         record.clearCalls();
-        running.options.open = c.optionsOpen;
+        record.frameDigest = c.digestAfter;
         running.accumulatorNs = c.step ? running.stepNs : running.stepNs / 2;
         running.lastTicks = SDL_GetTicksNS();
         if (c.event) {
@@ -494,12 +505,14 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
             running.onEvent(exposed);
         }
         const uint64_t ticks = running.tickCount;
+        const uint64_t frames = running.framesDrawn;
         EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE) << c.name;
-        EXPECT_EQ(running.tickCount, ticks + (c.step ? 1 : 0)) << c.name;
+        EXPECT_EQ(running.tickCount, ticks + (c.step && !c.optionsOpen ? 1 : 0)) << c.name;
         const bool drawn =
             std::find(record.calls.begin(), record.calls.end(), "renderScreens" + std::string(
                 c.interpolation ? " interpolated" : "")) != record.calls.end();
         EXPECT_EQ(drawn, c.drawn) << c.name;
+        EXPECT_EQ(running.framesDrawn, frames + (c.drawn ? 1 : 0)) << c.name;
     }
     running.options.open = false;
 }
@@ -555,6 +568,39 @@ TEST_F(AppTick, ABacklogRunsNoStepPastTheEndOrTheCapture) {
         app.reset();
         SDL_Quit();
     }
+}
+
+// The game picker draws while its cards move or fade and after events, and
+// not at all while it stands still.
+TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
+    // A window of the stage's size: each frame of the picker fills a quarter
+    // of the pixels of the usual one.
+    App& running = start({"--window", "700x416"});
+    ASSERT_EQ(running.mode, engine::AppMode::Launcher);
+    running.settings.fps_cap = 0;
+    // Each pass sees 50 ms of frame time go by.
+    const auto framesIn = [&](int passes) {
+        const uint64_t before = running.framesDrawn;
+        for (int i = 0; i < passes; ++i) {
+            running.lastTicks = SDL_GetTicksNS() - 50'000'000;
+            EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+        }
+        return running.framesDrawn - before;
+    };
+    EXPECT_GE(framesIn(1), 1u) << "the first frame";
+    EXPECT_EQ(framesIn(5), 0u) << "standing still";
+
+    running.onEvent(testsupport::keyDown(SDLK_RIGHT));
+    ASSERT_TRUE(running.launcher->animating()) << "the next card grows and its background fades in";
+    const uint64_t moving = framesIn(20);
+    EXPECT_FALSE(running.launcher->animating()) << "a second is more than the fade";
+    EXPECT_GE(moving, 4u) << "a frame every pass while the fade and the cards move";
+    EXPECT_LT(moving, 20u) << "none once they stand";
+    EXPECT_EQ(framesIn(5), 0u) << "standing still again";
+
+    SDL_Event motion = mouseMotion(10, 10, 1, 1, 0);
+    running.onEvent(motion);
+    EXPECT_EQ(framesIn(3), 1u) << "one frame for an event";
 }
 
 TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {

@@ -80,7 +80,7 @@ size_t depthOf(const XmlNode& node) {
         const auto [n, d] = pending.back();
         pending.pop_back();
         deepest = std::max(deepest, d);
-        for (const auto& c : n->children) pending.emplace_back(c.get(), d + 1);
+        for (const auto& c : n->children) pending.emplace_back(&c, d + 1);
     }
     return deepest;
 }

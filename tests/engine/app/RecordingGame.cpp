@@ -124,6 +124,10 @@ void RecordingGame::renderLevel(float, bool interpolate) {
 
 bool RecordingGame::drewBetweenSteps() const { return record_.drewBetweenSteps; }
 
+std::optional<uint64_t> RecordingGame::frameDigest(float, bool) { return record_.frameDigest; }
+
+engine::ShownBoxes RecordingGame::shownBoxes() const { return record_.shownBoxes; }
+
 void RecordingGame::renderScreens(float, bool interpolate) {
     note(std::string("renderScreens") + (interpolate ? " interpolated" : ""));
 }

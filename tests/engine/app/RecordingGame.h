@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct GameRecord {
     std::array<int32_t, 6> keyBindings{37, 39, 38, 40, 38, 32};
     std::vector<std::string> traceLines;
     bool drewBetweenSteps = false;
+    std::optional<uint64_t> frameDigest;  // empty: the game cannot tell
+    engine::ShownBoxes shownBoxes;
 
     // What the shell did, one entry per call, such as "startLevel 3".
     std::vector<std::string> calls;
@@ -86,6 +89,8 @@ public:
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
     bool drewBetweenSteps() const override;
+    std::optional<uint64_t> frameDigest(float alpha, bool interpolate) override;
+    engine::ShownBoxes shownBoxes() const override;
 
 private:
     void note(std::string call) const { record_.calls.push_back(std::move(call)); }

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
+
+#include <unistd.h>
 
 #include "Environment.h"
 #include "Fixtures.h"
@@ -28,6 +31,12 @@ protected:
 
     static fs::path saves() { return fs::path(prefDir()) / "saves"; }
     static fs::path file(const std::string& name) { return saves() / (name + ".json"); }
+    // The temporary files in the saves folder.
+    static size_t temporaries() {
+        size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(saves())) count += entry.path().extension() == ".tmp";
+        return count;
+    }
 };
 
 }  // namespace
@@ -49,7 +58,7 @@ TEST_F(SaveFiles, SavesOneCompactSortedLineAndLoadsItBack) {
     save.set("list", numbersToJson({1, 2}));
     ASSERT_TRUE(save.save());
     EXPECT_EQ(readText(file("Game_1")), R"({"list":[1,2],"name":"Ann","score":120})");
-    EXPECT_FALSE(fs::exists(file("Game_1").string() + ".tmp"));
+    EXPECT_EQ(temporaries(), 0u);
 
     const SaveFile again("Game_1");
     EXPECT_EQ(again.root, save.root);
@@ -96,10 +105,7 @@ TEST_F(SaveFiles, ADamagedFileIsKeptAsideAndWhatStandsWholeInItCarriesOn) {
         EXPECT_EQ(writeJson(save.root), c.kept);
         EXPECT_EQ(readText(kept), c.text);
         // What was read stands in the file's place at once.
-        EXPECT_EQ(fs::exists(file("Game_2")), entries > 0);
-        if (entries > 0) {
-            EXPECT_EQ(readText(file("Game_2")), c.kept);
-        }
+        EXPECT_EQ(readText(file("Game_2")), c.kept);
         save.set("v", JsonValue::fromNumber(1));
         ASSERT_TRUE(save.save());
         EXPECT_EQ(readText(kept), c.text) << "the next save leaves the damaged file alone";
@@ -115,7 +121,7 @@ TEST_F(SaveFiles, EachDamagedFileKeepsACopyOfItsOwn) {
     EXPECT_EQ(readText(file("Game_4").string() + ".damaged"), "{\"round\":1");
     EXPECT_EQ(readText(file("Game_4").string() + ".damaged-2"), "{\"round\":2");
     EXPECT_EQ(readText(file("Game_4").string() + ".damaged-3"), "{\"round\":3");
-    EXPECT_FALSE(fs::exists(file("Game_4")));
+    EXPECT_EQ(readText(file("Game_4")), "{}");
 }
 
 TEST_F(SaveFiles, TheTruncatedSaveFixtureIsKeptAside) {
@@ -151,9 +157,12 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldFileWhole) {
     ASSERT_TRUE(save.save());
     const std::string before = readText(file("Game_3"));
 
-    // The temporary file cannot be made: the save fails before the real file
-    // is touched.
-    fs::create_directory(file("Game_3").string() + ".tmp");
+    // No temporary file can be made (every name this program would take is a
+    // folder): the save fails before the real file is touched.
+    const auto taken = [](int n) {
+        return file("Game_3").string() + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+    };
+    for (int n = 1; n <= 200; ++n) fs::create_directory(taken(n));
     save.set("level", JsonValue::fromNumber(2));
     {
         LogCapture log;
@@ -161,16 +170,17 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldFileWhole) {
         EXPECT_TRUE(log.contains("Cannot save " + file("Game_3").string() + ": "));
     }
     EXPECT_EQ(readText(file("Game_3")), before);
-    fs::remove(file("Game_3").string() + ".tmp");
+    for (int n = 1; n <= 200; ++n) fs::remove(taken(n));
 
-    // A torn temporary file left by a crash is never read, and the next save
-    // replaces it.
-    writeText(file("Game_3").string() + ".tmp", R"({"level":9,"tor)");
+    // A torn temporary file left by a crash is never read, and never taken
+    // for one of this program's own.
+    writeText(taken(150), R"({"level":9,"tor)");
     const SaveFile reloaded("Game_3");
     EXPECT_EQ(jsonToNumber(reloaded.find("level")), 1);
     ASSERT_TRUE(save.save());
     EXPECT_EQ(readText(file("Game_3")), R"({"level":2})");
-    EXPECT_FALSE(fs::exists(file("Game_3").string() + ".tmp"));
+    EXPECT_EQ(readText(taken(150)), R"({"level":9,"tor)");
+    EXPECT_EQ(temporaries(), 1u);
 }
 
 TEST_F(SaveFiles, EraseEmptiesTheDocumentAndDeletesItsFile) {

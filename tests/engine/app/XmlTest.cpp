@@ -11,11 +11,11 @@ namespace {
 
 // name[text]{children} with the text left out when empty.
 std::string dump(const XmlNode& node) {
-    std::string out = node.name;
+    std::string out = node.name.str();
     if (!node.text.empty()) out += "[" + node.text + "]";
     if (!node.children.empty()) {
         out += "{";
-        for (size_t i = 0; i < node.children.size(); ++i) out += (i ? "," : "") + dump(*node.children[i]);
+        for (size_t i = 0; i < node.children.size(); ++i) out += (i ? "," : "") + dump(node.children[i]);
         out += "}";
     }
     return out;
@@ -99,7 +99,7 @@ TEST(XmlReader, AcceptsNestingUpToItsLimit) {
     const auto root = parseXml(text);
     ASSERT_NE(root, nullptr);
     size_t depth = 1;
-    for (const XmlNode* n = root.get(); !n->children.empty(); n = n->children[0].get()) ++depth;
+    for (const XmlNode* n = root.get(); !n->children.empty(); n = &n->children[0]) ++depth;
     EXPECT_EQ(depth, kMaxXmlDepth);
 }
 
@@ -108,8 +108,8 @@ TEST(XmlNode, FreesADeepTreeWithoutRecursion) {
     auto root = std::make_unique<XmlNode>();
     XmlNode* tip = root.get();
     for (int i = 0; i < 300000; ++i) {
-        tip->children.push_back(std::make_unique<XmlNode>());
-        tip = tip->children[0].get();
+        tip->children.push_back(XmlNode());
+        tip = &tip->children[0];
     }
     root.reset();  // a recursive free overflows the stack here
 }
@@ -126,10 +126,10 @@ TEST(XmlNode, LooksUpChildrenByExactName) {
     EXPECT_EQ(rooms[1]->text, "2");
     EXPECT_TRUE(root->childrenNamed("door").empty());
 
-    const std::string& missing = root->childText("worldTitle");
+    const CompactText& missing = root->childText("worldTitle");
     EXPECT_EQ(missing, "");
     const auto other = parseXml("<x/>");
-    EXPECT_EQ(&other->childText("y"), &missing);  // one shared empty string, outliving the trees
+    EXPECT_EQ(&other->childText("y"), &missing);  // one shared empty text, outliving the trees
 }
 
 TEST(XmlEntities, DecodesTheFiveNamesAndSmallCharacterReferences) {

@@ -422,6 +422,45 @@ TEST_P(SheetStoreTest, TileSheetPacksTheTilesAskedForAndAddsOthersWhenDrawn) {
     EXPECT_FALSE(log.contains("g_details"));
 }
 
+// What drawing may leave out: a tile's cover (nothing, only opaque pixels,
+// or anything else), and of a picture whether it is opaque and how many rows
+// at its top are clear.
+TEST_P(SheetStoreTest, TilesAndPicturesTellWhatTheyCover) {
+    game.sheetIndex("c_solid 0 0 vector\nsky 0 0 bitmap 0 0\nhills 0 0 bitmap 0 0\nshot 0 0 vector\n");
+    // Tile 0 clear, tile 1 opaque, tile 2 opaque but for one half-transparent pixel.
+    RgbaImage solid(3 * 64, 64, {0, 0, 0, 0});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 64; x < 192; ++x) solid.set(x, y, {90, 60, 30, 255});
+    solid.set(150, 40, {90, 60, 30, 128});
+    game.sheetFile("2x", "c_solid.png", solid);
+    game.sheetFile("1x", "sky.png", RgbaImage(20, 10, {40, 80, 200, 255}));
+    RgbaImage hills(20, 10, {0, 0, 0, 0});
+    for (int x = 0; x < 20; ++x) hills.set(x, 6, {20, 120, 40, 255});
+    game.sheetFile("1x", "hills.png", hills);
+    game.sheetFile("2x", "shot.png", RgbaImage(8, 8, {250, 200, 0, 255}));
+    ASSERT_TRUE(load(2));
+
+    Sheet* tiles = sheets.tileSheetTarget("c");
+    ASSERT_TRUE(tiles && tiles->tiles);
+    using Cover = engine::TileAtlas::Cover;
+    EXPECT_EQ(tiles->tiles->cover(0, 0, 32, 32), Cover::nothing);
+    EXPECT_EQ(tiles->tiles->cover(32, 0, 32, 32), Cover::opaque);
+    EXPECT_EQ(tiles->tiles->cover(64, 0, 32, 32), Cover::partly) << "one pixel half transparent";
+    EXPECT_EQ(tiles->tiles->cover(0, 0, 64, 32), Cover::partly) << "a clear and an opaque tile";
+    EXPECT_EQ(tiles->tiles->cover(32, 0, 16, 16), Cover::opaque) << "part of an opaque tile";
+    EXPECT_EQ(tiles->tiles->cover(-32, 0, 32, 32), Cover::partly) << "outside the sheet";
+
+    const Sheet* sky = sheets.get("sky");
+    const Sheet* hillsSheet = sheets.get("hills");
+    const Sheet* shot = sheets.get("shot");
+    ASSERT_TRUE(sky && hillsSheet && shot);
+    EXPECT_TRUE(sky->opaque);
+    EXPECT_EQ(sky->clearTop, 0);
+    EXPECT_FALSE(hillsSheet->opaque);
+    EXPECT_EQ(hillsSheet->clearTop, 5) << "six clear rows, one kept for the filtering";
+    EXPECT_FALSE(shot->opaque) << "sprite sheets are not measured";
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SheetStoreTest, testing::ValuesIn(kRendererNames), rendererName);
 
 }  // namespace

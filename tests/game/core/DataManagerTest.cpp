@@ -381,7 +381,9 @@ class CheckpointTest : public DataManagerTest {
 protected:
     void SetUp() override {
         LevelsXml levels;
-        levels.rooms = {room(1, "1,1"), room(2, "2,2").set("startPoint", "0,3,4"), room(3, "3").set("startPoint", "0,5")};
+        // Room 2 is four tiles wide and five high, so that its start tile lies in it.
+        levels.rooms = {room(1, "1,1"), room(2, "2,2,2,2|0|0|0|0").set("startPoint", "0,3,4"),
+                        room(3, "3").set("startPoint", "0,5")};
         levels.worlds = {world("0", "2", {1, 2, 3}), world("1", "1", {1})};
         ASSERT_TRUE(loadLevels(levels));
         data.setupLevelScreens(0);

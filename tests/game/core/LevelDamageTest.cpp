@@ -86,7 +86,19 @@ TEST_F(LevelDamageTest, MissingExtraAndAbsurdValuesLoadSoftly) {
     levels.worlds = {world, XmlRecord(), XmlRecord().set("tileset", "1").set("startRoom", "1e12")};
     ASSERT_TRUE(loadAndPlay(levels.text()));
 
+    // Positions that name no place in the room refuse the level.
     DataManager data(nullptr);
+    ASSERT_TRUE(data.loadLevels(path.string()));
+    {
+        const LogCapture log;
+        data.setupLevelScreens(0);
+        EXPECT_TRUE(log.contains("Level 0 refused: room 1: start point -1000000000000,NaN in a room of 3 x 4 tiles"));
+        EXPECT_EQ(data.currentRoom, nullptr);
+    }
+
+    // With its positions in the room, the rest of the absurd values load softly.
+    levels.rooms[0].set("startPoint", "1e12,1,2").set("doorArray", "0,0,1,1,0,0|0,0,1,1|2,3,1,1,0,0|0,1,1,1,-1,0");
+    ASSERT_TRUE(loadAndPlay(levels.text()));
     ASSERT_TRUE(data.loadLevels(path.string()));
     data.setupLevelScreens(0);
     ASSERT_EQ(data.rooms.size(), 5u);

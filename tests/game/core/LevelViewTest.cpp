@@ -1,5 +1,6 @@
 #include <cmath>
 #include <map>
+#include <vector>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,9 +292,11 @@ TEST_P(LevelViewDrawing, AShiftedTileLayerDrawsAsOneDrawnWhole) {
     EXPECT_EQ(changedFrames, static_cast<int>(std::size(steps)));
 }
 
-// The software renderer shows the tile layer in parts, with a cheaper blend
-// where its pixels are opaque or transparent and nothing where it is empty:
-// every frame must be the one the layer drawn whole, premultiplied, gives.
+// Both renderers show the tile layer in parts: the software renderer with a
+// cheaper blend where its pixels are opaque or transparent, OpenGL copying
+// opaque cells without blending; empty cells are left out. Every frame must
+// be the one the layer drawn whole, premultiplied, gives, also between two
+// steps, where each pixel mixes the layer's pixels around it.
 TEST_P(LevelViewDrawing, TheTileLayerShownInPartsIsTheLayerShownWhole) {
     std::map<std::string, std::string> mixedFiles = flatGame(40);
     // Tile 2 half transparent, over the middle background.
@@ -337,6 +340,69 @@ TEST_P(LevelViewDrawing, TheTileLayerShownInPartsIsTheLayerShownWhole) {
         EXPECT_TRUE(inParts.rgba == screen.read().rgba) << c.name;
         view.spriteQueue.clear();
     }
+}
+
+// The middle background's clear top is measured when the picture is read
+// and left out where that changes no pixel; the far background, opaque and
+// as large as the view, hides the plain fill.
+TEST_P(LevelViewDrawing, WhatABackgroundDoesNotChangeIsLeftOut) {
+    std::map<std::string, std::string> files = flatGame(40);
+    constexpr int kWidth = 96, kHeight = 416, kClearRows = 40;
+    std::vector<uint8_t> hills(size_t(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = &hills[(size_t(y) * kWidth + size_t(x)) * 4];
+            p[0] = uint8_t(40 + y / 2);
+            p[1] = uint8_t(100 + x);
+            p[2] = 60;
+            p[3] = y < kClearRows ? 0 : y == kClearRows ? 128 : 255;
+        }
+    files["sheets/1x/tilesheet1_mg.png"] = testsupport::rgbaPng(kWidth, kHeight, hills);
+    std::string& index = files["sheets/index.txt"];
+    index.replace(index.find("tilesheet1_mg 0 0 bitmap 96 64"), 30, "tilesheet1_mg 0 0 bitmap 96 416");
+    testsupport::DrawnLevel hilly{screen.renderer(), files};
+    enterRoom(*hilly.game.root, 600, 400);
+    dumoGame::LevelView& view = *hilly.game.root->levelView;
+    ASSERT_TRUE(view.background);
+    EXPECT_FALSE(view.background->opaque);
+    EXPECT_EQ(view.background->clearTop, kClearRows - 1) << "one row kept for the filtering";
+
+    dumoGame::Camera& camera = *view.camera;
+    for (const double dx : {0.0, 5.0, -3.0}) {
+        camera.previousX = camera.x;
+        camera.x += dx;
+        camera.previousY = camera.y;
+        camera.y += dx / 2;
+        screen.target(1080, 416, {0, 0, 0, 255});
+        view.render(0.5f, dx != 0);
+        const RgbaImage measured = screen.read();
+        view.background->clearTop = 0;
+        screen.target(1080, 416, {0, 0, 0, 255});
+        view.render(0.5f, dx != 0);
+        view.background->clearTop = kClearRows - 1;
+        EXPECT_TRUE(measured.rgba == screen.read().rgba) << "moved by " << dx;
+    }
+
+    // An opaque far background as large as the view: no fill shows.
+    std::map<std::string, std::string> skyFiles = flatGame(40);
+    skyFiles["sheets/1x/tilesheet1_bg.png"] = testsupport::plainPng(700, 416, 0x3060c0);
+    std::string& skyIndex = skyFiles["sheets/index.txt"];
+    skyIndex.replace(skyIndex.find("tilesheet1_bg 0 0 bitmap 64 32"), 30, "tilesheet1_bg 0 0 bitmap 700 416");
+    testsupport::DrawnLevel sky{screen.renderer(), skyFiles};
+    enterRoom(*sky.game.root, 600, 400);
+    ASSERT_TRUE(sky.game.root->levelView->farBackground);
+    EXPECT_TRUE(sky.game.root->levelView->farBackground->opaque);
+    dumoGame::LevelView& skyView = *sky.game.root->levelView;
+    screen.target(1080, 416, {0, 0, 0, 255});
+    skyView.render(1, false);
+    const RgbaImage shown = screen.read();
+    const double drawn = skyView.drawnArea;
+    EXPECT_TRUE(testsupport::near(shown.at(600, 250), {0x30, 0x60, 0xc0, 255})) << testsupport::describe(shown.at(600, 250));
+    skyView.farBackground->opaque = false;
+    screen.target(1080, 416, {0, 0, 0, 255});
+    skyView.render(1, false);
+    EXPECT_TRUE(shown.rgba == screen.read().rgba);
+    EXPECT_EQ(skyView.drawnArea - drawn, 700 * 416) << "the fill, drawn only under a picture that lets it show";
 }
 
 // What the shell asks before drawing a frame again between two steps:

@@ -1,0 +1,250 @@
+// The game program's start as a player sees it, and what its screens cost
+// while they stand still. Each case runs the program itself, as a new
+// process: from exec to the first frame it presents, against a bare SDL
+// program that opens a window of the same size with the same renderer and
+// presents one frame (the floor this machine sets), reported as their ratio;
+// and the CPU time of the game picker and of a menu screen left alone. Cases
+// run headless (SDL's offscreen video) and, when DISPLAY names an X server,
+// in an X window.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Fixtures.h"
+#include "MinimalGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmRuns = 15;
+constexpr const char* kFirstFrameLine = "First frame shown";
+
+// CPU time of every thread the process has now, in milliseconds.
+double processCpuMs(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double runNs = 0;
+        if (stat >> runNs) total += runNs / 1e6;
+    }
+    return total;
+}
+
+// One run of a program, which prints its log to the pipe that is read here.
+class Run {
+public:
+    Run(const std::string& program, const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+        // Everything the child needs is made before the fork: after it, the
+        // child only redirects its output and runs the program.
+        std::vector<std::string> entries;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (!env.contains(entry.substr(0, entry.find('=')))) entries.push_back(entry);
+        }
+        for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& entry : entries) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> words{program};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        start_ = Clock::now();
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDERR_FILENO);
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        log_ = fdopen(fds[0], "r");
+    }
+    ~Run() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (log_) fclose(log_);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Reads the log until a line holds `text`; false when the program ended first.
+    bool waitFor(const char* text) {
+        if (!log_) return false;
+        char line[4096];
+        while (std::fgets(line, sizeof line, log_))
+            if (std::strstr(line, text)) return true;
+        return false;
+    }
+    double wallMs() const { return std::chrono::duration<double, std::milli>(Clock::now() - start_).count(); }
+    double cpuMs() const { return processCpuMs(pid_); }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    FILE* log_ = nullptr;
+    Clock::time_point start_;
+};
+
+struct Sample {
+    double wallMs = 0, cpuMs = 0;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The environment of a case: its video driver and renderer, no sound, and
+// folders of its own for the settings and for Mesa's shader cache.
+std::map<std::string, std::string> caseEnvironment(bool window, const char* renderer, const fs::path& home) {
+    std::map<std::string, std::string> env{{"SDL_VIDEO_DRIVER", window ? "x11" : "offscreen"},
+                                           {"SDL_RENDER_DRIVER", renderer},
+                                           {"SDL_AUDIO_DRIVER", "dummy"},
+                                           {"XDG_DATA_HOME", (home / "data").string()},
+                                           {"XDG_CACHE_HOME", (home / "cache").string()}};
+    return env;
+}
+
+std::optional<Sample> firstFrame(const std::string& program, const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& env) {
+    Run run(program, args, env);
+    if (!run.waitFor(kFirstFrameLine)) return std::nullopt;
+    Sample sample{run.wallMs(), run.cpuMs()};
+    return sample;
+}
+
+bool skipWithoutDisplay(benchmark::State& state, bool window) {
+    if (!window || std::getenv("DISPLAY")) return false;
+    state.SkipWithError("no DISPLAY: run under an X server (xvfb-run, or a desktop) for the window cases");
+    return true;
+}
+
+// The game's folder of the synthetic game, as the program finds it.
+struct GameData {
+    GameData() { testsupport::writeGameFiles(dir.path() / "data" / "dk2", testsupport::minimalGameFiles()); }
+    std::string dataDir() const { return (dir.path() / "data").string(); }
+    testsupport::TempDir dir;
+};
+
+void startup(benchmark::State& state, bool window, const char* renderer) {
+    if (skipWithoutDisplay(state, window)) return;
+    const GameData game;
+    const std::vector<std::string> gameArgs{"--data", game.dataDir(), "--game", "dk2"};
+    // Cold: the first run of each program, with nothing cached from an
+    // earlier one (Mesa's compiled shaders among them).
+    testsupport::TempDir coldHome;
+    const auto coldFloor = firstFrame(OMBRIN_STARTUP_FLOOR, {}, caseEnvironment(window, renderer, coldHome.path()));
+    testsupport::TempDir coldGameHome;
+    const auto coldGame =
+        firstFrame(OMBRIN_PROGRAM, gameArgs, caseEnvironment(window, renderer, coldGameHome.path()));
+    if (!coldFloor || !coldGame) {
+        state.SkipWithError("a program ended before its first frame");
+        return;
+    }
+    testsupport::TempDir home;
+    const auto env = caseEnvironment(window, renderer, home.path());
+    std::vector<double> gameWall, gameCpu, floorWall, floorCpu;
+    for (auto _ : state) {
+        // Alternated, each first in turn, so that a change in the machine's
+        // load falls on both.
+        for (int i = 0; i < kWarmRuns; ++i) {
+            for (int k = 0; k < 2; ++k) {
+                const bool gameNow = (i + k) % 2 == 0;
+                const auto sample = gameNow ? firstFrame(OMBRIN_PROGRAM, gameArgs, env)
+                                            : firstFrame(OMBRIN_STARTUP_FLOOR, {}, env);
+                if (!sample) {
+                    state.SkipWithError("a program ended before its first frame");
+                    return;
+                }
+                (gameNow ? gameWall : floorWall).push_back(sample->wallMs);
+                (gameNow ? gameCpu : floorCpu).push_back(sample->cpuMs);
+            }
+        }
+        state.SetIterationTime(median(gameWall) / 1000);
+    }
+    state.counters["game_ms"] = median(gameWall);
+    state.counters["floor_ms"] = median(floorWall);
+    state.counters["ratio"] = median(gameWall) / median(floorWall);
+    state.counters["game_cpu_ms"] = median(gameCpu);
+    state.counters["floor_cpu_ms"] = median(floorCpu);
+    state.counters["cpu_ratio"] = median(gameCpu) / median(floorCpu);
+    state.counters["cold_game_ms"] = coldGame->wallMs;
+    state.counters["cold_floor_ms"] = coldFloor->wallMs;
+    state.counters["cold_ratio"] = coldGame->wallMs / coldFloor->wallMs;
+}
+
+// The share of one core that a screen takes while nothing happens: the game
+// picker (its covers made), or the synthetic game's splash screen, a menu
+// waiting for its button.
+void idle(benchmark::State& state, bool window, const char* renderer, bool menu) {
+    if (skipWithoutDisplay(state, window)) return;
+    const GameData game;
+    testsupport::TempDir home;
+    std::vector<std::string> args{"--data", game.dataDir()};
+    if (menu) args.insert(args.end(), {"--game", "dk2"});
+    constexpr auto kSettle = std::chrono::seconds(2);
+    constexpr double kSpanSeconds = 4;
+    std::vector<double> shares;
+    for (auto _ : state) {
+        Run run(OMBRIN_PROGRAM, args, caseEnvironment(window, renderer, home.path()));
+        if (!run.waitFor(menu ? "API screen: SplashScreen" : kFirstFrameLine)) {
+            state.SkipWithError("the program ended before its screen");
+            return;
+        }
+        std::this_thread::sleep_for(kSettle);
+        const double before = run.cpuMs();
+        const auto from = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSpanSeconds));
+        const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+        shares.push_back((run.cpuMs() - before) / 1000 / seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["core_percent"] = 100 * median(shares);
+}
+
+#define STARTUP(name, window, renderer)                                                                    \
+    BENCHMARK_CAPTURE(startup, name, window, renderer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+#define IDLE(name, window, renderer, menu)                                                                  \
+    BENCHMARK_CAPTURE(idle, name, window, renderer, menu)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond)
+
+STARTUP(headless_software, false, "software");
+STARTUP(headless_opengl, false, "opengl");
+STARTUP(window_software, true, "software");
+STARTUP(window_opengl, true, "opengl");
+IDLE(picker_headless_software, false, "software", false);
+IDLE(picker_window_software, true, "software", false);
+IDLE(picker_window_opengl, true, "opengl", false);
+IDLE(picker_headless_opengl, false, "opengl", false);
+IDLE(menu_headless_software, false, "software", true);
+IDLE(menu_headless_opengl, false, "opengl", true);
+IDLE(menu_window_software, true, "software", true);
+IDLE(menu_window_opengl, true, "opengl", true);
+
+}  // namespace

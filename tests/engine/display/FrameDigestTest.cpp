@@ -1,0 +1,184 @@
+// A drawing pass that only fingerprints the frame: it changes with whatever
+// the frame would show differently, stays with what it would not show, and
+// draws nothing.
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "BuiltLibrary.h"
+#include "FrameDigest.h"
+#include "MaskStack.h"
+#include "MovieClip.h"
+#include "Offscreen.h"
+#include "RenderContext.h"
+#include "ShapeTextures.h"
+#include "SwfTags.h"
+#include "TextRenderer.h"
+
+using namespace testsupport;
+using engine::Affine;
+using engine::ColorTransform;
+using engine::MovieClip;
+
+namespace {
+
+// Shapes 1 (a square) and 2 (a bar). Classes:
+//   Walker (30): the square at x 0, then at x 10.
+//   Duo (31): the square named "left" and the bar named "right", a Walker
+//     named "walker" at (50, 0).
+SwfBuilder digestMovie() {
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 10, 10)).tag(shapeBox(2, 0, 0, 5, 20));
+    SwfBuilder walker;
+    Place moved;
+    moved.depth = 1;
+    moved.move = true;
+    moved.matrix = swfimport::Matrix{1, 0, 0, 1, 10, 0};
+    walker.tag(placeObject(placeAt(1, 1))).showFrame().tag(placeObject(moved)).showFrame();
+    movie.tag(defineSprite(30, 2, walker));
+
+    SwfBuilder duo;
+    Place left = placeAt(1, 1);
+    left.name = "left";
+    Place right = placeAt(2, 2);
+    right.name = "right";
+    Place walking = placeAt(3, 30);
+    walking.name = "walker";
+    walking.matrix = swfimport::Matrix{1, 0, 0, 1, 50, 0};
+    duo.tag(placeObject(left)).tag(placeObject(right)).tag(placeObject(walking)).showFrame();
+    movie.tag(defineSprite(31, 1, duo));
+    movie.tag(symbolClass({{30, "Walker"}, {31, "Duo"}}));
+    return movie;
+}
+
+class FrameDigestTest : public testing::Test {
+protected:
+    std::unique_ptr<engine::SymbolLibrary> library = libraryOf(digestMovie());
+    engine::ShapeTextures shapes;
+    engine::TextRenderer text;  // nothing loaded: a digest pass reads no font
+    engine::MaskStack masks;
+
+    // A tree of a Duo with a Walker attached at (100, 0), its walker stopped.
+    std::unique_ptr<MovieClip> makeTree() {
+        auto root = MovieClip::createEmpty(library.get());
+        MovieClip* duo = root->attach("duo", MovieClip::create(library.get(), "Duo"));
+        EXPECT_NE(duo, nullptr);
+        MovieClip* walker = root->attach("walker", MovieClip::create(library.get(), "Walker"));
+        walker->hasPosition = true;
+        walker->x = 100;
+        walker->playing = false;
+        if (MovieClip* inner = duo ? duo->getChildByName("walker") : nullptr) inner->playing = false;
+        return root;
+    }
+
+    uint64_t digestOf(const MovieClip& root, bool interpolate = false, float alpha = 1) {
+        engine::FrameDigest digest;
+        engine::RenderContext context{nullptr, library.get(), &shapes, &text, interpolate, alpha, &masks, false};
+        context.digest = &digest;
+        root.render(context, Affine{}, ColorTransform{});
+        return digest.value();
+    }
+
+    void TearDown() override { MovieClip::flushDeferredDeletes(); }
+};
+
+TEST_F(FrameDigestTest, ChangesWithWhatTheFrameShowsAndNothingElse) {
+    const auto duoOf = [](MovieClip& root) { return root.attached[0].clip.get(); };
+    const struct {
+        const char* name;
+        std::function<void(MovieClip&)> change;
+        bool shows;  // the frame shows the change
+    } cases[] = {
+        {"nothing", [](MovieClip&) {}, false},
+        {"an attached clip moves", [](MovieClip& root) { root.attached[1].clip->x = 101; }, true},
+        {"a clip is scaled",
+         [](MovieClip& root) {
+             MovieClip* walker = root.attached[1].clip.get();
+             walker->hasScale = true;
+             walker->scaleX = 2;
+         },
+         true},
+        {"a timeline goes to its next frame", [&](MovieClip& root) { root.attached[1].clip->gotoFrame(1, false); },
+         true},
+        {"a nested timeline goes to its next frame",
+         [&](MovieClip& root) { duoOf(root)->getChildByName("walker")->gotoFrame(1, false); }, true},
+        {"a clip is hidden", [&](MovieClip& root) { duoOf(root)->getChildByName("walker")->visible = false; },
+         true},
+        {"a child's alpha is halved", [&](MovieClip& root) { duoOf(root)->setChildAlpha("left", 0.5f); }, true},
+        {"a text item is added",
+         [&](MovieClip& root) {
+             engine::TextItem item;
+             item.text = "Hi";
+             duoOf(root)->addTextItem("greeting", item);
+         },
+         true},
+        {"an image quad is added",
+         [&](MovieClip& root) {
+             MovieClip::Bitmap quad;
+             quad.texture = reinterpret_cast<SDL_Texture*>(&root);
+             quad.width = quad.height = 4;
+             duoOf(root)->bitmaps.push_back(quad);
+         },
+         true},
+        {"a clip is masked",
+         [&](MovieClip& root) { root.attached[0].clip->setMask(root.attached[1].clip.get()); }, true},
+    };
+    for (const auto& c : cases) {
+        const auto base = makeTree();
+        const auto changed = makeTree();
+        c.change(*changed);
+        EXPECT_EQ(digestOf(*base) != digestOf(*changed), c.shows) << c.name;
+    }
+
+    // What a hidden clip does is not shown: its moves leave the digest.
+    const auto hidden = makeTree();
+    hidden->attached[1].clip->visible = false;
+    const uint64_t before = digestOf(*hidden);
+    hidden->attached[1].clip->x = 300;
+    hidden->attached[1].clip->gotoFrame(1, false);
+    EXPECT_EQ(digestOf(*hidden), before);
+    EXPECT_EQ(digestOf(*hidden), digestOf(*hidden)) << "the same tree twice";
+}
+
+TEST_F(FrameDigestTest, FollowsTheStepFractionOnlyWhereItIsDrawnBetweenSteps) {
+    const auto tree = makeTree();
+    MovieClip* walker = tree->attached[1].clip.get();
+    walker->playing = true;
+    walker->advanceFrame();  // from frame 0 to 1: the square moves by 10
+    EXPECT_NE(digestOf(*tree, true, 0.25f), digestOf(*tree, true, 0.75f)) << "interpolated";
+    EXPECT_EQ(digestOf(*tree, false, 0.25f), digestOf(*tree, false, 0.75f)) << "not interpolated";
+}
+
+// The pass leaves the target as it was and makes no mask targets.
+TEST_F(FrameDigestTest, ThePassDrawsNothing) {
+    OffscreenRenderer screen("software", 64, 64);
+    ASSERT_TRUE(screen);
+    GameFolder game;
+    game.shape(1, RgbaImage(20, 20, {200, 0, 0, 255}));
+    game.shape(2, RgbaImage(10, 40, {0, 0, 200, 255}));
+    shapes.init(screen.renderer(), game.path(), 2);
+    const auto tree = makeTree();
+    tree->attached[0].clip->setMask(tree->attached[1].clip.get());
+    engine::TextItem item;
+    item.text = "Hi";
+    tree->addTextItem("greeting", item);
+
+    screen.target(64, 64, {10, 20, 30, 255});
+    engine::FrameDigest digest;
+    engine::RenderContext context{screen.renderer(), library.get(), &shapes, nullptr, false, 1, &masks, false};
+    context.digest = &digest;
+    tree->render(context, Affine{}, ColorTransform{});
+    const RgbaImage after = screen.read();
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            ASSERT_EQ(after.at(x, y), (std::array<uint8_t, 4>{10, 20, 30, 255})) << x << "," << y;
+    EXPECT_TRUE(masks.levels.empty());
+
+    // Drawn for real, the same tree shows its square.
+    context.digest = nullptr;
+    tree->render(context, Affine{}, ColorTransform{});
+    EXPECT_NE(screen.read().at(2, 2), (std::array<uint8_t, 4>{10, 20, 30, 255}));
+}
+
+}  // namespace
