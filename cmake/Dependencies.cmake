@@ -14,6 +14,8 @@ find_package(SDL3 3.2 REQUIRED CONFIG COMPONENTS SDL3-shared)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 find_package(ZLIB REQUIRED)
+# libjpeg-turbo, through the libjpeg interface its Debian package installs.
+find_package(JPEG REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
 add_library(ombrin_stb INTERFACE)

@@ -115,7 +115,7 @@ void shape(const uint8_t* data, size_t size) {
         const double span = std::max({1.0, (double(r.xMax) - r.xMin) / 20.0, (double(r.yMax) - r.yMin) / 20.0});
         const float s = float(60.0 / span);
         const swfimport::Matrix m{s, 0, 0, s, float(-r.xMin / 20.0) * s, float(-r.yMin / 20.0) * s};
-        raster.fillShape(canvas.get(), parsed, m, swfimport::Cxform{});
+        raster.fillShape(canvas.get(), parsed, m, swfimport::Cxform{}, s);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <SDL3/SDL_log.h>
 #include <stb_image.h>
 
+#include "JpegDecoder.h"
+
 namespace swfimport {
 
 namespace {
@@ -207,29 +209,39 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     data = joinJpegStreams(data);
 
     // Only JPEG data carries a separate alpha plane, with colours already
-    // multiplied by it; PNG and GIF data hold their own straight alpha.
-    const bool jpeg = isJpeg(data);
+    // multiplied by it; PNG and GIF data hold their own straight alpha. Data
+    // that begins with a marker's 0xFF is JPEG or nothing, and goes to
+    // libjpeg; PNG and GIF data go to stb_image.
+    const bool jpeg = !data.empty() && data[0] == 0xFF;
     const bool premultiplied = (tag.code == 35 || tag.code == 90) && jpeg;
     if (!jpeg) alphaSize = 0;
 
-    int width = 0, height = 0, channels = 0;
+    int width = 0, height = 0;
+    JpegPicture picture;
     StbImage decoded;
-    const char* reason = "too large";
-    if (!data.empty() && data[0] == 0xFF && !jpegSegmentsSound(data.data(), data.size())) {
-        reason = "corrupt JPEG segment";
+    std::string reason = "too large";
+    const unsigned char* pixels = nullptr;
+    if (jpeg) {
+        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, picture, reason)) {
+            width = picture.width;
+            height = picture.height;
+            pixels = picture.rgba.data();
+        }
     } else if (data.size() <= size_t(INT32_MAX)) {
         const int size = int(data.size());
+        int channels = 0;
         if (!stbi_info_from_memory(data.data(), size, &width, &height, &channels)) {
             reason = stbi_failure_reason();
         } else if (uint64_t(width) * uint64_t(height) > kMaxBitmapPixels) {
             reason = "too large";
         } else {
             decoded.pixels = stbi_load_from_memory(data.data(), size, &width, &height, &channels, 4);
-            reason = stbi_failure_reason();
+            pixels = decoded.pixels;
+            if (!pixels) reason = stbi_failure_reason();
         }
     }
-    if (!decoded.pixels) {
-        SDL_Log("Import: bitmap %u could not be decoded (%s)", unsigned(id), reason ? reason : "unknown");
+    if (!pixels) {
+        SDL_Log("Import: bitmap %u could not be decoded (%s)", unsigned(id), reason.c_str());
         return nullptr;
     }
     const size_t count = size_t(width) * size_t(height);
@@ -242,7 +254,7 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     bitmap->height = height;
     bitmap->pixels.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const unsigned char* px = decoded.pixels + i * 4;
+        const unsigned char* px = pixels + i * 4;
         const uint32_t a = usePlane ? plane[i] : px[3];
         uint32_t rgb[3];
         for (int c = 0; c < 3; ++c) rgb[c] = premultiplied ? std::min<uint32_t>(px[c], a) : px[c] * a / 255;

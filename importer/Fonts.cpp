@@ -220,7 +220,7 @@ bool Rasterizer::Impl::writeFonts(const std::string& gameFolder, int scale, cons
                     for (GlyphCell& cell : page.cells) {
                         if (cell.width <= 0) continue;
                         const Matrix m{k, 0, 0, k, float(cell.x) + cell.originX, float(cell.y) + cell.originY};
-                        fillShape(canvas.get(), glyphShape(std::move(cell.edges)), m, Cxform{});
+                        fillShape(canvas.get(), glyphShape(std::move(cell.edges)), m, Cxform{}, float(scale));
                     }
                     if (!savePng(image.get(), pages + "/" + std::to_string(id) + ".png", writeRoom)) {
                         SDL_Log("Import: cannot write the glyph page of font %u: %s", unsigned(id), SDL_GetError());

@@ -94,6 +94,21 @@ bool setRenderedSource(cairo_t* canvas, const PixelBox& box, Render render) {
 
 uint16_t ratioOf(const TimelineKeyframe& k) { return k.hasRatio ? k.ratio : 0; }
 
+// Image pixels per unit of what a matrix maps, on average over its axes.
+float scaleOf(const Matrix& m) { return std::sqrt(std::fabs(m.a * m.d - m.c * m.b)); }
+
+// A matrix that shows its art at its own size, moved to the nearest whole
+// stage pixels of an image of `stagePixels` pixels per stage pixel; any
+// other matrix as it is.
+Matrix onWholeStagePixels(const Matrix& m, float stagePixels) {
+    const auto isStageScale = [stagePixels](float v) { return std::fabs(v - stagePixels) <= stagePixels * 1e-6f; };
+    if (m.b != 0 || m.c != 0 || !isStageScale(m.a) || !isStageScale(m.d) || !(stagePixels > 0)) return m;
+    Matrix snapped = m;
+    snapped.tx = std::round(m.tx / stagePixels) * stagePixels;
+    snapped.ty = std::round(m.ty / stagePixels) * stagePixels;
+    return snapped;
+}
+
 bool isKind(uint8_t kind, CharacterKind expected) { return kind == uint8_t(expected); }
 
 }  // namespace
@@ -176,9 +191,26 @@ bool Rasterizer::Impl::setBitmapPaint(cairo_t* canvas, const Bitmap& image, cons
                              [&](uint32_t* out) { renderBitmap(out, box, image, *toBitmap, repeat, opacity); });
 }
 
-void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx) {
+double strokeWidth(const LineStyle& line, const Matrix& matrix, float stagePixels) {
+    double factor;
+    if (line.noHScale && line.noVScale) {
+        factor = stagePixels;
+    } else if (line.noHScale || line.noVScale) {
+        // Only the scale along the other axis counts: the length that the
+        // matrix gives the unit vector of that axis.
+        factor = line.noHScale ? std::hypot(double(matrix.c), double(matrix.d))
+                               : std::hypot(double(matrix.a), double(matrix.b));
+    } else {
+        factor = std::sqrt(std::fabs(double(matrix.a) * matrix.d - double(matrix.c) * matrix.b));
+    }
+    const double width = factor * line.width;
+    // A hairline, and any stroke thinner than a pixel, is one pixel wide.
+    return std::isfinite(width) ? std::clamp(width, 1.0, kCoordinateLimit) : 1.0;
+}
+
+void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx,
+                                 float stagePixels) {
     cairo_set_fill_rule(canvas, shape.nonZeroWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    const float scale = std::sqrt(std::fabs(matrix.a * matrix.d - matrix.c * matrix.b));
     for (const StyleGroup& group : shape.groups) {
         for (size_t i = 0; i < group.fillStyles.size() && i < group.fillEdges.size(); ++i) {
             if (group.fillEdges[i].empty()) continue;
@@ -194,9 +226,7 @@ void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, cons
             const LineStyle& line = group.lineStyles[i];
             cairo_new_path(canvas);
             for (const EdgeList& path : group.linePaths[i]) emitLinePath(canvas, path, matrix);
-            // No stroke is thinner than one image pixel.
-            const double width = double(scale) * line.width;
-            cairo_set_line_width(canvas, std::isfinite(width) ? std::clamp(width, 1.0, kCoordinateLimit) : 1.0);
+            cairo_set_line_width(canvas, strokeWidth(line, matrix, stagePixels));
             cairo_set_line_cap(canvas, line.startCap == 1   ? CAIRO_LINE_CAP_BUTT
                                        : line.startCap == 2 ? CAIRO_LINE_CAP_SQUARE
                                                             : CAIRO_LINE_CAP_ROUND);
@@ -249,13 +279,13 @@ void ArtWalk::leave() { path_.pop_back(); }
 
 void Rasterizer::Impl::drawCharacter(cairo_t* canvas, uint16_t id, int frame, const Matrix& matrix, const Cxform& cx,
                                      int nesting, uint16_t ratio) {
-    ArtWalk walk(nesting);
+    ArtWalk walk(nesting, scaleOf(matrix));
     drawCharacter(canvas, id, frame, matrix, cx, walk, ratio);
 }
 
 void Rasterizer::Impl::drawTimeline(cairo_t* canvas, const TimelineData& timeline, int frame, const Matrix& matrix,
                                     const Cxform& cx, int nesting) {
-    ArtWalk walk(nesting);
+    ArtWalk walk(nesting, scaleOf(matrix));
     drawTimeline(canvas, timeline, frame, matrix, cx, walk);
 }
 
@@ -274,9 +304,11 @@ void Rasterizer::Impl::drawCharacter(cairo_t* canvas, uint16_t id, int frame, co
     if (!walk.visit()) return;
     const uint8_t kind = kindOf(id);
     if (isKind(kind, CharacterKind::Shape)) {
-        fillShape(canvas, shape(id), matrix, cx);
+        const ParsedShape& parsed = shape(id);
+        const Matrix placed = filledWithBitmap(parsed) ? onWholeStagePixels(matrix, walk.stagePixels()) : matrix;
+        fillShape(canvas, parsed, placed, cx, walk.stagePixels());
     } else if (isKind(kind, CharacterKind::MorphShape)) {
-        fillShape(canvas, morphShape(id, ratio), matrix, cx);
+        fillShape(canvas, morphShape(id, ratio), matrix, cx, walk.stagePixels());
     } else if (isKind(kind, CharacterKind::Bitmap)) {
         const Bitmap* image = bitmap(id);
         if (!image) return;

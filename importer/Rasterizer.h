@@ -33,9 +33,10 @@ public:
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
 
-    // Every shape as shapes/<scale>x/<id>.png in the game folder, drawn on up
-    // to eight threads; `progress` may be called from any of them, one call
-    // at a time. True when every shape was handled and every image saved.
+    // Every shape as shapes/<scale>x/<id>.png in the game folder, and again
+    // at the scales where the movie shows it larger, drawn on up to eight
+    // threads; `progress` may be called from any of them, one call at a
+    // time. True when every shape was handled and every image saved.
     bool writeShapes(const std::string& gameFolder, int scale, const DrawProgress& progress);
     // The sprite and bitmap sheets of the named classes under sheets/, with
     // sheets/index.txt. False when `progress` stops the work or a sheet or

@@ -49,12 +49,43 @@ struct StageOffset {
     double x = 0, y = 0;
 };
 
-// The picture of a shape that a movie shows at its own size at `offset`
-// from the stage's origin: its pixel grid is shifted so that, placed there,
-// it lies on the stage's pixel grid and every pixel is sampled where a Flash
-// player samples it. Its top-left corner is then not a whole pixel of its
-// scale.
-PictureBox pictureBox(const Rect& bounds, int scale, const StageOffset& offset);
+// The picture of a shape that a movie shows at `offset` from the stage's
+// origin, scaled by `sx` and `sy` stage pixels per shape unit along the
+// shape's axes (its own size: 1): its pixel grid is shifted so that, placed
+// there, it lies on the stage's pixel grid and every pixel is sampled where
+// a Flash player samples it. It spans whole stage pixels of that grid, so
+// that drawn at one pixel per stage pixel every pixel of the screen averages
+// whole pixels of the picture. Its top-left corner is then not a whole pixel
+// of its scale.
+PictureBox pictureBox(const Rect& bounds, int scale, const StageOffset& offset, double sx = 1, double sy = 1);
+
+// Images are at most this many pixels a side.
+constexpr double kMaxShapeSide = 8192;
+
+// A picture of a shape for placements that show it larger than its own
+// size: `sx` by `sy` stage pixels per shape unit, on the pixel grid of a
+// placement at `offset`.
+struct ScaledPicture {
+    double sx = 1, sy = 1;
+    StageOffset offset;
+};
+
+// Bounds of the pictures at scale of one import: at most kMaxScaledPerShape
+// per shape, each at most kMaxScaledPicturePixels pixels (its scale brought
+// down to fit, and to kMaxShapeSide a side), all of them together at most
+// kMaxScaledPixels (what does not fit is left out, and drawn from the
+// shape's own picture).
+constexpr size_t kMaxScaledPerShape = 4;
+constexpr uint64_t kMaxScaledPicturePixels = uint64_t(1) << 22;
+constexpr uint64_t kMaxScaledPixels = uint64_t(1) << 27;
+
+// Lines of a text file beside the pictures, gathered from the drawing
+// threads and written in the order of their keys.
+struct PictureList {
+    std::mutex mutex;
+    std::vector<std::pair<uint64_t, std::string>> lines;
+    void add(uint64_t key, std::string line);
+};
 
 // What the shape-drawing threads share while writing the shapes. Each takes
 // the next index from `next`, so every shape is drawn by exactly one thread.
@@ -67,12 +98,10 @@ struct ShapeWork {
     std::string folder;  // ends with a slash
     std::unordered_set<uint16_t> maskShapes;  // shapes that also get a mask picture
     std::unordered_map<uint16_t, StageOffset> placements;  // see Rasterizer::Impl::stagePlacements
-    struct Origin {
-        uint16_t id;
-        double x, y;  // stage pixels
-    };
-    std::mutex originsMutex;
-    std::vector<Origin> origins;  // pictures whose corner is off their pixel grid
+    std::unordered_map<uint16_t, std::vector<ScaledPicture>> scaled;  // see Rasterizer::Impl::scaledPictures
+    PictureList origins;  // pictures whose corner is off their pixel grid: origins.txt
+    PictureList scaledList;  // scaled.txt
+    PictureList snapped;     // snapped.txt
     std::atomic<bool> failed{false};
     std::atomic<uint64_t> done{0};
     const DrawProgress* progress = nullptr;
@@ -93,8 +122,11 @@ class ArtWalk {
 public:
     static constexpr size_t kMaxPlacements = 100000;
 
-    // `nesting` levels above the root count as already walked.
-    explicit ArtWalk(int nesting) : nesting_(nesting) {}
+    // `nesting` levels above the root count as already walked; the walk
+    // draws into an image of `stagePixels` pixels per stage pixel.
+    explicit ArtWalk(int nesting, float stagePixels = 1) : nesting_(nesting), stagePixels_(stagePixels) {}
+
+    float stagePixels() const { return stagePixels_; }
 
     // Counts one placement; false once the walk has visited its share or
     // lies too deep.
@@ -105,6 +137,7 @@ public:
 
 private:
     int nesting_;
+    float stagePixels_;
     std::vector<uint16_t> path_;
     size_t visited_ = 0;
     bool cycleLogged_ = false;
@@ -162,12 +195,29 @@ struct Rasterizer::Impl {
     // through the sprites that hold it (at their first frame). Its picture is
     // drawn on that placement's pixel grid, and the picture's corner is
     // listed in origins.txt beside the pictures as "<id> <x> <y>" in stage
-    // pixels.
+    // pixels. A shape filled with a bitmap is put on whole stage pixels
+    // wherever it is shown at its own size, and its picture drawn on their
+    // grid; such shapes are listed in snapped.txt, one id a line.
     std::unordered_map<uint16_t, StageOffset> stagePlacements(const TimelineData& main);
-    // origins.txt from the work's list, or no file when the list is empty.
-    bool writeOrigins(ShapeWork& work) const;
+    // Where placements, at any frame and through the sprites that hold
+    // them, show shapes larger than their own size: for each such shape, the
+    // pictures to draw at scale, within the bounds above. Sprites count as
+    // placed on the stage at their own size too, as code may place them.
+    // Each picture is <id>.<n>.png (n from 1) beside the shape's own, with
+    // <id>.<n>.mask.png for the shapes that masks show, listed in scaled.txt
+    // as "<id> <n> <sx> <sy> <x> <y>": its scale, and its top-left corner in
+    // the shape's units.
+    std::unordered_map<uint16_t, std::vector<ScaledPicture>> scaledPictures(const TimelineData& main, int scale);
+    // Writes a list beside the pictures, or removes an earlier import's when
+    // it is empty; false when it cannot be written.
+    bool writeList(const std::string& path, PictureList& list) const;
     bool writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
-                          const std::string& folder, uint16_t id) const;
+                          const std::string& path) const;
+    // One picture of a shape, and its mask picture when `mask` is set; false
+    // when one cannot be saved. Nothing is drawn, and true returned, when
+    // the image is refused as too large or past the budget.
+    bool writePicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
+                      float stagePixels, bool mask, const std::string& path, const std::string& what, bool& written);
     bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
                      const DrawProgress& progress);
     bool writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress = {});
@@ -177,7 +227,11 @@ struct Rasterizer::Impl {
     bool budgetImage(double width, double height, const std::string& what);
 
     // Paints a parsed shape: its fills with its fill rule, then its lines.
-    void fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx);
+    // `matrix` maps the shape into an image of `stagePixels` pixels per
+    // stage pixel; the rest of it is where the shape is placed, which
+    // strokes that keep their width on the stage leave out.
+    void fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx,
+                   float stagePixels);
     // Sets the canvas's source for a fill style and the current path; false
     // when there is nothing to paint (no gradient stops, a matrix that cannot
     // be inverted, a path outside the image).
@@ -216,6 +270,12 @@ private:
 // The last keyframe of a track at or before the frame, else its first one.
 TimelineKeyframe keyframeAt(const TimelineTrack& track, int frame);
 bool showsAt(const TimelineTrack& track, int frame);
+
+// Image pixels a stroke is wide under a matrix into an image of
+// `stagePixels` pixels per stage pixel: scaled with the matrix, or along one
+// axis of it, or not at all, as the line style's flags ask, and never below
+// one pixel; a hairline (width 0) is one pixel.
+double strokeWidth(const LineStyle& line, const Matrix& matrix, float stagePixels);
 
 // Adds the fill contours of every style group of a parsed shape to the
 // canvas's path under a matrix: the outline that a mask clips with.

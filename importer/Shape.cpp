@@ -191,12 +191,21 @@ bool readFillStyle(const uint8_t* data, uint64_t end, uint64_t& position, int ve
     return position <= end;
 }
 
+bool filledWithBitmap(const ParsedShape& shape) {
+    for (const StyleGroup& group : shape.groups)
+        for (const FillStyle& fill : group.fillStyles)
+            if (fill.type >= kFillBitmapRepeat && fill.type <= kFillBitmapClipHard) return true;
+    return false;
+}
+
 void readLineFlags(const uint8_t* data, uint64_t end, uint64_t& position, LineStyle& line) {
     const uint8_t flags1 = readByte(data, end, position);
     const uint8_t flags2 = readByte(data, end, position);
     line.startCap = uint8_t(flags1 >> 6);
     line.join = uint8_t((flags1 >> 4) & 3);
     line.hasFill = (flags1 & 0x08) != 0;
+    line.noHScale = (flags1 & 0x04) != 0;
+    line.noVScale = (flags1 & 0x02) != 0;
     line.endCap = uint8_t(flags2 & 3);
     if (line.join == 2) line.miterLimit = float(readWord(data, end, position) / 256.0);
 }

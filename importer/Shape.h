@@ -58,6 +58,10 @@ struct LineStyle {
     uint8_t endCap = 0;
     uint8_t join = 0;  // 0 round, 1 bevel, 2 miter
     float miterLimit = 3.0f;
+    // A stroke keeps its width where the placement scales the shape along x
+    // (noHScale) or y (noVScale); with both it is as wide on the stage
+    // whatever the placement.
+    bool noHScale = false, noVScale = false;
     bool hasFill = false;
     FillStyle fill;  // used in place of `color` when `hasFill`
 };
@@ -87,6 +91,10 @@ struct Bounds {
     void add(float x, float y);
     void unite(const Bounds& other);
 };
+
+// Whether any fill of the shape paints a bitmap. A Flash player puts such a
+// shape, shown at its own size, on whole stage pixels.
+bool filledWithBitmap(const ParsedShape& shape);
 
 // Reads a DefineShape, DefineShape2, DefineShape3 or DefineShape4 body. On
 // failure `shape` keeps whatever was read before it.

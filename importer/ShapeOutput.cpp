@@ -19,7 +19,6 @@ namespace swfimport {
 namespace {
 
 constexpr unsigned kMaxShapeWorkers = 8;
-constexpr double kMaxShapeSide = 8192;
 constexpr double kMaxSheetSide = 16384;
 
 // Sizes come from coordinates in the file; a side is judged as a double and
@@ -41,20 +40,27 @@ const Matrix kIdentity{};
 
 PictureBox pictureBox(const Rect& bounds, int scale) { return pictureBox(bounds, scale, StageOffset{}); }
 
-PictureBox pictureBox(const Rect& bounds, int scale, const StageOffset& offset) {
-    // In pixels of the picture's scale, the grid that the placement puts on
-    // the stage's pixels runs through -offset; a corner within a hair of a
-    // line of it counts as on it.
+PictureBox pictureBox(const Rect& bounds, int scale, const StageOffset& offset, double sx, double sy) {
+    // In stage pixels, the grid that the placement puts on the stage's
+    // pixels runs through -offset; a corner within a hair of a line of it
+    // counts as on it.
     constexpr double kOnGrid = 1e-6;
-    const double shiftX = offset.x * scale - std::floor(offset.x * scale);
-    const double shiftY = offset.y * scale - std::floor(offset.y * scale);
-    const auto pixel = [scale](int32_t twips) { return double(twips) * scale / 20.0; };
+    const auto axis = [scale](int32_t min, int32_t max, double placedAt, double along, double& left, double& size) {
+        const double shift = placedAt - std::floor(placedAt);
+        const double first = std::floor(min / 20.0 * along + shift + kOnGrid);
+        const double count = std::max(1.0, std::ceil(max / 20.0 * along + shift - first - kOnGrid));
+        left = (first - shift) * scale;
+        size = count * scale;
+    };
     PictureBox box;
-    box.left = std::floor(pixel(bounds.xMin) + shiftX + kOnGrid) - shiftX;
-    box.top = std::floor(pixel(bounds.yMin) + shiftY + kOnGrid) - shiftY;
-    box.width = std::max(1.0, std::ceil(pixel(bounds.xMax) - box.left - kOnGrid));
-    box.height = std::max(1.0, std::ceil(pixel(bounds.yMax) - box.top - kOnGrid));
+    axis(bounds.xMin, bounds.xMax, offset.x, sx, box.left, box.width);
+    axis(bounds.yMin, bounds.yMax, offset.y, sy, box.top, box.height);
     return box;
+}
+
+void PictureList::add(uint64_t key, std::string line) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    lines.emplace_back(key, std::move(line));
 }
 
 bool Rasterizer::Impl::budgetImage(double width, double height, const std::string& what) {
@@ -100,6 +106,7 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
     const TimelineData main = parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), swf.frameCount);
     work.maskShapes = maskShapes(main);
     work.placements = stagePlacements(main);
+    work.scaled = scaledPictures(main, scale);
     work.scale = scale;
     work.scaleF = float(scale);
     work.folder = folder + "/";
@@ -132,26 +139,47 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
     guardedWorker();
     for (std::thread& t : threads) t.join();
     if (thrown) std::rethrow_exception(thrown);
-    return writeOrigins(work) && !work.failed.load() && work.done.load() == work.ids.size();
+    const bool listed = writeList(work.folder + "origins.txt", work.origins) &&
+                        writeList(work.folder + "scaled.txt", work.scaledList) &&
+                        writeList(work.folder + "snapped.txt", work.snapped);
+    return listed && !work.failed.load() && work.done.load() == work.ids.size();
 }
 
-bool Rasterizer::Impl::writeOrigins(ShapeWork& work) const {
-    const std::string path = work.folder + "origins.txt";
-    if (work.origins.empty()) {
+bool Rasterizer::Impl::writeList(const std::string& path, PictureList& list) const {
+    if (list.lines.empty()) {
         SDL_RemovePath(path.c_str());  // left by an earlier import, if any
         return true;
     }
-    std::sort(work.origins.begin(), work.origins.end(),
-              [](const ShapeWork::Origin& l, const ShapeWork::Origin& r) { return l.id < r.id; });
+    std::sort(list.lines.begin(), list.lines.end());
     std::string text;
-    for (const ShapeWork::Origin& origin : work.origins) {
-        char line[80];
-        SDL_snprintf(line, sizeof line, "%u %.9g %.9g\n", unsigned(origin.id), origin.x, origin.y);
-        text += line;
-    }
+    for (const auto& [key, line] : list.lines) text += line;
     if (saveFile(path, text.data(), text.size(), writeRoom)) return true;
     SDL_Log("Import: cannot write %s", path.c_str());
     return false;
+}
+
+bool Rasterizer::Impl::writePicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box,
+                                    const Matrix& matrix, float stagePixels, bool mask, const std::string& path,
+                                    const std::string& what, bool& written) {
+    written = false;
+    const double width = box.width, height = box.height;
+    if (!(width <= kMaxShapeSide && height <= kMaxShapeSide)) {
+        SDL_Log("Import: %s too large (%dx%d), skipped", what.c_str(), saturated(width), saturated(height));
+        return true;
+    }
+    if (!budgetImage(width, height, what)) return true;
+    const PixelBudget::Hold hold(images, uint64_t(width) * uint64_t(height));
+    const SurfacePtr image = createImage(int(width), int(height));
+    if (!image) return false;
+    {
+        const CanvasPtr canvas = pictureCanvas(image.get());
+        fillShape(canvas.get(), parsed, matrix, Cxform{}, stagePixels);
+    }
+    if (!png.save(image.get(), path + ".png")) return false;
+    written = true;
+    if (mask && budgetImage(width, height, "mask of " + what))
+        return writeMaskPicture(png, parsed, box, matrix, path + ".mask.png");
+    return true;
 }
 
 void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
@@ -166,36 +194,44 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
         const auto tag = index.tags.find(id);
         if (tag == index.tags.end() || !readShape(tag->second, parsed))
             SDL_Log("Import: shape %u could not be read", unsigned(id));
+        // A shape filled with a bitmap lands on whole stage pixels where it
+        // is shown at its own size: its picture lies on their grid.
+        const bool snaps = filledWithBitmap(parsed);
         const auto placed = work.placements.find(id);
-        const PictureBox box = placed == work.placements.end()
+        const PictureBox box = placed == work.placements.end() || snaps
                                    ? pictureBox(parsed.bounds, work.scale)
                                    : pictureBox(parsed.bounds, work.scale, placed->second);
-        const double width = box.width, height = box.height;
-        if (!(width <= kMaxShapeSide && height <= kMaxShapeSide)) {
-            SDL_Log("Import: shape %u too large (%dx%d), skipped", unsigned(id), saturated(width), saturated(height));
-        } else if (budgetImage(width, height, "shape " + std::to_string(id))) {
-            const std::string path = work.folder + std::to_string(id) + ".png";
-            const PixelBudget::Hold hold(images, uint64_t(width) * uint64_t(height));
-            const SurfacePtr image = createImage(int(width), int(height));
-            const float s = work.scaleF;
-            const Matrix m{s, 0, 0, s, float(-box.left), float(-box.top)};
-            bool saved = false;
-            if (image) {
-                const CanvasPtr canvas = pictureCanvas(image.get());
-                fillShape(canvas.get(), parsed, m, Cxform{});
-                saved = png.save(image.get(), path);
+        const float s = work.scaleF;
+        const bool mask = work.maskShapes.count(id) != 0;
+        const std::string stem = work.folder + std::to_string(id);
+        bool written = false;
+        bool saved = writePicture(png, parsed, box, Matrix{s, 0, 0, s, float(-box.left), float(-box.top)}, s, mask,
+                                  stem, "shape " + std::to_string(id), written);
+        if (saved && written) {
+            char line[96];
+            if (box.left / s != std::floor(box.left / s) || box.top / s != std::floor(box.top / s)) {
+                SDL_snprintf(line, sizeof line, "%u %.9g %.9g\n", unsigned(id), box.left / s, box.top / s);
+                work.origins.add(id, line);
             }
-            if (saved && work.maskShapes.count(id) && budgetImage(width, height, "mask of shape " + std::to_string(id)))
-                saved = writeMaskPicture(png, parsed, box, m, work.folder, id);
-            if (saved && (box.left != std::floor(box.left) || box.top != std::floor(box.top))) {
-                const std::lock_guard<std::mutex> lock(work.originsMutex);
-                work.origins.push_back({id, box.left / s, box.top / s});
+            if (snaps) work.snapped.add(id, std::to_string(id) + "\n");
+            const auto scaled = work.scaled.find(id);
+            for (size_t n = 1; saved && scaled != work.scaled.end() && n <= scaled->second.size(); ++n) {
+                const ScaledPicture& at = scaled->second[n - 1];
+                const PictureBox large = pictureBox(parsed.bounds, work.scale, at.offset, at.sx, at.sy);
+                const Matrix m{float(s * at.sx), 0, 0, float(s * at.sy), float(-large.left), float(-large.top)};
+                saved = writePicture(png, parsed, large, m, s, mask, stem + "." + std::to_string(n),
+                                     "picture " + std::to_string(n) + " of shape " + std::to_string(id), written);
+                if (saved && written) {
+                    SDL_snprintf(line, sizeof line, "%u %zu %.9g %.9g %.9g %.9g\n", unsigned(id), n, at.sx, at.sy,
+                                 large.left / (s * at.sx), large.top / (s * at.sy));
+                    work.scaledList.add(uint64_t(id) << 16 | n, line);
+                }
             }
-            if (!saved) {
-                SDL_Log("Import: cannot write shape %u", unsigned(id));
-                work.failed.exchange(true);
-                work.stop.exchange(true);
-            }
+        }
+        if (!saved) {
+            SDL_Log("Import: cannot write shape %u", unsigned(id));
+            work.failed.exchange(true);
+            work.stop.exchange(true);
         }
 
         const uint64_t done = work.done.fetch_add(1) + 1;
@@ -207,7 +243,7 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
 }
 
 bool Rasterizer::Impl::writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box,
-                                        const Matrix& matrix, const std::string& folder, uint16_t id) const {
+                                        const Matrix& matrix, const std::string& path) const {
     const SurfacePtr image = createImage(int(box.width), int(box.height));
     if (!image) return false;
     const CanvasPtr canvas = pictureCanvas(image.get());
@@ -215,7 +251,7 @@ bool Rasterizer::Impl::writeMaskPicture(PngWriter& png, const ParsedShape& parse
     emitOutline(canvas.get(), parsed, matrix);
     cairo_set_source_rgb(canvas.get(), 1, 1, 1);
     cairo_fill(canvas.get());
-    return png.save(image.get(), folder + std::to_string(id) + ".mask.png");
+    return png.save(image.get(), path);
 }
 
 std::unordered_map<uint16_t, StageOffset> Rasterizer::Impl::stagePlacements(const TimelineData& main) {

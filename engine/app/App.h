@@ -77,7 +77,10 @@ public:
     // The level part of a tick, while a level is being played.
     void levelInputStep();
     void render(float alpha);
-    void renderDebugOverlay();
+    // The frame-rate line, and in a level the level's line, in SDL's small
+    // font in output pixels, at a corner that covers none of `taken` (output
+    // pixels) if there is one.
+    void renderDebugOverlay(const std::vector<SDL_FRect>& taken);
     // Three sheets of the loaded game: a background, the composed tiles and a
     // walking figure.
     void renderSheetViewer(float alpha);
@@ -206,6 +209,12 @@ private:
 // The logical width added on each side of the stage for an output of that
 // size: the stage widens to the output's shape, by 0 to 190 units a side.
 float widescreenExtraFor(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
+
+// Where a block of width x height goes on the output: the first of its
+// corners, top left, bottom left, bottom right and top right, at which it
+// covers none of `taken`; with none such, the one at which it covers least.
+SDL_FPoint freeCorner(float width, float height, float outputWidth, float outputHeight,
+                      const std::vector<SDL_FRect>& taken);
 
 // Keeps a window size of the command line between the smallest size that
 // shows the whole stage and the largest the display can show: each side is

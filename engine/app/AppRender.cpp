@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "App.h"
 #include "Png.h"
@@ -16,15 +16,55 @@ namespace {
 
 constexpr uint64_t kCaptureDelayNs = 3'000'000'000;
 
-// One line of debug text on a dark band, in logical coordinates.
-void drawDebugLine(SDL_Renderer* renderer, float y, const char* text) {
-    const SDL_FRect band{2, y - 2, 8 * float(std::strlen(text)) + 4, 12};
+// The debug lines: SDL's 8-pixel font on dark bands, 14 pixels apart, in output pixels.
+constexpr float kDebugLinePitch = 14;
+
+// One line of debug text on a dark band, its top left corner at (x, y).
+void drawDebugLine(SDL_Renderer* renderer, float x, float y, const std::string& text) {
+    const SDL_FRect band{x, y, 8 * float(text.size()) + 4, 12};
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 160);
     SDL_RenderFillRect(renderer, &band);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    SDL_RenderDebugText(renderer, 4, y, text);
+    SDL_RenderDebugText(renderer, x + 2, y + 2, text.c_str());
 }
+
+// A box in the stage's logical units, in output pixels of the stage as presented.
+SDL_FRect onOutput(const SDL_FRect& box, const SDL_FRect& stage, float stageWidth, float stageHeight) {
+    const float sx = stage.w / stageWidth;
+    const float sy = stage.h / stageHeight;
+    return {stage.x + box.x * sx, stage.y + box.y * sy, box.w * sx, box.h * sy};
+}
+
+float overlapArea(const SDL_FRect& a, const SDL_FRect& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+}  // namespace
+
+SDL_FPoint freeCorner(float width, float height, float outputWidth, float outputHeight,
+                      const std::vector<SDL_FRect>& taken) {
+    const float right = std::max(outputWidth - width, 0.0f);
+    const float bottom = std::max(outputHeight - height, 0.0f);
+    const SDL_FPoint corners[] = {{0, 0}, {0, bottom}, {right, bottom}, {right, 0}};
+    SDL_FPoint best = corners[0];
+    float bestCovered = -1;
+    for (const SDL_FPoint& corner : corners) {
+        const SDL_FRect block{corner.x, corner.y, width, height};
+        float covered = 0;
+        for (const SDL_FRect& box : taken) covered += overlapArea(block, box);
+        if (covered == 0) return corner;
+        if (bestCovered < 0 || covered < bestCovered) {
+            best = corner;
+            bestCovered = covered;
+        }
+    }
+    return best;
+}
+
+namespace {
 
 // Runs `draw` in output pixels: the logical presentation is switched off
 // around it. SDL sends a viewport to the renderer only when one is set, not
@@ -120,7 +160,28 @@ void App::render(float alpha) {
         SDL_GetRenderLogicalPresentationRect(renderer, &stage);
         inOutputPixels(renderer, [&] { drawLetterboxBars(renderer, stage, outputWidth, outputHeight); });
     }
+    // What the program draws over the game keeps clear of what the game shows
+    // there: the gear of its buttons, the debug lines of everything.
+    const float width = float(outputWidth);
+    const float height = float(outputHeight);
+    std::vector<SDL_FRect> taken;
+    options.keepClear.clear();
+    if (mode == AppMode::Game && game) {
+        SDL_FRect stage{};
+        SDL_GetRenderLogicalPresentationRect(renderer, &stage);
+        const float stageWidth = float(logicalWidth) + 2 * widescreenExtra;
+        const ShownBoxes shown = game->shownBoxes();
+        for (const SDL_FRect& box : shown.buttons)
+            options.keepClear.push_back(onOutput(box, stage, stageWidth, float(logicalHeight)));
+        taken = options.keepClear;
+        for (const SDL_FRect& box : shown.texts) taken.push_back(onOutput(box, stage, stageWidth, float(logicalHeight)));
+        for (const SDL_FRect& box : controls.touch.boxes(width, height)) taken.push_back(box);
+    }
+    if (mode == AppMode::Launcher && launcher) taken.push_back(launcher->layout(width, height).content);
     if (mode == AppMode::Launcher || mode == AppMode::Game) {
+        const OptionsOverlay::Layout gear = options.layout(width, height);
+        const float reach = 1.25f * gear.buttonRadius;
+        taken.push_back({gear.buttonX - reach, gear.buttonY - reach, 2 * reach, 2 * reach});
         inOutputPixels(renderer, [&] {
             if (mode == AppMode::Launcher && launcher) launcher->draw(renderer, &text, outputWidth, outputHeight);
             if (mode == AppMode::Game) controls.touch.render(renderer, outputWidth, outputHeight);
@@ -129,7 +190,7 @@ void App::render(float alpha) {
         });
     }
 
-    if (settings.show_overlay) renderDebugOverlay();
+    if (settings.show_overlay) inOutputPixels(renderer, [&] { renderDebugOverlay(taken); });
     capture();
     // With a logical presentation on, SDL blacks out all around the stage at
     // present time, over the picker and the buttons drawn in output pixels.
@@ -140,7 +201,7 @@ void App::render(float alpha) {
     drawnMode = mode;
 }
 
-void App::renderDebugOverlay() {
+void App::renderDebugOverlay(const std::vector<SDL_FRect>& taken) {
     const int32_t ownRate = int32_t(std::lround(fps));
     std::string capText = std::to_string(settings.fps_cap);
     if (settings.fps_cap == 0)
@@ -150,14 +211,27 @@ void App::renderDebugOverlay() {
     char line[128];
     std::snprintf(line, sizeof line, "FPS %.0f (%s, display %.0f Hz) | logic %.0f/s | interp %s", double(measuredFps),
                   capText.c_str(), double(displayHz), fps, settings.interpolation ? "ON" : "OFF");
-    drawDebugLine(renderer, 4, line);
+    std::vector<std::string> lines{line};
+    // The level's line only while the level is what is shown.
+    if (mode == AppMode::Game && game && game->levelActive() && !game->isBusy()) {
+        const CameraView view = game->camera();
+        std::snprintf(line, sizeof line, "level %.0f room %.0f/%zu (id %.0f) cam %.0f,%.0f", game->levelNumber(),
+                      double(game->roomIndex()) + 1, size_t(std::max(game->roomCount(), 0)), game->roomId(), view.x,
+                      view.y);
+        lines.push_back(line);
+    }
 
-    if (mode != AppMode::Game || !game || !game->levelActive()) return;
-    const CameraView view = game->camera();
-    std::snprintf(line, sizeof line, "level %.0f room %.0f/%zu (id %.0f) cam %.0f,%.0f", game->levelNumber(),
-                  double(game->roomIndex()) + 1, size_t(std::max(game->roomCount(), 0)), game->roomId(), view.x,
-                  view.y);
-    drawDebugLine(renderer, 18, line);
+    size_t longest = 0;
+    for (const std::string& each : lines) longest = std::max(longest, each.size());
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    // Two pixels round the bands, which are 12 high.
+    const float blockWidth = 8 * float(longest) + 8;
+    const float blockHeight = kDebugLinePitch * float(lines.size()) + 2;
+    const SDL_FPoint at = freeCorner(blockWidth, blockHeight, float(outputWidth), float(outputHeight), taken);
+    for (size_t i = 0; i < lines.size(); ++i)
+        drawDebugLine(renderer, at.x + 2, at.y + 2 + kDebugLinePitch * float(i), lines[i]);
 }
 
 void App::renderSheetViewer(float alpha) {

@@ -4,6 +4,8 @@
 // program's entry file provides makeGame) and drives it through this
 // interface, whatever game it is.
 
+#include <SDL3/SDL_rect.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -49,6 +51,14 @@ struct CameraView {
     double maxX = 0;
     double minY = 0;
     double maxY = 0;
+};
+
+// What the game shows that the program's own overlays (the options gear, the
+// frame-rate lines) keep clear of, in logical units of the stage as drawn:
+// widened by the widescreen extension on each side.
+struct ShownBoxes {
+    std::vector<SDL_FRect> buttons;  // what takes the pointer
+    std::vector<SDL_FRect> texts;    // titles, and what the HUD shows
 };
 
 class Game {
@@ -140,6 +150,8 @@ public:
     // equal pixels, so the frame on screen stands. Empty: the game cannot
     // tell, and every step is drawn.
     virtual std::optional<uint64_t> frameDigest(float, bool) { return std::nullopt; }
+    // Where the game's buttons and texts lie now.
+    virtual ShownBoxes shownBoxes() const { return {}; }
 };
 
 // Makes the game of a loaded game directory; null when it cannot be made.

@@ -21,10 +21,29 @@ namespace engine {
 namespace {
 
 constexpr float kCardAspect = 1.3392857f;  // width over height
-constexpr float kCardHeight = 0.32f;       // of the output height, at scale 1
+constexpr float kCardHeight = 0.32f;       // of the layout's unit, at scale 1
 constexpr float kCardGap = 0.035f;
+constexpr float kMargin = 0.06f;
 constexpr float kSelectedScale = 1.0f;
 constexpr float kOtherScale = 0.78f;
+// The picker is laid out in a block whose height is the layout's unit and
+// whose width is the card row's, between two margins: it takes the window's
+// height unless the window is too narrow for that.
+constexpr float kBlockAspect =
+    2 * kCardGap + kCardHeight * kCardAspect * (kSelectedScale + 2 * kOtherScale) + 2 * kMargin;
+// The unit grows in eighths of the stage's height, and every size with it: a
+// resized window keeps its sizes until the next step, and all of them change together.
+constexpr float kUnitStep = 416.0f / 8;
+// Text sizes, of the unit.
+constexpr float kNameSize = 0.034f;  // the program's name
+constexpr float kVersionSize = 0.026f;
+constexpr float kTitleSize = 0.058f;  // the selected game's long title
+constexpr float kStatusSize = 0.03f;
+constexpr float kErrorSize = 0.026f;
+constexpr float kNoteSize = 0.022f;
+// The note's sizes tried, from its own down, until it takes two lines at most.
+constexpr float kNoteShrink = 0.85f;
+constexpr int kNoteSizes = 3;
 constexpr float kFadeSeconds = 0.35f;
 // A card this close to its size is shown at it: the approach would never end,
 // and the rest is far below a pixel.
@@ -35,6 +54,17 @@ constexpr SDL_FColor kErrorColour{1, 0.6f, 0.5f, 0.95f};
 bool inside(const SDL_FRect& r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 SDL_FRect grown(const SDL_FRect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+// Baseline to baseline of the note's lines; the debug font needs 10 pixels.
+float lineStep(float size) { return std::max(1.25f * size, 10.0f); }
+
+// The unit of a width x height output: the height, or less when the block
+// would not fit across, stepped down to a whole number of steps.
+float layoutUnit(float width, float height) {
+    const float fits = std::min(height, width / kBlockAspect);
+    const float stepped = std::floor(fits / kUnitStep) * kUnitStep;
+    return stepped > 0 ? stepped : fits;
+}
 
 }  // namespace
 
@@ -147,20 +177,67 @@ std::string Launcher::statusText(const LauncherCard& card) const {
 
 Launcher::Layout Launcher::layout(float width, float height) const {
     Layout l;
-    const float h = height;
-    l.margin = 0.06f * h;
-    const float natural = 2 * kCardGap * h + kCardHeight * h * kCardAspect * (scale[0] + scale[1] + scale[2]);
+    const float u = layoutUnit(width, height);
+    l.unit = u;
+    l.margin = kMargin * u;
+    const float natural = 2 * kCardGap * u + kCardHeight * u * kCardAspect * (scale[0] + scale[1] + scale[2]);
     const float f = std::min(1.0f, (width - 2 * l.margin) / natural);
-    float x = l.margin;
+    // The block in the middle of the output; the background alone fills the rest.
+    l.left = std::floor((width - natural * f) / 2);
+    l.top = std::floor((height - u) / 2);
+    l.width = natural * f;
+    float x = l.left;
     for (size_t i = 0; i < cards.size(); ++i) {
-        const float cardHeight = scale[i] * kCardHeight * h * f;
-        l.cards[i] = SDL_FRect{x, 0.16f * h, cardHeight * kCardAspect, cardHeight};
-        x += l.cards[i].w + kCardGap * h * f;
+        const float cardHeight = scale[i] * kCardHeight * u * f;
+        l.cards[i] = SDL_FRect{x, l.top + 0.16f * u, cardHeight * kCardAspect, cardHeight};
+        x += l.cards[i].w + kCardGap * u * f;
     }
-    l.titleLine = 0.16f * h + kCardHeight * h * f + 0.1f * h;
-    l.primary = SDL_FRect{l.margin, l.titleLine + 0.1f * h, 0.44f * h, 0.09f * h};
-    l.quit = SDL_FRect{l.margin, h - l.margin - 0.075f * h, 0.26f * h, 0.075f * h};
+    l.titleLine = l.top + 0.16f * u + kCardHeight * u * f + 0.1f * u;
+    l.primary = SDL_FRect{l.left, l.titleLine + 0.1f * u, 0.44f * u, 0.09f * u};
+    l.quit = SDL_FRect{l.left, l.top + u - l.margin - 0.075f * u, 0.26f * u, 0.075f * u};
+    // From the top of the program's name to the bottom of the quit button.
+    const float contentTop = l.top + l.margin + 0.02f * u - kNameSize * u;
+    l.content = SDL_FRect{l.left, contentTop, l.width, l.quit.y + l.quit.h - contentTop};
     return l;
+}
+
+float Launcher::cardTextSize(SDL_Renderer* renderer, TextRenderer* text, const std::string& keyPrefix, float size,
+                             float maxWidth) const {
+    float fitting = size;
+    for (const LauncherCard& each : cards)
+        fitting = std::min(fitting, fitUiText(renderer, text, lang->tr(keyPrefix + each.id), size, maxWidth));
+    return fitting;
+}
+
+Launcher::Note Launcher::noteLayout(SDL_Renderer* renderer, TextRenderer* text, const Layout& l, float width) const {
+    const std::string& note = lang->tr("launcher.note");
+    const SDL_FRect& q = l.quit;
+    const float quitBaseline = q.y + 0.64f * q.h;
+    // The sizes tried from the note's own down; the last one tried when none
+    // gives two lines (the debug font does not shrink below its 8 pixels).
+    const auto fitted = [&](float room, float size, Note& out) {
+        for (int i = 0; i < kNoteSizes; ++i, size *= kNoteShrink) {
+            out.size = size;
+            out.lines = wrapUiText(renderer, text, note, size, room);
+            if (out.lines.size() <= 2) return true;
+        }
+        return false;
+    };
+    Note beside;
+    beside.x = l.left + l.width;
+    beside.align = TextAlign::Right;
+    const float room = l.width - q.w - l.margin;
+    if (fitted(room, kNoteSize * l.unit, beside)) {
+        beside.lastBaseline = quitBaseline;
+        return beside;
+    }
+    // Too narrow beside the quit button: above it, across the output.
+    Note above;
+    above.x = width / 2;
+    above.align = TextAlign::Centre;
+    fitted(width - 2 * l.margin, kNoteSize * l.unit, above);
+    above.lastBaseline = q.y - 0.5f * lineStep(above.size);
+    return above;
 }
 
 Launcher::Hit Launcher::hitTest(float x, float y, float width, float height) const {
@@ -268,12 +345,13 @@ void Launcher::drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t inde
         fillVerticalGradient(renderer, r, withAlpha(scaled(card.colour, 1.25f), 1),
                              withAlpha(scaled(card.colour, 0.55f), 1));
         const float cx = r.x + r.w / 2;
-        const std::string& name = lang->tr("launcher.short_" + card.id);
-        drawUiText(renderer, text, name, cx, r.y + r.h / 2, fitUiText(renderer, text, name, 0.17f * r.h, 0.86f * r.w),
-                   TextAlign::Centre, withAlpha(kWhite, 0.95f));
-        const std::string& sub = lang->tr("launcher.sub_" + card.id);
-        drawUiText(renderer, text, sub, cx, r.y + 0.66f * r.h, fitUiText(renderer, text, sub, 0.08f * r.h, 0.86f * r.w),
-                   TextAlign::Centre, withAlpha(kWhite, 0.7f));
+        // Cards of one size show their names, and their subtitles, in one size.
+        drawUiText(renderer, text, lang->tr("launcher.short_" + card.id), cx, r.y + r.h / 2,
+                   cardTextSize(renderer, text, "launcher.short_", 0.17f * r.h, 0.86f * r.w), TextAlign::Centre,
+                   withAlpha(kWhite, 0.95f));
+        drawUiText(renderer, text, lang->tr("launcher.sub_" + card.id), cx, r.y + 0.66f * r.h,
+                   cardTextSize(renderer, text, "launcher.sub_", 0.08f * r.h, 0.86f * r.w), TextAlign::Centre,
+                   withAlpha(kWhite, 0.7f));
     }
     if (isSelected) {
         drawFrame(renderer, r, std::max(0.014f * r.h, 2.0f), withAlpha(kWhite, 0.95f));
@@ -288,6 +366,8 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     const float H = float(height);
     const Layout l = layout(W, H);
     const float m = l.margin;
+    const float u = l.unit;
+    const float x = l.left;
     const LauncherCard& current = cards[size_t(selected)];
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
@@ -297,21 +377,22 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     fillHorizontalGradient(renderer, {0, 0, 0.6f * W, H}, SDL_FColor{0, 0, 0, 0.45f}, SDL_FColor{0, 0, 0, 0});
     fillRect(renderer, {0, 0, W, H}, withAlpha(scaled(current.colour, 1), 0.12f));
 
-    drawUiText(renderer, text, lang->tr("launcher.title"), m, 0.02f * H + m, 0.034f * H, TextAlign::Left,
+    drawUiText(renderer, text, lang->tr("launcher.title"), x, l.top + 0.02f * u + m, kNameSize * u, TextAlign::Left,
                withAlpha(kWhite, 0.7f));
-    drawUiText(renderer, text, "v" OMBRIN_VERSION " (" OMBRIN_BUILD_ID ")", m, 0.065f * H + m, 0.026f * H, TextAlign::Left,
-               withAlpha(kWhite, 0.7f));
+    drawUiText(renderer, text, "v" OMBRIN_VERSION " (" OMBRIN_BUILD_ID ")", x, l.top + 0.065f * u + m,
+               kVersionSize * u, TextAlign::Left, withAlpha(kWhite, 0.7f));
 
     for (int32_t i = 0; i < int32_t(cards.size()); ++i)
         if (i != selected) drawCard(renderer, text, i, l.cards[size_t(i)]);
     drawCard(renderer, text, selected, l.cards[size_t(selected)]);
 
     const std::string& title = lang->tr("launcher.game_" + current.id);
-    drawUiText(renderer, text, title, m, l.titleLine, fitUiText(renderer, text, title, 0.058f * H, W - 2 * m),
+    drawUiText(renderer, text, title, x, l.titleLine, fitUiText(renderer, text, title, kTitleSize * u, l.width),
                TextAlign::Left, withAlpha(kWhite, 0.95f));
     const std::string statusLine = statusText(current);
-    drawUiText(renderer, text, statusLine, m, l.titleLine + 0.05f * H,
-               fitUiText(renderer, text, statusLine, 0.03f * H, W - 2 * m), TextAlign::Left, withAlpha(kWhite, 0.7f));
+    drawUiText(renderer, text, statusLine, x, l.titleLine + 0.05f * u,
+               fitUiText(renderer, text, statusLine, kStatusSize * u, l.width), TextAlign::Left,
+               withAlpha(kWhite, 0.7f));
 
     const ImportStatus status = importScreen ? importScreen->status() : ImportStatus{};
     const SDL_FRect& b = l.primary;
@@ -334,15 +415,16 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     }
 
     if (status.failed && status.gameId == current.id) {
+        // The error may be long: the whole output's width, less its margins.
         const auto drawError = [&](const std::string& line, float baseline) {
-            drawUiText(renderer, text, line, m, baseline, fitUiText(renderer, text, line, 0.026f * H, W - 2 * m),
+            drawUiText(renderer, text, line, x, baseline, fitUiText(renderer, text, line, kErrorSize * u, W - x - m),
                        TextAlign::Left, kErrorColour);
         };
-        const float baseline = b.y + b.h + 0.045f * H;
+        const float baseline = b.y + b.h + 0.045f * u;
         if (status.noDialog) {
             // Without a file dialog the way left is the console importer.
             drawError(lang->tr("launcher.no_file_dialog"), baseline);
-            drawError(lang->format("launcher.import_in_terminal", dataDir), baseline + 0.035f * H);
+            drawError(lang->format("launcher.import_in_terminal", dataDir), baseline + 0.035f * u);
         } else {
             drawError(lang->tr("launcher.import_failed") + " " + status.error, baseline);
         }
@@ -351,19 +433,13 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     const SDL_FRect& q = l.quit;
     const bool quitFocused = focus == 1;
     drawCapsule(renderer, q, withAlpha(kWhite, quitFocused ? 0.95f : 0.12f));
-    const float quitBaseline = q.y + 0.64f * q.h;
-    drawUiText(renderer, text, lang->tr("launcher.quit"), q.x + q.w / 2, quitBaseline, 0.38f * q.h, TextAlign::Centre,
-               quitFocused ? kDark : withAlpha(kWhite, 0.95f));
-    // The debug font does not shrink below its 8 pixels: a note still too
-    // wide for the room beside the quit button rises in lines from its baseline.
-    const std::string& note = lang->tr("launcher.note");
-    const float noteRoom = W - 3 * m - q.w;
-    const float noteSize = fitUiText(renderer, text, note, 0.022f * H, noteRoom);
-    const std::vector<std::string> noteLines = wrapUiText(renderer, text, note, noteSize, noteRoom);
-    const float noteStep = std::max(1.25f * noteSize, 10.0f);
-    for (size_t i = 0; i < noteLines.size(); ++i)
-        drawUiText(renderer, text, noteLines[i], W - m, quitBaseline - noteStep * float(noteLines.size() - 1 - i),
-                   noteSize, TextAlign::Right, withAlpha(kWhite, 0.5f));
+    drawUiText(renderer, text, lang->tr("launcher.quit"), q.x + q.w / 2, q.y + 0.64f * q.h, 0.38f * q.h,
+               TextAlign::Centre, quitFocused ? kDark : withAlpha(kWhite, 0.95f));
+    const Note note = noteLayout(renderer, text, l, W);
+    for (size_t i = 0; i < note.lines.size(); ++i)
+        drawUiText(renderer, text, note.lines[i], note.x,
+                   note.lastBaseline - lineStep(note.size) * float(note.lines.size() - 1 - i), note.size, note.align,
+                   withAlpha(kWhite, 0.5f));
 }
 
 }  // namespace engine

@@ -2,14 +2,17 @@
 // The game picker shown at start: three game cards side by side (the selected
 // one larger) over the selected game's cover, its title and status, one
 // primary button that imports the game's .swf or plays it, a quit button and
-// a note. Driven by SDL key codes and a pointer in output pixels; drawn in
-// output pixels.
+// a note, in a block centred in the window. Driven by SDL key codes and a
+// pointer in output pixels; drawn in output pixels.
 
 #include <SDL3/SDL_render.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "UiText.h"
 
 namespace engine {
 
@@ -78,13 +81,30 @@ public:
 
     // Where everything sits on a width x height output.
     struct Layout {
+        float unit = 0;  // what every size is a part of: the block's height
         float margin = 0;
+        float left = 0, top = 0, width = 0;  // the block: as wide as the card row
         std::array<SDL_FRect, 3> cards{};
         float titleLine = 0;  // baseline of the selected game's title
         SDL_FRect primary{};
         SDL_FRect quit{};
+        SDL_FRect content{};  // what is drawn over the background, from the name to the quit button
     };
     Layout layout(float width, float height) const;
+    // The largest size, at most `size`, in which every card's text of the
+    // key `keyPrefix` + its id fits `maxWidth`.
+    float cardTextSize(SDL_Renderer* renderer, TextRenderer* text, const std::string& keyPrefix, float size,
+                       float maxWidth) const;
+    // The note's lines: beside the quit button, or above it when two lines do
+    // not fit there; the last line's baseline is given.
+    struct Note {
+        std::vector<std::string> lines;
+        float size = 0;
+        float x = 0;
+        float lastBaseline = 0;
+        TextAlign align = TextAlign::Right;
+    };
+    Note noteLayout(SDL_Renderer* renderer, TextRenderer* text, const Layout& l, float width) const;
     // The primary button's label key for the selected card; empty when it has none.
     std::string primaryLabel() const;
     // The status line of a card.

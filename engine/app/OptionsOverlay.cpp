@@ -26,6 +26,21 @@ constexpr std::array<const char*, OptionsOverlay::RowCount> kLabels = {
     "options.touch_size",    "options.overlay",       "options.intro_music", "options.close",
 };
 constexpr SDL_FColor kPanelColour{0.05f, 0.07f, 0.12f, 1.0f};
+// What shows through the panel and the dimmed screen around it: little
+// enough that the panel reads alone, whatever lies behind it.
+constexpr float kPanelAlpha = 0.95f;
+constexpr float kDimAlpha = 0.6f;
+// The gear takes a press within kGearHit radii of its centre; it keeps
+// kGearReach radii between its centre and the game's buttons.
+constexpr float kGearHit = 1.25f;
+constexpr float kGearReach = 1.5f;
+
+// Whether the box comes within `reach` of the point.
+bool nearBox(const SDL_FRect& box, float x, float y, float reach) {
+    const float dx = std::max({box.x - x, 0.0f, x - (box.x + box.w)});
+    const float dy = std::max({box.y - y, 0.0f, y - (box.y + box.h)});
+    return dx * dx + dy * dy < reach * reach;
+}
 
 int32_t wrap(int32_t index, int32_t count) { return ((index % count) + count) % count; }
 
@@ -136,12 +151,28 @@ void OptionsOverlay::setOpen(bool opened) {
     if (opened) row = 0;
 }
 
-OptionsOverlay::Layout OptionsOverlay::layout(float width, float height) {
+OptionsOverlay::Layout OptionsOverlay::layout(float width, float height) const {
     Layout l{};
     const float small = std::min(width, height);
     l.buttonRadius = 0.05f * small;
     l.buttonX = width - 1.5f * l.buttonRadius;
     l.buttonY = 1.5f * l.buttonRadius;
+    // Down the right edge, below each box that the gear's reach (where it
+    // takes a press, and a little more) would touch. It only moves down, so
+    // each box moves it at most once.
+    const float reach = kGearReach * l.buttonRadius;
+    for (size_t pass = 0; pass <= keepClear.size(); ++pass) {
+        bool moved = false;
+        for (const SDL_FRect& box : keepClear) {
+            if (!nearBox(box, l.buttonX, l.buttonY, reach)) continue;
+            l.buttonY = box.y + box.h + reach;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    // Where no place down the edge is clear (a press anywhere is the game's),
+    // the gear stays in its corner rather than leave the output.
+    if (l.buttonY > height - 1.5f * l.buttonRadius) l.buttonY = 1.5f * l.buttonRadius;
     l.rowHeight = 0.095f * small;
     l.panelWidth = std::min(1.45f * small, 0.8f * width);
     l.panelHeight = 1.2f * l.rowHeight + float(RowCount) * l.rowHeight;
@@ -152,7 +183,7 @@ OptionsOverlay::Layout OptionsOverlay::layout(float width, float height) {
 }
 
 bool OptionsOverlay::onButton(const Layout& l, float x, float y) {
-    return std::hypot(x - l.buttonX, y - l.buttonY) <= 1.25f * l.buttonRadius;
+    return std::hypot(x - l.buttonX, y - l.buttonY) <= kGearHit * l.buttonRadius;
 }
 
 bool OptionsOverlay::pointerDown(float x, float y, float width, float height) {
@@ -202,9 +233,9 @@ void OptionsOverlay::draw(SDL_Renderer* renderer, TextRenderer* text, int width,
     if (!open) return;
 
     const float h = l.rowHeight;
-    fillRect(renderer, {0, 0, float(width), float(height)}, SDL_FColor{0, 0, 0, 0.25f});
+    fillRect(renderer, {0, 0, float(width), float(height)}, SDL_FColor{0, 0, 0, kDimAlpha});
     const SDL_FRect panel{l.panelX, l.panelY, l.panelWidth, l.panelHeight};
-    fillRect(renderer, panel, withAlpha(kPanelColour, 0.62f));
+    fillRect(renderer, panel, withAlpha(kPanelColour, kPanelAlpha));
     drawFrame(renderer, panel, std::max(0.04f * h, 2.0f), withAlpha(kWhite, 0.55f));
     // Without the game's font (nothing imported yet) the panel has its shapes only.
     const bool labelled = hasUiFont(text);

@@ -1,14 +1,16 @@
 #pragma once
 // The program's own settings panel, over the launcher and the game: a gear
-// button in the top-right corner, and a centred panel of nine rows that
-// change the settings in place, each change applied at once and saved. It
-// opens with the gear, F1 or the gamepad's Start button; while it is open the
-// game is paused and every key is the panel's. Drawn in output pixels.
+// button in the top-right corner (lower down where the game's own buttons
+// lie there), and a centred panel of nine rows that change the settings in
+// place, each change applied at once and saved. It opens with the gear, F1 or
+// the gamepad's Start button; while it is open the game is paused and every
+// key is the panel's. Drawn in output pixels.
 
 #include <SDL3/SDL_render.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -57,14 +59,18 @@ public:
     bool open = false;
     bool pressOnButton = false;  // a press began on the gear while the panel was closed
     int32_t row = 0;             // the highlighted row
+    // Boxes in output pixels that the gear keeps clear of: the game's own
+    // buttons, which the App sets for every frame. A press there is the game's.
+    std::vector<SDL_FRect> keepClear;
 
-private:
     // The gear button and the panel for an output of width x height.
     struct Layout {
         float buttonX, buttonY, buttonRadius;
         float rowHeight, panelX, panelY, panelWidth, panelHeight, rowsTop;
     };
-    static Layout layout(float width, float height);
+    Layout layout(float width, float height) const;
+
+private:
     static bool onButton(const Layout& l, float x, float y);
 };
 

@@ -81,6 +81,16 @@ int TouchButtons::hitTest(float x, float y, float width, float height) const {
     return best;
 }
 
+std::vector<SDL_FRect> TouchButtons::boxes(float width, float height) const {
+    std::vector<SDL_FRect> squares;
+    if (!shown) return squares;
+    for (int button = 0; button < ButtonCount; ++button) {
+        const Circle c = circle(button, width, height);
+        squares.push_back({c.x - c.radius, c.y - c.radius, 2 * c.radius, 2 * c.radius});
+    }
+    return squares;
+}
+
 bool TouchButtons::isPressed(int button) const {
     return std::any_of(fingers.begin(), fingers.end(), [button](const auto& entry) { return entry.second == button; });
 }

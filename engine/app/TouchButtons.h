@@ -9,6 +9,7 @@
 #include <SDL3/SDL_video.h>
 
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,9 @@ public:
 
     // True when some finger holds the button.
     bool isPressed(int button) const;
+    // The squares around the drawn buttons on a width x height output; none
+    // until the buttons are shown.
+    std::vector<SDL_FRect> boxes(float width, float height) const;
 
     bool shown = false;     // set by the first finger event or --touch, never cleared
     float opacity = 0.55f;  // the touch_opacity setting

@@ -18,6 +18,8 @@ constexpr float kStageWidth = 700, kStageHeight = 416;
 constexpr const char* kLabelFont = "Arial Black";
 constexpr float kLabelMargin = 4, kLabelPadding = 14;
 constexpr float kGap = 4;  // between the small buttons of the row
+// The title, centred on the top panel, where the panel has no row of buttons.
+constexpr float kTitleX = 350, kTitleBaseline = 32, kTitleSize = 24;
 
 struct ButtonStyle {
     const char* pieces;    // symbol prefix of the pieces
@@ -199,11 +201,20 @@ void ApiMenu::clear() {
     pressedIndex = -1;
 }
 
+bool ApiMenu::showsTitle() const {
+    return built && text && !title.empty() && std::none_of(buttons.begin(), buttons.end(), isSmall);
+}
+
+SDL_FRect ApiMenu::titleBox() const {
+    if (!showsTitle()) return {};
+    const float width = labelWidth(text, title, kTitleSize);
+    return {kTitleX - width / 2, kTitleBaseline - kTitleSize, width, kTitleSize * 1.25f};
+}
+
 void ApiMenu::draw(const RenderContext& context, float offset) const {
     if (!built) return;
     if (topPanel) topPanel->render(context, translation(offset, topY), ColorTransform{});
     if (bottomPanel && !bottomHidden) bottomPanel->render(context, translation(offset, bottomY), ColorTransform{});
-    const bool hasRow = std::any_of(buttons.begin(), buttons.end(), isSmall);
     // A digest pass takes the labels' texts and places for their drawing.
     const auto label = [&](float size, const std::string& line, float x, float y, const Rgba& color,
                            const Affine& at) {
@@ -215,9 +226,9 @@ void ApiMenu::draw(const RenderContext& context, float offset) const {
         context.digest->add(std::array{size, x, y, color.red, color.green, color.blue, color.alpha});
         context.digest->add(at);
     };
-    if (text && !title.empty() && !hasRow) {
+    if (showsTitle()) {
         const Rgba gray{175 / 255.0f, 175 / 255.0f, 174 / 255.0f, 1};
-        label(24, title, 350, 32, gray, translation(offset, 0));
+        label(kTitleSize, title, kTitleX, kTitleBaseline, gray, translation(offset, 0));
     }
     ColorTransform highlight;
     highlight.aMul = 0.5f;

@@ -6,6 +6,8 @@
 // symbols ("api_menu_top_panel", "api_largebutton_left" ...). A click on a
 // button is reported by the button's action name. Main thread only.
 
+#include <SDL3/SDL_rect.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,8 +91,13 @@ public:
     // Without large buttons, hides or shows the bottom panel (drawing and
     // pointer); with one, changes nothing.
     void hideEmptyBottomPanel(bool hide);
+    // Where the title is drawn, in stage units before the widescreen shift;
+    // empty when no title is drawn.
+    SDL_FRect titleBox() const;
 
 private:
+    // A title is drawn only on a top panel without a row of buttons.
+    bool showsTitle() const;
     void buildPieces(Button& button);
     void placeButtons();
 };

@@ -427,22 +427,42 @@ Affine MovieClip::localAffine() const {
     return m;
 }
 
-void MovieClip::accumulateBounds(const Affine& parent, float& minX, float& minY, float& maxX, float& maxY) const {
-    for (const Child& entry : children) {
-        const Track& track = *entry.track;
-        if (track.clipDepth != 0) continue;  // mask layers are not drawn content
-        const Keyframe& k = track.keyframeAt(currentFrame);
-        if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) continue;
-        const Affine transform = parent * placementOf(entry, false, 0);
-        if (!entry.clip) {
-            if (const ShapeBounds* shape = library->findShape(track.characterId))
-                widenBounds(*shape, transform, minX, minY, maxX, maxY);
-        } else if (entry.clip->visible) {
-            entry.clip->accumulateBounds(transform, minX, minY, maxX, maxY);
-        }
+void MovieClip::accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
+                                      float& maxY) const {
+    const Track& track = *entry.track;
+    if (track.clipDepth != 0) return;  // mask layers are not drawn content
+    const Keyframe& k = track.keyframeAt(currentFrame);
+    if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) return;
+    const Affine transform = parent * placementOf(entry, false, 0);
+    if (!entry.clip) {
+        if (const ShapeBounds* shape = library->findShape(track.characterId))
+            widenBounds(*shape, transform, minX, minY, maxX, maxY);
+    } else if (entry.clip->visible) {
+        entry.clip->accumulateBounds(transform, minX, minY, maxX, maxY);
     }
+}
+
+void MovieClip::accumulateBounds(const Affine& parent, float& minX, float& minY, float& maxX, float& maxY) const {
+    for (const Child& entry : children) accumulateChildBounds(entry, parent, minX, minY, maxX, maxY);
     for (const Attached& a : attached)
         if (a.clip->visible) a.clip->accumulateBounds(parent * a.clip->localAffine(), minX, minY, maxX, maxY);
+}
+
+void MovieClip::forEachChildBounds(const Affine& parent, const BoundsVisitor& visit) const {
+    const auto report = [&](float minX, float minY, float maxX, float maxY) {
+        if (maxX >= minX && maxY >= minY) visit(minX, minY, maxX, maxY);
+    };
+    for (const Child& entry : children) {
+        float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+        accumulateChildBounds(entry, parent, minX, minY, maxX, maxY);
+        report(minX, minY, maxX, maxY);
+    }
+    for (const Attached& a : attached) {
+        if (!a.clip->visible) continue;
+        float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+        a.clip->accumulateBounds(parent * a.clip->localAffine(), minX, minY, maxX, maxY);
+        report(minX, minY, maxX, maxY);
+    }
 }
 
 }  // namespace engine

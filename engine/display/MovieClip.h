@@ -154,6 +154,10 @@ public:
     // Widens the bounds by the drawn content under `parent`. Start from
     // kEmptyBoundsMin / kEmptyBoundsMax.
     void accumulateBounds(const Affine& parent, float& minX, float& minY, float& maxX, float& maxY) const;
+    using BoundsVisitor = std::function<void(float minX, float minY, float maxX, float maxY)>;
+    // The bounds under `parent` of each display-list child and attached clip
+    // that draws something, one child at a time.
+    void forEachChildBounds(const Affine& parent, const BoundsVisitor& visit) const;
 
     // The transform of an attached clip from its own position, scale and rotation.
     Affine localAffine() const;
@@ -168,6 +172,8 @@ public:
     // One pointer step for the tree under this root: hover, press and click
     // callbacks, and the over and down frames of buttons.
     void updatePointer(const Affine& transform, const PointerState& state);
+    // The bounds of every clip of this subtree that hitTest can find, where it finds them.
+    void forEachPointerTarget(const Affine& transform, const BoundsVisitor& visit) const;
 
 private:
     MovieClip(SymbolLibrary* library, const Timeline* timeline, const MovieClip* parent);
@@ -190,6 +196,8 @@ private:
     // An entry's matrix at the current frame, interpolated from the previous
     // frame by `alpha` when asked, with the child clip's own position and scale.
     Affine placementOf(const Child& entry, bool interpolate, float alpha) const;
+    void accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
+                               float& maxY) const;
     bool interactive() const;
     void renderChild(const RenderContext& context, const Child& entry, const Affine& parent,
                      const ColorTransform& parentColor) const;

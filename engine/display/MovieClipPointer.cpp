@@ -47,6 +47,26 @@ MovieClip* MovieClip::hitTest(const Affine& transform, float px, float py) {
     return inside(minX, minY, maxX, maxY, px, py) ? this : nullptr;
 }
 
+void MovieClip::forEachPointerTarget(const Affine& transform, const BoundsVisitor& visit) const {
+    if (!visible) return;
+    float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+    if (isButton) {
+        if (!mouseEnabled || !library) return;
+        library->frameBounds(*timeline, kButtonHitFrame, transform, minX, minY, maxX, maxY, 0);
+        if (maxX >= minX && maxY >= minY) visit(minX, minY, maxX, maxY);
+        return;
+    }
+    if (mouseChildren) {
+        for (const Attached& a : attached) a.clip->forEachPointerTarget(transform * a.clip->localAffine(), visit);
+        for (const Child& entry : children)
+            if (entry.clip && entry.track->clipDepth == 0)
+                entry.clip->forEachPointerTarget(transform * placementOf(entry, false, 0), visit);
+    }
+    if (!interactive()) return;
+    accumulateBounds(transform, minX, minY, maxX, maxY);
+    if (maxX >= minX && maxY >= minY) visit(minX, minY, maxX, maxY);
+}
+
 void MovieClip::updatePointer(const Affine& transform, const PointerState& state) {
     ++pointerFrame;
     MovieClip* hit = nullptr;

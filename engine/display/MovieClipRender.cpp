@@ -46,7 +46,9 @@ size_t MovieClip::renderMaskGroup(const RenderContext& context, size_t maskIndex
     const uint16_t clipDepth = children[maskIndex].track->clipDepth;
     size_t end = maskIndex + 1;
     while (end < children.size() && children[end].track->depth <= clipDepth) ++end;
-    if (!context.masks) {
+    // Inside a mask, a mask of its own clips nothing: what the group shows
+    // counts towards the outer mask whole, as a Flash player draws it.
+    if (!context.masks || context.maskCoverage) {
         for (size_t i = maskIndex + 1; i < end; ++i) renderChild(context, children[i], parent, parentColor);
         return end;
     }

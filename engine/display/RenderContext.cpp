@@ -98,20 +98,34 @@ Channel settled(Channel c) {
 // never leave 0 ... 1.
 bool blendsExactly(const Channel& c) { return c.mul >= 0 && c.add >= 0 && c.mul + c.add <= 1 + kSlack; }
 
-// A picture whose corner is at (left, top), drawn at its own size or scaled
-// evenly without rotation, is moved to the nearest place where its corner,
-// and so every texel, falls on a grid of texels from the origin: where that
-// grid is the pixel grid, every texel is copied to a pixel instead of being
-// blended with its neighbours, and every renderer draws the same pixels. A
-// corner halfway between two places goes to the upper-left one.
-Affine onTexelGrid(const Affine& transform, float left, float top, float n) {
-    if (transform.b != 0 || transform.c != 0 || transform.a != transform.d || !(transform.a > 0)) return transform;
-    const float texel = transform.a / n;
+// A picture in its frame, drawn without rotation with
+// square texels (at its own size, or scaled evenly), is moved to the nearest
+// place where its corner, and so every texel, falls on a grid of texels from
+// the origin: where that grid is the pixel grid, every texel is copied to a
+// pixel instead of being blended with its neighbours, and every renderer
+// draws the same pixels. A corner halfway between two places goes to the
+// upper-left one.
+Affine onTexelGrid(const Affine& transform, const ShapeTextures::Frame& frame) {
+    if (transform.b != 0 || transform.c != 0 || !(transform.a > 0) || !(transform.d > 0)) return transform;
+    const float texelX = transform.a / frame.texelsX, texelY = transform.d / frame.texelsY;
+    if (texelX != texelY) return transform;
     float x = 0, y = 0;
-    transform.map(left, top, x, y);
+    transform.map(frame.x, frame.y, x, y);
     Affine snapped = transform;
-    snapped.tx += std::ceil(x / texel - 0.5f) * texel - x;
-    snapped.ty += std::ceil(y / texel - 0.5f) * texel - y;
+    snapped.tx += std::ceil(x / texelX - 0.5f) * texelX - x;
+    snapped.ty += std::ceil(y / texelY - 0.5f) * texelY - y;
+    return snapped;
+}
+
+// A shape filled with a bitmap, drawn without rotation and scaled evenly,
+// lands on whole pixels of the target, as a Flash player puts it.
+Affine onWholePixels(SDL_Renderer* renderer, const Affine& transform) {
+    if (transform.b != 0 || transform.c != 0 || transform.a != transform.d || !(transform.a > 0)) return transform;
+    float unitX = 1, unitY = 1;
+    pixelsPerUnit(renderer, unitX, unitY);
+    Affine snapped = transform;
+    snapped.tx = std::round(transform.tx * unitX) / unitX;
+    snapped.ty = std::round(transform.ty * unitY) / unitY;
     return snapped;
 }
 
@@ -148,18 +162,21 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
         digest->add(maskCoverage);
         return;
     }
-    SDL_Texture* outline = maskCoverage ? shapes->getMask(id) : nullptr;
-    SDL_Texture* texture = outline ? outline : grayscale ? shapes->getGray(id) : shapes->get(id);
+    // A shape shown larger than its own size is drawn from a picture made at
+    // about that size, when the import drew one.
+    const uint16_t picture =
+        shapes->pictureFor(id, std::hypot(transform.a, transform.b), std::hypot(transform.c, transform.d));
+    SDL_Texture* outline = maskCoverage ? shapes->getMask(id, picture) : nullptr;
+    SDL_Texture* texture = outline ? outline : grayscale ? shapes->getGray(id, picture) : shapes->get(id, picture);
     if (!texture) return;
     float w = 0, h = 0;
     SDL_GetTextureSize(texture, &w, &h);
-    // The picture may reach past the bounds by up to a pixel: its size, not
-    // the bounds' width and height, sets the quad.
-    const float n = float(shapes->scale);
-    float left = 0, top = 0;
-    shapes->pictureOrigin(id, bounds->x, bounds->y, left, top);
-    const Quad quad{left, top, left + w / n, top + h / n};
-    const Affine placed = onTexelGrid(transform, left, top, n);
+    // The picture may reach past the bounds: its size, not the bounds' width
+    // and height, sets the quad.
+    const ShapeTextures::Frame frame = shapes->frameOf(id, picture, bounds->x, bounds->y);
+    const Quad quad{frame.x, frame.y, frame.x + w / frame.texelsX, frame.y + h / frame.texelsY};
+    const Affine shown = shapes->snapsToPixels(id) ? onWholePixels(renderer, transform) : transform;
+    const Affine placed = onTexelGrid(shown, frame);
     if (outline) {
         drawQuad(renderer, outline, placed, quad, 1, 1, 1, std::clamp(color.aMul + color.aAdd, 0.0f, 1.0f));
         return;
@@ -184,13 +201,13 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
         settledColor.rAdd = channels[0].add;
         settledColor.gAdd = channels[1].add;
         settledColor.bAdd = channels[2].add;
-        if (SDL_Texture* tinted = shapes->getTinted(id, settledColor, grayscale))
+        if (SDL_Texture* tinted = shapes->getTinted(id, picture, settledColor, grayscale))
             drawQuad(renderer, tinted, placed, quad, 1, 1, 1, alpha);
         return;
     }
     drawQuad(renderer, texture, placed, quad, channels[0].mul, channels[1].mul, channels[2].mul, alpha);
     if (channels[0].add > 0 || channels[1].add > 0 || channels[2].add > 0)
-        if (SDL_Texture* white = shapes->getWhite(id))
+        if (SDL_Texture* white = shapes->getWhite(id, picture))
             drawQuad(renderer, white, placed, quad, channels[0].add, channels[1].add, channels[2].add, alpha);
 }
 

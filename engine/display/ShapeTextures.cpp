@@ -22,12 +22,12 @@ uint8_t tintChannel(uint8_t value, float mul, float add) {
 }  // namespace
 
 bool ShapeTextures::TintKey::operator==(const TintKey& other) const {
-    return id == other.id && gray == other.gray && std::memcmp(mul, other.mul, sizeof mul) == 0 &&
+    return picture == other.picture && gray == other.gray && std::memcmp(mul, other.mul, sizeof mul) == 0 &&
            std::memcmp(add, other.add, sizeof add) == 0;
 }
 
 size_t ShapeTextures::TintKeyHash::operator()(const TintKey& key) const {
-    size_t h = std::hash<uint32_t>()(uint32_t(key.id) << 1 | uint32_t(key.gray));
+    size_t h = std::hash<uint64_t>()(uint64_t(key.picture) << 1 | uint64_t(key.gray));
     for (const float* values : {key.mul, key.add})
         for (int i = 0; i < 3; ++i) {
             uint32_t bits;
@@ -43,70 +43,129 @@ void ShapeTextures::init(SDL_Renderer* r, const std::string& gameDirectory, int3
     renderer = r;
     scale = n;
     directory = gameDirectory + "/shapes/" + std::to_string(n) + "x/";
-    originsRead_ = false;
+    listsRead_ = false;
     origins_.clear();
+    scaled_.clear();
+    snapped_.clear();
 }
 
-void ShapeTextures::pictureOrigin(uint16_t id, float boundsX, float boundsY, float& x, float& y) {
-    if (!originsRead_) {
-        originsRead_ = true;
+void ShapeTextures::readLists() {
+    if (listsRead_) return;
+    listsRead_ = true;
+    const auto eachLine = [this](const char* name, const auto& take) {
         size_t size = 0;
-        if (char* text = static_cast<char*>(SDL_LoadFile((directory + "origins.txt").c_str(), &size))) {
-            for (const std::string& line : split(std::string_view(text, size), '\n')) {
-                std::string_view fields = line;
-                uint64_t shape = 0;
-                Origin origin{};
-                if (takeUint64(fields, shape) && takeFloat(fields, origin.x) && takeFloat(fields, origin.y) &&
-                    shape <= 0xFFFF && std::isfinite(origin.x) && std::isfinite(origin.y))
-                    origins_[uint16_t(shape)] = origin;
-            }
-            SDL_free(text);
+        char* text = static_cast<char*>(SDL_LoadFile((directory + name).c_str(), &size));
+        if (!text) return;
+        for (const std::string& line : split(std::string_view(text, size), '\n')) {
+            std::string_view fields = line;
+            uint64_t shape = 0;
+            if (takeUint64(fields, shape) && shape <= 0xFFFF) take(uint16_t(shape), fields);
+        }
+        SDL_free(text);
+    };
+    eachLine("origins.txt", [this](uint16_t id, std::string_view fields) {
+        Origin origin{};
+        if (takeFloat(fields, origin.x) && takeFloat(fields, origin.y) && std::isfinite(origin.x) &&
+            std::isfinite(origin.y))
+            origins_[id] = origin;
+    });
+    eachLine("scaled.txt", [this](uint16_t id, std::string_view fields) {
+        uint64_t picture = 0;
+        Scaled scaled{};
+        if (takeUint64(fields, picture) && picture >= 1 && picture <= 0xFFFF && takeFloat(fields, scaled.sx) &&
+            takeFloat(fields, scaled.sy) && takeFloat(fields, scaled.x) && takeFloat(fields, scaled.y) &&
+            scaled.sx >= 1 && scaled.sy >= 1 && std::isfinite(scaled.sx) && std::isfinite(scaled.sy) &&
+            std::isfinite(scaled.x) && std::isfinite(scaled.y)) {
+            scaled.picture = uint16_t(picture);
+            scaled_[id].push_back(scaled);
+        }
+    });
+    eachLine("snapped.txt", [this](uint16_t id, std::string_view) { snapped_.insert(id); });
+}
+
+uint16_t ShapeTextures::pictureFor(uint16_t id, float sx, float sy) {
+    // A placement shown smaller than the shape's own size needs no more
+    // than its own picture.
+    const float needX = std::max(sx, 1.0f), needY = std::max(sy, 1.0f);
+    if (!(needX > 1 || needY > 1)) return 0;
+    readLists();
+    const auto found = scaled_.find(id);
+    if (found == scaled_.end()) return 0;
+    const auto offBy = [](float have, float need) {
+        const float ratio = std::log2(have / need);
+        return ratio < 0 ? -2 * ratio : ratio;
+    };
+    uint16_t best = 0;
+    float bestCost = offBy(1, needX) + offBy(1, needY);
+    for (const Scaled& scaled : found->second) {
+        const float cost = offBy(scaled.sx, needX) + offBy(scaled.sy, needY);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = scaled.picture;
         }
     }
-    const auto found = origins_.find(id);
-    if (found != origins_.end()) {
-        x = found->second.x;
-        y = found->second.y;
-        return;
+    return best;
+}
+
+ShapeTextures::Frame ShapeTextures::frameOf(uint16_t id, uint16_t picture, float boundsX, float boundsY) {
+    readLists();
+    const float n = float(scale);
+    if (picture != 0) {
+        const auto found = scaled_.find(id);
+        if (found != scaled_.end())
+            for (const Scaled& scaled : found->second)
+                if (scaled.picture == picture) return Frame{scaled.x, scaled.y, n * scaled.sx, n * scaled.sy};
     }
+    const auto found = origins_.find(id);
+    if (found != origins_.end()) return Frame{found->second.x, found->second.y, n, n};
     // Bounds are stored as float pixels: a corner on the grid may come back
     // a hair below it.
     constexpr float kOnGrid = 0.01f;
-    const float n = float(scale);
-    x = std::floor(boundsX * n + kOnGrid) / n;
-    y = std::floor(boundsY * n + kOnGrid) / n;
+    return Frame{std::floor(boundsX + kOnGrid), std::floor(boundsY + kOnGrid), n, n};
 }
 
-std::string ShapeTextures::pathOf(uint16_t id) const { return directory + std::to_string(id) + ".png"; }
+bool ShapeTextures::snapsToPixels(uint16_t id) {
+    readLists();
+    return snapped_.count(id) != 0;
+}
 
-SDL_Texture* ShapeTextures::get(uint16_t id) {
-    const auto found = normal_.find(id);
+std::string ShapeTextures::pathOf(Key key, const char* suffix) const {
+    const uint16_t id = uint16_t(key), picture = uint16_t(key >> 16);
+    return directory + std::to_string(id) + (picture ? "." + std::to_string(picture) : std::string()) + suffix;
+}
+
+SDL_Texture* ShapeTextures::get(uint16_t id, uint16_t picture) {
+    const Key key = keyOf(id, picture);
+    const auto found = normal_.find(key);
     if (found != normal_.end()) return found->second;
-    SDL_Texture* texture = loadImageTexture(renderer, pathOf(id));
+    SDL_Texture* texture = loadImageTexture(renderer, pathOf(key));
     if (!texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Shape %u: %s", unsigned(id), SDL_GetError());
-    normal_.emplace(id, texture);
+    normal_.emplace(key, texture);
     return texture;
 }
 
-SDL_Texture* ShapeTextures::getWhite(uint16_t id) { return variant(id, Variant::White); }
+SDL_Texture* ShapeTextures::getWhite(uint16_t id, uint16_t picture) {
+    return variant(keyOf(id, picture), Variant::White);
+}
 
-SDL_Texture* ShapeTextures::getGray(uint16_t id) { return variant(id, Variant::Gray); }
+SDL_Texture* ShapeTextures::getGray(uint16_t id, uint16_t picture) { return variant(keyOf(id, picture), Variant::Gray); }
 
-SDL_Texture* ShapeTextures::getMask(uint16_t id) {
-    const auto found = masks_.find(id);
+SDL_Texture* ShapeTextures::getMask(uint16_t id, uint16_t picture) {
+    const Key key = keyOf(id, picture);
+    const auto found = masks_.find(key);
     if (found != masks_.end()) return found->second;
-    SDL_Texture* texture = loadImageTexture(renderer, directory + std::to_string(id) + ".mask.png");
-    masks_.emplace(id, texture);
+    SDL_Texture* texture = loadImageTexture(renderer, pathOf(key, ".mask.png"));
+    masks_.emplace(key, texture);
     return texture;
 }
 
-SDL_Texture* ShapeTextures::variant(uint16_t id, Variant kind) {
+SDL_Texture* ShapeTextures::variant(Key key, Variant kind) {
     auto& map = kind == Variant::White ? white_ : gray_;
-    const auto found = map.find(id);
+    const auto found = map.find(key);
     if (found != map.end()) return found->second;
 
     SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = loadImageSurface(pathOf(id))) {
+    if (SDL_Surface* surface = loadImageSurface(pathOf(key))) {
         // Bytes red, green, blue, alpha; the alpha stays as drawn.
         for (int y = 0; y < surface->h; ++y) {
             auto* p = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
@@ -122,26 +181,27 @@ SDL_Texture* ShapeTextures::variant(uint16_t id, Variant kind) {
         SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
         SDL_SetTextureBlendMode(texture, kind == Variant::White ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     }
-    map.emplace(id, texture);
+    map.emplace(key, texture);
     return texture;
 }
 
-SDL_Surface* ShapeTextures::picture(uint16_t id) {
-    const auto found = pictures_.find(id);
+SDL_Surface* ShapeTextures::loadedPicture(Key key) {
+    const auto found = pictures_.find(key);
     if (found != pictures_.end()) return found->second;
-    SDL_Surface* surface = loadImageSurface(pathOf(id));
-    pictures_.emplace(id, surface);
+    SDL_Surface* surface = loadImageSurface(pathOf(key));
+    pictures_.emplace(key, surface);
     return surface;
 }
 
-SDL_Texture* ShapeTextures::getTinted(uint16_t id, const ColorTransform& color, bool gray) {
-    const TintKey key{id, gray, {color.rMul, color.gMul, color.bMul}, {color.rAdd, color.gAdd, color.bAdd}};
+SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const ColorTransform& color, bool gray) {
+    const TintKey key{keyOf(id, picture), gray, {color.rMul, color.gMul, color.bMul},
+                      {color.rAdd, color.gAdd, color.bAdd}};
     const auto found = tinted_.find(key);
     if (found != tinted_.end()) {
         tintUse_.splice(tintUse_.begin(), tintUse_, found->second.use);
         return found->second.texture;
     }
-    SDL_Surface* source = picture(id);
+    SDL_Surface* source = loadedPicture(key.picture);
     if (!source) return nullptr;
     SDL_Surface* surface = SDL_DuplicateSurface(source);
     if (!surface) return nullptr;

@@ -4,12 +4,16 @@
 // colour transform's positive offsets) and in gray (clips drawn in
 // grayscale), and tinted by colour transforms that blending alone cannot
 // apply. The importer drew them at N pixels per shape unit into
-// shapes/<N>x/<id>.png. Main thread only.
+// shapes/<N>x/<id>.png, and again, for the shapes that the movie shows
+// larger, at the scales it shows them into <id>.<n>.png (listed in
+// scaled.txt). Main thread only.
 
 #include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "Transform.h"
 
@@ -33,29 +37,46 @@ public:
     // Points the store at a game's pictures of scale N; loads nothing.
     void init(SDL_Renderer* renderer, const std::string& gameDirectory, int32_t scale);
 
+    // A shape's pictures: its own (0), and those drawn at scale (1 and up).
     // Null when the picture is missing or unreadable; a failure is
     // remembered, so each file is tried once per variant, and `get` logs it.
-    SDL_Texture* get(uint16_t id);
-    SDL_Texture* getWhite(uint16_t id);
-    SDL_Texture* getGray(uint16_t id);
+    SDL_Texture* get(uint16_t id, uint16_t picture = 0);
+    SDL_Texture* getWhite(uint16_t id, uint16_t picture = 0);
+    SDL_Texture* getGray(uint16_t id, uint16_t picture = 0);
     // The coverage of the shape's outline as a mask clips, in white, from
-    // <id>.mask.png: the importer draws it for the shapes that masks show.
-    // Null, silently, when there is none.
-    SDL_Texture* getMask(uint16_t id);
+    // <id>.mask.png (<id>.<n>.mask.png): the importer draws it for the shapes
+    // that masks show. Null, silently, when there is none.
+    SDL_Texture* getMask(uint16_t id, uint16_t picture = 0);
 
-    // The stage point of the top-left corner of a shape's picture, whose
-    // shape bounds start at (boundsX, boundsY): the whole pixel of scale N at
-    // or before it, unless origins.txt beside the pictures lists the shape,
-    // whose picture the importer drew on the pixel grid of where the movie
-    // shows it.
-    void pictureOrigin(uint16_t id, float boundsX, float boundsY, float& x, float& y);
+    // The picture to draw a shape from where it is shown at `sx` by `sy`
+    // stage units per shape unit along its axes: of its own picture and those
+    // drawn at scale, the one nearest that scale, a picture smaller than it
+    // counting twice as far off as a larger one (magnified, it blurs).
+    uint16_t pictureFor(uint16_t id, float sx, float sy);
+
+    // Where a picture lies: the stage point of its top-left corner in the
+    // shape's units, and its pixels per shape unit along each axis.
+    struct Frame {
+        float x = 0, y = 0;
+        float texelsX = 1, texelsY = 1;
+    };
+    // For the shape's own picture, whose shape bounds start at (boundsX,
+    // boundsY), the corner is the whole stage pixel at or before them,
+    // unless origins.txt beside the pictures lists the shape, whose picture
+    // the importer drew on the pixel grid of where the movie shows it; a
+    // picture at scale has its corner in scaled.txt.
+    Frame frameOf(uint16_t id, uint16_t picture, float boundsX, float boundsY);
+
+    // Whether the shape is filled with a bitmap (snapped.txt): a Flash player
+    // puts such a shape, unrotated and evenly scaled, on whole pixels.
+    bool snapsToPixels(uint16_t id);
 
     // The picture (in gray with `gray`) with every pixel's red, green and
     // blue turned into clamp(channel x multiplier + offset) and its alpha
     // kept, for ordinary alpha blending; the transform's alpha is not used.
     // The most recently used kTintedKept of them are kept. Null when the
     // picture cannot be loaded.
-    SDL_Texture* getTinted(uint16_t id, const ColorTransform& color, bool gray);
+    SDL_Texture* getTinted(uint16_t id, uint16_t picture, const ColorTransform& color, bool gray);
     static constexpr size_t kTintedKept = 64;
 
     // Destroys every texture and forgets them all; call it before the
@@ -63,14 +84,20 @@ public:
     void releaseTextures();
 
 private:
+    // A picture of a shape: (picture << 16) | id.
+    using Key = uint32_t;
+    static Key keyOf(uint16_t id, uint16_t picture) { return Key(picture) << 16 | id; }
+
     enum class Variant { White, Gray };
-    SDL_Texture* variant(uint16_t id, Variant kind);
-    std::string pathOf(uint16_t id) const;
+    SDL_Texture* variant(Key key, Variant kind);
+    std::string pathOf(Key key, const char* suffix = ".png") const;
     // The picture as loaded, kept for tinting; null when it cannot be loaded.
-    SDL_Surface* picture(uint16_t id);
+    SDL_Surface* loadedPicture(Key key);
+    // Reads origins.txt, scaled.txt and snapped.txt, once per game.
+    void readLists();
 
     struct TintKey {
-        uint16_t id;
+        Key picture;
         bool gray;
         float mul[3], add[3];
         bool operator==(const TintKey& other) const;
@@ -84,16 +111,23 @@ private:
     };
 
     // Null entries record failed loads.
-    std::unordered_map<uint16_t, SDL_Texture*> normal_;
-    std::unordered_map<uint16_t, SDL_Texture*> white_;
-    std::unordered_map<uint16_t, SDL_Texture*> gray_;
-    std::unordered_map<uint16_t, SDL_Texture*> masks_;
+    std::unordered_map<Key, SDL_Texture*> normal_;
+    std::unordered_map<Key, SDL_Texture*> white_;
+    std::unordered_map<Key, SDL_Texture*> gray_;
+    std::unordered_map<Key, SDL_Texture*> masks_;
     struct Origin {
         float x, y;
     };
-    bool originsRead_ = false;
+    struct Scaled {
+        uint16_t picture;
+        float sx, sy;  // stage units per shape unit
+        float x, y;    // corner, shape units
+    };
+    bool listsRead_ = false;
     std::unordered_map<uint16_t, Origin> origins_;
-    std::unordered_map<uint16_t, SDL_Surface*> pictures_;
+    std::unordered_map<uint16_t, std::vector<Scaled>> scaled_;
+    std::unordered_set<uint16_t> snapped_;
+    std::unordered_map<Key, SDL_Surface*> pictures_;
     std::unordered_map<TintKey, Tinted, TintKeyHash> tinted_;
     std::list<TintKey> tintUse_;  // most recently used first
 };

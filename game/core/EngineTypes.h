@@ -24,5 +24,6 @@ struct Affine;
 struct PointerState;
 struct RenderContext;
 struct Sheet;
+struct ShownBoxes;
 
 }  // namespace engine

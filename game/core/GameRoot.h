@@ -115,7 +115,12 @@ public:
     // The per-tick screen step; returns isBusy.
     bool updateScreens(const engine::PointerState& pointerState);
     bool isBusy() const;
+    // A level is played with its HUD shown and no menu over it: the HUD takes the pointer.
+    bool hudTakesPointer() const;
     void render(engine::RenderContext& context, float widescreenOffset);
+    // Where the HUD, the screens and the menu bar show their buttons and
+    // texts, with the layers shifted right by `widescreenOffset`.
+    engine::ShownBoxes shownBoxes(float widescreenOffset) const;
     void showLogoScreen();
     // The stage intro of a level start (from createLevelObjects).
     void showStageIntroScreen();

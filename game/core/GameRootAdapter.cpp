@@ -272,6 +272,8 @@ std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpola
     return digest.value();
 }
 
+engine::ShownBoxes GameRootAdapter::shownBoxes() const { return root_->shownBoxes(widescreenExtra_); }
+
 bool GameRootAdapter::drewBetweenSteps() const {
     return screensInterpolated_ || (levelActive() && root_->levelView && root_->levelView->interpolatedLastFrame);
 }

@@ -55,6 +55,7 @@ public:
     void renderScreens(float alpha, bool interpolate) override;
     bool drewBetweenSteps() const override;
     std::optional<uint64_t> frameDigest(float alpha, bool interpolate) override;
+    engine::ShownBoxes shownBoxes() const override;
 
     GameRoot& root() { return *root_; }
 

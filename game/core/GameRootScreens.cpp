@@ -8,6 +8,7 @@
 #include "ChallengeManager.h"
 #include "DataManager.h"
 #include "GameHUD.h"
+#include "Game.h"
 #include "GameEndingScreen.h"
 #include "GameIntroScreen.h"
 #include "GameRoot.h"
@@ -134,12 +135,10 @@ bool GameRoot::updateScreens(const engine::PointerState& pointerState) {
 
     const bool menuTookPointer =
         apiMenu.handlePointer(pointer, [this](const std::string& action) { dispatchAction(action); });
-    const bool hudMayTakePointer = apiScreen.empty() && !isBusy() && dataManager->currentRoom && hud &&
-                                   hud->hudClip && hud->hudClip->visible;
     const engine::Affine identity;
     if (overlayLayer->hitTest(identity, pointer.x, pointer.y)) {
         overlayLayer->updatePointer(identity, pointer);
-    } else if (hudMayTakePointer) {
+    } else if (hudTakesPointer()) {
         const double extra = levelView ? levelView->widescreenExtra : 0;
         hud->hudClip->updatePointer(identity, hud->mapPointer(pointer, extra));
     } else if (!menuTookPointer) {
@@ -185,6 +184,28 @@ void GameRoot::render(engine::RenderContext& context, float widescreenOffset) {
     tip->visible = true;
     const float below = apiMenu.layout.showTop ? apiMenu.layout.topHeight : 0;
     tip->render(context, engine::Affine{1, 0, 0, 1, widescreenOffset, below}, identity);
+}
+
+engine::ShownBoxes GameRoot::shownBoxes(float widescreenOffset) const {
+    engine::ShownBoxes boxes;
+    if (hudTakesPointer()) hud->shownBoxes(levelView ? levelView->widescreenExtra : 0, boxes);
+    const auto into = [widescreenOffset](std::vector<SDL_FRect>& list) {
+        return [&list, widescreenOffset](float minX, float minY, float maxX, float maxY) {
+            list.push_back({minX + widescreenOffset, minY, maxX - minX, maxY - minY});
+        };
+    };
+    const engine::Affine identity;
+    screenLayer->forEachPointerTarget(identity, into(boxes.buttons));
+    overlayLayer->forEachPointerTarget(identity, into(boxes.buttons));
+    for (const engine::ApiMenu::Button& b : apiMenu.buttons)
+        boxes.buttons.push_back({b.x + widescreenOffset, b.y, b.width, b.height});
+    if (const SDL_FRect title = apiMenu.titleBox(); title.w > 0)
+        boxes.texts.push_back({title.x + widescreenOffset, title.y, title.w, title.h});
+    return boxes;
+}
+
+bool GameRoot::hudTakesPointer() const {
+    return apiScreen.empty() && !isBusy() && dataManager->currentRoom && hud && hud->hudClip && hud->hudClip->visible;
 }
 
 bool GameRoot::isBusy() const {

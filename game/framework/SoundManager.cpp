@@ -22,12 +22,17 @@ SoundManager::SoundManager(GameRoot* gameRoot, engine::Audio* audioService)
       musicChannel2(std::make_shared<engine::SoundChannel>()),
       audio(audioService) {}
 
+SoundManager::~SoundManager() {
+    for (const auto& [name, count] : missingSounds)
+        if (count > 1) SDL_Log("Error Playing Sound: %s, asked for %d times in all.", name.c_str(), count);
+}
+
 std::shared_ptr<engine::SoundChannel> SoundManager::playSound(const std::string& name, bool loop, double volume,
                                                               double pan) {
     const double level = muted ? 0 : volume == -1 ? soundVolume : volume;
     std::shared_ptr<engine::SoundChannel> channel =
         audio ? audio->play(name, loop ? kLoopForever : 0, level, pan) : nullptr;
-    if (!channel) SDL_Log("Error Playing Sound: %s.", name.c_str());
+    if (!channel && ++missingSounds[name] == 1) SDL_Log("Error Playing Sound: %s.", name.c_str());
     return channel;
 }
 

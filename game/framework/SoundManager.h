@@ -2,6 +2,7 @@
 // The game's one way to make sound: one-shot and looping sounds, and the music
 // on two channels switched with a transition.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,9 +18,14 @@ class SoundManager {
 public:
     // Fills both music slots with idle channels.
     SoundManager(GameRoot* gameRoot, engine::Audio* audioService);
+    // Logs how often each sound that could not be played was asked for, when more than once.
+    ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
 
-    // The playing channel, or null when the sound cannot be played. A volume of
-    // -1 is soundVolume; pan runs from -1 (left) to 1 (right).
+    // The playing channel, or null when the sound cannot be played (logged
+    // the first time only). A volume of -1 is soundVolume; pan runs from -1
+    // (left) to 1 (right).
     std::shared_ptr<engine::SoundChannel> playSound(const std::string& name, bool loop, double volume = -1,
                                                     double pan = 0);
     // Switches the music ("none", "outin" or "crossfade"); loops and start time are not used.
@@ -47,6 +53,10 @@ public:
     std::string transition = "none";
     bool musicStarted = false;  // the splash screen has started the title music
     engine::Audio* audio;       // not owned
+    // How often each sound that could not be played was asked for. A game
+    // lacking a sound asks for it again and again; one line each keeps the
+    // log readable.
+    std::map<std::string, int> missingSounds;
 };
 
 }  // namespace dumoGame::managers

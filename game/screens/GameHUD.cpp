@@ -5,11 +5,13 @@
 #include <cmath>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ChallengeManager.h"
 #include "CustomerDataFile.h"
 #include "CustomerList.h"
 #include "DataManager.h"
+#include "Game.h"
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "MovieClip.h"
@@ -169,6 +171,23 @@ engine::PointerState GameHUD::mapPointer(const engine::PointerState& pointer, do
     else
         mapped.x = float(kFixedLeftWidth);
     return mapped;
+}
+
+void GameHUD::shownBoxes(double margin, engine::ShownBoxes& boxes) const {
+    if (!hudClip) return;
+    const float gap = margin > 0 ? float(2 * margin) : 0;
+    const float seam = float(kFixedLeftWidth);
+    // What lies right of the seam moves to the right edge; what crosses it stretches over the gap.
+    const auto into = [gap, seam](std::vector<SDL_FRect>& list) {
+        return [&list, gap, seam](float minX, float minY, float maxX, float maxY) {
+            const float left = minX >= seam ? minX + gap : minX;
+            const float right = maxX > seam ? maxX + gap : maxX;
+            list.push_back({left, minY, right - left, maxY - minY});
+        };
+    };
+    const engine::Affine identity;
+    hudClip->forEachPointerTarget(identity, into(boxes.buttons));
+    hudClip->forEachChildBounds(identity, into(boxes.texts));
 }
 
 void GameHUD::removeHUD() {

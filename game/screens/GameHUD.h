@@ -36,6 +36,9 @@ public:
     void render(engine::RenderContext& context, double margin);
     // The pointer in the clip's own coordinates.
     engine::PointerState mapPointer(const engine::PointerState& pointer, double margin) const;
+    // Adds where the clip's buttons and everything it draws lie on a stage
+    // widened by `margin` on each side, as render places them.
+    void shownBoxes(double margin, engine::ShownBoxes& boxes) const;
     // Takes the bubbles down and destroys the clip.
     void removeHUD();
     void setupBubbles(bool build);

@@ -313,16 +313,16 @@ std::array<int, 3> rgbOf(uint32_t rgb) { return {int(rgb >> 16), int((rgb >> 8) 
 
 TEST_P(OmbrinProgram, ATapOnACardOfThePickerSelectsAndEnlargesIt) {
     const fs::path shot = dir.path() / "picker.png";
-    // Logical 290,120 is on the dk3 card of the 1400 x 832 window.
-    const Result r = run({"--data", (dir.path() / "data").string(), "--tap", "290,120@2", "--capture-frame", "40",
+    // Logical 369,118 is on the dk3 card of the 1400 x 832 window.
+    const Result r = run({"--data", (dir.path() / "data").string(), "--tap", "369,118@2", "--capture-frame", "40",
                           "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
-    EXPECT_NE(r.log.find("TAP 290,120 up (game picker)"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("TAP 369,118 up (game picker)"), std::string::npos) << r.log;
     // The background is dk3's purple, not dk2's green.
     const std::array<int, 3> background = pixelOf(shot, 1300, 100);
     EXPECT_GT(background[0], background[1] + 10);
     // The dk3 card, grown to full size, now reaches down to 0.16 + 0.32 of the height.
-    const std::array<int, 3> grown = pixelOf(shot, 500, 385);
+    const std::array<int, 3> grown = pixelOf(shot, 700, 385);
     const std::array<int, 3> beside = pixelOf(shot, 1300, 385);
     EXPECT_GT(grown[0], beside[0] + 20) << grown[0] << " " << beside[0];
 }
@@ -330,10 +330,10 @@ TEST_P(OmbrinProgram, ATapOnACardOfThePickerSelectsAndEnlargesIt) {
 TEST_P(OmbrinProgram, ThePrimaryButtonOfAnImportedGameLoadsIt) {
     const fs::path data = dir.path() / "data";
     testsupport::writeMinimalGame(data / "dk2");
-    // Logical 116,301 is the middle of the primary button.
-    const Result r = run({"--data", data.string(), "--tap", "116,301@2", "--frames", "10"});
+    // Logical 198,301 is the middle of the primary button.
+    const Result r = run({"--data", data.string(), "--tap", "198,301@2", "--frames", "10"});
     ASSERT_EQ(r.status, 0) << r.log;
-    const size_t tap = r.log.find("TAP 116,301 up (game picker)");
+    const size_t tap = r.log.find("TAP 198,301 up (game picker)");
     const size_t logo = r.log.find("Screen: LogoScreen");
     ASSERT_NE(tap, std::string::npos) << r.log;
     ASSERT_NE(logo, std::string::npos) << r.log;
@@ -595,10 +595,17 @@ TEST(OmbrinWindow, ShowsTheWholeGamePickerAsItsCaptureDoes) {
         for (size_t i = 0; i < window.size(); ++i) differing += window[i] != captured[i];
         EXPECT_EQ(differing, 0u) << name;
 
-        // The selected card's white frame at its top left corner, one margin
-        // (6 % of the height) from the window's left and 16 % down: outside
-        // the stage at the widest and the tallest shapes.
-        const size_t corner = (size_t(0.16f * float(height)) + 1) * size_t(width) + size_t(0.06f * float(height)) + 1;
+        // The selected card's white frame at its top left corner: the picker
+        // is a block as wide as its cards and a unit high (the height, less
+        // where the window is narrow, in steps of 52 pixels) in the middle of
+        // the window; the card 16 % of the unit below its top. Outside the
+        // stage at the widest and the tallest shapes.
+        const float row = 2 * 0.035f + 0.32f * 1.3392857f * 2.56f;
+        const float unit =
+            52 * std::floor(std::min(float(height), float(width) / (row + 0.12f)) / 52);
+        const size_t left = size_t(std::floor((float(width) - row * unit) / 2));
+        const size_t top = size_t(std::floor((float(height) - unit) / 2) + 0.16f * unit);
+        const size_t corner = (top + 1) * size_t(width) + left + 1;
         for (size_t c = 0; c < 3; ++c) EXPECT_GT(int(window[corner * 3 + c]), 200) << name;
     }
 }
@@ -1668,15 +1675,30 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
 }
 
 // The frame after the pulley's run shows the cage's bars open and none closed.
+// The game has no sounds: the log names each one the first time it is asked
+// for, and at the end how often those asked for again were asked for.
 TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     const fs::path data = dir.path() / "data";
     const fs::path shot = dir.path() / "cage.png";
     testsupport::writeMinimalGame(data / "dk2");
+    fs::remove_all(data / "dk2" / "sounds");
     const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
                           std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "300",
                           "--capture-frame", "300", "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
     ASSERT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
+    std::map<std::string, int> named;
+    size_t counted = 0;
+    for (const std::string& line : linesWith(r.log, {"Error Playing Sound: "})) {
+        const std::string said = line.substr(line.find("Error Playing Sound: ") + 21);
+        if (said.find(", asked for ") != std::string::npos)
+            ++counted;
+        else
+            ++named[said];
+    }
+    EXPECT_GT(named.size(), 3u) << r.log;
+    for (const auto& [name, times] : named) EXPECT_EQ(times, 1) << name;
+    EXPECT_GT(counted, 0u) << "the jumps, the landings and the ladder's steps come back";
     const testsupport::RgbaImage image = testsupport::loadPng(shot);
     ASSERT_TRUE(image.valid());
     size_t open = 0, closed = 0, pulley = 0;

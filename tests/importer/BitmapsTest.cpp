@@ -11,6 +11,7 @@
 #include "Fixtures.h"
 #include "LogCapture.h"
 #include "RasterMovie.h"
+#include "RgbaImage.h"
 #include "SwfBuilder.h"
 #include "SwfIndex.h"
 
@@ -280,6 +281,69 @@ TEST(JpegBits, GluedStreamsOfRealFilesDecode) {
     }
 }
 
+// The movie's first panel shows its JPEG at one pixel per stage pixel,
+// unrotated and on whole pixels: each of its pixels is a decoded pixel as
+// the player decoded it. Decoded with libjpeg's own colour conversion (or
+// stb_image's), red and blue come out half a level high on average, green a
+// level low, and under a third of the channels match exactly.
+TEST(JpegBits, DecodeAsThePlayerDecodes) {
+    const std::string folder = "ruffle/tests/tests/swfs/from_shumway/acid/acid-bitmap-fill/";
+    SKIP_WITHOUT_FIXTURE(fixture(folder + "test.swf"), fixture(folder + "output.expected.png"));
+    const RasterMovie movie = realMovie(folder + "test.swf");
+    const Bitmap* decoded = movie.raster->bitmap(1);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(decoded->width, 512);
+    const RgbaImage expected = loadPng(fixture(folder + "output.expected.png"));
+    ASSERT_TRUE(expected.valid());
+    // The panel's sprite stands at (23, 31), its fill's bitmap at (-176, -185)
+    // in it; a pixel's neighbours all lie inside the panel.
+    int64_t error[3] = {}, bias[3] = {};
+    size_t exact = 0, channels = 0;
+    for (int y = 32; y < 172; ++y)
+        for (int x = 24; x < 182; ++x) {
+            const uint32_t p = decoded->pixels[size_t(y + 154) * 512 + size_t(x + 153)];
+            const auto e = expected.at(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int d = int(p >> (16 - 8 * c) & 0xFF) - int(e[size_t(c)]);
+                error[c] += std::abs(d);
+                bias[c] += d;
+                exact += d == 0;
+                ++channels;
+            }
+        }
+    const double perChannel = double(channels) / 3;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_LT(double(error[c]) / perChannel, 1.0) << "channel " << c;
+        EXPECT_LT(std::abs(double(bias[c]) / perChannel), 0.1) << "channel " << c;
+    }
+    EXPECT_LT(double(error[0] + error[1] + error[2]) / double(channels), 0.75);
+    EXPECT_GT(double(exact) / double(channels), 0.6);
+}
+
+// A progressive stream is decoded a scan at a time over the whole picture;
+// one of hundreds of scans is a stream made to keep the decoder busy.
+TEST(JpegBits, StreamsOfEndlessScansAreRefused) {
+    const ByteList quantisation = concat({{0x00}, ByteList(64, 1)});
+    const ByteList frame = {8, 0, 8, 0, 8, 1, 1, 0x11, 0};
+    // DC table 0 and AC table 0: one symbol each, 0 (no difference; end of
+    // block), coded "0".
+    const ByteList huffman = concat({huffmanTable(0x00, {1}), huffmanTable(0x10, {1})});
+    const ByteList dcScan = concat({jpegSegment(0xDA, {1, 1, 0x00, 0, 0, 0}), {0x7F}});
+    const ByteList acScan = concat({jpegSegment(0xDA, {1, 1, 0x00, 1, 63, 0}), {0x7F}});
+    const auto stream = [&](int acScans) {
+        ByteList out = concat({kSoi, jpegSegment(0xDB, quantisation), jpegSegment(0xC2, frame),
+                               jpegSegment(0xC4, huffman), dcScan});
+        for (int i = 0; i < acScans; ++i) out = concat({out, acScan});
+        return concat({out, kEoi});
+    };
+    const auto few = decodeJpegBits(1, tagOf(21, withId(1, stream(20))), {});
+    ASSERT_NE(few, nullptr);
+    EXPECT_EQ(few->width, 8);
+    LogCapture log;
+    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, stream(600))), {}), nullptr);
+    EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (more than 500 scans)"));
+}
+
 TEST(JpegBits, TakeTheFirstTablesThatHoldAnything) {
     SKIP_WITHOUT_FIXTURE(fixture("ruffle/swf/tests/swfs/DefineBitsJpeg3.swf"));
     const RealJpeg real = realJpeg();
@@ -350,8 +414,10 @@ TEST(Images, BitmapsGetASurfaceOfTheirOwnForEachUse) {
     EXPECT_EQ(createImage(40000, 1), nullptr);
 }
 
-// The decoder trusts the segments that size its tables; a stream whose
-// segments lie about their contents never reaches it.
+// stb_image's decoder, which reads the game program's .jpg sheets, trusts the
+// segments that size its tables: a stream whose segments lie about their
+// contents never reaches it. The importer's decoder refuses such streams
+// itself.
 TEST(JpegSegments, OnlyStreamsWhoseSegmentsHoldWhatTheySayAreDecoded) {
     const ByteList jpeg = jpegImage(24, 16);
     ASSERT_TRUE(jpegSegmentsSound(jpeg.data(), jpeg.size()));
@@ -403,9 +469,7 @@ TEST(JpegSegments, OnlyStreamsWhoseSegmentsHoldWhatTheySayAreDecoded) {
         const auto decoded = decodeJpegBits(1, tagOf(21, withId(1, c.stream)), {});
         if (!c.sound) {
             EXPECT_EQ(decoded, nullptr) << c.name;
-            if (c.stream[0] == 0xFF) {
-                EXPECT_TRUE(log.contains("(corrupt JPEG segment)")) << c.name;
-            }
+            EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (")) << c.name;
         }
     }
     // The sound stream decodes to its size; the largest picture decoded is bounded.

@@ -101,25 +101,41 @@ constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF;
 
 }  // namespace
 
-TEST(Strokes, AreNeverThinnerThanOnePixel) {
+// The segment is drawn inside sprite 2, placed at `placement` on a stage
+// drawn at `stage` pixels per stage pixel.
+TEST(Strokes, ScaleAsTheirFlagsSayAndAreNeverThinnerThanOnePixel) {
     struct Case {
         const char* name;
         uint16_t widthTwips;
-        Matrix matrix;
-        double expected;  // pixels across a vertical segment
+        bool noHScale, noVScale;
+        float stage;
+        Matrix placement;
+        double expected;  // pixels across the vertical segment
     } cases[] = {
-        {"hairline", 0, scaled(2), 1},
-        {"a fifth of a pixel", 4, scaled(1), 1},
-        {"two pixels at scale 2", 40, scaled(2), 4},
-        {"x by 2 and y by 8 scale widths by 4", 20, Matrix{2, 0, 0, 8, 0, 0}, 4},
+        {"hairline", 0, false, false, 2, scaled(1), 1},
+        {"hairline placed at ten times", 0, false, false, 1, scaled(10), 1},
+        {"a fifth of a pixel", 4, false, false, 1, scaled(1), 1},
+        {"two pixels at scale 2", 40, false, false, 2, scaled(1), 4},
+        {"placed at four times", 20, false, false, 1, scaled(4), 4},
+        {"x by 2 and y by 8 scale widths by 4", 20, false, false, 1, Matrix{2, 0, 0, 8, 0, 0}, 4},
+        {"not scaled at all", 40, true, true, 2, scaled(5), 4},
+        {"not scaled along x", 20, true, false, 1, Matrix{6, 0, 0, 3, 0, 0}, 3},
+        {"not scaled along y", 20, false, true, 1, Matrix{2, 0, 0, 6, 0, 0}, 2},
+        {"not scaled, thinner than a pixel", 4, true, true, 1, scaled(8), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        LineStyle2 style{c.widthTwips, 1, 0, 1, 0, 0x000000FF, {}};
+        style.noHScale = c.noHScale;
+        style.noVScale = c.noVScale;
         SwfBuilder b;
-        b.tag(segment(1, 20, 0, 20, 20, {c.widthTwips, 1, 0, 1, 0, 0x000000FF, {}}));
+        b.tag(segment(1, 2, 0, 2, 20, style));
+        Place inside = at(1, 1);
+        inside.matrix = c.placement;
+        b.tag(sprite(2, {inside}));
         Movie movie(b);
-        Image image(100, 200);
-        movie.raster->drawCharacter(image.cr(), 1, 0, c.matrix, Cxform{}, 0, 0);
+        Image image(100, 400);
+        movie.raster->drawCharacter(image.cr(), 2, 0, scaled(c.stage), Cxform{}, 0, 0);
         EXPECT_NEAR(coverage(image, 10, 0, 100), c.expected, 0.15);
     }
 }
@@ -233,6 +249,53 @@ TEST(Paints, BitmapFillsRepeatOrStop) {
     EXPECT_EQ(clipped.at(7, 7), 0xFFFFFFFFu);
     EXPECT_EQ(clipped.alpha(22, 2), 0);
     EXPECT_EQ(clipped.alpha(27, 17), 0);
+}
+
+// Sprites 20, 21 and 22 hold a square at (5.45, 3.9): filled with a bitmap,
+// filled with a colour, and filled with the bitmap at twice its size. The
+// stage is drawn at two pixels per stage pixel: the squares' corner falls on
+// image pixel (10.9, 7.8).
+TEST(Paints, BitmapFilledShapesShownAtTheirOwnSizeLandOnWholeStagePixels) {
+    SwfBuilder b;
+    b.tag(36, argbBitmapBody(10, 1, 1, {0xFFFFFFFF}));
+    b.tag(rect(1, 0, 0, 10, 10, bitmapFill(0x40, 10, Bytes().matrix(20, 0, 0, 20))));
+    b.tag(rect(2, 0, 0, 10, 10, solidFill(kBlue)));
+    const struct {
+        uint16_t sprite, shape;
+        float scale;
+    } sprites[] = {{20, 1, 1}, {21, 2, 1}, {22, 1, 2}};
+    for (const auto& s : sprites) {
+        Place inside = at(1, s.shape);
+        inside.matrix = Matrix{s.scale, 0, 0, s.scale, 5.45f, 3.9f};
+        b.tag(sprite(s.sprite, {inside}));
+    }
+    Movie movie(b);
+    struct Case {
+        const char* name;
+        uint16_t sprite;
+        bool snapped;
+    } cases[] = {
+        // At (5, 4): image pixels 10 and 8 are covered whole, 9 and 7 not at all.
+        {"bitmap at its own size", 20, true},
+        // A tenth of image pixel 10 and a fifth of image pixel 7.
+        {"colour at its own size", 21, false},
+        {"bitmap at twice its size", 22, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image(80, 80);
+        movie.raster->drawCharacter(image.cr(), c.sprite, 0, scaled(2), Cxform{}, 0, 0);
+        image.keep(std::string("snapped_") + std::to_string(c.sprite));
+        if (c.snapped) {
+            EXPECT_EQ(image.alpha(9, 12), 0);
+            EXPECT_EQ(image.alpha(10, 12), 255);
+            EXPECT_EQ(image.alpha(14, 7), 0);
+            EXPECT_EQ(image.alpha(14, 8), 255);
+        } else {
+            EXPECT_NEAR(image.alpha(10, 12), 26, 3);
+            EXPECT_NEAR(image.alpha(14, 7), 51, 3);
+        }
+    }
 }
 
 TEST(Paints, MatricesThatCannotBeInvertedDrawNothingAndSpoilNothing) {
@@ -475,8 +538,8 @@ TEST(Bitmaps, DecodeOnceWhateverTheNumberOfDrawingThreads) {
             readShape(movie.index().tags.at(1), shape);
             ParsedShape broken;
             readShape(movie.index().tags.at(2), broken);
-            movie.raster->fillShape(images[i]->cr(), shape, scaled(1), Cxform{});
-            movie.raster->fillShape(images[i]->cr(), broken, scaled(1), Cxform{});
+            movie.raster->fillShape(images[i]->cr(), shape, scaled(1), Cxform{}, 1);
+            movie.raster->fillShape(images[i]->cr(), broken, scaled(1), Cxform{}, 1);
             seen[i] = movie.raster->bitmap(10);
         });
     }

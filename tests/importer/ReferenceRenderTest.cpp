@@ -57,6 +57,11 @@ std::vector<Reference> references() {
         // tiled bitmap that the player dithers make up most of the share.
         Reference{"bitmap_fills", "gnash/testsuite/samples/gradient-tests.swf",
                   "gnash/testsuite/samples/gradient-tests.png", 8, 6, 52, 0.125},
+        // 4.54 %: tiles of the JPEG shrunk eight to twelve times, sampled
+        // bilinearly where the player filters them otherwise, and the edges
+        // of its shapes.
+        suite("acid_bitmap_fill", "from_shumway/acid/acid-bitmap-fill", 0.046),
+        suite("acid_clip", "from_shumway/acid/acid-clip", 0.0005),  // 0 %
     };
 }
 
@@ -120,9 +125,12 @@ std::vector<EngineReference> engineReferences() {
         {"clipping", 0.006, 0.006},
         {"color_transform", 0.0005, 0.0005},  // 0 %, 0 %
         {"bitmapdata_embedded", 0.0, 0.0},    // 0 %, 0 %
-        // 11.4 %, 10.8 %: as the rasteriser's, and bitmaps filtered down from
-        // 2x, which SDL's software renderer samples more coarsely.
+        // 11.4 %, 11.4 %: as the rasteriser's.
         {"bitmap_fills", 0.125, 0.12},
+        // 4.56 %, 4.54 %: as the rasteriser's.
+        {"acid_bitmap_fill", 0.046, 0.046},
+        // 0.0005 %, 0.023 %: a few edge pixels of a circle mask.
+        {"acid_clip", 0.0005, 0.0005},
         // 14.7 %, 14.7 %: its six bordered fields are made by the movie's
         // script, which the engine does not run: the frame stays blank.
         {"leading_embedded_font", 0.15, 0.15},

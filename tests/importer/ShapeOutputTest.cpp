@@ -76,10 +76,11 @@ TEST(ShapeImages, CoverTheirBoundsAtTwiceTheScale) {
         Rect bounds;  // twips
         int width, height;  // 0: skipped as too large
     } cases[] = {
-        {"offset bounds", {-100, 1900, 0, 401}, 200, 41},
-        {"empty bounds", {0, 0, 0, 0}, 1, 1},
-        {"inverted bounds", {500, 100, 0, 20}, 1, 2},
-        {"exactly 4096 stage pixels", {0, 81920, 0, 10}, 8192, 1},
+        // Pictures span whole stage pixels.
+        {"offset bounds", {-100, 1900, 0, 401}, 200, 42},
+        {"empty bounds", {0, 0, 0, 0}, 2, 2},
+        {"inverted bounds", {500, 100, 0, 20}, 2, 2},
+        {"exactly 4096 stage pixels", {0, 81920, 0, 10}, 8192, 2},
         {"a twentieth more", {0, 81921, 0, 10}, 0, 0},
         {"taller than the limit", {0, 10, -40000, 41921}, 0, 0},
         {"as wide as a file can say", {-(1 << 30) + 1, (1 << 30) - 1, 0, 10}, 0, 0},
@@ -105,7 +106,7 @@ TEST(ShapeImages, CoverTheirBoundsAtTwiceTheScale) {
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
     }
-    EXPECT_TRUE(log.contains("Import: shape 5 too large (8193x1), skipped"));
+    EXPECT_TRUE(log.contains("Import: shape 5 too large (8194x2), skipped"));
 
     // Pixel (0, 0) starts at stage point (-5, 0): the fill begins ten pixels in.
     const RgbaImage offset = loadPng(dir.path() / "shapes" / "2x" / "1.png");
@@ -138,7 +139,11 @@ TEST(ShapeImages, EveryShapeOnceOnAnyNumberOfThreads) {
         EXPECT_EQ(calls.done, expected);
         EXPECT_EQ(calls.totals, std::set<size_t>{kShapes});
         const fs::path folder = dir.path() / "shapes" / "2x";
-        EXPECT_EQ(filesIn(folder), kShapes) << "one file per shape, none for the sprite or the bitmap";
+        EXPECT_EQ(filesIn(folder, ".png"), kShapes) << "one picture per shape, none for the sprite or the bitmap";
+        // The shapes filled with the bitmap land on whole stage pixels.
+        std::string snapped;
+        for (uint16_t id = 5; id <= kShapes; id += 5) snapped += std::to_string(id) + "\n";
+        EXPECT_EQ(testsupport::readText(folder / "snapped.txt"), snapped);
         const RgbaImage tiled = loadPng(folder / "5.png");
         ASSERT_EQ(tiled.width, 12);
         const std::array<uint8_t, 4> texel = tiled.at(3, 3);
@@ -166,7 +171,7 @@ TEST(ShapeImages, StopWhenTheCallbackAsks) {
         if (!c.ok) {
             EXPECT_LT(seen.size(), 60u);
         }
-        EXPECT_EQ(filesIn(dir.path() / "shapes" / "2x"), seen.size());
+        EXPECT_EQ(filesIn(dir.path() / "shapes" / "2x", ".png"), seen.size());
     }
 }
 
@@ -210,27 +215,34 @@ TEST(ShapeImages, NoShapesWritesOnlyTheFolder) {
     EXPECT_EQ(filesIn(dir.path() / "shapes" / "2x"), 0u);
 }
 
-TEST(ShapeImages, PictureBoxesStartOnTheirPixelGrid) {
+TEST(ShapeImages, PictureBoxesSpanWholeStagePixelsOfTheirGrid) {
     struct Case {
         const char* name;
         Rect bounds;  // twips
         int scale;
         swfimport::StageOffset offset;
+        double sx, sy;                    // stage pixels per shape unit
         double left, top, width, height;  // pixels of the scale
     } cases[] = {
-        {"whole pixels", {0, 400, 20, 60}, 2, {}, 0, 2, 40, 4},
-        // 0.25 to 2.25 stage pixels: from pixel 0 to pixel 5 at scale 2.
-        {"bounds between pixels", {5, 45, -5, 35}, 2, {}, 0, -1, 5, 5},
-        // Placed at (0.25, 0.75), the grid of scale 2 runs through -0.5 and
-        // -1.5 (its pixels are half a stage pixel).
-        {"placed off the grid", {0, 400, 0, 400}, 2, {0.25, 0.75}, -0.5, -0.5, 41, 41},
-        {"placed on the grid", {0, 400, 0, 400}, 2, {3, -2.5}, 0, 0, 40, 40},
-        {"placed a third in at scale 1", {0, 200, 10, 30}, 1, {1.0 / 3, 0}, -1.0 / 3, 0, 11, 2},
-        {"empty", {0, 0, 0, 0}, 2, {0.25, 0}, -0.5, 0, 1, 1},
+        {"whole pixels", {0, 400, 20, 60}, 2, {}, 1, 1, 0, 2, 40, 4},
+        // 0.25 to 2.25 stage pixels: from stage pixel 0 to 3, pixel 0 to 6 at
+        // scale 2.
+        {"bounds between pixels", {5, 45, -5, 35}, 2, {}, 1, 1, 0, -2, 6, 6},
+        // Placed at (0.25, 0.75), the grid of whole stage pixels runs through
+        // -0.25 and -0.75: -0.5 and -1.5 at scale 2.
+        {"placed off the grid", {0, 400, 0, 400}, 2, {0.25, 0.75}, 1, 1, -0.5, -1.5, 42, 42},
+        {"placed on the grid", {0, 400, 0, 400}, 2, {3, -2}, 1, 1, 0, 0, 40, 40},
+        {"placed half a pixel in", {0, 400, 0, 400}, 2, {3, -2.5}, 1, 1, 0, -1, 40, 42},
+        {"placed a third in at scale 1", {0, 200, 10, 30}, 1, {1.0 / 3, 0}, 1, 1, -1.0 / 3, 0, 11, 2},
+        {"empty", {0, 0, 0, 0}, 2, {0.25, 0}, 1, 1, -0.5, 0, 2, 2},
+        // Shown four times as wide at x 0.5: 0.5 to 40.5 stage pixels, from
+        // pixel -1 of the scale (-0.5 stage pixels) on.
+        {"four times as wide", {0, 200, 0, 200}, 2, {0.5, 0}, 4, 1, -1, 0, 82, 20},
+        {"ten times the size", {-20, 200, 0, 200}, 2, {}, 10, 10, -20, 0, 220, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const swfimport::PictureBox box = swfimport::pictureBox(c.bounds, c.scale, c.offset);
+        const swfimport::PictureBox box = swfimport::pictureBox(c.bounds, c.scale, c.offset, c.sx, c.sy);
         EXPECT_NEAR(box.left, c.left, 1e-9);
         EXPECT_NEAR(box.top, c.top, 1e-9);
         EXPECT_EQ(box.width, c.width);
@@ -260,7 +272,7 @@ TEST(ShapeImages, PicturesLieOnThePixelGridOfWhereTheFirstFrameShowsThem) {
 
     // Its pixel 0 covers -0.25 to 0.25: the fill, from 0, covers half of it.
     const RgbaImage shifted = loadPng(dir.path() / "shapes" / "2x" / "1.png");
-    EXPECT_EQ(shifted.width, 21);
+    EXPECT_EQ(shifted.width, 22);
     EXPECT_NEAR(shifted.alpha(0, 10), 128, 2);
     EXPECT_EQ(shifted.alpha(1, 10), 255);
     EXPECT_NEAR(shifted.alpha(20, 10), 128, 2);
@@ -274,6 +286,82 @@ TEST(ShapeImages, PicturesLieOnThePixelGridOfWhereTheFirstFrameShowsThem) {
     RasterMovie unplaced(movieOf({shapeWithin(1, square, square)}));
     ASSERT_TRUE(unplaced.raster->writeShapes(dir.str(), 2, nullptr, 1));
     EXPECT_FALSE(fs::exists(dir.path() / "shapes" / "2x" / "origins.txt"));
+}
+
+// Shape 1 is shown at its own size on the stage, and inside sprite 10,
+// which the stage shows four times as large at (0.5, 0): at frame 0 of the
+// sprite four times, at frame 1 ten times as large; and sprite 10 placed by
+// code at its own size would show it two and a half times. Shape 2 is shown at half
+// its size only; shape 3 by sprite 11, which only code could place; shape 4
+// two hundred times as large, far past the pixels a picture may take.
+TEST(ShapeImages, ShapesShownLargerGetPicturesAtThatScale) {
+    const Rect square{0, 200, 0, 200};
+    const auto scaledBy = [](uint16_t depth, uint16_t character, float s, float tx = 0) {
+        Place p = placeAt(depth, character);
+        p.matrix = swfimport::Matrix{s, 0, 0, s, tx, 0};
+        return p;
+    };
+    Place grown;
+    grown.depth = 1;
+    grown.move = true;
+    grown.matrix = swfimport::Matrix{2.5f, 0, 0, 2.5f, 0, 0};
+    const std::vector<uint8_t> file = movieOf(
+        {shapeWithin(1, square, square), shapeWithin(2, square, square), shapeWithin(3, square, square),
+         shapeWithin(4, square, square),
+         defineSprite(10, {{placeObject(placeAt(1, 1))}, {placeObject(grown)}}),
+         defineSprite(11, {{placeObject(scaledBy(1, 3, 3))}}), placeObject(placeAt(1, 1)),
+         placeObject(scaledBy(2, 10, 4, 0.5f)), placeObject(scaledBy(3, 2, 0.5f)), placeObject(scaledBy(4, 4, 200))});
+    RasterMovie movie(file);
+    TempDir dir;
+    ASSERT_TRUE(movie.raster->writeShapes(dir.str(), 2, nullptr, 2));
+    const fs::path folder = dir.path() / "shapes" / "2x";
+    // The largest first. Shape 4 is brought down to 2048 pixels a side:
+    // 1024 stage pixels, a scale of 102.390625 (its 64ths rounded down).
+    EXPECT_EQ(readText(folder / "scaled.txt"),
+              "1 1 10 10 -0.05 0\n"
+              "1 2 4 4 -0.125 0\n"
+              "1 3 2.5 2.5 0 0\n"
+              "3 1 3 3 0 0\n"
+              "4 1 102.390625 102.390625 0 0\n");
+    EXPECT_EQ(filesIn(folder, ".png"), 9u);
+
+    // 0.5 to 100.5 stage pixels: the fill starts one pixel in.
+    const RgbaImage tenfold = loadPng(folder / "1.1.png");
+    EXPECT_EQ(tenfold.width, 202);
+    EXPECT_EQ(tenfold.height, 200);
+    EXPECT_EQ(tenfold.alpha(0, 100), 0);
+    EXPECT_EQ(tenfold.alpha(1, 100), 255);
+    EXPECT_EQ(tenfold.alpha(200, 199), 255);
+    EXPECT_EQ(tenfold.alpha(201, 100), 0);
+    EXPECT_EQ(loadPng(folder / "1.2.png").width, 82);
+    EXPECT_EQ(loadPng(folder / "4.1.png").width, 2048);
+    EXPECT_EQ(loadPng(folder / "1.png").width, 20);
+}
+
+// Twenty sprites, each placing the next at eight scales (sprite 120 places
+// shape 1): through all of them the shape is shown at 8^20 scales. The walk
+// keeps a bounded number of them, and the shape gets its few pictures.
+TEST(ShapeImages, SpritesThatMultiplyScalesAreWalkedWithinBounds) {
+    const Rect square{0, 200, 0, 200};
+    std::vector<SwfTag> tags{shapeWithin(1, square, square)};
+    for (uint16_t id = 120; id >= 101; --id) {
+        SwfBuilder contents;
+        for (uint16_t depth = 1; depth <= 8; ++depth) {
+            Place p = placeAt(depth, id == 120 ? 1 : uint16_t(id + 1));
+            const float s = 1 + 0.01f * float(depth);
+            p.matrix = swfimport::Matrix{s, 0, 0, s, 0, 0};
+            contents.tag(placeObject(p));
+        }
+        tags.push_back(defineSprite(id, 1, contents.showFrame()));
+    }
+    tags.push_back(placeObject(placeAt(1, 101)));
+    RasterMovie movie(movieOf(tags));
+    TempDir dir;
+    LogCapture log;
+    ASSERT_TRUE(movie.raster->writeShapes(dir.str(), 2, nullptr, 2));
+    EXPECT_TRUE(log.contains("Import: a timeline shows shapes at more than 4096 scales"));
+    const std::string list = readText(dir.path() / "shapes" / "2x" / "scaled.txt");
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 4) << list;
 }
 
 TEST(ShapeImages, ShapesThatMasksShowGetAPictureOfTheirOutline) {

@@ -44,9 +44,12 @@ void writeText(const std::filesystem::path& path, std::string_view text) {
     writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-size_t filesIn(const std::filesystem::path& folder) {
+size_t filesIn(const std::filesystem::path& folder, const std::string& extension) {
     if (!std::filesystem::is_directory(folder)) return 0;
-    return size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+    return size_t(std::count_if(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator(),
+                                [&](const std::filesystem::directory_entry& entry) {
+                                    return extension.empty() || entry.path().extension() == extension;
+                                }));
 }
 
 std::vector<std::filesystem::path> allFixtureSwfs() {

@@ -30,8 +30,9 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 std::string readText(const std::filesystem::path& path);
 void writeText(const std::filesystem::path& path, std::string_view text);
 
-// The entries of a folder; 0 when there is no such folder.
-size_t filesIn(const std::filesystem::path& folder);
+// The entries of a folder, or with `extension` (".png") only those whose
+// names end in it; 0 when there is no such folder.
+size_t filesIn(const std::filesystem::path& folder, const std::string& extension = "");
 
 // Every .swf under the fixtures folder, sorted; empty (and noted with
 // fixtureMissing) when the folder is missing.

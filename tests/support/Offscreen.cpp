@@ -88,12 +88,17 @@ void GameFolder::shape(uint16_t id, const RgbaImage& image, int scale) const {
     picture(std::filesystem::path("shapes") / (std::to_string(scale) + "x"), std::to_string(id) + ".png", image);
 }
 
+void GameFolder::scaledShape(uint16_t id, uint16_t number, const RgbaImage& image, int scale) const {
+    picture(std::filesystem::path("shapes") / (std::to_string(scale) + "x"),
+            std::to_string(id) + "." + std::to_string(number) + ".png", image);
+}
+
 void GameFolder::maskShape(uint16_t id, const RgbaImage& image, int scale) const {
     picture(std::filesystem::path("shapes") / (std::to_string(scale) + "x"), std::to_string(id) + ".mask.png", image);
 }
 
-void GameFolder::shapeOrigins(const std::string& text, int scale) const {
-    writeText(dir_.path() / "shapes" / (std::to_string(scale) + "x") / "origins.txt", text);
+void GameFolder::shapeList(const std::string& name, const std::string& text, int scale) const {
+    writeText(dir_.path() / "shapes" / (std::to_string(scale) + "x") / name, text);
 }
 
 void GameFolder::sheetFile(const std::string& folder, const std::string& file, const RgbaImage& image) const {

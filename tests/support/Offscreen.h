@@ -57,10 +57,12 @@ public:
     std::string path() const { return dir_.str(); }
     // shapes/<scale>x/<id>.png
     void shape(uint16_t id, const RgbaImage& image, int scale = 2) const;
+    // shapes/<scale>x/<id>.<picture>.png, a picture drawn at scale
+    void scaledShape(uint16_t id, uint16_t picture, const RgbaImage& image, int scale = 2) const;
     // shapes/<scale>x/<id>.mask.png, the outline picture of a shape that masks show
     void maskShape(uint16_t id, const RgbaImage& image, int scale = 2) const;
-    // shapes/<scale>x/origins.txt
-    void shapeOrigins(const std::string& text, int scale = 2) const;
+    // shapes/<scale>x/<name>: origins.txt, scaled.txt, snapped.txt
+    void shapeList(const std::string& name, const std::string& text, int scale = 2) const;
     // sheets/<folder>/<file>
     void sheetFile(const std::string& folder, const std::string& file, const RgbaImage& image) const;
     void sheetIndex(const std::string& text) const;

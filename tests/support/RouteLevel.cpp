@@ -1,5 +1,7 @@
 #include "RouteLevel.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -48,6 +50,25 @@ constexpr std::array<uint8_t, 4> kOffBerryColour{0xe0, 0x70, 0x20, 0xff};
 constexpr std::array<uint8_t, 4> kGoneColour{0, 0, 0, 0};
 constexpr std::array<uint8_t, 4> kLadderColour{0xa0, 0x70, 0x30, 0xff};
 
+// The ladder's three cells (middle, bottom, top), each two rails and two
+// rungs with open space between: the level view draws the ladder in front of
+// its climber, who shows through as through a real ladder.
+std::string ladderSheetPng() {
+    constexpr int kCell = 32;
+    constexpr int kCells = 3;
+    std::vector<uint8_t> pixels(size_t(kCell * kCells * kCell) * 4, 0);
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell * kCells; ++x) {
+            const int across = x % kCell;
+            const bool rail = (across >= 2 && across < 7) || (across >= 25 && across < 30);
+            const bool rung = across >= 7 && across < 25 && (y % 16 >= 4 && y % 16 < 8);
+            if (!rail && !rung) continue;
+            const size_t at = (size_t(y) * kCell * kCells + size_t(x)) * 4;
+            std::copy(kLadderColour.begin(), kLadderColour.end(), pixels.begin() + std::ptrdiff_t(at));
+        }
+    return rgbaPng(kCell * kCells, kCell, pixels);
+}
+
 // The effects the objects make, with cycles that show their states.
 constexpr const char* kObjectEffects =
     R"("CageBackBarsEffect": {"closedCycleFrames": ["closed",2,1,0,0,[0]], "openCycleFrames": ["open",2,1,0,0,[1]]},
@@ -91,7 +112,8 @@ void addRouteLevel(std::map<std::string, std::string>& files) {
     addObjectSheet(files, "object_checkpoint", 17, 50, 87, {{7, kCheckpointUpColour}, {10, kCheckpointDownColour}});
     // The switch's, door's, static blimp's and drop berry's sheets are those of level 4.
     addObjectSheet(files, "object_doorfront", 1, 46, 136, {{1, kDoorColour}});
-    addObjectSheet(files, "ladder_sheet", 3, 32, 32, {{3, kLadderColour}});
+    files["sheets/index.txt"] += "ladder_sheet 0 0 bitmap 96 32\n";
+    files["sheets/1x/ladder_sheet.png"] = ladderSheetPng();
     addObjectSheet(files, "object_cagepulley", 30, 104, 184, {{30, kPulleyColour}});
     addObjectSheet(files, "object_cage", 1, 164, 192, {{1, kCageColour}});
     addObjectSheet(files, "object_cageflipped", 1, 164, 192, {{1, kCageColour}});

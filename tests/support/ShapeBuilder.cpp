@@ -48,7 +48,8 @@ ByteList lineStyle(uint16_t widthTwips, uint32_t rgba, bool alpha) {
 ByteList lineStyle2(const LineStyle2& s) {
     Bytes b;
     b.u16(s.widthTwips);
-    b.u8(uint8_t(s.startCap << 6 | s.join << 4 | (s.fill ? 0x08 : 0)));
+    b.u8(uint8_t(s.startCap << 6 | s.join << 4 | (s.fill ? 0x08 : 0) | (s.noHScale ? 0x04 : 0) |
+                 (s.noVScale ? 0x02 : 0)));
     b.u8(s.endCap);
     if (s.join == 2) b.u16(s.miter8_8);
     if (s.fill)

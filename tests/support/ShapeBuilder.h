@@ -31,6 +31,7 @@ struct LineStyle2 {
     uint16_t miter8_8 = 0x0300;
     uint32_t rgba = 0x000000FF;
     std::optional<ByteList> fill;  // a FILLSTYLE in place of the colour
+    bool noHScale = false, noVScale = false;
 };
 ByteList lineStyle2(const LineStyle2& style);
 

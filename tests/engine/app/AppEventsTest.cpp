@@ -407,20 +407,49 @@ TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
     EXPECT_EQ(running.iterate(), SDL_APP_FAILURE);
 }
 
-TEST_F(AppFrame, TheDebugOverlayDrawsItsLines) {
-    const std::string path = dataDir() + "/overlay.png";
-    App& running = startLevel(5, {"--capture-frame", "2", "--capture", path});
-    running.settings.show_overlay = true;
-    running.tick();
-    running.render(0);
-    running.tick();
-    running.render(0);
-    const Image image = loadPng(path);
-    ASSERT_FALSE(image.rgba.empty());
-    // Both lines' dark bands cover the light stage at the top left; below them it is light.
-    EXPECT_LT(image.at(6, 6)[0], 200);
-    EXPECT_LT(image.at(6, 36)[0], 200);
-    EXPECT_EQ(image.at(6, 80)[0], 200);
+// The debug lines are drawn small, in output pixels, at the first corner
+// (top left, bottom left, bottom right) where they cover nothing that the
+// game shows; the level's line only while the level is what is shown.
+TEST_F(AppFrame, TheDebugOverlayDrawsItsLinesAtAFreeCorner) {
+    constexpr int kW = 1400, kH = 832;
+    const struct {
+        const char* what;
+        bool busy;
+        engine::ShownBoxes shown;  // in stage units, doubled on the output
+        bool bottom, right;        // the corner
+        int lines;
+    } cases[] = {
+        {"a level", false, {}, false, false, 2},
+        {"a menu over the level", true, {}, false, false, 1},
+        {"a button at the top left", false, {{{10, 5, 60, 20}}, {}}, true, false, 2},
+        {"a title at the bottom left too", true, {{{10, 5, 60, 20}}, {{0, 400, 40, 10}}}, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dataDir() + "/overlay.png";
+        App& running = startLevel(5, {"--capture-frame", "2", "--capture", path});
+        running.settings.show_overlay = true;
+        record.busy = c.busy;
+        record.shownBoxes = c.shown;
+        running.tick();
+        running.render(0);
+        running.tick();
+        running.render(0);
+        const Image image = loadPng(path);
+        ASSERT_EQ(image.width, kW);
+        // Dark bands 12 pixels high, 14 apart, two pixels in from the corner,
+        // over the light stage; the letters start two pixels into a band.
+        const int x = c.right ? kW - 4 : 3;
+        const int top = c.bottom ? kH - (14 * c.lines + 2) + 2 : 2;
+        for (int line = -1; line <= 2; ++line) {
+            const int y = top + 1 + 14 * line;
+            if (y >= 0 && y < kH) {
+                EXPECT_EQ(image.at(x, y)[0] < 150, line >= 0 && line < c.lines) << "line " << line;
+            }
+        }
+        EXPECT_EQ(image.at(c.right ? 3 : kW - 4, top + 1)[0], 200) << "the other side";
+        app.reset();
+    }
 }
 
 // Runs two steps, drawing each, and returns the capture of the second: SDL

@@ -88,13 +88,13 @@ TEST_F(AppPicker, AFinishedImportWhilePlayingOnlyRefreshesThePicker) {
 }
 
 TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
-    App& running = startPicker({"--tap", "290,120@1"});
+    App& running = startPicker({"--tap", "369,118@1"});
     const LogCapture log;
-    // The scripted tap lands on the dk3 card (logical 290,120 is output 580,240).
+    // The scripted tap lands on the dk3 card (logical 369,118 is output 738,236).
     for (int i = 0; i < 3; ++i) running.tick();
     EXPECT_EQ(running.launcher->selectedId(), "dk3");
-    EXPECT_TRUE(log.contains("TAP 290,120 down (game picker)"));
-    EXPECT_TRUE(log.contains("TAP 290,120 up (game picker)"));
+    EXPECT_TRUE(log.contains("TAP 369,118 down (game picker)"));
+    EXPECT_TRUE(log.contains("TAP 369,118 up (game picker)"));
 
     // A mouse click on the dk1 card selects it and never reaches the game's pointer.
     const SDL_FPoint dk1 = cardCentre(2);

@@ -164,27 +164,71 @@ TEST_F(LauncherTest, APressActsOnlyWhenReleasedOnTheSameThing) {
     EXPECT_TRUE(launcher->quitRequested);
 }
 
-TEST_F(LauncherTest, TheLayoutFollowsTheOutputAndShrinksTheCardsToFit) {
+// Every size is a part of the layout's unit: the window's height stepped
+// down to eighths of the stage's (52 pixels), or less where the window is
+// too narrow for the block of cards between its margins.
+TEST_F(LauncherTest, TheLayoutIsABlockOfTheUnitCentredInTheOutput) {
+    const struct {
+        float width, height, unit;
+    } cases[] = {
+        {1400, 832, 832},   // 16 steps
+        {1280, 720, 676},   // 13 steps, not 720
+        {1920, 1080, 1040},
+        {700, 416, 416},
+        {800, 800, 572},   // 800 / 1.287 = 621.5 across: 11 steps
+        {500, 900, 364},
+    };
     auto launcher = make();
-    const Launcher::Layout wide = launcher->layout(kW, kH);
-    const float m = 0.06f * kH;
-    EXPECT_FLOAT_EQ(wide.cards[0].x, m);
-    EXPECT_FLOAT_EQ(wide.cards[0].y, 0.16f * kH);
-    EXPECT_FLOAT_EQ(wide.cards[0].h, 0.32f * kH);
-    EXPECT_NEAR(wide.cards[0].w, 0.32f * kH * 1.3392857f, 1e-3);
-    EXPECT_NEAR(wide.cards[1].h, 0.78f * 0.32f * kH, 1e-3);
-    EXPECT_NEAR(wide.cards[1].x, m + wide.cards[0].w + 0.035f * kH, 1e-3);
-    EXPECT_FLOAT_EQ(wide.primary.y, wide.titleLine + 0.1f * kH);
-    EXPECT_FLOAT_EQ(wide.quit.y, kH - m - 0.075f * kH);
+    const float row = 2 * 0.035f + 0.32f * 1.3392857f * (1.0f + 0.78f + 0.78f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+        const Launcher::Layout l = launcher->layout(c.width, c.height);
+        const float u = c.unit;
+        EXPECT_FLOAT_EQ(l.unit, u);
+        const float m = 0.06f * u;
+        EXPECT_FLOAT_EQ(l.margin, m);
+        EXPECT_NEAR(l.width, row * u, 1e-2);
+        EXPECT_NEAR(l.left + l.width / 2, c.width / 2, 1);
+        EXPECT_NEAR(l.top + u / 2, c.height / 2, 1);
+        EXPECT_GE(l.left, m - 1);
+        EXPECT_FLOAT_EQ(l.cards[0].x, l.left);
+        EXPECT_FLOAT_EQ(l.cards[0].y, l.top + 0.16f * u);
+        EXPECT_NEAR(l.cards[0].h, 0.32f * u, 1e-3);
+        EXPECT_NEAR(l.cards[0].w, 0.32f * u * 1.3392857f, 1e-3);
+        EXPECT_NEAR(l.cards[1].h, 0.78f * 0.32f * u, 1e-3);
+        EXPECT_NEAR(l.cards[1].x, l.left + l.cards[0].w + 0.035f * u, 1e-2);
+        EXPECT_NEAR(l.cards[2].x + l.cards[2].w, l.left + l.width, 1e-2);
+        EXPECT_FLOAT_EQ(l.primary.x, l.left);
+        EXPECT_NEAR(l.primary.y, l.titleLine + 0.1f * u, 1e-3);
+        EXPECT_NEAR(l.quit.y + l.quit.h, l.top + u - m, 1e-3);
+        // The block lies whole in the output.
+        EXPECT_GE(l.content.y, 0);
+        EXPECT_LE(l.content.y + l.content.h, c.height);
+        EXPECT_LE(l.left + l.width, c.width);
+    }
+}
 
-    // Half as wide as the cards need: all of them and their gaps shrink alike.
-    const float natural = 2 * 0.035f * kH + 0.32f * kH * 1.3392857f * (1.0f + 0.78f + 0.78f);
-    const float narrowWidth = 2 * m + natural / 2;
-    const Launcher::Layout narrow = launcher->layout(narrowWidth, kH);
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(narrow.cards[i].w, wide.cards[i].w / 2, 1e-3);
-    EXPECT_NEAR(narrow.cards[2].x + narrow.cards[2].w, narrowWidth - m, 1e-2);
-    EXPECT_EQ(narrow.primary.w, wide.primary.w);
-    EXPECT_EQ(narrow.quit.h, wide.quit.h);
+// The block's unit leaves room for the cards at rest between the margins.
+// Cards that would still be too wide (here all three at full size) shrink
+// together, gaps included, to fit; the buttons keep their size.
+TEST_F(LauncherTest, CardsTooWideForTheOutputShrinkToFit) {
+    // A window narrow enough to set the unit.
+    constexpr float kNarrowW = 800;
+    auto launcher = make();
+    const Launcher::Layout rest = launcher->layout(kNarrowW, kH);
+    launcher->scale = {1, 1, 1};
+    const Launcher::Layout large = launcher->layout(kNarrowW, kH);
+    ASSERT_EQ(large.unit, rest.unit);
+    const float u = large.unit;
+    const float natural = 2 * 0.035f * u + 3 * 0.32f * u * 1.3392857f;
+    const float f = (kNarrowW - 2 * large.margin) / natural;
+    ASSERT_LT(f, 1);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(large.cards[i].h, 0.32f * u * f, 1e-2) << i;
+    EXPECT_NEAR(large.cards[1].x - (large.cards[0].x + large.cards[0].w), 0.035f * u * f, 1e-2);
+    EXPECT_NEAR(large.cards[0].x, large.margin, 1);
+    EXPECT_NEAR(large.cards[2].x + large.cards[2].w, kNarrowW - large.margin, 1);
+    EXPECT_EQ(large.primary.w, rest.primary.w);
+    EXPECT_EQ(large.quit.h, rest.quit.h);
 }
 
 TEST_F(LauncherTest, CoversAreOwnedByTheirCards) {
@@ -260,22 +304,61 @@ TEST_F(LauncherDrawing, WithoutAFileDialogTheFailureNamesTheConsoleImporterOnASe
     }
 }
 
-// The debug font does not shrink below eight pixels a letter: where the note
-// does not fit beside the quit button it takes more lines, clear of it.
-TEST_F(LauncherDrawing, TheNoteStaysClearOfTheQuitButtonAtEveryShape) {
+// The note takes two lines at most at every shape: beside the quit button
+// where two lines fit there (the debug font does not shrink below eight
+// pixels a letter), else above it across the output; never over the button.
+TEST_F(LauncherDrawing, TheNoteTakesTwoLinesAtMostClearOfTheQuitButton) {
     const struct {
         int width, height;
-    } sizes[] = {{700, 416}, {800, 900}, {1400, 832}, {1500, 500}};
+        bool beside;
+    } sizes[] = {{700, 416, true}, {800, 900, true}, {1400, 832, true}, {1500, 500, true}, {500, 900, false}};
     auto launcher = make();
     for (const auto& size : sizes) {
+        const std::string shape = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const float W = float(size.width);
         const testsupport::RgbaImage image = draw(*launcher, size.width, size.height);
-        const Launcher::Layout l = launcher->layout(float(size.width), float(size.height));
+        const Launcher::Layout l = launcher->layout(W, float(size.height));
+        const Launcher::Note note = launcher->noteLayout(nullptr, nullptr, l, W);
+        EXPECT_GE(note.lines.size(), 1u) << shape;
+        EXPECT_LE(note.lines.size(), 2u) << shape;
         const SDL_FRect& q = l.quit;
-        // One margin between the quit button and the note's room.
-        const SDL_FRect gap{q.x + q.w + 1, 0.8f * float(size.height), l.margin - 2, 0.2f * float(size.height)};
-        EXPECT_EQ(count(image, gap, light), 0u) << size.width << "x" << size.height;
-        const SDL_FRect room{q.x + q.w + l.margin, q.y - q.h, float(size.width) - q.w - 3 * l.margin, 2 * q.h};
-        EXPECT_GT(count(image, room, light), 200u) << size.width << "x" << size.height;
+        // In the quit button's rows: one margin right of it, then the room to the block's right edge.
+        const SDL_FRect gap{q.x + q.w + 1, q.y, l.margin - 2, q.h};
+        EXPECT_EQ(count(image, gap, light), 0u) << shape;
+        const SDL_FRect beside{q.x + q.w + l.margin, q.y, l.left + l.width - q.x - q.w - l.margin, q.h};
+        // Between the primary button and the quit button.
+        const float below = l.primary.y + l.primary.h + 1;
+        const SDL_FRect above{0, below, W, q.y - 1 - below};
+        EXPECT_EQ(count(image, beside, light) > 200u, size.beside) << shape;
+        EXPECT_EQ(count(image, above, light) > 200u, !size.beside) << shape;
+    }
+}
+
+// The card row lies in the middle of the output, and the cards of one size
+// show their names in one size: "DUMO KESTO 3" is not drawn smaller than
+// "DUMO KESTO" beside it, whose name alone would fit a larger size.
+TEST_F(LauncherDrawing, TheCardsAreCentredAndTheirNamesOfOneSize) {
+    const struct {
+        int width, height;
+    } sizes[] = {{1600, 1000}, {1280, 720}, {800, 800}};
+    auto launcher = make();
+    for (const auto& size : sizes) {
+        const std::string shape = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const Launcher::Layout l = launcher->layout(float(size.width), float(size.height));
+        EXPECT_NEAR((l.cards[0].x + l.cards[2].x + l.cards[2].w) / 2, float(size.width) / 2, 1) << shape;
+        ASSERT_EQ(l.cards[1].h, l.cards[2].h) << shape;
+        const testsupport::RgbaImage image = draw(*launcher, size.width, size.height);
+        // Rows of the name's letters across the middle of each card that is not selected.
+        const auto nameRows = [&](const SDL_FRect& card) {
+            int rows = 0;
+            const SDL_FRect band{card.x + 0.1f * card.w, card.y + 0.3f * card.h, 0.8f * card.w, 0.25f * card.h};
+            for (int y = int(band.y); y < int(band.y + band.h); ++y)
+                rows += count(image, {band.x, float(y), band.w, 1}, light) > 0;
+            return rows;
+        };
+        const int second = nameRows(l.cards[1]);
+        EXPECT_GT(second, 0) << shape;
+        EXPECT_EQ(nameRows(l.cards[2]), second) << shape;
     }
 }
 

@@ -192,6 +192,51 @@ TEST_F(OptionsOverlayTest, ThePointerUsesTheGearTheRowsAndTheSpaceAround) {
     EXPECT_FALSE(overlay.open);
 }
 
+// The gear keeps clear of the game's buttons: it moves down the right edge
+// until its centre lies one and a half radii from every one of them, and a
+// press on a button, where the gear was, is left to the game.
+TEST_F(OptionsOverlayTest, TheGearMovesDownBelowTheGamesButtons) {
+    const float r = 0.05f * small;
+    const struct {
+        const char* what;
+        std::vector<SDL_FRect> buttons;
+        float gearY;
+    } cases[] = {
+        {"no buttons", {}, gearY},
+        {"a button far from the corner", {{100, 20, 80, 40}, {1200, 400, 80, 40}}, gearY},
+        {"a button under the gear", {{1300, 20, 80, 40}}, 60 + 1.5f * r},
+        {"a button beside it, within reach", {{1240, 10, 40, 40}}, 50 + 1.5f * r},
+        {"a button under it, and one that its first move would meet",
+         {{1300, 20, 80, 40}, {1300, 120, 80, 40}},
+         160 + 1.5f * r},
+    };
+    // A press anywhere is the game's: no place down the edge is clear, and
+    // the gear stays in its corner, where it takes the presses it is drawn under.
+    overlay.keepClear = {{0, 0, kOutputW, kOutputH}};
+    EXPECT_FLOAT_EQ(overlay.layout(kOutputW, kOutputH).buttonY, gearY);
+    click(gearX, gearY);
+    EXPECT_TRUE(overlay.open);
+    overlay.setOpen(false);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        overlay.keepClear = c.buttons;
+        const OptionsOverlay::Layout l = overlay.layout(kOutputW, kOutputH);
+        EXPECT_FLOAT_EQ(l.buttonX, gearX);
+        EXPECT_NEAR(l.buttonY, c.gearY, 1e-3);
+        for (const SDL_FRect& b : c.buttons) {
+            const float x = b.x + b.w / 2;
+            const float y = b.y + b.h / 2;
+            EXPECT_FALSE(overlay.pointerDown(x, y, kOutputW, kOutputH)) << "the game's press";
+            EXPECT_FALSE(overlay.pointerUp(x, y, kOutputW, kOutputH));
+        }
+        click(l.buttonX, l.buttonY);
+        EXPECT_TRUE(overlay.open) << "the gear where it is drawn";
+        click(l.buttonX, l.buttonY);
+        EXPECT_FALSE(overlay.open);
+    }
+}
+
 TEST_F(OptionsOverlayTest, OpeningFromOutsideStartsOnTheFirstRow) {
     overlay.row = 5;
     overlay.pressOnButton = true;

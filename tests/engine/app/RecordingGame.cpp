@@ -126,6 +126,8 @@ bool RecordingGame::drewBetweenSteps() const { return record_.drewBetweenSteps; 
 
 std::optional<uint64_t> RecordingGame::frameDigest(float, bool) { return record_.frameDigest; }
 
+engine::ShownBoxes RecordingGame::shownBoxes() const { return record_.shownBoxes; }
+
 void RecordingGame::renderScreens(float, bool interpolate) {
     note(std::string("renderScreens") + (interpolate ? " interpolated" : ""));
 }

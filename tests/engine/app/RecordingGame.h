@@ -33,6 +33,7 @@ struct GameRecord {
     std::vector<std::string> traceLines;
     bool drewBetweenSteps = false;
     std::optional<uint64_t> frameDigest;  // empty: the game cannot tell
+    engine::ShownBoxes shownBoxes;
 
     // What the shell did, one entry per call, such as "startLevel 3".
     std::vector<std::string> calls;
@@ -89,6 +90,7 @@ public:
     void renderScreens(float alpha, bool interpolate) override;
     bool drewBetweenSteps() const override;
     std::optional<uint64_t> frameDigest(float alpha, bool interpolate) override;
+    engine::ShownBoxes shownBoxes() const override;
 
 private:
     void note(std::string call) const { record_.calls.push_back(std::move(call)); }

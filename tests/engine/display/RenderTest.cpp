@@ -203,6 +203,20 @@ std::vector<MaskCase> maskCases() {
          },
          {inside, outside, maskOnly, away},
          1},
+        {"mask holding a mask layer",
+         [](engine::SymbolLibrary* library) {
+             // The layer case as the mask of the square: its own mask layer
+             // clips nothing there, so the whole square it masks counts.
+             auto root = MovieClip::createEmpty(library);
+             MovieClip* content = root->attach("content", MovieClip::create(library, "Content"));
+             content->setMask(root->attach("cover", MovieClip::create(library, "Masked")));
+             return root;
+         },
+         {inside,
+          {"outside the inner mask's bar", 35, 20, kShapeRed},
+          {"above the inner mask's bar", 5, 5, kShapeRed},
+          {"past the square", 45, 20, kBackdrop}},
+         1},
         {"nested",
          [](engine::SymbolLibrary* library) {
              // The layer case, masked again by the bar at (0, 0).
@@ -381,6 +395,50 @@ TEST_P(RenderTest, PicturesDrawnAtTheirOwnSizeAreCopiedTexelForTexel) {
         const RgbaImage out = screen.read();
         EXPECT_EQ(out.at(c.left - 1, 2), (Pixel{kGreen[0], kGreen[1], kGreen[2], 255})) << describe(out.at(c.left - 1, 2));
         EXPECT_EQ(out.at(c.left, 2), (Pixel{kShapeRed[0], kShapeRed[1], kShapeRed[2], 255})) << describe(out.at(c.left, 2));
+    }
+}
+
+TEST_P(RenderTest, ShapesShownLargerAreDrawnFromTheirPictureAtThatScale) {
+    // Shape 3, ten units square, has a blue picture drawn four times as
+    // large; its own picture is green.
+    game.scaledShape(3, 1, RgbaImage(80, 80, kMaskBlue));
+    game.shapeList("scaled.txt", "3 1 4 4 0 0\n");
+    const struct {
+        float scale;
+        Pixel inside;
+        int far;  // a pixel inside the shape near its far corner
+    } cases[] = {{1, kGreen, 9}, {4, kMaskBlue, 39}, {10, kMaskBlue, 99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        screen.target(120, 120, kBackdrop);
+        context().drawShape(3, Affine{c.scale, 0, 0, c.scale, 0, 0}, ColorTransform{});
+        const RgbaImage out = screen.read();
+        EXPECT_TRUE(near(out.at(1, 1), c.inside)) << describe(out.at(1, 1));
+        EXPECT_TRUE(near(out.at(c.far, c.far), c.inside)) << describe(out.at(c.far, c.far));
+        EXPECT_TRUE(near(out.at(c.far + 2, c.far + 2), kBackdrop)) << describe(out.at(c.far + 2, c.far + 2));
+    }
+}
+
+TEST_P(RenderTest, ShapesFilledWithBitmapsLandOnWholePixels) {
+    // Shape 3 at 10.6: on the picture's grid of half pixels it would start
+    // at 10.5 and cover half of pixel 10; as a bitmap-filled shape it starts
+    // at 11.
+    for (const bool snapped : {false, true}) {
+        SCOPED_TRACE(snapped);
+        GameFolder folder;
+        folder.shape(3, RgbaImage(20, 20, kGreen));
+        if (snapped) folder.shapeList("snapped.txt", "3\n");
+        shapes.releaseTextures();
+        shapes.init(screen.renderer(), folder.path(), 2);
+        screen.target(40, 4, {0, 0, 0, 255});
+        context().drawShape(3, Affine{1, 0, 0, 1, 10.6f, 0}, ColorTransform{});
+        const RgbaImage out = screen.read();
+        EXPECT_TRUE(near(out.at(11, 2), kGreen)) << describe(out.at(11, 2));
+        if (snapped) {
+            EXPECT_EQ(out.at(10, 2), (Pixel{0, 0, 0, 255})) << describe(out.at(10, 2));
+            EXPECT_TRUE(near(out.at(20, 2), kGreen)) << describe(out.at(20, 2));
+            EXPECT_EQ(out.at(21, 2), (Pixel{0, 0, 0, 255})) << describe(out.at(21, 2));
+        }
     }
 }
 

@@ -148,9 +148,9 @@ TEST_P(ShapeTexturesTest, TintedPicturesClampEveryChannelAndKeepTheirAlpha) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SDL_Texture* tinted = shapes.getTinted(6, c.color, c.gray);
+        SDL_Texture* tinted = shapes.getTinted(6, 0, c.color, c.gray);
         ASSERT_NE(tinted, nullptr);
-        EXPECT_EQ(shapes.getTinted(6, c.color, c.gray), tinted) << "kept";
+        EXPECT_EQ(shapes.getTinted(6, 0, c.color, c.gray), tinted) << "kept";
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;
         SDL_GetTextureBlendMode(tinted, &mode);
         EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
@@ -163,7 +163,7 @@ TEST_P(ShapeTexturesTest, TintedPicturesClampEveryChannelAndKeepTheirAlpha) {
                                           uint8_t(c.opaque[2] / 2), 255};
         EXPECT_TRUE(near(out.at(1, 0), half, 2)) << describe(out.at(1, 0));
     }
-    EXPECT_EQ(shapes.getTinted(99, engine::ColorTransform{}, false), nullptr) << "no picture";
+    EXPECT_EQ(shapes.getTinted(99, 0, engine::ColorTransform{}, false), nullptr) << "no picture";
 }
 
 TEST_P(ShapeTexturesTest, TheMostRecentlyUsedTintsAreKept) {
@@ -171,10 +171,10 @@ TEST_P(ShapeTexturesTest, TheMostRecentlyUsedTintsAreKept) {
     const auto tint = [](size_t i) { return engine::ColorTransform{1, 1, 1, 1, float(i) / 1000, 0, 0, 0}; };
     const size_t count = ShapeTextures::kTintedKept + 1;
     std::vector<SDL_Texture*> made;
-    for (size_t i = 0; i < count; ++i) made.push_back(shapes.getTinted(6, tint(i), false));
+    for (size_t i = 0; i < count; ++i) made.push_back(shapes.getTinted(6, 0, tint(i), false));
     // The first made went to make room; the later ones are found again.
-    for (size_t i = count - 1; i >= 1; --i) ASSERT_EQ(shapes.getTinted(6, tint(i), false), made[i]) << i;
-    EXPECT_NE(shapes.getTinted(6, tint(0), false), nullptr) << "made again";
+    for (size_t i = count - 1; i >= 1; --i) ASSERT_EQ(shapes.getTinted(6, 0, tint(i), false), made[i]) << i;
+    EXPECT_NE(shapes.getTinted(6, 0, tint(0), false), nullptr) << "made again";
     shapes.releaseTextures();
 }
 
@@ -191,33 +191,88 @@ TEST_P(ShapeTexturesTest, MaskPicturesAreOptional) {
     EXPECT_TRUE(log.lines().empty()) << "a shape without one is not a fault";
 }
 
-TEST_P(ShapeTexturesTest, PictureOriginsComeFromTheListOrTheGrid) {
-    game.shapeOrigins("1 -0.25 0.5\n2 nan 1\n70000 1 1\nnonsense\n3 1.5\n");
+TEST_P(ShapeTexturesTest, PictureFramesComeFromTheListsOrTheGrid) {
+    game.shapeList("origins.txt", "1 -0.25 0.5\n2 nan 1\n70000 1 1\nnonsense\n3 1.5\n");
+    game.shapeList("scaled.txt", "1 1 4 2.5 -0.125 0.25\n1 0 3 3 0 0\n1 2 0.5 1 0 0\n2 1 3 3 inf 0\n");
     struct Case {
-        uint16_t id;
+        uint16_t id, picture;
         float boundsX, boundsY;
-        float x, y;
+        ShapeTextures::Frame frame;
     } cases[] = {
-        {1, 0.1f, 0.7f, -0.25f, 0.5f},
-        // Not listed, or listed badly: the whole pixel of scale 2 at or before
-        // the bounds' corner, a corner on the grid staying where it is.
-        {2, 3.3f, 4.0f, 3.0f, 4.0f},
-        {3, -0.2f, 2.9999998f, -0.5f, 3.0f},
-        {4464, 1.25f, 0.75f, 1.0f, 0.5f},
+        {1, 0, 0.1f, 0.7f, {-0.25f, 0.5f, 2, 2}},
+        // At scale: the listed corner, N times the scale's pixels per unit.
+        {1, 1, 0.1f, 0.7f, {-0.125f, 0.25f, 8, 5}},
+        // Not listed, or listed badly: the whole stage pixel at or before the
+        // bounds' corner, a corner on the grid staying where it is.
+        {2, 0, 3.3f, 4.0f, {3, 4, 2, 2}},
+        {2, 1, 3.3f, 4.0f, {3, 4, 2, 2}},
+        {3, 0, -0.2f, 2.9999998f, {-1, 3, 2, 2}},
+        {4464, 0, 1.25f, 0.75f, {1, 0, 2, 2}},
+        {1, 2, 0.1f, 0.7f, {-0.25f, 0.5f, 2, 2}},
     };
     for (const Case& c : cases) {
-        float x = 0, y = 0;
-        shapes.pictureOrigin(c.id, c.boundsX, c.boundsY, x, y);
-        EXPECT_FLOAT_EQ(x, c.x) << c.id;
-        EXPECT_FLOAT_EQ(y, c.y) << c.id;
+        SCOPED_TRACE(std::to_string(c.id) + "." + std::to_string(c.picture));
+        const ShapeTextures::Frame frame = shapes.frameOf(c.id, c.picture, c.boundsX, c.boundsY);
+        EXPECT_FLOAT_EQ(frame.x, c.frame.x);
+        EXPECT_FLOAT_EQ(frame.y, c.frame.y);
+        EXPECT_FLOAT_EQ(frame.texelsX, c.frame.texelsX);
+        EXPECT_FLOAT_EQ(frame.texelsY, c.frame.texelsY);
     }
-    // Another game's pictures: its own list, here none.
+    // Another game's pictures: its own lists, here none.
     GameFolder other;
     shapes.init(screen.renderer(), other.path(), 2);
-    float x = 0, y = 0;
-    shapes.pictureOrigin(1, 0.1f, 0.7f, x, y);
-    EXPECT_FLOAT_EQ(x, 0.0f);
-    EXPECT_FLOAT_EQ(y, 0.5f);
+    const ShapeTextures::Frame frame = shapes.frameOf(1, 1, 0.1f, 0.7f);
+    EXPECT_FLOAT_EQ(frame.x, 0.0f);
+    EXPECT_FLOAT_EQ(frame.y, 0.0f);
+    EXPECT_FLOAT_EQ(frame.texelsX, 2.0f);
+}
+
+TEST_P(ShapeTexturesTest, ShapesShownLargerAreDrawnFromTheNearestPicture) {
+    game.shapeList("scaled.txt", "5 1 10 10 0 0\n5 2 4 4 0 0\n5 3 4 1 0 0\n");
+    struct Case {
+        float sx, sy;
+        uint16_t picture;
+    } cases[] = {
+        {1, 1, 0},
+        {0.5f, 0.25f, 0},
+        {1.2f, 1.2f, 0},      // four times too large is further off than a little too small
+        {4, 4, 2},
+        {5, 5, 2},            // a quarter magnified rather than half the size
+        {7, 7, 1},
+        {10, 10, 1},
+        {40, 40, 1},          // the largest there is
+        {4, 1, 3},
+        {3.9f, 0.5f, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shapes.pictureFor(5, c.sx, c.sy), c.picture) << c.sx << " by " << c.sy;
+    EXPECT_EQ(shapes.pictureFor(6, 10, 10), 0) << "a shape without pictures at scale";
+}
+
+TEST_P(ShapeTexturesTest, PicturesAtScaleLoadLikeTheShapesOwn) {
+    game.shape(5, RgbaImage(2, 2, {255, 0, 0, 255}));
+    game.scaledShape(5, 1, RgbaImage(8, 8, {0, 0, 255, 128}));
+    SDL_Texture* own = shapes.get(5);
+    SDL_Texture* scaled = shapes.get(5, 1);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_NE(own, scaled);
+    float w = 0, h = 0;
+    SDL_GetTextureSize(scaled, &w, &h);
+    EXPECT_EQ(w, 8);
+    const RgbaImage white = drawnOver(shapes.getWhite(5, 1), {0, 0, 0, 255});
+    EXPECT_TRUE(near(white.at(1, 1), {128, 128, 128, 255})) << describe(white.at(1, 1));
+    EXPECT_EQ(shapes.getMask(5, 1), nullptr);
+    const LogCapture log;
+    EXPECT_EQ(shapes.get(5, 2), nullptr);
+    EXPECT_TRUE(log.contains("Shape 5: "));
+}
+
+TEST_P(ShapeTexturesTest, ShapesFilledWithBitmapsAreListedAsSnapping) {
+    game.shapeList("snapped.txt", "3\n12\nx\n");
+    EXPECT_TRUE(shapes.snapsToPixels(3));
+    EXPECT_TRUE(shapes.snapsToPixels(12));
+    EXPECT_FALSE(shapes.snapsToPixels(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ShapeTexturesTest, testing::ValuesIn(kRendererNames), rendererName);

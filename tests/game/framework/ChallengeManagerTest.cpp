@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "MinimalGame.h"
 #include "MovieClip.h"
 #include "Numbers.h"
+#include "SoundManager.h"
 #include "UserData.h"
 
 using dumoGame::data::Challenge;
@@ -312,13 +314,18 @@ TEST(ChallengeManager, EachAnnouncementPlaysTheStarSound) {
     files.erase("sounds/getstar.wav.wav");  // a missing sound is reported by name
     LoadedGame game(files);
     ChallengeManager& challenges = *game.root->challengeManager;
+    const std::map<std::string, int>& missing = game.root->soundManager->missingSounds;
+    int asked = 0;
     for (const char* kind : {"challenge", "badge"}) {
         SCOPED_TRACE(kind);
         const LogCapture log;
         (std::string(kind) == "badge" ? challenges.badgeQueue : challenges.challengeQueue).push_back(1);
         challenges.checkForDisplayingDropdown();
         ASSERT_NE(challenges.dropdown, nullptr);
-        EXPECT_TRUE(log.contains("Error Playing Sound: getstar.wav."));
+        // The sound manager logs a missing sound the first time it is asked for, and counts the others.
+        EXPECT_EQ(log.contains("Error Playing Sound: getstar.wav."), asked == 0);
+        ASSERT_EQ(missing.count("getstar.wav"), 1u);
+        EXPECT_EQ(missing.at("getstar.wav"), ++asked);
         game.root->overlayLayer->detach(challenges.dropdown);
         challenges.dropdown = nullptr;
         challenges.challengeQueue.clear();

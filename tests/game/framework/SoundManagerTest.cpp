@@ -48,6 +48,38 @@ TEST(SoundManager, PlaysASoundAtTheVolumeAskedForUnlessMuted) {
     EXPECT_TRUE(log.contains("Error Playing Sound: nosuchsound."));
 }
 
+// A game that lacks a sound asks for it again and again: the log names each
+// missing sound once, and when the game ends, how often each one asked for
+// more than once was asked for.
+TEST(SoundManager, LogsAMissingSoundOnceAndItsCountAtTheEnd) {
+    const struct {
+        const char* name;
+        int asked;
+    } sounds[] = {{"nosuchsound", 17}, {"onlyonce.wav", 1}, {"twice.wav", 2}};
+    const testsupport::LogCapture log;
+    {
+        Music m;
+        for (int round = 0; round < 17; ++round)
+            for (const auto& s : sounds) {
+                if (round < s.asked) {
+                    EXPECT_EQ(m.sound.playSound(s.name, round % 2 == 0), nullptr) << s.name;
+                }
+            }
+        EXPECT_NE(m.sound.playSound("getstar.wav", false), nullptr) << "a sound that is there";
+        for (const auto& s : sounds) {
+            EXPECT_EQ(log.count(std::string("Error Playing Sound: ") + s.name), 1u) << s.name;
+            EXPECT_EQ(log.count(std::string("Error Playing Sound: ") + s.name + ", asked for"), 0u) << "not yet";
+        }
+    }
+    for (const auto& s : sounds) {
+        const std::string total = std::string("Error Playing Sound: ") + s.name + ", asked for " +
+                                  std::to_string(s.asked) + " times in all.";
+        EXPECT_EQ(log.count(total), s.asked > 1 ? 1u : 0u) << s.name;
+        EXPECT_EQ(log.count(std::string("Error Playing Sound: ") + s.name), s.asked > 1 ? 2u : 1u) << s.name;
+    }
+    EXPECT_FALSE(log.contains("getstar.wav"));
+}
+
 TEST(SoundManager, SwitchesTracksBetweenTwoChannels) {
     Music m;
     m.sound.playMusic("TitleTrack", 1, 0, "none");

@@ -2,6 +2,7 @@
 // collecting it is worth, the heart that stays, the balloon's bob, the gold
 // helmet's bounces and the gummy worm's crawl, and a room of items drawn.
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "LogCapture.h"
 #include "Room.h"
 #include "SheetStore.h"
+#include "SoundManager.h"
 #include "UserData.h"
 
 namespace {
@@ -207,10 +209,17 @@ TEST(ItemClasses, ATakenHeartGivesNothingMoreAndComesBackWhole) {
     EXPECT_TRUE(heart.collected);
     EXPECT_EQ(heart.currentCycle().frames, std::vector<double>{99}) << "the empty frame";
     {
-        const LogCapture log;
+        // Sounds asked for: played, or counted as missing by the sound manager.
+        const auto soundsAsked = [&] {
+            int asked = int(room.game.audio.takeStartedNames().size());
+            for (const auto& [name, count] : room.root.soundManager->missingSounds) asked += count;
+            return asked;
+        };
+        room.game.audio.takeStartedNames();
+        const int before = soundsAsked();
         heart.collect();
         room.items().touchItems(heart.getWorldRect());
-        EXPECT_FALSE(log.contains("Error Playing Sound")) << "no second sound";
+        EXPECT_EQ(soundsAsked(), before) << "no second sound";
     }
     EXPECT_EQ(itemPopUps(room).size(), 1u) << "no second pop-up";
     room.root.userData->levelScore = 0;
@@ -267,19 +276,26 @@ TEST(ItemClasses, TheGoldHelmetPopsUpAndBouncesWithCountedDropSounds) {
     EXPECT_TRUE(helmet.bouncesOffFloors);
 
     const double floorY = 10 * 32;
-    const LogCapture log;
+    // The drop sounds asked for, in order: played, or counted as missing by
+    // the sound manager (the minimal game has none of them).
+    std::vector<std::string> drops;
+    std::map<std::string, int> missingSeen;
+    room.game.audio.takeStartedNames();
+    const auto noteDrops = [&] {
+        for (const std::string& name : room.game.audio.takeStartedNames())
+            if (name.find("goldhelmet_drop") != std::string::npos) drops.push_back(name);
+        for (const auto& [name, count] : room.root.soundManager->missingSounds)
+            for (int& seen = missingSeen[name]; seen < count; ++seen)
+                if (name.find("goldhelmet_drop") != std::string::npos) drops.push_back(name);
+    };
     int bouncesSeen = 0;
     for (int step = 0; step < 300 && bouncesSeen < 5; ++step) {
         const double vyBefore = helmet.vy;
         room.items().updateItems();
+        noteDrops();
         EXPECT_LE(helmet.y + helmet.feetOffset, floorY) << "never inside the floor, step " << step;
         if (vyBefore >= 0 && helmet.vy < 0) ++bouncesSeen;
     }
-    // Each bounce asked for its sound (the minimal game has none: the sound
-    // manager names each one it was asked for).
-    std::vector<std::string> drops;
-    for (const std::string& line : log.lines())
-        if (line.find("goldhelmet_drop") != std::string::npos) drops.push_back(line);
     ASSERT_EQ(drops.size(), 5u) << "it keeps bouncing";
     const char* expected[] = {"drop1.wav", "drop2.wav", "drop3.wav", "drop3.wav", "drop3.wav"};
     for (size_t i = 0; i < drops.size(); ++i) EXPECT_NE(drops[i].find(expected[i]), std::string::npos) << drops[i];

@@ -1,23 +1,24 @@
 // The slot selection over the minimal imported game: the rows filled from the
 // save slots, the new game through the character choice and the typed name,
 // and deleting a slot.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <SDL3/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include "LoadedGame.h"
-#include "LogCapture.h"
 #include "MovieClip.h"
 #include "SlotSelectScreen.h"
 #include "SlotSummary.h"
+#include "SoundManager.h"
 #include "UserData.h"
 #include "core/SaveFolder.h"
 
 using engine::MovieClip;
 using testsupport::LoadedGame;
 using testsupport::childOf;
-using testsupport::LogCapture;
 using testsupport::textOf;
 
 namespace {
@@ -283,12 +284,19 @@ TEST_F(SlotSelect, DeletingASlotAsksThenRefillsTheRows) {
     EXPECT_FALSE(confirm->visible);
     EXPECT_EQ(textOf(*row, "name_txt"), "Kim");
 
-    const LogCapture log;
+    // The tray's sound asked for: played, or counted as missing by the sound manager.
+    int& missing = root.soundManager->missingSounds["trayslide.wav"];
+    game.audio.takeStartedNames();
+    const int missingBefore = missing;
+    const auto slides = [&] {
+        const std::vector<std::string> started = game.audio.takeStartedNames();
+        return int(std::count(started.begin(), started.end(), "trayslide.wav")) + missing - missingBefore;
+    };
     childOf(row, "delete_btn")->onClick();
     childOf(confirm, "yes_btn")->onClick();
     EXPECT_EQ(root.userData->describeSlot(1), nullptr);
     EXPECT_EQ(textOf(*row, "name_txt"), "Empty Slot");
     EXPECT_TRUE(childOf(row, "new_btn")->visible);
     EXPECT_FALSE(confirm->visible);
-    EXPECT_EQ(log.count("trayslide.wav"), 1u) << "the tray comes up again";
+    EXPECT_EQ(slides(), 1) << "the tray comes up again";
 }

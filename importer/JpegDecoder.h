@@ -1,0 +1,27 @@
+#pragma once
+// JPEG data decoded as a Flash player decodes it: libjpeg's accurate integer
+// IDCT and its smooth ("fancy") chroma upsampling, which the player's own
+// decoder shares, so that colours and edges come out as in its pictures.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace swfimport {
+
+struct JpegPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // straight, alpha 255, rows packed
+};
+
+// Decodes one JPEG stream (fill bytes before its start-of-image marker
+// allowed) into `picture`. Pictures of more than `maxPixels` pixels are
+// refused from their header, before any pixel is decoded, and so are streams
+// that need more working memory than such a picture would, or that hold more
+// scans than any encoder writes. False with `reason` set when the data
+// cannot be decoded; libjpeg's warnings on damaged data are not failures
+// (the picture comes out with what could be read).
+bool decodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels, JpegPicture& picture, std::string& reason);
+
+}  // namespace swfimport
