@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 #include <SDL3/SDL.h>
 
@@ -79,9 +81,32 @@ bool TileAtlas::prepare(std::span<const double> tiles) {
         for (const double tile : tiles) wanted += cellOf(tile) >= 0;
         if (!makeTexture(std::clamp((wanted + kColumns - 1) / kColumns, 1, kRows))) return false;
     }
+    readLayersOf(tiles);
     for (const double tile : tiles)
         if (const int cell = cellOf(tile); cell >= 0) placeOf(cell);
     return true;
+}
+
+void TileAtlas::readLayersOf(std::span<const double> tiles) {
+    std::vector<size_t> bands;
+    for (const double tile : tiles)
+        if (const int cell = cellOf(tile); cell >= 0) {
+            const size_t band = bandAt(float(cell / kColumns) * kTileSize);
+            if (!layers_[band].read && std::find(bands.begin(), bands.end(), band) == bands.end())
+                bands.push_back(band);
+        }
+    // Decoding a layer's picture is most of a level's start: the layers a
+    // level draws from are decoded side by side, each into its own record.
+    std::vector<std::thread> readers;
+    for (size_t i = 1; i < bands.size(); ++i) {
+        try {
+            readers.emplace_back([this, band = bands[i]] { readLayer(band); });
+        } catch (const std::system_error&) {
+            // Without another thread the layer is read here, below.
+        }
+    }
+    if (!bands.empty()) readLayer(bands.front());
+    for (std::thread& reader : readers) reader.join();
 }
 
 void TileAtlas::draw(float x0, float y0, float w, float h, float dstX, float dstY) {
@@ -159,11 +184,15 @@ int TileAtlas::placeOf(int cell) {
 }
 
 TileAtlas::Layer& TileAtlas::layerOf(size_t band) {
+    if (!layers_[band].read) readLayer(band);
+    return layers_[band];
+}
+
+void TileAtlas::readLayer(size_t band) {
     Layer& layer = layers_[band];
-    if (layer.read) return layer;
     layer.read = true;
     layer.picture = readLayer_(kBands[band].layer, layer.placement);
-    if (!layer.picture) return layer;
+    if (!layer.picture) return;
     const float n = float(scale_);
     const float k = n / layer.placement.scale;
     layer.to = SDL_Rect{int(std::lround(n * layer.placement.originX)),
@@ -171,7 +200,7 @@ TileAtlas::Layer& TileAtlas::layerOf(size_t band) {
                         int(std::lround(float(layer.picture->w) * k)), int(std::lround(float(layer.picture->h) * k))};
     if (layer.to.w == layer.picture->w && layer.to.h == layer.picture->h &&
         layer.picture->format == SDL_PIXELFORMAT_RGBA32)
-        return layer;
+        return;
     // Another scale: SDL scales the premultiplied picture into its band once,
     // and tiles are copied from that.
     const int bandTop = int(kBands[band].top * n);
@@ -189,7 +218,6 @@ TileAtlas::Layer& TileAtlas::layerOf(size_t band) {
     SDL_DestroySurface(layer.picture);
     layer.picture = composed;
     layer.premultiplied = true;
-    return layer;
 }
 
 bool TileAtlas::compose(int cell, uint32_t* pixels) {

@@ -5,7 +5,8 @@
 // layer's picture the first time it is asked for, so a level's start reads
 // only the layers it draws from and uploads only the tiles it draws, where
 // composing the whole sheet cleared, filled and uploaded tens of megabytes.
-// Main thread only.
+// Main thread only; the layer reader is also called from threads of its own,
+// for different layers at once.
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,12 @@ private:
     int placeOf(int cell);
     // The layer's picture, read on first use.
     Layer& layerOf(size_t band);
+    // Reads the layers that the numbered tiles take their pixels from and
+    // that are not read yet.
+    void readLayersOf(std::span<const double> tiles);
+    // Reads the layer's picture into its record, at the atlas's scale;
+    // touches no other layer.
+    void readLayer(size_t band);
     // The cell's pixels as the whole composed sheet holds them: premultiplied,
     // clipped to its band and bled at its edges; false when all transparent.
     bool compose(int cell, uint32_t* pixels);

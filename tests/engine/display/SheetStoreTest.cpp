@@ -48,6 +48,9 @@ protected:
         return sheets.loadIndex(screen.renderer(), game.path(), scale);
     }
 
+    // Tile set "w" at scale 2, each of its five layers in a colour of its own.
+    bool writeBandedTileSet();
+
     // The whole tile sheet read back at one unit to one pixel, sampled at
     // unit centres; `raw` copies its texture's pixels instead of blending them.
     RgbaImage drawnTileSheet(const Sheet& tiles, bool raw) {
@@ -232,7 +235,7 @@ TEST_P(SheetStoreTest, DrawRegionClipsToTheSheet) {
 const Pixel kSolid{200, 0, 0, 255}, kSoft{0, 200, 0, 255}, kBridge{0, 0, 200, 255}, kBlocks{200, 200, 0, 255},
     kDetails{0, 200, 200, 255};
 
-TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
+bool SheetStoreTest::writeBandedTileSet() {
     game.sheetIndex("w_solid 0 0 vector\nw_soft 0 0 vector\nw_bridge 0 0 bitmap 0 0\nw_blocks 0 8 vector\n"
                     "w_details 0 0 vector\n");
     const int n = 2;
@@ -241,7 +244,30 @@ TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
     game.sheetFile("1x", "w_bridge.png", RgbaImage(300, 200, kBridge));
     game.sheetFile("2x", "w_blocks.png", RgbaImage(64 * n, 200 * n, kBlocks));
     game.sheetFile("2x", "w_details.png", RgbaImage(32 * n, 32 * n, kDetails));
-    ASSERT_TRUE(load(n));
+    return load(n);
+}
+
+// Tiles with pixels in tile set "w": 62 x 12 solid, 4 x 12 soft, 10 x 4
+// bridge, 2 x 3 blocks and one details tile.
+constexpr int kBandedTiles = 744 + 48 + 40 + 6 + 1;
+const SheetProbe kBandProbes[] = {
+    {"solid", 1000, 10, kSolid},
+    {"solid up to its band's end", 1000, 382, kSolid},
+    {"soft clips solid", 50, 386, kSoft},
+    {"soft is narrow", 500, 400, {0, 0, 0, 0}},
+    {"soft up to its band's end", 50, 766, kSoft},
+    {"bridge at one pixel a unit", 100, 800, kBridge},
+    {"bridge ends", 320, 800, {0, 0, 0, 0}},
+    {"blocks start at their origin", 40, 898, {0, 0, 0, 0}},
+    {"blocks", 40, 910, kBlocks},
+    {"blocks up to their band's end", 40, 990, kBlocks},
+    {"details", 10, 1000, kDetails},
+    {"details end", 40, 1000, {0, 0, 0, 0}},
+    {"below the details' picture", 10, 1300, {0, 0, 0, 0}},
+};
+
+TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
+    ASSERT_TRUE(writeBandedTileSet());
 
     Sheet* tiles = sheets.tileSheetTarget("w");
     ASSERT_NE(tiles, nullptr);
@@ -254,27 +280,24 @@ TEST_P(SheetStoreTest, ComposedTileSheetShowsItsBands) {
     EXPECT_EQ(tiles->tiles->packedTiles(), 0) << "no tile asked for yet";
 
     const RgbaImage out = drawnTileSheet(*tiles, false);
-    // Only tiles with pixels take a place: 62 x 12 solid, 4 x 12 soft, 10 x 4
-    // bridge, 2 x 3 blocks and one details tile.
-    EXPECT_EQ(tiles->tiles->packedTiles(), 744 + 48 + 40 + 6 + 1);
-    const Pixel none{0, 0, 0, 0};
-    const SheetProbe probes[] = {
-        {"solid", 1000, 10, kSolid},
-        {"solid up to its band's end", 1000, 382, kSolid},
-        {"soft clips solid", 50, 386, kSoft},
-        {"soft is narrow", 500, 400, none},
-        {"soft up to its band's end", 50, 766, kSoft},
-        {"bridge at one pixel a unit", 100, 800, kBridge},
-        {"bridge ends", 320, 800, none},
-        {"blocks start at their origin", 40, 898, none},
-        {"blocks", 40, 910, kBlocks},
-        {"blocks up to their band's end", 40, 990, kBlocks},
-        {"details", 10, 1000, kDetails},
-        {"details end", 40, 1000, none},
-        {"below the details' picture", 10, 1300, none},
-    };
-    expectProbes(out, probes, 3);
+    // Only tiles with pixels take a place.
+    EXPECT_EQ(tiles->tiles->packedTiles(), kBandedTiles);
+    expectProbes(out, kBandProbes, 3);
     (void)savePng(out, std::filesystem::path(OMBRIN_CAPTURE_DIR) / (std::string("tilesheet-") + GetParam() + ".png"));
+}
+
+TEST_P(SheetStoreTest, TilesAskedForFromEveryBandAtOnceAreComposedAsWhenDrawn) {
+    // Every layer, the scaled bridge among them, is read at the same time.
+    ASSERT_TRUE(writeBandedTileSet());
+    std::vector<double> all;
+    for (int tile = 0; tile < 62 * 41; ++tile) all.push_back(tile);
+    Sheet* tiles = sheets.tileSheetTarget("w", all);
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(tiles->tiles, nullptr);
+    EXPECT_EQ(tiles->tiles->packedTiles(), kBandedTiles) << "every tile with pixels packed before drawing";
+    const RgbaImage out = drawnTileSheet(*tiles, false);
+    EXPECT_EQ(tiles->tiles->packedTiles(), kBandedTiles);
+    expectProbes(out, kBandProbes, 3);
 }
 
 TEST_P(SheetStoreTest, ComposedTileSheetConsumesItsLayersAndToleratesMissingOnes) {
