@@ -63,6 +63,9 @@ public:
     SDL_AppResult init(int argc, char** argv);
     // One main-loop pass: the logic steps that are due, then one frame.
     SDL_AppResult iterate();
+    // The same pass at a given time of SDL's clock, so that a test decides
+    // how much time went by since the last pass.
+    SDL_AppResult iterate(uint64_t now);
     SDL_AppResult onEvent(const SDL_Event& event);
     // Offers an event to the options overlay; true when the overlay used it.
     bool routeOverlayEvent(const SDL_Event& event);

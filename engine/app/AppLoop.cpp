@@ -24,8 +24,9 @@ constexpr uint64_t kNoClockFrameSteps = 30;
 
 }  // namespace
 
-SDL_AppResult App::iterate() {
-    const uint64_t now = SDL_GetTicksNS();
+SDL_AppResult App::iterate() { return iterate(SDL_GetTicksNS()); }
+
+SDL_AppResult App::iterate(uint64_t now) {
     accumulatorNs = noClock ? stepNs : addElapsed(accumulatorNs, now - lastTicks, stepNs);
     const uint64_t previousTicks = lastTicks;
     lastTicks = now;

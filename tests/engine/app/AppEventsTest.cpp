@@ -404,7 +404,7 @@ TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
     running.captureFrame = 1;
     running.accumulatorNs = running.stepNs;
     running.lastTicks = SDL_GetTicksNS();
-    EXPECT_EQ(running.iterate(), SDL_APP_FAILURE);
+    EXPECT_EQ(running.iterate(running.lastTicks), SDL_APP_FAILURE);
 }
 
 // The debug lines are drawn small, in output pixels, at the first corner

@@ -446,13 +446,14 @@ TEST_F(AppTick, ALongerStepAskedForDuringAPassLeavesNoFalseBacklog) {
     running.settings.fps_cap = 0;
     // One step of 30 per second is due; during it the game asks for 1 step per second.
     running.accumulatorNs = running.stepNs;
-    running.lastTicks = SDL_GetTicksNS();
+    const uint64_t now = SDL_GetTicksNS();
+    running.lastTicks = now;
     record.requestedFrameRate = 1;
-    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE);
     EXPECT_EQ(running.tickCount, 1u);
     EXPECT_EQ(running.stepNs, 1'000'000'000u);
     EXPECT_LT(running.accumulatorNs, running.stepNs);
-    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_EQ(running.iterate(now + running.stepNs / 2), SDL_APP_CONTINUE);
     EXPECT_EQ(running.tickCount, 1u);
 }
 
@@ -493,11 +494,12 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
         running.redrawWanted = true;
         running.accumulatorNs = 0;
         running.lastTicks = SDL_GetTicksNS();
-        running.iterate();
+        running.iterate(running.lastTicks);
         record.clearCalls();
         record.frameDigest = c.digestAfter;
         running.accumulatorNs = c.step ? running.stepNs : running.stepNs / 2;
-        running.lastTicks = SDL_GetTicksNS();
+        const uint64_t now = SDL_GetTicksNS();
+        running.lastTicks = now;
         if (c.event) {
             SDL_Event exposed{};
             exposed.type = SDL_EVENT_WINDOW_EXPOSED;
@@ -506,7 +508,7 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
         }
         const uint64_t ticks = running.tickCount;
         const uint64_t frames = running.framesDrawn;
-        EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE) << c.name;
+        EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << c.name;
         EXPECT_EQ(running.tickCount, ticks + (c.step && !c.optionsOpen ? 1 : 0)) << c.name;
         const bool drawn =
             std::find(record.calls.begin(), record.calls.end(), "renderScreens" + std::string(
@@ -531,10 +533,11 @@ TEST_F(AppTick, WithoutTheClockEveryPassRunsOneStep) {
     const uint64_t elapsed[] = {0, running.stepNs / 2, 1'000'000'000};
     std::vector<uint64_t> drawn;
     for (uint64_t pass = 1; pass <= 76; ++pass) {
-        running.lastTicks = SDL_GetTicksNS() - elapsed[pass % 3];
-        running.nextFrameNs = SDL_GetTicksNS() + 1'000'000'000;
+        const uint64_t now = SDL_GetTicksNS();
+        running.lastTicks = now - elapsed[pass % 3];
+        running.nextFrameNs = now + 1'000'000'000;
         record.clearCalls();
-        EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE) << pass;
+        EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << pass;
         EXPECT_EQ(running.tickCount, pass);
         EXPECT_EQ(running.accumulatorNs, 0u) << pass;
         EXPECT_EQ(record.callsStartingWith("playLevelStep").size(), 1u) << pass;
@@ -560,8 +563,9 @@ TEST_F(AppTick, ABacklogRunsNoStepPastTheEndOrTheCapture) {
         if (c.captured) args.back() = (data.path() / "shot.png").string();
         App& running = startLevel(5, args);
         running.settings.fps_cap = 0;
-        running.lastTicks = SDL_GetTicksNS() - 10 * running.stepNs;  // the backlog's cap, five steps
-        running.iterate();
+        const uint64_t now = SDL_GetTicksNS();
+        running.lastTicks = now - 10 * running.stepNs;  // the backlog's cap, five steps
+        running.iterate(now);
         EXPECT_EQ(running.tickCount, c.lastTick) << c.args.size();
         EXPECT_EQ(record.inputs.size(), c.lastTick) << c.args.size();
         EXPECT_EQ(std::filesystem::remove(data.path() / "shot.png"), c.captured) << c.args.size();
@@ -582,8 +586,9 @@ TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
     const auto framesIn = [&](int passes) {
         const uint64_t before = running.framesDrawn;
         for (int i = 0; i < passes; ++i) {
-            running.lastTicks = SDL_GetTicksNS() - 50'000'000;
-            EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+            const uint64_t now = SDL_GetTicksNS();
+            running.lastTicks = now - 50'000'000;
+            EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE);
         }
         return running.framesDrawn - before;
     };
