@@ -40,7 +40,7 @@ constexpr double kFloorHop = -14;
 
 }  // namespace
 
-Banana::Banana(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kBananaLook)) {}
+Banana::Banana(GameRoot* gameRoot) : HittingBullet(gameRoot, kBananaLook) {}
 
 void Banana::init() { applyLook(*this, kBananaLook); }
 
@@ -109,10 +109,5 @@ void Banana::destroy() {
                    {{"piece1", 0, 0}, {"piece2", -2, -2}, {"piece3", 2, -1}, {"piece3", 0, 0}});
     Bullet::destroy();
 }
-
-bool Banana::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool Banana::hitPlayer() { return hitPlayerShared(*this); }
-bool Banana::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double Banana::directionFrameOffset() { return 0; }
 
 }  // namespace dumoGame::models::bullets

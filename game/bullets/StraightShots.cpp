@@ -65,7 +65,7 @@ constexpr Piece kCheesePieces[] = {{"piece1", 0, 0},  {"piece2", -3, -1}, {"piec
 
 // ---- BlueberryShot
 
-BlueberryShot::BlueberryShot(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kBlueberryLook)) {}
+BlueberryShot::BlueberryShot(GameRoot* gameRoot) : HittingBullet(gameRoot, kBlueberryLook) {}
 
 void BlueberryShot::init() { applyLook(*this, kBlueberryLook); }
 
@@ -100,14 +100,9 @@ void BlueberryShot::destroy() {
     Bullet::destroy();
 }
 
-bool BlueberryShot::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool BlueberryShot::hitPlayer() { return hitPlayerShared(*this); }
-bool BlueberryShot::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double BlueberryShot::directionFrameOffset() { return 0; }
-
 // ---- RomanCandle
 
-RomanCandle::RomanCandle(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kRomanCandleLook)) {}
+RomanCandle::RomanCandle(GameRoot* gameRoot) : HittingBullet(gameRoot, kRomanCandleLook) {}
 
 void RomanCandle::init() { applyLook(*this, kRomanCandleLook); }
 
@@ -165,13 +160,9 @@ void RomanCandle::destroy() {
     Bullet::destroy();
 }
 
-bool RomanCandle::hitPlayer() { return hitPlayerShared(*this); }
-bool RomanCandle::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double RomanCandle::directionFrameOffset() { return 0; }
-
 // ---- DadireStar
 
-DadireStar::DadireStar(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kDadireStarLook)) {}
+DadireStar::DadireStar(GameRoot* gameRoot) : HittingBullet(gameRoot, kDadireStarLook) {}
 
 void DadireStar::init() { applyLook(*this, kDadireStarLook); }
 
@@ -197,14 +188,9 @@ void DadireStar::destroy() {
     Bullet::destroy();
 }
 
-bool DadireStar::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool DadireStar::hitPlayer() { return hitPlayerShared(*this); }
-bool DadireStar::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double DadireStar::directionFrameOffset() { return 0; }
-
 // ---- CheeseBullet
 
-CheeseBullet::CheeseBullet(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kCheeseLook)) {}
+CheeseBullet::CheeseBullet(GameRoot* gameRoot) : HittingBullet(gameRoot, kCheeseLook) {}
 
 void CheeseBullet::init() { applyLook(*this, kCheeseLook); }
 
@@ -234,13 +220,9 @@ void CheeseBullet::destroy() {
     Bullet::destroy();
 }
 
-bool CheeseBullet::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool CheeseBullet::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double CheeseBullet::directionFrameOffset() { return 0; }
-
 // ---- ShroomArrow
 
-ShroomArrow::ShroomArrow(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kShroomArrowLook)) {}
+ShroomArrow::ShroomArrow(GameRoot* gameRoot) : HittingBullet(gameRoot, kShroomArrowLook) {}
 
 void ShroomArrow::init() { applyLook(*this, kShroomArrowLook); }
 
@@ -259,14 +241,9 @@ void ShroomArrow::destroy() {
     Bullet::destroy();
 }
 
-bool ShroomArrow::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool ShroomArrow::hitPlayer() { return hitPlayerShared(*this); }
-bool ShroomArrow::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double ShroomArrow::directionFrameOffset() { return 0; }
-
 // ---- SauceBullet
 
-SauceBullet::SauceBullet(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kSauceLook)) {}
+SauceBullet::SauceBullet(GameRoot* gameRoot) : HittingBullet(gameRoot, kSauceLook) {}
 
 void SauceBullet::init() { applyLook(*this, kSauceLook); }
 
@@ -290,10 +267,5 @@ void SauceBullet::destroy() {
         root->soundManager->playSound("watersplash.wav", false, soundVolume() / 2, soundPan());
     Bullet::destroy();
 }
-
-bool SauceBullet::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool SauceBullet::hitPlayer() { return hitPlayerShared(*this); }
-bool SauceBullet::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double SauceBullet::directionFrameOffset() { return 0; }
 
 }  // namespace dumoGame::models::bullets

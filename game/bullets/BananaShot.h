@@ -4,12 +4,11 @@
 
 #include <string>
 
-#include "Bullet.h"
-#include "BulletRules.h"
+#include "RuledBullet.h"
 
 namespace dumoGame::models::bullets {
 
-class Banana : public Bullet {
+class Banana : public HittingBullet {
 public:
     explicit Banana(GameRoot* gameRoot);
 
@@ -21,14 +20,9 @@ public:
     // The aimed launch, and a smoke ring that stays ahead of the muzzle.
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
-    bool hitPlayer() override;
     // Splashes and breaks into cheese bits.
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
 
-    Shot shot;
     double flightTime = 0;
     double curveDelay = 1;
     bool bounced = false;  // has left its straight flight

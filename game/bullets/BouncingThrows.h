@@ -5,72 +5,51 @@
 
 #include <string>
 
-#include "Bullet.h"
-#include "BulletRules.h"
+#include "RuledBullet.h"
 
 namespace dumoGame::models::bullets {
 
 // Breaks at its second bounce.
-class Basketball : public Bullet {
+class Basketball : public ThrownBullet {
 public:
     explicit Basketball(GameRoot* gameRoot);
 
     void init() override;
     void update() override;
     const AnimDef& currentCycle() override;
-    bool isOnThruBlock() override;
     // The throw, with the dead zones placed at the spawn point.
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
-    bool hitPlayer() override;
     // Splashes and puffs into dust.
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
-
-    Shot shot;
 };
 
 // Breaks at its third bounce; its cycle follows the bounce count.
-class DogToy : public Bullet {
+class DogToy : public ThrownBullet {
 public:
     explicit DogToy(GameRoot* gameRoot);
 
     void init() override;
     void update() override;
     const AnimDef& currentCycle() override;
-    bool isOnThruBlock() override;
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
-    bool hitPlayer() override;
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
-
-    Shot shot;
 };
 
 // Breaks at its fourth bounce; each bounce sets how the next one rebounds.
-class GummyOnion : public Bullet {
+class GummyOnion : public ThrownBullet {
 public:
     explicit GummyOnion(GameRoot* gameRoot);
 
     void init() override;
     void update() override;
     const AnimDef& currentCycle() override;
-    bool isOnThruBlock() override;
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
-    bool hitPlayer() override;
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
     // Its right-hand cells lie sheetOffsetY lower in its sheet.
     double directionFrameOffset() override;
-
-    Shot shot;
 };
 
 }  // namespace dumoGame::models::bullets

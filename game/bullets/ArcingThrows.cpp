@@ -166,7 +166,7 @@ void explodePepper(Bullet& bullet, const Shot& shot) {
 
 // ---- Beaker
 
-Beaker::Beaker(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kBeakerLook)) {}
+Beaker::Beaker(GameRoot* gameRoot) : ThrownBullet(gameRoot, kBeakerLook) {}
 
 void Beaker::init() { applyLook(*this, kBeakerLook); }
 
@@ -197,15 +197,10 @@ void Beaker::destroy() {
 }
 
 const AnimDef& Beaker::currentCycle() { return sideCycle(*this); }
-bool Beaker::isOnThruBlock() { return thrownOnThruBlock(*this); }
-bool Beaker::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool Beaker::hitPlayer() { return hitPlayerShared(*this); }
-bool Beaker::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double Beaker::directionFrameOffset() { return 0; }
 
 // ---- BeakerBlob
 
-BeakerBlob::BeakerBlob(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kBeakerBlobLook)) {}
+BeakerBlob::BeakerBlob(GameRoot* gameRoot) : HittingBullet(gameRoot, kBeakerBlobLook) {}
 
 void BeakerBlob::init() { applyLook(*this, kBeakerBlobLook); }
 
@@ -231,14 +226,9 @@ void BeakerBlob::destroy() {
     Bullet::destroy();
 }
 
-bool BeakerBlob::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool BeakerBlob::hitPlayer() { return hitPlayerShared(*this); }
-bool BeakerBlob::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double BeakerBlob::directionFrameOffset() { return 0; }
-
 // ---- ChiliCan
 
-ChiliCan::ChiliCan(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kChiliCanLook)) {}
+ChiliCan::ChiliCan(GameRoot* gameRoot) : ThrownBullet(gameRoot, kChiliCanLook) {}
 
 void ChiliCan::init() { applyLook(*this, kChiliCanLook); }
 
@@ -261,15 +251,10 @@ void ChiliCan::destroy() {
 }
 
 const AnimDef& ChiliCan::currentCycle() { return sideCycle(*this); }
-bool ChiliCan::isOnThruBlock() { return thrownOnThruBlock(*this); }
-bool ChiliCan::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool ChiliCan::hitPlayer() { return hitPlayerShared(*this); }
-bool ChiliCan::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double ChiliCan::directionFrameOffset() { return 0; }
 
 // ---- Cookie
 
-Cookie::Cookie(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kCookieLook)) {}
+Cookie::Cookie(GameRoot* gameRoot) : ThrownBullet(gameRoot, kCookieLook) {}
 
 void Cookie::init() { applyLook(*this, kCookieLook); }
 
@@ -297,15 +282,10 @@ void Cookie::destroy() {
 }
 
 const AnimDef& Cookie::currentCycle() { return sideCycle(*this); }
-bool Cookie::isOnThruBlock() { return thrownOnThruBlock(*this); }
-bool Cookie::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool Cookie::hitPlayer() { return hitPlayerShared(*this); }
-bool Cookie::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double Cookie::directionFrameOffset() { return 0; }
 
 // ---- PepperBomb
 
-PepperBomb::PepperBomb(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kPepperBombLook)) {}
+PepperBomb::PepperBomb(GameRoot* gameRoot) : ThrownBullet(gameRoot, kPepperBombLook) {}
 
 void PepperBomb::init() { applyLook(*this, kPepperBombLook); }
 
@@ -327,15 +307,10 @@ void PepperBomb::destroy() {
 }
 
 const AnimDef& PepperBomb::currentCycle() { return sideCycle(*this); }
-bool PepperBomb::isOnThruBlock() { return thrownOnThruBlock(*this); }
-bool PepperBomb::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool PepperBomb::hitPlayer() { return hitPlayerShared(*this); }
-bool PepperBomb::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double PepperBomb::directionFrameOffset() { return 0; }
 
 // ---- GiantPepper
 
-GiantPepper::GiantPepper(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kGiantPepperLook)) {}
+GiantPepper::GiantPepper(GameRoot* gameRoot) : RuledBullet(gameRoot, kGiantPepperLook) {}
 
 void GiantPepper::init() { applyLook(*this, kGiantPepperLook); }
 
@@ -348,12 +323,10 @@ void GiantPepper::spawn(double atX, double atY, double p1, double p2, const std:
 void GiantPepper::update() { arcUpdate(*this, false, false); }
 void GiantPepper::destroy() { explodePepper(*this, shot); }
 const AnimDef& GiantPepper::currentCycle() { return sideCycle(*this); }
-bool GiantPepper::hitPlayer() { return hitPlayerShared(*this); }
-double GiantPepper::directionFrameOffset() { return 0; }
 
 // ---- SargePepper
 
-SargePepper::SargePepper(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kSargePepperLook)) {}
+SargePepper::SargePepper(GameRoot* gameRoot) : RuledBullet(gameRoot, kSargePepperLook) {}
 
 void SargePepper::init() { applyLook(*this, kSargePepperLook); }
 
@@ -373,7 +346,5 @@ void SargePepper::spawn(double atX, double atY, double p1, double p2, const std:
 void SargePepper::update() { arcUpdate(*this, false, false); }
 void SargePepper::destroy() { explodePepper(*this, shot); }
 const AnimDef& SargePepper::currentCycle() { return sideCycle(*this); }
-bool SargePepper::hitPlayer() { return hitPlayerShared(*this); }
-double SargePepper::directionFrameOffset() { return 0; }
 
 }  // namespace dumoGame::models::bullets

@@ -3,7 +3,8 @@
 // class adds, the hit tests most classes use instead of the base's, the
 // splash on destroy, the rule by which a bullet leaves the view, the launches,
 // sounds with numbered variants, break-up effects and splat marks. Every class
-// derives from Bullet itself and calls these from its own slots.
+// derives from one of the bases of RuledBullet.h and calls these from its own
+// slots.
 
 #include <initializer_list>
 #include <span>

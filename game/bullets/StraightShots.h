@@ -6,12 +6,11 @@
 
 #include <string>
 
-#include "Bullet.h"
-#include "BulletRules.h"
+#include "RuledBullet.h"
 
 namespace dumoGame::models::bullets {
 
-class BlueberryShot : public Bullet {
+class BlueberryShot : public HittingBullet {
 public:
     explicit BlueberryShot(GameRoot* gameRoot);
 
@@ -22,20 +21,15 @@ public:
     const AnimDef& currentCycle() override;
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
-    bool hitPlayer() override;
     // Splashes, bursts and leaves a mark on the surface it hit.
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
 
-    Shot shot;
     double flightTime = 0;  // updates since launch
     double curveDelay = 2;  // updates before the shot starts to curve
 };
 
 // Leaves a trail while on screen; stuns the enemies that a candle stuns.
-class RomanCandle : public Bullet {
+class RomanCandle : public HittingBullet {
 public:
     explicit RomanCandle(GameRoot* gameRoot);
 
@@ -47,18 +41,14 @@ public:
     // Stuns an enemy with both stun flags instead of hitting it; in the
     // splash each such enemy gets a starburst.
     bool hitEnemies() override;
-    bool hitPlayer() override;
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
 
-    Shot shot;
     double flightTime = 0;
     double curveDelay = 2;
 };
 
 // Flies straight, leaving a star every other update while on screen.
-class DadireStar : public Bullet {
+class DadireStar : public HittingBullet {
 public:
     explicit DadireStar(GameRoot* gameRoot);
 
@@ -67,17 +57,11 @@ public:
     const AnimDef& currentCycle() override;
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
-    bool hitPlayer() override;
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
-
-    Shot shot;
 };
 
 // The cheese cannon's shot: it sticks the player in cheese rather than hurting it.
-class CheeseBullet : public Bullet {
+class CheeseBullet : public HittingBullet {
 public:
     explicit CheeseBullet(GameRoot* gameRoot);
 
@@ -86,17 +70,12 @@ public:
     const AnimDef& currentCycle() override;
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
     // Cheeses a player that can be hurt; the bullet's own flags are not asked.
     bool hitPlayer() override;
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
-
-    Shot shot;
 };
 
-class ShroomArrow : public Bullet {
+class ShroomArrow : public HittingBullet {
 public:
     explicit ShroomArrow(GameRoot* gameRoot);
 
@@ -105,18 +84,12 @@ public:
     const AnimDef& currentCycle() override;
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
-    bool hitPlayer() override;
     // Breaks without a trace.
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
-
-    Shot shot;
 };
 
 // Falls straight down, whatever it was launched with.
-class SauceBullet : public Bullet {
+class SauceBullet : public HittingBullet {
 public:
     explicit SauceBullet(GameRoot* gameRoot);
 
@@ -125,13 +98,7 @@ public:
     const AnimDef& currentCycle() override;
     void spawn(double atX, double atY, double p1, double p2, const std::string& bulletClassName, double bulletId,
                double bulletDamage, bool isHostile, const std::string& weapon) override;
-    bool hitEnemies() override;
-    bool hitPlayer() override;
     void destroy() override;
-    bool hitObjects(bool solidStops) override;
-    double directionFrameOffset() override;
-
-    Shot shot;
 };
 
 }  // namespace dumoGame::models::bullets

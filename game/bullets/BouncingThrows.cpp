@@ -123,7 +123,7 @@ void puffIntoDust(Bullet& bullet, const Shot& shot) {
 
 // ---- Basketball
 
-Basketball::Basketball(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kBasketballLook)) {}
+Basketball::Basketball(GameRoot* gameRoot) : ThrownBullet(gameRoot, kBasketballLook) {}
 
 void Basketball::init() { applyLook(*this, kBasketballLook); }
 
@@ -140,16 +140,11 @@ void Basketball::update() {
 }
 
 const AnimDef& Basketball::currentCycle() { return sideCycle(*this); }
-bool Basketball::isOnThruBlock() { return thrownOnThruBlock(*this); }
 void Basketball::destroy() { puffIntoDust(*this, shot); }
-bool Basketball::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool Basketball::hitPlayer() { return hitPlayerShared(*this); }
-bool Basketball::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double Basketball::directionFrameOffset() { return 0; }
 
 // ---- DogToy
 
-DogToy::DogToy(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kDogToyLook)) {}
+DogToy::DogToy(GameRoot* gameRoot) : ThrownBullet(gameRoot, kDogToyLook) {}
 
 void DogToy::init() { applyLook(*this, kDogToyLook); }
 
@@ -168,16 +163,11 @@ const AnimDef& DogToy::currentCycle() {
     return findCycle("bounce" + engine::numberToString(bounces) + "CycleFrames");
 }
 
-bool DogToy::isOnThruBlock() { return thrownOnThruBlock(*this); }
 void DogToy::destroy() { puffIntoDust(*this, shot); }
-bool DogToy::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool DogToy::hitPlayer() { return hitPlayerShared(*this); }
-bool DogToy::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
-double DogToy::directionFrameOffset() { return 0; }
 
 // ---- GummyOnion
 
-GummyOnion::GummyOnion(GameRoot* gameRoot) : Bullet(gameRoot), shot(newShot(kGummyOnionLook)) {}
+GummyOnion::GummyOnion(GameRoot* gameRoot) : ThrownBullet(gameRoot, kGummyOnionLook) {}
 
 void GummyOnion::init() { applyLook(*this, kGummyOnionLook); }
 
@@ -215,10 +205,6 @@ const AnimDef& GummyOnion::currentCycle() {
 
 double GummyOnion::directionFrameOffset() { return aimX == 1 ? sheetOffsetY : 0; }
 
-bool GummyOnion::isOnThruBlock() { return thrownOnThruBlock(*this); }
 void GummyOnion::destroy() { puffIntoDust(*this, shot); }
-bool GummyOnion::hitEnemies() { return hitEnemiesShared(*this, shot); }
-bool GummyOnion::hitPlayer() { return hitPlayerShared(*this); }
-bool GummyOnion::hitObjects(bool solidStops) { return hitObjectsShared(*this, solidStops); }
 
 }  // namespace dumoGame::models::bullets
