@@ -24,12 +24,21 @@ using actortiles::kTile;
 constexpr double kFlapFrame = 4;
 constexpr double kWingUpFrame = 13;
 
-const EnemyLook kBrusselLark{13, "enemysheet_brussellark", "lark", {-15, -15, 30, 30}, 68, 50, 22, 1, 0, 34, 25, 34,
-                             25, 4, -12, 2, true};
-const EnemyLook kLettuceLark{14, "enemysheet_lettucelark", "lark", {-15, -20, 30, 30}, 104, 68, 21, 4, 136, 52, 34, 52,
-                             52, 4, -16, 2, true};
-const EnemyLook kLeafyLark{15, "enemysheet_leafylark", "lark", {-15, -20, 30, 30}, 104, 68, 22, 4, 136, 52, 34, 52, 52,
-                           4, -16, 2, true};
+const EnemyLook kBrusselLark{.type = 13, .sheetName = "enemysheet_brussellark", .kindName = "lark",
+                             .hitBox = {.x = -15, .y = -15, .width = 30, .height = 30}, .cellWidth = 68,
+                             .cellHeight = 50, .sheetColumns = 22, .sheetRows = 1, .sheetOffsetY = 0, .cellCenterX = 34,
+                             .cellCenterY = 25, .anchorX = 34, .anchorY = 25, .speed = 4, .jumpSpeed = -12, .gravity = 2,
+                             .stunnable = true};
+const EnemyLook kLettuceLark{.type = 14, .sheetName = "enemysheet_lettucelark", .kindName = "lark",
+                             .hitBox = {.x = -15, .y = -20, .width = 30, .height = 30}, .cellWidth = 104,
+                             .cellHeight = 68, .sheetColumns = 21, .sheetRows = 4, .sheetOffsetY = 136, .cellCenterX = 52,
+                             .cellCenterY = 34, .anchorX = 52, .anchorY = 52, .speed = 4, .jumpSpeed = -16, .gravity = 2,
+                             .stunnable = true};
+const EnemyLook kLeafyLark{.type = 15, .sheetName = "enemysheet_leafylark", .kindName = "lark",
+                           .hitBox = {.x = -15, .y = -20, .width = 30, .height = 30}, .cellWidth = 104,
+                           .cellHeight = 68, .sheetColumns = 22, .sheetRows = 4, .sheetOffsetY = 136, .cellCenterX = 52,
+                           .cellCenterY = 34, .anchorX = 52, .anchorY = 52, .speed = 4, .jumpSpeed = -16, .gravity = 2,
+                           .stunnable = true};
 
 void playLarkSound(const Enemy& lark, const std::string& name) {
     if (lark.root && lark.root->soundManager)

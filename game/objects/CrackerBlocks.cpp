@@ -18,8 +18,9 @@ namespace {
 // The sizes differ in picture, hit box and stamped block; the anchor is shared.
 ObjectLook blockLook(double type, double cellWidth, double cellHeight, const Rect& hitBox) {
     const std::string n = std::to_string(int(type) - 20);
-    return {type, "Cracker Block " + n, "object_crackerblock" + n, cellWidth, cellHeight, 1, 1,
-            cellWidth / 2, cellHeight / 2, 16, 20, hitBox};
+    return {.type = type, .displayName = "Cracker Block " + n, .sheetName = "object_crackerblock" + n,
+            .cellWidth = cellWidth, .cellHeight = cellHeight, .sheetColumns = 1, .sheetRows = 1, .cellCenterX = cellWidth / 2,
+            .cellCenterY = cellHeight / 2, .anchorX = 16, .anchorY = 20, .hitBox = hitBox};
 }
 
 void resize(GameObject21& block, const ObjectLook& look, double tileCols, double tileRows) {

@@ -22,7 +22,9 @@ namespace {
 
 // Both are an empty picture over a zone one tile wide and four high.
 ObjectLook triggerLook(double type, const std::string& displayName) {
-    return {type, displayName, "blanksprite_sheet", 32, 128, 1, 1, 16, 64, 16, 16, {-16, -16, 32, 128}};
+    return {.type = type, .displayName = displayName, .sheetName = "blanksprite_sheet", .cellWidth = 32, .cellHeight = 128,
+            .sheetColumns = 1, .sheetRows = 1, .cellCenterX = 16, .cellCenterY = 64, .anchorX = 16, .anchorY = 16,
+            .hitBox = {.x = -16, .y = -16, .width = 32, .height = 128}};
 }
 
 bool flagAt(const data::PropRow& params, size_t index) { return managers::propNumberAt(params, index) == 1; }
