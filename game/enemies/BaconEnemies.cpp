@@ -22,7 +22,7 @@ namespace dumoGame::models::enemies {
 namespace {
 
 using actortiles::kTile;
-constexpr Rect kCrunchedBox{-15, -50, 30, 66};
+constexpr Rect kCrunchedBox{.x = -15, .y = -50, .width = 30, .height = 66};
 // A crunched bar's sprite frame at the end of a wobble.
 constexpr double kCrunchedStandFrame = 62;
 // The bar pushes the player this far beyond its box.

@@ -17,7 +17,7 @@ namespace dumoGame::models::objects {
 namespace {
 
 // The post's hit box, which the player touches.
-constexpr Rect kPostBox{-20, -27, 40, 40};
+constexpr Rect kPostBox{.x = -20, .y = -27, .width = 40, .height = 40};
 
 }  // namespace
 

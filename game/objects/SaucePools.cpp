@@ -55,7 +55,7 @@ void GameObject27::setParams(const data::PropRow& params) {
 
 Rect GameObject27::sauceArea() const {
     const double tile = tileSizeOf(*this);
-    return {x - 16, y - 16, spanWidth * tile, spanHeight * tile};
+    return {.x = x - 16, .y = y - 16, .width = spanWidth * tile, .height = spanHeight * tile};
 }
 
 bool GameObject27::isOnScreen() { return true; }
@@ -70,7 +70,7 @@ void GameObject27::holdPlayer() {
     characters::CustomerChar* player = root ? root->player.get() : nullptr;
     if (!player) return;
     const Rect area = sauceArea();
-    const Rect feet{-16, -10, 32, 24};
+    const Rect feet{.x = -16, .y = -10, .width = 32, .height = 24};
     if (player->hitTestRect(area, &feet)) {
         if (!playerInSauce && player->airborne) {
             splash(player->x);

@@ -74,7 +74,7 @@ void GameObject31::rise() {
 void GameObject31::kill() {
     if (!root) return;
     const double tile = tileSizeOf(*this);
-    const Rect killBox{x - 16, y, spanWidth * tile, spanHeight * tile};
+    const Rect killBox{.x = x - 16, .y = y, .width = spanWidth * tile, .height = spanHeight * tile};
     if (characters::CustomerChar* player = root->player.get()) {
         const LevelView* view = root->levelView.get();
         const bool fallenOut = player->dead && view && player->row > view->lastRow + kRowsBelowView;

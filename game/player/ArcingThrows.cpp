@@ -18,8 +18,8 @@ namespace {
 using actortiles::kNoSpeedOverride;
 
 // The dead zones of the can and the beaker, and of the pepper bomb.
-constexpr Rect kCanZone1{0, -180, 100, 200};
-constexpr Rect kCanZone2{100, -180, 100, 150};
+constexpr Rect kCanZone1{.x = 0, .y = -180, .width = 100, .height = 200};
+constexpr Rect kCanZone2{.x = 100, .y = -180, .width = 100, .height = 150};
 
 constexpr BulletLook kBeakerLook{.className = "Beaker",
                                  .cellWidth = 30,
