@@ -64,16 +64,13 @@ void rampSpeed(Enemy& lark) {
     if (lark.speed < lark.baseSpeed && std::fmod(levelTime(lark), 2) == 0) lark.speed += 1;
 }
 
-// The lettuce and leafy larks share these bodies; their fields have the same names.
-template <typename Lark>
-void readLarkArguments(Lark& lark, const data::PropRow& params) {
+void readLarkArguments(LeafLark& lark, const data::PropRow& params) {
     readDirectionArguments(lark, params);
     if (params.size() >= 3) lark.flightEnd = managers::propValueToNumber(params[2]);
 }
 
 // The first blow on a flying lark knocks its leaves off in feathers and does no harm.
-template <typename Lark>
-bool larkHit(Lark& lark, double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
+bool larkHit(LeafLark& lark, double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
     if (!lark.flying) return lark.knockedDown ? false : lark.Enemy::hit(hitDamage, direction, fromBullet, weapon);
     lark.flying = false;
     lark.knockedDown = true;
@@ -93,21 +90,18 @@ bool larkHit(Lark& lark, double hitDamage, double direction, bool fromBullet, co
     return false;
 }
 
-template <typename Lark>
-void larkStun(Lark& lark) {
+void larkStun(LeafLark& lark) {
     if (lark.flying)
         lark.hit(1, 1, false, "none");
     else
         walkerStun(lark, lark.unstunHopped);
 }
 
-template <typename Lark>
-void larkHop(Lark& lark) {
+void larkHop(LeafLark& lark) {
     if (!lark.flying) hopInPlace(lark);
 }
 
-template <typename Lark>
-void larkCycleComplete(Lark& lark) {
+void larkCycleComplete(LeafLark& lark) {
     if (lark.cycleName == "land")
         lark.landing = false;
     else
@@ -115,8 +109,7 @@ void larkCycleComplete(Lark& lark) {
 }
 
 // A lark without its leaves: it waits, jumps, moves sideways only in the air, lands.
-template <typename Lark>
-void groundStep(Lark& lark) {
+void groundStep(LeafLark& lark) {
     const bool wasAirborne = lark.airborne;
     if (wasAirborne && !lark.landing && !lark.stunned && !lark.unstunning && !lark.hopping && !lark.knockedDown)
         lark.move(lark.dirX, 0, 0, true, false, true, actortiles::kNoSpeedOverride);
@@ -144,8 +137,7 @@ void groundStep(Lark& lark) {
     lark.animate();
 }
 
-template <typename Lark>
-const AnimDef& larkCycle(Lark& lark) {
+const AnimDef& larkCycle(LeafLark& lark) {
     if (lark.dead) return lark.findCycle("dieCycleFrames");
     if (lark.turning) return lark.findCycle("turnCycleFrames");
     if (lark.flying) return lark.findCycle("flyCycleFrames");
@@ -245,7 +237,22 @@ bool Enemy13::isOnScreen() {
 
 void Enemy13::despawn() { despawnWithLinkedObject(*this); }
 
-Enemy14::Enemy14(GameRoot* gameRoot) : Enemy(gameRoot) {}
+LeafLark::LeafLark(GameRoot* gameRoot, double firstFlapSound) : Enemy(gameRoot), flapSound(firstFlapSound) {}
+LeafLark::~LeafLark() = default;
+
+const AnimDef& LeafLark::currentCycle() { return larkCycle(*this); }
+void LeafLark::setParams(const data::PropRow& params) { readLarkArguments(*this, params); }
+void LeafLark::onCycleComplete() { larkCycleComplete(*this); }
+void LeafLark::stun() { larkStun(*this); }
+
+bool LeafLark::hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
+    return larkHit(*this, hitDamage, direction, fromBullet, weapon);
+}
+
+void LeafLark::onHurtPlayer() { larkHop(*this); }
+void LeafLark::despawn() { despawnWithLinkedObject(*this); }
+
+Enemy14::Enemy14(GameRoot* gameRoot) : LeafLark(gameRoot, 1) {}
 Enemy14::~Enemy14() = default;
 
 void Enemy14::init() {
@@ -273,8 +280,6 @@ void Enemy14::update() {
     });
 }
 
-const AnimDef& Enemy14::currentCycle() { return larkCycle(*this); }
-
 void Enemy14::spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed,
                     double placementNumber, const data::PropRow& params) {
     Enemy::spawn(atCol, atRow, enemyId, enemyRoom, placed, placementNumber, params);
@@ -282,18 +287,7 @@ void Enemy14::spawn(double atCol, double atRow, double enemyId, double enemyRoom
     dirY = row > flightEnd ? -1 : 1;
 }
 
-void Enemy14::setParams(const data::PropRow& params) { readLarkArguments(*this, params); }
-void Enemy14::onCycleComplete() { larkCycleComplete(*this); }
-void Enemy14::stun() { larkStun(*this); }
-
-bool Enemy14::hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
-    return larkHit(*this, hitDamage, direction, fromBullet, weapon);
-}
-
-void Enemy14::onHurtPlayer() { larkHop(*this); }
-void Enemy14::despawn() { despawnWithLinkedObject(*this); }
-
-Enemy15::Enemy15(GameRoot* gameRoot) : Enemy(gameRoot) {}
+Enemy15::Enemy15(GameRoot* gameRoot) : LeafLark(gameRoot, 2) {}
 Enemy15::~Enemy15() = default;
 
 void Enemy15::init() {
@@ -327,8 +321,6 @@ void Enemy15::update() {
     });
 }
 
-const AnimDef& Enemy15::currentCycle() { return larkCycle(*this); }
-
 void Enemy15::spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed,
                     double placementNumber, const data::PropRow& params) {
     Enemy::spawn(atCol, atRow, enemyId, enemyRoom, placed, placementNumber, params);
@@ -337,16 +329,9 @@ void Enemy15::spawn(double atCol, double atRow, double enemyId, double enemyRoom
     dirX = col > flightEnd ? -1 : 1;
 }
 
-void Enemy15::setParams(const data::PropRow& params) { readLarkArguments(*this, params); }
-void Enemy15::onCycleComplete() { larkCycleComplete(*this); }
-void Enemy15::stun() { larkStun(*this); }
-
 bool Enemy15::hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
     if (flying) turning = false;
-    return larkHit(*this, hitDamage, direction, fromBullet, weapon);
+    return LeafLark::hit(hitDamage, direction, fromBullet, weapon);
 }
-
-void Enemy15::onHurtPlayer() { larkHop(*this); }
-void Enemy15::despawn() { despawnWithLinkedObject(*this); }
 
 }  // namespace dumoGame::models::enemies
