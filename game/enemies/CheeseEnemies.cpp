@@ -49,13 +49,13 @@ const EnemyLook kSwissZack{.type = 25,
 const EnemyLook kCheddarMack{.type = 26, .sheetName = "enemysheet_cheddarmack", .kindName = "cheese",
                              .hitBox = {.x = -15, .y = -20, .width = 26, .height = 26}, .cellWidth = 90,
                              .cellHeight = 60, .sheetColumns = 18, .sheetRows = 2, .sheetOffsetY = 0, .cellCenterX = 45,
-                             .cellCenterY = 30, .anchorX = 45, .anchorY = 10, .speed = 2, .jumpSpeed = -12, .gravity = 2,
-                             .stunnable = true};
+                             .cellCenterY = 30, .anchorX = 45, .anchorY = 10, .speed = 2, .jumpSpeed = -12,
+                             .gravity = 2, .stunnable = true};
 const EnemyLook kPepperjack{.type = 27, .sheetName = "enemysheet_pepperjack", .kindName = "cheese",
                             .hitBox = {.x = -15, .y = -40, .width = 30, .height = 50}, .cellWidth = 63,
-                            .cellHeight = 84, .sheetColumns = 28, .sheetRows = 4, .sheetOffsetY = 168, .cellCenterX = 32,
-                            .cellCenterY = 42, .anchorX = 32, .anchorY = 64, .speed = 6, .jumpSpeed = -18, .gravity = 2,
-                            .stunnable = true};
+                            .cellHeight = 84, .sheetColumns = 28, .sheetRows = 4, .sheetOffsetY = 168,
+                            .cellCenterX = 32, .cellCenterY = 42, .anchorX = 32, .anchorY = 64, .speed = 6,
+                            .jumpSpeed = -18, .gravity = 2, .stunnable = true};
 
 double levelTimeOf(const GameRoot* root) { return root && root->playState ? root->playState->levelTime : 0; }
 

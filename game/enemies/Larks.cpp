@@ -27,13 +27,13 @@ constexpr double kWingUpFrame = 13;
 const EnemyLook kBrusselLark{.type = 13, .sheetName = "enemysheet_brussellark", .kindName = "lark",
                              .hitBox = {.x = -15, .y = -15, .width = 30, .height = 30}, .cellWidth = 68,
                              .cellHeight = 50, .sheetColumns = 22, .sheetRows = 1, .sheetOffsetY = 0, .cellCenterX = 34,
-                             .cellCenterY = 25, .anchorX = 34, .anchorY = 25, .speed = 4, .jumpSpeed = -12, .gravity = 2,
-                             .stunnable = true};
+                             .cellCenterY = 25, .anchorX = 34, .anchorY = 25, .speed = 4, .jumpSpeed = -12,
+                             .gravity = 2, .stunnable = true};
 const EnemyLook kLettuceLark{.type = 14, .sheetName = "enemysheet_lettucelark", .kindName = "lark",
                              .hitBox = {.x = -15, .y = -20, .width = 30, .height = 30}, .cellWidth = 104,
-                             .cellHeight = 68, .sheetColumns = 21, .sheetRows = 4, .sheetOffsetY = 136, .cellCenterX = 52,
-                             .cellCenterY = 34, .anchorX = 52, .anchorY = 52, .speed = 4, .jumpSpeed = -16, .gravity = 2,
-                             .stunnable = true};
+                             .cellHeight = 68, .sheetColumns = 21, .sheetRows = 4, .sheetOffsetY = 136,
+                             .cellCenterX = 52, .cellCenterY = 34, .anchorX = 52, .anchorY = 52, .speed = 4,
+                             .jumpSpeed = -16, .gravity = 2, .stunnable = true};
 const EnemyLook kLeafyLark{.type = 15, .sheetName = "enemysheet_leafylark", .kindName = "lark",
                            .hitBox = {.x = -15, .y = -20, .width = 30, .height = 30}, .cellWidth = 104,
                            .cellHeight = 68, .sheetColumns = 22, .sheetRows = 4, .sheetOffsetY = 136, .cellCenterX = 52,

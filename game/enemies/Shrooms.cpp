@@ -30,13 +30,14 @@ const EnemyLook kBlueShroom{.type = 19, .sheetName = "enemysheet_blueshroom", .k
                             .stunnable = true};
 const EnemyLook kThornShroom{.type = 20, .sheetName = "enemysheet_thornshroom", .kindName = "shroom",
                              .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 86,
-                             .cellHeight = 84, .sheetColumns = 22, .sheetRows = 2, .sheetOffsetY = 84, .cellCenterX = 43,
-                             .cellCenterY = 42, .anchorX = 43, .anchorY = 68, .speed = 2, .jumpSpeed = -12, .gravity = 2,
-                             .stunnable = false};
+                             .cellHeight = 84, .sheetColumns = 22, .sheetRows = 2, .sheetOffsetY = 84,
+                             .cellCenterX = 43, .cellCenterY = 42, .anchorX = 43, .anchorY = 68, .speed = 2,
+                             .jumpSpeed = -12, .gravity = 2, .stunnable = false};
 const EnemyLook kBowShroom{.type = 21, .sheetName = "enemysheet_bowshroom", .kindName = "shroom",
                            .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 74, .cellHeight = 80,
-                           .sheetColumns = 25, .sheetRows = 4, .sheetOffsetY = 160, .cellCenterX = 37, .cellCenterY = 40,
-                           .anchorX = 37, .anchorY = 60, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true};
+                           .sheetColumns = 25, .sheetRows = 4, .sheetOffsetY = 160, .cellCenterX = 37,
+                           .cellCenterY = 40, .anchorX = 37, .anchorY = 60, .speed = 2, .jumpSpeed = -12, .gravity = 2,
+                           .stunnable = true};
 
 // The names of a shroom's duck and rise sounds.
 struct ShroomSounds {

@@ -15,14 +15,14 @@ const EnemyLook kOnion{.type = 1, .sheetName = "enemysheet_onion", .kindName = "
                        .anchorX = 32, .anchorY = 46, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true};
 const EnemyLook kBrownOnion{.type = 2, .sheetName = "enemysheet_brownonion", .kindName = "onion",
                             .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 56,
-                            .cellHeight = 66, .sheetColumns = 26, .sheetRows = 4, .sheetOffsetY = 132, .cellCenterX = 28,
-                            .cellCenterY = 33, .anchorX = 32, .anchorY = 46, .speed = 2, .jumpSpeed = -12, .gravity = 2,
-                            .stunnable = true};
+                            .cellHeight = 66, .sheetColumns = 26, .sheetRows = 4, .sheetOffsetY = 132,
+                            .cellCenterX = 28, .cellCenterY = 33, .anchorX = 32, .anchorY = 46, .speed = 2,
+                            .jumpSpeed = -12, .gravity = 2, .stunnable = true};
 const EnemyLook kKaiserOnion{.type = 5, .sheetName = "enemysheet_kaiseronion", .kindName = "onion",
                              .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 56,
-                             .cellHeight = 76, .sheetColumns = 35, .sheetRows = 2, .sheetOffsetY = 76, .cellCenterX = 28,
-                             .cellCenterY = 38, .anchorX = 32, .anchorY = 56, .speed = 2, .jumpSpeed = -12, .gravity = 2,
-                             .stunnable = false};
+                             .cellHeight = 76, .sheetColumns = 35, .sheetRows = 2, .sheetOffsetY = 76,
+                             .cellCenterX = 28, .cellCenterY = 38, .anchorX = 32, .anchorY = 56, .speed = 2,
+                             .jumpSpeed = -12, .gravity = 2, .stunnable = false};
 
 // What a walker keeps that the others lack: the stun's state for the onion
 // and the brown onion, the patrol for the brown onion.

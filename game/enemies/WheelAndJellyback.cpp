@@ -31,8 +31,9 @@ const EnemyLook kCheeseWheel{.type = 31,
                              .bounceElasticity = 0.5};
 const EnemyLook kJellyback{.type = 32, .sheetName = "enemysheet_jellyback", .kindName = "",
                            .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 70, .cellHeight = 60,
-                           .sheetColumns = 26, .sheetRows = 4, .sheetOffsetY = 120, .cellCenterX = 35, .cellCenterY = 30,
-                           .anchorX = 35, .anchorY = 44, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true};
+                           .sheetColumns = 26, .sheetRows = 4, .sheetOffsetY = 120, .cellCenterX = 35,
+                           .cellCenterY = 30, .anchorX = 35, .anchorY = 44, .speed = 2, .jumpSpeed = -12, .gravity = 2,
+                           .stunnable = true};
 
 bool liveAndWatched(Enemy& enemy) { return enemy.isOnScreen() || enemy.linkedNumber != -1; }
 

@@ -18,8 +18,8 @@ namespace {
 using managers::propValueToNumber;
 
 ObjectLook berryLook(double type, const std::string& displayName, const std::string& sheet) {
-    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 55, .cellHeight = 55, .sheetColumns = 23,
-            .sheetRows = 1, .cellCenterX = 27, .cellCenterY = 27, .anchorX = 27, .anchorY = 27,
+    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 55, .cellHeight = 55,
+            .sheetColumns = 23, .sheetRows = 1, .cellCenterX = 27, .cellCenterY = 27, .anchorX = 27, .anchorY = 27,
             .hitBox = {.x = -20, .y = -27, .width = 40, .height = 50}, .feetOffset = 15, .halfWidth = 15,
             .headHeight = 15};
 }

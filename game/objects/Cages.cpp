@@ -21,8 +21,8 @@ namespace {
 constexpr double kDadireLevel = 9;
 
 ObjectLook cageLook(double type, const std::string& displayName, const std::string& sheet) {
-    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 164, .cellHeight = 192, .sheetColumns = 1,
-            .sheetRows = 1, .cellCenterX = 82, .cellCenterY = 96, .anchorX = 18, .anchorY = 16,
+    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 164, .cellHeight = 192,
+            .sheetColumns = 1, .sheetRows = 1, .cellCenterX = 82, .cellCenterY = 96, .anchorX = 18, .anchorY = 16,
             .hitBox = {.x = -16, .y = -16, .width = 16, .height = 16}};
 }
 

@@ -23,8 +23,9 @@ constexpr Rect kPostBox{.x = -20, .y = -27, .width = 40, .height = 40};
 
 void GameObject28::init() {
     applyLook(*this, {.type = 28, .displayName = "Checkpoint", .sheetName = "object_checkpoint", .cellWidth = 50,
-                      .cellHeight = 87, .sheetColumns = 17, .sheetRows = 1, .cellCenterX = 25, .cellCenterY = 43, .anchorX = 25,
-                      .anchorY = 70, .hitBox = kPostBox, .feetOffset = 15, .halfWidth = 15, .headHeight = 15});
+                      .cellHeight = 87, .sheetColumns = 17, .sheetRows = 1, .cellCenterX = 25, .cellCenterY = 43,
+                      .anchorX = 25, .anchorY = 70, .hitBox = kPostBox, .feetOffset = 15, .halfWidth = 15,
+                      .headHeight = 15});
     maxHealth = health = 3;
     inFront = false;
     isPlatform = false;

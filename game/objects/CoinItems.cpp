@@ -32,28 +32,28 @@ void GameItem_Coin::collect() {
 }
 
 void GameItem_DumoCoin::init() {
-    applyLook(*this, {.sheetName = "item_dumocoin", .name = "_DumoCoin", .points = 10, .cellWidth = 50, .cellHeight = 50,
-                      .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 25, .anchorX = 25, .anchorY = 25,
-                      .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24}, .animFrames = frameRange(0, 27),
-                      .flickerFrames = {5, 99}});
+    applyLook(*this, {.sheetName = "item_dumocoin", .name = "_DumoCoin", .points = 10, .cellWidth = 50,
+                      .cellHeight = 50, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 25, .anchorX = 25,
+                      .anchorY = 25, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24},
+                      .animFrames = frameRange(0, 27), .flickerFrames = {5, 99}});
 }
 
 void GameItem_DumoCoin::collect() { collectSpecialItem(*this, "ItemDumoCoinEffect"); }
 
 void GameItem_SargeCoin::init() {
-    applyLook(*this, {.sheetName = "item_sargecoin", .name = "_SargeCoin", .points = 10, .cellWidth = 50, .cellHeight = 50,
-                      .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 25, .anchorX = 25, .anchorY = 25,
-                      .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24}, .animFrames = frameRange(0, 27),
-                      .flickerFrames = {5, 99}});
+    applyLook(*this, {.sheetName = "item_sargecoin", .name = "_SargeCoin", .points = 10, .cellWidth = 50,
+                      .cellHeight = 50, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 25, .anchorX = 25,
+                      .anchorY = 25, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24},
+                      .animFrames = frameRange(0, 27), .flickerFrames = {5, 99}});
 }
 
 void GameItem_SargeCoin::collect() { collectSpecialItem(*this, "ItemSargeCoinEffect"); }
 
 void GameItem_RadishCoin::init() {
-    applyLook(*this, {.sheetName = "item_radcoin", .name = "_RadishCoin", .points = 10, .cellWidth = 50, .cellHeight = 60,
-                      .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 30, .anchorX = 25, .anchorY = 35,
-                      .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24}, .animFrames = frameRange(0, 27),
-                      .flickerFrames = {5, 99}});
+    applyLook(*this, {.sheetName = "item_radcoin", .name = "_RadishCoin", .points = 10, .cellWidth = 50,
+                      .cellHeight = 60, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 30, .anchorX = 25,
+                      .anchorY = 35, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24},
+                      .animFrames = frameRange(0, 27), .flickerFrames = {5, 99}});
 }
 
 void GameItem_RadishCoin::collect() { collectSpecialItem(*this, "ItemRadishCoinEffect"); }

@@ -40,9 +40,9 @@ void GameItem_Balloon::update() {
 void GameItem_GummyWorm::init() {
     std::vector<double> crawl = frameRange(0, 10);
     for (double frame = 10; frame >= 1; --frame) crawl.push_back(frame);
-    applyLook(*this, {.sheetName = "item_gummyworm", .name = "_GummyWorm", .points = 10, .cellWidth = 33, .cellHeight = 16,
-                      .sheetColumns = 11, .cellCenterX = 16, .cellCenterY = 8, .anchorX = 16, .anchorY = 8,
-                      .hitBox = {.x = -12, .y = -12, .width = 24, .height = 20}, .animFrames = crawl,
+    applyLook(*this, {.sheetName = "item_gummyworm", .name = "_GummyWorm", .points = 10, .cellWidth = 33,
+                      .cellHeight = 16, .sheetColumns = 11, .cellCenterX = 16, .cellCenterY = 8, .anchorX = 16,
+                      .anchorY = 8, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 20}, .animFrames = crawl,
                       .flickerFrames = {0, 99}});
     fallsFromSpawn = true;
     speed = 1;
@@ -61,9 +61,9 @@ void GameItem_GummyWorm::update() {
 
 void GameItem_GoldHelmet::init() {
     applyLook(*this, {.sheetName = "item_goldhelmet", .name = "_GoldHelmet", .points = 10, .cellWidth = 50,
-                      .cellHeight = 34, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 17, .anchorX = 25, .anchorY = 18,
-                      .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24}, .animFrames = frameRange(0, 27),
-                      .flickerFrames = {5, 99}});
+                      .cellHeight = 34, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 17, .anchorX = 25,
+                      .anchorY = 18, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24},
+                      .animFrames = frameRange(0, 27), .flickerFrames = {5, 99}});
     fallsFromSpawn = true;
     jumpSpeed = -12;
     gravity = 1;

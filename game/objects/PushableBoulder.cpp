@@ -35,8 +35,8 @@ void shove(Character& character, double direction, double distance) {
 
 void GameObject2::init() {
     applyLook(*this, {.type = 2, .displayName = "Pushable Boulder", .sheetName = "object_pushboulder", .cellWidth = 96,
-                      .cellHeight = 96, .sheetColumns = 30, .sheetRows = 1, .cellCenterX = 48, .cellCenterY = 48, .anchorX = 48,
-                      .anchorY = 80, .hitBox = {.x = -40, .y = -56, .width = 80, .height = 72}});
+                      .cellHeight = 96, .sheetColumns = 30, .sheetRows = 1, .cellCenterX = 48, .cellCenterY = 48,
+                      .anchorX = 48, .anchorY = 80, .hitBox = {.x = -40, .y = -56, .width = 80, .height = 72}});
     health = maxHealth = 3;
     inFront = false;
     isPlatform = true;

@@ -15,8 +15,9 @@ namespace {
 
 // The Rainbow Sauce's sheet has a third row of cells for the pool's bottom.
 ObjectLook poolLook(double type, const std::string& displayName, const std::string& sheet, double sheetRows) {
-    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 64, .cellHeight = 64, .sheetColumns = 29,
-            .sheetRows = sheetRows, .cellCenterX = 32, .cellCenterY = 32, .anchorX = 16, .anchorY = 16};
+    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 64, .cellHeight = 64,
+            .sheetColumns = 29, .sheetRows = sheetRows, .cellCenterX = 32, .cellCenterY = 32, .anchorX = 16,
+            .anchorY = 16};
 }
 
 constexpr double kSauceVolume = 0.7;

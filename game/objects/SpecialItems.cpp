@@ -14,9 +14,9 @@ void GameItem_Daisy::init() {
 void GameItem_Daisy::collect() { collectSpecialItem(*this, "ItemDaisyEffect"); }
 
 void GameItem_FizzoCan::init() {
-    applyLook(*this, {.sheetName = "item_fizzocan", .name = "_FizzoCan", .points = 10, .cellWidth = 15, .cellHeight = 29,
-                      .sheetColumns = 1, .cellCenterX = 7, .cellCenterY = 14, .anchorX = 7, .anchorY = 13,
-                      .hitBox = {.x = -7, .y = -12, .width = 14, .height = 24}, .animFrames = {0},
+    applyLook(*this, {.sheetName = "item_fizzocan", .name = "_FizzoCan", .points = 10, .cellWidth = 15,
+                      .cellHeight = 29, .sheetColumns = 1, .cellCenterX = 7, .cellCenterY = 14, .anchorX = 7,
+                      .anchorY = 13, .hitBox = {.x = -7, .y = -12, .width = 14, .height = 24}, .animFrames = {0},
                       .flickerFrames = {0, 99}});
 }
 

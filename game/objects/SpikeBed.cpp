@@ -24,8 +24,8 @@ constexpr double kRowsBelowView = 3;
 
 void GameObject31::init() {
     applyLook(*this, {.type = 31, .displayName = "Spike Bed", .sheetName = "object_spikebed", .cellWidth = 640,
-                      .cellHeight = 90, .sheetColumns = 1, .sheetRows = 1, .cellCenterX = 320, .cellCenterY = 45, .anchorX = 16,
-                      .anchorY = 16, .hitBox = {.x = -16, .y = 0, .width = 64, .height = 48}});
+                      .cellHeight = 90, .sheetColumns = 1, .sheetRows = 1, .cellCenterX = 320, .cellCenterY = 45,
+                      .anchorX = 16, .anchorY = 16, .hitBox = {.x = -16, .y = 0, .width = 64, .height = 48}});
     inFront = false;
     active = true;
     signalMode = 3;

@@ -48,7 +48,9 @@ constexpr BitKind kCrackerBreak{.look = bitLook("CrackerBreakEffect", "effect_cr
                                 .maxFallSpeed = kNoFallLimit};
 constexpr BitKind kFeather{.look = bitLook("FeatherEffect", "effect_feather", 20, 16), .launch = BitLaunch::Feather,
                            .flight = BitFlight::Animated, .emptyLabel = "piece1", .maxFallSpeed = 6};
-constexpr BitKind kZillaParts{.look = {.className = "ZillaPartsEffect", .sheetName = "effect_zillaparts", .cellWidth = 58, .cellHeight = 36, .cellCenterX = 29, .cellCenterY = 18, .anchorX = 29, .anchorY = 18, .sheetColumns = 4, .sheetRows = 1, .inFront = true},
+constexpr BitKind kZillaParts{.look = {.className = "ZillaPartsEffect", .sheetName = "effect_zillaparts", .cellWidth = 58,
+                                       .cellHeight = 36, .cellCenterX = 29, .cellCenterY = 18, .anchorX = 29,
+                                       .anchorY = 18, .sheetColumns = 4, .sheetRows = 1, .inFront = true},
                               .launch = BitLaunch::AwayFromPlayer, .flight = BitFlight::Animated,
                               .emptyLabel = "piece1", .maxFallSpeed = kNoFallLimit};
 constexpr BitKind kRomanSpark{.look = bitLook("RomanSparkEffect", "effect_romanspark", 10, 7),
