@@ -142,7 +142,7 @@ SDL_AppResult App::init(int argc, char** argv) {
         return SDL_APP_FAILURE;
     }
     SDL_SetWindowMinimumSize(window, minWidth, minHeight);
-    SDL_SetRenderVSync(renderer, 1);
+    SDL_SetRenderVSync(renderer, noClock ? 0 : 1);
     SDL_SetRenderLogicalPresentation(renderer, logicalWidth, logicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     presentStartFrame();
     const char* videoDriver = SDL_GetCurrentVideoDriver();
@@ -192,6 +192,7 @@ void App::applyFirstPass(const FirstPassOptions& first) {
     if (first.languageGiven) lang.setLanguage(first.language);
     if (first.openOptions) options.setOpen(true);
     if (first.mute) audio.setMasterVolume(0);
+    noClock = noClock || first.noClock;
     tapScript.insert(tapScript.end(), first.taps.begin(), first.taps.end());
 }
 

@@ -5,10 +5,12 @@
 
 #include <SDL3/SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,6 +151,13 @@ public:
     PointerState pointer;
     float widescreenExtra = 0;
     std::vector<Tap> tapScript;
+    // Every pass of the main loop runs one logic step without waiting for the
+    // clock, and a frame is drawn only every 30 steps and for a capture:
+    // scripted runs go as fast as the machine allows.
+    bool noClock = false;
+    // The keyboard as the level step reads it: SDL's, with the keys the tap
+    // script holds.
+    std::array<bool, SDL_SCANCODE_COUNT> scriptedKeyboard{};
     bool devMode = false;
     std::string gameId;
     int32_t customerIndex = -1;
@@ -182,6 +191,8 @@ private:
     // The options of the second pass that act on a loaded game.
     void applyGameOption(const LateOption& option);
     void playTaps();
+    // SDL's keyboard state with the keys that the tap script holds at this step.
+    std::span<const bool> keyboardWithScriptedKeys();
     // A key or a text of the tap script, given to the event routing as the keyboard gives it.
     void playScriptedKey(const Tap& tap);
     // A tap of the script in the game picker: a press at its tick, a release two ticks later.

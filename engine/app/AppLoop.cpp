@@ -19,15 +19,22 @@ constexpr float kMaxFrameSeconds = 0.1f;
 constexpr int kLoopForever = 1 << 30;
 constexpr float kTitleFadeInSeconds = 0.8f;
 constexpr float kTitleFadeOutSeconds = 0.4f;
+// Steps between the frames drawn without the clock.
+constexpr uint64_t kNoClockFrameSteps = 30;
 
 }  // namespace
 
 SDL_AppResult App::iterate() {
     const uint64_t now = SDL_GetTicksNS();
-    accumulatorNs = addElapsed(accumulatorNs, now - lastTicks, stepNs);
+    accumulatorNs = noClock ? stepNs : addElapsed(accumulatorNs, now - lastTicks, stepNs);
     const uint64_t previousTicks = lastTicks;
     lastTicks = now;
-    while (accumulatorNs >= stepNs) {
+    // The steps stop where the run ends or a capture is due: a backlog of a
+    // loaded machine adds no step to a scripted run, nor to what it captures.
+    const auto lastStepDone = [this] {
+        return quitRequested || (!capturePath.empty() && captureFrame != 0 && tickCount >= captureFrame);
+    };
+    while (accumulatorNs >= stepNs && !lastStepDone()) {
         // A tick may change the step length; it consumed the step it ran for.
         const uint64_t step = stepNs;
         tick();
@@ -36,7 +43,7 @@ SDL_AppResult App::iterate() {
 
     const FrameCapDecision cap = checkFrameCap(now, nextFrameNs, frameRateLimit());
     nextFrameNs = cap.nextFrameNs;
-    if (!cap.due) {
+    if (!cap.due && !noClock) {
         SDL_DelayNS(cap.sleepNs);
         return SDL_APP_CONTINUE;
     }
@@ -70,12 +77,17 @@ SDL_AppResult App::iterate() {
         if (launcher->quitRequested) return SDL_APP_SUCCESS;
     }
 
-    const float alpha = settings.interpolation ? float(accumulatorNs) / float(stepNs) : 1;
+    // Without the clock a frame is drawn once a second of game time, for a
+    // capture and at the end: a scripted run's time goes to its steps.
+    if (noClock && tickCount % kNoClockFrameSteps != 0 && !(captureFrame != 0 && tickCount >= captureFrame) &&
+        !quitRequested)
+        return SDL_APP_CONTINUE;
+    const float alpha = settings.interpolation && !noClock ? float(accumulatorNs) / float(stepNs) : 1;
     std::optional<uint64_t> digest;
     if (!frameChanged(alpha, digest)) {
         // The window keeps the frame it shows until an event comes or the
         // next step runs.
-        idle(stepNs - std::min(accumulatorNs, stepNs));
+        if (!noClock) idle(stepNs - std::min(accumulatorNs, stepNs));
         return SDL_APP_CONTINUE;
     }
     // Taken before drawing: a change during the frame draws the next one.
@@ -210,7 +222,7 @@ void App::levelInputStep() {
     InputFlags input{};
     if (!devCam) {
         ControlInput held;
-        controls.poll(held);
+        controls.poll(held, keyboardWithScriptedKeys());
         input = {held.left, held.right, held.up, held.down, held.jump, held.attack};
     }
     if (scriptTick >= 0) applyInputScript(inputScript, ++scriptTick, input);
@@ -227,6 +239,19 @@ void App::levelInputStep() {
 
 // The developer camera: dragging the world with the mouse, or the arrow keys
 // with Shift held, moves the view instead of the follow of the play step.
+std::span<const bool> App::keyboardWithScriptedKeys() {
+    int count = 0;
+    const bool* keys = SDL_GetKeyboardState(&count);
+    scriptedKeyboard.fill(false);
+    if (keys) std::copy_n(keys, std::min(size_t(std::max(count, 0)), scriptedKeyboard.size()), scriptedKeyboard.begin());
+    for (const Tap& tap : tapScript) {
+        if (tap.key.empty() || tickCount < tap.tick || tickCount > tap.lastTick) continue;
+        const SDL_Scancode code = SDL_GetScancodeFromKey(SDL_GetKeyFromName(tap.key.c_str()), nullptr);
+        if (code > SDL_SCANCODE_UNKNOWN && size_t(code) < scriptedKeyboard.size()) scriptedKeyboard[size_t(code)] = true;
+    }
+    return scriptedKeyboard;
+}
+
 void App::applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam) {
     double dx = -devCameraDrag[0];
     double dy = -devCameraDrag[1];
@@ -310,8 +335,10 @@ void App::playScriptedKey(const Tap& tap) {
     event.key.windowID = SDL_GetWindowID(window);
     event.key.key = key;
     event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
-    SDL_Log("KEY %s", tap.key.c_str());
+    // A held key goes down at its first step and up after its last.
+    if (tickCount == tap.tick) SDL_Log("KEY %s", tap.key.c_str());
     for (const bool down : {true, false}) {
+        if (tickCount != (down ? tap.tick : tap.lastTick)) continue;
         event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
         event.key.down = down;
         if (onEvent(event) != SDL_APP_CONTINUE) quitRequested = true;
@@ -321,7 +348,7 @@ void App::playScriptedKey(const Tap& tap) {
 void App::playTaps() {
     for (const Tap& tap : tapScript) {
         if (!tap.key.empty() || !tap.text.empty()) {
-            if (tickCount == tap.tick) playScriptedKey(tap);
+            if (tickCount == tap.tick || (!tap.key.empty() && tickCount == tap.lastTick)) playScriptedKey(tap);
             continue;
         }
         if (mode == AppMode::Launcher && launcher) {

@@ -35,6 +35,7 @@ FirstPassOptions readFirstPass(int argc, char** argv) {
         if (isOneOf(arg, kDevFlags)) options.devMode = true;
         if (arg == "--options") options.openOptions = true;
         if (arg == "--mute") options.mute = true;
+        if (arg == "--no-clock") options.noClock = true;
         if (i + 1 >= argc) continue;
         const std::string_view value = argv[i + 1];
         if (isOneOf(arg, kDevValueOptions)) options.devMode = true;

@@ -21,6 +21,7 @@ struct FirstPassOptions {
     std::string language;       // --lang
     bool openOptions = false;   // --options
     bool mute = false;          // --mute
+    bool noClock = false;       // --no-clock
     std::vector<Tap> taps;      // every --tap script, in order
 };
 

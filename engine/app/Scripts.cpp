@@ -22,7 +22,8 @@ int actionOf(char letter) {
     }
 }
 
-// A key or text item: its kind's prefix, the name or text, '@' and the tick.
+// A key or text item: its kind's prefix, the name or text, '@' and the tick;
+// a key's tick may be a range of steps to hold it over.
 bool readKeyItem(std::string_view item, Tap& tap) {
     for (const auto& [prefix, field] : {std::pair{std::string_view("key:"), &Tap::key}, {"text:", &Tap::text}}) {
         if (!item.starts_with(prefix)) continue;
@@ -30,6 +31,9 @@ bool readKeyItem(std::string_view item, Tap& tap) {
         if (at == std::string_view::npos || at <= prefix.size()) return false;
         std::string_view tick = item.substr(at + 1);
         if (!takeUint64(tick, tap.tick)) return false;
+        tap.lastTick = tap.tick;
+        if (field == &Tap::key && takeChar(tick, '-') && (!takeUint64(tick, tap.lastTick) || tap.lastTick < tap.tick))
+            return false;
         tap.*field = std::string(item.substr(prefix.size(), at - prefix.size()));
         return true;
     }

@@ -16,7 +16,8 @@ enum InputAction { kInputLeft, kInputRight, kInputUp, kInputDown, kInputJump, kI
 using InputFlags = std::array<bool, 6>;
 
 // A press at a logical stage point at logic step `tick`, released two steps
-// later; or, when `key` or `text` is set, that key pressed and released, or
+// later; or, when `key` or `text` is set, that key held from step `tick` to
+// step `lastTick` (pressed and released at once when they are equal), or
 // that text typed, at that step.
 struct Tap {
     float x = 0;
@@ -24,6 +25,7 @@ struct Tap {
     uint64_t tick = 0;
     std::string key;   // an SDL key name: "Return", "Backspace", "A" ...
     std::string text;  // UTF-8
+    uint64_t lastTick = 0;  // a key's last step held; `tick` for a press
 };
 
 // One action held from level step firstTick to lastTick, both included.
@@ -36,7 +38,9 @@ struct InputStep {
 // Items "x,y@tick" separated by ';'. An item that does not give all three
 // values (or gives a negative tick) is skipped; the others are still read.
 // Items "key:NAME@tick" and "text:TEXT@tick" press a key and type a text
-// (the tick follows the last '@'); an empty name or text is skipped.
+// (the tick follows the last '@'); "key:NAME@first-last" holds the key over
+// those steps, both included. An empty name or text, or a range that ends
+// before it begins, is skipped.
 std::vector<Tap> parseTapScript(std::string_view script);
 
 // A hit dealt to every live enemy of a type at a level step, for scripted

@@ -52,6 +52,10 @@ void Camera::resetForRoom() {
     x = targetX = previousX = 240;
     y = targetY = previousY = 672;
     returning = false;
+    showInView();
+}
+
+void Camera::showInView() {
     if (root && root->levelView) root->levelView->computeVisibleTiles();
 }
 
@@ -80,6 +84,7 @@ void Camera::follow(double towardX, double towardY, bool lookAhead, bool snap) {
     }
     if (shaking) shakeStep();
     clampToBounds(x, y);
+    showInView();
 }
 
 void Camera::panTo(double towardX, double towardY, const std::string& targetName, bool snap) {
@@ -106,6 +111,7 @@ void Camera::panTo(double towardX, double towardY, const std::string& targetName
     }
     if (shaking) shakeStep();
     clampToBounds(x, y);
+    showInView();
 }
 
 void Camera::shakeStep() {

@@ -30,6 +30,11 @@ public:
     void shakeStep();
     // Keeps a view centre inside the bounds; the minimum wins in a small room.
     void clampToBounds(double& pointX, double& pointY) const;
+    // The level view's window of visible tiles, which the game logic reads
+    // for what is on screen, follows the view centre at once: every step
+    // sees the window of the camera's last step, however many frames (or
+    // none) were drawn in between.
+    void showInView();
 
     GameRoot* root;
     double x = 240;  // the view centre now

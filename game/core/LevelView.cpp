@@ -50,6 +50,11 @@ constexpr double kCornerBound = double(1 << 22);
 // held where the tile window's sums stay exact and convert to pixels.
 double heldCorner(double at) { return std::isnan(at) ? 0.0 : std::clamp(at, -kCornerBound, kCornerBound); }
 
+// What the game logic reads of the view: its scroll and its tile window.
+struct LogicWindow {
+    double scrollX, scrollY, firstCol, lastCol, firstRow, lastRow;
+};
+
 engine::Sheet* sheetAt(const std::vector<engine::Sheet*>& sheets, double index) {
     if (!(index >= 0) || index >= static_cast<double>(sheets.size())) return nullptr;
     return sheets[static_cast<std::size_t>(index)];
@@ -282,6 +287,10 @@ void LevelView::queueSprite(engine::Sheet* sheet, double srcX, double srcY, doub
 
 void LevelView::render(float frameAlpha, bool interpolate) {
     if (!camera || !root->renderer) return;
+    // The window the game logic reads is its camera's, whatever this frame
+    // shows: it comes back as it was, so that no step depends on when, or at
+    // what point between two steps, a frame was drawn.
+    const LogicWindow logic{scrollX, scrollY, firstCol, lastCol, firstRow, lastRow};
     if (interpolate) {
         autoScrollNow = previousAutoScroll + (autoScroll - previousAutoScroll) * frameAlpha;
         cameraX = camera->previousX + (camera->x - camera->previousX) * frameAlpha;
@@ -304,8 +313,6 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     const double cornerY =
         heldCorner(interpolate ? cameraY - kHalfRows * tileSize : std::floor(camera->y - kHalfRows * tileSize));
     setCorner(cornerX, cornerY);
-    const double stageFirstCol = firstCol;
-    const double stageLastCol = lastCol;
     widescreenOffset = 0;
     if (widescreenExtra > 0) {
         const double wide = 2 * widescreenExtra + kStageWidth;
@@ -369,10 +376,13 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     }
 
     // The game logic keeps the window of the 700-unit stage.
-    scrollX = cornerX;
+    scrollX = logic.scrollX;
+    scrollY = logic.scrollY;
     viewWidth = kStageWidth;
-    firstCol = stageFirstCol;
-    lastCol = stageLastCol;
+    firstCol = logic.firstCol;
+    lastCol = logic.lastCol;
+    firstRow = logic.firstRow;
+    lastRow = logic.lastRow;
     interpolating = false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <cmath>
+
 #include "Audio.h"
 #include "BitmapManager.h"
 #include "CharacterBlitter.h"
@@ -19,8 +21,18 @@ namespace dumoGame::screens {
 
 namespace {
 
-bool stillPlaying(const engine::SoundChannel* channel) {
-    return channel && channel->stream && !channel->finished.load();
+// Logic steps per second unless the game asks for another rate.
+constexpr double kStepsPerSecond = 30;
+
+// The steps that a sound lasts at that rate, from its length in samples; 0
+// without one. The audio device's own progress is not asked: how far it has
+// played depends on the machine's load, and the level must start on the same
+// step in every run.
+int stepsOf(const engine::SoundChannel* channel, double stepsPerSecond) {
+    const engine::SoundData* sound = channel ? channel->data.get() : nullptr;
+    if (!sound || sound->rate <= 0 || sound->channels <= 0) return 0;
+    const double frames = double(sound->samples.size() / size_t(sound->channels));
+    return int(std::ceil(frames * stepsPerSecond / double(sound->rate)));
 }
 
 }  // namespace
@@ -31,6 +43,7 @@ void StageIntroScreen::setupScreen() {
     clip = root->screenLayer->attach("", engine::MovieClip::create(root->symbols, kSymbol));
     root->soundManager->stopMusic();
     startSound = root->soundManager->playSound("startofday.wav", false, -1, 0);
+    jingleSteps = stepsOf(startSound.get(), root->requestedFrameRate > 0 ? root->requestedFrameRate : kStepsPerSecond);
     if (!clip) return;
     clip->hasPosition = true;
     clip->x = kStageCentreX;
@@ -48,11 +61,13 @@ void StageIntroScreen::setupScreen() {
 
 void StageIntroScreen::updateScreen() {
     if (!clip) return;
+    const bool jinglePlaying = stepsShown < jingleSteps;
+    ++stepsShown;
     const int32_t frames = int32_t(clip->timeline->frameCount);
     const int32_t frame = clip->currentFrame;
     if (frame + 1 == frames) {
         bool go = true;
-        if (root->waitIntroMusic && stillPlaying(startSound.get()) && musicWaitFrames < kMaxMusicWait) {
+        if (root->waitIntroMusic && jinglePlaying && musicWaitFrames < kMaxMusicWait) {
             ++musicWaitFrames;
             go = false;
         }

@@ -2,7 +2,9 @@
 // The short scene between choosing a level and playing it: the clip runs with
 // the played customer falling in the trap and the jingle, while the player's
 // sprite sheets and the level's caged customers are baked; its last frame
-// starts the level once the bakes are done and the jingle has ended.
+// starts the level once the bakes are done and the jingle has ended. The
+// jingle's end is the step its length in samples gives, so that the level
+// starts on the same step however fast the audio device plays.
 
 #include <memory>
 
@@ -40,6 +42,8 @@ public:
     bool playerSpriteReady = false;
     bool cagedSpritesReady = false;
     int musicWaitFrames = 0;
+    int jingleSteps = 0;  // steps the jingle lasts; 0 without one
+    int stepsShown = 0;   // updates since the jingle started
 
 private:
     void startBakes();

@@ -1,7 +1,5 @@
 // Runs the game program headless as a user or a script does, with both of
 // SDL's renderers that work without a display.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <array>
@@ -27,6 +25,7 @@
 #include "RouteLevel.h"
 #include "SargeLevel.h"
 #include "Offscreen.h"
+#include "ProgramRuns.h"
 #include "RgbaImage.h"
 #include "WalkerLevel.h"
 
@@ -34,42 +33,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string log;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the program with SDL's software renderer (which the program has SDL
-// present on a plain framebuffer), or with its OpenGL renderer on Mesa.
-// Mesa's drivers keep allocations past their unloading, so leaks are looked
-// for in the software runs only.
-// `prefix` comes first in the shell's command: a change of directory, more
-// of the environment.
-Result runProgram(const std::string& renderer, const testsupport::TempDir& dir, const std::vector<std::string>& args,
-                  const std::string& prefix = "") {
-    const bool opengl = renderer == "opengl";
-    std::string command = prefix + "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
-                          " XDG_DATA_HOME=" + quote(dir.str());
-    if (opengl) command += " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
-    // A run that hangs ends after four minutes with status 124, and the test fails with its log. The
-    // longest runs (a whole boss fight) take about a minute under the sanitizers on a shared machine,
-    // and a two-core CI machine may give them half of that speed.
-    command += " timeout -k 5 240 " + quote(OMBRIN);
-    for (const auto& a : args) command += " " + quote(a);
-    const fs::path logFile = dir.path() / "log";
-    command += " >" + quote(logFile.string()) + " 2>&1";
-    const int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.log = testsupport::readText(logFile);
-    return r;
-}
+using Result = testsupport::ProgramResult;
+using testsupport::expectInOrder;
+using testsupport::opaque;
+using testsupport::pixelsNear;
+using testsupport::runProgram;
+using testsupport::savedNumbers;
+using testsupport::withCommas;
 
 class OmbrinProgram : public ::testing::TestWithParam<const char*> {
 protected:
@@ -79,14 +49,16 @@ protected:
 };
 
 // Runs whose outcome is the level's logic, which no renderer takes part in:
-// one renderer is enough. A run that captures no frame and names no window
-// draws in a window of the stage's own size: the software renderer then
-// fills a quarter of the pixels, and the run takes about half the CPU time.
+// one renderer is enough, and the steps follow one another without waiting
+// for the clock. A run that captures no frame and names no window draws in a
+// window of the stage's own size: the software renderer then fills a quarter
+// of the pixels, and the run takes about half the CPU time.
 class OmbrinLevelRun : public ::testing::Test {
 protected:
     Result run(std::vector<std::string> args) {
         if (std::ranges::find(args, "--capture") == args.end() && std::ranges::find(args, "--window") == args.end())
             args.insert(args.end(), {"--window", "700x416"});
+        args.push_back("--no-clock");
         return runProgram("software", dir, args);
     }
 
@@ -184,7 +156,8 @@ TEST_P(OmbrinProgram, EntersTheRoomGivenOnTheCommandLine) {
     ASSERT_EQ(r.status, 0) << r.log;
     const size_t setUp = r.log.find(">>>>> Setup Level Screens: 0");
     const size_t loading = r.log.find(">>>>> Normal Loading");
-    const size_t door = r.log.find("DOOR 0 1 1 1 0 0 \n");
+    const std::string doors = "DOOR 0 1 1 2 -1 0 \nDOOR 3 1 1 2 1 0 \n";
+    const size_t door = r.log.find(doors);
     const size_t ladders = r.log.find("LADDERS 1,1 1,2 \n");
     ASSERT_NE(setUp, std::string::npos) << r.log;
     ASSERT_NE(loading, std::string::npos) << r.log;
@@ -193,9 +166,9 @@ TEST_P(OmbrinProgram, EntersTheRoomGivenOnTheCommandLine) {
     EXPECT_LT(setUp, loading);
     EXPECT_LT(loading, door);
     EXPECT_LT(door, ladders);
-    // The layout is traced once, of the room entered only.
-    EXPECT_EQ(r.log.find("DOOR", door + 1), std::string::npos) << r.log;
-    EXPECT_EQ(r.log.find("DOOR 3 1 1 2 0 0"), std::string::npos) << r.log;
+    // The layout is traced once, of the room entered only: its two doors.
+    EXPECT_EQ(r.log.find("DOOR"), door) << r.log;
+    EXPECT_EQ(r.log.find("DOOR", door + doors.size()), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("already initialized"), std::string::npos) << r.log;
 }
 
@@ -576,7 +549,7 @@ TEST(OmbrinWindow, ShowsTheWholeGamePickerAsItsCaptureDoes) {
             "software", dir,
             {"--data", (dir.path() / "none").string(), "--window", name, "--capture-frame", "3", "--capture",
              shot.string()},
-            "cd " + quote(frames.string()) + " && SDL_VIDEO_OFFSCREEN_SAVE_FRAMES=1 SDL_DISPLAY_USABLE_BOUNDS=0,0,1920,1080 ");
+            "cd " + testsupport::shellQuote(frames.string()) + " && SDL_VIDEO_OFFSCREEN_SAVE_FRAMES=1 SDL_DISPLAY_USABLE_BOUNDS=0,0,1920,1080 ");
         ASSERT_EQ(r.status, 0) << name << "\n" << r.log;
         EXPECT_EQ(r.log.find("Window " + name + ": opening"), std::string::npos) << r.log;
 
@@ -704,16 +677,10 @@ TEST_F(OmbrinLevelRun, AFightEndsWithTheEscapeSceneAndFreesThePlayer) {
 
 // The works of level 7 in runs of the program: a ground pound bursts the
 // cracker block under the player, who drops through where it stood; a boulder
-// pushed off the ledge falls on the onion walking below and kills it. The
-// pound reaches a little further below the feet than the test game's own.
+// pushed off the ledge falls on the onion walking below and kills it.
 TEST_F(OmbrinLevelRun, APoundBreaksABlockAndAPushedBoulderCrushesAWalker) {
     const fs::path data = dir.path() / "data";
-    auto files = testsupport::minimalGameFiles();
-    std::string& player = files["customerchar.json"];
-    const std::string pound = "\"pound_collRect\": [-20,-10,40,20]";
-    ASSERT_NE(player.find(pound), std::string::npos);
-    player.replace(player.find(pound), pound.size(), "\"pound_collRect\": [-20,-10,40,30]");
-    testsupport::writeGameFiles(data / "dk2", files);
+    testsupport::writeMinimalGame(data / "dk2");
 
     // Kingsley (customer 10) pounds from above the block at (8, 11).
     Result r = run({"--data", data.string(), "--level", "7", "--customer", "10", "--at", "8,6", "--input", "D3-30",
@@ -787,35 +754,6 @@ std::string playerLine(const std::vector<std::string>& lines, int step) {
         if (std::sscanf(line.c_str(), "T %d", &traced) == 1 && traced == step) return line;
     }
     return {};
-}
-
-// Pixels of the capture within the rectangle (window pixels, end excluded)
-// near the colour.
-size_t pixelsNear(const testsupport::RgbaImage& image, const std::array<uint8_t, 4>& colour, int x0, int y0, int x1,
-                  int y1) {
-    size_t count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) count += testsupport::near(image.at(x, y), colour, 4);
-    return count;
-}
-
-std::array<uint8_t, 4> opaque(uint32_t rgb) { return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255}; }
-
-// The positions of the texts in the log, in the order given; npos for a missing one.
-std::vector<size_t> placesOf(const std::string& log, const std::vector<std::string>& texts) {
-    std::vector<size_t> places;
-    for (const std::string& text : texts) places.push_back(log.find(text));
-    return places;
-}
-
-void expectInOrder(const std::string& log, const std::vector<std::string>& texts) {
-    const std::vector<size_t> places = placesOf(log, texts);
-    for (size_t i = 0; i < texts.size(); ++i) {
-        ASSERT_NE(places[i], std::string::npos) << texts[i] << "\n" << log;
-        if (i > 0) {
-            EXPECT_LT(places[i - 1], places[i]) << texts[i - 1] << " before " << texts[i];
-        }
-    }
 }
 
 }  // namespace
@@ -1330,6 +1268,37 @@ TEST_F(OmbrinLevelRun, ARoomOfMeatAndCheeseEnemiesRunsAndARocketBlowsUpOnThePlay
         << playerLine(players, rocket.back().step + 1);
 }
 
+// The same room, seeded, with a player who only stands: the enemies knock it
+// about until its last heart goes and it lands out of health. It lies there
+// in its "dead" cycle, whose end takes a life and puts it back on its start
+// tile, (2, 11), with its hearts again.
+TEST_F(OmbrinLevelRun, APlayerKnockedOutOnTheFloorComesBackOnItsStartTile) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const testsupport::ScopedEnv seed("DK_SEED", "1");
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
+                          std::to_string(int(testsupport::kMeatAndCheeseLevel)), "--input", "L1-1", "--trace",
+                          "--frames", "320"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const std::vector<std::string> players = traceLines(r.log);
+    const std::vector<std::string> lying = linesWith(r.log, {"T ", " dead/foot_dead"});
+    ASSERT_GE(lying.size(), 10u) << r.log;
+    int first = 0;
+    ASSERT_EQ(std::sscanf(lying.front().c_str(), "T %d", &first), 1);
+    EXPECT_NE(playerLine(players, first - 1).find(" jump"), std::string::npos) << "knocked into the air";
+    int step = first;
+    for (; playerLine(players, step).find(" hp 0 ") != std::string::npos; ++step) {
+        const std::string line = playerLine(players, step);
+        EXPECT_NE(line.find(" dead/foot_dead"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" jump"), std::string::npos) << "on the floor: " << line;
+    }
+    EXPECT_EQ(step - first, 10) << "the dead cycle's ten frames";
+    const std::string back = playerLine(players, step);
+    EXPECT_NE(back.find(" tile 2,11 "), std::string::npos) << back;
+    EXPECT_NE(back.find(" hp 3 "), std::string::npos) << back;
+    EXPECT_EQ(r.log.find("DEAD"), std::string::npos) << "lives were left";
+}
+
 // From the title to play, driven as a user drives it, in the minimal game's
 // front end (FrontEndGame.h): Play; "NEW" on the first slot; Rita; the name
 // typed with a character the name refuses, and Return; the story skipped; the
@@ -1389,7 +1358,7 @@ TEST_F(OmbrinLevelRun, GoesFromTheTitleToPlayThroughTheMenus) {
     EXPECT_NE(nameArea(120), nameArea(280)) << "the player's name, not \"Empty Slot\"";
 
     const fs::path levelShot = dir.path() / "level.png";
-    const Result level = runTo(title + ";555,80@100;120,200@130;190,110@170;350,365@200", 240, levelShot);
+    const Result level = runTo(title + ";555,80@100;120,200@130;190,110@170;350,365@200", 270, levelShot);
     ASSERT_EQ(level.status, 0) << level.log;
     expectInOrder(level.log, {"API screen: SlotSelect", "Load from Existing Slot 1", "API screen: MainMenu",
                               "API screen: MapSelectMenu", "Setup Challenges for level: 0",
@@ -1574,24 +1543,6 @@ TEST_F(OmbrinLevelRun, WalksTheRouteToTheCageAndEndsTheLevel) {
 
 namespace {
 
-// The numbers of the list that `key` names in a save document; empty when
-// there is none.
-std::vector<double> savedNumbers(const std::string& document, const std::string& key) {
-    std::vector<double> numbers;
-    const size_t at = document.find("\"" + key + "\":[");
-    if (at == std::string::npos) return numbers;
-    std::istringstream items(document.substr(at + key.size() + 4, document.find(']', at) - at - key.size() - 4));
-    for (std::string item; std::getline(items, item, ',');) numbers.push_back(std::stod(item));
-    return numbers;
-}
-
-// A whole number as the screens write it, thousands between commas.
-std::string withCommas(double value) {
-    std::string digits = std::to_string(int64_t(value));
-    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
-    return digits;
-}
-
 // Frames (30 a second) as the tally's clock shows them: minutes, seconds and hundredths.
 std::string clockOf(double frames) {
     const auto two = [](double n) { return (n < 10 ? "0" : "") + std::to_string(int(n)); };
@@ -1643,15 +1594,21 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
             EXPECT_EQ(times[level], 0) << level;
         }
 
-    // The tally has counted up to the recorded score; the rows of its values
-    // are 20 units apart from (480, 82), 150 wide, twice the size in the window.
+    // The tally has counted up to the recorded score, and the total to the
+    // slot's, which also counts the reward of the badge that the first warp
+    // coin earned; the rows of its values are 20 units apart from (480, 82),
+    // 150 wide, twice the size in the window.
+    const size_t total = save.find("\"totalScore\":");
+    ASSERT_NE(total, std::string::npos) << save;
+    const double totalScore = std::stod(save.substr(total + 13));
+    EXPECT_GT(totalScore, scores[route]);
     const auto tallied = [&](int row) {
         return testsupport::readBlockText(tally, 960, 164 + 40 * row, 1260, 164 + 40 * row + 36, opaque(0xffffff));
     };
     EXPECT_EQ(tallied(0), clockOf(times[route])) << "time";
     EXPECT_EQ(tallied(4), withCommas(scores[route])) << "level points";
     EXPECT_EQ(tallied(5), withCommas(scores[route])) << "high score";
-    EXPECT_EQ(tallied(6), withCommas(scores[route])) << "total points";
+    EXPECT_EQ(tallied(6), withCommas(totalScore)) << "total points";
 
     const fs::path mapShot = dir.path() / "map.png";
     const Result back = run(withArguments({"--tap", "350,365@600", "--capture-frame", "700", "--capture",
@@ -1662,7 +1619,7 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
     const testsupport::RgbaImage map = testsupport::loadPng(mapShot);
     ASSERT_TRUE(map.valid());
     EXPECT_GT(pixelsNear(map, opaque(testsupport::kMapBackground), 0, 0, 1400, 832), 500000u);
-    EXPECT_EQ(testsupport::readBlockText(map, 40, 100, 440, 144, opaque(0xffffff)), withCommas(scores[route]) + " PTS");
+    EXPECT_EQ(testsupport::readBlockText(map, 40, 100, 440, 144, opaque(0xffffff)), withCommas(totalScore) + " PTS");
     // Area buttons, 44 units square round their places, show their numbers:
     // the first area and the one after the route; the route's own area waits
     // for the one before it.

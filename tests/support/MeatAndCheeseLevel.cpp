@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "GateRooms.h"
+#include "LevelsXml.h"
 #include "MinimalGame.h"
 #include "Sounds.h"
 
@@ -135,13 +137,15 @@ void addMeatAndCheeseLevel(std::map<std::string, std::string>& files) {
     insertBefore(files["enemies.json"], "\"Enemy1\":", kCycles + zudododizerCycles());
     std::string& levels = files["levels.xml"];
     insertBefore(levels, "</levels>",
-                 "<level><roomID>40</roomID><tileArray>" + walledTiles(kColumns, kRows) +
+                 "<level><roomID>40</roomID><tileArray>" + withDoorway(walledTiles(kColumns, kRows), 0, 10) +
                      "</tileArray><itemArray></itemArray>"
-                     "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray>" + kObjectRows + "</objectArray><doorArray></doorArray>"
-                     "<startPoint>0,2,11</startPoint><eventArray></eventArray></level>\n");
+                     "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray>" + kObjectRows + "</objectArray><doorArray>" +
+                     edgeDoor(0, 10, -1) + "</doorArray><startPoint>0,2,11</startPoint><eventArray></eventArray></level>\n" +
+                     gateRoom(kMeatAndCheeseGate, false));
     insertBefore(levels, "</worlds>",
                  "<world><worldID>10</worldID><tileset>9</tileset><worldTitle>Test Meat and Cheese</worldTitle>"
-                 "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,40</roomArray><doorArray></doorArray></world>\n");
+                 "<startRoom>1</startRoom><roomArray>" + roomArrayText({40, kMeatAndCheeseGate}) +
+                     "</roomArray><doorArray>1,0,2,0</doorArray></world>\n");
     // Level 9 draws its tiles from the fifth tile set, a copy of the first.
     copyFirstTileSet(files, "tilesheet5");
     for (const EnemySheet& sheet : kMeatAndCheeseSheets) {

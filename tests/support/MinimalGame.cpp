@@ -10,6 +10,7 @@
 #include "Fixtures.h"
 #include "FrontEndGame.h"
 #include "FlyingBossLevel.h"
+#include "GateRooms.h"
 #include "GardenLevel.h"
 #include "IndexedSwf.h"
 #include "MeatAndCheeseLevel.h"
@@ -197,11 +198,13 @@ std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& ba
     return encodePng(int(row.size() / 4), height, [&](int) { return row.data(); });
 }
 
-// A short quiet sound: the game core only needs sounds to exist.
-std::string quietWav() {
-    const std::vector<uint8_t> bytes = swfimport::makeWav(std::vector<int16_t>(441, 0), 44100, 1);
+std::string silentWav(size_t samples, uint32_t rate) {
+    const std::vector<uint8_t> bytes = swfimport::makeWav(std::vector<int16_t>(samples, 0), rate, 1);
     return std::string(bytes.begin(), bytes.end());
 }
+
+// A short quiet sound: the game core only needs sounds to exist.
+std::string quietWav() { return silentWav(441, 44100); }
 
 namespace {
 
@@ -210,14 +213,14 @@ uint32_t opaque(std::array<uint8_t, 4> colour) { return 0xff000000u | uint32_t(c
 constexpr const char* kLevelsXml = R"(<?xml version="1.0"?>
 <data>
 <levels>
-<level><roomID>1</roomID><tileArray>1,1,1,1|0,0,0,0|0,0,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>3,1,1,2,0,0</doorArray><startPoint>0,1,2</startPoint><eventArray></eventArray></level>
-<level><roomID>2</roomID><tileArray>1,1,1,1|0,5,0,0|0,5,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,1,1,1,0,0</doorArray><startPoint>0,1,1</startPoint><eventArray></eventArray></level>
+<level><roomID>1</roomID><tileArray>0,0,0,0|0,0,0,0|0,0,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>3,1,1,2,1,0</doorArray><startPoint>0,1,2</startPoint><eventArray></eventArray></level>
+<level><roomID>2</roomID><tileArray>0,0,0,0|0,5,0,0|0,5,0,0|1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,1,1,2,-1,0|3,1,1,2,1,0</doorArray><startPoint>0,1,1</startPoint><eventArray></eventArray></level>
 <level><roomID>3</roomID><tileArray>1,1,1,1,1,1,1,1,1,1,1,1,1,1|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,0,0,0,0,0,0,0,0,0,0,0,0,0|1,1,1,1,1,1,1,1,1,1,1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>13,4,1,2,1,0</doorArray><startPoint>0,2,5</startPoint><eventArray></eventArray></level>
-<level><roomID>4</roomID><tileArray>1,1,1,1,1,1,1,1,1,1,1,1,1,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|1,1,1,1,1,1,1,1,0,0,1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,4,1,2,-1,0</doorArray><startPoint>0,2,5</startPoint><eventArray></eventArray></level>
+<level><roomID>4</roomID><tileArray>1,1,1,1,1,1,1,1,1,1,1,1,1,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,1|0,0,0,0,0,0,0,0,0,0,0,0,0,0|0,0,0,0,0,0,0,0,0,0,0,0,0,0|0,0,0,0,0,0,0,0,0,0,0,0,0,0|1,1,1,1,1,1,1,1,0,0,1,1,1,1</tileArray><itemArray></itemArray><enemyArray></enemyArray><objectArray></objectArray><doorArray>0,4,1,2,-1,0|13,4,1,2,1,0</doorArray><startPoint>0,2,5</startPoint><eventArray></eventArray></level>
 </levels>
 <worlds>
-<world><worldID>1</worldID><tileset>0</tileset><worldTitle>Test Meadow</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1|0,0,0,0,0,0,2</roomArray><doorArray>1,0,2,0</doorArray></world>
-<world><worldID>3</worldID><tileset>2</tileset><worldTitle>Test Hills</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,3|0,0,0,0,0,0,4</roomArray><doorArray>1,0,2,0</doorArray></world>
+<world><worldID>1</worldID><tileset>0</tileset><worldTitle>Test Meadow</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1|0,0,0,0,0,0,2|0,0,0,0,0,0,94</roomArray><doorArray>1,0,2,0|2,1,3,0</doorArray></world>
+<world><worldID>3</worldID><tileset>2</tileset><worldTitle>Test Hills</worldTitle><startRoom>1</startRoom><roomArray>0,0,0,0,0,0,3|0,0,0,0,0,0,4|0,0,0,0,0,0,97</roomArray><doorArray>1,0,2,0|2,1,3,0</doorArray></world>
 </worlds>
 </data>
 )";
@@ -243,7 +246,9 @@ constexpr const char* kCustomerCharJson = R"({
 "foot_standCycleFrames": ["foot_stand",2,1,0,0,[0]],
 "melee_attackRect": [0,-40,40,30],
 "melee_frameRange": [1,3,5],
-"pound_collRect": [-20,-10,40,20],
+"deadCycleFrames": ["dead",2,1,0,-1,[0,1,2,3,4,5,6,7,8,9]],
+"foot_deadCycleFrames": ["foot_dead",2,1,0,-1,[0]],
+"pound_collRect": [-20,-10,40,30],
 "runCycleFrames": ["run",1,1,0,0,2,9],
 "standCycleFrames": ["stand",2,1,0,0,[0,1]],
 "stomp_collRect": [-10,0,20,10],
@@ -314,8 +319,6 @@ constexpr const char* kChallengesJson = R"({
 
 constexpr const char* kUserDataJson = R"({
 "customerOutfits": [[1,0,0],[1,0,0]],
-"customersUnlocked": [1,1],
-"customersUsed": [0,0],
 "defaultKeyCodeAttack": 32,
 "defaultKeyCodeDown": 40,
 "defaultKeyCodeDrop": 68,
@@ -335,6 +338,38 @@ constexpr const char* kUserDataJson = R"({
 }
 )";
 
+// The challenges that a level on the map's road completes when it is won
+// without a life lost in three minutes: the rescue from its cage, no life
+// lost, no life lost with at least no kills, no more than 99 kills, no water
+// touched, and the time. Each completed challenge earns a warp coin: with
+// the one a new game starts with, a game played through has the 20 coins
+// that open level 8 and, once that is beaten, the 50 that open level 9, as
+// the real game has; level 0 keeps its three challenges of the front end's
+// tests beside three of these.
+std::string roadChallenges() {
+    const char* const kinds[] = {
+        R"("rescue",{"title":"Free the customer","whichCustomer":1})",
+        R"("custom",{"title":"Lose no life","tagName":"endNoDying","targetAmount":0})",
+        R"("custom",{"title":"Lose no life at all","tagName":"allNoDying","targetAmount":0})",
+        R"("custom",{"title":"Spare the baddies","tagName":"noKills","targetAmount":99})",
+        R"("custom",{"title":"Stay dry","tagName":"endNoWater","targetAmount":0})",
+        R"("timetrial",{"title":"Beat it in three minutes","targetAmount":5400})",
+    };
+    std::string entries;
+    const auto add = [&](int level, int number, const char* kind) {
+        entries += "{\"args\": [" + std::to_string(level) + "," + std::to_string(number) + "," + kind +
+                   "], \"new\": \"Challenge\"},\n";
+    };
+    for (int number = 1; number <= 3; ++number) add(0, number, kinds[number == 3 ? 5 : number - 1]);
+    for (int level = 1; level <= 7; ++level)
+        for (int number = 1; number <= 6; ++number) add(level, number, kinds[number - 1]);
+    for (int number = 1; number <= 4; ++number) add(8, number, kinds[number == 4 ? 5 : number - 1]);
+    return entries;
+}
+
+// Customers in the game's roster.
+constexpr size_t kRosterSize = 28;
+
 // `count` copies of a JSON value, between commas.
 std::string repeated(size_t count, const std::string& value) {
     std::string items;
@@ -344,13 +379,15 @@ std::string repeated(size_t count, const std::string& value) {
 
 // The constants and templates above, with the per-level tables sized to the
 // game's levels: only the first area open, no score or time yet, no
-// challenge done.
+// challenge done; and the per-customer tables sized to the roster: Marty and
+// Rita playable, the others to be freed from their cages.
 std::string userDataJson() {
     const std::string zeros = "[" + repeated(kSavedLevels, "0") + "]";
     return "{\n\"areasUnlocked\": [1," + repeated(kSavedLevels - 1, "0") + "],\n\"bestTimes\": " + zeros +
-           ",\n\"challengesCompleted\": [" + repeated(kSavedLevels, "[0,0,0,0,0,0]") + "],\n\"highScores\": " +
-           zeros + ",\n\"timeBonusMinimums\": [1800,2700," + repeated(kSavedLevels - 2, "3600") + "]," +
-           (kUserDataJson + 1);
+           ",\n\"challengesCompleted\": [" + repeated(kSavedLevels, "[0,0,0,0,0,0]") + "],\n\"customersUnlocked\": [1,1," +
+           repeated(kRosterSize - 2, "0") + "],\n\"customersUsed\": [" + repeated(kRosterSize, "0") +
+           "],\n\"highScores\": " + zeros + ",\n\"timeBonusMinimums\": [1800,2700," + repeated(kSavedLevels - 2, "3600") +
+           "]," + (kUserDataJson + 1);
 }
 
 // The puppets the customers are baked from, and the parts that dress them.
@@ -547,7 +584,14 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
         {"sounds/TitleTrack.wav", quietWav()},
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},
+        // The stage intro's jingle, a second and a half: the intro's last
+        // frame waits for its end.
+        {"sounds/startofday.wav.wav", silentWav(12000, 8000)},
     };
+    insertBefore(files["challenges.json"], "{\"args\": [0,4,", roadChallenges());
+    std::string& levels = files["levels.xml"];
+    insertBefore(levels, "</levels>", gateRoom(kMeadowGate, true) + gateRoom(kHillsGate, true));
+    addRoadLevels(files);
     addObjectLevel(files);
     addRouteLevel(files);
     addWalkerLevel(files);

@@ -116,6 +116,8 @@ std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& ba
 
 // A short quiet sound, as the bytes of a WAV file.
 std::string quietWav();
+// `samples` of silence at `rate` samples a second in mono, as the bytes of a WAV file.
+std::string silentWav(size_t samples, uint32_t rate);
 
 // The movie whose symbols the game is built from.
 SwfBuilder minimalGameMovie();

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "GateRooms.h"
+#include "LevelsXml.h"
 #include "MinimalGame.h"
 
 namespace testsupport {
@@ -41,13 +43,14 @@ void addObjectSheet(std::map<std::string, std::string>& files, const std::string
 
 void addObjectLevel(std::map<std::string, std::string>& files) {
     const std::string level =
-        "<level><roomID>5</roomID><tileArray>" + dockTiles() +
+        "<level><roomID>5</roomID><tileArray>" + withDoorway(dockTiles(), 23, 9) +
         "</tileArray><itemArray></itemArray><enemyArray></enemyArray>"
         "<objectArray>4,3,6,0|17,9,10,0,1|18,14,7,0,0|0|2,18,10,0|14,7,4,0</objectArray>"
-        "<doorArray></doorArray><startPoint>0,3,3</startPoint><eventArray>2-1,3-1,0</eventArray></level>\n";
+        "<doorArray>" + edgeDoor(23, 9, 1) + "</doorArray><startPoint>0,3,3</startPoint><eventArray>2-1,3-1,0</eventArray></level>\n" +
+        gateRoom(kDocksGate, true);
     const std::string world =
         "<world><worldID>5</worldID><tileset>4</tileset><worldTitle>Test Docks</worldTitle><startRoom>1</startRoom>"
-        "<roomArray>0,0,0,0,0,0,5</roomArray><doorArray></doorArray></world>\n";
+        "<roomArray>" + roomArrayText({5, kDocksGate}) + "</roomArray><doorArray>1,0,2,0</doorArray></world>\n";
     std::string& xml = files["levels.xml"];
     xml.insert(xml.find("</levels>"), level);
     xml.insert(xml.find("</worlds>"), world);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "GateRooms.h"
 #include "MinimalGame.h"
 
 namespace testsupport {
@@ -33,29 +34,31 @@ std::string roomTiles(int cols, int rows, const std::vector<Span>& ledges = {}, 
 }
 
 std::string roomXml(int id, const std::string& tiles, const std::string& enemies, const std::string& objects,
-                    const std::string& start, const std::string& events) {
+                    const std::string& start, const std::string& events, const std::string& doors = "") {
     return "<level><roomID>" + std::to_string(id) + "</roomID><tileArray>" + tiles +
            "</tileArray><itemArray></itemArray><enemyArray>" + enemies + "</enemyArray><objectArray>" + objects +
-           "</objectArray><doorArray></doorArray><startPoint>" + start + "</startPoint><eventArray>" + events +
-           "</eventArray></level>\n";
+           "</objectArray><doorArray>" + doors + "</doorArray><startPoint>" + start + "</startPoint><eventArray>" +
+           events + "</eventArray></level>\n";
 }
 
 }  // namespace
 
 void addObjectWorksLevel(std::map<std::string, std::string>& files) {
+    // The way out is the door in the left wall, behind the player's start.
     const std::string works =
-        roomXml(20, roomTiles(100, 14, {{8, 48, 58}}), "1,65,11|1,80,11",
+        roomXml(20, withDoorway(roomTiles(100, 14, {{8, 48, 58}}), 0, 10), "1,65,11|1,80,11",
                 "21,8,11,0|24,12,10,0|26,36,11,0,60|2,54,7,0|27,72,10,0,6,2|32,84,10,0,4,2|"
                 "33,5,11,0,groundpound,keyCodeDown,,,-1,overlaps,any,1",
-                "0,3,11", "");
+                "0,3,11", "", edgeDoor(0, 10, -1));
     const std::string spikes = roomXml(21, roomTiles(24, 13, {}, {0, 9, 16}), "", "31,6,10,0,8", "0,2,10", "");
     const std::string fight = roomXml(22, roomTiles(24, 13), "1,12,10", "29,6,10,0,1,1,0,0,0|30,22,10,0,1,1,0,1",
                                       "0,2,10", "1-1,1-2,0|1-2,2-1,0");
     std::string& xml = files["levels.xml"];
-    xml.insert(xml.find("</levels>"), works + spikes + fight);
+    xml.insert(xml.find("</levels>"), works + spikes + fight + gateRoom(kWorksGate, false));
     xml.insert(xml.find("</worlds>"),
                "<world><worldID>8</worldID><tileset>7</tileset><worldTitle>Test Works</worldTitle>"
-               "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,20|0,1,0,0,0,0,21|0,2,0,0,0,0,22</roomArray><doorArray></doorArray></world>\n");
+               "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,20|0,1,0,0,0,0,21|0,2,0,0,0,0,22|0,3,0,0,0,0," +
+                   std::to_string(kWorksGate) + "</roomArray><doorArray>1,0,4,0</doorArray></world>\n");
 
     // Level 7 draws its tiles from the fourth tile set, here a copy of the first.
     copyFirstTileSet(files, "tilesheet4");

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "GateRooms.h"
+#include "LevelsXml.h"
 #include "MinimalGame.h"
 
 namespace testsupport {
@@ -17,9 +19,9 @@ const std::vector<std::string> kRoom = {
     "#......................#",  //
     "#########..............#",  //
     "#......................#",  //
-    "#......................#",  //
-    "#......................#",  //
-    "#......................#",  //
+    "#.......................",  //
+    "#.......................",  //
+    "#.......................",  //
     "###################..###",  //
 };
 
@@ -46,11 +48,13 @@ void addWalkerLevel(std::map<std::string, std::string>& files) {
     std::string& levels = files["levels.xml"];
     insertBefore(levels, "</levels>",
                  "<level><roomID>6</roomID><tileArray>" + tileGrid() + "</tileArray><itemArray></itemArray>"
-                     "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray></objectArray><doorArray></doorArray>"
-                     "<startPoint>0,14,10</startPoint><eventArray></eventArray></level>\n");
+                     "<enemyArray>" + kEnemyRows + "</enemyArray><objectArray></objectArray><doorArray>" +
+                     edgeDoor(23, 9, 1) + "</doorArray><startPoint>0,14,10</startPoint><eventArray></eventArray></level>\n" +
+                     gateRoom(kOnionsGate, true));
     insertBefore(levels, "</worlds>",
                  "<world><worldID>6</worldID><tileset>5</tileset><worldTitle>Test Onions</worldTitle>"
-                 "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,6</roomArray><doorArray></doorArray></world>\n");
+                 "<startRoom>1</startRoom><roomArray>" + roomArrayText({6, kOnionsGate}) +
+                     "</roomArray><doorArray>1,0,2,0</doorArray></world>\n");
     // Level 5 draws its tiles from the third tile set, a copy of the first.
     copyFirstTileSet(files, "tilesheet3");
     // 26 x 4 cells of 56 x 66 for the onions, 35 x 2 of 56 x 76 for the kaiser onion.

@@ -2,7 +2,10 @@
 // imported game folder, so that the game program can be run on it by hand:
 //   write_test_game <folder>  &&  Ombrin --data <folder> --game dk2
 // With --real-sized, the game of the level-start benchmark: levels of
-// twelve rooms of 80 x 24 tiles over whole tile layers.
+// twelve rooms of 80 x 24 tiles over whole tile layers. With --whole-game it
+// also prints, one to a line, the arguments with which the game program plays
+// the game through from a new slot (WholeGameScript.h):
+//   mapfile -t args < <(write_test_game <folder> --whole-game)  &&  Ombrin "${args[@]}"
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,11 +13,13 @@
 
 #include "MinimalGame.h"
 #include "RealSizedGame.h"
+#include "WholeGameScript.h"
 
 int main(int argc, char** argv) {
     const bool realSized = argc == 3 && std::strcmp(argv[2], "--real-sized") == 0;
-    if (argc != 2 && !realSized) {
-        std::fprintf(stderr, "usage: write_test_game <folder> [--real-sized]\n");
+    const bool wholeGame = argc == 3 && std::strcmp(argv[2], "--whole-game") == 0;
+    if (argc != 2 && !realSized && !wholeGame) {
+        std::fprintf(stderr, "usage: write_test_game <folder> [--real-sized | --whole-game]\n");
         return 2;
     }
     const std::filesystem::path gameDir = std::filesystem::path(argv[1]) / "dk2";
@@ -33,6 +38,12 @@ int main(int argc, char** argv) {
     if (std::filesystem::file_size(gameDir / "symbols.bin", ec) == 0 || ec) {
         std::fprintf(stderr, "write_test_game: cannot write %s\n", gameDir.string().c_str());
         return 1;
+    }
+    if (wholeGame) {
+        const testsupport::WholeGameScript script = testsupport::wholeGameScript();
+        std::printf("--data\n%s\n--game\ndk2\n--tap\n%s\n--frames\n%llu\n", argv[1], script.taps.c_str(),
+                    static_cast<unsigned long long>(script.lastStep));
+        return 0;
     }
     std::printf("%s\n", gameDir.string().c_str());
     return 0;

@@ -400,6 +400,27 @@ TEST_F(AppTick, TheTapScriptTypesAndPressesKeysAtTheirTicks) {
     EXPECT_TRUE(log.contains("KEY Return"));
 }
 
+// A key that the tap script holds is held in the level steps of its range,
+// both ends included, as the keyboard's would be; a key pressed at one step
+// is held in that step only. Each goes to the event routing down at its first
+// step and up at its last: a game waiting for a key to bind gets it once.
+TEST_F(AppTick, TheTapScriptHoldsKeysOverTheirSteps) {
+    App& running = startLevel(5, {"--tap", "key:Right@2-4;key:Space@3;key:Up@6-6", "--frames", "0"});
+    record.waitingForKey = true;
+    const LogCapture log;
+    for (int i = 0; i < 7; ++i) running.tick();
+    ASSERT_EQ(record.inputs.size(), 7u);
+    for (size_t tick = 1; tick <= 7; ++tick) {
+        const InputFlags& flags = record.inputs[tick - 1];
+        EXPECT_EQ(flags[kInputRight], tick >= 2 && tick <= 4) << tick;
+        EXPECT_EQ(flags[kInputAttack], tick == 3) << tick;
+        EXPECT_EQ(flags[kInputJump], tick == 6) << tick;
+        EXPECT_FALSE(flags[kInputLeft] || flags[kInputDown]) << tick;
+    }
+    EXPECT_EQ(record.callsStartingWith("onKeyDown"), (Calls{"onKeyDown 39", "onKeyDown 32", "onKeyDown 38"}));
+    EXPECT_EQ(log.count("KEY Right"), 1u);
+}
+
 TEST_F(AppTick, TheGamesFrameRateHoldsUntilItQuits) {
     App& running = startLevel();
     record.requestedFrameRate = 40;
@@ -494,6 +515,59 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
         EXPECT_EQ(running.framesDrawn, frames + (c.drawn ? 1 : 0)) << c.name;
     }
     running.options.open = false;
+}
+
+// Without the clock every pass of the main loop runs one step, whatever time
+// has passed since the last: none, part of a step, or a stall longer than the
+// backlog the clock would keep. A frame is drawn every 30 steps, the frame-rate
+// cap notwithstanding, and from a capture's step on. The option starts no
+// level of its own.
+TEST_F(AppTick, WithoutTheClockEveryPassRunsOneStep) {
+    App& running = startLevel(5, {"--no-clock", "--frames", "0", "--capture-frame", "75"});
+    EXPECT_TRUE(running.noClock);
+    EXPECT_FALSE(running.devMode);
+    running.settings.fps_cap = 60;
+    running.capturePath.clear();  // no file: the capture's step is still drawn
+    const uint64_t elapsed[] = {0, running.stepNs / 2, 1'000'000'000};
+    std::vector<uint64_t> drawn;
+    for (uint64_t pass = 1; pass <= 76; ++pass) {
+        running.lastTicks = SDL_GetTicksNS() - elapsed[pass % 3];
+        running.nextFrameNs = SDL_GetTicksNS() + 1'000'000'000;
+        record.clearCalls();
+        EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE) << pass;
+        EXPECT_EQ(running.tickCount, pass);
+        EXPECT_EQ(running.accumulatorNs, 0u) << pass;
+        EXPECT_EQ(record.callsStartingWith("playLevelStep").size(), 1u) << pass;
+        if (!record.callsStartingWith("renderScreens").empty()) drawn.push_back(pass);
+    }
+    EXPECT_EQ(drawn, (std::vector<uint64_t>{30, 60, 75, 76}));
+}
+
+// A pass with a backlog of steps (a loaded machine's) runs none past the last
+// one of --frames, nor past a capture's step, which its frame then shows.
+TEST_F(AppTick, ABacklogRunsNoStepPastTheEndOrTheCapture) {
+    const struct {
+        std::vector<std::string> args;
+        uint64_t lastTick;
+        bool captured;
+    } cases[] = {
+        {{"--frames", "3"}, 3, false},
+        {{"--frames", "0", "--capture-frame", "2", "--capture", "shot.png"}, 2, true},
+        {{"--frames", "0"}, 5, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (c.captured) args.back() = (data.path() / "shot.png").string();
+        App& running = startLevel(5, args);
+        running.settings.fps_cap = 0;
+        running.lastTicks = SDL_GetTicksNS() - 10 * running.stepNs;  // the backlog's cap, five steps
+        running.iterate();
+        EXPECT_EQ(running.tickCount, c.lastTick) << c.args.size();
+        EXPECT_EQ(record.inputs.size(), c.lastTick) << c.args.size();
+        EXPECT_EQ(std::filesystem::remove(data.path() / "shot.png"), c.captured) << c.args.size();
+        app.reset();
+        SDL_Quit();
+    }
 }
 
 // The game picker draws while its cards move or fade and after events, and

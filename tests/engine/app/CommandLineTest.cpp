@@ -86,9 +86,11 @@ TEST(CommandLine, FirstPassReadsTheCustomerLanguageSwitchesAndTaps) {
     EXPECT_EQ(other.customerIndex, 0);  // a number that does not read is 0
     EXPECT_FALSE(other.languageGiven);
 
-    Args last{"--mute", "--customer"};
+    Args last{"--mute", "--no-clock", "--customer"};
     const FirstPassOptions lastOptions = readFirstPass(last.argc(), last.argv());
     EXPECT_TRUE(lastOptions.mute);
+    EXPECT_TRUE(lastOptions.noClock);
+    EXPECT_FALSE(options.noClock);
     EXPECT_FALSE(lastOptions.customerGiven);
     EXPECT_FALSE(lastOptions.devMode);
 }

@@ -44,18 +44,24 @@ TEST(TapScript, ReadsKeysAndTextsWithTheirTicks) {
         const char* script;
         std::vector<Tap> taps;
     } cases[] = {
-        {"text:Kim@40;key:Return@41;350,200@5", {{0, 0, 40, "", "Kim"}, {0, 0, 41, "Return", ""}, tapAt(350, 200, 5)}},
-        {"text:a@b@7", {{0, 0, 7, "", "a@b"}}},  // the tick follows the last '@'
-        {"text:Kim Dotcom!@2", {{0, 0, 2, "", "Kim Dotcom!"}}},
+        {"text:Kim@40;key:Return@41;350,200@5",
+         {{0, 0, 40, "", "Kim", 40}, {0, 0, 41, "Return", "", 41}, tapAt(350, 200, 5)}},
+        {"text:a@b@7", {{0, 0, 7, "", "a@b", 7}}},  // the tick follows the last '@'
+        {"text:Kim Dotcom!@2", {{0, 0, 2, "", "Kim Dotcom!", 2}}},
         {"key:@3;text:@4", {}},  // nothing to press or type
         {"key:Return;key:Return@-1;key:Return@x", {}},
         {"Key:Return@3;keys:A@3", {}},
+        // A key held over a range of steps; a range that ends before it begins, or ends in nothing, is skipped.
+        {"key:Right@100-140;key:Left@7-7", {{0, 0, 100, "Right", "", 140}, {0, 0, 7, "Left", "", 7}}},
+        {"key:Right@9-8;key:Right@9-;key:Right@9-x", {}},
+        {"key:Keypad -@3-4", {{0, 0, 3, "Keypad -", "", 4}}},
     };
     for (const auto& c : cases) {
         const std::vector<Tap> taps = parseTapScript(c.script);
         ASSERT_EQ(taps.size(), c.taps.size()) << c.script;
         for (size_t i = 0; i < taps.size(); ++i) {
             EXPECT_EQ(taps[i].tick, c.taps[i].tick) << c.script;
+            EXPECT_EQ(taps[i].lastTick, c.taps[i].lastTick) << c.script;
             EXPECT_EQ(taps[i].key, c.taps[i].key) << c.script;
             EXPECT_EQ(taps[i].text, c.taps[i].text) << c.script;
             EXPECT_EQ(taps[i].x, c.taps[i].x) << c.script;

@@ -76,8 +76,9 @@ TEST(GameRoot, LoadsTheTablesTheHudAndTheLevels) {
     const dumoGame::GameRoot& root = *game.root;
     EXPECT_EQ(root.dataDir, game.gameDir().string());
 
-    ASSERT_EQ(root.challengeManager->challenges.size(), 3u);
-    EXPECT_EQ(root.challengeManager->challenges[2].title, "Collect the coins");
+    // The front end's three of level 0 and the 49 that the levels on the map's road complete.
+    ASSERT_EQ(root.challengeManager->challenges.size(), 52u);
+    EXPECT_EQ(root.challengeManager->challenges.back().title, "Collect the coins");
     EXPECT_EQ(root.challengeManager->badges.size(), 2u);
 
     const auto& enemies = root.enemyManager->configMap;
@@ -137,7 +138,7 @@ TEST(GameRoot, DestroyingTheLevelObjectsTwiceIsHarmless) {
     EXPECT_EQ(levelObjectsPresent(root), std::vector<bool>(11, false));
     // What lives as long as the root is still there.
     EXPECT_TRUE(root.dataManager && root.userData && root.challengeManager && root.soundManager);
-    EXPECT_EQ(root.challengeManager->challenges.size(), 3u);
+    EXPECT_EQ(root.challengeManager->challenges.size(), 52u);
 }
 
 TEST(GameRoot, CreatingTheLevelObjectsHandsOnTheTablesReadAtLoad) {
@@ -160,7 +161,7 @@ TEST(GameRoot, CreatingTheLevelObjectsHandsOnTheTablesReadAtLoad) {
     EXPECT_EQ(root.bulletManager->configMap.count("Banana"), 1u);
     EXPECT_EQ(root.itemManager->itemIDsToNames.size(), 4u);
     EXPECT_FALSE(log.contains("Cannot read"));
-    EXPECT_EQ(root.challengeManager->challenges.size(), 3u);
+    EXPECT_EQ(root.challengeManager->challenges.size(), 52u);
     EXPECT_FALSE(root.hud->hudClip->visible);
     EXPECT_FALSE(root.playState->paused);
 }

@@ -47,7 +47,7 @@ TEST_F(LevelEntryTest, StartingALevelEntersItsStartRoomOnce) {
     }
     EXPECT_EQ(root.levelNumber, 0);
     EXPECT_EQ(data.levelNumber, 0);
-    ASSERT_EQ(data.rooms.size(), 2u);
+    ASSERT_EQ(data.rooms.size(), 3u);
     EXPECT_EQ(data.currentRoom, data.rooms[0].get());
     EXPECT_TRUE(data.currentRoom->initialized);
     {
@@ -67,7 +67,7 @@ TEST_F(LevelEntryTest, StartingALevelEntersItsStartRoomOnce) {
     EXPECT_EQ(root.tileManager->getTile(1, 3, "collision"), 1);
 
     // A room the level does not have leaves no level active.
-    root.changeRoom(2, 0, 0, 0, 0, 0);
+    root.changeRoom(3, 0, 0, 0, 0, 0);
     EXPECT_EQ(data.currentRoom, nullptr);
     EXPECT_FALSE(data.rooms[1]->initialized);
 }
@@ -79,6 +79,9 @@ protected:
         std::string& levels = files["levels.xml"];
         const std::string start = "<startRoom>1</startRoom>";
         levels.erase(levels.find(start), start.size());
+        // Nor a level 1 to fall back to.
+        const size_t lane = levels.find("<world><worldID>2</worldID>");
+        levels.erase(lane, levels.find("</world>", lane) + 8 - lane);
         return files;
     }
 
@@ -89,7 +92,7 @@ TEST_F(LevelWithoutStartRoomTest, IsNotStarted) {
     ASSERT_TRUE(game.loaded);
     const LogCapture log;
     root.startLevel(0);
-    EXPECT_EQ(data.rooms.size(), 2u);
+    EXPECT_EQ(data.rooms.size(), 3u);
     EXPECT_EQ(data.currentRoom, nullptr);
     EXPECT_FALSE(log.contains("Preblit"));
     EXPECT_FALSE(data.rooms[0]->initialized);
@@ -97,7 +100,7 @@ TEST_F(LevelWithoutStartRoomTest, IsNotStarted) {
     // A level without a world, and no level 1 to fall back to: nothing is set up.
     root.startLevel(99);
     EXPECT_TRUE(log.contains("WORLD DOESN'T EXIST YET! Fixer -- Default to World 2."));
-    EXPECT_EQ(data.rooms.size(), 2u);
+    EXPECT_EQ(data.rooms.size(), 3u);
     EXPECT_EQ(data.tileset, 99);
 }
 

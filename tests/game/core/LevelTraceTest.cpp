@@ -29,7 +29,7 @@ TEST(LevelTrace, TheFirstStepListsTheRoomsDoorsAndLaddersThenEveryStepThePlayerA
     const std::string cycles = player.cycleName + "/" + player.footCycleName;
 
     const std::vector<std::string> first = dumoGame::levelTrace(root, 1);
-    const std::vector<std::string> expected{"DOOR 3 1 1 2 0 0 ", "LADDERS ",
+    const std::vector<std::string> expected{"DOOR 3 1 1 2 1 0 ", "LADDERS ",
                                             "T 1 room 0 x 100.5 y 209.0 tile 3,6 hp 3 $0 pts 0 sp 0 " + cycles,
                                             "CAM 400,300"};
     EXPECT_EQ(first, expected);

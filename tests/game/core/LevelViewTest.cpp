@@ -1,7 +1,9 @@
+#include <cmath>
 #include <map>
 #include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +439,49 @@ TEST_P(LevelViewDrawing, AFrameSaysWhetherItLayBetweenTwoSteps) {
     EXPECT_EQ(view.interpolatedX(&actor), 100 + 4 * view.alpha);
     EXPECT_TRUE(view.interpolatedLastFrame);
     view.interpolating = false;
+}
+
+// The window of visible tiles that the game logic reads (for what is on
+// screen) moves with every step of the camera, and a frame drawn between two
+// steps, at any point between them and widened or not, leaves it as the
+// camera's last step left it: a step sees the same window however many
+// frames were drawn before it.
+TEST_P(LevelViewDrawing, TheLogicsWindowFollowsTheCameraAndNoFrameMovesIt) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    dumoGame::Camera& camera = *view.camera;
+    const auto window = [&view] {
+        return std::vector<double>{view.scrollX, view.scrollY, view.firstCol, view.lastCol, view.firstRow,
+                                   view.lastRow, view.viewWidth};
+    };
+    const struct {
+        const char* name;
+        double towardX;
+        float alpha;
+        bool interpolate;
+        double widescreenExtra;
+    } cases[] = {
+        {"a quarter between", 900, 0.25f, true, 0},
+        {"three quarters between, widened", 1000, 0.75f, true, 190},
+        {"drawn where it is", 1100, 1, false, 0},
+        {"the camera at rest", 1100, 0.5f, true, 120},
+    };
+    for (const auto& c : cases) {
+        camera.previousX = camera.x;
+        camera.previousY = camera.y;
+        camera.follow(c.towardX, 400, true, false);
+        // The window of the camera's step: 11 tiles left and 6 up of its centre.
+        const std::vector<double> stepped = {std::floor(camera.x - 352), std::floor(camera.y - 192),
+                                             std::floor(std::floor(camera.x - 352) / 32),
+                                             std::floor(std::floor(camera.x - 352) / 32) + 23,
+                                             std::floor(std::floor(camera.y - 192) / 32),
+                                             std::floor(std::floor(camera.y - 192) / 32) + 13, 700};
+        EXPECT_EQ(window(), stepped) << c.name;
+        screen.target(1080, 416, {0, 0, 0, 255});
+        view.widescreenExtra = c.widescreenExtra;
+        view.render(c.alpha, c.interpolate);
+        EXPECT_EQ(window(), stepped) << c.name;
+    }
 }
 
 TEST_P(LevelViewDrawing, ANarrowRoomIsCentredInTheWidenedView) {

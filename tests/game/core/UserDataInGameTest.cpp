@@ -253,7 +253,10 @@ TEST_F(UserDataInGame, PlayingWritesTheSlotThatAnotherGameLoads) {
     user.newGame(2, "Ann", "rita");
     ASSERT_TRUE(fs::exists(slotFile(2)));
     EXPECT_EQ(readSlotDocument(2).find("playerName")->text, "Ann");
-    EXPECT_EQ(engine::jsonToNumbers(readSlotDocument(2).find("customersUsed")), (List{0, 1}));
+    // One entry per customer of the roster: Rita, the second, is played.
+    List used(28, 0);
+    used[1] = 1;
+    EXPECT_EQ(engine::jsonToNumbers(readSlotDocument(2).find("customersUsed")), used);
 
     user.totalMoney = 2000;
     ASSERT_TRUE(user.buyOutfit(1, 2));

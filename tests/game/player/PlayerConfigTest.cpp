@@ -117,7 +117,7 @@ TEST(PlayerConfig, TheRootReadsTheTableIntoEveryPlayerItMakes) {
         EXPECT_EQ(player.torsoOffsetsY, (std::vector<double>{0, -1, -2}));
         EXPECT_EQ(player.meleeFrameRange, (std::vector<double>{1, 3, 5}));
         expectRect(player.stompRect, {-10, 0, 20, 10});
-        expectRect(player.poundRect, {-20, -10, 40, 20});
+        expectRect(player.poundRect, {-20, -10, 40, 30});
         expectRect(player.meleeAttackRect, {0, -40, 40, 30});
         // Keys the table does not have leave empty lists and empty rectangles.
         EXPECT_TRUE(player.shoot_pistol_offsetsX.empty());

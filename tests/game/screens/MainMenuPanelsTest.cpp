@@ -290,6 +290,10 @@ TEST_F(MainMenuPanels, TheCharacterPanelShowsTheAreaAndTheCustomers) {
 // description by type, the picture's frame and the skill the challenge needs;
 // the info panel shows the tally instead of the target.
 TEST_F(MainMenuPanels, ChallengeRowsDescribeTheAreasChallenges) {
+    // The game's own first three challenges of areas 1 and 4 make way for the case's.
+    std::erase_if(root.challengeManager->challenges, [](const dumoGame::data::Challenge& c) {
+        return (c.world == 0 || c.world == 3) && c.number <= 3;
+    });
     dumoGame::data::Challenge rescue;
     rescue.world = 0;
     rescue.number = 1;
@@ -332,7 +336,7 @@ TEST_F(MainMenuPanels, ChallengeRowsDescribeTheAreasChallenges) {
     MovieClip* raised = childOf(childOf(childOf(childOf(fourth.clip, "character"), "panel1"), "icon"), "holder");
     ASSERT_EQ(raised->bitmaps.size(), 1u);
     EXPECT_FLOAT_EQ(raised->bitmaps[0].y, -16);
-    EXPECT_EQ(textOf(*childOf(fourth.clip, "character"), "title_txt"), "Doesn't Exist Yet!");
+    EXPECT_EQ(textOf(*childOf(fourth.clip, "character"), "title_txt"), "Test Steps");
 
     // The info panel during level 1: the coin challenge's tally.
     root.startLevel(0);

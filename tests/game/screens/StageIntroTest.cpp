@@ -2,10 +2,11 @@
 // bakes on the next-to-last frame, the wait for the jingle on the last one,
 // and the level start.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include <SDL3/SDL_audio.h>
 #include <gtest/gtest.h>
 
 #include "Audio.h"
@@ -14,6 +15,7 @@
 #include "DataManager.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
+#include "MinimalGame.h"
 #include "MovieClip.h"
 #include "StageIntroScreen.h"
 #include "UserData.h"
@@ -29,12 +31,13 @@ int32_t frameCount(const MovieClip& clip) { return int32_t(clip.timeline->frameC
 // The level started, the intro closed: the current room exists.
 bool levelStarted(const dumoGame::GameRoot& root) { return root.dataManager->currentRoom != nullptr; }
 
-// A jingle still playing: a channel that holds a stream and has not finished.
-std::shared_ptr<engine::SoundChannel> playingJingle() {
-    static const SDL_AudioSpec spec{SDL_AUDIO_F32, 2, 44100};
-    auto channel = std::make_shared<engine::SoundChannel>();
-    channel->stream = SDL_CreateAudioStream(&spec, &spec);
-    return channel;
+// The minimal game with a jingle of that many samples of silence at 8000 Hz;
+// none for -1.
+std::map<std::string, std::string> gameWithJingle(int samples) {
+    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    files.erase("sounds/startofday.wav.wav");
+    if (samples >= 0) files["sounds/startofday.wav.wav"] = testsupport::silentWav(size_t(samples), 8000);
+    return files;
 }
 
 }  // namespace
@@ -83,36 +86,44 @@ TEST(StageIntroScreen, BakesOnTheNextToLastFrameAndStartsTheLevelOnTheLast) {
 }
 
 // With the jingle setting on, the last frame waits while the jingle plays, one
-// tick counted at a time, and at most 150 ticks.
-TEST(StageIntroScreen, TheLastFrameWaitsForTheJingle) {
+// tick counted at a time, and at most 150 ticks. The jingle plays for the
+// steps that its length gives at 30 steps a second, rounded up, from the
+// update that starts it (the clip's first frame); how far the audio device
+// has played it does not count: here the device is never opened, so every
+// channel is finished at once.
+TEST(StageIntroScreen, TheLastFrameWaitsForTheJingleByItsLength) {
     const struct {
         bool waitSetting;
-        bool jingle;
-        int endsAfter;  // ticks on the last frame before the jingle ends; -1 never
-        int waited;     // ticks the level start waits
+        int jingleFrames;  // samples at 8000 Hz; -1 no jingle
+        int waited;        // ticks the level start waits on the clip's 30th and last frame
     } cases[] = {
-        {false, true, -1, 0},
-        {true, false, -1, 0},
-        {true, true, 12, 12},
-        {true, true, -1, 150},
+        {false, 80000, 0},
+        {true, -1, 0},
+        {true, 80000, 150},  // ten seconds, 300 steps: the wait ends at 150 ticks
+        {true, 12000, 17},   // 1.5 s, 45 steps: the 46th update starts the level
+        {true, 12001, 18},   // a sample frame more is a step more
+        {true, 4000, 0},     // half a second ends before the clip does
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.waitSetting) + " " + std::to_string(c.jingle) + " " + std::to_string(c.endsAfter));
-        LoadedGame game;
+        SCOPED_TRACE(std::to_string(c.waitSetting) + " " + std::to_string(c.jingleFrames));
+        LoadedGame game(gameWithJingle(c.jingleFrames));
         dumoGame::GameRoot& root = *game.root;
         root.createLevelObjects();
         dumoGame::screens::StageIntroScreen& intro = *root.stageIntroScreen;
-        intro.startSound = c.jingle ? playingJingle() : nullptr;
+        ASSERT_EQ(intro.startSound != nullptr, c.jingleFrames >= 0);
+        if (intro.startSound) {
+            EXPECT_TRUE(intro.startSound->finished) << "the device has nothing to play it with";
+        }
         const int32_t frames = frameCount(*intro.clip);
+        ASSERT_EQ(frames, 30);
         int ticks = 0;
         // updateScreens copies the setting in; here the root's member is the setting.
-        while (!levelStarted(root) && ticks < frames + 200) {
+        while (!levelStarted(root) && ticks < frames + 400) {
             root.waitIntroMusic = c.waitSetting;
             game.tick();
             ++ticks;
-            if (!intro.clip || intro.clip->currentFrame != frames - 1) continue;
-            intro.clip->playing = false;  // the artwork's own stop on its last frame
-            if (intro.startSound && intro.musicWaitFrames == c.endsAfter) intro.startSound->finished = true;
+            if (intro.clip && intro.clip->currentFrame == frames - 1)
+                intro.clip->playing = false;  // the artwork's own stop on its last frame
         }
         EXPECT_TRUE(levelStarted(root));
         // The clip reaches its last frame on tick frames - 1, and the level starts on it or after the wait.

@@ -1,0 +1,58 @@
+#pragma once
+// The minimal game played through from a new slot as a player plays it, in
+// one run of the game program: the taps and keys of a tap script
+// ("x,y@step", "text:...@step", "key:NAME@first-last"), step by step.
+//
+// The title's PLAY, "NEW" on the first slot, Rita, the name "Kim" typed and
+// Return, the story skipped: level 0 starts. Then for each level on the map's
+// road, in the order the map opens them: its play (keys held over level
+// steps), the walk out and the iris, the stage outro, the tally's CONTINUE,
+// the new customer and the map. Between two levels the player leaves for the
+// title (the map's QUIT, then the title screen), loads the slot again (which
+// reads the save back and logs its totals) and picks the next area on the
+// map, whose START LEVEL leads through the stage intro into the level. Level
+// 8 opens with the boss intro, and its outro leads through the parade and the
+// ending to the tally; its win opens the tenth area, level 9, the last.
+//
+// The steps between the screens are the game's own: 47 from the story's skip
+// to the first level, 52 from START LEVEL to its level (the menu's iris and
+// the stage intro, whose last frame waits for the jingle). A level's keys are
+// held over its level steps, the first level step being the step after its
+// start; the tally's CONTINUE comes a fixed number of steps after the start,
+// some twenty after the tally opens.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A key (an SDL key name) held from one level step to another, both included.
+struct KeyHold {
+    const char* key;
+    int first;
+    int last;
+};
+
+// A level on the map's road: its area's button on the map, the keys that win
+// it, and the steps from its start to the tally's CONTINUE.
+struct RoadLevel {
+    int level;
+    float areaX;
+    float areaY;
+    std::vector<KeyHold> play;
+    int steps;
+};
+
+// Levels 0 to 9, in the order the map opens them.
+const std::vector<RoadLevel>& wholeGameRoad();
+
+struct WholeGameScript {
+    std::string taps;                   // the --tap script
+    std::vector<uint64_t> levelStarts;  // the step each level of the road starts on
+    uint64_t lastStep = 0;              // the map after the last level's new customer
+};
+
+WholeGameScript wholeGameScript();
+
+}  // namespace testsupport
