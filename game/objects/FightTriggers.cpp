@@ -40,24 +40,17 @@ struct Laugh {
     double x;
     double y;
 };
-constexpr Laugh kLaugh[] = {{.step = 40, .label = "B", .x = 300, .y = 3000}, {.step = 42, .label = "W", .x = 330,
-                                                                              .y = 2990}, {.step = 44,
-                                                                                                                               .label = "A",
-                                                                                                                               .x = 350,
-                                                                                                                               .y = 2980}, {.step = 50,
-                                                                                                                                                                                .label = "H",
-                                                                                                                                                                                .x = 380,
-                                                                                                                                                                                .y = 2990},
-                            {.step = 52, .label = "A", .x = 400, .y = 2980}, {.step = 57, .label = "H", .x = 430,
-                                                                              .y = 2980}, {.step = 59,
-                                                                                                                               .label = "A",
-                                                                                                                               .x = 450,
-                                                                                                                               .y = 2970}, {.step = 64,
-                                                                                                                                                                                .label = "H",
-                                                                                                                                                                                .x = 480,
-                                                                                                                                                                                .y = 2980},
-                            {.step = 66, .label = "A", .x = 500, .y = 2970}, {.step = 68, .label = "Point", .x = 520,
-                                                                              .y = 2960}};
+constexpr Laugh kLaugh[] = {
+    {.step = 40, .label = "B", .x = 300, .y = 3000},
+    {.step = 42, .label = "W", .x = 330, .y = 2990},
+    {.step = 44, .label = "A", .x = 350, .y = 2980},
+    {.step = 50, .label = "H", .x = 380, .y = 2990},
+    {.step = 52, .label = "A", .x = 400, .y = 2980},
+    {.step = 57, .label = "H", .x = 430, .y = 2980},
+    {.step = 59, .label = "A", .x = 450, .y = 2970},
+    {.step = 64, .label = "H", .x = 480, .y = 2980},
+    {.step = 66, .label = "A", .x = 500, .y = 2970},
+    {.step = 68, .label = "Point", .x = 520, .y = 2960}};
 
 // The blimps that drop into place as stairs out of the arena: type, column, target row.
 constexpr double kStairs[][3] = {{5, 18, 83}, {5, 15, 81}, {5, 12, 79}, {4, 8, 77}};
