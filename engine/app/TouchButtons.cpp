@@ -20,11 +20,11 @@ struct Place {
 };
 
 constexpr std::array<Place, TouchButtons::ButtonCount> kPlaces = {{
-    {1.25f, false, 1.35f, 0.95f},  // left
-    {3.45f, false, 1.35f, 0.95f},  // right
-    {2.35f, false, 3.15f, 0.70f},  // down
-    {1.35f, true, 1.55f, 1.05f},   // jump
-    {3.55f, true, 1.15f, 0.80f},   // attack
+    {.x = 1.25f, .fromRight = false, .yFromBottom = 1.35f, .radius = 0.95f},  // left
+    {.x = 3.45f, .fromRight = false, .yFromBottom = 1.35f, .radius = 0.95f},  // right
+    {.x = 2.35f, .fromRight = false, .yFromBottom = 3.15f, .radius = 0.70f},  // down
+    {.x = 1.35f, .fromRight = true, .yFromBottom = 1.55f, .radius = 1.05f},   // jump
+    {.x = 3.55f, .fromRight = true, .yFromBottom = 1.15f, .radius = 0.80f},   // attack
 }};
 
 // A touch counts a little outside the drawn circle.

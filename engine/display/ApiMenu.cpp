@@ -29,9 +29,13 @@ struct ButtonStyle {
 };
 
 constexpr Rgba kBrown{110 / 255.0f, 59 / 255.0f, 10 / 255.0f, 1};
-constexpr ButtonStyle kLarge{"api_largebutton_", "api_largebutton_", 23, 46, 24, kBrown};
-constexpr ButtonStyle kSmall{"api_smallbutton_", "api_smallbutton_", 16, 27, 12, kBrown};
-constexpr ButtonStyle kRed{"api_redbutton_", "api_smallbutton_", 16, 27, 12, {151 / 255.0f, 33 / 255.0f, 33 / 255.0f, 1}};
+constexpr ButtonStyle kLarge{.pieces = "api_largebutton_", .overlays = "api_largebutton_", .pieceWidth = 23,
+                             .height = 46, .labelSize = 24, .labelColor = kBrown};
+constexpr ButtonStyle kSmall{.pieces = "api_smallbutton_", .overlays = "api_smallbutton_", .pieceWidth = 16,
+                             .height = 27, .labelSize = 12, .labelColor = kBrown};
+constexpr ButtonStyle kRed{.pieces = "api_redbutton_", .overlays = "api_smallbutton_", .pieceWidth = 16, .height = 27,
+                           .labelSize = 12,
+                           .labelColor = {.red = 151 / 255.0f, .green = 33 / 255.0f, .blue = 33 / 255.0f, .alpha = 1}};
 
 const ButtonStyle& styleOf(const ApiMenu::Button& button) {
     return button.large ? kLarge : button.red ? kRed : kSmall;

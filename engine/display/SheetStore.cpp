@@ -189,8 +189,9 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const d
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", tileSet.c_str(), SDL_GetError());
         return remember(tileSet, Sheet{});
     }
-    Sheet* sheet = remember(tileSet, Sheet{atlas->texture(), 0, 0, float(scale), TileAtlas::kWidth,
-                                           TileAtlas::kHeight, true, atlas.get()});
+    Sheet* sheet = remember(tileSet, Sheet{.texture = atlas->texture(), .originX = 0, .originY = 0,
+                                           .scale = float(scale), .width = TileAtlas::kWidth,
+                                           .height = TileAtlas::kHeight, .composed = true, .tiles = atlas.get()});
     atlas->attach(sheet);
     atlases_[tileSet] = std::move(atlas);
     return sheet;

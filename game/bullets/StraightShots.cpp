@@ -15,18 +15,30 @@ namespace dumoGame::models::bullets {
 
 namespace {
 
-constexpr BulletLook kBlueberryLook{"BlueberryShot", 50, 50, 25, 25, 25, 25, 30, 2,
-                                    {-8, -8, 16, 24}, {-10, -10, 20, 20}, 18};
-constexpr BulletLook kRomanCandleLook{"RomanCandle", 48, 48, 24, 24, 24, 24, 6, 1,
-                                      {-20, -20, 40, 40}, {-20, -20, 40, 40}, 20};
-constexpr BulletLook kDadireStarLook{"DadireStar", 24, 24, 12, 12, 12, 12, 7, 1,
-                                     {-10, -10, 20, 20}, {-10, -10, 20, 20}, 20};
-constexpr BulletLook kCheeseLook{"CheeseBullet", 42, 22, 21, 11, 21, 11, 3, 2,
-                                 {-10, -6, 20, 12}, {-10, -6, 20, 12}, 20};
-constexpr BulletLook kShroomArrowLook{"ShroomArrow", 32, 13, 16, 7, 16, 7, 2, 1,
-                                      {-10, -6, 20, 12}, {-10, -6, 20, 12}, 20};
-constexpr BulletLook kSauceLook{"SauceBullet", 22, 42, 11, 21, 11, 21, 3, 1,
-                                {-5, -10, 10, 20}, {-5, -10, 10, 20}, 20};
+constexpr BulletLook kBlueberryLook{.className = "BlueberryShot", .cellWidth = 50, .cellHeight = 50, .cellCenterX = 25,
+                                    .cellCenterY = 25, .anchorX = 25, .anchorY = 25, .sheetColumns = 30, .sheetRows = 2,
+                                    .hitBox = {.x = -8, .y = -8, .width = 16, .height = 24},
+                                    .splashRect = {.x = -10, .y = -10, .width = 20, .height = 20}, .speed = 18};
+constexpr BulletLook kRomanCandleLook{.className = "RomanCandle", .cellWidth = 48, .cellHeight = 48, .cellCenterX = 24,
+                                      .cellCenterY = 24, .anchorX = 24, .anchorY = 24, .sheetColumns = 6,
+                                      .sheetRows = 1, .hitBox = {.x = -20, .y = -20, .width = 40, .height = 40},
+                                      .splashRect = {.x = -20, .y = -20, .width = 40, .height = 40}, .speed = 20};
+constexpr BulletLook kDadireStarLook{.className = "DadireStar", .cellWidth = 24, .cellHeight = 24, .cellCenterX = 12,
+                                     .cellCenterY = 12, .anchorX = 12, .anchorY = 12, .sheetColumns = 7, .sheetRows = 1,
+                                     .hitBox = {.x = -10, .y = -10, .width = 20, .height = 20},
+                                     .splashRect = {.x = -10, .y = -10, .width = 20, .height = 20}, .speed = 20};
+constexpr BulletLook kCheeseLook{.className = "CheeseBullet", .cellWidth = 42, .cellHeight = 22, .cellCenterX = 21,
+                                 .cellCenterY = 11, .anchorX = 21, .anchorY = 11, .sheetColumns = 3, .sheetRows = 2,
+                                 .hitBox = {.x = -10, .y = -6, .width = 20, .height = 12},
+                                 .splashRect = {.x = -10, .y = -6, .width = 20, .height = 12}, .speed = 20};
+constexpr BulletLook kShroomArrowLook{.className = "ShroomArrow", .cellWidth = 32, .cellHeight = 13, .cellCenterX = 16,
+                                      .cellCenterY = 7, .anchorX = 16, .anchorY = 7, .sheetColumns = 2, .sheetRows = 1,
+                                      .hitBox = {.x = -10, .y = -6, .width = 20, .height = 12},
+                                      .splashRect = {.x = -10, .y = -6, .width = 20, .height = 12}, .speed = 20};
+constexpr BulletLook kSauceLook{.className = "SauceBullet", .cellWidth = 22, .cellHeight = 42, .cellCenterX = 11,
+                                .cellCenterY = 21, .anchorX = 11, .anchorY = 21, .sheetColumns = 3, .sheetRows = 1,
+                                .hitBox = {.x = -5, .y = -10, .width = 10, .height = 20},
+                                .splashRect = {.x = -5, .y = -10, .width = 10, .height = 20}, .speed = 20};
 
 // How far each update turns the curving shots' launch angle.
 constexpr double kBlueberryTurn = 0.03;

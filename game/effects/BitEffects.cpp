@@ -16,37 +16,48 @@ constexpr double kNoFallLimit = 2147483647;
 
 // Cell sizes and centres of the bits: the centre is also the anchor.
 constexpr EffectLook bitLook(const char* className, const char* sheetName, double size, double columns) {
-    return {className, sheetName, size, size, size / 2, size / 2, size / 2, size / 2, columns, 1, true};
+    return {.className = className, .sheetName = sheetName, .cellWidth = size, .cellHeight = size,
+            .cellCenterX = size / 2, .cellCenterY = size / 2, .anchorX = size / 2, .anchorY = size / 2,
+            .sheetColumns = columns, .sheetRows = 1, .inFront = true};
 }
 
-constexpr BitKind kBBQBit{bitLook("BBQBitEffect", "effect_bbqbit", 10, 3), BitLaunch::Standard,
-                          BitFlight::FrozenFrame, "piece1", kNoFallLimit};
-constexpr BitKind kBeakerGlass{bitLook("BeakerGlassEffect", "effect_beakerglass", 16, 4), BitLaunch::Standard,
-                               BitFlight::FrozenFrame, "piece1", kNoFallLimit};
-constexpr BitKind kBlueberryBit{bitLook("BlueberryBitEffect", "effect_blueberrybit", 10, 3), BitLaunch::Standard,
-                                BitFlight::FrozenFrame, "piece1", kNoFallLimit};
-constexpr BitKind kChiliBit{bitLook("ChiliBitEffect", "effect_chilibit", 10, 3), BitLaunch::Standard,
-                            BitFlight::FrozenFrame, "piece1", kNoFallLimit};
-constexpr BitKind kCookieBit{bitLook("CookieBitEffect", "effect_cookiebit", 16, 6), BitLaunch::Standard,
-                             BitFlight::FrozenFrame, "piece1", kNoFallLimit};
-constexpr BitKind kRainbowBit{bitLook("RainbowBitEffect", "effect_rainbowbit", 10, 3), BitLaunch::Standard,
-                              BitFlight::FrozenFrame, "piece1", kNoFallLimit};
-constexpr BitKind kCheeseBit{bitLook("CheeseBitEffect", "effect_cheesebit", 10, 3), BitLaunch::High,
-                             BitFlight::Landing, "piece1", kNoFallLimit};
-constexpr BitKind kSauceBit{bitLook("SauceBitEffect", "effect_saucebit", 10, 3), BitLaunch::High, BitFlight::Landing,
-                            "piece1", kNoFallLimit};
-constexpr BitKind kRadishDirt{bitLook("RadishDirtEffect", "effect_radishdirt", 8, 3), BitLaunch::High,
-                              BitFlight::Landing, "piece1", kNoFallLimit};
-constexpr BitKind kCrackerBreak{bitLook("CrackerBreakEffect", "effect_crackersmash", 22, 6), BitLaunch::High,
-                                BitFlight::Animated, "piece1", kNoFallLimit};
-constexpr BitKind kFeather{bitLook("FeatherEffect", "effect_feather", 20, 16), BitLaunch::Feather,
-                           BitFlight::Animated, "piece1", 6};
-constexpr BitKind kZillaParts{{"ZillaPartsEffect", "effect_zillaparts", 58, 36, 29, 18, 29, 18, 4, 1, true},
-                              BitLaunch::AwayFromPlayer, BitFlight::Animated, "piece1", kNoFallLimit};
-constexpr BitKind kRomanSpark{bitLook("RomanSparkEffect", "effect_romanspark", 10, 7), BitLaunch::Spark,
-                              BitFlight::Animated, "right1", kNoFallLimit};
-constexpr BitKind kStar{bitLook("StarEffect", "effect_playerstun", 16, 6), BitLaunch::Standard, BitFlight::Star,
-                        "piece1", kNoFallLimit};
+constexpr BitKind kBBQBit{.look = bitLook("BBQBitEffect", "effect_bbqbit", 10, 3), .launch = BitLaunch::Standard,
+                          .flight = BitFlight::FrozenFrame, .emptyLabel = "piece1", .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kBeakerGlass{.look = bitLook("BeakerGlassEffect", "effect_beakerglass", 16, 4),
+                               .launch = BitLaunch::Standard, .flight = BitFlight::FrozenFrame, .emptyLabel = "piece1",
+                               .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kBlueberryBit{.look = bitLook("BlueberryBitEffect", "effect_blueberrybit", 10, 3),
+                                .launch = BitLaunch::Standard, .flight = BitFlight::FrozenFrame, .emptyLabel = "piece1",
+                                .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kChiliBit{.look = bitLook("ChiliBitEffect", "effect_chilibit", 10, 3), .launch = BitLaunch::Standard,
+                            .flight = BitFlight::FrozenFrame, .emptyLabel = "piece1", .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kCookieBit{.look = bitLook("CookieBitEffect", "effect_cookiebit", 16, 6),
+                             .launch = BitLaunch::Standard, .flight = BitFlight::FrozenFrame, .emptyLabel = "piece1",
+                             .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kRainbowBit{.look = bitLook("RainbowBitEffect", "effect_rainbowbit", 10, 3),
+                              .launch = BitLaunch::Standard, .flight = BitFlight::FrozenFrame, .emptyLabel = "piece1",
+                              .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kCheeseBit{.look = bitLook("CheeseBitEffect", "effect_cheesebit", 10, 3), .launch = BitLaunch::High,
+                             .flight = BitFlight::Landing, .emptyLabel = "piece1", .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kSauceBit{.look = bitLook("SauceBitEffect", "effect_saucebit", 10, 3), .launch = BitLaunch::High,
+                            .flight = BitFlight::Landing, .emptyLabel = "piece1", .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kRadishDirt{.look = bitLook("RadishDirtEffect", "effect_radishdirt", 8, 3), .launch = BitLaunch::High,
+                              .flight = BitFlight::Landing, .emptyLabel = "piece1", .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kCrackerBreak{.look = bitLook("CrackerBreakEffect", "effect_crackersmash", 22, 6),
+                                .launch = BitLaunch::High, .flight = BitFlight::Animated, .emptyLabel = "piece1",
+                                .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kFeather{.look = bitLook("FeatherEffect", "effect_feather", 20, 16), .launch = BitLaunch::Feather,
+                           .flight = BitFlight::Animated, .emptyLabel = "piece1", .maxFallSpeed = 6};
+constexpr BitKind kZillaParts{.look = {.className = "ZillaPartsEffect", .sheetName = "effect_zillaparts", .cellWidth = 58,
+                                       .cellHeight = 36, .cellCenterX = 29, .cellCenterY = 18, .anchorX = 29,
+                                       .anchorY = 18, .sheetColumns = 4, .sheetRows = 1, .inFront = true},
+                              .launch = BitLaunch::AwayFromPlayer, .flight = BitFlight::Animated,
+                              .emptyLabel = "piece1", .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kRomanSpark{.look = bitLook("RomanSparkEffect", "effect_romanspark", 10, 7),
+                              .launch = BitLaunch::Spark, .flight = BitFlight::Animated, .emptyLabel = "right1",
+                              .maxFallSpeed = kNoFallLimit};
+constexpr BitKind kStar{.look = bitLook("StarEffect", "effect_playerstun", 16, 6), .launch = BitLaunch::Standard,
+                        .flight = BitFlight::Star, .emptyLabel = "piece1", .maxFallSpeed = kNoFallLimit};
 
 // -1 or 1 from a fresh random number.
 double randomSide() { return gameRandom() > 0.5 ? -1 : 1; }

@@ -17,9 +17,12 @@ namespace dumoGame::models::effects {
 
 namespace {
 
-constexpr EffectLook kHeldBalloon{"FoodiniBalloonEffect", "effect_foodiniballoon", 54, 40, 27, 20, 27, 20, 19, 1,
-                                  false};
-constexpr EffectLook kGlideBalloon{"FoodiniGlideEffect", "effect_foodiniglide", 24, 32, 12, 16, 12, 16, 19, 1, false};
+constexpr EffectLook kHeldBalloon{.className = "FoodiniBalloonEffect", .sheetName = "effect_foodiniballoon",
+                                  .cellWidth = 54, .cellHeight = 40, .cellCenterX = 27, .cellCenterY = 20,
+                                  .anchorX = 27, .anchorY = 20, .sheetColumns = 19, .sheetRows = 1, .inFront = false};
+constexpr EffectLook kGlideBalloon{.className = "FoodiniGlideEffect", .sheetName = "effect_foodiniglide",
+                                   .cellWidth = 24, .cellHeight = 32, .cellCenterX = 12, .cellCenterY = 16,
+                                   .anchorX = 12, .anchorY = 16, .sheetColumns = 19, .sheetRows = 1, .inFront = false};
 
 constexpr double kMaxRiseSpeed = 12;
 // The glide balloons that fly back vanish this close to the player.

@@ -19,14 +19,27 @@ namespace dumoGame::models::effects {
 
 namespace {
 
-constexpr EffectLook kCageBackBars{"CageBackBarsEffect", "effect_cagebackbars", 128, 128, 64, 64, 16, 16, 22, 1, true};
-constexpr EffectLook kCageFrontBars{"CageFrontBarsEffect", "effect_cagefrontbars", 128, 192, 64, 96, 16, 16, 22, 1,
-                                    true};
-constexpr EffectLook kCageSpinner{"CageSpinnerEffect", "effect_cagespinner", 41, 41, 20, 20, 20, 20, 28, 1, true};
-constexpr EffectLook kDoorFront{"DoorFrontEffect", "object_doorfront", 46, 136, 23, 68, 16, 16, 1, 1, true};
-constexpr EffectLook kEndPortal{"EndPortalEffect", "effect_endportal", 106, 106, 53, 53, 53, 53, 14, 1, false};
-constexpr EffectLook kBossPropeller{"BossPropellerEffect", "effect_bossspinner", 100, 30, 50, 15, 50, 15, 18, 1, false};
-constexpr EffectLook kBossEscape{"BossEscapeEffect", "effect_bossfly", 104, 150, 52, 75, 52, 75, 3, 1, true};
+constexpr EffectLook kCageBackBars{.className = "CageBackBarsEffect", .sheetName = "effect_cagebackbars",
+                                   .cellWidth = 128, .cellHeight = 128, .cellCenterX = 64, .cellCenterY = 64,
+                                   .anchorX = 16, .anchorY = 16, .sheetColumns = 22, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kCageFrontBars{.className = "CageFrontBarsEffect", .sheetName = "effect_cagefrontbars",
+                                    .cellWidth = 128, .cellHeight = 192, .cellCenterX = 64, .cellCenterY = 96,
+                                    .anchorX = 16, .anchorY = 16, .sheetColumns = 22, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kCageSpinner{.className = "CageSpinnerEffect", .sheetName = "effect_cagespinner", .cellWidth = 41,
+                                  .cellHeight = 41, .cellCenterX = 20, .cellCenterY = 20, .anchorX = 20, .anchorY = 20,
+                                  .sheetColumns = 28, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kDoorFront{.className = "DoorFrontEffect", .sheetName = "object_doorfront", .cellWidth = 46,
+                                .cellHeight = 136, .cellCenterX = 23, .cellCenterY = 68, .anchorX = 16, .anchorY = 16,
+                                .sheetColumns = 1, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kEndPortal{.className = "EndPortalEffect", .sheetName = "effect_endportal", .cellWidth = 106,
+                                .cellHeight = 106, .cellCenterX = 53, .cellCenterY = 53, .anchorX = 53, .anchorY = 53,
+                                .sheetColumns = 14, .sheetRows = 1, .inFront = false};
+constexpr EffectLook kBossPropeller{.className = "BossPropellerEffect", .sheetName = "effect_bossspinner",
+                                    .cellWidth = 100, .cellHeight = 30, .cellCenterX = 50, .cellCenterY = 15,
+                                    .anchorX = 50, .anchorY = 15, .sheetColumns = 18, .sheetRows = 1, .inFront = false};
+constexpr EffectLook kBossEscape{.className = "BossEscapeEffect", .sheetName = "effect_bossfly", .cellWidth = 104,
+                                 .cellHeight = 150, .cellCenterX = 52, .cellCenterY = 75, .anchorX = 52, .anchorY = 75,
+                                 .sheetColumns = 3, .sheetRows = 1, .inFront = true};
 
 // Approach and leave: each step covers this share of the distance left.
 constexpr double kEase = 0.0625;

@@ -8,16 +8,36 @@ namespace {
 
 using actortiles::kNoSpeedOverride;
 
-constexpr EffectLook kBlueberrySplat{"BlueberrySplatEffect", "effect_blueberrysplat", 78, 72, 39, 36, 29, 36, 6, 1, true};
-constexpr EffectLook kCheeseSplat{"CheeseSplatEffect", "effect_cheesesplat", 78, 72, 39, 36, 29, 36, 6, 1, true};
-constexpr EffectLook kChiliSplat{"ChiliSplatEffect", "effect_chilisplat", 78, 72, 39, 36, 29, 36, 6, 1, true};
-constexpr EffectLook kSauceSplat{"SauceSplatEffect", "effect_saucesplat", 78, 72, 39, 36, 29, 36, 6, 1, true};
-constexpr EffectLook kExplosion{"ExplosionEffect", "effect_explosion", 130, 95, 65, 47, 65, 70, 21, 1, true};
-constexpr EffectLook kStarburst{"StarburstEffect", "effect_starburst", 80, 80, 40, 40, 40, 40, 19, 1, true};
-constexpr EffectLook kRomanTrail{"RomanTrailEffect", "effect_romantrail", 24, 24, 12, 12, 12, 12, 4, 1, true};
-constexpr EffectLook kSmokeRing{"SmokeRingEffect", "effect_smokering", 56, 130, 28, 65, 28, 65, 15, 1, true};
-constexpr EffectLook kDust{"DustEffect", "dust_effect_sheet", 20, 20, 10, 10, 10, 10, 7, 1, true};
-constexpr EffectLook kLaugh{"LaughEffect", "effect_laugh", 36, 36, 18, 18, 18, 18, 25, 1, true};
+constexpr EffectLook kBlueberrySplat{.className = "BlueberrySplatEffect", .sheetName = "effect_blueberrysplat",
+                                     .cellWidth = 78, .cellHeight = 72, .cellCenterX = 39, .cellCenterY = 36,
+                                     .anchorX = 29, .anchorY = 36, .sheetColumns = 6, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kCheeseSplat{.className = "CheeseSplatEffect", .sheetName = "effect_cheesesplat", .cellWidth = 78,
+                                  .cellHeight = 72, .cellCenterX = 39, .cellCenterY = 36, .anchorX = 29, .anchorY = 36,
+                                  .sheetColumns = 6, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kChiliSplat{.className = "ChiliSplatEffect", .sheetName = "effect_chilisplat", .cellWidth = 78,
+                                 .cellHeight = 72, .cellCenterX = 39, .cellCenterY = 36, .anchorX = 29, .anchorY = 36,
+                                 .sheetColumns = 6, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kSauceSplat{.className = "SauceSplatEffect", .sheetName = "effect_saucesplat", .cellWidth = 78,
+                                 .cellHeight = 72, .cellCenterX = 39, .cellCenterY = 36, .anchorX = 29, .anchorY = 36,
+                                 .sheetColumns = 6, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kExplosion{.className = "ExplosionEffect", .sheetName = "effect_explosion", .cellWidth = 130,
+                                .cellHeight = 95, .cellCenterX = 65, .cellCenterY = 47, .anchorX = 65, .anchorY = 70,
+                                .sheetColumns = 21, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kStarburst{.className = "StarburstEffect", .sheetName = "effect_starburst", .cellWidth = 80,
+                                .cellHeight = 80, .cellCenterX = 40, .cellCenterY = 40, .anchorX = 40, .anchorY = 40,
+                                .sheetColumns = 19, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kRomanTrail{.className = "RomanTrailEffect", .sheetName = "effect_romantrail", .cellWidth = 24,
+                                 .cellHeight = 24, .cellCenterX = 12, .cellCenterY = 12, .anchorX = 12, .anchorY = 12,
+                                 .sheetColumns = 4, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kSmokeRing{.className = "SmokeRingEffect", .sheetName = "effect_smokering", .cellWidth = 56,
+                                .cellHeight = 130, .cellCenterX = 28, .cellCenterY = 65, .anchorX = 28, .anchorY = 65,
+                                .sheetColumns = 15, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kDust{.className = "DustEffect", .sheetName = "dust_effect_sheet", .cellWidth = 20,
+                           .cellHeight = 20, .cellCenterX = 10, .cellCenterY = 10, .anchorX = 10, .anchorY = 10,
+                           .sheetColumns = 7, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kLaugh{.className = "LaughEffect", .sheetName = "effect_laugh", .cellWidth = 36, .cellHeight = 36,
+                            .cellCenterX = 18, .cellCenterY = 18, .anchorX = 18, .anchorY = 18, .sheetColumns = 25,
+                            .sheetRows = 1, .inFront = true};
 
 double signOf(double value) { return value > 0 ? 1 : value < 0 ? -1 : 0; }
 

@@ -12,18 +12,42 @@ namespace dumoGame::models::effects {
 
 namespace {
 
-constexpr EffectLook kBalloon{"ItemBalloonEffect", "item_balloon", 30, 92, 15, 46, 15, 18, 1, 1, true};
-constexpr EffectLook kCoin{"ItemCoinEffect", "item_coin", 32, 32, 16, 16, 16, 16, 24, 1, true};
-constexpr EffectLook kDaisy{"ItemDaisyEffect", "item_daisy", 32, 48, 16, 24, 16, 32, 12, 1, true};
-constexpr EffectLook kFizzoCan{"ItemFizzoCanEffect", "item_fizzocan", 15, 29, 7, 14, 7, 13, 1, 1, true};
-constexpr EffectLook kGoldHelmet{"ItemGoldHelmetEffect", "item_goldhelmet", 50, 34, 25, 17, 25, 18, 28, 1, true};
-constexpr EffectLook kGummyWorm{"ItemGummyWormEffect", "item_gummyworm", 33, 16, 16, 8, 16, 8, 11, 1, true};
-constexpr EffectLook kHeart{"ItemHeartEffect", "item_heart", 36, 32, 18, 16, 18, 16, 24, 1, true};
-constexpr EffectLook kDumoCoin{"ItemDumoCoinEffect", "item_dumocoin", 50, 50, 25, 25, 25, 25, 24, 1, true};
-constexpr EffectLook kRadishCoin{"ItemRadishCoinEffect", "item_radcoin", 50, 60, 25, 30, 25, 35, 24, 1, true};
-constexpr EffectLook kSargeCoin{"ItemSargeCoinEffect", "item_sargecoin", 50, 50, 25, 25, 25, 25, 24, 1, true};
-constexpr EffectLook kGlow{"ItemGlowEffect", "item_glow_effect", 150, 150, 75, 75, 75, 75, 10, 1, false};
-constexpr EffectLook kWarpCoin{"WarpCoinEffect", "effect_warpcoin", 44, 44, 22, 22, 22, 22, 17, 1, true};
+constexpr EffectLook kBalloon{.className = "ItemBalloonEffect", .sheetName = "item_balloon", .cellWidth = 30,
+                              .cellHeight = 92, .cellCenterX = 15, .cellCenterY = 46, .anchorX = 15, .anchorY = 18,
+                              .sheetColumns = 1, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kCoin{.className = "ItemCoinEffect", .sheetName = "item_coin", .cellWidth = 32, .cellHeight = 32,
+                           .cellCenterX = 16, .cellCenterY = 16, .anchorX = 16, .anchorY = 16, .sheetColumns = 24,
+                           .sheetRows = 1, .inFront = true};
+constexpr EffectLook kDaisy{.className = "ItemDaisyEffect", .sheetName = "item_daisy", .cellWidth = 32,
+                            .cellHeight = 48, .cellCenterX = 16, .cellCenterY = 24, .anchorX = 16, .anchorY = 32,
+                            .sheetColumns = 12, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kFizzoCan{.className = "ItemFizzoCanEffect", .sheetName = "item_fizzocan", .cellWidth = 15,
+                               .cellHeight = 29, .cellCenterX = 7, .cellCenterY = 14, .anchorX = 7, .anchorY = 13,
+                               .sheetColumns = 1, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kGoldHelmet{.className = "ItemGoldHelmetEffect", .sheetName = "item_goldhelmet", .cellWidth = 50,
+                                 .cellHeight = 34, .cellCenterX = 25, .cellCenterY = 17, .anchorX = 25, .anchorY = 18,
+                                 .sheetColumns = 28, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kGummyWorm{.className = "ItemGummyWormEffect", .sheetName = "item_gummyworm", .cellWidth = 33,
+                                .cellHeight = 16, .cellCenterX = 16, .cellCenterY = 8, .anchorX = 16, .anchorY = 8,
+                                .sheetColumns = 11, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kHeart{.className = "ItemHeartEffect", .sheetName = "item_heart", .cellWidth = 36,
+                            .cellHeight = 32, .cellCenterX = 18, .cellCenterY = 16, .anchorX = 18, .anchorY = 16,
+                            .sheetColumns = 24, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kDumoCoin{.className = "ItemDumoCoinEffect", .sheetName = "item_dumocoin", .cellWidth = 50,
+                               .cellHeight = 50, .cellCenterX = 25, .cellCenterY = 25, .anchorX = 25, .anchorY = 25,
+                               .sheetColumns = 24, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kRadishCoin{.className = "ItemRadishCoinEffect", .sheetName = "item_radcoin", .cellWidth = 50,
+                                 .cellHeight = 60, .cellCenterX = 25, .cellCenterY = 30, .anchorX = 25, .anchorY = 35,
+                                 .sheetColumns = 24, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kSargeCoin{.className = "ItemSargeCoinEffect", .sheetName = "item_sargecoin", .cellWidth = 50,
+                                .cellHeight = 50, .cellCenterX = 25, .cellCenterY = 25, .anchorX = 25, .anchorY = 25,
+                                .sheetColumns = 24, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kGlow{.className = "ItemGlowEffect", .sheetName = "item_glow_effect", .cellWidth = 150,
+                           .cellHeight = 150, .cellCenterX = 75, .cellCenterY = 75, .anchorX = 75, .anchorY = 75,
+                           .sheetColumns = 10, .sheetRows = 1, .inFront = false};
+constexpr EffectLook kWarpCoin{.className = "WarpCoinEffect", .sheetName = "effect_warpcoin", .cellWidth = 44,
+                               .cellHeight = 44, .cellCenterX = 22, .cellCenterY = 22, .anchorX = 22, .anchorY = 22,
+                               .sheetColumns = 17, .sheetRows = 1, .inFront = true};
 
 // One spin: speeding up to the side view, resting on it, and back.
 std::vector<double> warpCoinFrames() {

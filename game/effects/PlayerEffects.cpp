@@ -13,11 +13,18 @@ namespace dumoGame::models::effects {
 
 namespace {
 
-constexpr EffectLook kDizzy{"DizzyEffect", "effect_dizzy", 80, 40, 40, 20, 40, 20, 16, 2, true};
-constexpr EffectLook kStuckCheese{"StuckCheeseEffect", "effect_stuckcheese", 72, 72, 36, 36, 36, 40, 9, 1, true};
-constexpr EffectLook kCheckpointStar{"PlayerCheckpointEffect", "effect_playerstun", 16, 16, 8, 8, 8, 8, 5, 1, true};
-constexpr EffectLook kStunSparkle{"PlayerStunSparkleEffect", "effect_playerstunsparkle", 16, 16, 8, 8, 8, 8, 8, 1,
-                                  true};
+constexpr EffectLook kDizzy{.className = "DizzyEffect", .sheetName = "effect_dizzy", .cellWidth = 80, .cellHeight = 40,
+                            .cellCenterX = 40, .cellCenterY = 20, .anchorX = 40, .anchorY = 20, .sheetColumns = 16,
+                            .sheetRows = 2, .inFront = true};
+constexpr EffectLook kStuckCheese{.className = "StuckCheeseEffect", .sheetName = "effect_stuckcheese", .cellWidth = 72,
+                                  .cellHeight = 72, .cellCenterX = 36, .cellCenterY = 36, .anchorX = 36, .anchorY = 40,
+                                  .sheetColumns = 9, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kCheckpointStar{.className = "PlayerCheckpointEffect", .sheetName = "effect_playerstun",
+                                     .cellWidth = 16, .cellHeight = 16, .cellCenterX = 8, .cellCenterY = 8,
+                                     .anchorX = 8, .anchorY = 8, .sheetColumns = 5, .sheetRows = 1, .inFront = true};
+constexpr EffectLook kStunSparkle{.className = "PlayerStunSparkleEffect", .sheetName = "effect_playerstunsparkle",
+                                  .cellWidth = 16, .cellHeight = 16, .cellCenterX = 8, .cellCenterY = 8, .anchorX = 8,
+                                  .anchorY = 8, .sheetColumns = 8, .sheetRows = 1, .inFront = true};
 
 // Speeding up as it flies off.
 constexpr double kFlyOffGrowth = 1.05;

@@ -18,8 +18,10 @@ namespace {
 
 using actortiles::kTile;
 
-const EnemyLook kSaucer{33, "enemysheet_awesomesaucer", "saucer", {-15, -20, 30, 30}, 76, 64, 31, 1, 0, 38, 32, 38, 48,
-                        4, -16, 2, true};
+const EnemyLook kSaucer{.type = 33, .sheetName = "enemysheet_awesomesaucer", .kindName = "saucer",
+                        .hitBox = {.x = -15, .y = -20, .width = 30, .height = 30}, .cellWidth = 76, .cellHeight = 64,
+                        .sheetColumns = 31, .sheetRows = 1, .sheetOffsetY = 0, .cellCenterX = 38, .cellCenterY = 32,
+                        .anchorX = 38, .anchorY = 48, .speed = 4, .jumpSpeed = -16, .gravity = 2, .stunnable = true};
 
 bool isEven(double steps) { return std::fmod(steps, 2) == 0; }
 

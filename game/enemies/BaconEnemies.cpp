@@ -22,7 +22,7 @@ namespace dumoGame::models::enemies {
 namespace {
 
 using actortiles::kTile;
-constexpr Rect kCrunchedBox{-15, -50, 30, 66};
+constexpr Rect kCrunchedBox{.x = -15, .y = -50, .width = 30, .height = 66};
 // A crunched bar's sprite frame at the end of a wobble.
 constexpr double kCrunchedStandFrame = 62;
 // The bar pushes the player this far beyond its box.
@@ -32,46 +32,46 @@ constexpr double kPushGap = 16;
 constexpr EnemyLook stripLook(double type, const char* sheet, double sheetColumns, double sheetRows,
                               double mirrorOffset) {
     return {.type = type,
-            .sheet = sheet,
-            .kind = "bacon",
-            .hitBox = {-15, -100, 30, 116},
+            .sheetName = sheet,
+            .kindName = "bacon",
+            .hitBox = {.x = -15, .y = -100, .width = 30, .height = 116},
             .cellWidth = 50,
             .cellHeight = 140,
             .sheetColumns = sheetColumns,
             .sheetRows = sheetRows,
-            .mirrorOffset = mirrorOffset,
-            .originX = 25,
-            .originY = 70,
+            .sheetOffsetY = mirrorOffset,
+            .cellCenterX = 25,
+            .cellCenterY = 70,
             .anchorX = 25,
             .anchorY = 124,
             .speed = 2,
             .jumpSpeed = -12,
             .gravity = 2,
-            .stompable = true,
+            .stunnable = true,
             .candleStun = false,
-            .stompBox = {-15, -110, 30, 24},
+            .stompBox = {.x = -15, .y = -110, .width = 30, .height = 24},
             .useStompBox = true};
 }
 
 constexpr EnemyLook kBacoBar = stripLook(22, "enemysheet_bacobar", 32, 4, 280);
 constexpr EnemyLook kBacoBurn = stripLook(23, "enemysheet_bacoburn", 37, 2, 140);
 constexpr EnemyLook kBacobite{.type = 24,
-                              .sheet = "enemysheet_bacobite",
-                              .kind = "bacon",
-                              .hitBox = {-10, -16, 20, 20},
+                              .sheetName = "enemysheet_bacobite",
+                              .kindName = "bacon",
+                              .hitBox = {.x = -10, .y = -16, .width = 20, .height = 20},
                               .cellWidth = 36,
                               .cellHeight = 36,
                               .sheetColumns = 6,
                               .sheetRows = 1,
-                              .mirrorOffset = 0,
-                              .originX = 18,
-                              .originY = 18,
+                              .sheetOffsetY = 0,
+                              .cellCenterX = 18,
+                              .cellCenterY = 18,
                               .anchorX = 18,
                               .anchorY = 20,
                               .speed = 3,
                               .jumpSpeed = -14,
                               .gravity = 1,
-                              .stompable = true,
+                              .stunnable = true,
                               .staysDead = false,
                               .bouncesOffFloors = true,
                               .bounceElasticity = 0.3};

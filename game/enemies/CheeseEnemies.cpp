@@ -28,28 +28,34 @@ constexpr double kDegrees = 180 / kPi;
 constexpr double kRandomIdleEnd = 0.98;
 
 const EnemyLook kSwissZack{.type = 25,
-                           .sheet = "enemysheet_swisszack",
-                           .kind = "swisszack",
-                           .hitBox = {-15, -20, 30, 40},
+                           .sheetName = "enemysheet_swisszack",
+                           .kindName = "swisszack",
+                           .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40},
                            .cellWidth = 64,
                            .cellHeight = 216,
                            .sheetColumns = 17,
                            .sheetRows = 1,
-                           .mirrorOffset = 0,
-                           .originX = 32,
-                           .originY = 108,
+                           .sheetOffsetY = 0,
+                           .cellCenterX = 32,
+                           .cellCenterY = 108,
                            .anchorX = 32,
                            .anchorY = 10,
                            .speed = 2,
                            .jumpSpeed = -12,
                            .gravity = 2,
-                           .stompable = false,
+                           .stunnable = false,
                            .staysDead = false};
 // The anchor is the sprite's; the rope's has the same names in Enemy26.
-const EnemyLook kCheddarMack{26, "enemysheet_cheddarmack", "cheese", {-15, -20, 26, 26}, 90, 60, 18, 2, 0, 45, 30, 45,
-                             10, 2, -12, 2, true};
-const EnemyLook kPepperjack{27, "enemysheet_pepperjack", "cheese", {-15, -40, 30, 50}, 63, 84, 28, 4, 168, 32, 42, 32,
-                            64, 6, -18, 2, true};
+const EnemyLook kCheddarMack{.type = 26, .sheetName = "enemysheet_cheddarmack", .kindName = "cheese",
+                             .hitBox = {.x = -15, .y = -20, .width = 26, .height = 26}, .cellWidth = 90,
+                             .cellHeight = 60, .sheetColumns = 18, .sheetRows = 2, .sheetOffsetY = 0, .cellCenterX = 45,
+                             .cellCenterY = 30, .anchorX = 45, .anchorY = 10, .speed = 2, .jumpSpeed = -12,
+                             .gravity = 2, .stunnable = true};
+const EnemyLook kPepperjack{.type = 27, .sheetName = "enemysheet_pepperjack", .kindName = "cheese",
+                            .hitBox = {.x = -15, .y = -40, .width = 30, .height = 50}, .cellWidth = 63,
+                            .cellHeight = 84, .sheetColumns = 28, .sheetRows = 4, .sheetOffsetY = 168,
+                            .cellCenterX = 32, .cellCenterY = 42, .anchorX = 32, .anchorY = 64, .speed = 6,
+                            .jumpSpeed = -18, .gravity = 2, .stunnable = true};
 
 double levelTimeOf(const GameRoot* root) { return root && root->playState ? root->playState->levelTime : 0; }
 

@@ -38,7 +38,7 @@ public:
     bool dropping = false;  // the drop cycle is playing
     bool raising = false;   // the raise cycle is playing
     bool down = false;      // it is at the bottom
-    Rect crushBox{-30, -6, 60, 60};  // hit box; its y follows crushBoxY every step
+    Rect crushBox{.x = -30, .y = -6, .width = 60, .height = 60};  // hit box; its y follows crushBoxY every step
     // The hit box's y for each frame of the sheet, by frame number.
     std::vector<double> crushBoxY{-6, -4, 1, 10, 24, 40, 60, 83, 111, 142, 137, 139, 140, 141, 138, 127, 109};
     double dropDelay = 30;   // idle steps up before it drops; 0 = random

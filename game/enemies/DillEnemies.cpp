@@ -31,8 +31,10 @@ Enemy17::Enemy17(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy17::~Enemy17() = default;
 
 void Enemy17::init() {
-    initEnemy(*this, {17, "enemysheet_dillworm", "dill", {-15, -20, 30, 40}, 90, 56, 28, 2, 56, 45, 28, 45, 30, 2, -12,
-                      2, true});
+    initEnemy(*this, {.type = 17, .sheetName = "enemysheet_dillworm", .kindName = "dill",
+                      .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 90, .cellHeight = 56,
+                      .sheetColumns = 28, .sheetRows = 2, .sheetOffsetY = 56, .cellCenterX = 45, .cellCenterY = 28,
+                      .anchorX = 45, .anchorY = 30, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true});
 }
 
 void Enemy17::update() {
@@ -128,8 +130,10 @@ Enemy18::Enemy18(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy18::~Enemy18() = default;
 
 void Enemy18::init() {
-    initEnemy(*this, {18, "enemysheet_dillweed", "dill", {-15, -15, 30, 30}, 108, 76, 13, 6, 0, 54, 38, 54, 20, 2, -12,
-                      2, true});
+    initEnemy(*this, {.type = 18, .sheetName = "enemysheet_dillweed", .kindName = "dill",
+                      .hitBox = {.x = -15, .y = -15, .width = 30, .height = 30}, .cellWidth = 108, .cellHeight = 76,
+                      .sheetColumns = 13, .sheetRows = 6, .sheetOffsetY = 0, .cellCenterX = 54, .cellCenterY = 38,
+                      .anchorX = 54, .anchorY = 20, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true});
 }
 
 void Enemy18::update() {

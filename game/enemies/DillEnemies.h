@@ -114,10 +114,10 @@ public:
     bool chomping = false;                    // a bite cycle is playing
     bool unchomping = false;                  // the bite is being drawn back
     std::string headFacing = "Forward";       // "Forward", "Left" or "Right": names the bite cycles
-    Rect chompBoxForward{-30, 0, 60, 40};     // hit box while biting forward
-    Rect chompBoxLeft{-40, 0, 60, 40};        // while biting left
-    Rect chompBoxRight{-20, 0, 60, 40};       // while biting right
-    Rect restBox{-15, -15, 30, 20};           // at all other times
+    Rect chompBoxForward{.x = -30, .y = 0, .width = 60, .height = 40};     // hit box while biting forward
+    Rect chompBoxLeft{.x = -40, .y = 0, .width = 60, .height = 40};        // while biting left
+    Rect chompBoxRight{.x = -20, .y = 0, .width = 60, .height = 40};       // while biting right
+    Rect restBox{.x = -15, .y = -15, .width = 30, .height = 20};           // at all other times
 };
 
 }  // namespace dumoGame::models::enemies

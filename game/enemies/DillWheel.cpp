@@ -41,8 +41,10 @@ Enemy16::Enemy16(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy16::~Enemy16() = default;
 
 void Enemy16::init() {
-    initEnemy(*this, {16, "enemysheet_dillwheel", "dill", {-9, -9, 18, 18}, 50, 50, 30, 2, 0, 25, 25, 25, 25, 4, -16, 1,
-                      true});
+    initEnemy(*this, {.type = 16, .sheetName = "enemysheet_dillwheel", .kindName = "dill",
+                      .hitBox = {.x = -9, .y = -9, .width = 18, .height = 18}, .cellWidth = 50, .cellHeight = 50,
+                      .sheetColumns = 30, .sheetRows = 2, .sheetOffsetY = 0, .cellCenterX = 25, .cellCenterY = 25,
+                      .anchorX = 25, .anchorY = 25, .speed = 4, .jumpSpeed = -16, .gravity = 1, .stunnable = true});
 }
 
 void Enemy16::update() {

@@ -34,8 +34,10 @@ Enemy36::Enemy36(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy36::~Enemy36() = default;
 
 void Enemy36::init() {
-    initEnemy(*this, {36, "enemysheet_easyboss", "", {-22, -55, 44, 75}, 145, 165, 10, 10, 825, 72, 82, 72, 130, 6,
-                      -12, 2, true});
+    initEnemy(*this, {.type = 36, .sheetName = "enemysheet_easyboss", .kindName = "",
+                      .hitBox = {.x = -22, .y = -55, .width = 44, .height = 75}, .cellWidth = 145, .cellHeight = 165,
+                      .sheetColumns = 10, .sheetRows = 10, .sheetOffsetY = 825, .cellCenterX = 72, .cellCenterY = 82,
+                      .anchorX = 72, .anchorY = 130, .speed = 6, .jumpSpeed = -12, .gravity = 2, .stunnable = true});
     facing = heading = -1;
     staysDead = true;
 }

@@ -11,16 +11,16 @@ namespace dumoGame::models::enemies {
 
 void initEnemy(Enemy& enemy, const EnemyLook& look) {
     enemy.type = look.type;
-    enemy.sheetName = look.sheet;
-    enemy.kindName = look.kind;
+    enemy.sheetName = look.sheetName;
+    enemy.kindName = look.kindName;
     enemy.hitBox = look.hitBox;
     enemy.cellWidth = look.cellWidth;
     enemy.cellHeight = look.cellHeight;
     enemy.sheetColumns = look.sheetColumns;
     enemy.sheetRows = look.sheetRows;
-    enemy.sheetOffsetY = look.mirrorOffset;
-    enemy.cellCenterX = look.originX;
-    enemy.cellCenterY = look.originY;
+    enemy.sheetOffsetY = look.sheetOffsetY;
+    enemy.cellCenterX = look.cellCenterX;
+    enemy.cellCenterY = look.cellCenterY;
     enemy.anchorX = look.anchorX;
     enemy.anchorY = look.anchorY;
     enemy.feetOffset = enemy.halfWidth = enemy.headHeight = 15;
@@ -34,7 +34,7 @@ void initEnemy(Enemy& enemy, const EnemyLook& look) {
     enemy.stunDuration = 90;
     enemy.dirX = -1;
     enemy.faceWalkDirection = true;
-    enemy.stunnable = look.stompable;
+    enemy.stunnable = look.stunnable;
     enemy.staysDead = look.staysDead;
     enemy.candleStun = look.candleStun;
     enemy.stompBox = look.stompBox;

@@ -18,16 +18,16 @@ namespace dumoGame::models::enemies {
 // direction.
 struct EnemyLook {
     double type;
-    const char* sheet;
-    const char* kind;
+    const char* sheetName;
+    const char* kindName;
     Rect hitBox;
     double cellWidth, cellHeight;
     double sheetColumns, sheetRows;
-    double mirrorOffset;  // the cells facing left lie this far down the sheet
-    double originX, originY;
+    double sheetOffsetY;  // the cells facing left lie this far down the sheet
+    double cellCenterX, cellCenterY;
     double anchorX, anchorY;
     double speed, jumpSpeed, gravity;
-    bool stompable;
+    bool stunnable;
     // Values only a few of these enemies change; the defaults are the others'.
     double health = 1;
     bool staysDead = true;

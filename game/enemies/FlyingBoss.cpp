@@ -26,8 +26,11 @@ namespace {
 using actortiles::kTile;
 constexpr double kNoOverride = actortiles::kNoSpeedOverride;
 
-constexpr EnemyLook kLook{
-    37, "enemysheet_flyingboss", "boss", {-22, -55, 44, 75}, 170, 170, 16, 18, 1530, 85, 85, 85, 130, 6, -12, 2, true};
+constexpr EnemyLook kLook{.type = 37, .sheetName = "enemysheet_flyingboss", .kindName = "boss",
+                          .hitBox = {.x = -22, .y = -55, .width = 44, .height = 75}, .cellWidth = 170,
+                          .cellHeight = 170, .sheetColumns = 16, .sheetRows = 18, .sheetOffsetY = 1530,
+                          .cellCenterX = 85, .cellCenterY = 85, .anchorX = 85, .anchorY = 130, .speed = 6,
+                          .jumpSpeed = -12, .gravity = 2, .stunnable = true};
 
 // The minions and rockets it brings in, drawn from sheets loaded with its own.
 constexpr struct {

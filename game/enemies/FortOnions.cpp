@@ -24,8 +24,10 @@ Enemy3::Enemy3(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy3::~Enemy3() = default;
 
 void Enemy3::init() {
-    initEnemy(*this, {3, "enemysheet_fortonion", "onion", {-15, -20, 30, 40}, 56, 66, 28, 4, 132, 28, 33, 32, 46, 2,
-                      -12, 2, true});
+    initEnemy(*this, {.type = 3, .sheetName = "enemysheet_fortonion", .kindName = "onion",
+                      .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 56, .cellHeight = 66,
+                      .sheetColumns = 28, .sheetRows = 4, .sheetOffsetY = 132, .cellCenterX = 28, .cellCenterY = 33,
+                      .anchorX = 32, .anchorY = 46, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true});
 }
 
 void Enemy3::update() {

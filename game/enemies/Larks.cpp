@@ -24,12 +24,21 @@ using actortiles::kTile;
 constexpr double kFlapFrame = 4;
 constexpr double kWingUpFrame = 13;
 
-const EnemyLook kBrusselLark{13, "enemysheet_brussellark", "lark", {-15, -15, 30, 30}, 68, 50, 22, 1, 0, 34, 25, 34,
-                             25, 4, -12, 2, true};
-const EnemyLook kLettuceLark{14, "enemysheet_lettucelark", "lark", {-15, -20, 30, 30}, 104, 68, 21, 4, 136, 52, 34, 52,
-                             52, 4, -16, 2, true};
-const EnemyLook kLeafyLark{15, "enemysheet_leafylark", "lark", {-15, -20, 30, 30}, 104, 68, 22, 4, 136, 52, 34, 52, 52,
-                           4, -16, 2, true};
+const EnemyLook kBrusselLark{.type = 13, .sheetName = "enemysheet_brussellark", .kindName = "lark",
+                             .hitBox = {.x = -15, .y = -15, .width = 30, .height = 30}, .cellWidth = 68,
+                             .cellHeight = 50, .sheetColumns = 22, .sheetRows = 1, .sheetOffsetY = 0, .cellCenterX = 34,
+                             .cellCenterY = 25, .anchorX = 34, .anchorY = 25, .speed = 4, .jumpSpeed = -12,
+                             .gravity = 2, .stunnable = true};
+const EnemyLook kLettuceLark{.type = 14, .sheetName = "enemysheet_lettucelark", .kindName = "lark",
+                             .hitBox = {.x = -15, .y = -20, .width = 30, .height = 30}, .cellWidth = 104,
+                             .cellHeight = 68, .sheetColumns = 21, .sheetRows = 4, .sheetOffsetY = 136,
+                             .cellCenterX = 52, .cellCenterY = 34, .anchorX = 52, .anchorY = 52, .speed = 4,
+                             .jumpSpeed = -16, .gravity = 2, .stunnable = true};
+const EnemyLook kLeafyLark{.type = 15, .sheetName = "enemysheet_leafylark", .kindName = "lark",
+                           .hitBox = {.x = -15, .y = -20, .width = 30, .height = 30}, .cellWidth = 104,
+                           .cellHeight = 68, .sheetColumns = 22, .sheetRows = 4, .sheetOffsetY = 136, .cellCenterX = 52,
+                           .cellCenterY = 34, .anchorX = 52, .anchorY = 52, .speed = 4, .jumpSpeed = -16, .gravity = 2,
+                           .stunnable = true};
 
 void playLarkSound(const Enemy& lark, const std::string& name) {
     if (lark.root && lark.root->soundManager)
@@ -55,16 +64,13 @@ void rampSpeed(Enemy& lark) {
     if (lark.speed < lark.baseSpeed && std::fmod(levelTime(lark), 2) == 0) lark.speed += 1;
 }
 
-// The lettuce and leafy larks share these bodies; their fields have the same names.
-template <typename Lark>
-void readLarkArguments(Lark& lark, const data::PropRow& params) {
+void readLarkArguments(LeafLark& lark, const data::PropRow& params) {
     readDirectionArguments(lark, params);
     if (params.size() >= 3) lark.flightEnd = managers::propValueToNumber(params[2]);
 }
 
 // The first blow on a flying lark knocks its leaves off in feathers and does no harm.
-template <typename Lark>
-bool larkHit(Lark& lark, double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
+bool larkHit(LeafLark& lark, double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
     if (!lark.flying) return lark.knockedDown ? false : lark.Enemy::hit(hitDamage, direction, fromBullet, weapon);
     lark.flying = false;
     lark.knockedDown = true;
@@ -84,21 +90,18 @@ bool larkHit(Lark& lark, double hitDamage, double direction, bool fromBullet, co
     return false;
 }
 
-template <typename Lark>
-void larkStun(Lark& lark) {
+void larkStun(LeafLark& lark) {
     if (lark.flying)
         lark.hit(1, 1, false, "none");
     else
         walkerStun(lark, lark.unstunHopped);
 }
 
-template <typename Lark>
-void larkHop(Lark& lark) {
+void larkHop(LeafLark& lark) {
     if (!lark.flying) hopInPlace(lark);
 }
 
-template <typename Lark>
-void larkCycleComplete(Lark& lark) {
+void larkCycleComplete(LeafLark& lark) {
     if (lark.cycleName == "land")
         lark.landing = false;
     else
@@ -106,8 +109,7 @@ void larkCycleComplete(Lark& lark) {
 }
 
 // A lark without its leaves: it waits, jumps, moves sideways only in the air, lands.
-template <typename Lark>
-void groundStep(Lark& lark) {
+void groundStep(LeafLark& lark) {
     const bool wasAirborne = lark.airborne;
     if (wasAirborne && !lark.landing && !lark.stunned && !lark.unstunning && !lark.hopping && !lark.knockedDown)
         lark.move(lark.dirX, 0, 0, true, false, true, actortiles::kNoSpeedOverride);
@@ -135,8 +137,7 @@ void groundStep(Lark& lark) {
     lark.animate();
 }
 
-template <typename Lark>
-const AnimDef& larkCycle(Lark& lark) {
+const AnimDef& larkCycle(LeafLark& lark) {
     if (lark.dead) return lark.findCycle("dieCycleFrames");
     if (lark.turning) return lark.findCycle("turnCycleFrames");
     if (lark.flying) return lark.findCycle("flyCycleFrames");
@@ -236,7 +237,22 @@ bool Enemy13::isOnScreen() {
 
 void Enemy13::despawn() { despawnWithLinkedObject(*this); }
 
-Enemy14::Enemy14(GameRoot* gameRoot) : Enemy(gameRoot) {}
+LeafLark::LeafLark(GameRoot* gameRoot, double firstFlapSound) : Enemy(gameRoot), flapSound(firstFlapSound) {}
+LeafLark::~LeafLark() = default;
+
+const AnimDef& LeafLark::currentCycle() { return larkCycle(*this); }
+void LeafLark::setParams(const data::PropRow& params) { readLarkArguments(*this, params); }
+void LeafLark::onCycleComplete() { larkCycleComplete(*this); }
+void LeafLark::stun() { larkStun(*this); }
+
+bool LeafLark::hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
+    return larkHit(*this, hitDamage, direction, fromBullet, weapon);
+}
+
+void LeafLark::onHurtPlayer() { larkHop(*this); }
+void LeafLark::despawn() { despawnWithLinkedObject(*this); }
+
+Enemy14::Enemy14(GameRoot* gameRoot) : LeafLark(gameRoot, 1) {}
 Enemy14::~Enemy14() = default;
 
 void Enemy14::init() {
@@ -264,8 +280,6 @@ void Enemy14::update() {
     });
 }
 
-const AnimDef& Enemy14::currentCycle() { return larkCycle(*this); }
-
 void Enemy14::spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed,
                     double placementNumber, const data::PropRow& params) {
     Enemy::spawn(atCol, atRow, enemyId, enemyRoom, placed, placementNumber, params);
@@ -273,18 +287,7 @@ void Enemy14::spawn(double atCol, double atRow, double enemyId, double enemyRoom
     dirY = row > flightEnd ? -1 : 1;
 }
 
-void Enemy14::setParams(const data::PropRow& params) { readLarkArguments(*this, params); }
-void Enemy14::onCycleComplete() { larkCycleComplete(*this); }
-void Enemy14::stun() { larkStun(*this); }
-
-bool Enemy14::hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
-    return larkHit(*this, hitDamage, direction, fromBullet, weapon);
-}
-
-void Enemy14::onHurtPlayer() { larkHop(*this); }
-void Enemy14::despawn() { despawnWithLinkedObject(*this); }
-
-Enemy15::Enemy15(GameRoot* gameRoot) : Enemy(gameRoot) {}
+Enemy15::Enemy15(GameRoot* gameRoot) : LeafLark(gameRoot, 2) {}
 Enemy15::~Enemy15() = default;
 
 void Enemy15::init() {
@@ -318,8 +321,6 @@ void Enemy15::update() {
     });
 }
 
-const AnimDef& Enemy15::currentCycle() { return larkCycle(*this); }
-
 void Enemy15::spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed,
                     double placementNumber, const data::PropRow& params) {
     Enemy::spawn(atCol, atRow, enemyId, enemyRoom, placed, placementNumber, params);
@@ -328,16 +329,9 @@ void Enemy15::spawn(double atCol, double atRow, double enemyId, double enemyRoom
     dirX = col > flightEnd ? -1 : 1;
 }
 
-void Enemy15::setParams(const data::PropRow& params) { readLarkArguments(*this, params); }
-void Enemy15::onCycleComplete() { larkCycleComplete(*this); }
-void Enemy15::stun() { larkStun(*this); }
-
 bool Enemy15::hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) {
     if (flying) turning = false;
-    return larkHit(*this, hitDamage, direction, fromBullet, weapon);
+    return LeafLark::hit(hitDamage, direction, fromBullet, weapon);
 }
-
-void Enemy15::onHurtPlayer() { larkHop(*this); }
-void Enemy15::despawn() { despawnWithLinkedObject(*this); }
 
 }  // namespace dumoGame::models::enemies

@@ -44,19 +44,17 @@ public:
     double flapSound = 1;   // 1 or 2: which of the two flap sounds was played last
 };
 
-// The lettuce lark, flying up and down.
-class Enemy14 : public Enemy {
+// What the lettuce and leafy larks share: the flight between the start and
+// the end given by the level (rows or columns), the leaves knocked off by the
+// first blow and the hopping ground life after it.
+class LeafLark : public Enemy {
 public:
-    explicit Enemy14(GameRoot* gameRoot);
-    ~Enemy14() override;
+    // firstFlapSound: the flap sound counted as played last at the start, 1 or 2.
+    LeafLark(GameRoot* gameRoot, double firstFlapSound);
+    ~LeafLark() override;
 
-    void init() override;
-    void update() override;
     const AnimDef& currentCycle() override;
-    // The base spawn; its row is the start of the flight, flown toward the end row.
-    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
-               const data::PropRow& params) override;
-    // 0 direction, 1 stays dead, 2 the flight's end row.
+    // 0 direction, 1 stays dead, 2 the flight's end row or column.
     void setParams(const data::PropRow& params) override;
     void onCycleComplete() override;
     // Flying: knocks the leaves off; on the ground: the walker stun.
@@ -69,48 +67,46 @@ public:
 
     bool unstunHopped = false;
     double dizzyEffectId = -1;
-    double flightStart = 0;   // the start row, set at spawn
-    double flightEnd = 0;     // the other end row (level argument)
-    double jumpDelay = 30;    // steps on the ground before each jump once grounded
-    double jumpTimer = 0;     // steps counted on the ground
-    bool knockedDown = false; // falling after the leaves were knocked off (hits are refused)
-    bool landing = false;     // the "land" cycle is playing
-    double flapSound = 1;
+    double flightStart = 0;    // the start row or column, set at spawn
+    double flightEnd = 0;      // the other end row or column (level argument)
+    double jumpDelay = 30;     // steps on the ground before each jump once grounded
+    double jumpTimer = 0;      // steps counted on the ground
+    bool knockedDown = false;  // falling after the leaves were knocked off (hits are refused)
+    bool landing = false;      // the "land" cycle is playing
+    double flapSound;          // 1 or 2: which of the two flap sounds was played last
 };
 
-// The leafy lark, flying to and fro with a bob.
-class Enemy15 : public Enemy {
+// The lettuce lark, flying up and down between rows.
+class Enemy14 : public LeafLark {
+public:
+    explicit Enemy14(GameRoot* gameRoot);
+    ~Enemy14() override;
+
+    void init() override;
+    void update() override;
+    // The base spawn; its row is the start of the flight, flown toward the end row.
+    void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
+               const data::PropRow& params) override;
+};
+
+// The leafy lark, flying to and fro between columns with a bob.
+class Enemy15 : public LeafLark {
 public:
     explicit Enemy15(GameRoot* gameRoot);
     ~Enemy15() override;
 
     void init() override;
     void update() override;
-    const AnimDef& currentCycle() override;
     // The base spawn; its column is the start of the flight, its y the bob's centre.
     void spawn(double atCol, double atRow, double enemyId, double enemyRoom, double placed, double placementNumber,
                const data::PropRow& params) override;
-    // 0 direction, 1 stays dead, 2 the flight's end column.
-    void setParams(const data::PropRow& params) override;
-    void onCycleComplete() override;
-    void stun() override;
+    // A blow ends a turn in flight before the leaves come off.
     bool hit(double hitDamage, double direction, bool fromBullet, const std::string& weapon) override;
-    void onHurtPlayer() override;
-    void despawn() override;
 
-    bool unstunHopped = false;
-    double dizzyEffectId = -1;
-    double flightStart = 0;  // the start column, set at spawn
-    double flightEnd = 0;    // the other end column (level argument)
-    double jumpDelay = 30;
-    double jumpTimer = 0;
-    bool knockedDown = false;
-    bool landing = false;
     double baseY = 0;          // y of the bob's centre line, set at spawn
     double bobStep = 0;        // steps of the bob
     double bobPeriod = 8;      // divisor of bobStep in the sine
     double bobAmplitude = 10;  // height of the bob in pixels
-    double flapSound = 2;
 };
 
 }  // namespace dumoGame::models::enemies

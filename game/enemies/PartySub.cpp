@@ -38,8 +38,10 @@ Enemy9::Enemy9(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy9::~Enemy9() = default;
 
 void Enemy9::init() {
-    initEnemy(*this, {9, "enemysheet_partysubback", "partysub", {-15, -20, 30, 40}, 46, 60, 51, 2, 60, 23, 30, 23,
-                      44, 2, -12, 2, true});
+    initEnemy(*this, {.type = 9, .sheetName = "enemysheet_partysubback", .kindName = "partysub",
+                      .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 46, .cellHeight = 60,
+                      .sheetColumns = 51, .sheetRows = 2, .sheetOffsetY = 60, .cellCenterX = 23, .cellCenterY = 30,
+                      .anchorX = 23, .anchorY = 44, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true});
     tallyType = 11;
 }
 

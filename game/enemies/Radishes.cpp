@@ -18,12 +18,19 @@ namespace {
 using actortiles::kNoSpeedOverride;
 using characters::CustomerChar;
 
-const EnemyLook kRadish{28, "enemysheet_radish", "radish", {-15, -20, 30, 40}, 64, 74, 24, 4, 148, 32, 37, 32, 54,
-                        2, -12, 2, true};
-const EnemyLook kLaddish{29, "enemysheet_laddish", "radish", {-15, -25, 30, 30}, 64, 74, 21, 2, 0, 32, 37, 32, 54,
-                         2, -12, 2, true};
-const EnemyLook kRadishoot{30, "enemysheet_radishoot", "radish", {-11, -10, 22, 20}, 64, 115, 25, 2, 0, 32, 57, 32, 80,
-                           2, -10, 1, true};
+const EnemyLook kRadish{.type = 28, .sheetName = "enemysheet_radish", .kindName = "radish",
+                        .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 64, .cellHeight = 74,
+                        .sheetColumns = 24, .sheetRows = 4, .sheetOffsetY = 148, .cellCenterX = 32, .cellCenterY = 37,
+                        .anchorX = 32, .anchorY = 54, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true};
+const EnemyLook kLaddish{.type = 29, .sheetName = "enemysheet_laddish", .kindName = "radish",
+                         .hitBox = {.x = -15, .y = -25, .width = 30, .height = 30}, .cellWidth = 64, .cellHeight = 74,
+                         .sheetColumns = 21, .sheetRows = 2, .sheetOffsetY = 0, .cellCenterX = 32, .cellCenterY = 37,
+                         .anchorX = 32, .anchorY = 54, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true};
+const EnemyLook kRadishoot{.type = 30, .sheetName = "enemysheet_radishoot", .kindName = "radish",
+                           .hitBox = {.x = -11, .y = -10, .width = 22, .height = 20}, .cellWidth = 64,
+                           .cellHeight = 115, .sheetColumns = 25, .sheetRows = 2, .sheetOffsetY = 0, .cellCenterX = 32,
+                           .cellCenterY = 57, .anchorX = 32, .anchorY = 80, .speed = 2, .jumpSpeed = -10, .gravity = 1,
+                           .stunnable = true};
 
 // Neither in view nor linked to a maker: it waits.
 bool idle(Enemy& radish) { return !radish.isOnScreen() && radish.linkedNumber == -1; }

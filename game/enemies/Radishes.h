@@ -33,9 +33,9 @@ public:
     double dizzyEffectId = -1;
     bool planted = false;     // it waits in the ground
     bool poppingOut = false;  // the pop-out cycle is playing
-    Rect walkBox{-15, -20, 30, 40};  // hit box once out
+    Rect walkBox{.x = -15, .y = -20, .width = 30, .height = 40};  // hit box once out
     // Hit box while planted: far outside any room, so nothing touches or hits it.
-    Rect plantedBox{-2147483648.0, 0, 1, 1};
+    Rect plantedBox{.x = -2147483648.0, .y = 0, .width = 1, .height = 1};
 
 private:
     // Pops out when the player comes within reach.

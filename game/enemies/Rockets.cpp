@@ -30,8 +30,11 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 // The rocket's body reaches 12 past its centre, not the usual 15.
 constexpr double kRocketBody = 12;
 
-const EnemyLook kBarbecueRocket{38, "enemysheet_RocketBBQ", "", {-20, -20, 40, 40}, 80, 80, 18, 2, 0, 40, 40, 40, 40,
-                                7, -12, 2, true};
+const EnemyLook kBarbecueRocket{.type = 38, .sheetName = "enemysheet_RocketBBQ", .kindName = "",
+                                .hitBox = {.x = -20, .y = -20, .width = 40, .height = 40}, .cellWidth = 80,
+                                .cellHeight = 80, .sheetColumns = 18, .sheetRows = 2, .sheetOffsetY = 0,
+                                .cellCenterX = 40, .cellCenterY = 40, .anchorX = 40, .anchorY = 40, .speed = 7,
+                                .jumpSpeed = -12, .gravity = 2, .stunnable = true};
 
 // One turn back into [-pi, pi].
 double wrapAngle(double angle) {

@@ -63,7 +63,7 @@ public:
     double heading = 2147483647;
     double dustCounter = 0;             // steps flown
     double dustInterval = 2;            // a dust puff every this many steps
-    Rect blastBox{-40, -40, 80, 80};    // hit box when it explodes
+    Rect blastBox{.x = -40, .y = -40, .width = 80, .height = 80};    // hit box when it explodes
     bool wasClear = false;              // it has been out of the walls at least once
     double turnRate = 0.06;             // largest heading change per step, radians
     std::shared_ptr<engine::SoundChannel> rocketSound;  // the looping rocket sound

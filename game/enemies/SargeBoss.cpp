@@ -47,22 +47,22 @@ constexpr double kNearThrow = 120;
 constexpr double kFarThrow = 360;
 
 constexpr EnemyLook kLook{.type = 35,
-                          .sheet = "enemysheet_sarge",
-                          .kind = "sarge",
-                          .hitBox = {-30, -40, 60, 40},
+                          .sheetName = "enemysheet_sarge",
+                          .kindName = "sarge",
+                          .hitBox = {.x = -30, .y = -40, .width = 60, .height = 40},
                           .cellWidth = 192,
                           .cellHeight = 160,
                           .sheetColumns = 11,
                           .sheetRows = 16,
-                          .mirrorOffset = 1280,
-                          .originX = 96,
-                          .originY = 80,
+                          .sheetOffsetY = 1280,
+                          .cellCenterX = 96,
+                          .cellCenterY = 80,
                           .anchorX = 96,
                           .anchorY = 135,
                           .speed = 7,
                           .jumpSpeed = -12,
                           .gravity = 2,
-                          .stompable = true};
+                          .stunnable = true};
 
 const char* yesNo(bool flag) { return flag ? "true" : "false"; }
 

@@ -83,10 +83,16 @@ public:
     std::vector<double> onionIds;    // ids of the onions he created
     double lastActionTime = 0;       // level time of his last jump, throw start or roll end
     // Blimps called after a roll while he has more than 1 hit point.
-    std::vector<BlimpCall> blimpSetA{{4, 14, 23}, {4, 20, 23}, {4, 27, 23}};
+    std::vector<BlimpCall> blimpSetA{{.objectType = 4, .column = 14, .targetRow = 23},
+                                     {.objectType = 4, .column = 20, .targetRow = 23},
+                                     {.objectType = 4, .column = 27, .targetRow = 23}};
     // Blimps called after a roll with 1 hit point left.
-    std::vector<BlimpCall> blimpSetB{{4, 14, 23}, {4, 20, 23}, {4, 27, 23},
-                                     {5, 32, 21}, {4, 24, 18}, {5, 16, 18}};
+    std::vector<BlimpCall> blimpSetB{{.objectType = 4, .column = 14, .targetRow = 23},
+                                     {.objectType = 4, .column = 20, .targetRow = 23},
+                                     {.objectType = 4, .column = 27, .targetRow = 23},
+                                     {.objectType = 5, .column = 32, .targetRow = 21},
+                                     {.objectType = 4, .column = 24, .targetRow = 18},
+                                     {.objectType = 5, .column = 16, .targetRow = 18}};
 
 private:
     // One step of the roll, bouncing off walls, or at the last hit point

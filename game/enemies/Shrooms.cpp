@@ -23,12 +23,21 @@ constexpr double kAimHeight = 90;
 // The arrow leaves this far to the side the sprite faces.
 constexpr double kArrowOffset = 10;
 
-const EnemyLook kBlueShroom{19, "enemysheet_blueshroom", "shroom", {-15, -20, 30, 40}, 52, 68, 30, 2, 68, 26, 34, 26,
-                            52, 2, -12, 2, true};
-const EnemyLook kThornShroom{20, "enemysheet_thornshroom", "shroom", {-15, -20, 30, 40}, 86, 84, 22, 2, 84, 43, 42, 43,
-                             68, 2, -12, 2, false};
-const EnemyLook kBowShroom{21, "enemysheet_bowshroom", "shroom", {-15, -20, 30, 40}, 74, 80, 25, 4, 160, 37, 40, 37,
-                           60, 2, -12, 2, true};
+const EnemyLook kBlueShroom{.type = 19, .sheetName = "enemysheet_blueshroom", .kindName = "shroom",
+                            .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 52,
+                            .cellHeight = 68, .sheetColumns = 30, .sheetRows = 2, .sheetOffsetY = 68, .cellCenterX = 26,
+                            .cellCenterY = 34, .anchorX = 26, .anchorY = 52, .speed = 2, .jumpSpeed = -12, .gravity = 2,
+                            .stunnable = true};
+const EnemyLook kThornShroom{.type = 20, .sheetName = "enemysheet_thornshroom", .kindName = "shroom",
+                             .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 86,
+                             .cellHeight = 84, .sheetColumns = 22, .sheetRows = 2, .sheetOffsetY = 84,
+                             .cellCenterX = 43, .cellCenterY = 42, .anchorX = 43, .anchorY = 68, .speed = 2,
+                             .jumpSpeed = -12, .gravity = 2, .stunnable = false};
+const EnemyLook kBowShroom{.type = 21, .sheetName = "enemysheet_bowshroom", .kindName = "shroom",
+                           .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 74, .cellHeight = 80,
+                           .sheetColumns = 25, .sheetRows = 4, .sheetOffsetY = 160, .cellCenterX = 37,
+                           .cellCenterY = 40, .anchorX = 37, .anchorY = 60, .speed = 2, .jumpSpeed = -12, .gravity = 2,
+                           .stunnable = true};
 
 // The names of a shroom's duck and rise sounds.
 struct ShroomSounds {
@@ -36,8 +45,8 @@ struct ShroomSounds {
     const char* rise;
 };
 
-constexpr ShroomSounds kMushroomSounds{"mushroom_drop.wav", "mushroom_rise.wav"};
-constexpr ShroomSounds kThornSounds{"thornshroom_drop.wav", "thornshroom_rise.wav"};
+constexpr ShroomSounds kMushroomSounds{.duck = "mushroom_drop.wav", .rise = "mushroom_rise.wav"};
+constexpr ShroomSounds kThornSounds{.duck = "thornshroom_drop.wav", .rise = "thornshroom_rise.wav"};
 
 // The three shrooms share these bodies; their fields have the same names.
 template <typename Shroom>

@@ -36,8 +36,8 @@ public:
     bool ducking = false;
     bool unducking = false;          // the rise cycle is playing
     bool down = false;               // ducked into the ground
-    Rect downBox{-15, -10, 30, 20};  // hit box while down
-    Rect upBox{-15, -30, 30, 40};    // hit box otherwise
+    Rect downBox{.x = -15, .y = -10, .width = 30, .height = 20};  // hit box while down
+    Rect upBox{.x = -15, .y = -30, .width = 30, .height = 40};    // hit box otherwise
     double downDelay = 30;           // idle steps standing before ducking; 0 = random
     double upDelay = 30;             // idle steps down before rising; 0 = random
     double idleCount = 0;            // idle steps counted toward the next action
@@ -60,8 +60,8 @@ public:
     bool ducking = false;  // the shroom's own, as the blue shroom's
     bool unducking = false;
     bool down = false;
-    Rect downBox{-25, -10, 50, 20};
-    Rect upBox{-25, -40, 50, 50};
+    Rect downBox{.x = -25, .y = -10, .width = 50, .height = 20};
+    Rect upBox{.x = -25, .y = -40, .width = 50, .height = 50};
     double downDelay = 30;
     double upDelay = 30;
     double idleCount = 0;
@@ -90,8 +90,8 @@ public:
     bool ducking = false;  // the shroom's own, as the blue shroom's
     bool unducking = false;
     bool down = false;
-    Rect downBox{-15, -10, 30, 20};
-    Rect upBox{-15, -35, 30, 45};
+    Rect downBox{.x = -15, .y = -10, .width = 30, .height = 20};
+    Rect upBox{.x = -15, .y = -35, .width = 30, .height = 45};
     double downDelay = 30;
     double upDelay = 30;
     double idleCount = 0;

@@ -21,8 +21,10 @@ Enemy12::Enemy12(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy12::~Enemy12() = default;
 
 void Enemy12::init() {
-    initEnemy(*this, {12, "enemysheet_slider", "slider", {-15, -12, 30, 24}, 46, 46, 12, 2, 46, 23, 23, 23, 30, 4, -14,
-                      1, true});
+    initEnemy(*this, {.type = 12, .sheetName = "enemysheet_slider", .kindName = "slider",
+                      .hitBox = {.x = -15, .y = -12, .width = 30, .height = 24}, .cellWidth = 46, .cellHeight = 46,
+                      .sheetColumns = 12, .sheetRows = 2, .sheetOffsetY = 46, .cellCenterX = 23, .cellCenterY = 23,
+                      .anchorX = 23, .anchorY = 30, .speed = 4, .jumpSpeed = -14, .gravity = 1, .stunnable = true});
 }
 
 void Enemy12::update() {

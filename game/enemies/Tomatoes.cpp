@@ -12,12 +12,20 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-const EnemyLook kTomato{6, "enemysheet_tomato", "tomato", {-15, -15, 30, 30}, 50, 54, 35, 2, 54, 25, 27, 25, 32,
-                        2, -18, 2, true};
-const EnemyLook kRomaTomato{7, "enemysheet_romatomato", "tomato", {-15, -15, 30, 30}, 46, 60, 34, 2, 60, 23, 30, 23,
-                            37, 2, -12, 1, true};
-const EnemyLook kRuntTomato{8, "enemysheet_runttomato", "tomato", {-15, -12, 30, 24}, 36, 42, 19, 2, 42, 18, 21, 18,
-                            25, 4, -14, 1, true};
+const EnemyLook kTomato{.type = 6, .sheetName = "enemysheet_tomato", .kindName = "tomato",
+                        .hitBox = {.x = -15, .y = -15, .width = 30, .height = 30}, .cellWidth = 50, .cellHeight = 54,
+                        .sheetColumns = 35, .sheetRows = 2, .sheetOffsetY = 54, .cellCenterX = 25, .cellCenterY = 27,
+                        .anchorX = 25, .anchorY = 32, .speed = 2, .jumpSpeed = -18, .gravity = 2, .stunnable = true};
+const EnemyLook kRomaTomato{.type = 7, .sheetName = "enemysheet_romatomato", .kindName = "tomato",
+                            .hitBox = {.x = -15, .y = -15, .width = 30, .height = 30}, .cellWidth = 46,
+                            .cellHeight = 60, .sheetColumns = 34, .sheetRows = 2, .sheetOffsetY = 60, .cellCenterX = 23,
+                            .cellCenterY = 30, .anchorX = 23, .anchorY = 37, .speed = 2, .jumpSpeed = -12, .gravity = 1,
+                            .stunnable = true};
+const EnemyLook kRuntTomato{.type = 8, .sheetName = "enemysheet_runttomato", .kindName = "tomato",
+                            .hitBox = {.x = -15, .y = -12, .width = 30, .height = 24}, .cellWidth = 36,
+                            .cellHeight = 42, .sheetColumns = 19, .sheetRows = 2, .sheetOffsetY = 42, .cellCenterX = 18,
+                            .cellCenterY = 21, .anchorX = 18, .anchorY = 25, .speed = 4, .jumpSpeed = -14, .gravity = 1,
+                            .stunnable = true};
 
 // The walker stun; a stun also ends a rise at once.
 void tomatoStun(Enemy& tomato, bool& unstunHopped) {

@@ -9,12 +9,20 @@ namespace dumoGame::models::enemies {
 
 namespace {
 
-const EnemyLook kOnion{1, "enemysheet_onion", "onion", {-15, -20, 30, 40}, 56, 66, 26, 4, 132, 28, 33, 32, 46, 2, -12,
-                       2, true};
-const EnemyLook kBrownOnion{2, "enemysheet_brownonion", "onion", {-15, -20, 30, 40}, 56, 66, 26, 4, 132, 28, 33, 32,
-                            46, 2, -12, 2, true};
-const EnemyLook kKaiserOnion{5, "enemysheet_kaiseronion", "onion", {-15, -20, 30, 40}, 56, 76, 35, 2, 76, 28, 38, 32,
-                             56, 2, -12, 2, false};
+const EnemyLook kOnion{.type = 1, .sheetName = "enemysheet_onion", .kindName = "onion",
+                       .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 56, .cellHeight = 66,
+                       .sheetColumns = 26, .sheetRows = 4, .sheetOffsetY = 132, .cellCenterX = 28, .cellCenterY = 33,
+                       .anchorX = 32, .anchorY = 46, .speed = 2, .jumpSpeed = -12, .gravity = 2, .stunnable = true};
+const EnemyLook kBrownOnion{.type = 2, .sheetName = "enemysheet_brownonion", .kindName = "onion",
+                            .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 56,
+                            .cellHeight = 66, .sheetColumns = 26, .sheetRows = 4, .sheetOffsetY = 132,
+                            .cellCenterX = 28, .cellCenterY = 33, .anchorX = 32, .anchorY = 46, .speed = 2,
+                            .jumpSpeed = -12, .gravity = 2, .stunnable = true};
+const EnemyLook kKaiserOnion{.type = 5, .sheetName = "enemysheet_kaiseronion", .kindName = "onion",
+                             .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 56,
+                             .cellHeight = 76, .sheetColumns = 35, .sheetRows = 2, .sheetOffsetY = 76,
+                             .cellCenterX = 28, .cellCenterY = 38, .anchorX = 32, .anchorY = 56, .speed = 2,
+                             .jumpSpeed = -12, .gravity = 2, .stunnable = false};
 
 // What a walker keeps that the others lack: the stun's state for the onion
 // and the brown onion, the patrol for the brown onion.

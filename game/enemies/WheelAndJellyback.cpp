@@ -10,27 +10,30 @@ namespace dumoGame::models::enemies {
 namespace {
 
 const EnemyLook kCheeseWheel{.type = 31,
-                             .sheet = "enemysheet_cheesewheel",
-                             .kind = "cheese",
-                             .hitBox = {-15, -30, 30, 40},
+                             .sheetName = "enemysheet_cheesewheel",
+                             .kindName = "cheese",
+                             .hitBox = {.x = -15, .y = -30, .width = 30, .height = 40},
                              .cellWidth = 60,
                              .cellHeight = 60,
                              .sheetColumns = 30,
                              .sheetRows = 1,
-                             .mirrorOffset = 0,
-                             .originX = 30,
-                             .originY = 30,
+                             .sheetOffsetY = 0,
+                             .cellCenterX = 30,
+                             .cellCenterY = 30,
                              .anchorX = 30,
                              .anchorY = 44,
                              .speed = 5,
                              .jumpSpeed = -12,
                              .gravity = 2,
-                             .stompable = true,
+                             .stunnable = true,
                              .staysDead = false,
                              .bouncesOffFloors = true,
                              .bounceElasticity = 0.5};
-const EnemyLook kJellyback{32, "enemysheet_jellyback", "", {-15, -20, 30, 40}, 70, 60, 26, 4, 120, 35, 30, 35, 44, 2,
-                           -12, 2, true};
+const EnemyLook kJellyback{.type = 32, .sheetName = "enemysheet_jellyback", .kindName = "",
+                           .hitBox = {.x = -15, .y = -20, .width = 30, .height = 40}, .cellWidth = 70, .cellHeight = 60,
+                           .sheetColumns = 26, .sheetRows = 4, .sheetOffsetY = 120, .cellCenterX = 35,
+                           .cellCenterY = 30, .anchorX = 35, .anchorY = 44, .speed = 2, .jumpSpeed = -12, .gravity = 2,
+                           .stunnable = true};
 
 bool liveAndWatched(Enemy& enemy) { return enemy.isOnScreen() || enemy.linkedNumber != -1; }
 

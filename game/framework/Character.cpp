@@ -61,7 +61,7 @@ bool Character::hitTestRect(const Rect& rect, const Rect* box) const {
 
 Rect Character::getWorldRect(const Rect* box) const {
     const Rect& own = box ? *box : hitBox;
-    return {own.x + x, own.y + y, own.width, own.height};
+    return {.x = own.x + x, .y = own.y + y, .width = own.width, .height = own.height};
 }
 
 double Character::soundPan() const {
@@ -92,8 +92,8 @@ Rect Character::readConfigRect(const engine::JsonValue& classEntry, const char* 
     const engine::JsonValue* member = classEntry.find(key);
     if (!member || member->type != engine::JsonType::Array || member->items.size() != 4) return {};
     const auto& v = member->items;
-    return {engine::jsonToNumber(&v[0]), engine::jsonToNumber(&v[1]), engine::jsonToNumber(&v[2]),
-            engine::jsonToNumber(&v[3])};
+    return {.x = engine::jsonToNumber(&v[0]), .y = engine::jsonToNumber(&v[1]), .width = engine::jsonToNumber(&v[2]),
+            .height = engine::jsonToNumber(&v[3])};
 }
 
 }  // namespace dumoGame::models

@@ -112,7 +112,7 @@ public:
     double type = 0;  // N of EnemyN and GameObjectN; 0 for the others
     std::string sheetName;
     double sheetIndex = -1;  // position of the sheet in the manager's sheet list
-    Rect hitBox{0, 0, 32, 32};
+    Rect hitBox{.x = 0, .y = 0, .width = 32, .height = 32};
     bool faceWalkDirection = false;
     double cellCenterX = 64;
     double cellCenterY = 40;

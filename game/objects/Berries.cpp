@@ -18,7 +18,10 @@ namespace {
 using managers::propValueToNumber;
 
 ObjectLook berryLook(double type, const std::string& displayName, const std::string& sheet) {
-    return {type, displayName, sheet, 55, 55, 23, 1, 27, 27, 27, 27, {-20, -27, 40, 50}, 15, 15, 15};
+    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 55, .cellHeight = 55,
+            .sheetColumns = 23, .sheetRows = 1, .cellCenterX = 27, .cellCenterY = 27, .anchorX = 27, .anchorY = 27,
+            .hitBox = {.x = -20, .y = -27, .width = 40, .height = 50}, .feetOffset = 15, .halfWidth = 15,
+            .headHeight = 15};
 }
 
 // A sound of the berry, heard by its distance to the player.

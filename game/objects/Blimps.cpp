@@ -25,11 +25,17 @@ constexpr double kImmediateSettleColumn = 18;
 
 // The two sizes of blimp: picture, hit box and body.
 ObjectLook largeBlimp(double type, const std::string& displayName, const std::string& sheet) {
-    return {type, displayName, sheet, 96, 110, 14, 1, 48, 55, 48, 32, {-32, -16, 64, 80}, 15, 20, 15};
+    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 96, .cellHeight = 110,
+            .sheetColumns = 14, .sheetRows = 1, .cellCenterX = 48, .cellCenterY = 55, .anchorX = 48, .anchorY = 32,
+            .hitBox = {.x = -32, .y = -16, .width = 64, .height = 80}, .feetOffset = 15, .halfWidth = 20,
+            .headHeight = 15};
 }
 
 ObjectLook smallBlimp(double type, const std::string& displayName, const std::string& sheet) {
-    return {type, displayName, sheet, 64, 73, 14, 1, 32, 36, 32, 32, {-20, -16, 40, 50}, 15, 15, 15};
+    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 64, .cellHeight = 73,
+            .sheetColumns = 14, .sheetRows = 1, .cellCenterX = 32, .cellCenterY = 36, .anchorX = 32, .anchorY = 32,
+            .hitBox = {.x = -20, .y = -16, .width = 40, .height = 50}, .feetOffset = 15, .halfWidth = 15,
+            .headHeight = 15};
 }
 
 void initBlimp(Blimp& blimp, const ObjectLook& look, double topSpeed) {

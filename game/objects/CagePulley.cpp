@@ -17,7 +17,9 @@ constexpr double kBottomFrame = 29;
 }  // namespace
 
 void GameObject1::init() {
-    applyLook(*this, {1, "Cage Pulley", "object_cagepulley", 104, 184, 30, 1, 52, 92, 16, 22, {-16, -16, 104, 60}});
+    applyLook(*this, {.type = 1, .displayName = "Cage Pulley", .sheetName = "object_cagepulley", .cellWidth = 104,
+                      .cellHeight = 184, .sheetColumns = 30, .sheetRows = 1, .cellCenterX = 52, .cellCenterY = 92,
+                      .anchorX = 16, .anchorY = 22, .hitBox = {.x = -16, .y = -16, .width = 104, .height = 60}});
     maxHealth = health = 3;
     inFront = false;
     grabbable = true;

@@ -21,7 +21,9 @@ namespace {
 constexpr double kDadireLevel = 9;
 
 ObjectLook cageLook(double type, const std::string& displayName, const std::string& sheet) {
-    return {type, displayName, sheet, 164, 192, 1, 1, 82, 96, 18, 16, {-16, -16, 16, 16}};
+    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 164, .cellHeight = 192,
+            .sheetColumns = 1, .sheetRows = 1, .cellCenterX = 82, .cellCenterY = 96, .anchorX = 18, .anchorY = 16,
+            .hitBox = {.x = -16, .y = -16, .width = 16, .height = 16}};
 }
 
 // Both cages: everything but the picture and the side they face.

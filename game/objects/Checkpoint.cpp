@@ -17,12 +17,15 @@ namespace dumoGame::models::objects {
 namespace {
 
 // The post's hit box, which the player touches.
-constexpr Rect kPostBox{-20, -27, 40, 40};
+constexpr Rect kPostBox{.x = -20, .y = -27, .width = 40, .height = 40};
 
 }  // namespace
 
 void GameObject28::init() {
-    applyLook(*this, {28, "Checkpoint", "object_checkpoint", 50, 87, 17, 1, 25, 43, 25, 70, kPostBox, 15, 15, 15});
+    applyLook(*this, {.type = 28, .displayName = "Checkpoint", .sheetName = "object_checkpoint", .cellWidth = 50,
+                      .cellHeight = 87, .sheetColumns = 17, .sheetRows = 1, .cellCenterX = 25, .cellCenterY = 43,
+                      .anchorX = 25, .anchorY = 70, .hitBox = kPostBox, .feetOffset = 15, .halfWidth = 15,
+                      .headHeight = 15});
     maxHealth = health = 3;
     inFront = false;
     isPlatform = false;

@@ -10,7 +10,10 @@ namespace dumoGame::models::objects {
 
 void GameObject26::init() {
     applyLook(*this,
-              {26, "Cheese Cannon", "object_cheesecannon", 56, 86, 7, 1, 28, 43, 28, 68, {-20, -27, 40, 50}, 15, 15, 15});
+              {.type = 26, .displayName = "Cheese Cannon", .sheetName = "object_cheesecannon", .cellWidth = 56,
+               .cellHeight = 86, .sheetColumns = 7, .sheetRows = 1, .cellCenterX = 28, .cellCenterY = 43, .anchorX = 28,
+               .anchorY = 68, .hitBox = {.x = -20, .y = -27, .width = 40, .height = 50}, .feetOffset = 15,
+               .halfWidth = 15, .headHeight = 15});
     health = maxHealth = 3;
     inFront = false;
     isPlatform = false;

@@ -11,8 +11,10 @@
 namespace dumoGame::models::items {
 
 void GameItem_Coin::init() {
-    applyLook(*this, {"item_coin", "_Coin", 5, 32, 32, 24, 16, 16, 16, 16, {-8, -8, 16, 16}, frameRange(0, 23),
-                      {5, 99}});
+    applyLook(*this, {.sheetName = "item_coin", .name = "_Coin", .points = 5, .cellWidth = 32, .cellHeight = 32,
+                      .sheetColumns = 24, .cellCenterX = 16, .cellCenterY = 16, .anchorX = 16, .anchorY = 16,
+                      .hitBox = {.x = -8, .y = -8, .width = 16, .height = 16}, .animFrames = frameRange(0, 23),
+                      .flickerFrames = {5, 99}});
 }
 
 void GameItem_Coin::collect() {
@@ -30,22 +32,28 @@ void GameItem_Coin::collect() {
 }
 
 void GameItem_DumoCoin::init() {
-    applyLook(*this, {"item_dumocoin", "_DumoCoin", 10, 50, 50, 28, 25, 25, 25, 25, {-12, -12, 24, 24},
-                      frameRange(0, 27), {5, 99}});
+    applyLook(*this, {.sheetName = "item_dumocoin", .name = "_DumoCoin", .points = 10, .cellWidth = 50,
+                      .cellHeight = 50, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 25, .anchorX = 25,
+                      .anchorY = 25, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24},
+                      .animFrames = frameRange(0, 27), .flickerFrames = {5, 99}});
 }
 
 void GameItem_DumoCoin::collect() { collectSpecialItem(*this, "ItemDumoCoinEffect"); }
 
 void GameItem_SargeCoin::init() {
-    applyLook(*this, {"item_sargecoin", "_SargeCoin", 10, 50, 50, 28, 25, 25, 25, 25, {-12, -12, 24, 24},
-                      frameRange(0, 27), {5, 99}});
+    applyLook(*this, {.sheetName = "item_sargecoin", .name = "_SargeCoin", .points = 10, .cellWidth = 50,
+                      .cellHeight = 50, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 25, .anchorX = 25,
+                      .anchorY = 25, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24},
+                      .animFrames = frameRange(0, 27), .flickerFrames = {5, 99}});
 }
 
 void GameItem_SargeCoin::collect() { collectSpecialItem(*this, "ItemSargeCoinEffect"); }
 
 void GameItem_RadishCoin::init() {
-    applyLook(*this, {"item_radcoin", "_RadishCoin", 10, 50, 60, 28, 25, 30, 25, 35, {-12, -12, 24, 24},
-                      frameRange(0, 27), {5, 99}});
+    applyLook(*this, {.sheetName = "item_radcoin", .name = "_RadishCoin", .points = 10, .cellWidth = 50,
+                      .cellHeight = 60, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 30, .anchorX = 25,
+                      .anchorY = 35, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24},
+                      .animFrames = frameRange(0, 27), .flickerFrames = {5, 99}});
 }
 
 void GameItem_RadishCoin::collect() { collectSpecialItem(*this, "ItemRadishCoinEffect"); }

@@ -18,8 +18,10 @@ namespace {
 // The sizes differ in picture, hit box and stamped block; the anchor is shared.
 ObjectLook blockLook(double type, double cellWidth, double cellHeight, const Rect& hitBox) {
     const std::string n = std::to_string(int(type) - 20);
-    return {type, "Cracker Block " + n, "object_crackerblock" + n, cellWidth, cellHeight, 1, 1,
-            cellWidth / 2, cellHeight / 2, 16, 20, hitBox};
+    return {.type = type, .displayName = "Cracker Block " + n, .sheetName = "object_crackerblock" + n,
+            .cellWidth = cellWidth, .cellHeight = cellHeight, .sheetColumns = 1, .sheetRows = 1,
+            .cellCenterX = cellWidth / 2, .cellCenterY = cellHeight / 2, .anchorX = 16, .anchorY = 20,
+            .hitBox = hitBox};
 }
 
 void resize(GameObject21& block, const ObjectLook& look, double tileCols, double tileRows) {
@@ -41,7 +43,7 @@ constexpr Piece kBurst[] = {{"piece1", -8, -8}, {"piece2", 8, -8}, {"piece3", -8
 }  // namespace
 
 void GameObject21::init() {
-    resize(*this, blockLook(21, 32, 32, {-20, -20, 40, 40}), 1, 1);
+    resize(*this, blockLook(21, 32, 32, {.x = -20, .y = -20, .width = 40, .height = 40}), 1, 1);
     health = maxHealth = 1;
     inFront = false;
     stampKind = "collision";
@@ -67,22 +69,22 @@ void GameObject21::init() {
 
 void GameObject22::init() {
     GameObject21::init();
-    resize(*this, blockLook(22, 32, 64, {-20, -20, 40, 72}), 1, 2);
+    resize(*this, blockLook(22, 32, 64, {.x = -20, .y = -20, .width = 40, .height = 72}), 1, 2);
 }
 
 void GameObject23::init() {
     GameObject21::init();
-    resize(*this, blockLook(23, 64, 32, {-20, -20, 72, 40}), 2, 1);
+    resize(*this, blockLook(23, 64, 32, {.x = -20, .y = -20, .width = 72, .height = 40}), 2, 1);
 }
 
 void GameObject24::init() {
     GameObject21::init();
-    resize(*this, blockLook(24, 64, 64, {-20, -20, 72, 72}), 2, 2);
+    resize(*this, blockLook(24, 64, 64, {.x = -20, .y = -20, .width = 72, .height = 72}), 2, 2);
 }
 
 void GameObject25::init() {
     GameObject21::init();
-    resize(*this, blockLook(25, 64, 96, {-20, -20, 72, 104}), 2, 3);
+    resize(*this, blockLook(25, 64, 96, {.x = -20, .y = -20, .width = 72, .height = 104}), 2, 3);
 }
 
 void GameObject21::setParams(const data::PropRow& params) {

@@ -22,7 +22,9 @@ namespace {
 
 // Both are an empty picture over a zone one tile wide and four high.
 ObjectLook triggerLook(double type, const std::string& displayName) {
-    return {type, displayName, "blanksprite_sheet", 32, 128, 1, 1, 16, 64, 16, 16, {-16, -16, 32, 128}};
+    return {.type = type, .displayName = displayName, .sheetName = "blanksprite_sheet", .cellWidth = 32,
+            .cellHeight = 128, .sheetColumns = 1, .sheetRows = 1, .cellCenterX = 16, .cellCenterY = 64, .anchorX = 16,
+            .anchorY = 16, .hitBox = {.x = -16, .y = -16, .width = 32, .height = 128}};
 }
 
 bool flagAt(const data::PropRow& params, size_t index) { return managers::propNumberAt(params, index) == 1; }
@@ -38,9 +40,17 @@ struct Laugh {
     double x;
     double y;
 };
-constexpr Laugh kLaugh[] = {{40, "B", 300, 3000}, {42, "W", 330, 2990}, {44, "A", 350, 2980}, {50, "H", 380, 2990},
-                            {52, "A", 400, 2980}, {57, "H", 430, 2980}, {59, "A", 450, 2970}, {64, "H", 480, 2980},
-                            {66, "A", 500, 2970}, {68, "Point", 520, 2960}};
+constexpr Laugh kLaugh[] = {
+    {.step = 40, .label = "B", .x = 300, .y = 3000},
+    {.step = 42, .label = "W", .x = 330, .y = 2990},
+    {.step = 44, .label = "A", .x = 350, .y = 2980},
+    {.step = 50, .label = "H", .x = 380, .y = 2990},
+    {.step = 52, .label = "A", .x = 400, .y = 2980},
+    {.step = 57, .label = "H", .x = 430, .y = 2980},
+    {.step = 59, .label = "A", .x = 450, .y = 2970},
+    {.step = 64, .label = "H", .x = 480, .y = 2980},
+    {.step = 66, .label = "A", .x = 500, .y = 2970},
+    {.step = 68, .label = "Point", .x = 520, .y = 2960}};
 
 // The blimps that drop into place as stairs out of the arena: type, column, target row.
 constexpr double kStairs[][3] = {{5, 18, 83}, {5, 15, 81}, {5, 12, 79}, {4, 8, 77}};

@@ -8,8 +8,10 @@
 namespace dumoGame::models::items {
 
 void GameItem_Heart::init() {
-    applyLook(*this, {"item_heart", "_Heart", 0, 36, 32, 24, 18, 16, 18, 16, {-8, -8, 16, 16}, frameRange(0, 23),
-                      {5, 99}});
+    applyLook(*this, {.sheetName = "item_heart", .name = "_Heart", .points = 0, .cellWidth = 36, .cellHeight = 32,
+                      .sheetColumns = 24, .cellCenterX = 18, .cellCenterY = 16, .anchorX = 18, .anchorY = 16,
+                      .hitBox = {.x = -8, .y = -8, .width = 16, .height = 16}, .animFrames = frameRange(0, 23),
+                      .flickerFrames = {5, 99}});
 }
 
 void GameItem_Heart::collect() {

@@ -15,14 +15,14 @@ std::vector<double> frameRange(double first, double last) {
 }
 
 void applyLook(GameItem& item, const ItemLook& look) {
-    item.sheetName = look.sheet;
+    item.sheetName = look.sheetName;
     item.name = look.name;
     item.cellWidth = look.cellWidth;
     item.cellHeight = look.cellHeight;
-    item.sheetColumns = look.columns;
+    item.sheetColumns = look.sheetColumns;
     item.sheetRows = 1;
-    item.cellCenterX = look.originX;
-    item.cellCenterY = look.originY;
+    item.cellCenterX = look.cellCenterX;
+    item.cellCenterY = look.cellCenterY;
     item.anchorX = look.anchorX;
     item.anchorY = look.anchorY;
     item.hitBox = look.hitBox;

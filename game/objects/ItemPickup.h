@@ -12,17 +12,17 @@ namespace dumoGame::models::items {
 
 // An item's sheet, name field, points, picture geometry, hit box and cycles.
 struct ItemLook {
-    std::string sheet;
+    std::string sheetName;
     std::string name;  // "_" + the type name
     double points = 10;
     double cellWidth = 32;
     double cellHeight = 32;
-    double columns = 1;
-    double originX = 16;  // the cell's centre
-    double originY = 16;
+    double sheetColumns = 1;
+    double cellCenterX = 16;  // the cell's centre
+    double cellCenterY = 16;
     double anchorX = 16;  // the item's position in the cell
     double anchorY = 16;
-    Rect hitBox{-12, -12, 24, 24};
+    Rect hitBox{.x = -12, .y = -12, .width = 24, .height = 24};
     std::vector<double> animFrames;
     std::vector<double> flickerFrames;
 };

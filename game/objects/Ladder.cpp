@@ -6,7 +6,9 @@
 namespace dumoGame::models::objects {
 
 void GameObject3::init() {
-    applyLook(*this, {3, "Ladder", "ladder_sheet", 32, 32, 3, 1, 16, 16, 16, 16, {-16, -16, 32, 32}});
+    applyLook(*this, {.type = 3, .displayName = "Ladder", .sheetName = "ladder_sheet", .cellWidth = 32,
+                      .cellHeight = 32, .sheetColumns = 3, .sheetRows = 1, .cellCenterX = 16, .cellCenterY = 16,
+                      .anchorX = 16, .anchorY = 16, .hitBox = {.x = -16, .y = -16, .width = 32, .height = 32}});
     active = true;
     inFront = true;
     drawnAsLadder = true;

@@ -14,7 +14,10 @@
 namespace dumoGame::models::items {
 
 void GameItem_Balloon::init() {
-    applyLook(*this, {"item_balloon", "_Balloon", 10, 30, 92, 1, 15, 46, 15, 18, {-12, -12, 24, 24}, {0}, {0, 99}});
+    applyLook(*this, {.sheetName = "item_balloon", .name = "_Balloon", .points = 10, .cellWidth = 30, .cellHeight = 92,
+                      .sheetColumns = 1, .cellCenterX = 15, .cellCenterY = 46, .anchorX = 15, .anchorY = 18,
+                      .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24}, .animFrames = {0},
+                      .flickerFrames = {0, 99}});
 }
 
 void GameItem_Balloon::collect() { collectSpecialItem(*this, "ItemBalloonEffect"); }
@@ -37,7 +40,10 @@ void GameItem_Balloon::update() {
 void GameItem_GummyWorm::init() {
     std::vector<double> crawl = frameRange(0, 10);
     for (double frame = 10; frame >= 1; --frame) crawl.push_back(frame);
-    applyLook(*this, {"item_gummyworm", "_GummyWorm", 10, 33, 16, 11, 16, 8, 16, 8, {-12, -12, 24, 20}, crawl, {0, 99}});
+    applyLook(*this, {.sheetName = "item_gummyworm", .name = "_GummyWorm", .points = 10, .cellWidth = 33,
+                      .cellHeight = 16, .sheetColumns = 11, .cellCenterX = 16, .cellCenterY = 8, .anchorX = 16,
+                      .anchorY = 8, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 20}, .animFrames = crawl,
+                      .flickerFrames = {0, 99}});
     fallsFromSpawn = true;
     speed = 1;
     jumpSpeed = -1;
@@ -54,8 +60,10 @@ void GameItem_GummyWorm::update() {
 }
 
 void GameItem_GoldHelmet::init() {
-    applyLook(*this, {"item_goldhelmet", "_GoldHelmet", 10, 50, 34, 28, 25, 17, 25, 18, {-12, -12, 24, 24},
-                      frameRange(0, 27), {5, 99}});
+    applyLook(*this, {.sheetName = "item_goldhelmet", .name = "_GoldHelmet", .points = 10, .cellWidth = 50,
+                      .cellHeight = 34, .sheetColumns = 28, .cellCenterX = 25, .cellCenterY = 17, .anchorX = 25,
+                      .anchorY = 18, .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24},
+                      .animFrames = frameRange(0, 27), .flickerFrames = {5, 99}});
     fallsFromSpawn = true;
     jumpSpeed = -12;
     gravity = 1;

@@ -5,13 +5,13 @@ namespace dumoGame::models::objects {
 void applyLook(GameObject& object, const ObjectLook& look) {
     object.type = look.type;
     object.displayName = look.displayName;
-    object.sheetName = look.sheet;
+    object.sheetName = look.sheetName;
     object.cellWidth = look.cellWidth;
     object.cellHeight = look.cellHeight;
-    object.sheetColumns = look.columns;
-    object.sheetRows = look.rows;
-    object.cellCenterX = look.originX;
-    object.cellCenterY = look.originY;
+    object.sheetColumns = look.sheetColumns;
+    object.sheetRows = look.sheetRows;
+    object.cellCenterX = look.cellCenterX;
+    object.cellCenterY = look.cellCenterY;
     object.anchorX = look.anchorX;
     object.anchorY = look.anchorY;
     object.hitBox = look.hitBox;

@@ -17,16 +17,16 @@ namespace dumoGame::models::objects {
 struct ObjectLook {
     double type = 0;
     std::string displayName;
-    std::string sheet;
+    std::string sheetName;
     double cellWidth = 32;
     double cellHeight = 32;
-    double columns = 1;
-    double rows = 1;
-    double originX = 16;  // the cell's centre
-    double originY = 16;
+    double sheetColumns = 1;
+    double sheetRows = 1;
+    double cellCenterX = 16;  // the cell's centre
+    double cellCenterY = 16;
     double anchorX = 16;  // the object's position in the cell
     double anchorY = 16;
-    Rect hitBox{-16, -16, 32, 32};
+    Rect hitBox{.x = -16, .y = -16, .width = 32, .height = 32};
     double feetOffset = 15;
     double halfWidth = 15;
     double headHeight = 60;

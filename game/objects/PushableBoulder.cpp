@@ -34,7 +34,9 @@ void shove(Character& character, double direction, double distance) {
 }  // namespace
 
 void GameObject2::init() {
-    applyLook(*this, {2, "Pushable Boulder", "object_pushboulder", 96, 96, 30, 1, 48, 48, 48, 80, {-40, -56, 80, 72}});
+    applyLook(*this, {.type = 2, .displayName = "Pushable Boulder", .sheetName = "object_pushboulder", .cellWidth = 96,
+                      .cellHeight = 96, .sheetColumns = 30, .sheetRows = 1, .cellCenterX = 48, .cellCenterY = 48,
+                      .anchorX = 48, .anchorY = 80, .hitBox = {.x = -40, .y = -56, .width = 80, .height = 72}});
     health = maxHealth = 3;
     inFront = false;
     isPlatform = true;

@@ -15,7 +15,9 @@ namespace {
 
 // The Rainbow Sauce's sheet has a third row of cells for the pool's bottom.
 ObjectLook poolLook(double type, const std::string& displayName, const std::string& sheet, double sheetRows) {
-    return {type, displayName, sheet, 64, 64, 29, sheetRows, 32, 32, 16, 16};
+    return {.type = type, .displayName = displayName, .sheetName = sheet, .cellWidth = 64, .cellHeight = 64,
+            .sheetColumns = 29, .sheetRows = sheetRows, .cellCenterX = 32, .cellCenterY = 32, .anchorX = 16,
+            .anchorY = 16};
 }
 
 constexpr double kSauceVolume = 0.7;
@@ -54,7 +56,7 @@ void GameObject27::setParams(const data::PropRow& params) {
 
 Rect GameObject27::sauceArea() const {
     const double tile = tileSizeOf(*this);
-    return {x - 16, y - 16, spanWidth * tile, spanHeight * tile};
+    return {.x = x - 16, .y = y - 16, .width = spanWidth * tile, .height = spanHeight * tile};
 }
 
 bool GameObject27::isOnScreen() { return true; }
@@ -69,7 +71,7 @@ void GameObject27::holdPlayer() {
     characters::CustomerChar* player = root ? root->player.get() : nullptr;
     if (!player) return;
     const Rect area = sauceArea();
-    const Rect feet{-16, -10, 32, 24};
+    const Rect feet{.x = -16, .y = -10, .width = 32, .height = 24};
     if (player->hitTestRect(area, &feet)) {
         if (!playerInSauce && player->airborne) {
             splash(player->x);

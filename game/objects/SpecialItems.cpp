@@ -5,14 +5,19 @@
 namespace dumoGame::models::items {
 
 void GameItem_Daisy::init() {
-    applyLook(*this, {"item_daisy", "_Daisy", 10, 32, 48, 12, 16, 24, 16, 32, {-12, -12, 24, 24},
-                      frameRange(0, 11), {5, 99}});
+    applyLook(*this, {.sheetName = "item_daisy", .name = "_Daisy", .points = 10, .cellWidth = 32, .cellHeight = 48,
+                      .sheetColumns = 12, .cellCenterX = 16, .cellCenterY = 24, .anchorX = 16, .anchorY = 32,
+                      .hitBox = {.x = -12, .y = -12, .width = 24, .height = 24}, .animFrames = frameRange(0, 11),
+                      .flickerFrames = {5, 99}});
 }
 
 void GameItem_Daisy::collect() { collectSpecialItem(*this, "ItemDaisyEffect"); }
 
 void GameItem_FizzoCan::init() {
-    applyLook(*this, {"item_fizzocan", "_FizzoCan", 10, 15, 29, 1, 7, 14, 7, 13, {-7, -12, 14, 24}, {0}, {0, 99}});
+    applyLook(*this, {.sheetName = "item_fizzocan", .name = "_FizzoCan", .points = 10, .cellWidth = 15,
+                      .cellHeight = 29, .sheetColumns = 1, .cellCenterX = 7, .cellCenterY = 14, .anchorX = 7,
+                      .anchorY = 13, .hitBox = {.x = -7, .y = -12, .width = 14, .height = 24}, .animFrames = {0},
+                      .flickerFrames = {0, 99}});
 }
 
 void GameItem_FizzoCan::collect() { collectSpecialItem(*this, "ItemFizzoCanEffect"); }

@@ -23,7 +23,9 @@ constexpr double kRowsBelowView = 3;
 }  // namespace
 
 void GameObject31::init() {
-    applyLook(*this, {31, "Spike Bed", "object_spikebed", 640, 90, 1, 1, 320, 45, 16, 16, {-16, 0, 64, 48}});
+    applyLook(*this, {.type = 31, .displayName = "Spike Bed", .sheetName = "object_spikebed", .cellWidth = 640,
+                      .cellHeight = 90, .sheetColumns = 1, .sheetRows = 1, .cellCenterX = 320, .cellCenterY = 45,
+                      .anchorX = 16, .anchorY = 16, .hitBox = {.x = -16, .y = 0, .width = 64, .height = 48}});
     inFront = false;
     active = true;
     signalMode = 3;
@@ -72,7 +74,7 @@ void GameObject31::rise() {
 void GameObject31::kill() {
     if (!root) return;
     const double tile = tileSizeOf(*this);
-    const Rect killBox{x - 16, y, spanWidth * tile, spanHeight * tile};
+    const Rect killBox{.x = x - 16, .y = y, .width = spanWidth * tile, .height = spanHeight * tile};
     if (characters::CustomerChar* player = root->player.get()) {
         const LevelView* view = root->levelView.get();
         const bool fallenOut = player->dead && view && player->row > view->lastRow + kRowsBelowView;

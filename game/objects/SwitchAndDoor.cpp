@@ -28,7 +28,10 @@ void startIn(GameObject& object, bool startsActive) {
 }  // namespace
 
 void GameObject17::init() {
-    applyLook(*this, {17, "Switch", "object_switch", 64, 32, 10, 1, 32, 16, 16, 16, {-16, -16, 64, 32}, 15, 15, 15});
+    applyLook(*this, {.type = 17, .displayName = "Switch", .sheetName = "object_switch", .cellWidth = 64,
+                      .cellHeight = 32, .sheetColumns = 10, .sheetRows = 1, .cellCenterX = 32, .cellCenterY = 16,
+                      .anchorX = 16, .anchorY = 16, .hitBox = {.x = -16, .y = -16, .width = 64, .height = 32},
+                      .feetOffset = 15, .halfWidth = 15, .headHeight = 15});
     maxHealth = health = 3;
     inFront = false;
     isPlatform = true;
@@ -73,7 +76,9 @@ void GameObject17::onRemove() { saveState(); }
 bool GameObject17::isOnScreen() { return inColumnWindow(4); }
 
 void GameObject18::init() {
-    applyLook(*this, {18, "Door", "object_door", 50, 136, 11, 1, 25, 68, 16, 16, {-26, -26, 52, 52}});
+    applyLook(*this, {.type = 18, .displayName = "Door", .sheetName = "object_door", .cellWidth = 50, .cellHeight = 136,
+                      .sheetColumns = 11, .sheetRows = 1, .cellCenterX = 25, .cellCenterY = 68, .anchorX = 16,
+                      .anchorY = 16, .hitBox = {.x = -26, .y = -26, .width = 52, .height = 52}});
     maxHealth = health = 3;
     inFront = false;
     stampKind = "collision";

@@ -18,7 +18,9 @@ constexpr size_t kSkillArgument = 6;
 }  // namespace
 
 void GameObject33::init() {
-    applyLook(*this, {33, "Training Sensor", "blanksprite_sheet", 64, 64, 1, 1, 32, 32, 16, 16, {-16, -16, 64, 64}});
+    applyLook(*this, {.type = 33, .displayName = "Training Sensor", .sheetName = "blanksprite_sheet", .cellWidth = 64,
+                      .cellHeight = 64, .sheetColumns = 1, .sheetRows = 1, .cellCenterX = 32, .cellCenterY = 32,
+                      .anchorX = 16, .anchorY = 16, .hitBox = {.x = -16, .y = -16, .width = 64, .height = 64}});
     active = true;
     inFront = true;
 }

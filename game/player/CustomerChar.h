@@ -224,9 +224,9 @@ public:
     double grabRowOffset = 0;
     GameObject* grabbedObject = nullptr;  // not owned
     bool portalOpened = false;
-    Rect standBox{-8, -63, 16, 73};
-    Rect airBox{-8, -63, 16, 73};
-    Rect duckBox{-8, -20, 16, 30};
+    Rect standBox{.x = -8, .y = -63, .width = 16, .height = 73};
+    Rect airBox{.x = -8, .y = -63, .width = 16, .height = 73};
+    Rect duckBox{.x = -8, .y = -20, .width = 16, .height = 30};
     Rect stompRect;
     Rect poundRect;
     std::string weaponType = "unknown";

@@ -33,14 +33,14 @@ void CustomerChar::init() {
     jumpGravity = 2;
     vy = 0;
     stunDuration = 60;
-    hitBox = {-15, -80, 30, 90};
+    hitBox = {.x = -15, .y = -80, .width = 30, .height = 90};
     health = 3;
     maxHealth = 3;
     checksCeilingSlopes = true;
     canCrawl = false;
-    standBox = {-8, -63, 16, 73};
-    airBox = {-8, -63, 16, 73};
-    duckBox = {-8, -20, 16, 30};
+    standBox = {.x = -8, .y = -63, .width = 16, .height = 73};
+    airBox = {.x = -8, .y = -63, .width = 16, .height = 73};
+    duckBox = {.x = -8, .y = -20, .width = 16, .height = 30};
 
     // init runs again when the shell picks another customer: nothing of the
     // customer read before may outlive the new one.

@@ -36,8 +36,8 @@ void CustomerChar::hitEnemies() {
     const std::string slideWeapon = displayName(*this) == "Dazurav" ? "slideskate" : "slide";
     const Rect body = getWorldRect();
     const Rect feet = getWorldRect(pounding ? &poundRect : &stompRect);
-    const Rect area{attackRect.x + x + torsoOffsetX(), attackRect.y + y + torsoOffsetY(), attackRect.width,
-                    attackRect.height};
+    const Rect area{.x = attackRect.x + x + torsoOffsetX(), .y = attackRect.y + y + torsoOffsetY(),
+                    .width = attackRect.width, .height = attackRect.height};
     const bool attackHits =
         attackCanHit && attacking && attackFirstFrame <= listIndex && listIndex <= attackLastFrame;
     bool attackLanded = false;

@@ -216,7 +216,7 @@ void CustomerChar::grab() {
     if (tiles && (tiles->getTile(leftCol, grabRow, "grab") != 0 || tiles->getTile(rightCol, grabRow, "grab") != 0))
         return;
     if (!root->objectManager) return;
-    const Rect box{x - 20, y - 80, 40, 40};
+    const Rect box{.x = x - 20, .y = y - 80, .width = 40, .height = 40};
     for (GameObject* object : root->objectManager->liveList) {
         if (!object || !object->isOnScreen() || !object->grabbable || object->grabbed || !object->hitTestRect(box))
             continue;

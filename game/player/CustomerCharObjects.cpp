@@ -9,8 +9,8 @@
 namespace dumoGame::models::characters {
 
 Rect CustomerChar::attackArea() const {
-    return {x + torsoOffsetX() + attackRect.x, y + torsoOffsetY() + attackRect.y, attackRect.width,
-            attackRect.height};
+    return {.x = x + torsoOffsetX() + attackRect.x, .y = y + torsoOffsetY() + attackRect.y, .width = attackRect.width,
+            .height = attackRect.height};
 }
 
 void CustomerChar::attackObjects() {
