@@ -18,6 +18,10 @@ namespace {
 // A line per sheet: a game's index takes a few kilobytes.
 constexpr size_t kMaxSheetIndexSize = size_t(4) << 20;
 
+// Farther than any render target reaches, even scaled; the software renderer
+// turns positions into whole pixels, which a NaN or a larger number has none of.
+constexpr float kReach = float(1 << 24);
+
 }  // namespace
 
 SheetStore::SheetStore() = default;
@@ -145,7 +149,7 @@ Sheet* SheetStore::get(const std::string& name) {
 
 void SheetStore::drawRegion(const Sheet& sheet, float srcX, float srcY, float srcW, float srcH, float dstX,
                             float dstY) const {
-    if (!sheet.texture) return;
+    if (!sheet.texture || !(std::abs(dstX) < kReach && std::abs(dstY) < kReach)) return;
     float x0 = srcX, y0 = srcY, w = srcW, h = srcH;
     if (sheet.width > 0 && sheet.height > 0) {
         x0 = std::max(0.0f, srcX);

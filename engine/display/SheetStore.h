@@ -60,7 +60,8 @@ public:
 
     // Draws the source rectangle (sheet units) with its top-left corner at
     // (dstX, dstY), one sheet unit to one render unit, into the current
-    // target. What lies outside the sheet or its texture is not drawn.
+    // target. What lies outside the sheet or its texture is not drawn, nor is
+    // a region placed at no position (NaN) or out of every target's reach.
     void drawRegion(const Sheet& sheet, float srcX, float srcY, float srcW, float srcH, float dstX,
                     float dstY) const;
 

@@ -239,6 +239,9 @@ constexpr const char* kDataManagerJson = R"({
 }
 )";
 
+// The torso offsets have a column for every foot cell the cycles show (the
+// run's 10 to 17 among them): with a shorter table an attack on the run puts
+// the torso, its hits and its shots at no position (NaN).
 constexpr const char* kCustomerCharJson = R"({
 "attack1_swing1CycleFrames": ["attack1_swing1",2,1,0,-1,[20,21,22,23,24,25]],
 "attack2_swing1CycleFrames": ["attack2_swing1",2,1,0,-1,[20,21,22,23,24,25]],
@@ -254,8 +257,8 @@ constexpr const char* kCustomerCharJson = R"({
 "stomp_collRect": [-10,0,20,10],
 "swing_attackRect": [0,-50,50,50],
 "swing_frameRange": [1,3,4],
-"torsoOffsetsX": [0,1,2],
-"torsoOffsetsY": [0,-1,-2]
+"torsoOffsetsX": [0,1,2,0,0,0,0,0,0,0,2,3,2,1,2,3,2,1],
+"torsoOffsetsY": [0,-1,-2,0,0,0,0,0,0,0,-1,-2,-1,0,-1,-2,-1,0]
 }
 )";
 

@@ -205,6 +205,11 @@ TEST_P(SheetStoreTest, DrawRegionClipsToTheSheet) {
         {"empty", "pic", 10, 0, 0, 10, 0, 0, -1, -1, 0, 0, 0},
         {"past the texture", "wide", 50, 0, 20, 10, 0, 0, 0, 9, 50, 0, 0},
         {"before the texture's origin", "moved", 5, 0, 10, 10, 0, 0, 5, 9, 0, 0, 0},
+        // Placed nowhere: an actor whose position is NaN, or one out of any reach.
+        {"at no column", "pic", 0, 0, 20, 10, std::nanf(""), 0, -1, -1, 0, 0, 0},
+        {"at no row", "pic", 0, 0, 20, 10, 0, std::nanf(""), -1, -1, 0, 0, 0},
+        {"infinitely far", "pic", 0, 0, 20, 10, -INFINITY, 0, -1, -1, 0, 0, 0},
+        {"beyond whole pixels", "pic", 0, 0, 20, 10, 0, 3e9f, -1, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

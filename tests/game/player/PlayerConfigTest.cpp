@@ -28,6 +28,10 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
     testsupport::writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// The synthetic game's torso offsets, one a foot cell.
+const std::vector<double> kTorsoOffsetsX{0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 2, 3, 2, 1, 2, 3, 2, 1};
+const std::vector<double> kTorsoOffsetsY{0, -1, -2, 0, 0, 0, 0, 0, 0, 0, -1, -2, -1, 0, -1, -2, -1, 0};
+
 void expectRect(const Rect& rect, const Rect& expected) {
     EXPECT_EQ(rect.x, expected.x);
     EXPECT_EQ(rect.y, expected.y);
@@ -113,8 +117,8 @@ TEST(PlayerConfig, TheRootReadsTheTableIntoEveryPlayerItMakes) {
         const CustomerChar& player = *game.root->player;
         EXPECT_TRUE(player.cycles.contains("standCycleFrames"));
         EXPECT_EQ(player.cycleTable, &player.cycles);
-        EXPECT_EQ(player.torsoOffsetsX, (std::vector<double>{0, 1, 2}));
-        EXPECT_EQ(player.torsoOffsetsY, (std::vector<double>{0, -1, -2}));
+        EXPECT_EQ(player.torsoOffsetsX, kTorsoOffsetsX);
+        EXPECT_EQ(player.torsoOffsetsY, kTorsoOffsetsY);
         EXPECT_EQ(player.meleeFrameRange, (std::vector<double>{1, 3, 5}));
         expectRect(player.stompRect, {-10, 0, 20, 10});
         expectRect(player.poundRect, {-20, -10, 40, 30});
@@ -125,6 +129,27 @@ TEST(PlayerConfig, TheRootReadsTheTableIntoEveryPlayerItMakes) {
         expectRect(player.whipAttackRect, {0, 0, 0, 0});
         const LogCapture quiet;
         game.root->createLevelObjects();
+    }
+}
+
+// Every foot cell the synthetic game's cycles show (a missing foot cycle
+// shows the stand cycle) has a torso offset, so an attack on the run puts the
+// torso, its hits and its shots at a place, as a real game does.
+TEST(PlayerConfig, TheTestGameShiftsTheTorsoAtEveryFootCell) {
+    LoadedGame game;
+    ASSERT_TRUE(game.loaded);
+    CustomerChar& player = *game.root->player;
+    player.attacking = true;
+    for (const auto& [key, cycle] : player.cycles) {
+        if (!key.starts_with("foot_") && key != "standCycleFrames") continue;
+        std::vector<double> cells = cycle.frames;
+        if (cycle.kind == 1)
+            for (double cell = cycle.start; cell <= cycle.end; ++cell) cells.push_back(cell);
+        for (const double cell : cells) {
+            player.footFrame = cell;
+            EXPECT_TRUE(std::isfinite(player.torsoOffsetX()) && std::isfinite(player.torsoOffsetY()))
+                << key << " cell " << cell;
+        }
     }
 }
 
@@ -165,7 +190,7 @@ TEST(PlayerConfig, AnUnreadableTableLeavesTheTablesAsTheyWere) {
         EXPECT_EQ(log.count("Cannot read"), 0u);
     }
     EXPECT_TRUE(player.cycles.contains("standCycleFrames"));
-    EXPECT_EQ(player.torsoOffsetsX, (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(player.torsoOffsetsX, kTorsoOffsetsX);
 }
 
 TEST(PlayerConfig, RemovalStopsTheLoopsAndForgetsTheGrab) {
