@@ -2,6 +2,13 @@
 
 #include <SDL3/SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace engine {
 
 namespace {
@@ -139,6 +146,47 @@ LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
         return LoadResult::Unreadable;
     }
     return LoadResult::Ok;
+}
+
+bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
+    nameTaken = false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        nameTaken = errno == EEXIST;
+        SDL_SetError("%s", std::strerror(errno));
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        done += size_t(wrote);
+    }
+    const bool whole = done == bytes.size() && ::fsync(fd) == 0;
+    if (!whole) SDL_SetError("%s", std::strerror(errno));
+    if (::close(fd) != 0 || !whole) {
+        if (whole) SDL_SetError("%s", std::strerror(errno));
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool replaceFile(const std::string& path, std::string_view bytes) {
+    const std::string prefix = path + "." + std::to_string(::getpid()) + "-";
+    bool taken = true;
+    // Creating the name exclusively is what keeps it this write's own; a name
+    // held by another write of this program, or left by a program that ended
+    // before its move, is passed over.
+    for (int n = 1; taken && n <= 100; ++n) {
+        const std::string temporary = prefix + std::to_string(n) + ".tmp";
+        if (!writeNewFile(temporary, bytes, taken)) continue;
+        if (SDL_RenamePath(temporary.c_str(), path.c_str())) return true;
+        std::remove(temporary.c_str());  // leaves SDL's error text as the move set it
+        return false;
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
 // Where the program keeps the player's files and finds the imported games,
-// and the whole-file reads of the files it keeps.
+// and the whole-file reads and writes of the files it keeps.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -51,5 +52,19 @@ enum class LoadResult { Ok, Unreadable, TooLarge };
 // bytes and anything else (a folder, a pipe, a device). On failure SDL's
 // error text says why.
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out);
+
+// Creates `path` only where no file of that name is, writes `bytes` whole and
+// flushes them to the disk. On failure SDL's error text says why, a file left
+// half-written is removed, and `nameTaken` tells whether a file of that name
+// was there already.
+bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken);
+
+// Puts `bytes` in place of the file `path` so that it always holds either its
+// old content or the new one whole, whatever happens meanwhile (a crash, a
+// full disk, another program writing it): they go into a temporary file of
+// this write's own, "<path>.<process>-<n>.tmp", flushed to the disk and then
+// moved over `path`. On failure SDL's error text says why, `path` is as it
+// was and no temporary file is left.
+bool replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace engine

@@ -2,15 +2,9 @@
 
 #include <SDL3/SDL.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "Paths.h"
@@ -33,38 +27,6 @@ JsonValue emptyObject() {
     JsonValue v;
     v.type = JsonType::Object;
     return v;
-}
-
-// Creates `path` only when no file has that name, writes `bytes`, and flushes
-// them to the disk. A file that fails half-way is removed.
-bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
-    nameTaken = false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        nameTaken = errno == EEXIST;
-        SDL_SetError("%s", std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
-        done += size_t(wrote);
-    }
-    const bool whole = done == bytes.size() && ::fsync(fd) == 0;
-    if (!whole) SDL_SetError("%s", std::strerror(errno));
-    if (::close(fd) != 0 || !whole) {
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
-}
-
-// Each write goes to a temporary file of its own, so that a second program
-// saving the same slot never writes into it or moves it half-written.
-std::string temporaryName(const std::string& file, uint64_t write) {
-    return file + "." + std::to_string(::getpid()) + "-" + std::to_string(write) + ".tmp";
 }
 
 // A copy of the damaged bytes under the first free name of "<file>.damaged",
@@ -121,20 +83,7 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
 bool SaveFile::save() {
     const std::string file = path(name);
     if (file.empty()) return false;
-    const std::string text = writeJson(root);
-    std::string temporary;
-    bool taken = true;
-    // A name taken by another document of this program, or left by a
-    // program that ended before its move, is passed over.
-    for (int attempt = 0; taken && attempt < 100; ++attempt) {
-        temporary = temporaryName(file, ++writes_);
-        if (writeNewFile(temporary, text, taken)) {
-            if (SDL_RenamePath(temporary.c_str(), file.c_str())) return true;
-            SDL_Log("Cannot save %s: %s", file.c_str(), SDL_GetError());
-            SDL_RemovePath(temporary.c_str());
-            return false;
-        }
-    }
+    if (replaceFile(file, writeJson(root))) return true;
     SDL_Log("Cannot save %s: %s", file.c_str(), SDL_GetError());
     return false;
 }

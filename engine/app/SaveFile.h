@@ -6,7 +6,6 @@
 // another program saves the same slot.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,9 +47,6 @@ public:
 
     std::string name;
     JsonValue root;  // always an object after construction, erase and a failed load
-
-private:
-    uint64_t writes_ = 0;  // names this document's temporary files
 };
 
 }  // namespace engine

@@ -96,7 +96,9 @@ void Settings::save() const {
                              "\nshow_overlay=" + std::to_string(int(show_overlay)) +
                              "\nwait_intro_music=" + std::to_string(int(wait_intro_music)) +
                              "\nwidescreen=" + std::to_string(int(widescreen)) + "\n";
-    if (!SDL_SaveFile(path.c_str(), text.data(), text.size()))
+    // Never written in place: a crash or a full disk half-way would leave
+    // the user's settings cut short or empty.
+    if (!replaceFile(path, text))
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot save settings: %s", SDL_GetError());
 }
 

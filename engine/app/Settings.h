@@ -25,7 +25,8 @@ struct Settings {
     // and values that are not numbers change nothing; numbers out of range
     // are clamped.
     void load();
-    // Writes all eight values; a failure is logged.
+    // Writes all eight values, replacing the file whole; a failure is logged
+    // and leaves the file as it was.
     void save() const;
     // Steps fps_cap through the game's own rate, 60, 120 and 0 (no cap).
     void cycleFpsCap(int32_t rate);

@@ -4,6 +4,7 @@
 // integration (CI=true) it fails instead, so that a lost folder or file never
 // passes unseen.
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -67,6 +68,21 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// While it lives, a write that would take a file past `bytes` fails with what
+// fits written, as on a full disk: the process's file-size limit, with the
+// signal such a write raises ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    uint64_t previous_ = 0;
+    void (*previousHandler_)(int) = nullptr;
 };
 
 }  // namespace testsupport

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL.h>
+
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Environment.h"
 #include "Fixtures.h"
@@ -105,6 +108,56 @@ TEST(LoadFile, ReadsWholeFilesUpToTheLimit) {
     const fs::path pipe = dir.path() / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(loadFile(pipe.string(), 100, out), LoadResult::Unreadable);
+}
+
+TEST(ReplaceFile, PutsTheNewBytesInPlaceWholeOrLeavesTheOldOnes) {
+    TempDir dir;
+    const fs::path file = dir.path() / "file";
+    const auto temporary = [&](int n) { return file.string() + "." + std::to_string(getpid()) + "-" +
+                                               std::to_string(n) + ".tmp"; };
+    const auto temporaryFiles = [&] {
+        size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            count += entry.is_regular_file() && entry.path().extension() == ".tmp";
+        return count;
+    };
+    const std::string old = "old content\n";
+    for (const std::string& text : {old + old, std::string(300000, 'x'), old}) {
+        ASSERT_TRUE(replaceFile(file.string(), text));
+        EXPECT_EQ(readText(file), text);
+        EXPECT_EQ(temporaryFiles(), 0u);
+    }
+
+    const auto fails = [&](const fs::path& target, const std::string& error) {
+        SCOPED_TRACE(error);
+        EXPECT_FALSE(replaceFile(target.string(), std::string(1000, 'n')));
+        EXPECT_EQ(std::string(SDL_GetError()), error);
+        EXPECT_EQ(readText(file), old);
+        EXPECT_EQ(temporaryFiles(), 0u);
+    };
+    {
+        // The disk fills up half-way through the new bytes.
+        const testsupport::FileSizeLimit fullDisk(500);
+        fails(file, "File too large");
+    }
+    // Every name of a temporary file is taken.
+    for (int n = 1; n <= 100; ++n) fs::create_directory(temporary(n));
+    fails(file, "File exists");
+    for (int n = 1; n <= 100; ++n) fs::remove(temporary(n));
+    // The folder cannot hold files: its name is a file's.
+    fails(file / "inner", "Not a directory");
+    // The move fails: a folder stands at the target's name.
+    writeText(dir.path() / "folder" / "kept", "");
+    EXPECT_FALSE(replaceFile((dir.path() / "folder").string(), "new"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
+    EXPECT_EQ(temporaryFiles(), 0u);
+
+    // A temporary file left by a program that ended before its move is
+    // passed over, neither taken nor replaced.
+    writeText(temporary(1), "torn");
+    ASSERT_TRUE(replaceFile(file.string(), "new"));
+    EXPECT_EQ(readText(file), "new");
+    EXPECT_EQ(readText(temporary(1)), "torn");
 }
 
 TEST(PrefDir, EndsWithTheProgramsFolderAndASeparator) {

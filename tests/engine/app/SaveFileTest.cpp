@@ -174,12 +174,12 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldFileWhole) {
 
     // A torn temporary file left by a crash is never read, and never taken
     // for one of this program's own.
-    writeText(taken(150), R"({"level":9,"tor)");
+    writeText(taken(1), R"({"level":9,"tor)");
     const SaveFile reloaded("Game_3");
     EXPECT_EQ(jsonToNumber(reloaded.find("level")), 1);
     ASSERT_TRUE(save.save());
     EXPECT_EQ(readText(file("Game_3")), R"({"level":2})");
-    EXPECT_EQ(readText(taken(150)), R"({"level":9,"tor)");
+    EXPECT_EQ(readText(taken(1)), R"({"level":9,"tor)");
     EXPECT_EQ(temporaries(), 1u);
 }
 

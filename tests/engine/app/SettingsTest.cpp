@@ -27,6 +27,7 @@ protected:
     void TearDown() override { fs::remove_all(path); }
 
     std::string read() const { return testsupport::readText(path); }
+    static size_t temporaries() { return testsupport::filesIn(prefDir(), ".tmp"); }
     Settings loaded(const std::string& text) const {
         testsupport::writeText(path, text);
         Settings s;
@@ -58,6 +59,7 @@ TEST_F(SettingsFile, WithoutAFileKeepsTheDefaultsAndWritesEightLines) {
     EXPECT_EQ(settingsPath(), prefDir() + "settings.ini");
     s.save();
     EXPECT_EQ(read(), kDefaultText);
+    EXPECT_EQ(temporaries(), 0u);
 }
 
 TEST_F(SettingsFile, CarriageReturnLineEndsRoundTripToTheExactText) {
@@ -140,6 +142,26 @@ TEST_F(SettingsFile, LogsAFailedSaveAndKeepsTheValues) {
     s.save();
     EXPECT_TRUE(log.contains("Cannot save settings: "));
     EXPECT_EQ(s.fps_cap, 45);
+    EXPECT_EQ(temporaries(), 0u);
+}
+
+TEST_F(SettingsFile, AWriteCutShortLeavesTheEarlierFileWhole) {
+    Settings s;
+    s.fps_cap = 60;
+    s.save();
+    const std::string before = read();
+    s.language = std::string(400, 'x');
+    {
+        // The disk fills up half-way through the new text.
+        const testsupport::FileSizeLimit fullDisk(before.size());
+        testsupport::LogCapture log;
+        s.save();
+        EXPECT_TRUE(log.contains("Cannot save settings: File too large"));
+    }
+    EXPECT_EQ(read(), before);
+    EXPECT_EQ(temporaries(), 0u);
+    s.save();
+    EXPECT_EQ(loaded(read()).language, s.language);
 }
 
 TEST(Settings, CyclesTheFrameRateCap) {
