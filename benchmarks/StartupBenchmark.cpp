@@ -206,31 +206,14 @@ void startup(benchmark::State& state, bool window, const char* renderer) {
 
 enum class Screen { picker, menu, level };
 
-// The synthetic game with a player whose stand shows one cell: its own shows
-// two in turn, a change at every step. Empty when its stand is not that one.
-std::map<std::string, std::string> stillStandingGame() {
-    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
-    std::string& cycles = files["customerchar.json"];
-    const std::string twoCells = R"("standCycleFrames": ["stand",2,1,0,0,[0,1]])";
-    const size_t at = cycles.find(twoCells);
-    if (at == std::string::npos) return {};
-    cycles.replace(at, twoCells.size(), R"("standCycleFrames": ["stand",2,1,0,0,[0]])");
-    return files;
-}
-
 // The share of one core that a screen takes while nothing happens: the game
 // picker (its covers made), the synthetic game's splash screen, a menu
 // waiting for its button, or its level 0, the player standing in the first
-// room.
+// room, given a stand of one cell (its own shows two in turn).
 void idle(benchmark::State& state, bool window, const char* renderer, Screen screen) {
     if (skipWithoutDisplay(state, window)) return;
-    const std::map<std::string, std::string> files =
-        screen == Screen::level ? stillStandingGame() : testsupport::minimalGameFiles();
-    if (files.empty()) {
-        state.SkipWithError("the synthetic player's stand is not the two cells this case makes one");
-        return;
-    }
-    const GameData game(files);
+    const GameData game(screen == Screen::level ? testsupport::stillStandingGameFiles()
+                                                : testsupport::minimalGameFiles());
     testsupport::TempDir home;
     std::vector<std::string> args{"--data", game.dataDir()};
     if (screen != Screen::picker) args.insert(args.end(), {"--game", "dk2"});

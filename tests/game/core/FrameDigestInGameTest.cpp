@@ -131,19 +131,12 @@ TEST(FrameDigestInGame, AMenuStandingStillKeepsItsDigestAndAButtonHeldDownChange
     EXPECT_EQ(run.step(away), still) << "the button is up again";
 }
 
-// Level 0's first room: the player lands and stands, and nothing else moves.
-// The synthetic player's stand shows two torso cells in turn, a change every
-// step: here it shows one.
+// Level 0's first room, the player standing on one torso cell: it lands and
+// stands, and nothing else moves.
 TEST(FrameDigestInGame, ALevelWhereNothingMovesStandsStillAndAWalkChangesItEveryStep) {
-    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
-    std::string& cycles = files["customerchar.json"];
-    const std::string twoCells = R"("standCycleFrames": ["stand",2,1,0,0,[0,1]])";
-    const size_t at = cycles.find(twoCells);
-    ASSERT_NE(at, std::string::npos);
-    cycles.replace(at, twoCells.size(), R"("standCycleFrames": ["stand",2,1,0,0,[0]])");
     testsupport::OffscreenRenderer screen("software", 700, 416);
     ASSERT_TRUE(screen);
-    DigestedGame run(screen.renderer(), files);
+    DigestedGame run(screen.renderer(), testsupport::stillStandingGameFiles());
     ASSERT_TRUE(run.loaded);
     dumoGame::GameRoot& root = run.game->root();
     ASSERT_TRUE(run.startLevel(0));
