@@ -235,4 +235,17 @@ BUSY_FRAME(software_all_in_view, software, inView, false);
 BUSY_FRAME(opengl_all_in_view_scrolling, opengl, inView, true);
 BUSY_FRAME(software_all_in_view_scrolling, software, inView, true);
 
+// What the shell asks before it draws a frame of a level: the digest of what
+// the room with every actor in view would draw, a pass that draws nothing.
+void busyRoomDigest(benchmark::State& state) {
+    BusyGame files;
+    benchgame::Screen screen("software");
+    BusyRoom room(screen.renderer(), files.dir.path(), Layout::inView);
+    for (int i = 0; i < 30; ++i) room.step();
+    if (!room.report(state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(room.game.adapter->frameDigest(0.5f, true));
+    state.counters["actors in view"] = room.inView();
+}
+BENCHMARK(busyRoomDigest)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
 }  // namespace

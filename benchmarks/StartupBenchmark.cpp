@@ -5,7 +5,8 @@
 // presents one frame (the floor this machine sets), reported as their ratio;
 // and the CPU time of the game picker and of a menu screen left alone. Cases
 // run headless (SDL's offscreen video) and, when DISPLAY names an X server,
-// in an X window.
+// in an X window. A level is measured with the player standing where nothing
+// else moves.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,7 +149,10 @@ bool skipWithoutDisplay(benchmark::State& state, bool window) {
 
 // The game's folder of the synthetic game, as the program finds it.
 struct GameData {
-    GameData() { testsupport::writeGameFiles(dir.path() / "data" / "dk2", testsupport::minimalGameFiles()); }
+    GameData() : GameData(testsupport::minimalGameFiles()) {}
+    explicit GameData(const std::map<std::string, std::string>& files) {
+        testsupport::writeGameFiles(dir.path() / "data" / "dk2", files);
+    }
     std::string dataDir() const { return (dir.path() / "data").string(); }
     testsupport::TempDir dir;
 };
@@ -200,21 +204,29 @@ void startup(benchmark::State& state, bool window, const char* renderer) {
     state.counters["cold_ratio"] = coldGame->wallMs / coldFloor->wallMs;
 }
 
+enum class Screen { picker, menu, level };
+
 // The share of one core that a screen takes while nothing happens: the game
-// picker (its covers made), or the synthetic game's splash screen, a menu
-// waiting for its button.
-void idle(benchmark::State& state, bool window, const char* renderer, bool menu) {
+// picker (its covers made), the synthetic game's splash screen, a menu
+// waiting for its button, or its level 0, the player standing in the first
+// room, given a stand of one cell (its own shows two in turn).
+void idle(benchmark::State& state, bool window, const char* renderer, Screen screen) {
     if (skipWithoutDisplay(state, window)) return;
-    const GameData game;
+    const GameData game(screen == Screen::level ? testsupport::stillStandingGameFiles()
+                                                : testsupport::minimalGameFiles());
     testsupport::TempDir home;
     std::vector<std::string> args{"--data", game.dataDir()};
-    if (menu) args.insert(args.end(), {"--game", "dk2"});
+    if (screen != Screen::picker) args.insert(args.end(), {"--game", "dk2"});
+    if (screen == Screen::level) args.insert(args.end(), {"--level", "0"});
+    const char* shown = screen == Screen::picker ? kFirstFrameLine
+                        : screen == Screen::menu ? "API screen: SplashScreen"
+                                                 : "Level 0: ";
     constexpr auto kSettle = std::chrono::seconds(2);
     constexpr double kSpanSeconds = 4;
     std::vector<double> shares;
     for (auto _ : state) {
         Run run(OMBRIN_PROGRAM, args, caseEnvironment(window, renderer, home.path()));
-        if (!run.waitFor(menu ? "API screen: SplashScreen" : kFirstFrameLine)) {
+        if (!run.waitFor(shown)) {
             state.SkipWithError("the program ended before its screen");
             return;
         }
@@ -231,20 +243,24 @@ void idle(benchmark::State& state, bool window, const char* renderer, bool menu)
 
 #define STARTUP(name, window, renderer)                                                                    \
     BENCHMARK_CAPTURE(startup, name, window, renderer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
-#define IDLE(name, window, renderer, menu)                                                                  \
-    BENCHMARK_CAPTURE(idle, name, window, renderer, menu)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond)
+#define IDLE(name, window, renderer, screen)                                                                \
+    BENCHMARK_CAPTURE(idle, name, window, renderer, screen)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond)
 
 STARTUP(headless_software, false, "software");
 STARTUP(headless_opengl, false, "opengl");
 STARTUP(window_software, true, "software");
 STARTUP(window_opengl, true, "opengl");
-IDLE(picker_headless_software, false, "software", false);
-IDLE(picker_window_software, true, "software", false);
-IDLE(picker_window_opengl, true, "opengl", false);
-IDLE(picker_headless_opengl, false, "opengl", false);
-IDLE(menu_headless_software, false, "software", true);
-IDLE(menu_headless_opengl, false, "opengl", true);
-IDLE(menu_window_software, true, "software", true);
-IDLE(menu_window_opengl, true, "opengl", true);
+IDLE(picker_headless_software, false, "software", Screen::picker);
+IDLE(picker_window_software, true, "software", Screen::picker);
+IDLE(picker_window_opengl, true, "opengl", Screen::picker);
+IDLE(picker_headless_opengl, false, "opengl", Screen::picker);
+IDLE(menu_headless_software, false, "software", Screen::menu);
+IDLE(menu_headless_opengl, false, "opengl", Screen::menu);
+IDLE(menu_window_software, true, "software", Screen::menu);
+IDLE(menu_window_opengl, true, "opengl", Screen::menu);
+IDLE(level_headless_software, false, "software", Screen::level);
+IDLE(level_headless_opengl, false, "opengl", Screen::level);
+IDLE(level_window_software, true, "software", Screen::level);
+IDLE(level_window_opengl, true, "opengl", Screen::level);
 
 }  // namespace

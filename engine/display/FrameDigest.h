@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "Transform.h"
 
@@ -31,6 +32,13 @@ public:
         add(text.data(), text.size());
     }
     void add(const std::string& text) { add(std::string_view(text)); }
+    // A run of plain records, with its length: two runs split elsewhere differ.
+    template <typename T>
+    void add(const std::vector<T>& run) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        add(run.size());
+        add(run.data(), run.size() * sizeof(T));
+    }
 
     uint64_t value() const { return value_; }
 

@@ -9,6 +9,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Audio;
+class FrameDigest;
 class JsonValue;
 class Lang;
 class MaskStack;

@@ -146,10 +146,7 @@ void GameRootAdapter::beginLevelStep() {
         camera->previousX = camera->x;
         camera->previousY = camera->y;
     }
-    if (LevelView* view = root_->levelView.get()) {
-        if (view->transitionIn || view->transitionOut) ++levelSteps_;
-        view->updateTransition();
-    }
+    if (LevelView* view = root_->levelView.get()) view->updateTransition();
 }
 
 std::array<int32_t, 6> GameRootAdapter::keyBindings() const {
@@ -180,8 +177,6 @@ void GameRootAdapter::playLevelStep(const engine::InputFlags& input) {
     if (root_->itemManager) std::ranges::for_each(root_->itemManager->liveList, keepPosition);
     if (root_->effectManager) std::ranges::for_each(root_->effectManager->liveList, keepPosition);
     if (root_->bulletManager) std::ranges::for_each(root_->bulletManager->liveList, keepPosition);
-    // A paused level stands still; any other step may move something in it.
-    if (!play->paused) ++levelSteps_;
     play->update();
 }
 
@@ -255,20 +250,16 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
 
 std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpolate) {
     engine::FrameDigest digest;
+    digest.add(widescreenExtra_);
+    // In the order the shell draws them: the level, then the screens over it.
+    if (levelActive()) {
+        digest.add(std::array{root_->dataManager->levelNumber, root_->dataManager->currentRoomIndex});
+        if (root_->levelView) root_->levelView->render(alpha, interpolate, &digest);
+    }
     engine::RenderContext context{root_->renderer, root_->symbols, root_->shapes, root_->text, interpolate,
                                   alpha,           nullptr,        false};
     context.digest = &digest;
     root_->render(context, widescreenExtra_);
-    digest.add(widescreenExtra_);
-    if (levelActive()) {
-        // The level's own drawing is not followed piece by piece: it counts
-        // as changed after every step that could move it.
-        digest.add(levelSteps_);
-        digest.add(root_->dataManager->currentRoomIndex);
-        if (const Camera* camera = root_->camera.get())
-            digest.add(std::array{camera->x, camera->y, camera->previousX, camera->previousY});
-        if (root_->levelView && root_->levelView->interpolatedLastFrame) digest.add(alpha);
-    }
     return digest.value();
 }
 

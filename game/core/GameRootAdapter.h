@@ -62,7 +62,6 @@ public:
 private:
     std::unique_ptr<GameRoot> root_;
     bool screensInterpolated_ = false;
-    uint64_t levelSteps_ = 0;  // level steps that could have moved something
     float widescreenExtra_ = 0;
 };
 

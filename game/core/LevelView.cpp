@@ -1,6 +1,7 @@
 #include "LevelView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <SDL3/SDL_log.h>
@@ -17,6 +18,7 @@
 #include "EffectManager.h"
 #include "Enemy.h"
 #include "EnemyManager.h"
+#include "FrameDigest.h"
 #include "GameHUD.h"
 #include "GameItem.h"
 #include "GameObject.h"
@@ -44,6 +46,8 @@ constexpr double kHalfRows = 6;   // floor(13 / 2)
 constexpr double kMaxAreaCells = 4096;
 // Farther than any room reaches, in room pixels (rooms are at most 65536 tiles a side).
 constexpr double kCornerBound = double(1 << 22);
+// Farther than any render target reaches, even scaled, in drawing units.
+constexpr double kFillReach = double(1 << 24);
 
 // The view's corner comes from the camera, which numbers from files and the
 // developer options move: past the largest room, or no number at all, it is
@@ -60,11 +64,29 @@ engine::Sheet* sheetAt(const std::vector<engine::Sheet*>& sheets, double index) 
     return sheets[static_cast<std::size_t>(index)];
 }
 
-void fillRect(SDL_Renderer* renderer, double x, double y, double width, double height) {
-    if (width <= 0 || height <= 0) return;
-    const SDL_FRect rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                         static_cast<float>(height)};
+// False, having drawn nothing, for a rectangle of no size or of no place or
+// size at all (NaN or infinite, from a level file's numbers). One larger
+// than any target is cut to what a target reaches, so that SDL gets numbers
+// it can turn into pixels.
+bool fillRect(SDL_Renderer* renderer, double x, double y, double width, double height) {
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height))) return false;
+    const double left = std::max(x, -kFillReach), right = std::min(x + width, kFillReach);
+    const double top = std::max(y, -kFillReach), bottom = std::min(y + height, kFillReach);
+    if (!(right > left && bottom > top)) return false;
+    const SDL_FRect rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                         static_cast<float>(bottom - top)};
     SDL_RenderFillRect(renderer, &rect);
+    return true;
+}
+
+// A sheet as a digest tells it apart: its place and its texture's, and the
+// texture's properties, which SDL makes anew for every texture, so that a
+// sheet baked again into a texture at the same address differs.
+void addSheet(engine::FrameDigest& digest, const engine::Sheet* sheet) {
+    digest.add(sheet);
+    SDL_Texture* texture = sheet ? sheet->texture : nullptr;
+    digest.add(texture);
+    digest.add(texture ? SDL_GetTextureProperties(texture) : 0);
 }
 
 // Each cell of `cells` that a decal touches, with a unit around it for its
@@ -257,6 +279,11 @@ void LevelView::drawQuad(double x1, double y1, double x2, double y2, double thic
                                    {{ax - nx, ay - ny}, tint, {0, 0}},
                                    {{bx - nx, by - ny}, tint, {0, 0}},
                                    {{bx + nx, by + ny}, tint, {0, 0}}};
+    if (frameDigest) {
+        frameDigest->add('Q');
+        frameDigest->add(corners);
+        return;
+    }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(root->renderer, nullptr, corners, 4, indices, 6);
 }
@@ -285,8 +312,9 @@ void LevelView::queueSprite(engine::Sheet* sheet, double srcX, double srcY, doub
     spriteQueue.push_back({sheet, srcX, srcY, width, height, atX, atY});
 }
 
-void LevelView::render(float frameAlpha, bool interpolate) {
+void LevelView::render(float frameAlpha, bool interpolate, engine::FrameDigest* digest) {
     if (!camera || !root->renderer) return;
+    frameDigest = digest;
     // The window the game logic reads is its camera's, whatever this frame
     // shows: it comes back as it was, so that no step depends on when, or at
     // what point between two steps, a frame was drawn.
@@ -303,7 +331,7 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     }
     interpolating = interpolate;
     alpha = frameAlpha;
-    drawnArea = 0;
+    if (!frameDigest) drawnArea = 0;
     const bool drifting = root->dataManager && root->dataManager->isLevel9();
     interpolatedLastFrame = interpolate && (camera->previousX != camera->x || camera->previousY != camera->y ||
                                             (drifting && previousAutoScroll != autoScroll) ||
@@ -352,7 +380,8 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     if (whiteFlash) {
         SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
         fillArea(0, 0, viewWidth, viewHeight);
-        whiteFlash = false;
+        // Once, when drawn: the digest of the frame to come shows it too.
+        if (!frameDigest) whiteFlash = false;
     }
     if (irisClip || root->hud) {
         engine::RenderContext context;
@@ -360,6 +389,7 @@ void LevelView::render(float frameAlpha, bool interpolate) {
         context.library = root->symbols;
         context.shapes = root->shapes;
         context.text = root->text;
+        context.digest = frameDigest;
         if (irisClip) {
             engine::Affine at;
             at.tx = static_cast<float>(widescreenOffset + irisX);
@@ -384,6 +414,7 @@ void LevelView::render(float frameAlpha, bool interpolate) {
     firstRow = logic.firstRow;
     lastRow = logic.lastRow;
     interpolating = false;
+    frameDigest = nullptr;
 }
 
 double LevelView::backgroundScroll() const {
@@ -480,22 +511,62 @@ void LevelView::countDrawn(double x, double y, double width, double height) {
 }
 
 void LevelView::fillArea(double x, double y, double width, double height) {
-    fillRect(root->renderer, x, y, width, height);
-    if (width > 0 && height > 0) countDrawn(x, y, width, height);
+    if (frameDigest) {
+        SDL_Color colour{};
+        SDL_GetRenderDrawColor(root->renderer, &colour.r, &colour.g, &colour.b, &colour.a);
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(root->renderer, &mode);
+        frameDigest->add('F');
+        frameDigest->add(std::array{x, y, width, height});
+        frameDigest->add(colour);
+        frameDigest->add(mode);
+        return;
+    }
+    if (fillRect(root->renderer, x, y, width, height)) countDrawn(x, y, width, height);
 }
 
 void LevelView::drawSheet(const engine::SheetStore& sheets, const engine::Sheet& sheet, double srcX, double srcY,
                           double width, double height, double atX, double atY) {
+    const std::array region{static_cast<float>(srcX),  static_cast<float>(srcY), static_cast<float>(width),
+                            static_cast<float>(height), static_cast<float>(atX),  static_cast<float>(atY)};
+    if (frameDigest) {
+        frameDigest->add('D');
+        addSheet(*frameDigest, &sheet);
+        frameDigest->add(region);
+        return;
+    }
     countDrawn(atX, atY, width, height);
-    sheets.drawRegion(sheet, static_cast<float>(srcX), static_cast<float>(srcY), static_cast<float>(width),
-                      static_cast<float>(height), static_cast<float>(atX), static_cast<float>(atY));
+    sheets.drawRegion(sheet, region[0], region[1], region[2], region[3], region[4], region[5]);
 }
 
 void LevelView::drawTiles() {
     engine::SheetStore* sheets = sheetStore();
     if (!tileSheet || !tileSheet->texture || !sheets) return;
-    SDL_Renderer* renderer = root->renderer;
+    // The layer is built on whole pixels and shifted by the fractional scroll,
+    // so that tiles never show seams.
+    const double bx = std::floor(scrollX);
+    const double by = std::floor(scrollY);
+    TileLayerCells cells;
+    shownCells(bx, by, cells);
     const float scale = tileSheet->scale;
+    if (frameDigest) {
+        // What the layer shows follows from its cells and decals, wherever
+        // the built layer is kept and however it is shown.
+        frameDigest->add('T');
+        addSheet(*frameDigest, tileSheet);
+        frameDigest->add(scale);
+        frameDigest->add(std::array{bx, by, scrollX, scrollY, viewWidth, viewHeight, tileSize, tilesPerSheetRow,
+                                    cells.firstCol, cells.firstRow, cells.cols, cells.rows});
+        frameDigest->add(cells.starts);
+        frameDigest->add(cells.tiles);
+        frameDigest->add(spriteQueue.size());
+        for (const QueuedSprite& decal : spriteQueue) {
+            addSheet(*frameDigest, decal.sheet);
+            frameDigest->add(std::array{decal.srcX, decal.srcY, decal.width, decal.height, decal.x, decal.y});
+        }
+        return;
+    }
+    SDL_Renderer* renderer = root->renderer;
     if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth || tileTargetHeight != viewHeight)) {
         SDL_DestroyTexture(tileTarget);
         tileTarget = nullptr;
@@ -514,12 +585,6 @@ void LevelView::drawTiles() {
         tileTargetHeight = viewHeight;
         tileLayerValid = false;
     }
-    // The layer is built on whole pixels and shifted by the fractional scroll,
-    // so that tiles never show seams.
-    const double bx = std::floor(scrollX);
-    const double by = std::floor(scrollY);
-    TileLayerCells cells;
-    shownCells(bx, by, cells);
     if (!tileLayerValid || spriteQueue != tileLayerDecals || !updateTileLayer(*sheets, cells, bx, by)) {
         tileLayerDecals = spriteQueue;
         buildTileLayer(*sheets, cells, bx, by);

@@ -64,7 +64,9 @@ public:
     void setCamera(Camera* viewCamera);
     // First step of every level tick: background drift, the transition wipe, the iris.
     void updateTransition();
-    void render(float frameAlpha, bool interpolate);
+    // Given a digest, the pass draws nothing and adds what it would draw to
+    // it instead, leaving all that the next frame draws from as it was.
+    void render(float frameAlpha, bool interpolate, engine::FrameDigest* digest = nullptr);
     // "in" or "out".
     void startTransition(const std::string& name);
     // At a room position; x = -1 means at the player.
@@ -78,7 +80,7 @@ public:
     double interpolatedX(const models::Character* actor) const;
     double interpolatedY(const models::Character* actor) const;
     // An opaque band of that thickness in view units, colour 0xRRGGBB. Only
-    // valid inside the render pass.
+    // valid inside the render pass (a digest pass adds it to the digest).
     void drawQuad(double x1, double y1, double x2, double y2, double thickness, std::uint32_t colour);
     // A string of that length between two points: straight when pulled taut,
     // else sagging in eight segments.
@@ -156,6 +158,8 @@ public:
     double drawnArea = 0;
 
 private:
+    // Set during a digest pass: what would be drawn goes into it.
+    engine::FrameDigest* frameDigest = nullptr;
     // The game's sheet store, lent by the bitmap manager; null without one.
     engine::SheetStore* sheetStore() const;
     static const char* transitionSheetName(bool in);
@@ -165,7 +169,7 @@ private:
     double backgroundScroll() const;
     void drawSheet(const engine::SheetStore& sheets, const engine::Sheet& sheet, double srcX, double srcY,
                    double width, double height, double atX, double atY);
-    // A filled rectangle in the draw colour, counted as drawn.
+    // A filled rectangle in the draw colour and blend mode, counted as drawn.
     void fillArea(double x, double y, double width, double height);
     // Adds what a rectangle covers of the view to drawnArea, unless it is
     // drawn into the tile layer.

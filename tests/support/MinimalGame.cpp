@@ -631,6 +631,14 @@ std::map<std::string, std::string> minimalGameFiles() {
     return files;
 }
 
+std::map<std::string, std::string> stillStandingGameFiles() {
+    std::map<std::string, std::string> files = minimalGameFiles();
+    std::string& cycles = files["customerchar.json"];
+    const std::string twoCells = R"("standCycleFrames": ["stand",2,1,0,0,[0,1]])";
+    cycles.replace(cycles.find(twoCells), twoCells.size(), R"("standCycleFrames": ["stand",2,1,0,0,[0]])");
+    return files;
+}
+
 void writeGameFiles(const std::filesystem::path& gameDir, const std::map<std::string, std::string>& files) {
     for (const auto& [name, content] : files) writeText(gameDir / name, content);
 }

@@ -126,6 +126,11 @@ SwfBuilder minimalGameMovie();
 // "sheets/index.txt" ...), so that a test can drop or change one first.
 std::map<std::string, std::string> minimalGameFiles();
 
+// The minimal game's files with a player whose stand shows one torso cell:
+// its own shows two in turn, a change at every step. In level 0's first room
+// nothing moves once the player has landed.
+std::map<std::string, std::string> stillStandingGameFiles();
+
 // Adds the sheets of a tile set ("tilesheet3") as copies of the first one's,
 // unless the files hold them already.
 void copyFirstTileSet(std::map<std::string, std::string>& files, const std::string& tileSet);

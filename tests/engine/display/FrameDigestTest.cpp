@@ -3,6 +3,7 @@
 // draws nothing.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,19 @@ TEST_F(FrameDigestTest, ChangesWithWhatTheFrameShowsAndNothingElse) {
     hidden->attached[1].clip->gotoFrame(1, false);
     EXPECT_EQ(digestOf(*hidden), before);
     EXPECT_EQ(digestOf(*hidden), digestOf(*hidden)) << "the same tree twice";
+}
+
+// Runs of numbers are taken with their lengths: the same numbers split
+// otherwise differ.
+TEST(FrameDigestRuns, TakeTheirLengths) {
+    const auto digestOf = [](const std::vector<std::vector<double>>& runs) {
+        engine::FrameDigest digest;
+        for (const std::vector<double>& run : runs) digest.add(run);
+        return digest.value();
+    };
+    EXPECT_EQ(digestOf({{1, 2}, {3}}), digestOf({{1, 2}, {3}}));
+    EXPECT_NE(digestOf({{1, 2}, {3}}), digestOf({{1}, {2, 3}}));
+    EXPECT_NE(digestOf({{1, 2}, {}}), digestOf({{1, 2}}));
 }
 
 TEST_F(FrameDigestTest, FollowsTheStepFractionOnlyWhereItIsDrawnBetweenSteps) {

@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 #include <string>
@@ -10,6 +12,7 @@
 #include "Camera.h"
 #include "Character.h"
 #include "DataManager.h"
+#include "FrameDigest.h"
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "LoadedGame.h"
@@ -518,6 +521,62 @@ TEST_P(LevelViewDrawing, TheOutWipeCoversTheRoomFromTheLeft) {
         ++ticks;
     }
     EXPECT_EQ(ticks, 13);
+}
+
+// A digest pass leaves the target as it was and the frame drawn before
+// counted as it was; two passes over the same view agree, and a view moved
+// by a tenth of a unit differs.
+TEST_P(LevelViewDrawing, ADigestPassDrawsNothing) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    view.whiteFlash = true;
+    view.render(1, false);
+    const double drawn = view.drawnArea;
+    const auto digestOf = [&view](bool interpolate) {
+        engine::FrameDigest digest;
+        view.render(0.5f, interpolate, &digest);
+        return digest.value();
+    };
+    view.camera->x = view.camera->previousX = std::floor(view.camera->x) + 0.1;
+    screen.target(1080, 416, {10, 20, 30, 255});
+    view.whiteFlash = true;
+    const uint64_t first = digestOf(false);
+    const RgbaImage after = screen.read();
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            ASSERT_EQ(after.at(x, y), (std::array<uint8_t, 4>{10, 20, 30, 255})) << x << "," << y;
+    EXPECT_EQ(view.drawnArea, drawn);
+    EXPECT_TRUE(view.whiteFlash);
+    EXPECT_EQ(digestOf(false), first);
+    const uint64_t halfway = digestOf(true);
+    view.camera->x += 0.2;
+    EXPECT_EQ(digestOf(false), first) << "drawn where the camera is, on whole units";
+    EXPECT_NE(digestOf(true), halfway) << "drawn between the two places";
+}
+
+// The in-wipe's black fill, from its edge to the view's right edge, with the
+// edge from numbers past any target: from far left of the view it covers the
+// view; from minus infinity, a place SDL has no pixels for, it draws nothing.
+TEST_P(LevelViewDrawing, AFillFromBeyondAnyTargetCoversTheViewAndAnInfiniteOneDrawsNothing) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::LevelView& view = *game.root->levelView;
+    view.transitionIn = true;
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double previous, now;
+        bool covered;
+    } cases[] = {
+        {"from far left", -1e12, -1e12, true},
+        {"from minus infinity", 0, -infinity, false},
+    };
+    for (const auto& c : cases) {
+        view.previousTransitionX = c.previous;
+        view.transitionX = c.now;
+        const RgbaImage image = draw(0);
+        for (const int x : {5, 350, 695})
+            EXPECT_EQ(testsupport::near(image.at(x, 100), {0, 0, 0, 255}), c.covered) << c.name << " at " << x;
+    }
 }
 
 TEST_P(LevelViewDrawing, AQuadIsABandOfItsThickness) {
