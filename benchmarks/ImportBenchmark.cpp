@@ -1,5 +1,7 @@
 // Shapes drawn and saved per second, on one thread and on eight, over a
 // generated movie of typical game art; and a whole import of the same movie.
+#include <optional>
+
 #include <benchmark/benchmark.h>
 
 #include <SDL3/SDL.h>
@@ -21,16 +23,22 @@ const std::vector<uint8_t>& typicalMovie() {
 
 void writeShapes(benchmark::State& state) {
     testsupport::RasterMovie movie(typicalMovie());
-    testsupport::TempDir dir;
+    std::optional<testsupport::TempDir> dir;
     const auto workers = unsigned(state.range(0));
     const testsupport::LogCapture log;
     for (auto _ : state) {
         // Each import has its own budget of pixels: a rasteriser used again
-        // would spend it and leave shapes out.
+        // would spend it and leave shapes out. And an import writes every
+        // file new, in a folder of its own: writing over the files of the
+        // previous iteration would add their truncation, which on a disk
+        // mounted with online discard waits on the device for each file, and
+        // only in runs of more than one iteration (eight threads, not one).
         state.PauseTiming();
         movie.raster = std::make_unique<swfimport::Rasterizer::Impl>(movie.movie.swf, movie.movie.index);
+        dir.reset();
+        dir.emplace();
         state.ResumeTiming();
-        if (!movie.raster->writeShapes(dir.str(), 2, nullptr, workers)) {
+        if (!movie.raster->writeShapes(dir->str(), 2, nullptr, workers)) {
             state.SkipWithError("the shapes were not written");
             break;
         }
