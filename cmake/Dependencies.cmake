@@ -11,9 +11,22 @@ file(GLOB _sdl3_prefixes LIST_DIRECTORIES true "${_deps_root}/sdl3-3.2.*")
 list(APPEND CMAKE_PREFIX_PATH ${_sdl3_prefixes})
 find_package(SDL3 3.2 REQUIRED CONFIG COMPONENTS SDL3-shared)
 
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+# Cairo, and what it draws and loads fonts with, is linked in from the static
+# archives that Debian's -dev packages install beside the shared libraries. As
+# shared libraries they brought seventeen more (fontconfig, X11, xcb...) that
+# the loader mapped, relocated and bound at every start of the game program, a
+# fifth of a headless start, though only an import draws with them.
+pkg_check_modules(CAIRO REQUIRED cairo)
 find_package(ZLIB REQUIRED)
+add_library(ombrin_cairo INTERFACE)
+target_include_directories(ombrin_cairo SYSTEM INTERFACE ${CAIRO_INCLUDE_DIRS})
+foreach(archive cairo fontconfig freetype png16 pixman-1 expat brotlidec brotlicommon)
+  string(MAKE_C_IDENTIFIER "OMBRIN_STATIC_${archive}" variable)
+  find_library(${variable} NAMES lib${archive}.a REQUIRED)
+  target_link_libraries(ombrin_cairo INTERFACE ${${variable}})
+endforeach()
+target_link_libraries(ombrin_cairo INTERFACE ZLIB::ZLIB Threads::Threads m)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 # libjpeg-turbo, through the libjpeg interface its Debian package installs.
 find_package(JPEG REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
