@@ -12,10 +12,10 @@ list(APPEND CMAKE_PREFIX_PATH ${_sdl3_prefixes})
 find_package(SDL3 3.2 REQUIRED CONFIG COMPONENTS SDL3-shared)
 
 # Cairo, and what it draws and loads fonts with, is linked in from the static
-# archives that Debian's -dev packages install beside the shared libraries. As
-# shared libraries they brought seventeen more (fontconfig, X11, xcb...) that
-# the loader mapped, relocated and bound at every start of the game program, a
-# fifth of a headless start, though only an import draws with them.
+# archives that Debian's -dev packages install beside the shared libraries
+# (libcairo2-dev brings them all). As a shared library it brought seventeen
+# more (fontconfig, X11, xcb...) that the loader mapped, relocated and bound at
+# every start of the game program, though only an import draws with them.
 pkg_check_modules(CAIRO REQUIRED cairo)
 find_package(ZLIB REQUIRED)
 add_library(ombrin_cairo INTERFACE)
