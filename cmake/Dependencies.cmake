@@ -11,11 +11,31 @@ file(GLOB _sdl3_prefixes LIST_DIRECTORIES true "${_deps_root}/sdl3-3.2.*")
 list(APPEND CMAKE_PREFIX_PATH ${_sdl3_prefixes})
 find_package(SDL3 3.2 REQUIRED CONFIG COMPONENTS SDL3-shared)
 
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-find_package(ZLIB REQUIRED)
+# The libraries the importer draws and decodes with are linked in from the
+# static archives that Debian's -dev packages install beside the shared ones:
+# as shared libraries the loader mapped, relocated and bound them at every start
+# of the game program, before its first frame, though only an import uses most
+# of them. Each target links its archives in the order they depend on each other.
+function(ombrin_static_library target)
+  add_library(${target} INTERFACE)
+  foreach(archive ${ARGN})
+    string(MAKE_C_IDENTIFIER "OMBRIN_STATIC_${archive}" variable)
+    find_library(${variable} NAMES lib${archive}.a REQUIRED)
+    target_link_libraries(${target} INTERFACE ${${variable}})
+  endforeach()
+endfunction()
+
+ombrin_static_library(ombrin_zlib z)
 # libjpeg-turbo, through the libjpeg interface its Debian package installs.
-find_package(JPEG REQUIRED)
+ombrin_static_library(ombrin_jpeg jpeg)
+# Cairo and what it draws and loads fonts with (libcairo2-dev brings them all):
+# as a shared library it brought seventeen more (fontconfig, X11, xcb...).
+pkg_check_modules(CAIRO REQUIRED cairo)
+ombrin_static_library(ombrin_cairo cairo fontconfig freetype png16 pixman-1 expat brotlidec brotlicommon)
+target_include_directories(ombrin_cairo SYSTEM INTERFACE ${CAIRO_INCLUDE_DIRS})
+target_link_libraries(ombrin_cairo INTERFACE ombrin_zlib Threads::Threads m)
+# Debian has no static archive of libmpg123: it stays shared.
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
 add_library(ombrin_stb INTERFACE)

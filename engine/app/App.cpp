@@ -118,8 +118,8 @@ SDL_AppResult App::init(int argc, char** argv) {
     }
     settings.load();
     options.applyTouchSettings();
-    lang.setLanguage(settings.language);
-    applyFirstPass(readFirstPass(argc, argv));
+    const FirstPassOptions first = readFirstPass(argc, argv);
+    applyFirstPass(first);
 
     int width = logicalWidth * 2;
     int height = logicalHeight * 2;
@@ -145,6 +145,8 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_SetRenderVSync(renderer, noClock ? 0 : 1);
     SDL_SetRenderLogicalPresentation(renderer, logicalWidth, logicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     presentStartFrame();
+    // The black stage has no text: the language's tables are read after it.
+    lang.setLanguage(first.languageGiven ? first.language : settings.language);
     const char* videoDriver = SDL_GetCurrentVideoDriver();
     eventsWake = videoDriver && SDL_strcmp(videoDriver, "offscreen") != 0 && SDL_strcmp(videoDriver, "dummy") != 0;
     if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD))
@@ -189,7 +191,6 @@ void App::applyFirstPass(const FirstPassOptions& first) {
         else
             logRefusedCustomer(first.customerIndex);
     }
-    if (first.languageGiven) lang.setLanguage(first.language);
     if (first.openOptions) options.setOpen(true);
     if (first.mute) audio.setMasterVolume(0);
     noClock = noClock || first.noClock;

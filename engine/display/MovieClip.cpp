@@ -296,6 +296,8 @@ MovieClip* MovieClip::attachBelow(std::string name, std::unique_ptr<MovieClip> c
     return raw;
 }
 
+std::vector<std::unique_ptr<MovieClip>> MovieClip::deferredDeletes;
+
 void MovieClip::detach(MovieClip* clip) {
     const auto it = std::find_if(attached.begin(), attached.end(),
                                  [&](const Attached& a) { return a.clip.get() == clip; });

@@ -91,7 +91,10 @@ public:
     static inline MovieClip* hoverClip = nullptr;    // under the pointer at the last updatePointer
     static inline MovieClip* pressedClip = nullptr;  // pressed and not yet released
     static inline uint64_t pointerFrame = 0;         // counts updatePointer calls
-    static inline std::vector<std::unique_ptr<MovieClip>> deferredDeletes;  // detached, not yet deleted
+    // Detached, not yet deleted. Defined in MovieClip.cpp: as an inline member
+    // every file including this header guarded its construction at start-up,
+    // a page of code read from each.
+    static std::vector<std::unique_ptr<MovieClip>> deferredDeletes;
 
     // Builds frame 0 and runs its actions. `library` must outlive the clip
     // (null: a clip without content); a null `timeline` is the empty one.
