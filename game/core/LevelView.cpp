@@ -42,6 +42,11 @@ constexpr double kHalfCols = 11;  // floor(23 / 2)
 constexpr double kHalfRows = 6;   // floor(13 / 2)
 // No area drawing from a level file covers more cells than this across or down.
 constexpr double kMaxAreaCells = 4096;
+// What the tile layer holds around the view on the GPU renderers, in units
+// on each side: a scrolling view moves inside it for dozens of frames before
+// the layer is shifted, a whole copy of it. The software renderer shifts its
+// layer at no such cost and shows it in parts of a layer of the view's size.
+constexpr double kTileLayerMargin = 96;
 // Farther than any room reaches, in room pixels (rooms are at most 65536 tiles a side).
 constexpr double kCornerBound = double(1 << 22);
 
@@ -401,7 +406,7 @@ BackdropState LevelView::backdropState() const {
     state.backgroundMode = backgroundMode;
     state.backgroundParallax = backgroundParallax;
     state.roomHeight = roomHeight;
-    shownCells(std::floor(scrollX), std::floor(scrollY), state.cells);
+    shownCells(std::floor(scrollX), std::floor(scrollY), viewWidth, viewHeight, state.cells);
     state.decals = spriteQueue;
     SDL_FRect output{};
     if (SDL_GetRenderLogicalPresentationRect(root->renderer, &output)) {
@@ -692,7 +697,9 @@ bool LevelView::prepareTileLayer() {
     if (!tileSheet || !tileSheet->texture || !sheets) return false;
     SDL_Renderer* renderer = root->renderer;
     const float scale = tileSheet->scale;
-    if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth || tileTargetHeight != viewHeight)) {
+    const double margin = engine::isSoftwareRenderer(renderer) ? 0 : kTileLayerMargin;
+    if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth || tileTargetHeight != viewHeight ||
+                       tileLayerMargin != margin)) {
         SDL_DestroyTexture(tileTarget);
         tileTarget = nullptr;
     }
@@ -700,38 +707,45 @@ bool LevelView::prepareTileLayer() {
         if (tileSpare) SDL_DestroyTexture(tileSpare);
         tileSpare = nullptr;
         tileTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                       static_cast<int>((viewWidth + 2) * scale),
-                                       static_cast<int>((viewHeight + 2) * scale));
+                                       static_cast<int>((viewWidth + 2 + 2 * margin) * scale),
+                                       static_cast<int>((viewHeight + 2 + 2 * margin) * scale));
         if (!tileTarget) return false;
         SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
         SDL_SetTextureScaleMode(tileTarget, SDL_SCALEMODE_LINEAR);
         tileTargetScale = scale;
         tileTargetWidth = viewWidth;
         tileTargetHeight = viewHeight;
+        tileLayerMargin = margin;
         tileLayerValid = false;
     }
     // The layer is built on whole pixels and shifted by the fractional scroll,
-    // so that tiles never show seams.
+    // so that tiles never show seams. Its corner stays while the view's
+    // whole-unit corner, and the unit after the view, lie inside it; else the
+    // view is put in its middle.
     const double bx = std::floor(scrollX);
     const double by = std::floor(scrollY);
+    const auto corner = [&](double at, double layerAt) {
+        return tileLayerValid && at >= layerAt && at + 1 <= layerAt + 2 * margin ? layerAt : at - margin;
+    };
+    const double layerX = corner(bx, tileLayerX), layerY = corner(by, tileLayerY);
     TileLayerCells cells;
-    shownCells(bx, by, cells);
-    if (!tileLayerValid || spriteQueue != tileLayerDecals || !updateTileLayer(*sheets, cells, bx, by)) {
+    shownCells(layerX, layerY, viewWidth + 2 * margin, viewHeight + 2 * margin, cells);
+    if (!tileLayerValid || spriteQueue != tileLayerDecals || !updateTileLayer(*sheets, cells, layerX, layerY)) {
         tileLayerDecals = spriteQueue;
-        buildTileLayer(*sheets, cells, bx, by);
+        buildTileLayer(*sheets, cells, layerX, layerY);
     }
     tileLayerValid = true;
-    tileLayerX = bx;
-    tileLayerY = by;
+    tileLayerX = layerX;
+    tileLayerY = layerY;
     tileLayerCells = std::move(cells);
     return true;
 }
 
 void LevelView::showTileLayer() {
     const float scale = tileSheet->scale;
-    const double bx = tileLayerX, by = tileLayerY;
-    const SDL_FRect from{0, 0, static_cast<float>((viewWidth + 1) * scale),
-                         static_cast<float>((viewHeight + 1) * scale)};
+    const double bx = std::floor(scrollX), by = std::floor(scrollY);
+    const SDL_FRect from{static_cast<float>((bx - tileLayerX) * scale), static_cast<float>((by - tileLayerY) * scale),
+                         static_cast<float>((viewWidth + 1) * scale), static_cast<float>((viewHeight + 1) * scale)};
     const SDL_FRect to{static_cast<float>(bx - scrollX), static_cast<float>(by - scrollY),
                        static_cast<float>(viewWidth + 1), static_cast<float>(viewHeight + 1)};
     if (showTileLayerByFill(from, to)) return;
@@ -880,11 +894,11 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
     return true;
 }
 
-void LevelView::shownCells(double bx, double by, TileLayerCells& cells) const {
+void LevelView::shownCells(double bx, double by, double width, double height, TileLayerCells& cells) const {
     cells.firstCol = std::floor(bx / tileSize);
     cells.firstRow = std::floor(by / tileSize);
-    cells.cols = std::floor((bx + viewWidth - 1) / tileSize) - cells.firstCol + 1;
-    cells.rows = std::floor((by + viewHeight - 1) / tileSize) - cells.firstRow + 1;
+    cells.cols = std::floor((bx + width - 1) / tileSize) - cells.firstCol + 1;
+    cells.rows = std::floor((by + height - 1) / tileSize) - cells.firstRow + 1;
     cells.starts.assign(1, 0);
     cells.tiles.clear();
     const data::Room* room = root->dataManager ? root->dataManager->currentRoom : nullptr;
@@ -915,7 +929,8 @@ void LevelView::buildTileLayer(const engine::SheetStore& sheets, const TileLayer
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
     redrawTileArea(sheets, cells, bx, by,
-                   SDL_Rect{0, 0, static_cast<int>(viewWidth + 2), static_cast<int>(viewHeight + 2)});
+                   SDL_Rect{0, 0, static_cast<int>(viewWidth + 2 + 2 * tileLayerMargin),
+                            static_cast<int>(viewHeight + 2 + 2 * tileLayerMargin)});
     SDL_SetRenderTarget(renderer, previousTarget);
     SDL_SetRenderScale(renderer, previousScaleX, previousScaleY);
 }
@@ -923,7 +938,7 @@ void LevelView::buildTileLayer(const engine::SheetStore& sheets, const TileLayer
 bool LevelView::updateTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx,
                                 double by) {
     const float scale = tileSheet->scale;
-    const double width = viewWidth + 2, height = viewHeight + 2;
+    const double width = viewWidth + 2 + 2 * tileLayerMargin, height = viewHeight + 2 + 2 * tileLayerMargin;
     const double dx = bx - tileLayerX, dy = by - tileLayerY;
     // A shift by a part of a pixel, or past the whole layer, draws it whole.
     if (scale != std::floor(scale) || std::abs(dx) >= width || std::abs(dy) >= height) return false;

@@ -169,9 +169,11 @@ public:
     float tileTargetScale = 0;
     double tileTargetWidth = 0;
     double tileTargetHeight = 0;
-    // What tileTarget shows: the tiles and decals of the view whose
-    // whole-unit corner is (tileLayerX, tileLayerY). Only what differs from
-    // a new view is drawn again; an invalid layer is drawn whole.
+    // What tileTarget shows: the tiles and decals of the view and the
+    // margin around it (units on each side) whose whole-unit corner is
+    // (tileLayerX, tileLayerY). Only what differs from a new corner is drawn
+    // again; an invalid layer is drawn whole.
+    double tileLayerMargin = 0;
     bool tileLayerValid = false;
     double tileLayerX = 0;
     double tileLayerY = 0;
@@ -231,8 +233,8 @@ private:
     void clipToRows(double top, double bottom);
     // Runs `draw` with the view's rows from `top` to `bottom` left out.
     void drawOutsideRows(double top, double bottom, const std::function<void()>& draw);
-    // The cells that a view whose whole-unit corner is (bx, by) shows.
-    void shownCells(double bx, double by, TileLayerCells& cells) const;
+    // The cells of the area of that size whose whole-unit corner is (bx, by).
+    void shownCells(double bx, double by, double width, double height, TileLayerCells& cells) const;
     // Draws the whole tile layer of `cells` and the decals into tileTarget.
     void buildTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by);
     // Brings tileTarget from its view to the one of `cells` at (bx, by): the
