@@ -406,7 +406,7 @@ BackdropState LevelView::backdropState() const {
     state.backgroundMode = backgroundMode;
     state.backgroundParallax = backgroundParallax;
     state.roomHeight = roomHeight;
-    shownCells(std::floor(scrollX), std::floor(scrollY), viewWidth, viewHeight, state.cells);
+    shownCells(std::floor(scrollX), std::floor(scrollY), viewWidth + 1, viewHeight + 1, state.cells);
     state.decals = spriteQueue;
     SDL_FRect output{};
     if (SDL_GetRenderLogicalPresentationRect(root->renderer, &output)) {
@@ -729,7 +729,9 @@ bool LevelView::prepareTileLayer() {
     };
     const double layerX = corner(bx, tileLayerX), layerY = corner(by, tileLayerY);
     TileLayerCells cells;
-    shownCells(layerX, layerY, viewWidth + 2 * margin, viewHeight + 2 * margin, cells);
+    // The view shows its whole-unit corner's layer from a fraction of a unit
+    // in: up to a unit after its width and height.
+    shownCells(layerX, layerY, viewWidth + 1 + 2 * margin, viewHeight + 1 + 2 * margin, cells);
     if (!tileLayerValid || spriteQueue != tileLayerDecals || !updateTileLayer(*sheets, cells, layerX, layerY)) {
         tileLayerDecals = spriteQueue;
         buildTileLayer(*sheets, cells, layerX, layerY);
