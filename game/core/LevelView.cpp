@@ -475,9 +475,9 @@ bool LevelView::buildBackdrop(float unitX, float unitY, const std::function<void
 }
 
 void LevelView::drawBackdrop() {
-    // The tile layer is brought up to date first: switching targets in the
-    // middle of drawing into the window costs llvmpipe a flush of all drawn
-    // so far and more.
+    // The tile layer is brought up to date before anything is drawn, so that
+    // the drawing into the target is not cut in two by a switch to the
+    // layer's.
     const auto layers = [this] {
         const bool tiles = prepareTileLayer();
         drawFarBackground();
