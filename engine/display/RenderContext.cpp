@@ -15,18 +15,14 @@ namespace engine {
 
 namespace {
 
-// SDL's software renderer draws a textured quad at its corners cut to whole
-// pixels, where OpenGL samples it where it lies: corners rounded to the
-// nearest pixel first put a text or a picture on the same pixel rows and
-// columns on both.
-bool roundsCorners(SDL_Renderer* renderer) {
-    const char* name = SDL_GetRendererName(renderer);
-    return name && SDL_strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
-}
-
 float roundedTo(float v, float pixelsPerUnit) { return std::round(v * pixelsPerUnit) / pixelsPerUnit; }
 
 }  // namespace
+
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    const char* name = SDL_GetRendererName(renderer);
+    return name && SDL_strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
+}
 
 void requestPlainWindowSurface() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -60,7 +56,11 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transf
     const float us[4] = {quad.u0, quad.u1, quad.u1, quad.u0};
     const float vs[4] = {quad.v0, quad.v0, quad.v1, quad.v1};
     float unitX = 0, unitY = 0;
-    if (roundsCorners(renderer)) pixelsPerUnit(renderer, unitX, unitY);
+    // SDL's software renderer draws a textured quad at its corners cut to
+    // whole pixels, where OpenGL samples it where it lies: corners rounded to
+    // the nearest pixel first put a text or a picture on the same pixel rows
+    // and columns on both.
+    if (isSoftwareRenderer(renderer)) pixelsPerUnit(renderer, unitX, unitY);
     for (int i = 0; i < 4; ++i) {
         transform.map(xs[i], ys[i], v[i].position.x, v[i].position.y);
         if (unitX > 0) {

@@ -69,6 +69,10 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transf
 // copies and fills, only without them.
 void requestPlainWindowSurface();
 
+// SDL's software renderer, whose copies place and filter pixels otherwise
+// than the GPU renderers'.
+bool isSoftwareRenderer(SDL_Renderer* renderer);
+
 // Output pixels per unit of drawing on the renderer's current target, along
 // x and y: its logical presentation and render scale.
 void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y);

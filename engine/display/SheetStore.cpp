@@ -124,9 +124,16 @@ void measureCover(SDL_Surface* picture, Sheet& sheet) {
             opaque = opaque && alpha == full;
             if (alpha != 0 && firstSeen == picture->h) firstSeen = y;
         }
+    int lastMixed = -1;  // the lowest row with a pixel not opaque
+    for (int y = picture->h - 1; y >= 0 && !opaque && lastMixed < 0; --y) {
+        int x = 0;
+        while (x < picture->w && alphaOf(x, y) == full) ++x;
+        if (x < picture->w) lastMixed = y;
+    }
     SDL_UnlockSurface(picture);
     sheet.opaque = opaque;
     sheet.clearTop = std::floor(float(std::max(0, firstSeen - 1)) / sheet.scale);
+    sheet.opaqueFrom = opaque ? 0 : std::min(std::ceil(float(lastMixed + 2) / sheet.scale), sheet.height);
 }
 
 }  // namespace

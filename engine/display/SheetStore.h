@@ -26,12 +26,15 @@ struct Sheet {
     float width = 0, height = 0;     // extent in sheet units; 0 = no clipping
     bool composed = false;           // a tile sheet made by tileSheetTarget
     TileAtlas* tiles = nullptr;      // a tile sheet's packed tiles, owning the texture; owned by the store
-    // What its pixels cover, so that drawing can leave out what it would
-    // not change: every pixel opaque, and the rows (sheet units) at its
-    // top in which every pixel is transparent, less one for the filtering
-    // of a scaled draw.
+    // What its pixels cover, so that drawing can leave out or copy without
+    // blending what it would not change: every pixel opaque; the rows (sheet
+    // units) at its top in which every pixel is transparent, less one for
+    // the filtering of a scaled draw; and the row from which down to its
+    // bottom every pixel is opaque, one more for the filtering (its height
+    // when none is).
     bool opaque = false;
     float clearTop = 0;
+    float opaqueFrom = 0;
 };
 
 class SheetStore {

@@ -44,6 +44,11 @@ constexpr double kHalfCols = 11;  // floor(23 / 2)
 constexpr double kHalfRows = 6;   // floor(13 / 2)
 // No area drawing from a level file covers more cells than this across or down.
 constexpr double kMaxAreaCells = 4096;
+// What the tile layer holds around the view on the GPU renderers, in units
+// on each side: a scrolling view moves inside it for dozens of frames before
+// the layer is shifted, a whole copy of it. The software renderer shifts its
+// layer at no such cost and shows it in parts of a layer of the view's size.
+constexpr double kTileLayerMargin = 96;
 // Farther than any room reaches, in room pixels (rooms are at most 65536 tiles a side).
 constexpr double kCornerBound = double(1 << 22);
 // Farther than any render target reaches, even scaled, in drawing units.
@@ -121,6 +126,7 @@ LevelView::LevelView(GameRoot* gameRoot) : root(gameRoot) {}
 LevelView::~LevelView() {
     if (tileTarget) SDL_DestroyTexture(tileTarget);
     if (tileSpare) SDL_DestroyTexture(tileSpare);
+    if (backdrop) SDL_DestroyTexture(backdrop);
 }
 
 std::span<const double> TileLayerCells::stack(double col, double row) const {
@@ -221,6 +227,7 @@ void LevelView::resetForRoom() {
     roomHeight = roomRows * tileSize;
     spriteQueue.clear();
     tileLayerValid = false;
+    backdropValid = false;
     // The backgrounds are taken once per view.
     if (bitmaps && !farBackground) farBackground = bitmaps->getTilesheetBg(tileSet);
     if (bitmaps && !background) background = bitmaps->getTilesheetMg(tileSet);
@@ -353,9 +360,7 @@ void LevelView::render(float frameAlpha, bool interpolate, engine::FrameDigest* 
         lastCol = firstCol + std::ceil(wide / tileSize);
     }
 
-    drawFarBackground();
-    drawMiddleBackground();
-    drawTiles();
+    drawBackdrop();
 
     drawEffects(false);
     drawObjects(false);
@@ -417,6 +422,127 @@ void LevelView::render(float frameAlpha, bool interpolate, engine::FrameDigest* 
     frameDigest = nullptr;
 }
 
+BackdropState LevelView::backdropState() const {
+    BackdropState state;
+    state.scrollX = scrollX;
+    state.scrollY = scrollY;
+    state.viewWidth = viewWidth;
+    state.viewHeight = viewHeight;
+    state.widescreenOffset = widescreenOffset;
+    state.backgroundScroll = backgroundScroll();
+    state.interpolating = interpolating;
+    state.farBackground = farBackground;
+    state.background = background;
+    state.tileSheet = tileSheet;
+    state.backgroundMode = backgroundMode;
+    state.backgroundParallax = backgroundParallax;
+    state.roomHeight = roomHeight;
+    shownCells(std::floor(scrollX), std::floor(scrollY), viewWidth + 1, viewHeight + 1, state.cells);
+    state.decals = spriteQueue;
+    SDL_FRect output{};
+    if (SDL_GetRenderLogicalPresentationRect(root->renderer, &output)) {
+        state.outputX = output.x;
+        state.outputY = output.y;
+        state.outputWidth = output.w;
+        state.outputHeight = output.h;
+    }
+    return state;
+}
+
+bool LevelView::backdropKeepable(float unitX, float unitY) const {
+    // Only a copy of whole pixels onto whole pixels gives them as they are;
+    // the software renderer has its tile layer and no use for it.
+    SDL_Renderer* renderer = root->renderer;
+    const BackdropState& state = backdropShown;
+    if (engine::isSoftwareRenderer(renderer) || SDL_GetRenderTarget(renderer) || SDL_RenderClipEnabled(renderer) ||
+        unitX != std::floor(unitX) || unitY != std::floor(unitY) || !(unitX >= 1 && unitY >= 1) ||
+        state.outputX != std::floor(state.outputX) || state.outputY != std::floor(state.outputY))
+        return false;
+    // A texture target's rows run the other way up from the window's, so an
+    // edge that falls on a row of pixel centres (within the rasteriser's
+    // precision) takes that row in one and leaves it in the other. The
+    // backdrop's rows of edges: the tile layer's, the backgrounds' tops and
+    // bottoms and the middle one's clear top.
+    const auto onCentres = [unitY](double at) {
+        const double pixels = at * unitY;
+        return std::abs(pixels - std::floor(pixels) - 0.5) < 1.0 / 128;
+    };
+    if (onCentres(scrollY) || (farBackground && onCentres(farBackground->height))) return false;
+    if (!background) return true;
+    double left = 0, top = 0;
+    if (backgroundMode != "static") middleBackgroundAt(left, top);
+    const double h = background->height;
+    for (const double edge : {top, top + h, top - h, top + background->clearTop, top - h + background->clearTop})
+        if (onCentres(edge)) return false;
+    return true;
+}
+
+bool LevelView::buildBackdrop(float unitX, float unitY, const std::function<void()>& layers) {
+    SDL_Renderer* renderer = root->renderer;
+    const int width = static_cast<int>(std::ceil(viewWidth * unitX));
+    const int height = static_cast<int>(std::ceil(viewHeight * unitY));
+    float madeWidth = 0, madeHeight = 0;
+    if (backdrop && (!SDL_GetTextureSize(backdrop, &madeWidth, &madeHeight) || madeWidth != float(width) ||
+                     madeHeight != float(height))) {
+        SDL_DestroyTexture(backdrop);
+        backdrop = nullptr;
+    }
+    if (!backdrop) {
+        backdrop = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!backdrop) return false;
+        SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(backdrop, SDL_SCALEMODE_NEAREST);
+    }
+    float previousScaleX = 1, previousScaleY = 1;
+    SDL_GetRenderScale(renderer, &previousScaleX, &previousScaleY);
+    SDL_SetRenderTarget(renderer, backdrop);
+    SDL_SetRenderScale(renderer, unitX, unitY);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    layers();
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderScale(renderer, previousScaleX, previousScaleY);
+    return true;
+}
+
+void LevelView::drawBackdrop() {
+    // The tile layer is brought up to date before anything is drawn, so that
+    // the drawing into the target is not cut in two by a switch to the
+    // layer's.
+    const auto layers = [this] {
+        const bool tiles = prepareTileLayer();
+        drawFarBackground();
+        drawMiddleBackground();
+        if (tiles) showTileLayer();
+    };
+    // A digest pass follows the layers' drawing and keeps nothing.
+    if (frameDigest) {
+        layers();
+        return;
+    }
+    // A backdrop is kept from the second frame that shows it on: one that
+    // changes at every frame, as a scrolling view's, costs no more than
+    // drawing it.
+    BackdropState state = backdropState();
+    const bool same = state == backdropShown;
+    backdropShown = std::move(state);
+    float unitX = 0, unitY = 0;
+    engine::pixelsPerUnit(root->renderer, unitX, unitY);
+    if (!same || !backdropKeepable(unitX, unitY)) {
+        backdropValid = false;
+        layers();
+        return;
+    }
+    if (!backdropValid && !buildBackdrop(unitX, unitY, layers)) {
+        layers();
+        return;
+    }
+    backdropValid = true;
+    const SDL_FRect to{0, 0, static_cast<float>(viewWidth), static_cast<float>(viewHeight)};
+    SDL_RenderTexture(root->renderer, backdrop, nullptr, &to);
+    countDrawn(0, 0, viewWidth, viewHeight);
+}
+
 double LevelView::backgroundScroll() const {
     const bool drifting = root->dataManager && root->dataManager->isLevel9();
     return scrollX + (drifting ? autoScrollNow : 0);
@@ -428,39 +554,50 @@ void LevelView::drawFarBackground() {
     const bool drawn = farBackground && sheets && farBackground->width >= 1;
     const double w = drawn ? farBackground->width : 0;
     const double h = drawn ? farBackground->height : 0;
-    // An opaque picture that covers the view hides the fill.
-    if (!(drawn && farBackground->opaque && h >= viewHeight && (w >= viewWidth || widescreenExtra > 0))) {
-        SDL_SetRenderDrawColor(renderer, 255, 204, 0, 255);
-        // Opaque: written, not blended, which is the same and far cheaper.
-        SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
-        SDL_GetRenderDrawBlendMode(renderer, &previousMode);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        fillArea(0, 0, viewWidth, viewHeight);
-        SDL_SetRenderDrawBlendMode(renderer, previousMode);
-    }
-    if (!drawn) return;
-    double a = backgroundScroll() * 0.125;
-    if (!interpolating) a = std::floor(a + 0.5);
-    if (w < a) a = std::fmod(a, w);
-    double e = w - a;
-    if (widescreenExtra > 0) e = wrap(e, w);
-    // The image wraps horizontally, shifted left by a.
-    drawSheet(*sheets, *farBackground, 0, 0, w - e, h, e, 0);
-    if (e > 0) drawSheet(*sheets, *farBackground, w - e, 0, e, h, 0, 0);
-    if (widescreenExtra <= 0) return;
-    for (; e < viewWidth; e += w) drawSheet(*sheets, *farBackground, 0, 0, w, h, e, 0);
+    const auto draw = [&] {
+        // An opaque picture that covers the view hides the fill.
+        if (!(drawn && farBackground->opaque && h >= viewHeight && (w >= viewWidth || widescreenExtra > 0))) {
+            SDL_SetRenderDrawColor(renderer, 255, 204, 0, 255);
+            // Opaque: written, not blended, which is the same and far cheaper.
+            SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
+            SDL_GetRenderDrawBlendMode(renderer, &previousMode);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            fillArea(0, 0, viewWidth, viewHeight);
+            SDL_SetRenderDrawBlendMode(renderer, previousMode);
+        }
+        if (drawn) {
+            double a = backgroundScroll() * 0.125;
+            if (!interpolating) a = std::floor(a + 0.5);
+            if (w < a) a = std::fmod(a, w);
+            double e = w - a;
+            if (widescreenExtra > 0) e = wrap(e, w);
+            // An opaque picture is copied, not blended: the same pixels, and on
+            // a GPU without hardware a third of the time. (The software
+            // renderer scales an unblended copy otherwise.)
+            SDL_BlendMode pictureMode = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(farBackground->texture, &pictureMode);
+            if (farBackground->opaque && !engine::isSoftwareRenderer(renderer))
+                SDL_SetTextureBlendMode(farBackground->texture, SDL_BLENDMODE_NONE);
+            // The image wraps horizontally, shifted left by a.
+            drawSheet(*sheets, *farBackground, 0, 0, w - e, h, e, 0);
+            if (e > 0) drawSheet(*sheets, *farBackground, w - e, 0, e, h, 0, 0);
+            if (widescreenExtra > 0)
+                for (; e < viewWidth; e += w) drawSheet(*sheets, *farBackground, 0, 0, w, h, e, 0);
+            SDL_SetTextureBlendMode(farBackground->texture, pictureMode);
+        }
+    };
+    // Nothing of it shows under the middle background's opaque rows.
+    double top = 0, bottom = 0;
+    if (middleOpaqueRows(top, bottom))
+        drawOutsideRows(top, bottom, draw);
+    else
+        draw();
 }
 
-void LevelView::drawMiddleBackground() {
-    engine::SheetStore* sheets = sheetStore();
-    if (!background || !sheets || background->width < 1) return;
+bool LevelView::middleBackgroundAt(double& left, double& top) const {
     const double w = background->width;
     const double h = background->height;
     const double a = backgroundScroll();
-    if (backgroundMode == "static") {
-        drawSheet(*sheets, *background, 0, 0, w, h, widescreenOffset, 0);
-        return;
-    }
     double s = 0;
     if (backgroundMode == "attached" || (backgroundMode == "scroll" && backgroundParallax == 0)) {
         s = std::fmod(a, w);
@@ -469,44 +606,113 @@ void LevelView::drawMiddleBackground() {
         if (!interpolating) s = std::floor(s + 0.5);
         if (s > w) s = std::fmod(s, w);
     } else {
-        return;
+        return false;
     }
-    double l = w - s;
-    if (widescreenExtra > 0) l = wrap(l, w);
+    left = w - s;
+    if (widescreenExtra > 0) left = wrap(left, w);
     // The image rises slower than the room and meets its bottom edge with the room's.
     const double ratio = std::min(scrollY / std::max(viewHeight, roomHeight - viewHeight), 1.0);
-    double t = (roomHeight - h) * ratio - scrollY;
-    if (!interpolating) t = std::floor(t);
+    top = (roomHeight - h) * ratio - scrollY;
+    if (!interpolating) top = std::floor(top);
+    return true;
+}
+
+bool LevelView::middleOpaqueRows(double& top, double& bottom) const {
+    // Only where its pictures wrap across the whole width, and not on the
+    // software renderer, whose clipped scaled copy places its pixels
+    // otherwise than the whole copy.
+    double left = 0, at = 0;
+    if (!background || !sheetStore() || background->width < 1 || engine::isSoftwareRenderer(root->renderer) ||
+        SDL_RenderClipEnabled(root->renderer) || !middleBackgroundAt(left, at) ||
+        !(background->width >= viewWidth || widescreenExtra > 0))
+        return false;
+    top = std::clamp(std::ceil(at + background->opaqueFrom), 0.0, viewHeight);
+    bottom = std::clamp(std::floor(at + background->height), 0.0, viewHeight);
+    return bottom > top;
+}
+
+void LevelView::drawMiddleBackground() {
+    engine::SheetStore* sheets = sheetStore();
+    if (!background || !sheets || background->width < 1) return;
+    const double w = background->width;
+    const double h = background->height;
+    if (backgroundMode == "static") {
+        drawSheet(*sheets, *background, 0, 0, w, h, widescreenOffset, 0);
+        return;
+    }
+    double l = 0, t = 0;
+    if (!middleBackgroundAt(l, t)) return;
     // The clear rows at the picture's top are left out where that changes
     // nothing: not on the software renderer, whose scaled copy of a part of
     // a picture places its pixels otherwise than the whole copy.
-    const char* renderer = SDL_GetRendererName(root->renderer);
-    const bool software = !renderer || SDL_strcmp(renderer, SDL_SOFTWARE_RENDERER) == 0;
-    const double clear = software ? 0 : background->clearTop;
+    const double clear = engine::isSoftwareRenderer(root->renderer) ? 0 : background->clearTop;
     const auto rows = [&](double srcX, double srcY, double width, double height, double atX, double atY) {
         const double skip = std::clamp(clear - srcY, 0.0, height);
         if (height - skip > 0)
             drawSheet(*sheets, *background, srcX, srcY + skip, width, height - skip, atX, atY + skip);
     };
-    rows(0, 0, w - l, h - t, l, t);
-    if (l > 0) rows(w - l, 0, l, h - t, 0, t);
-    if (t > 0) {
-        rows(0, h - t, w - l, t, l, 0);
-        if (l > 0) rows(w - l, h - t, l, t, 0, 0);
+    const auto drawWhole = [&] {
+        rows(0, 0, w - l, h - t, l, t);
+        if (l > 0) rows(w - l, 0, l, h - t, 0, t);
+        if (t > 0) {
+            rows(0, h - t, w - l, t, l, 0);
+            if (l > 0) rows(w - l, h - t, l, t, 0, 0);
+        }
+        if (widescreenExtra <= 0) return;
+        for (double at = l; at < viewWidth; at += w) {
+            rows(0, 0, w, h, at, t);
+            rows(0, 0, w, h, at, t - h);
+        }
+    };
+    double top = 0, bottom = 0;
+    if (!middleOpaqueRows(top, bottom)) {
+        drawWhole();
+        return;
     }
-    if (widescreenExtra <= 0) return;
-    for (; l < viewWidth; l += w) {
-        rows(0, 0, w, h, l, t);
-        rows(0, 0, w, h, l, t - h);
+    // Its opaque rows are copied, not blended: the same pixels, and on a
+    // GPU without hardware a third of the time.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(background->texture, &mode);
+    SDL_SetTextureBlendMode(background->texture, SDL_BLENDMODE_NONE);
+    clipToRows(top, bottom);
+    drawWhole();
+    SDL_SetRenderClipRect(root->renderer, nullptr);
+    SDL_SetTextureBlendMode(background->texture, mode);
+    drawOutsideRows(top, bottom, drawWhole);
+}
+
+void LevelView::clipToRows(double top, double bottom) {
+    const SDL_Rect rows{0, static_cast<int>(top), static_cast<int>(std::ceil(viewWidth)),
+                        static_cast<int>(bottom - top)};
+    SDL_SetRenderClipRect(root->renderer, &rows);
+}
+
+void LevelView::drawOutsideRows(double top, double bottom, const std::function<void()>& draw) {
+    if (top > 0) {
+        clipToRows(0, top);
+        draw();
     }
+    if (bottom < viewHeight) {
+        clipToRows(bottom, std::ceil(viewHeight));
+        draw();
+    }
+    SDL_SetRenderClipRect(root->renderer, nullptr);
 }
 
 void LevelView::countDrawn(double x, double y, double width, double height) {
     // The tile layer's own pictures are not the frame.
     const SDL_Texture* target = SDL_GetRenderTarget(root->renderer);
-    if (target && (target == tileTarget || target == tileSpare)) return;
-    const double across = std::min(x + width, viewWidth) - std::max(x, 0.0);
-    const double down = std::min(y + height, viewHeight) - std::max(y, 0.0);
+    if (target && (target == tileTarget || target == tileSpare || target == backdrop)) return;
+    double left = 0, top = 0, right = viewWidth, bottom = viewHeight;
+    SDL_Rect clip{};
+    if (SDL_RenderClipEnabled(root->renderer) && SDL_GetRenderClipRect(root->renderer, &clip)) {
+        left = std::max(left, double(clip.x));
+        top = std::max(top, double(clip.y));
+        right = std::min(right, double(clip.x) + clip.w);
+        bottom = std::min(bottom, double(clip.y) + clip.h);
+    }
+    const double across = std::min(x + width, right) - std::max(x, left);
+    const double down = std::min(y + height, bottom) - std::max(y, top);
     if (across > 0 && down > 0) drawnArea += across * down;
 }
 
@@ -539,22 +745,19 @@ void LevelView::drawSheet(const engine::SheetStore& sheets, const engine::Sheet&
     sheets.drawRegion(sheet, region[0], region[1], region[2], region[3], region[4], region[5]);
 }
 
-void LevelView::drawTiles() {
+bool LevelView::prepareTileLayer() {
     engine::SheetStore* sheets = sheetStore();
-    if (!tileSheet || !tileSheet->texture || !sheets) return;
-    // The layer is built on whole pixels and shifted by the fractional scroll,
-    // so that tiles never show seams.
-    const double bx = std::floor(scrollX);
-    const double by = std::floor(scrollY);
-    TileLayerCells cells;
-    shownCells(bx, by, cells);
-    const float scale = tileSheet->scale;
+    if (!tileSheet || !tileSheet->texture || !sheets) return false;
     if (frameDigest) {
         // What the layer shows follows from its cells and decals, wherever
         // the built layer is kept and however it is shown.
+        const double bx = std::floor(scrollX);
+        const double by = std::floor(scrollY);
+        TileLayerCells cells;
+        shownCells(bx, by, viewWidth + 1, viewHeight + 1, cells);
         frameDigest->add('T');
         addSheet(*frameDigest, tileSheet);
-        frameDigest->add(scale);
+        frameDigest->add(tileSheet->scale);
         frameDigest->add(std::array{bx, by, scrollX, scrollY, viewWidth, viewHeight, tileSize, tilesPerSheetRow,
                                     cells.firstCol, cells.firstRow, cells.cols, cells.rows});
         frameDigest->add(cells.starts);
@@ -564,10 +767,13 @@ void LevelView::drawTiles() {
             addSheet(*frameDigest, decal.sheet);
             frameDigest->add(std::array{decal.srcX, decal.srcY, decal.width, decal.height, decal.x, decal.y});
         }
-        return;
+        return false;
     }
     SDL_Renderer* renderer = root->renderer;
-    if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth || tileTargetHeight != viewHeight)) {
+    const float scale = tileSheet->scale;
+    const double margin = engine::isSoftwareRenderer(renderer) ? 0 : kTileLayerMargin;
+    if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth || tileTargetHeight != viewHeight ||
+                       tileLayerMargin != margin)) {
         SDL_DestroyTexture(tileTarget);
         tileTarget = nullptr;
     }
@@ -575,38 +781,58 @@ void LevelView::drawTiles() {
         if (tileSpare) SDL_DestroyTexture(tileSpare);
         tileSpare = nullptr;
         tileTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                       static_cast<int>((viewWidth + 2) * scale),
-                                       static_cast<int>((viewHeight + 2) * scale));
-        if (!tileTarget) return;
+                                       static_cast<int>((viewWidth + 2 + 2 * margin) * scale),
+                                       static_cast<int>((viewHeight + 2 + 2 * margin) * scale));
+        if (!tileTarget) return false;
         SDL_SetTextureBlendMode(tileTarget, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
         SDL_SetTextureScaleMode(tileTarget, SDL_SCALEMODE_LINEAR);
         tileTargetScale = scale;
         tileTargetWidth = viewWidth;
         tileTargetHeight = viewHeight;
+        tileLayerMargin = margin;
         tileLayerValid = false;
     }
-    if (!tileLayerValid || spriteQueue != tileLayerDecals || !updateTileLayer(*sheets, cells, bx, by)) {
+    // The layer is built on whole pixels and shifted by the fractional scroll,
+    // so that tiles never show seams. Its corner stays while the view's
+    // whole-unit corner, and the unit after the view, lie inside it; else the
+    // view is put in its middle.
+    const double bx = std::floor(scrollX);
+    const double by = std::floor(scrollY);
+    const auto corner = [&](double at, double layerAt) {
+        return tileLayerValid && at >= layerAt && at + 1 <= layerAt + 2 * margin ? layerAt : at - margin;
+    };
+    const double layerX = corner(bx, tileLayerX), layerY = corner(by, tileLayerY);
+    TileLayerCells cells;
+    // The view shows its whole-unit corner's layer from a fraction of a unit
+    // in: up to a unit after its width and height.
+    shownCells(layerX, layerY, viewWidth + 1 + 2 * margin, viewHeight + 1 + 2 * margin, cells);
+    if (!tileLayerValid || spriteQueue != tileLayerDecals || !updateTileLayer(*sheets, cells, layerX, layerY)) {
         tileLayerDecals = spriteQueue;
-        buildTileLayer(*sheets, cells, bx, by);
+        buildTileLayer(*sheets, cells, layerX, layerY);
     }
     tileLayerValid = true;
-    tileLayerX = bx;
-    tileLayerY = by;
+    tileLayerX = layerX;
+    tileLayerY = layerY;
     tileLayerCells = std::move(cells);
-    const SDL_FRect from{0, 0, static_cast<float>((viewWidth + 1) * scale),
-                         static_cast<float>((viewHeight + 1) * scale)};
+    return true;
+}
+
+void LevelView::showTileLayer() {
+    const float scale = tileSheet->scale;
+    const double bx = std::floor(scrollX), by = std::floor(scrollY);
+    const SDL_FRect from{static_cast<float>((bx - tileLayerX) * scale), static_cast<float>((by - tileLayerY) * scale),
+                         static_cast<float>((viewWidth + 1) * scale), static_cast<float>((viewHeight + 1) * scale)};
     const SDL_FRect to{static_cast<float>(bx - scrollX), static_cast<float>(by - scrollY),
                        static_cast<float>(viewWidth + 1), static_cast<float>(viewHeight + 1)};
     if (showTileLayerByFill(from, to)) return;
     countDrawn(to.x, to.y, to.w, to.h);
-    if (!showTileLayerInParts(from, to)) SDL_RenderTexture(renderer, tileTarget, &from, &to);
+    if (!showTileLayerInParts(from, to)) SDL_RenderTexture(root->renderer, tileTarget, &from, &to);
 }
 
 bool LevelView::showTileLayerByFill(const SDL_FRect& from, const SDL_FRect& to) {
     // The software renderer has a cheaper way of its own.
     engine::TileAtlas* atlas = tileSheet->tiles;
-    const char* name = SDL_GetRendererName(root->renderer);
-    if (!atlas || !name || SDL_strcmp(name, SDL_SOFTWARE_RENDERER) == 0) return false;
+    if (!atlas || engine::isSoftwareRenderer(root->renderer)) return false;
     const TileLayerCells& cells = tileLayerCells;
     const float scale = tileSheet->scale;
     TileLayerShow show;
@@ -661,9 +887,8 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
     // transparent (and so black, being premultiplied), which most tile
     // pixels are. The other renderers draw the layer whole.
     SDL_Renderer* renderer = root->renderer;
-    const char* name = SDL_GetRendererName(renderer);
     engine::TileAtlas* atlas = tileSheet->tiles;
-    if (!atlas || !name || SDL_strcmp(name, SDL_SOFTWARE_RENDERER) != 0) return false;
+    if (!atlas || !engine::isSoftwareRenderer(renderer)) return false;
     // Only where the layer's pixels land one to one on the target's: a
     // scaled copy filters, making alphas in between.
     const float scale = tileSheet->scale;
@@ -745,11 +970,11 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
     return true;
 }
 
-void LevelView::shownCells(double bx, double by, TileLayerCells& cells) const {
+void LevelView::shownCells(double bx, double by, double width, double height, TileLayerCells& cells) const {
     cells.firstCol = std::floor(bx / tileSize);
     cells.firstRow = std::floor(by / tileSize);
-    cells.cols = std::floor((bx + viewWidth - 1) / tileSize) - cells.firstCol + 1;
-    cells.rows = std::floor((by + viewHeight - 1) / tileSize) - cells.firstRow + 1;
+    cells.cols = std::floor((bx + width - 1) / tileSize) - cells.firstCol + 1;
+    cells.rows = std::floor((by + height - 1) / tileSize) - cells.firstRow + 1;
     cells.starts.assign(1, 0);
     cells.tiles.clear();
     const data::Room* room = root->dataManager ? root->dataManager->currentRoom : nullptr;
@@ -780,7 +1005,8 @@ void LevelView::buildTileLayer(const engine::SheetStore& sheets, const TileLayer
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
     redrawTileArea(sheets, cells, bx, by,
-                   SDL_Rect{0, 0, static_cast<int>(viewWidth + 2), static_cast<int>(viewHeight + 2)});
+                   SDL_Rect{0, 0, static_cast<int>(viewWidth + 2 + 2 * tileLayerMargin),
+                            static_cast<int>(viewHeight + 2 + 2 * tileLayerMargin)});
     SDL_SetRenderTarget(renderer, previousTarget);
     SDL_SetRenderScale(renderer, previousScaleX, previousScaleY);
 }
@@ -788,7 +1014,7 @@ void LevelView::buildTileLayer(const engine::SheetStore& sheets, const TileLayer
 bool LevelView::updateTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx,
                                 double by) {
     const float scale = tileSheet->scale;
-    const double width = viewWidth + 2, height = viewHeight + 2;
+    const double width = viewWidth + 2 + 2 * tileLayerMargin, height = viewHeight + 2 + 2 * tileLayerMargin;
     const double dx = bx - tileLayerX, dy = by - tileLayerY;
     // A shift by a part of a pixel, or past the whole layer, draws it whole.
     if (scale != std::floor(scale) || std::abs(dx) >= width || std::abs(dy) >= height) return false;

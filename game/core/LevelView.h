@@ -5,6 +5,7 @@
 // the game logic uses to decide what is on screen.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -53,12 +54,39 @@ struct TileLayerCells {
     bool operator==(const TileLayerCells&) const = default;
 };
 
+// What a frame's backdrop (the fill, the backgrounds and the tile layer)
+// depends on: two frames that agree on it show the same backdrop.
+struct BackdropState {
+    double scrollX = 0;
+    double scrollY = 0;
+    double viewWidth = 0;
+    double viewHeight = 0;
+    double widescreenOffset = 0;
+    double backgroundScroll = 0;
+    bool interpolating = false;
+    const engine::Sheet* farBackground = nullptr;
+    const engine::Sheet* background = nullptr;
+    const engine::Sheet* tileSheet = nullptr;
+    std::string backgroundMode;
+    double backgroundParallax = 0;
+    double roomHeight = 0;
+    TileLayerCells cells;
+    std::vector<QueuedSprite> decals;
+    // The view's place in the window's pixels.
+    float outputX = 0;
+    float outputY = 0;
+    float outputWidth = 0;
+    float outputHeight = 0;
+
+    bool operator==(const BackdropState&) const = default;
+};
+
 class LevelView {
 public:
     explicit LevelView(GameRoot* gameRoot);
     LevelView(const LevelView&) = delete;
     LevelView& operator=(const LevelView&) = delete;
-    // Destroys the tile target, the queue and the iris.
+    // Destroys the tile target, the backdrop, the queue and the iris.
     ~LevelView();
 
     void setCamera(Camera* viewCamera);
@@ -143,15 +171,23 @@ public:
     float tileTargetScale = 0;
     double tileTargetWidth = 0;
     double tileTargetHeight = 0;
-    // What tileTarget shows: the tiles and decals of the view whose
-    // whole-unit corner is (tileLayerX, tileLayerY). Only what differs from
-    // a new view is drawn again; an invalid layer is drawn whole.
+    // What tileTarget shows: the tiles and decals of the view and the
+    // margin around it (units on each side) whose whole-unit corner is
+    // (tileLayerX, tileLayerY). Only what differs from a new corner is drawn
+    // again; an invalid layer is drawn whole.
+    double tileLayerMargin = 0;
     bool tileLayerValid = false;
     double tileLayerX = 0;
     double tileLayerY = 0;
     TileLayerCells tileLayerCells;
     std::vector<QueuedSprite> tileLayerDecals;
     double widescreenOffset = 0;
+    // Owned: the backdrop of a frame that showed the same backdrop as the
+    // frame before, at the window's pixels, drawn again by one copy while
+    // it stays the same.
+    SDL_Texture* backdrop = nullptr;
+    bool backdropValid = false;
+    BackdropState backdropShown;  // the last frame's
     // View units drawn by the last frame, every layer counted (the tile
     // layer as shown, not as built), so that over the view's area it is the
     // frame's overdraw.
@@ -171,13 +207,38 @@ private:
                    double width, double height, double atX, double atY);
     // A filled rectangle in the draw colour and blend mode, counted as drawn.
     void fillArea(double x, double y, double width, double height);
-    // Adds what a rectangle covers of the view to drawnArea, unless it is
-    // drawn into the tile layer.
+    // Adds what a rectangle covers of the view, inside the clip, to
+    // drawnArea, unless it is drawn into the tile layer.
     void countDrawn(double x, double y, double width, double height);
+    // The fill, the backgrounds and the tile layer: drawn, or copied from
+    // the backdrop kept when the frame before showed the same one.
+    void drawBackdrop();
+    BackdropState backdropState() const;
+    // Whether the backdrop drawn into a texture has the pixels that drawing
+    // it into the window gives.
+    bool backdropKeepable(float unitX, float unitY) const;
+    // Draws `layers` into the backdrop texture, made or remade at the size of
+    // the view in the window's pixels; false, having drawn nothing, when it
+    // cannot be made.
+    bool buildBackdrop(float unitX, float unitY, const std::function<void()>& layers);
+    // The fill and the far background, above the middle background's
+    // opaque rows.
     void drawFarBackground();
+    // Where the middle background's picture lies in the view when it scrolls
+    // or is attached: its left edge and top; false for another mode.
+    bool middleBackgroundAt(double& left, double& top) const;
+    // The view's rows (whole units, from `top` to `bottom`) across which the
+    // middle background shows only opaque pixels; false where there are
+    // none, or where its rows cannot be drawn apart without changing a pixel.
+    bool middleOpaqueRows(double& top, double& bottom) const;
     void drawMiddleBackground();
-    // The cells that a view whose whole-unit corner is (bx, by) shows.
-    void shownCells(double bx, double by, TileLayerCells& cells) const;
+    // Limits drawing to the view's rows from `top` to `bottom` (whole units)
+    // until the clip is reset.
+    void clipToRows(double top, double bottom);
+    // Runs `draw` with the view's rows from `top` to `bottom` left out.
+    void drawOutsideRows(double top, double bottom, const std::function<void()>& draw);
+    // The cells of the area of that size whose whole-unit corner is (bx, by).
+    void shownCells(double bx, double by, double width, double height, TileLayerCells& cells) const;
     // Draws the whole tile layer of `cells` and the decals into tileTarget.
     void buildTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by);
     // Brings tileTarget from its view to the one of `cells` at (bx, by): the
@@ -188,7 +249,11 @@ private:
     // tileTarget over a cleared area; render target and scale already set.
     void redrawTileArea(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by,
                         const SDL_Rect& area);
-    void drawTiles();
+    // Brings the tile layer to the view's scroll, tiles and decals; false
+    // when there is none to show.
+    bool prepareTileLayer();
+    // Shows the tile layer at the view's scroll.
+    void showTileLayer();
     // Shows the tile layer as drawing it `from` `to` would, with a cheaper
     // blend where its pixels allow and its empty cells skipped; false,
     // having drawn nothing, where that cannot give the same pixels.

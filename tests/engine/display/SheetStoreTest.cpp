@@ -451,8 +451,8 @@ TEST_P(SheetStoreTest, TileSheetPacksTheTilesAskedForAndAddsOthersWhenDrawn) {
 }
 
 // What drawing may leave out: a tile's cover (nothing, only opaque pixels,
-// or anything else), and of a picture whether it is opaque and how many rows
-// at its top are clear.
+// or anything else), and of a picture whether it is opaque, how many rows at
+// its top are clear and from which row down it is opaque.
 TEST_P(SheetStoreTest, TilesAndPicturesTellWhatTheyCover) {
     game.sheetIndex("c_solid 0 0 vector\nsky 0 0 bitmap 0 0\nhills 0 0 bitmap 0 0\nshot 0 0 vector\n");
     // Tile 0 clear, tile 1 opaque, tile 2 opaque but for one half-transparent pixel.
@@ -462,8 +462,11 @@ TEST_P(SheetStoreTest, TilesAndPicturesTellWhatTheyCover) {
     solid.set(150, 40, {90, 60, 30, 128});
     game.sheetFile("2x", "c_solid.png", solid);
     game.sheetFile("1x", "sky.png", RgbaImage(20, 10, {40, 80, 200, 255}));
+    // Clear down to row 5, opaque below but for a half-transparent pixel in row 7.
     RgbaImage hills(20, 10, {0, 0, 0, 0});
-    for (int x = 0; x < 20; ++x) hills.set(x, 6, {20, 120, 40, 255});
+    for (int y = 6; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) hills.set(x, y, {20, 120, 40, 255});
+    hills.set(3, 7, {20, 120, 40, 128});
     game.sheetFile("1x", "hills.png", hills);
     game.sheetFile("2x", "shot.png", RgbaImage(8, 8, {250, 200, 0, 255}));
     ASSERT_TRUE(load(2));
@@ -486,6 +489,8 @@ TEST_P(SheetStoreTest, TilesAndPicturesTellWhatTheyCover) {
     EXPECT_EQ(sky->clearTop, 0);
     EXPECT_FALSE(hillsSheet->opaque);
     EXPECT_EQ(hillsSheet->clearTop, 5) << "six clear rows, one kept for the filtering";
+    EXPECT_EQ(sky->opaqueFrom, 0);
+    EXPECT_EQ(hillsSheet->opaqueFrom, 9) << "two opaque rows at the bottom, one kept for the filtering";
     EXPECT_FALSE(shot->opaque) << "sprite sheets are not measured";
 }
 

@@ -408,6 +408,84 @@ TEST_P(LevelViewDrawing, WhatABackgroundDoesNotChangeIsLeftOut) {
     EXPECT_EQ(skyView.drawnArea - drawn, 700 * 416) << "the fill, drawn only under a picture that lets it show";
 }
 
+// A still view's backdrop is kept after its second frame and copied at the
+// frames after it; the middle background's opaque rows are copied, not
+// blended, and the far background is left out under them. Drawn into a
+// window of twice the stage's size, as the game draws, every frame must be
+// the one drawn plainly: also between two steps, and where an edge falls on
+// a row of pixel centres, which a kept backdrop would place otherwise.
+TEST_P(LevelViewDrawing, AKeptBackdropAndTheOpaqueRowsChangeNoPixel) {
+    std::map<std::string, std::string> files = flatGame(60);
+    constexpr int kWidth = 760, kHeight = 416;
+    std::vector<uint8_t> sky(size_t(kWidth) * kHeight * 4), hills(sky.size());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = &sky[(size_t(y) * kWidth + size_t(x)) * 4];
+            p[0] = uint8_t(x / 3);
+            p[1] = uint8_t(80 + y / 3);
+            p[2] = 200;
+            p[3] = 255;
+            // Clear above row 150, holes down to row 250, opaque below.
+            uint8_t* q = &hills[(size_t(y) * kWidth + size_t(x)) * 4];
+            q[0] = uint8_t(30 + y / 3);
+            q[1] = uint8_t(x * 7);
+            q[2] = 50;
+            q[3] = y < 150 ? 0 : y == 150 ? 128 : y <= 250 && x % 7 == 0 ? 0 : 255;
+        }
+    files["sheets/1x/tilesheet1_bg.png"] = testsupport::rgbaPng(kWidth, kHeight, sky);
+    files["sheets/1x/tilesheet1_mg.png"] = testsupport::rgbaPng(kWidth, kHeight, hills);
+    std::string& index = files["sheets/index.txt"];
+    index.replace(index.find("tilesheet1_bg 0 0 bitmap 64 32"), 30, "tilesheet1_bg 0 0 bitmap 760 416");
+    index.replace(index.find("tilesheet1_mg 0 0 bitmap 96 64"), 30, "tilesheet1_mg 0 0 bitmap 760 416");
+    testsupport::OffscreenRenderer window{GetParam(), 1400, 832};
+    ASSERT_TRUE(window);
+    SDL_Renderer* renderer = window.renderer();
+    SDL_SetRenderLogicalPresentation(renderer, 700, 416, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    testsupport::DrawnLevel hilly{renderer, files};
+    enterRoom(*hilly.game.root, 600, 208);
+    dumoGame::LevelView& view = *hilly.game.root->levelView;
+    ASSERT_TRUE(view.background && view.farBackground);
+    EXPECT_EQ(view.background->opaqueFrom, 252) << "one more row for the filtering";
+    const auto frame = [&](bool interpolate) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        view.render(0.5f, interpolate);
+        return window.read();
+    };
+    const bool opengl = std::string(GetParam()) == "opengl";
+    dumoGame::Camera& camera = *view.camera;
+    const struct {
+        const char* name;
+        double x, y;
+        bool interpolate;
+        bool kept;  // on OpenGL
+    } cases[] = {
+        {"on whole units", 600, 208, false, true},
+        {"between steps", 611.3, 208.3, true, true},
+        {"a row of edges on pixel centres", 617.75, 200.25, true, false},
+        {"scrolled", 900, 208, false, true},
+    };
+    for (const auto& c : cases) {
+        camera.x = camera.previousX = c.x;
+        camera.y = camera.previousY = c.y;
+        // Drawn plainly: every layer whole, nothing kept.
+        const float opaqueFrom = view.background->opaqueFrom;
+        view.background->opaqueFrom = kHeight;
+        view.backdropShown = {};
+        const RgbaImage plain = frame(c.interpolate);
+        const double plainArea = view.drawnArea;
+        view.background->opaqueFrom = opaqueFrom;
+        view.backdropShown = {};
+        EXPECT_TRUE(frame(c.interpolate).rgba == plain.rgba) << c.name << ": the opaque rows apart";
+        if (opengl) {
+            EXPECT_LT(view.drawnArea, plainArea) << c.name << ": the far background left out under them";
+        }
+        EXPECT_TRUE(frame(c.interpolate).rgba == plain.rgba) << c.name << ": the backdrop kept";
+        EXPECT_TRUE(frame(c.interpolate).rgba == plain.rgba) << c.name << ": the backdrop copied";
+        EXPECT_EQ(view.backdropValid, opengl && c.kept) << c.name;
+    }
+}
+
 // What the shell asks before drawing a frame again between two steps:
 // whether anything drawn lay between its previous and current place.
 TEST_P(LevelViewDrawing, AFrameSaysWhetherItLayBetweenTwoSteps) {
