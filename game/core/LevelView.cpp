@@ -450,11 +450,10 @@ BackdropState LevelView::backdropState() const {
 }
 
 bool LevelView::backdropKeepable(float unitX, float unitY) const {
-    // Only a copy of whole pixels onto whole pixels gives them as they are;
-    // the software renderer has its tile layer and no use for it.
+    // Only a copy of whole pixels onto whole pixels gives them as they are.
     SDL_Renderer* renderer = root->renderer;
     const BackdropState& state = backdropShown;
-    if (engine::isSoftwareRenderer(renderer) || SDL_GetRenderTarget(renderer) || SDL_RenderClipEnabled(renderer) ||
+    if (SDL_GetRenderTarget(renderer) || SDL_RenderClipEnabled(renderer) ||
         unitX != std::floor(unitX) || unitY != std::floor(unitY) || !(unitX >= 1 && unitY >= 1) ||
         state.outputX != std::floor(state.outputX) || state.outputY != std::floor(state.outputY))
         return false;
@@ -515,8 +514,10 @@ void LevelView::drawBackdrop() {
         drawMiddleBackground();
         if (tiles) showTileLayer();
     };
-    // A digest pass follows the layers' drawing and keeps nothing.
-    if (frameDigest) {
+    // A digest pass follows the layers' drawing and keeps nothing; the
+    // software renderer has its tile layer and no use for a kept backdrop,
+    // so it does not work out the state one depends on at every frame.
+    if (frameDigest || engine::isSoftwareRenderer(root->renderer)) {
         layers();
         return;
     }
