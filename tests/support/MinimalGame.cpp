@@ -1,12 +1,16 @@
 #include "MinimalGame.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include <zlib.h>
 
 #include "BossLevel.h"
+#include "EffectSheets.h"
 #include "Fixtures.h"
 #include "FrontEndGame.h"
 #include "FlyingBossLevel.h"
@@ -72,7 +76,12 @@ enum : uint16_t {
     kSpatula = 71,
     kRitaHand = 72,
     kDadireGlider = 73,
+    kBarShape = 74,
+    kBar = 75,
 };
+
+// The HUD's bottom bar, 700 x 12 units along the stage's bottom edge.
+constexpr uint32_t kHudBarColour = 0x1c2a38;
 
 // The one customer part of the movie, Taylor's head, in its own colour.
 constexpr uint32_t kHeadColour = 0xd04020;
@@ -192,6 +201,22 @@ void insertBefore(std::string& text, const std::string& mark, const std::string&
     text.insert(text.find(mark), addition);
 }
 
+std::string framedCellsPng(int columns, int rows, int cellWidth, int cellHeight, uint32_t rgb) {
+    const int width = columns * cellWidth;
+    const int height = rows * cellHeight;
+    const int border = std::max(2, std::min(cellWidth, cellHeight) / 12);
+    const uint8_t colour[4] = {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 0xff};
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int across = x % cellWidth;
+            const int down = y % cellHeight;
+            if (std::min({across, down, cellWidth - 1 - across, cellHeight - 1 - down}) < border)
+                std::copy(colour, colour + 4, pixels.begin() + std::ptrdiff_t((size_t(y) * size_t(width) + size_t(x)) * 4));
+        }
+    return rgbaPng(width, height, pixels);
+}
+
 // A picture of vertical bands, each (width, 0xAARRGGBB), all `height` high.
 std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands) {
     const std::vector<uint8_t> row = bandsRow(bands);
@@ -209,6 +234,53 @@ std::string quietWav() { return silentWav(441, 44100); }
 namespace {
 
 uint32_t opaque(std::array<uint8_t, 4> colour) { return 0xff000000u | uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2]; }
+
+// The middle background: a row of hills, 768 x 64, each 96 wide and clear
+// above its slopes. Like the far background it is wider than the stage, as
+// the game's own are, so that one picture spans the view and a widened view
+// shows the same row on.
+std::string hillsPng() {
+    constexpr int kWidth = 768, kHeight = 64, kHill = 96;
+    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int fromPeak = std::abs(x % kHill - kHill / 2);
+            if (y >= 8 + fromPeak * 2 / 3)
+                std::copy(kMiddleBackgroundColour.begin(), kMiddleBackgroundColour.end(),
+                          pixels.begin() + std::ptrdiff_t((size_t(y) * kWidth + size_t(x)) * 4));
+        }
+    return rgbaPng(kWidth, kHeight, pixels);
+}
+
+// The solid layer's tiles at `scale` pixels a unit, as the game numbers them:
+// 0 clear, 1 and 2 of one colour each, 3 a thru-block's plank along its top,
+// 4 a grab bar, 5 a ladder's rails and rungs.
+std::string solidTilesPng(int scale) {
+    constexpr int kTile = 32;
+    constexpr int kTiles = 6;
+    const int size = kTile * scale;
+    std::vector<uint8_t> pixels(size_t(size * kTiles) * size_t(size) * 4, 0);
+    const auto colourAt = [](int tile, int x, int y) -> const std::array<uint8_t, 4>* {
+        switch (tile) {
+            case 1: return &kTileOneColour;
+            case 2: return &kTileTwoColour;
+            case 3: return y < 8 ? &kThruTileColour : nullptr;
+            case 4: return y >= 2 && y < 6 ? &kThruTileColour : nullptr;
+            case 5: {
+                const bool rail = (x >= 4 && x < 8) || (x >= 24 && x < 28);
+                const bool rung = x >= 8 && x < 24 && y % 16 >= 6 && y % 16 < 10;
+                return rail || rung ? &kLadderTileColour : nullptr;
+            }
+            default: return nullptr;
+        }
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size * kTiles; ++x)
+            if (const std::array<uint8_t, 4>* colour = colourAt(x / size, x % size / scale, y / scale))
+                std::copy(colour->begin(), colour->end(),
+                          pixels.begin() + std::ptrdiff_t((size_t(y) * size_t(size * kTiles) + size_t(x)) * 4));
+    return rgbaPng(size * kTiles, size, pixels);
+}
 
 constexpr const char* kLevelsXml = R"(<?xml version="1.0"?>
 <data>
@@ -483,7 +555,13 @@ SwfBuilder minimalGameMovie() {
     movie.tag(holderSprite(kBubble, {{"inside", kBubbleInside}}, 3, {"", "show", "hide"}));
     movie.tag(labelledSprite(kSkill, kBox, {"none", "pound", "glide", "doublejump", "walljump", "crawl", "push"}, 7));
     movie.tag(labelledSprite(kIcons, kBox, {}, 10));
-    movie.tag(holderSprite(kHud, {{"menu_btn", kPanel, 650, 10},
+    movie.tag(defineShape(kBarShape, swfimport::Rect{0, 700 * 20, 0, 12 * 20}, kHudBarColour << 8 | 0xff));
+    movie.tag(holderSprite(kBar, {{"", kBarShape}}));
+    // Nothing but the bottom bar crosses the seam of a widened stage (x 222),
+    // and the paused sign stands in the top band with the buttons: the middle
+    // of the stage, where the camera keeps the player, stays clear.
+    movie.tag(holderSprite(kHud, {{"bottombar", kBar, 0, 404},
+                                  {"menu_btn", kPanel, 650, 10},
                                   {"mute_btn", kPanel, 600, 10},
                                   {"unmute_btn", kPanel, 600, 10},
                                   {"heart1", kPanel, 10, 380},
@@ -491,12 +569,12 @@ SwfBuilder minimalGameMovie() {
                                   {"heart3", kPanel, 70, 380},
                                   {"skill", kSkill, 120, 370},
                                   {"portraitholder", kPanel, 160, 370},
-                                  {"burgericon", kIcons, 200, 380},
+                                  {"burgericon", kIcons, 232, 380},
                                   {"specialicon", kIcons, 340, 380},
                                   {"bubble_special", kBubble, 400, 370},
                                   {"bubble_burgers", kBubble, 450, 370},
                                   {"bubble_coins", kBubble, 500, 370},
-                                  {"pausedMC", kPanel, 330, 200}}));
+                                  {"pausedMC", kPanel, 330, 10}}));
 
     movie.tag(labelledSprite(kKeyBadge, kBox, {"left", "right", "up", "down", "other", "wide"}, 6));
     movie.tag(holderSprite(kTraining, {{"key1", kKeyBadge, 200, 30}, {"key2", kKeyBadge, 250, 30}, {"key3", kKeyBadge, 300, 30}},
@@ -568,15 +646,13 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
         {"challenges.json", kChallengesJson},
         {"userdata.json", userDataJson()},
         {"sheets/index.txt",
-         "tilesheet1_bg 0 0 bitmap 64 32\ntilesheet1_mg 0 0 bitmap 96 64\ntilesheet1_solid 0 0 vector 96 32\n"
+         "tilesheet1_bg 0 0 bitmap 704 32\ntilesheet1_mg 0 0 bitmap 768 64\ntilesheet1_solid 0 0 vector 192 32\n"
          "transition_out_effect 0 0 bitmap 100 416\n"},
-        {"sheets/1x/tilesheet1_bg.png", plainPng(64, 32, opaque(kFarBackgroundColour) & 0xffffff)},
-        {"sheets/1x/tilesheet1_mg.png", bandsPng(64, {{48, opaque(kMiddleBackgroundColour)}, {48, 0}})},
+        {"sheets/1x/tilesheet1_bg.png", plainPng(704, 32, opaque(kFarBackgroundColour) & 0xffffff)},
+        {"sheets/1x/tilesheet1_mg.png", hillsPng()},
         {"sheets/1x/transition_out_effect.png", plainPng(100, 416, opaque(kWipeColour) & 0xffffff)},
-        {"sheets/1x/tilesheet1_solid.png",
-         bandsPng(32, {{32, 0}, {32, opaque(kTileOneColour)}, {32, opaque(kTileTwoColour)}})},
-        {"sheets/2x/tilesheet1_solid.png",
-         bandsPng(64, {{64, 0}, {64, opaque(kTileOneColour)}, {64, opaque(kTileTwoColour)}})},
+        {"sheets/1x/tilesheet1_solid.png", solidTilesPng(1)},
+        {"sheets/2x/tilesheet1_solid.png", solidTilesPng(2)},
         {"shapes/2x/1.png", plainPng(80, 40, kBoxColour)},
         {"shapes/2x/27.png", plainPng(80, 40, kHeadColour)},
         {"shapes/2x/60.png", bandsPng(200, {{200, 0}})},
@@ -584,6 +660,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
         {"shapes/2x/63.png", plainPng(80, 40, opaque(kMartyHandColour) & 0xffffff)},
         {"shapes/2x/67.png", plainPng(80, 40, opaque(kPrudenceHandColour) & 0xffffff)},
         {"shapes/2x/70.png", plainPng(80, 40, opaque(kWeaponColour) & 0xffffff)},
+        {"shapes/2x/74.png", plainPng(1400, 24, kHudBarColour)},
         {"sounds/TitleTrack.wav", quietWav()},
         {"sounds/LettuceTrack.wav", quietWav()},
         {"sounds/getstar.wav.wav", quietWav()},
@@ -595,6 +672,8 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     std::string& levels = files["levels.xml"];
     insertBefore(levels, "</levels>", gateRoom(kMeadowGate, true) + gateRoom(kHillsGate, true));
     addRoadLevels(files);
+    // Levels 2 and 3 draw their tiles from the second tile set, a copy of the first.
+    copyFirstTileSet(files, "tilesheet2");
     addObjectLevel(files);
     addRouteLevel(files);
     addWalkerLevel(files);
@@ -604,6 +683,7 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
     addBossLevel(files);
     addSargeLevel(files);
     addFlyingBossLevel(files);
+    addEffectSheets(files);
     files.insert(frontEndFiles().begin(), frontEndFiles().end());
     return files;
 }

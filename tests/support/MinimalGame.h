@@ -2,15 +2,16 @@
 // A minimal imported game, written without any game file: the symbols the
 // game core builds its screens, HUD, tips and dropdown from (in a symbols.bin
 // that the importer's writer makes from a movie built here), the nine game
-// tables, a small levels.xml, one sheet and three sounds. Core tests and
+// tables, a small levels.xml, its sheets and a few sounds. Core tests and
 // headless runs of the game program load it as they would a real import.
 //
 // Symbols, by exported name, and what each holds:
 //   corvaneLogoMC    10 frames; "stopframe" on frame 8
 //   splashScreenMC   "iris" (25 frames; "irisout" on 1), "credits", "promo_holder",
 //                    "promo2_holder", "promo3_holder"
-//   hudMC            the HUD's buttons, hearts, icons, bubbles and "pausedMC"; "burgericon" at
-//                    (200, 380) lies across the seam of a widened stage (x 222)
+//   hudMC            the HUD's buttons, hearts, icons, bubbles, "pausedMC" in the top band with
+//                    the buttons, and "bottombar", 700 x 12 along the bottom edge, the only
+//                    part that lies across the seam of a widened stage (x 222)
 //   trainingMC       a frame per tip ("groundpound", "glide", "doublejump"), badges "key1" to "key3"
 //                    (frames "left", "right", "up", "down", "other", "wide")
 //   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
@@ -34,22 +35,24 @@
 //   gameIntroMC      3 frames; "panel1" to "panel3" (8 frames each), "skip_btn"
 //   deadIrisOut      6 frames: the closing iris of a level
 //
-// Sheets of tile set "tilesheet1": "_bg" 64 x 32 of one colour, "_mg" 96 x 64
-// opaque on its left half, "_solid" (vector art, at 1x and 2x) with tile 1 and
-// tile 2 each of one colour (tile 0 clear). "transition_out_effect" is 100 x
-// 416 of one colour; there is no "transition_in_effect".
+// Sheets of tile set "tilesheet1": "_bg" 704 x 32 of one colour, "_mg" 768 x
+// 64, a row of hills clear above their slopes, "_solid" (vector art, at 1x
+// and 2x) with tile 1 and tile 2 each of one colour, the thru-block's plank
+// (3), a grab bar (4) and a ladder (5) (tile 0 clear). "transition_out_effect"
+// is 100 x 416 of one colour; the sheets of what play makes, the in-wipe
+// among them, are EffectSheets.h's.
 //
 // levels.xml holds level 0, "Test Meadow", of two rooms linked by their door 0:
 // room 0 (id 1, the start room) 4 x 4 tiles, and room 1 (id 2) 4 x 4 tiles
 // with a ladder at column 1, rows 1 and 2. Level 2, "Test Hills", is a walk of
-// two rooms of 14 x 7 tiles (its tile set has no sheets) with a floor at row 6:
+// two rooms of 14 x 7 tiles with a floor at row 6:
 // room 0 (id 3) starts the player at tile (2, 5) and leaves by door 0 at its
 // right edge (column 13, rows 4 and 5); room 1 (id 4) is entered by door 0 at
 // its left edge (column 0, rows 4 and 5), one tile in, and has a pit in its
 // floor at columns 8 and 9. Level 4, "Test Docks", is a room of level objects
 // (ObjectLevel.h); level 5, "Test Onions", the onion walkers' room
-// (WalkerLevel.h). Both draw their tiles from "tilesheet3", a copy of the
-// first tile set.
+// (WalkerLevel.h). Both draw their tiles from "tilesheet3", and levels 2 and 3
+// from "tilesheet2", copies of the first tile set.
 
 #include <array>
 #include <cstdint>
@@ -68,6 +71,8 @@ inline constexpr std::array<uint8_t, 4> kFarBackgroundColour{0x28, 0x78, 0xc8, 0
 inline constexpr std::array<uint8_t, 4> kMiddleBackgroundColour{0xc0, 0x40, 0x60, 0xff};
 inline constexpr std::array<uint8_t, 4> kTileOneColour{0x30, 0xa0, 0x40, 0xff};
 inline constexpr std::array<uint8_t, 4> kTileTwoColour{0x80, 0x60, 0x30, 0xff};
+inline constexpr std::array<uint8_t, 4> kThruTileColour{0xd8, 0xa8, 0x68, 0xff};
+inline constexpr std::array<uint8_t, 4> kLadderTileColour{0x90, 0x58, 0x20, 0xff};
 inline constexpr std::array<uint8_t, 4> kWipeColour{0xf0, 0xf0, 0xf0, 0xff};
 inline constexpr std::array<uint8_t, 4> kShoeColour{0x20, 0xc0, 0x40, 0xff};
 inline constexpr std::array<uint8_t, 4> kMartyHandColour{0x80, 0x40, 0xc0, 0xff};
@@ -113,6 +118,9 @@ std::string rgbaPng(int width, int height, const std::vector<uint8_t>& pixels);
 
 // A PNG of vertical bands, each (width, 0xAARRGGBB), all `height` high.
 std::string bandsPng(int height, const std::vector<std::pair<int, uint32_t>>& bands);
+// A sheet of `columns` x `rows` cells, each clear inside a frame of one
+// colour (0xRRGGBB) a twelfth of its shorter side thick, at least 2.
+std::string framedCellsPng(int columns, int rows, int cellWidth, int cellHeight, uint32_t rgb);
 
 // A short quiet sound, as the bytes of a WAV file.
 std::string quietWav();

@@ -80,9 +80,15 @@ std::map<std::string, std::string> realSizedGameFiles() {
     files["levels.xml"] = realSizedLevels().text();
 
     std::string& index = files["sheets/index.txt"];
-    const std::string oldSolid = "tilesheet1_solid 0 0 vector 96 32\n";
-    index.erase(index.find(oldSolid), oldSolid.size());
-    files.erase("sheets/1x/tilesheet1_solid.png");
+    // Takes a sheet of the minimal game out, for one of this game's own.
+    const auto drop = [&](const std::string& name) {
+        const size_t after = index.find("\n" + name + " ");
+        const size_t at = index.starts_with(name + " ") ? 0 : after == std::string::npos ? after : after + 1;
+        if (at != std::string::npos) index.erase(at, index.find('\n', at) + 1 - at);
+        files.erase("sheets/1x/" + name + ".png");
+        files.erase("sheets/2x/" + name + ".png");
+    };
+    drop("tilesheet1_solid");
     uint32_t seed = 1;
     for (const Layer& layer : kLayers) {
         const std::string name = std::string("tilesheet1_") + layer.name;
@@ -93,8 +99,7 @@ std::map<std::string, std::string> realSizedGameFiles() {
     const std::pair<const char*, std::string> backgrounds[] = {
         {"tilesheet1_bg", "tilesheet1_bg 0 0 bitmap 760 416\n"}, {"tilesheet1_mg", "tilesheet1_mg 0 0 bitmap 1200 416\n"}};
     for (const auto& [name, line] : backgrounds) {
-        const size_t at = index.find(std::string(name) + " ");
-        index.erase(at, index.find('\n', at) + 1 - at);
+        drop(name);
         index += line;
     }
     files["sheets/1x/tilesheet1_bg.png"] = backgroundPng(760, 416, false);
@@ -112,6 +117,7 @@ std::map<std::string, std::string> realSizedGameFiles() {
                       {"effect_cheesesplat", 468, 72, 0xe8c830},
                       {"effect_cheesebit", 30, 10, 0xf8e040}};
     for (const auto& sheet : shotSheets) {
+        drop(sheet.name);
         index += std::string(sheet.name) + " 0 0 vector " + std::to_string(sheet.width) + " " +
                  std::to_string(sheet.height) + "\n";
         files["sheets/2x/" + std::string(sheet.name) + ".png"] =

@@ -362,7 +362,7 @@ TEST_P(LevelViewDrawing, WhatABackgroundDoesNotChangeIsLeftOut) {
         }
     files["sheets/1x/tilesheet1_mg.png"] = testsupport::rgbaPng(kWidth, kHeight, hills);
     std::string& index = files["sheets/index.txt"];
-    index.replace(index.find("tilesheet1_mg 0 0 bitmap 96 64"), 30, "tilesheet1_mg 0 0 bitmap 96 416");
+    index.replace(index.find("tilesheet1_mg 0 0 bitmap 768 64"), 31, "tilesheet1_mg 0 0 bitmap 96 416");
     testsupport::DrawnLevel hilly{screen.renderer(), files};
     enterRoom(*hilly.game.root, 600, 400);
     dumoGame::LevelView& view = *hilly.game.root->levelView;
@@ -390,7 +390,7 @@ TEST_P(LevelViewDrawing, WhatABackgroundDoesNotChangeIsLeftOut) {
     std::map<std::string, std::string> skyFiles = flatGame(40);
     skyFiles["sheets/1x/tilesheet1_bg.png"] = testsupport::plainPng(700, 416, 0x3060c0);
     std::string& skyIndex = skyFiles["sheets/index.txt"];
-    skyIndex.replace(skyIndex.find("tilesheet1_bg 0 0 bitmap 64 32"), 30, "tilesheet1_bg 0 0 bitmap 700 416");
+    skyIndex.replace(skyIndex.find("tilesheet1_bg 0 0 bitmap 704 32"), 31, "tilesheet1_bg 0 0 bitmap 700 416");
     testsupport::DrawnLevel sky{screen.renderer(), skyFiles};
     enterRoom(*sky.game.root, 600, 400);
     ASSERT_TRUE(sky.game.root->levelView->farBackground);
@@ -435,8 +435,8 @@ TEST_P(LevelViewDrawing, AKeptBackdropAndTheOpaqueRowsChangeNoPixel) {
     files["sheets/1x/tilesheet1_bg.png"] = testsupport::rgbaPng(kWidth, kHeight, sky);
     files["sheets/1x/tilesheet1_mg.png"] = testsupport::rgbaPng(kWidth, kHeight, hills);
     std::string& index = files["sheets/index.txt"];
-    index.replace(index.find("tilesheet1_bg 0 0 bitmap 64 32"), 30, "tilesheet1_bg 0 0 bitmap 760 416");
-    index.replace(index.find("tilesheet1_mg 0 0 bitmap 96 64"), 30, "tilesheet1_mg 0 0 bitmap 760 416");
+    index.replace(index.find("tilesheet1_bg 0 0 bitmap 704 32"), 31, "tilesheet1_bg 0 0 bitmap 760 416");
+    index.replace(index.find("tilesheet1_mg 0 0 bitmap 768 64"), 31, "tilesheet1_mg 0 0 bitmap 760 416");
     testsupport::OffscreenRenderer window{GetParam(), 1400, 832};
     ASSERT_TRUE(window);
     SDL_Renderer* renderer = window.renderer();

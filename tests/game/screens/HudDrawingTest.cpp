@@ -11,7 +11,7 @@ using testsupport::near;
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;
-const Pixel kBox{0x30, 0x80, 0xc0, 255}, kClear{0, 0, 0, 255};
+const Pixel kBox{0x30, 0x80, 0xc0, 255}, kBar{0x1c, 0x2a, 0x38, 255}, kClear{0, 0, 0, 255};
 
 class HudDrawing : public testsupport::DrawnGame {
 protected:
@@ -35,16 +35,19 @@ TEST_P(HudDrawing, SpreadsOverAWidenedStage) {
     game.root->hud->show();
     const testsupport::RgbaImage plain = draw(0);
     EXPECT_TRUE(near(plain.at(660, 20), kBox)) << "menu_btn";
-    EXPECT_TRUE(near(plain.at(230, 390), kBox)) << "burgericon, across the seam";
+    EXPECT_TRUE(near(plain.at(230, 410), kBar)) << "the bottom bar, across the seam";
+    EXPECT_TRUE(near(plain.at(240, 390), kBox)) << "burgericon, right of the seam";
     EXPECT_TRUE(near(plain.at(272, 390), kClear));
 
     const testsupport::RgbaImage wide = draw(50);
     EXPECT_TRUE(near(wide.at(20, 390), kBox)) << "heart1 stays";
-    EXPECT_TRUE(near(wide.at(210, 390), kBox)) << "burgericon's left part stays";
+    EXPECT_TRUE(near(wide.at(210, 410), kBar)) << "the bottom bar's left part stays";
     EXPECT_TRUE(near(wide.at(660, 20), kClear));
     EXPECT_TRUE(near(wide.at(760, 20), kBox)) << "menu_btn moved to the right edge";
-    EXPECT_TRUE(near(wide.at(272, 390), kBox)) << "the stretched column";
-    EXPECT_TRUE(near(wide.at(335, 390), kBox)) << "burgericon's right part, moved";
+    EXPECT_TRUE(near(wide.at(272, 410), kBar)) << "the stretched column";
+    EXPECT_TRUE(near(wide.at(340, 390), kBox)) << "burgericon, moved";
+    EXPECT_TRUE(near(wide.at(372, 410), kBar)) << "the bottom bar's right part, moved";
+    EXPECT_TRUE(near(wide.at(272, 390), kClear)) << "the icons' row does not stretch";
     EXPECT_TRUE(near(wide.at(272, 300), kClear)) << "only the bottom bar stretches";
     EXPECT_FALSE(SDL_RenderClipEnabled(screen.renderer())) << "the clipping is put back";
 }
