@@ -1453,12 +1453,13 @@ TEST_F(OmbrinLevelRun, TheParadeLeadsThroughTheEndingToTheTally) {
 
 namespace {
 
-// The route level walked from its start to the cage: a short hop onto the
-// switch, a jump over the first pit, up the ladder, a ride on the blimp over
-// the second pit and back from its turn, a jump to the far side, a hop onto
-// the berry and from it into the pulley's handle, whose run opens the cage.
+// The route level walked from its start to the cage: up to the shut door, a
+// short hop onto the switch before it, through the door once it is open, a
+// jump over the first pit, up the ladder, a ride on the blimp over the second
+// pit and back from its turn, a jump to the far side, a hop onto the berry
+// and from it into the pulley's handle, whose run opens the cage.
 constexpr const char* kRouteWalk =
-    "R0-71,J16-16,J50-56,U72-112,R110-147,R206-252,J206-212,J238-240,R253-278,J253-265,J282-294";
+    "R0-97,J42-42,J76-82,U98-138,R136-173,R232-278,J232-238,J264-266,R279-304,J279-291,J308-320";
 
 // The position of the first line holding every one of the words; npos when none.
 size_t findLine(const std::string& log, const std::vector<std::string>& words) {
@@ -1489,7 +1490,7 @@ TEST_F(OmbrinLevelRun, WalksTheRouteToTheCageAndEndsTheLevel) {
     testsupport::writeMinimalGame(data / "dk2");
     ASSERT_EQ(setenv("DK_SEED", "7", 1), 0);
     const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--trace", "--frames", "420"});
+                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--trace", "--frames", "446"});
     unsetenv("DK_SEED");
     ASSERT_EQ(r.status, 0) << r.log;
     EXPECT_EQ(r.log.find("OBJECT DOESN'T EXIST"), std::string::npos) << r.log;
@@ -1521,8 +1522,8 @@ TEST_F(OmbrinLevelRun, WalksTheRouteToTheCageAndEndsTheLevel) {
     // The blimp carries the player out over the pit and back without a step in the air.
     const std::vector<TracedStep> steps = playerSteps(r.log);
     ASSERT_GE(steps.size(), 400u);
-    size_t turn = 150;
-    for (size_t i = 150; i < 205; ++i)
+    size_t turn = 176;
+    for (size_t i = 176; i < 231; ++i)
         if (steps[i].x > steps[turn].x) turn = i;
     EXPECT_GT(steps[turn].x, 1280) << "out near column 40";
     for (size_t i = turn - 20; i <= turn + 5; ++i) {
@@ -1640,8 +1641,8 @@ TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     testsupport::writeMinimalGame(data / "dk2");
     fs::remove_all(data / "dk2" / "sounds");
     const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "300",
-                          "--capture-frame", "300", "--capture", shot.string()});
+                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "326",
+                          "--capture-frame", "326", "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
     ASSERT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
     std::map<std::string, int> named;

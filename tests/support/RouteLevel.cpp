@@ -30,8 +30,10 @@ std::vector<std::string> routePicture() {
     fill(rows, 16, 17, 11, 12, '.');  // the first pit
     fill(rows, 13, 13, 5, 6, '#');    // the lintel over the door
     fill(rows, 21, 27, 5, 5, '#');    // the ledge the ladder leads up to
-    fill(rows, 29, 41, 11, 12, '.');  // the blimp's pit
-    fill(rows, 48, 54, 11, 12, '.');  // the berry's pit
+    // The blimp's and the berry's pits are a tile deep: a player who runs
+    // off the blimp or misses the berry walks on and climbs out.
+    fill(rows, 29, 41, 11, 11, '.');
+    fill(rows, 48, 54, 11, 11, '.');
     return rows;
 }
 
@@ -69,6 +71,31 @@ std::string ladderSheetPng() {
     return rgbaPng(kCell * kCells, kCell, pixels);
 }
 
+// A cage's bars: `columns` cells of upright bars between two rails, with
+// the gaps clear, in runs of cells of one colour (count, colour) as an
+// object sheet's: what stands behind them shows through.
+void addBarsSheet(std::map<std::string, std::string>& files, const std::string& name, int columns, int cellWidth,
+                  int cellHeight, const std::vector<std::pair<int, std::array<uint8_t, 4>>>& runs) {
+    constexpr int kBarPitch = 16, kBar = 6, kRail = 6;
+    const int width = columns * cellWidth;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(cellHeight) * 4, 0);
+    int cell = 0;
+    for (size_t run = 0; run < runs.size(); ++run) {
+        const int count = run + 1 == runs.size() ? columns - cell : runs[run].first;
+        for (int x = cell * cellWidth; x < (cell + count) * cellWidth; ++x)
+            for (int y = 0; y < cellHeight; ++y) {
+                const bool rail = y < kRail || y >= cellHeight - kRail;
+                if (!rail && x % cellWidth % kBarPitch >= kBar) continue;
+                std::copy(runs[run].second.begin(), runs[run].second.end(),
+                          pixels.begin() + std::ptrdiff_t((size_t(y) * size_t(width) + size_t(x)) * 4));
+            }
+        cell += count;
+    }
+    files["sheets/index.txt"] +=
+        name + " 0 0 bitmap " + std::to_string(width) + " " + std::to_string(cellHeight) + "\n";
+    files["sheets/1x/" + name + ".png"] = rgbaPng(width, cellHeight, pixels);
+}
+
 // The effects the objects make, with cycles that show their states.
 constexpr const char* kObjectEffects =
     R"("CageBackBarsEffect": {"closedCycleFrames": ["closed",2,1,0,0,[0]], "openCycleFrames": ["open",2,1,0,0,[1]]},
@@ -88,10 +115,11 @@ constexpr const char* kObjectSounds[] = {
 }  // namespace
 
 void addRouteLevel(std::map<std::string, std::string>& files) {
-    // The route: the checkpoint saves its row; the switch opens the door; the
+    // The route: the checkpoint saves its row; the switch, right before the
+    // door, opens it: a player stopped by the shut door hops onto it; the
     // pulley opens the cage.
     const std::string route = levelElement(
-        "7", routePicture(), "28,5,10,0,1,1,1|17,8,10,0,1|18,13,7,0,0|3,20,10,0,7|6,29,5,0,1,40|14,51,10,0|1,57,3,0|19,61,5,0,1",
+        "7", routePicture(), "28,5,10,0,1,1,1|17,11,10,0,1|18,13,7,0,0|3,20,10,0,7|6,29,5,0,1,40|14,51,10,0|1,57,3,0|19,61,5,0,1",
         "2-1,3-1,0|7-1,8-1,0", "0,2,10");
     // The gallery: the other blimps, the timed berries and the flipped cage.
     const std::string gallery = levelElement(
@@ -111,14 +139,16 @@ void addRouteLevel(std::map<std::string, std::string>& files) {
 
     addObjectSheet(files, "object_checkpoint", 17, 50, 87, {{7, kCheckpointUpColour}, {10, kCheckpointDownColour}});
     // The switch's, door's, static blimp's and drop berry's sheets are those of level 4.
-    addObjectSheet(files, "object_doorfront", 1, 46, 136, {{1, kDoorColour}});
+    // The door's front, drawn over a player in the doorway, is its frame.
+    files["sheets/index.txt"] += "object_doorfront 0 0 bitmap 46 136\n";
+    files["sheets/1x/object_doorfront.png"] = framedCellsPng(1, 1, 46, 136, rgbOf(kDoorColour));
     files["sheets/index.txt"] += "ladder_sheet 0 0 bitmap 96 32\n";
     files["sheets/1x/ladder_sheet.png"] = ladderSheetPng();
     addObjectSheet(files, "object_cagepulley", 30, 104, 184, {{30, kPulleyColour}});
     addObjectSheet(files, "object_cage", 1, 164, 192, {{1, kCageColour}});
     addObjectSheet(files, "object_cageflipped", 1, 164, 192, {{1, kCageColour}});
-    addObjectSheet(files, "effect_cagebackbars", 22, 128, 128, {{1, kBarsClosedColour}, {21, kBarsOpenColour}});
-    addObjectSheet(files, "effect_cagefrontbars", 22, 128, 192, {{1, kBarsClosedColour}, {21, kBarsOpenColour}});
+    addBarsSheet(files, "effect_cagebackbars", 22, 128, 128, {{1, kBarsClosedColour}, {21, kBarsOpenColour}});
+    addBarsSheet(files, "effect_cagefrontbars", 22, 128, 192, {{1, kBarsClosedColour}, {21, kBarsOpenColour}});
     addObjectSheet(files, "effect_cagespinner", 28, 41, 41, {{1, kBarsClosedColour}, {27, kBarsOpenColour}});
     for (const char* large : {"object_blimp_horizontal", "object_blimp_vertical", "object_blimp_circular",
                               "object_blimp_drop"})

@@ -39,22 +39,23 @@ const std::vector<RoadLevel>& wholeGameRoad() {
         {4, 440, 230, {{"Right", 0, 200}, {"Up", 20, 20}, {"Up", 54, 62}, {"Up", 102, 102}}, 235},
         // Test Onions: over the pit before the onions come, the gate.
         {5, 520, 180, {{"Right", 0, 100}, {"Up", 13, 19}, {"Up", 55, 55}}, 185},
-        // Test Route: the switch, the pits, the ladder, the blimp, the berry and the pulley that opens the cage.
+        // Test Route: the switch before the door, the pits, the ladder, the blimp, the berry and the pulley that
+        // opens the cage.
         {6,
          600,
          240,
-         {{"Right", 0, 71},
-          {"Up", 16, 16},
-          {"Up", 50, 56},
-          {"Up", 72, 112},
-          {"Right", 110, 147},
-          {"Right", 206, 252},
-          {"Up", 206, 212},
-          {"Up", 238, 240},
-          {"Right", 253, 278},
-          {"Up", 253, 265},
-          {"Up", 282, 294}},
-         415},
+         {{"Right", 0, 97},
+          {"Up", 42, 42},
+          {"Up", 76, 82},
+          {"Up", 98, 138},
+          {"Right", 136, 173},
+          {"Right", 232, 278},
+          {"Up", 232, 238},
+          {"Up", 264, 266},
+          {"Right", 279, 304},
+          {"Up", 279, 291},
+          {"Up", 308, 320}},
+         441},
         // Test Works: back out through the left wall, the gate.
         {7, 150, 280, {{"Left", 0, 60}, {"Up", 30, 30}}, 160},
         // Test Boss: after the intro, into the Start Fight; a blocked swing; up on the ledge until the
