@@ -17,6 +17,45 @@ namespace {
 
 float roundedTo(float v, float pixelsPerUnit) { return std::round(v * pixelsPerUnit) / pixelsPerUnit; }
 
+// How far a quad may reach beyond the clip rectangle before it is cut to it.
+constexpr float kFarBeyondClip = 4096;
+// What a cut quad keeps round the clip rectangle, so that the pixels at its
+// edges still sample the texels beyond them.
+constexpr float kKeptBeyondClip = 8;
+
+// Cuts one axis of an unrotated quad's vertices to lo ... hi, moving each
+// cut corner's texture coordinate along with it: `from` and `to` are the
+// corners' places along the axis at the quad's two edges, `texFrom` and
+// `texTo` their texture coordinates.
+void cutAxis(float& place, float& tex, float from, float to, float texFrom, float texTo, float lo, float hi) {
+    const float cut = std::clamp(place, lo, hi);
+    if (cut == place || from == to) return;
+    tex = texFrom + (cut - from) / (to - from) * (texTo - texFrom);
+    place = cut;
+}
+
+// SDL's software renderer rasterises triangles in fixed point and leaves out
+// one whose corners lie tens of thousands of pixels away, as a HUD's bottom
+// bar does when its column at the seam is stretched over a widened stage's
+// gap: an unrotated quad reaching that far beyond the clip rectangle is cut
+// to it, which changes no pixel inside. False when nothing of it is left.
+bool cutToClip(SDL_Renderer* renderer, const Affine& transform, SDL_Vertex (&v)[4]) {
+    if (transform.b != 0 || transform.c != 0 || !SDL_RenderClipEnabled(renderer)) return true;
+    SDL_Rect clip{};
+    if (!SDL_GetRenderClipRect(renderer, &clip)) return true;
+    const float left = float(clip.x), top = float(clip.y), right = left + float(clip.w), bottom = top + float(clip.h);
+    const float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[2].position.y;
+    const bool far = std::min(x0, x1) < left - kFarBeyondClip || std::max(x0, x1) > right + kFarBeyondClip ||
+                     std::min(y0, y1) < top - kFarBeyondClip || std::max(y0, y1) > bottom + kFarBeyondClip;
+    if (!far) return true;
+    const float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, v0 = v[0].tex_coord.y, v1 = v[2].tex_coord.y;
+    for (SDL_Vertex& corner : v) {
+        cutAxis(corner.position.x, corner.tex_coord.x, x0, x1, u0, u1, left - kKeptBeyondClip, right + kKeptBeyondClip);
+        cutAxis(corner.position.y, corner.tex_coord.y, y0, y1, v0, v1, top - kKeptBeyondClip, bottom + kKeptBeyondClip);
+    }
+    return v[0].position.x != v[1].position.x && v[0].position.y != v[2].position.y;
+}
+
 }  // namespace
 
 bool isSoftwareRenderer(SDL_Renderer* renderer) {
@@ -70,6 +109,7 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transf
         v[i].color = color;
         v[i].tex_coord = {us[i], vs[i]};
     }
+    if (!cutToClip(renderer, transform, v)) return;
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
 }

@@ -458,6 +458,26 @@ TEST_P(RenderTest, QuadsOffThePixelGridLandAlikeOnEveryRenderer) {
     SDL_DestroyTexture(texture);
 }
 
+// A quad stretched tens of thousands of units past the clip rectangle, as a
+// HUD's column is over a widened stage's gap, shows in the clip on every
+// renderer (SDL's software renderer left it out whole).
+TEST_P(RenderTest, AQuadReachingFarPastTheClipShowsInIt) {
+    RgbaImage dot(1, 1, {255, 255, 255, 255});
+    SDL_Texture* texture = textureOf(screen.renderer(), dot);
+    ASSERT_NE(texture, nullptr);
+    screen.target(40, 10, {0, 0, 0, 255});
+    const SDL_Rect clip{10, 2, 20, 6};
+    SDL_SetRenderClipRect(screen.renderer(), &clip);
+    engine::drawQuad(screen.renderer(), texture, Affine{400, 0, 0, 1, -60000, 0}, engine::Quad{0, 0, 300, 10}, 1, 1,
+                     1, 1);
+    SDL_SetRenderClipRect(screen.renderer(), nullptr);
+    const RgbaImage out = screen.read();
+    for (const int x : {10, 20, 29}) EXPECT_EQ(out.at(x, 5), (Pixel{255, 255, 255, 255})) << x;
+    EXPECT_EQ(out.at(5, 5), (Pixel{0, 0, 0, 255})) << "left of the clip";
+    EXPECT_EQ(out.at(20, 0), (Pixel{0, 0, 0, 255})) << "above the clip";
+    SDL_DestroyTexture(texture);
+}
+
 TEST_P(RenderTest, GrayscaleReachesShapesButNotBitmaps) {
     auto root = MovieClip::createEmpty(library.get());
     MovieClip* pair = root->attach("pair", make("Pair"));

@@ -49,6 +49,10 @@ TEST_P(HudDrawing, SpreadsOverAWidenedStage) {
     EXPECT_TRUE(near(wide.at(372, 410), kBar)) << "the bottom bar's right part, moved";
     EXPECT_TRUE(near(wide.at(272, 390), kClear)) << "the icons' row does not stretch";
     EXPECT_TRUE(near(wide.at(272, 300), kClear)) << "only the bottom bar stretches";
+
+    // The widest stage: the bar's column stretched 381 times over.
+    const testsupport::RgbaImage widest = draw(190);
+    for (const int x : {223, 412, 601}) EXPECT_TRUE(near(widest.at(x, 410), kBar)) << "the stretched column at " << x;
     EXPECT_FALSE(SDL_RenderClipEnabled(screen.renderer())) << "the clipping is put back";
 }
 
