@@ -236,16 +236,17 @@ namespace {
 uint32_t opaque(std::array<uint8_t, 4> colour) { return 0xff000000u | uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2]; }
 
 // The middle background: a row of hills, 768 x 64, each 96 wide and clear
-// above its slopes. Like the far background it is wider than the stage, as
-// the game's own are, so that one picture spans the view and a widened view
-// shows the same row on.
+// above its slopes, down to the foot between two hills: no row is opaque
+// across. Like the far background it is wider than the stage, as the game's
+// own are, so that one picture spans the view and a widened view shows the
+// same row on.
 std::string hillsPng() {
     constexpr int kWidth = 768, kHeight = 64, kHill = 96;
     std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4, 0);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const int fromPeak = std::abs(x % kHill - kHill / 2);
-            if (y >= 8 + fromPeak * 2 / 3)
+            if (y >= 8 + fromPeak * 7 / 6)
                 std::copy(kMiddleBackgroundColour.begin(), kMiddleBackgroundColour.end(),
                           pixels.begin() + std::ptrdiff_t((size_t(y) * kWidth + size_t(x)) * 4));
         }
