@@ -95,7 +95,9 @@ TEST_P(SyntheticGame, APlayedLevelMissesNothingButSounds) {
     const testsupport::ProgramResult r = testsupport::runProgram("software", dir, args);
     ASSERT_EQ(r.status, 0) << r.log;
     ASSERT_NE(r.log.find(">>>>> Setup Level Screens: " + std::to_string(play.level)), std::string::npos) << r.log;
-    if (play.won) EXPECT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
+    if (play.won) {
+        EXPECT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
+    }
     for (const std::string& line : complaints(r.log)) ADD_FAILURE() << line;
 }
 

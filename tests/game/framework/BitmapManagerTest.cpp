@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,20 @@
 
 namespace {
 
-// The minimal game has the sheets of tile set "tilesheet1" only.
+// The minimal game without the sheets of tile set "tilesheet2", which levels
+// 2 and 3 take.
+std::map<std::string, std::string> withoutSecondTileSet() {
+    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    std::erase_if(files, [](const auto& file) { return file.first.find("/tilesheet2_") != std::string::npos; });
+    std::string& index = files["sheets/index.txt"];
+    for (size_t at; (at = index.find("tilesheet2_")) != std::string::npos;) index.erase(at, index.find('\n', at) + 1 - at);
+    return files;
+}
+
 TEST(BitmapManager, EachLevelTakesItsWorldsTileSet) {
     testsupport::OffscreenRenderer screen("software", 64, 64);
     ASSERT_TRUE(screen);
-    testsupport::DrawnLevel level(screen.renderer(), testsupport::minimalGameFiles());
+    testsupport::DrawnLevel level(screen.renderer(), withoutSecondTileSet());
     dumoGame::managers::BitmapManager& bitmaps = *level.game.root->bitmapManager;
     const testsupport::LogCapture quiet;
     // A level with a tile set always gets a composed sheet, empty where the
