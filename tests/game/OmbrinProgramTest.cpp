@@ -1571,7 +1571,7 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
         more.insert(more.begin(), walk.begin(), walk.end());
         return more;
     };
-    const Result r = run(withArguments({"--capture-frame", "600", "--capture", shot.string()}));
+    const Result r = run(withArguments({"--capture-frame", "648", "--capture", shot.string()}));
     ASSERT_EQ(r.status, 0) << r.log;
     expectInOrder(r.log, {"-- FINISH LEVEL: cage", "BEAT LEVEL", "Screen: StageOutroScreen", "API screen: EndOfDay",
                           ">>>> UNLOCK WORLD 8", "Saving (all)"});
@@ -1612,7 +1612,7 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
     EXPECT_EQ(tallied(6), withCommas(totalScore)) << "total points";
 
     const fs::path mapShot = dir.path() / "map.png";
-    const Result back = run(withArguments({"--tap", "350,365@600", "--capture-frame", "700", "--capture",
+    const Result back = run(withArguments({"--tap", "350,365@648", "--capture-frame", "748", "--capture",
                                            mapShot.string()}));
     ASSERT_EQ(back.status, 0) << back.log;
     expectInOrder(back.log, {"API screen: EndOfDay", "Saving (all)", "TAP 350,365 up", "Screen: NewCustomerScreen",
@@ -1641,8 +1641,8 @@ TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     testsupport::writeMinimalGame(data / "dk2");
     fs::remove_all(data / "dk2" / "sounds");
     const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "326",
-                          "--capture-frame", "326", "--capture", shot.string()});
+                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "348",
+                          "--capture-frame", "348", "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
     ASSERT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
     std::map<std::string, int> named;

@@ -55,7 +55,7 @@ const std::vector<RoadLevel>& wholeGameRoad() {
           {"Right", 279, 304},
           {"Up", 279, 291},
           {"Up", 308, 320}},
-         441},
+         463},
         // Test Works: back out through the left wall, the gate.
         {7, 150, 280, {{"Left", 0, 60}, {"Up", 30, 30}}, 160},
         // Test Boss: after the intro, into the Start Fight; a blocked swing; up on the ledge until the
