@@ -1641,8 +1641,8 @@ TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     testsupport::writeMinimalGame(data / "dk2");
     fs::remove_all(data / "dk2" / "sounds");
     const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "348",
-                          "--capture-frame", "348", "--capture", shot.string()});
+                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "326",
+                          "--capture-frame", "326", "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
     ASSERT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
     std::map<std::string, int> named;
