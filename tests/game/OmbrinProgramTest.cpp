@@ -1459,7 +1459,7 @@ namespace {
 // pit and back from its turn, a jump to the far side, a hop onto the berry
 // and from it into the pulley's handle, whose run opens the cage.
 constexpr const char* kRouteWalk =
-    "R0-97,J42-42,J76-82,U98-138,R136-173,R232-278,J232-238,J264-266,R279-304,J279-291,J308-320";
+    "R0-109,J42-42,J76-82,U110-150,R148-173,R232-278,J232-238,J264-266,R279-304,J279-291,J308-320";
 
 // The position of the first line holding every one of the words; npos when none.
 size_t findLine(const std::string& log, const std::vector<std::string>& words) {
@@ -1498,7 +1498,7 @@ TEST_F(OmbrinLevelRun, WalksTheRouteToTheCageAndEndsTheLevel) {
     const size_t stored = r.log.find("New Checkpoint Data created (World 7, Checkpoint Room 0 (at 5,9)");
     const size_t pressed = r.log.find("S step_switch.wav");
     const size_t opened = r.log.find("papow.wav", pressed);
-    const size_t climbing = findLine(r.log, {"tile 20,", " ladder"});
+    const size_t climbing = findLine(r.log, {"tile 23,", " ladder"});
     const size_t riding = riderLine(r.log, " 5:6 ");
     const size_t hanging = findLine(r.log, {"T ", " hang"});
     const size_t finished = r.log.find("-- FINISH LEVEL: cage");

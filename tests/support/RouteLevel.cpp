@@ -29,7 +29,7 @@ std::vector<std::string> routePicture() {
     std::vector<std::string> rows = walledRoom(68);
     fill(rows, 16, 17, 11, 12, '.');  // the first pit
     fill(rows, 13, 13, 5, 6, '#');    // the lintel over the door
-    fill(rows, 21, 27, 5, 5, '#');    // the ledge the ladder leads up to
+    fill(rows, 24, 27, 5, 5, '#');    // the ledge the ladder leads up to
     // The blimp's and the berry's pits are a tile deep: a player who runs
     // off the blimp or misses the berry walks on and climbs out.
     fill(rows, 29, 41, 11, 11, '.');
@@ -119,7 +119,7 @@ void addRouteLevel(std::map<std::string, std::string>& files) {
     // door, opens it: a player stopped by the shut door hops onto it; the
     // pulley opens the cage.
     const std::string route = levelElement(
-        "7", routePicture(), "28,5,10,0,1,1,1|17,11,10,0,1|18,13,7,0,0|3,20,10,0,7|6,29,5,0,1,40|14,51,10,0|1,57,3,0|19,61,5,0,1",
+        "7", routePicture(), "28,5,10,0,1,1,1|17,11,10,0,1|18,13,7,0,0|3,23,10,0,7|6,29,5,0,1,40|14,51,10,0|1,57,3,0|19,61,5,0,1",
         "2-1,3-1,0|7-1,8-1,0", "0,2,10");
     // The gallery: the other blimps, the timed berries and the flipped cage.
     const std::string gallery = levelElement(

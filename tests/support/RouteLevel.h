@@ -11,7 +11,7 @@
 //   #..................................................................#
 //   #..................................................................#
 //   #..................................................................#
-//   #............#.......#######.......................................#   row 5: lintel, ledge
+//   #............#..........####.......................................#   row 5: lintel, ledge
 //   #............#.....................................................#   row 6: lintel
 //   #..................................................................#
 //   #..................................................................#
@@ -23,10 +23,11 @@
 // The first pit goes down out of the room; the other two are a tile deep.
 // Object rows, by id: 1 a Checkpoint at (5, 10) that saves its row; 2 a
 // Switch at (11, 10), right before 3 a closed Door at (13, 7) below the
-// lintel, which it opens; 4 a Ladder of 7 tiles at (20, 10), up to the ledge
-// (row 5, columns 21 to 27); 5 a Horizontal Blimp at (29, 5) that waits for
-// the player and travels to column 40 over the second pit; 6 a Drop Berry at
-// (51, 10) over the third; 7 a Cage Pulley at (57, 3) over the far floor,
+// lintel, which it opens; 4 a Ladder of 7 tiles at (23, 10), far enough from
+// the first pit that a long jump over it lands short of the ladder, up to the
+// ledge (row 5, columns 24 to 27); 5 a Horizontal Blimp at (29, 5) that waits
+// for the player and travels to column 40 over the second pit; 6 a Drop Berry
+// at (51, 10) over the third; 7 a Cage Pulley at (57, 3) over the far floor,
 // linked to 8 the Cage at (61, 5), which stands on the floor (its solid
 // block: columns 61 to 65, rows 5 to 10). The door's front and the cage's
 // bars let what stands behind them show through.
