@@ -1,10 +1,12 @@
 #include "PixelBudget.h"
 
+#include "AssetLimits.h"
+
 namespace swfimport {
 
-PixelLimits drawnImageLimits() { return {uint64_t(1) << 31, uint64_t(1) << 25, uint64_t(1) << 25}; }
+PixelLimits drawnImageLimits() { return {uint64_t(1) << 31, kMaxImagePixels, kMaxImagePixels}; }
 
-PixelLimits bitmapLimits() { return {uint64_t(1) << 26, uint64_t(1) << 25, 0}; }
+PixelLimits bitmapLimits() { return {uint64_t(1) << 26, kMaxImagePixels, 0}; }
 
 PixelBudget::Grant PixelBudget::take(uint64_t pixels) {
     if (pixels > limits_.perImage) return Grant::TooLarge;

@@ -17,6 +17,7 @@
 
 #include <cairo.h>
 
+#include "AssetLimits.h"
 #include "Fonts.h"
 #include "Image.h"
 #include "PixelBudget.h"
@@ -75,7 +76,6 @@ struct ScaledPicture {
 // down to fit, and to kMaxShapeSide a side), all of them together at most
 // kMaxScaledPixels (what does not fit is left out, and drawn from the
 // shape's own picture).
-constexpr size_t kMaxScaledPerShape = 4;
 constexpr uint64_t kMaxScaledPicturePixels = uint64_t(1) << 22;
 constexpr uint64_t kMaxScaledPixels = uint64_t(1) << 27;
 

@@ -11,6 +11,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "AssetLimits.h"
 #include "Paint.h"
 #include "PngWriter.h"
 #include "RasterizerImpl.h"
@@ -19,7 +20,7 @@ namespace swfimport {
 namespace {
 
 constexpr unsigned kMaxShapeWorkers = 8;
-constexpr double kMaxSheetSide = 16384;
+constexpr double kMaxSheetSide = kMaxImageSide;
 
 // Sizes come from coordinates in the file; a side is judged as a double and
 // only a side that passes becomes an int. This one is for log lines.
