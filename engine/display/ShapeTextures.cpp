@@ -6,11 +6,17 @@
 
 #include <SDL3/SDL.h>
 
+#include "AssetLimits.h"
 #include "ImageFile.h"
+#include "Paths.h"
 #include "Strings.h"
 
 namespace engine {
 namespace {
+
+// The lists beside the pictures: a line or a few per shape, some 20 MB at
+// most for 65536 shapes.
+constexpr size_t kMaxPictureListSize = size_t(32) << 20;
 
 uint8_t grayOf(const uint8_t* rgb) { return uint8_t(0.212671 * rgb[0] + 0.71516 * rgb[1] + 0.072169 * rgb[2]); }
 
@@ -53,15 +59,21 @@ void ShapeTextures::readLists() {
     if (listsRead_) return;
     listsRead_ = true;
     const auto eachLine = [this](const char* name, const auto& take) {
-        size_t size = 0;
-        char* text = static_cast<char*>(SDL_LoadFile((directory + name).c_str(), &size));
-        if (!text) return;
-        for (const std::string& line : split(std::string_view(text, size), '\n')) {
-            std::string_view fields = line;
+        const std::string path = directory + name;
+        std::string text;
+        const LoadResult result = loadFile(path, kMaxPictureListSize, text);
+        if (result != LoadResult::Ok) {
+            if (result != LoadResult::Missing)
+                SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+            return;
+        }
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            std::string_view fields(text.data() + start, end - start);
+            start = end + 1;
             uint64_t shape = 0;
             if (takeUint64(fields, shape) && shape <= 0xFFFF) take(uint16_t(shape), fields);
         }
-        SDL_free(text);
     };
     eachLine("origins.txt", [this](uint16_t id, std::string_view fields) {
         Origin origin{};
@@ -76,8 +88,10 @@ void ShapeTextures::readLists() {
             takeFloat(fields, scaled.sy) && takeFloat(fields, scaled.x) && takeFloat(fields, scaled.y) &&
             scaled.sx >= 1 && scaled.sy >= 1 && std::isfinite(scaled.sx) && std::isfinite(scaled.sy) &&
             std::isfinite(scaled.x) && std::isfinite(scaled.y)) {
+            // Each is looked at whenever the shape is drawn larger.
+            std::vector<Scaled>& pictures = scaled_[id];
             scaled.picture = uint16_t(picture);
-            scaled_[id].push_back(scaled);
+            if (pictures.size() < swfimport::kMaxScaledPerShape) pictures.push_back(scaled);
         }
     });
     eachLine("snapped.txt", [this](uint16_t id, std::string_view) { snapped_.insert(id); });

@@ -228,7 +228,8 @@ TEST_P(ShapeTexturesTest, PictureFramesComeFromTheListsOrTheGrid) {
 }
 
 TEST_P(ShapeTexturesTest, ShapesShownLargerAreDrawnFromTheNearestPicture) {
-    game.shapeList("scaled.txt", "5 1 10 10 0 0\n5 2 4 4 0 0\n5 3 4 1 0 0\n");
+    // A shape has four pictures at scale at most: a fifth line is not taken.
+    game.shapeList("scaled.txt", "5 1 10 10 0 0\n5 2 4 4 0 0\n5 3 4 1 0 0\n5 4 2 2 0 0\n5 5 40 40 0 0\n");
     struct Case {
         float sx, sy;
         uint16_t picture;
@@ -236,6 +237,7 @@ TEST_P(ShapeTexturesTest, ShapesShownLargerAreDrawnFromTheNearestPicture) {
         {1, 1, 0},
         {0.5f, 0.25f, 0},
         {1.2f, 1.2f, 0},      // four times too large is further off than a little too small
+        {2, 2, 4},
         {4, 4, 2},
         {5, 5, 2},            // a quarter magnified rather than half the size
         {7, 7, 1},
