@@ -40,13 +40,12 @@ MovieClip::MovieClip(SymbolLibrary* library, const Timeline* timeline, const Mov
       timeline(timeline ? timeline : &emptyTimeline()),
       parent_(parent),
       tree_(parent ? parent->tree_ : std::make_shared<TreeCount>()) {
-    ++tree_->clips;
     rebuildDisplayList(false);
     runFrameActions(0);
 }
 
 MovieClip::~MovieClip() {
-    --tree_->clips;
+    tree_->placements -= children.size();
     if (hoverClip == this) hoverClip = nullptr;
     if (pressedClip == this) pressedClip = nullptr;
     // Only links that still point here: the other end may have moved on to another clip.
@@ -172,13 +171,6 @@ std::unique_ptr<MovieClip> MovieClip::makeChild(const Track& track) const {
     const Timeline* childTimeline = library->findTimeline(track.characterId);
     // A timeline already on the chain above would place itself without end.
     if (!childTimeline || !canNest(childTimeline)) return nullptr;
-    if (tree_->clips >= kMaxTreeClips) {
-        if (!tree_->logged)
-            SDL_Log("Clip tree of more than %zu clips: sprite %u and others left out", kMaxTreeClips,
-                    unsigned(track.characterId));
-        tree_->logged = true;
-        return nullptr;
-    }
     std::unique_ptr<MovieClip> clip(new MovieClip(library, childTimeline, this));
     if (kind == CharacterKind::Button) {
         clip->isButton = true;
@@ -245,24 +237,55 @@ size_t MovieClip::findEntry(const std::vector<Child>& list, const Track& track, 
     return lo;
 }
 
+bool MovieClip::roomForPlacement(const Track& track) {
+    if (tree_->placements < kMaxTreePlacements) {
+        ++tree_->placements;
+        return true;
+    }
+    if (!tree_->logged)
+        SDL_Log("Clip tree of more than %zu placements: character %u and others left out", kMaxTreePlacements,
+                unsigned(track.characterId));
+    tree_->logged = true;
+    return false;
+}
+
 void MovieClip::rebuildDisplayList(bool advance) {
     std::vector<Child> old = std::move(children);
     children.clear();
-    if (!library) return;
-    // Kept entries stay where they are in `old`, which is in display order;
-    // new ones gather in track order and are merged in after the walk.
+    if (!library) {
+        tree_->placements -= old.size();
+        return;
+    }
+    // The entries that stay are found first, and those that go are dropped
+    // before any new one is made, so that a frame that replaces entries
+    // finds the room they leave. Kept entries stay where they are in `old`,
+    // which is in display order; new ones gather in track order and are
+    // merged in after the walk.
     std::vector<char> kept(old.size(), 0);
-    std::vector<Child> fresh;
     size_t keptCount = 0, hint = 0;
+    if (!old.empty()) {
+        for (const Track& track : timeline->tracks) {
+            ++rebuildWork;
+            if (currentFrame < track.firstFrame || currentFrame > track.lastFrame) continue;
+            const size_t at = findEntry(old, track, hint);
+            if (at == SIZE_MAX) continue;
+            kept[at] = 1;
+            ++keptCount;
+        }
+        for (size_t i = 0; i < old.size(); ++i)
+            if (!kept[i]) old[i].clip.reset();
+        tree_->placements -= old.size() - keptCount;
+    }
+    std::vector<Child> fresh;
+    hint = 0;
     for (const Track& track : timeline->tracks) {
         ++rebuildWork;
         if (currentFrame < track.firstFrame || currentFrame > track.lastFrame) continue;
-        const size_t at = findEntry(old, track, hint);
+        // Only kept entries have a track that is shown now.
+        const size_t at = keptCount ? findEntry(old, track, hint) : SIZE_MAX;
         if (at != SIZE_MAX) {
-            kept[at] = 1;
-            ++keptCount;
             if (advance && old[at].clip) old[at].clip->advanceFrame();
-        } else {
+        } else if (roomForPlacement(track)) {
             fresh.push_back({&track, makeChild(track)});
         }
     }

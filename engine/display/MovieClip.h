@@ -30,7 +30,9 @@ class TextRenderer;
 
 class MovieClip {
 public:
-    static constexpr size_t kMaxTreeClips = 65536;
+    // The most display-list entries (sprites, buttons, shapes, texts) that
+    // the clips of one tree hold together.
+    static constexpr size_t kMaxTreePlacements = 131072;
 
     using Callback = std::function<void()>;
 
@@ -98,8 +100,9 @@ public:
 
     // Builds frame 0 and runs its actions. `library` must outlive the clip
     // (null: a clip without content); a null `timeline` is the empty one.
-    // The display-list tree under a clip holds at most kMaxTreeClips clips:
-    // sprites placed beyond that are left out, with a log line.
+    // The display-list tree under a clip holds at most kMaxTreePlacements
+    // entries: what would be placed beyond them is left out, with a log line,
+    // until others leave room.
     MovieClip(SymbolLibrary* library, const Timeline* timeline);
     ~MovieClip();
     MovieClip(const MovieClip&) = delete;
@@ -218,12 +221,16 @@ private:
     // The clip whose display list holds this one; null for roots and attached clips.
     const MovieClip* parent_ = nullptr;
 
-    // The clips of a root's display-list tree, counted together: sprites
-    // that each place the next several times would grow a tree without end.
+    // The display-list entries of a root's tree, counted together: sprites
+    // that each place the next, or many shapes, several times would grow a
+    // tree without end.
     struct TreeCount {
-        size_t clips = 0;
+        size_t placements = 0;
         bool logged = false;
     };
+    // Takes room in the tree for one more entry; false, with a log line
+    // once per tree, when there is none.
+    bool roomForPlacement(const Track& track);
     std::shared_ptr<TreeCount> tree_;
 };
 

@@ -473,11 +473,18 @@ size_t clipsIn(const MovieClip& clip) {
     return n;
 }
 
+size_t placementsIn(const MovieClip& clip) {
+    size_t n = clip.children.size();
+    for (const MovieClip::Child& child : clip.children)
+        if (child.clip) n += placementsIn(*child.clip);
+    return n;
+}
+
 }  // namespace
 
 // Forty sprites, each placing the next twice, would make a tree of 2^40
-// clips: the tree stops at its bound, says so once, and other trees keep
-// bounds of their own.
+// clips: the tree stops at its bound of placements, says so once, and other
+// trees keep bounds of their own.
 TEST(MovieClipNesting, SpritesThatFanOutStopAtTheTreeBound) {
     SwfBuilder movie;
     movie.tag(shapeBox(1, 0, 0, 10, 10));
@@ -493,16 +500,48 @@ TEST(MovieClipNesting, SpritesThatFanOutStopAtTheTreeBound) {
     LogCapture log;
     const std::unique_ptr<MovieClip> fan = MovieClip::create(library.get(), "Fan");
     ASSERT_NE(fan, nullptr);
-    EXPECT_EQ(clipsIn(*fan), MovieClip::kMaxTreeClips);
-    EXPECT_EQ(log.count("Clip tree of more than 65536 clips"), 1u);
+    EXPECT_EQ(placementsIn(*fan), MovieClip::kMaxTreePlacements);
+    EXPECT_EQ(log.count("Clip tree of more than 131072 placements"), 1u);
     for (int i = 0; i < 2; ++i) fan->advanceFrame();
-    EXPECT_EQ(clipsIn(*fan), MovieClip::kMaxTreeClips);
+    EXPECT_EQ(placementsIn(*fan), MovieClip::kMaxTreePlacements);
 
     // Sprite 130 and its nine levels below: 2^10 - 1 clips, all there.
     const std::unique_ptr<MovieClip> small = MovieClip::create(library.get(), "Small");
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(clipsIn(*small), 1023u);
     EXPECT_EQ(log.count("Clip tree of more than"), 1u);
+}
+
+// Two sprites of 65535 shapes fill a tree to its bound, and their second
+// frame puts new shapes in the place of all of them: those that go leave
+// their room to those that come, and none is left out.
+TEST(MovieClipNesting, ATreeAtItsBoundReplacesItsPlacements) {
+    constexpr uint32_t kShapes = (MovieClip::kMaxTreePlacements - 2) / 2;
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 10, 10));
+    SwfBuilder crowd;
+    for (int frame = 0; frame < 2; ++frame) {
+        for (uint32_t depth = 1; depth <= kShapes; ++depth) {
+            if (frame == 1) crowd.tag(removeObject2(uint16_t(depth)));
+            crowd.tag(placeObject(placeAt(uint16_t(depth), 1)));
+        }
+        crowd.showFrame();
+    }
+    movie.tag(defineSprite(100, 2, crowd));
+    movie.tag(placeObject(placeAt(1, 100))).tag(placeObject(placeAt(2, 100))).showFrame();
+    const auto library = libraryOf(movie);
+
+    const LogCapture log;
+    MovieClip root(library.get(), library->findTimeline(0));
+    ASSERT_EQ(placementsIn(root), MovieClip::kMaxTreePlacements);
+    const engine::Track* first = root.children[0].clip->children[0].track;
+    root.advanceFrame();
+    EXPECT_EQ(placementsIn(root), MovieClip::kMaxTreePlacements);
+    for (const MovieClip::Child& sprite : root.children) {
+        ASSERT_EQ(sprite.clip->currentFrame, 1);
+        EXPECT_NE(sprite.clip->children[0].track, first) << "the second frame's own shapes";
+    }
+    EXPECT_FALSE(log.contains("Clip tree of more than"));
 }
 
 // Frame actions as the importer extracts them from a class's bytecode:
