@@ -170,10 +170,17 @@ SDL_AppResult App::init(int argc, char** argv) {
     launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
 
     if (devMode && gameId.empty()) gameId = "dk2";
-    if (!gameId.empty() && dataFound && fileExists(dataDir + "/" + gameId + "/symbols.bin"))
+    const std::string symbolsPath = dataDir + "/" + gameId + "/symbols.bin";
+    if (!gameId.empty() && dataFound && fileExists(symbolsPath)) {
         loadGame(gameId);
-    else
+    } else {
+        SDL_PathInfo info;
+        if (!gameId.empty() && dataFound)
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s is %s", gameId.c_str(),
+                         symbolsPath.c_str(),
+                         SDL_GetPathInfo(symbolsPath.c_str(), &info) ? "not a regular file" : "missing");
         enterLauncher();
+    }
 
     for (const LateOption& option : readSecondPass(argc, argv)) applyLateOption(option);
 
@@ -273,7 +280,11 @@ void App::loadGame(const std::string& id) {
     shapes.releaseTextures();
     sheets.releaseTextures();
     symbols = SymbolLibrary();
-    if (!gameFilesWithinBound(directory, id) || !symbols.loadSymbols(directory + "/symbols.bin")) return;
+    if (!gameFilesWithinBound(directory, id)) return;
+    if (!symbols.loadSymbols(directory + "/symbols.bin")) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its symbols cannot be read", id.c_str());
+        return;
+    }
     dataFound = true;
 
     int pixelWidth = 0;
@@ -317,6 +328,7 @@ void App::loadGame(const std::string& id) {
     mode = AppMode::Game;
     if (customerIndex >= 0 && !game->chooseCustomer(customerIndex)) logRefusedCustomer(customerIndex);
     if (!game->loadData(directory)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its levels cannot be read", id.c_str());
         game.reset();
         mode = AppMode::SheetViewer;
         return;
