@@ -43,8 +43,12 @@ int runGame(const char* dataDir, char** args, int argCount) {
     argv.insert(argv.end(), args, args + argCount);
     argv.push_back(nullptr);
     std::fflush(stdout);
+    // The time this program has left is the game's too: a child keeps no alarm.
+    const unsigned secondsLeft = alarm(0);
+    alarm(secondsLeft);
     const pid_t child = fork();
     if (child == 0) {
+        alarm(secondsLeft);
         execv(OMBRIN, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
