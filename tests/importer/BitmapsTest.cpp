@@ -497,16 +497,63 @@ TEST(Bitmaps, PicturesBeyondTheirBoundAreNotDecoded) {
     // 8192 x 8192 pixels (2^26), declared in the headers of one row's data.
     const ByteList lossless = losslessBody(1, 5, 8192, 8192, ByteList(4 * 8192, 0));
     EXPECT_EQ(decodeLossless(tagOf(20, lossless)), nullptr);
-    ByteList big = jpegImage(8, 8);
-    for (size_t i = 2; i + 8 < big.size(); ++i)
-        if (big[i] == 0xFF && big[i + 1] == 0xC0) {
-            big[i + 5] = 0x20;  // height 8192
-            big[i + 7] = 0x20;  // width 8192
-            break;
-        }
     LogCapture log;
-    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, big)), {}), nullptr);
+    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, withDeclaredSize(jpegImage(8, 8), 8192, 8192))), {}), nullptr);
     EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (too large)"));
+}
+
+// An import's bitmaps share one budget of pixels, charged with what each
+// header declares before any of the bitmap's data is decoded: past it, a
+// bitmap is left out undecoded. Each bitmap here declares 5792 x 5792 pixels
+// (the budget holds two) over data that cannot be decoded, so that every
+// attempt to decode one shows.
+TEST(Bitmaps, TheirBudgetIsChargedFromTheHeaderBeforeDecoding) {
+    constexpr uint16_t kSide = 5792;
+    const ByteList jpeg = withoutQuantisationTables(withDeclaredSize(jpegImage(8, 8), kSide, kSide));
+    const ByteList png = concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                                 {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, kSide >> 8, kSide & 0xFF, 0, 0, kSide >> 8,
+                                  kSide & 0xFF, 8, 6, 0, 0, 0, 0, 0, 0, 0},
+                                 {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0}});
+    const ByteList gif = {'G', 'I', 'F', '8', '9', 'a', kSide & 0xFF, kSide >> 8, kSide & 0xFF, kSide >> 8, 0, 0, 0};
+    const struct {
+        const char* name;
+        uint16_t code;
+        ByteList body;
+        bool logsItsFailure;
+    } cases[] = {
+        {"DefineBits", 6, withId(1, jpeg), true},
+        {"DefineBitsJPEG2", 21, withId(1, jpeg), true},
+        {"DefineBitsJPEG3", 35, jpeg3Body(35, jpeg, zlibCompress(ByteList(16, 255))), true},
+        {"DefineBitsJPEG4", 90, jpeg3Body(90, jpeg, {}), true},
+        {"PNG", 21, withId(1, png), true},
+        {"GIF", 21, withId(1, gif), true},
+        {"DefineBitsLossless", 20, losslessBody(1, 5, kSide, kSide, ByteList(16, 0)), false},
+        {"DefineBitsLossless2", 36, losslessBody(1, 3, kSide, kSide, ByteList(16, 0)), false},
+    };
+    const uint64_t declared = uint64_t(kSide) * kSide;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelBudget budget(bitmapLimits());
+        ASSERT_GT(3 * declared, budget.limits().total);
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) {
+            const Tag tag = tagOf(c.code, c.body);
+            EXPECT_EQ(c.code == 20 || c.code == 36 ? decodeLossless(tag, &budget) : decodeJpegBits(1, tag, {}, &budget),
+                      nullptr);
+        }
+        EXPECT_EQ(budget.taken(), 2 * declared) << "a bitmap keeps its charge when its data fails";
+        EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 2u : 0u);
+        EXPECT_EQ(log.count("Import: bitmap 1 left out: the bitmaps reached 67108864 pixels"), 1u);
+        // What the budget has left is less than 128 x 128 pixels.
+        EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, jpegImage(128, 128))), {}, &budget), nullptr);
+        EXPECT_EQ(log.count("left out"), 2u);
+    }
+    // Within the budget, a picture is charged its own pixels.
+    PixelBudget budget(bitmapLimits());
+    ASSERT_NE(decodeJpegBits(1, tagOf(21, withId(1, jpegImage(8, 6))), {}, &budget), nullptr);
+    ASSERT_NE(decodeLossless(tagOf(20, argbBitmapBody(1, 3, 2, std::vector<uint32_t>(6, 0xFF000000))), &budget),
+              nullptr);
+    EXPECT_EQ(budget.taken(), 8u * 6 + 3 * 2);
 }
 
 // A scan whose every block raises the DC coefficient by the most one
