@@ -2,6 +2,7 @@
 #include "RasterizerImpl.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -504,49 +505,58 @@ TEST(Bitmaps, PicturesBeyondTheirBoundAreNotDecoded) {
 
 // An import's bitmaps share one budget of pixels, charged with what each
 // header declares before any of the bitmap's data is decoded: past it, a
-// bitmap is left out undecoded. Each bitmap here declares 5792 x 5792 pixels
-// (the budget holds two) over data that cannot be decoded, so that every
-// attempt to decode one shows.
+// bitmap is left out undecoded. Each bitmap here holds data that cannot be
+// decoded, so that every attempt to decode one shows.
 TEST(Bitmaps, TheirBudgetIsChargedFromTheHeaderBeforeDecoding) {
-    constexpr uint16_t kSide = 5792;
-    const ByteList jpeg = withoutQuantisationTables(withDeclaredSize(jpegImage(8, 8), kSide, kSide));
-    const ByteList png = concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
-                                 {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, kSide >> 8, kSide & 0xFF, 0, 0, kSide >> 8,
-                                  kSide & 0xFF, 8, 6, 0, 0, 0, 0, 0, 0, 0},
-                                 {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0}});
-    const ByteList gif = {'G', 'I', 'F', '8', '9', 'a', kSide & 0xFF, kSide >> 8, kSide & 0xFF, kSide >> 8, 0, 0, 0};
+    using Body = std::function<ByteList(uint16_t side)>;
+    const auto jpeg = [](uint16_t side) {
+        return withoutQuantisationTables(withDeclaredSize(jpegImage(8, 8), side, side));
+    };
+    const auto png = [](uint16_t side) {
+        const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
+        return concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                       {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, high, low, 0, 0, high, low, 8, 6, 0, 0, 0, 0, 0, 0, 0},
+                       {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0}});
+    };
+    const auto gif = [](uint16_t side) {
+        const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
+        return ByteList{'G', 'I', 'F', '8', '9', 'a', low, high, low, high, 0, 0, 0};
+    };
     const struct {
         const char* name;
         uint16_t code;
-        ByteList body;
+        Body body;
         bool logsItsFailure;
     } cases[] = {
-        {"DefineBits", 6, withId(1, jpeg), true},
-        {"DefineBitsJPEG2", 21, withId(1, jpeg), true},
-        {"DefineBitsJPEG3", 35, jpeg3Body(35, jpeg, zlibCompress(ByteList(16, 255))), true},
-        {"DefineBitsJPEG4", 90, jpeg3Body(90, jpeg, {}), true},
-        {"PNG", 21, withId(1, png), true},
-        {"GIF", 21, withId(1, gif), true},
-        {"DefineBitsLossless", 20, losslessBody(1, 5, kSide, kSide, ByteList(16, 0)), false},
-        {"DefineBitsLossless2", 36, losslessBody(1, 3, kSide, kSide, ByteList(16, 0)), false},
+        {"DefineBits", 6, [&](uint16_t side) { return withId(1, jpeg(side)); }, true},
+        {"DefineBitsJPEG2", 21, [&](uint16_t side) { return withId(1, jpeg(side)); }, true},
+        {"DefineBitsJPEG3", 35, [&](uint16_t side) { return jpeg3Body(35, jpeg(side), zlibCompress({255})); }, true},
+        {"DefineBitsJPEG4", 90, [&](uint16_t side) { return jpeg3Body(90, jpeg(side), {}); }, true},
+        {"PNG", 21, [&](uint16_t side) { return withId(1, png(side)); }, true},
+        {"GIF", 21, [&](uint16_t side) { return withId(1, gif(side)); }, true},
+        {"DefineBitsLossless", 20, [](uint16_t side) { return losslessBody(1, 5, side, side, ByteList(16, 0)); }, false},
+        {"DefineBitsLossless2", 36, [](uint16_t side) { return losslessBody(1, 3, side, side, ByteList(16, 0)); },
+         false},
     };
-    const uint64_t declared = uint64_t(kSide) * kSide;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto decode = [&](uint16_t side, PixelBudget& budget) {
+            const ByteList body = c.body(side);
+            const Tag tag = tagOf(c.code, body);
+            return c.code == 20 || c.code == 36 ? decodeLossless(tag, &budget) : decodeJpegBits(1, tag, {}, &budget);
+        };
+        // All but 64 x 64 pixels of the budget spent.
         PixelBudget budget(bitmapLimits());
-        ASSERT_GT(3 * declared, budget.limits().total);
+        const uint64_t total = budget.limits().total;
+        ASSERT_EQ(budget.take(total / 2), PixelBudget::Grant::Granted);
+        ASSERT_EQ(budget.take(total / 2 - 64 * 64), PixelBudget::Grant::Granted);
         LogCapture log;
-        for (int i = 0; i < 3; ++i) {
-            const Tag tag = tagOf(c.code, c.body);
-            EXPECT_EQ(c.code == 20 || c.code == 36 ? decodeLossless(tag, &budget) : decodeJpegBits(1, tag, {}, &budget),
-                      nullptr);
-        }
-        EXPECT_EQ(budget.taken(), 2 * declared) << "a bitmap keeps its charge when its data fails";
-        EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 2u : 0u);
+        EXPECT_EQ(decode(64, budget), nullptr);
+        EXPECT_EQ(budget.taken(), total) << "a bitmap keeps its charge when its data fails";
+        EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 1u : 0u);
+        EXPECT_EQ(decode(5792, budget), nullptr);
+        EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 1u : 0u) << "not decoded";
         EXPECT_EQ(log.count("Import: bitmap 1 left out: the bitmaps reached 67108864 pixels"), 1u);
-        // What the budget has left is less than 128 x 128 pixels.
-        EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, jpegImage(128, 128))), {}, &budget), nullptr);
-        EXPECT_EQ(log.count("left out"), 2u);
     }
     // Within the budget, a picture is charged its own pixels.
     PixelBudget budget(bitmapLimits());
