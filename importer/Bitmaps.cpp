@@ -229,7 +229,10 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     StbImage decoded;
     std::string reason = "too large";
     bool refused = false;
-    const auto admit = [&](uint64_t pixels) { return !(refused = !admitted(id, pixels, budget)); };
+    const auto admit = [&](uint64_t pixels) {
+        refused = !admitted(id, pixels, budget);
+        return !refused;
+    };
     const unsigned char* pixels = nullptr;
     if (jpeg) {
         if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, admit, picture, reason)) {

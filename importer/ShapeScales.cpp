@@ -126,7 +126,7 @@ bool sameScaleIn(const std::vector<ScaledPicture>& list, const ScaledPicture& pi
 // stays at it while the other takes what is left. False when even that does
 // not fit: the shape's own size along one axis is already too much.
 bool fitPicture(ScaledPicture& picture, double width, double height, int scale) {
-    // A picture on a placement's grid may take a pixel of its scale more on
+    // A picture on a placement's grid may reach a stage pixel further on
     // each side.
     const double side = kMaxShapeSide - 2 * scale;
     double sx = std::min(picture.sx, side / width), sy = std::min(picture.sy, side / height);
