@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "AssetLimits.h"
 #include "Image.h"
 #include "PixelBudget.h"
 #include "Swf.h"
 
 namespace swfimport {
 
-// The largest bitmap decoded, in pixels: 2^25, a square of 5792 pixels a
-// side. No game's picture comes near it, and a file cannot make the decoders
-// fill gigabytes from a few bytes of data.
-constexpr uint64_t kMaxBitmapPixels = uint64_t(1) << 25;
+// The largest bitmap decoded, in pixels: that of any image, so that a file
+// cannot make the decoders fill gigabytes from a few bytes of data.
+constexpr uint64_t kMaxBitmapPixels = kMaxImagePixels;
 
 // Both decoders below charge `budget`, when given, with a bitmap's pixels as
 // its header declares them, before any of its data is decoded; a bitmap that
