@@ -593,13 +593,7 @@ TEST(MovieClipShownParts, AreWhatIsDrawnButTheBackdrop) {
     ASSERT_NE(shown, nullptr);
     shown->getChildByName("hidden")->visible = false;
     shown->setChildAlpha("faded", 0);
-    engine::TextItem item;
-    item.text = "Hi";
-    item.x = 30;
-    item.y = 40;
-    item.width = 20;
-    item.size = 10;
-    shown->addTextItem("greeting", item);
+    shown->addTextItem("greeting", engine::TextItem{.size = 10, .x = 30, .y = 40, .width = 20, .text = "Hi"});
 
     const auto partsOf = [&](const engine::Affine& placed) {
         std::vector<std::array<float, 4>> parts;
