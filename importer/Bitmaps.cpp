@@ -28,6 +28,13 @@ struct StbImage {
 
 size_t bigEndian16(const uint8_t* p) { return size_t(p[0]) << 8 | p[1]; }
 
+bool admitted(uint16_t id, uint64_t pixels, PixelBudget* budget) {
+    if (!budget || budget->take(pixels) == PixelBudget::Grant::Granted) return true;
+    SDL_Log("Import: bitmap %u left out: the bitmaps reached %llu pixels", unsigned(id),
+            static_cast<unsigned long long>(budget->limits().total));
+    return false;
+}
+
 // The tables that the segments so far have defined, and the quantisation
 // slots of the frame's components. The decoder keeps its tables in memory
 // that it never clears, so a scan that names a table no segment defined
@@ -168,7 +175,8 @@ std::vector<uint8_t> joinJpegStreams(const std::vector<uint8_t>& in) {
     return out;
 }
 
-std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables) {
+std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables,
+                                       PixelBudget* budget) {
     const uint8_t* body = tag.data;
     const uint8_t* end = tag.data + tag.length;
     std::vector<uint8_t> data;
@@ -220,9 +228,14 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     JpegPicture picture;
     StbImage decoded;
     std::string reason = "too large";
+    bool refused = false;
+    const auto admit = [&](uint64_t pixels) {
+        refused = !admitted(id, pixels, budget);
+        return !refused;
+    };
     const unsigned char* pixels = nullptr;
     if (jpeg) {
-        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, picture, reason)) {
+        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, admit, picture, reason)) {
             width = picture.width;
             height = picture.height;
             pixels = picture.rgba.data();
@@ -234,14 +247,14 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
             reason = stbi_failure_reason();
         } else if (uint64_t(width) * uint64_t(height) > kMaxBitmapPixels) {
             reason = "too large";
-        } else {
+        } else if (admit(uint64_t(width) * uint64_t(height))) {
             decoded.pixels = stbi_load_from_memory(data.data(), size, &width, &height, &channels, 4);
             pixels = decoded.pixels;
             if (!pixels) reason = stbi_failure_reason();
         }
     }
     if (!pixels) {
-        SDL_Log("Import: bitmap %u could not be decoded (%s)", unsigned(id), reason.c_str());
+        if (!refused) SDL_Log("Import: bitmap %u could not be decoded (%s)", unsigned(id), reason.c_str());
         return nullptr;
     }
     const size_t count = size_t(width) * size_t(height);
@@ -263,7 +276,7 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     return bitmap;
 }
 
-std::unique_ptr<Bitmap> decodeLossless(const Tag& tag) {
+std::unique_ptr<Bitmap> decodeLossless(const Tag& tag, PixelBudget* budget) {
     const uint8_t* body = tag.data;
     if (tag.length < 7) return nullptr;
     const bool withAlpha = tag.code == 36;
@@ -290,6 +303,7 @@ std::unique_ptr<Bitmap> decodeLossless(const Tag& tag) {
     default:
         return nullptr;
     }
+    if (!admitted(readU16(body), uint64_t(width) * height, budget)) return nullptr;
     const std::vector<uint8_t> data = inflate(body + start, tag.length - start, 0);
     if (data.size() < table + height * row) return nullptr;
 

@@ -75,7 +75,7 @@ void toRgb(uint8_t* p) {
 // own: the session it works in is the caller's, so nothing that the jump
 // back to setjmp could leave undetermined belongs to it.
 bool decodeInSession(JpegSession& session, const uint8_t* data, size_t size, uint64_t maxPixels,
-                     JpegPicture& picture, std::string& reason) {
+                     const AdmitPixels& admit, JpegPicture& picture, std::string& reason) {
     session.info.err = jpeg_std_error(&session.errors);
     session.errors.error_exit = jumpOut;
     session.errors.output_message = stayQuiet;
@@ -110,6 +110,11 @@ bool decodeInSession(JpegSession& session, const uint8_t* data, size_t size, uin
         return false;
     }
     try {
+        if (admit && !admit(width * height)) {
+            jpeg_destroy_decompress(&session.info);
+            reason = "refused";
+            return false;
+        }
         picture.rgba.assign(size_t(width * height * 4), 0);
     } catch (...) {
         jpeg_destroy_decompress(&session.info);
@@ -153,7 +158,8 @@ bool decodeInSession(JpegSession& session, const uint8_t* data, size_t size, uin
 
 }  // namespace
 
-bool decodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels, JpegPicture& picture, std::string& reason) {
+bool decodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels, const AdmitPixels& admit, JpegPicture& picture,
+                std::string& reason) {
     // The format lets fill bytes stand before a marker; libjpeg wants the
     // start-of-image marker first.
     while (size >= 3 && data[0] == 0xFF && data[1] == 0xFF) {
@@ -169,7 +175,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels, JpegPictur
         return false;
     }
     JpegSession session{};
-    return decodeInSession(session, data, size, maxPixels, picture, reason);
+    return decodeInSession(session, data, size, maxPixels, admit, picture, reason);
 }
 
 }  // namespace swfimport

@@ -71,10 +71,11 @@ struct ScaledPicture {
 };
 
 // Bounds of the pictures at scale of one import: at most kMaxScaledPerShape
-// per shape, each at most kMaxScaledPicturePixels pixels (its scale brought
-// down to fit, and to kMaxShapeSide a side), all of them together at most
-// kMaxScaledPixels (what does not fit is left out, and drawn from the
-// shape's own picture).
+// different scales per shape, each picture at most kMaxScaledPicturePixels
+// pixels (its scale brought down to fit, and to kMaxShapeSide a side, never
+// below the shape's own size along either axis), all of them together, with
+// the outlines of the shapes that masks show, at most kMaxScaledPixels (what
+// does not fit is left out, and drawn from the nearest picture there is).
 constexpr size_t kMaxScaledPerShape = 4;
 constexpr uint64_t kMaxScaledPicturePixels = uint64_t(1) << 22;
 constexpr uint64_t kMaxScaledPixels = uint64_t(1) << 27;
@@ -204,10 +205,12 @@ struct Rasterizer::Impl {
     // pictures to draw at scale, within the bounds above. Sprites count as
     // placed on the stage at their own size too, as code may place them.
     // Each picture is <id>.<n>.png (n from 1) beside the shape's own, with
-    // <id>.<n>.mask.png for the shapes that masks show, listed in scaled.txt
-    // as "<id> <n> <sx> <sy> <x> <y>": its scale, and its top-left corner in
-    // the shape's units.
-    std::unordered_map<uint16_t, std::vector<ScaledPicture>> scaledPictures(const TimelineData& main, int scale);
+    // <id>.<n>.mask.png for the shapes in `masks` (counted with the
+    // pictures), listed in scaled.txt as "<id> <n> <sx> <sy> <x> <y>": its
+    // scale along each axis, at least 1, and its top-left corner in the
+    // shape's units.
+    std::unordered_map<uint16_t, std::vector<ScaledPicture>> scaledPictures(const TimelineData& main, int scale,
+                                                                            const std::unordered_set<uint16_t>& masks);
     // Writes a list beside the pictures, or removes an earlier import's when
     // it is empty; false when it cannot be written.
     bool writeList(const std::string& path, PictureList& list) const;

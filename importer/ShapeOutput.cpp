@@ -106,7 +106,7 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
     const TimelineData main = parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), swf.frameCount);
     work.maskShapes = maskShapes(main);
     work.placements = stagePlacements(main);
-    work.scaled = scaledPictures(main, scale);
+    work.scaled = scaledPictures(main, scale, work.maskShapes);
     work.scale = scale;
     work.scaleF = float(scale);
     work.folder = folder + "/";

@@ -2,6 +2,7 @@
 #include "RasterizerImpl.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -497,16 +498,72 @@ TEST(Bitmaps, PicturesBeyondTheirBoundAreNotDecoded) {
     // 8192 x 8192 pixels (2^26), declared in the headers of one row's data.
     const ByteList lossless = losslessBody(1, 5, 8192, 8192, ByteList(4 * 8192, 0));
     EXPECT_EQ(decodeLossless(tagOf(20, lossless)), nullptr);
-    ByteList big = jpegImage(8, 8);
-    for (size_t i = 2; i + 8 < big.size(); ++i)
-        if (big[i] == 0xFF && big[i + 1] == 0xC0) {
-            big[i + 5] = 0x20;  // height 8192
-            big[i + 7] = 0x20;  // width 8192
-            break;
-        }
     LogCapture log;
-    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, big)), {}), nullptr);
+    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, withDeclaredSize(jpegImage(8, 8), 8192, 8192))), {}), nullptr);
     EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (too large)"));
+}
+
+// An import's bitmaps share one budget of pixels, charged with what each
+// header declares before any of the bitmap's data is decoded: past it, a
+// bitmap is left out undecoded. Each bitmap here holds data that cannot be
+// decoded, so that every attempt to decode one shows.
+TEST(Bitmaps, TheirBudgetIsChargedFromTheHeaderBeforeDecoding) {
+    using Body = std::function<ByteList(uint16_t side)>;
+    const auto jpeg = [](uint16_t side) {
+        return withoutQuantisationTables(withDeclaredSize(jpegImage(8, 8), side, side));
+    };
+    const auto png = [](uint16_t side) {
+        const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
+        return concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                       {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, high, low, 0, 0, high, low, 8, 6, 0, 0, 0, 0, 0, 0, 0},
+                       {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0}});
+    };
+    const auto gif = [](uint16_t side) {
+        const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
+        return ByteList{'G', 'I', 'F', '8', '9', 'a', low, high, low, high, 0, 0, 0};
+    };
+    const struct {
+        const char* name;
+        uint16_t code;
+        Body body;
+        bool logsItsFailure;
+    } cases[] = {
+        {"DefineBits", 6, [&](uint16_t side) { return withId(1, jpeg(side)); }, true},
+        {"DefineBitsJPEG2", 21, [&](uint16_t side) { return withId(1, jpeg(side)); }, true},
+        {"DefineBitsJPEG3", 35, [&](uint16_t side) { return jpeg3Body(35, jpeg(side), zlibCompress({255})); }, true},
+        {"DefineBitsJPEG4", 90, [&](uint16_t side) { return jpeg3Body(90, jpeg(side), {}); }, true},
+        {"PNG", 21, [&](uint16_t side) { return withId(1, png(side)); }, true},
+        {"GIF", 21, [&](uint16_t side) { return withId(1, gif(side)); }, true},
+        {"DefineBitsLossless", 20, [](uint16_t side) { return losslessBody(1, 5, side, side, ByteList(16, 0)); }, false},
+        {"DefineBitsLossless2", 36, [](uint16_t side) { return losslessBody(1, 3, side, side, ByteList(16, 0)); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decode = [&](uint16_t side, PixelBudget& budget) {
+            const ByteList body = c.body(side);
+            const Tag tag = tagOf(c.code, body);
+            return c.code == 20 || c.code == 36 ? decodeLossless(tag, &budget) : decodeJpegBits(1, tag, {}, &budget);
+        };
+        // All but 64 x 64 pixels of the budget spent.
+        PixelBudget budget(bitmapLimits());
+        const uint64_t total = budget.limits().total;
+        ASSERT_EQ(budget.take(total / 2), PixelBudget::Grant::Granted);
+        ASSERT_EQ(budget.take(total / 2 - 64 * 64), PixelBudget::Grant::Granted);
+        LogCapture log;
+        EXPECT_EQ(decode(64, budget), nullptr);
+        EXPECT_EQ(budget.taken(), total) << "a bitmap keeps its charge when its data fails";
+        EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 1u : 0u);
+        EXPECT_EQ(decode(5792, budget), nullptr);
+        EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 1u : 0u) << "not decoded";
+        EXPECT_EQ(log.count("Import: bitmap 1 left out: the bitmaps reached 67108864 pixels"), 1u);
+    }
+    // Within the budget, a picture is charged its own pixels.
+    PixelBudget budget(bitmapLimits());
+    ASSERT_NE(decodeJpegBits(1, tagOf(21, withId(1, jpegImage(8, 6))), {}, &budget), nullptr);
+    ASSERT_NE(decodeLossless(tagOf(20, argbBitmapBody(1, 3, 2, std::vector<uint32_t>(6, 0xFF000000))), &budget),
+              nullptr);
+    EXPECT_EQ(budget.taken(), 8u * 6 + 3 * 2);
 }
 
 // A scan whose every block raises the DC coefficient by the most one

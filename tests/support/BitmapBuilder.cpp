@@ -1,5 +1,7 @@
 #include "BitmapBuilder.h"
 
+#include <algorithm>
+
 #include <stb_image_write.h>
 
 #include "SwfBuilder.h"
@@ -32,6 +34,43 @@ std::vector<uint8_t> jpegImage(int width, int height) {
         },
         &out, width, height, 3, rgb.data(), 90);
     return out;
+}
+
+namespace {
+
+// A copy of a JPEG stream with each marker segment before the scan passed
+// through `edit`, which may change it or drop it (by emptying it).
+template <typename Edit>
+std::vector<uint8_t> editedSegments(const std::vector<uint8_t>& jpeg, const Edit& edit) {
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + std::min<size_t>(2, jpeg.size()));
+    size_t p = out.size();
+    while (p + 3 < jpeg.size() && jpeg[p] == 0xFF && jpeg[p + 1] != 0xDA) {
+        const size_t end = std::min(jpeg.size(), p + 2 + (size_t(jpeg[p + 2]) << 8 | jpeg[p + 3]));
+        std::vector<uint8_t> segment(jpeg.begin() + std::ptrdiff_t(p), jpeg.begin() + std::ptrdiff_t(end));
+        edit(segment);
+        out.insert(out.end(), segment.begin(), segment.end());
+        p = end;
+    }
+    out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(p), jpeg.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> withDeclaredSize(const std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height) {
+    return editedSegments(jpeg, [&](std::vector<uint8_t>& segment) {
+        if (segment.size() < 9 || (segment[1] != 0xC0 && segment[1] != 0xC2)) return;
+        segment[5] = uint8_t(height >> 8);
+        segment[6] = uint8_t(height);
+        segment[7] = uint8_t(width >> 8);
+        segment[8] = uint8_t(width);
+    });
+}
+
+std::vector<uint8_t> withoutQuantisationTables(const std::vector<uint8_t>& jpeg) {
+    return editedSegments(jpeg, [](std::vector<uint8_t>& segment) {
+        if (segment[1] == 0xDB) segment.clear();
+    });
 }
 
 std::vector<uint8_t> jpegSegment(uint8_t marker, const std::vector<uint8_t>& body) {

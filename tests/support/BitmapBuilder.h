@@ -18,6 +18,13 @@ std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height
 // A baseline JPEG file of an RGB gradient, made by stb's encoder.
 std::vector<uint8_t> jpegImage(int width, int height);
 
+// A copy of a JPEG stream whose frame header declares `width` x `height`
+// pixels over the data of the picture it holds: decoders fill the rest.
+std::vector<uint8_t> withDeclaredSize(const std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height);
+// A copy of a JPEG stream without its quantisation tables: its header reads
+// whole, and decoding it fails where its scan starts.
+std::vector<uint8_t> withoutQuantisationTables(const std::vector<uint8_t>& jpeg);
+
 // A JPEG marker segment: the marker, its length (the body's size plus two)
 // and the body.
 std::vector<uint8_t> jpegSegment(uint8_t marker, const std::vector<uint8_t>& body);
