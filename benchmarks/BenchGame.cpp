@@ -42,6 +42,11 @@ void Screen::finish() const {
     SDL_DestroySurface(SDL_RenderReadPixels(renderer_, &pixel));
 }
 
+void Screen::present() const {
+    SDL_RenderPresent(renderer_);
+    finish();
+}
+
 Game::Game(SDL_Renderer* renderer, const std::filesystem::path& gameDir) {
     const std::string directory = gameDir.string();
     symbols.loadSymbols(directory + "/symbols.bin");
