@@ -20,6 +20,7 @@
 
 #include "BenchGame.h"
 #include "BulletManager.h"
+#include "CustomerChar.h"
 #include "DataManager.h"
 #include "Effect.h"
 #include "EffectManager.h"
@@ -41,9 +42,10 @@ constexpr int kEnemies = 30, kObjects = 20, kBullets = 50, kEffects = 100;
 // A switch, a checkpoint and a door, in turn: a boulder would crush the enemies.
 constexpr double kObjectTypes[] = {17, 28, 18};
 constexpr double kTile = 32, kViewWidth = 700, kViewHeight = 416;
-// The view's left and right strips that a room whose actors all stay in view
-// leaves free, for the view to sway by.
-constexpr double kMiddleMargin = 112;
+// Where the view's edges leave bullets and effects room to be seen.
+constexpr double kSideMargin = 20;
+// How far a view that keeps every actor in it sways either way.
+constexpr double kSway = 80;
 // Walls pen such a room's actors in the view, whatever it sways: the
 // columns either side of the band they stand in, up to the room's top. The
 // player runs and jumps between them.
@@ -84,6 +86,7 @@ public:
             game.adapter->placePlayer(kPlayerCol, kFloorRow - 1);
         }
         root.levelView->computeVisibleTiles();
+        health_ = root.player->health;
         topUp();
     }
 
@@ -97,13 +100,16 @@ public:
     // Bullets and effects up to their counts, made in the view where a
     // shooter or a splash would make them; the oldest effects beyond the
     // hundred, such as the bits of a burst bullet, are removed, and where
-    // all must stay in view, those that left it. An enemy that the player
-    // knocked out is made again in its first place.
+    // all must stay in view, the bullets and effects that left it. An enemy
+    // that the player knocked out is made again in its first place.
     void topUp() {
         dumoGame::GameRoot& root = *game.root;
-        if (layout_ == Layout::inView)
+        if (layout_ == Layout::inView) {
+            for (const auto* bullet : std::vector(root.bulletManager->liveList))
+                if (bullet && !shown(*bullet)) root.bulletManager->removeBullet(bullet->id, false);
             for (const auto* effect : std::vector(root.effectManager->liveList))
                 if (effect && !shown(*effect)) root.effectManager->removeEffect(effect->id, false);
+        }
         for (int i = 0; i < kEnemies; ++i) {
             const double id = enemyIds_[static_cast<size_t>(i)];
             const auto& enemies = root.enemyManager->liveList;
@@ -119,26 +125,30 @@ public:
             const auto oldest = std::find_if(effects.begin(), effects.end(), [](auto* e) { return e != nullptr; });
             root.effectManager->removeEffect((*oldest)->id, false);
         }
-        // Cheese cannons' shots fly along the rows above the floor, both ways, spread
-        // across the view (its middle, when all must stay in view while it
-        // sways).
-        const double margin = layout_ == Layout::inView ? kMiddleMargin : 20;
+        // Cheese cannons' shots fly along the rows above the floor, both
+        // ways, spread across the view (between the walls, when all must stay
+        // in view while it sways).
+        const bool penned = layout_ == Layout::inView;
+        const double left = penned ? (kPenLeft + 1) * kTile : view.scrollX + kSideMargin;
+        const double across = penned ? (kPenRight - kPenLeft - 1) * kTile : kViewWidth - 2 * kSideMargin;
         for (int n = liveCount(root.bulletManager->liveList); n < kBullets; ++n, ++made_) {
-            const double x = view.scrollX + std::fmod(made_ * 97.0, kViewWidth - 2 * margin) + margin;
+            const double x = left + std::fmod(made_ * 97.0, across);
             const double y = view.scrollY + kViewHeight - 3 * kTile - std::fmod(made_ * 23.0, 7 * kTile);
             root.bulletManager->createBullet(x, y, made_ % 2 ? 1 : -1, 0, "CheeseBullet", "", true, 1, true, "none");
             ++replaced;
         }
         for (int n = liveCount(effects); n < kEffects; ++n, ++made_) {
-            const double x = view.scrollX + std::fmod(made_ * 61.0, kViewWidth - 2 * margin) + margin;
+            const double x = left + std::fmod(made_ * 61.0, across);
             const double y = view.scrollY + kViewHeight - kTile - std::fmod(made_ * 37.0, 8 * kTile);
             root.effectManager->createEffect(x, y, "DustEffect", "", false, 0, 0);
         }
     }
 
     // The player runs right and left in turns of a second, jumping every
-    // half; what died in the step is made again.
+    // half; what died in the step is made again. The player is healed of the
+    // onions' blows: its death would end the level.
     void step() {
+        game.root->player->health = health_;
         engine::InputFlags input{};
         const bool right = (tick / 60) % 2 == 0;
         input[0] = !right;
@@ -213,6 +223,7 @@ private:
 
     Layout layout_;
     std::optional<std::pair<double, double>> held_;
+    double health_ = 0;
     std::vector<double> enemyIds_ = std::vector<double>(kEnemies);
     long made_ = 0;
 };
@@ -297,7 +308,7 @@ void busyRoomFrame(benchmark::State& state, const char* rendererName, Layout lay
     BusyRoom room(screen.renderer(), files.dir.path(), layout);
     const bool inView = layout == Layout::inView;
     const engine::CameraView start = room.game.adapter->camera();
-    Sweep sweep(start, inView ? kMiddleMargin - kTile : kViewWidth * 100);
+    Sweep sweep(start, inView ? kSway : kViewWidth * 100);
     room.holdView(start.x, start.y);
     const auto stepAndMove = [&] {
         if (scrolling) sweep.next(room);
