@@ -110,8 +110,9 @@ SDL_AppResult App::init(int argc, char** argv) {
     // Fingers are handled as fingers: the pointer and the touch buttons both read them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     presentSoftwareFramesDirectly();
-    // Gamepads and audio start after the first frame is shown: the window
-    // needs neither, and looking for devices takes time.
+    // Audio starts after the first frame is shown, and gamepads after the
+    // first screen: the window needs neither, and looking for devices takes
+    // time.
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL_Init failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
@@ -149,8 +150,6 @@ SDL_AppResult App::init(int argc, char** argv) {
     lang.setLanguage(first.languageGiven ? first.language : settings.language);
     const char* videoDriver = SDL_GetCurrentVideoDriver();
     eventsWake = videoDriver && SDL_strcmp(videoDriver, "offscreen") != 0 && SDL_strcmp(videoDriver, "dummy") != 0;
-    if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD))
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No gamepads: %s", SDL_GetError());
     audio.open();  // without a device the program runs silent
     displayHz = refreshRate();
 
@@ -349,6 +348,13 @@ void App::presentStartFrame() {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     SDL_Log("First frame shown");
+}
+
+// Those found now come as events, as one plugged in later does.
+void App::startGamepads() {
+    gamepadsStarted = true;
+    if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD))
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No gamepads: %s", SDL_GetError());
 }
 
 float App::refreshRate() const {
