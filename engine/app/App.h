@@ -136,7 +136,7 @@ public:
     ImportStatus drawnImport;
     uint64_t framesDrawn = 0;  // frames drawn and presented by render
     bool eventsWake = false;   // the video driver can wait for events
-    bool gamepadsStarted = false;  // SDL looks for gamepads, after the first screen
+    bool startFinished = false;  // the first screen is shown, and what waited for it started
     uint64_t fpsWindowStart = 0;
     int framesInWindow = 0;
     float measuredFps = 0;
@@ -219,7 +219,8 @@ private:
     void idle(uint64_t ns) const;
     float refreshRate() const;
     void presentStartFrame();
-    void startGamepads();
+    // What the first screen does not wait for: the refresh and the gamepads.
+    void finishStart();
 };
 
 // The logical width added on each side of the stage for an output of that

@@ -94,9 +94,7 @@ SDL_AppResult App::iterate(uint64_t now) {
     // Taken before drawing: a change during the frame draws the next one.
     if (mode == AppMode::Launcher || mode == AppMode::Import) drawnImport = importStatus();
     render(alpha);
-    // Looking for gamepads takes longer than the rest of a start after the
-    // black stage: it waits until the first screen is shown.
-    if (!gamepadsStarted) startGamepads();
+    if (!startFinished) finishStart();
     redrawWanted = false;
     drawnTick = tickCount;
     drawnAlpha = alpha;

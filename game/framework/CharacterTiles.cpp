@@ -2,7 +2,9 @@
 // trial position, and what the actor stands on (thru-blocks, ladders, a
 // level object that carries it).
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "ActorTiles.h"
@@ -65,18 +67,33 @@ void Character::sampleTiles(double atX, double atY) {
     }
     if (upperMidRow >= bottomRow) upperMidRow = topRow;
 
-    solidHeadLeft = isSolid(root, leftCol, topRow);
-    solidFeetLeft = isSolid(root, leftCol, bottomRow);
-    solidHeadRight = isSolid(root, rightCol, topRow);
-    solidFeetRight = isSolid(root, rightCol, bottomRow);
-    solidLowerMidLeft = isSolid(root, leftCol, lowerMidRow);
-    solidLowerMidRight = isSolid(root, rightCol, lowerMidRow);
-    solidUpperMidLeft = isSolid(root, leftCol, upperMidRow);
-    solidUpperMidRight = isSolid(root, rightCol, upperMidRow);
+    // A body a tile wide or high has corners in the same cells: each cell is
+    // asked once.
+    struct Asked {
+        double col, row;
+        bool solid;
+    };
+    std::array<Asked, 8> asked{};
+    std::size_t askedCount = 0;
+    const auto solidAt = [&](double c, double r) {
+        for (std::size_t i = 0; i < askedCount; ++i)
+            if (asked[i].col == c && asked[i].row == r) return asked[i].solid;
+        const bool solid = isSolid(root, c, r);
+        asked[askedCount++] = {c, r, solid};
+        return solid;
+    };
+    solidHeadLeft = solidAt(leftCol, topRow);
+    solidFeetLeft = solidAt(leftCol, bottomRow);
+    solidHeadRight = solidAt(rightCol, topRow);
+    solidFeetRight = solidAt(rightCol, bottomRow);
+    solidLowerMidLeft = solidAt(leftCol, lowerMidRow);
+    solidLowerMidRight = solidAt(rightCol, lowerMidRow);
+    solidUpperMidLeft = solidAt(leftCol, upperMidRow);
+    solidUpperMidRight = solidAt(rightCol, upperMidRow);
     slopeUnderLeft = tileAt(root, leftCol, bottomRow, "slope");
-    slopeUnderRight = tileAt(root, rightCol, bottomRow, "slope");
+    slopeUnderRight = rightCol == leftCol ? slopeUnderLeft : tileAt(root, rightCol, bottomRow, "slope");
     slopeAboveLeft = tileAt(root, leftCol, bottomRow - 1, "slope");
-    slopeAboveRight = tileAt(root, rightCol, bottomRow - 1, "slope");
+    slopeAboveRight = rightCol == leftCol ? slopeAboveLeft : tileAt(root, rightCol, bottomRow - 1, "slope");
 }
 
 bool Character::isOnThruBlock() {
