@@ -2,9 +2,7 @@
 // trial position, and what the actor stands on (thru-blocks, ladders, a
 // level object that carries it).
 
-#include <array>
 #include <cmath>
-#include <cstddef>
 #include <string>
 
 #include "ActorTiles.h"
@@ -69,27 +67,28 @@ void Character::sampleTiles(double atX, double atY) {
 
     // A body a tile wide or high has corners in the same cells: each cell is
     // asked once.
-    struct Asked {
-        double col, row;
-        bool solid;
+    const auto side = [this](double c, bool& head, bool& feet, bool& lowerMid, bool& upperMid) {
+        head = isSolid(root, c, topRow);
+        feet = bottomRow == topRow ? head : isSolid(root, c, bottomRow);
+        lowerMid = lowerMidRow == bottomRow ? feet : lowerMidRow == topRow ? head : isSolid(root, c, lowerMidRow);
+        if (upperMidRow == topRow)
+            upperMid = head;
+        else if (upperMidRow == bottomRow)
+            upperMid = feet;
+        else if (upperMidRow == lowerMidRow)
+            upperMid = lowerMid;
+        else
+            upperMid = isSolid(root, c, upperMidRow);
     };
-    std::array<Asked, 8> asked{};
-    std::size_t askedCount = 0;
-    const auto solidAt = [&](double c, double r) {
-        for (std::size_t i = 0; i < askedCount; ++i)
-            if (asked[i].col == c && asked[i].row == r) return asked[i].solid;
-        const bool solid = isSolid(root, c, r);
-        asked[askedCount++] = {c, r, solid};
-        return solid;
-    };
-    solidHeadLeft = solidAt(leftCol, topRow);
-    solidFeetLeft = solidAt(leftCol, bottomRow);
-    solidHeadRight = solidAt(rightCol, topRow);
-    solidFeetRight = solidAt(rightCol, bottomRow);
-    solidLowerMidLeft = solidAt(leftCol, lowerMidRow);
-    solidLowerMidRight = solidAt(rightCol, lowerMidRow);
-    solidUpperMidLeft = solidAt(leftCol, upperMidRow);
-    solidUpperMidRight = solidAt(rightCol, upperMidRow);
+    side(leftCol, solidHeadLeft, solidFeetLeft, solidLowerMidLeft, solidUpperMidLeft);
+    if (rightCol == leftCol) {
+        solidHeadRight = solidHeadLeft;
+        solidFeetRight = solidFeetLeft;
+        solidLowerMidRight = solidLowerMidLeft;
+        solidUpperMidRight = solidUpperMidLeft;
+    } else {
+        side(rightCol, solidHeadRight, solidFeetRight, solidLowerMidRight, solidUpperMidRight);
+    }
     slopeUnderLeft = tileAt(root, leftCol, bottomRow, "slope");
     slopeUnderRight = rightCol == leftCol ? slopeUnderLeft : tileAt(root, rightCol, bottomRow, "slope");
     slopeAboveLeft = tileAt(root, leftCol, bottomRow - 1, "slope");
