@@ -42,10 +42,13 @@ struct Look {
 // of the region instead, which places the pixels otherwise.
 bool stretchedWhole(SDL_Renderer* renderer, const SDL_FRect& to, float unitX, float unitY, int width, int height) {
     if (SDL_RenderClipEnabled(renderer) || SDL_RenderViewportSet(renderer)) return false;
-    int outputW = 0, outputH = 0;
-    SDL_FRect stage{};
+    int outputW = 0, outputH = 0, logicalW = 0, logicalH = 0;
+    SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
     if (!SDL_GetCurrentRenderOutputSize(renderer, &outputW, &outputH) ||
-        !SDL_GetRenderLogicalPresentationRect(renderer, &stage))
+        !SDL_GetRenderLogicalPresentation(renderer, &logicalW, &logicalH, &presentation))
+        return false;
+    SDL_FRect stage{0, 0, static_cast<float>(outputW), static_cast<float>(outputH)};
+    if (presentation != SDL_LOGICAL_PRESENTATION_DISABLED && !SDL_GetRenderLogicalPresentationRect(renderer, &stage))
         return false;
     // The viewport in pixels, and the draw's place in the target, as the
     // renderer works them out.

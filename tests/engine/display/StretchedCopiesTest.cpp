@@ -37,13 +37,13 @@ struct DrawCase {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_FColor tint{1, 1, 1, 1};
     bool clipped = false;  // a clip rectangle across the region
-    bool stage = true;     // drawn on the stage of 700 x 416 units, letterboxed
+    bool stage = true;     // drawn on a stage of 300 x 140 units, letterboxed
 };
 
 class StretchedCopiesTest : public testing::TestWithParam<const char*> {
 protected:
-    // Wider than twice the stage: the stage lies 50 pixels in from the left.
-    OffscreenRenderer screen{GetParam(), 1500, 832};
+    // Wider than twice the stage: the stage lies 10 pixels in from the left.
+    OffscreenRenderer screen{GetParam(), 620, 280};
     SDL_Texture* picture = nullptr;
 
     void SetUp() override {
@@ -56,12 +56,12 @@ protected:
     template <typename Draw>
     RgbaImage frame(const DrawCase& c, Draw draw) {
         SDL_Renderer* renderer = screen.renderer();
-        SDL_SetRenderLogicalPresentation(renderer, c.stage ? 700 : 0, c.stage ? 416 : 0,
+        SDL_SetRenderLogicalPresentation(renderer, c.stage ? 300 : 0, c.stage ? 140 : 0,
                                          c.stage ? SDL_LOGICAL_PRESENTATION_LETTERBOX
                                                  : SDL_LOGICAL_PRESENTATION_DISABLED);
         SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
         SDL_RenderClear(renderer);
-        const SDL_Rect clip{0, 30, 700, 20};
+        const SDL_Rect clip{0, 30, 300, 20};
         SDL_SetRenderClipRect(renderer, c.clipped ? &clip : nullptr);
         SDL_SetTextureBlendMode(picture, c.blend);
         SDL_SetTextureColorModFloat(picture, c.tint.r, c.tint.g, c.tint.b);
@@ -79,15 +79,15 @@ TEST_P(StretchedCopiesTest, DrawsThePixelsOfTheRenderersOwnStretch) {
         {"twice the size, premultiplied", {10, 5, 40, 30}, {100, 50, 40, 30}, SDL_BLENDMODE_BLEND_PREMULTIPLIED},
         {"twice the size, not blended", {10, 5, 40, 30}, {100, 50, 40, 30}, SDL_BLENDMODE_NONE},
         {"tinted and half seen", {10, 5, 40, 30}, {100, 50, 40, 30}, SDL_BLENDMODE_BLEND, {0.5f, 1, 0.25f, 0.6f}},
-        {"shrunk", {0, 0, 96, 64}, {300, 200, 30, 20}},
-        {"stretched unevenly, parts of units", {3.5f, 2.25f, 50.5f, 21}, {200.75f, 100.125f, 77.3f, 19.9f}},
-        {"past the window's left edge", {0, 0, 96, 64}, {-60, 100, 96, 64}},
-        {"past the window's bottom", {0, 0, 96, 64}, {500, 380, 96, 64}},
-        {"across the stage's left edge only", {0, 0, 96, 64}, {-10, 100, 96, 64}},
+        {"shrunk", {0, 0, 96, 64}, {200, 20, 30, 20}},
+        {"stretched unevenly, parts of units", {3.5f, 2.25f, 50.5f, 21}, {150.75f, 60.125f, 77.3f, 19.9f}},
+        {"past the window's left edge", {0, 0, 96, 64}, {-30, 40, 96, 64}},
+        {"past the window's bottom", {0, 0, 96, 64}, {150, 100, 96, 64}},
+        {"across the stage's left edge only", {0, 0, 96, 64}, {-3, 40, 96, 64}},
         {"across a clip rectangle", {0, 0, 96, 64}, {100, 0, 96, 64}, SDL_BLENDMODE_BLEND, {1, 1, 1, 1}, true},
-        {"without a logical stage", {10, 5, 40, 30}, {700, 300, 90, 45}, SDL_BLENDMODE_BLEND, {1, 1, 1, 1}, false,
+        {"without a logical stage", {10, 5, 40, 30}, {400, 100, 90, 45}, SDL_BLENDMODE_BLEND, {1, 1, 1, 1}, false,
          false},
-        {"the region cut to the picture", {-20, 40, 80, 50}, {100, 100, 80, 50}},
+        {"the region cut to the picture", {-20, 40, 80, 50}, {100, 40, 80, 50}},
     };
     SDL_Renderer* renderer = screen.renderer();
     for (const DrawCase& c : cases) {
@@ -103,7 +103,7 @@ TEST_P(StretchedCopiesTest, DrawsThePixelsOfTheRenderersOwnStretch) {
 TEST_P(StretchedCopiesTest, KeepsARegionFromItsSecondDrawAtOneSizeOnTheSoftwareRenderer) {
     const bool software = std::string(GetParam()) == "software";
     SDL_Renderer* renderer = screen.renderer();
-    SDL_SetRenderLogicalPresentation(renderer, 700, 416, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    SDL_SetRenderLogicalPresentation(renderer, 300, 140, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     StretchedCopies copies;
     const SDL_FRect cell{0, 0, 32, 32}, other{32, 0, 32, 32};
     copies.draw(renderer, picture, cell, {10, 10, 32, 32});
@@ -111,7 +111,7 @@ TEST_P(StretchedCopiesTest, KeepsARegionFromItsSecondDrawAtOneSizeOnTheSoftwareR
     copies.draw(renderer, picture, cell, {200.5f, 40, 32, 32});
     EXPECT_EQ(copies.count(), software ? 1u : 0u) << "drawn again, elsewhere";
     EXPECT_EQ(copies.bytes(), software ? 64u * 64u * 4u : 0u);
-    copies.draw(renderer, picture, cell, {300, 40, 32, 32});
+    copies.draw(renderer, picture, cell, {250, 40, 32, 32});
     EXPECT_EQ(copies.count(), software ? 1u : 0u) << "drawn from the copy";
     for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, other, {10, 10, 24, 24});
     EXPECT_EQ(copies.count(), software ? 2u : 0u) << "another region";
@@ -134,18 +134,18 @@ TEST_P(StretchedCopiesTest, KeepsARegionFromItsSecondDrawAtOneSizeOnTheSoftwareR
 }
 
 TEST_P(StretchedCopiesTest, TheLeastRecentlyDrawnCopiesGoBeyondTheBudget) {
-    if (std::string(GetParam()) != "software") GTEST_SKIP() << "only the software renderer keeps copies";
+    const size_t kept = std::string(GetParam()) == "software" ? 1 : 0;
     SDL_Renderer* renderer = screen.renderer();
     // Room for one copy of 64 x 64 pixels and a half.
     StretchedCopies copies(64 * 64 * 4 * 3 / 2);
     const SDL_FRect first{0, 0, 32, 32}, second{32, 0, 32, 32}, wide{0, 0, 96, 64};
     for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, first, {0, 0, 64, 64});
     for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, second, {0, 0, 64, 64});
-    EXPECT_EQ(copies.count(), 1u);
-    EXPECT_EQ(copies.bytes(), 64u * 64u * 4u);
+    EXPECT_EQ(copies.count(), kept);
+    EXPECT_EQ(copies.bytes(), kept * 64u * 64u * 4u);
     // One larger than the whole budget is drawn as asked, never kept.
     for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, wide, {0, 0, 192, 128});
-    EXPECT_EQ(copies.count(), 1u);
+    EXPECT_EQ(copies.count(), kept);
     copies.clear();
     EXPECT_EQ(copies.count(), 0u);
     EXPECT_EQ(copies.bytes(), 0u);
