@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include <SDL3/SDL_log.h>
+#include <SDL3/SDL_rect.h>
 
 #include "SwfIndex.h"
+#include "TextRenderer.h"
 
 namespace engine {
 namespace {
@@ -429,18 +431,39 @@ Affine MovieClip::localAffine() const {
     return m;
 }
 
-void MovieClip::accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
-                                      float& maxY) const {
+bool MovieClip::entryShows(const Child& entry) const {
     const Track& track = *entry.track;
-    if (track.clipDepth != 0) return;  // mask layers are not drawn content
+    if (track.clipDepth != 0) return false;  // mask layers are not drawn content
     const Keyframe& k = track.keyframeAt(currentFrame);
-    if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) return;
+    if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) return false;
+    return !entry.clip || entry.clip->visible;
+}
+
+void MovieClip::accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
+                                      float& maxY, const TextRenderer* text) const {
+    if (!entryShows(entry)) return;
     const Affine transform = parent * placementOf(entry, false, 0);
-    if (!entry.clip) {
-        if (const ShapeBounds* shape = library->findShape(track.characterId))
-            widenBounds(*shape, transform, minX, minY, maxX, maxY);
-    } else if (entry.clip->visible) {
+    const uint16_t id = entry.track->characterId;
+    if (entry.clip) {
         entry.clip->accumulateBounds(transform, minX, minY, maxX, maxY);
+    } else if (const ShapeBounds* shape = library->findShape(id)) {
+        widenBounds(*shape, transform, minX, minY, maxX, maxY);
+    } else if (!text) {
+        return;
+    } else if (const auto field = text->edits.find(id); field != text->edits.end()) {
+        const TextField& f = field->second;
+        const std::string* shown = textOf(entry);
+        if (f.border || !(shown ? *shown : f.text).empty())
+            widenBounds(ShapeBounds{f.xMin, f.yMin, f.xMax - f.xMin, f.yMax - f.yMin}, transform, minX, minY, maxX,
+                        maxY);
+    } else if (const auto found = text->texts.find(id); found != text->texts.end()) {
+        const Affine placed = transform * found->second.matrix;
+        for (const TextRecord& record : found->second.records) {
+            float width = 0;
+            for (const auto& glyph : record.glyphs) width += glyph.second;
+            widenBounds(ShapeBounds{record.x, record.y - record.height, width, record.height}, placed, minX, minY,
+                        maxX, maxY);
+        }
     }
 }
 
@@ -465,6 +488,47 @@ void MovieClip::forEachChildBounds(const Affine& parent, const BoundsVisitor& vi
         a.clip->accumulateBounds(parent * a.clip->localAffine(), minX, minY, maxX, maxY);
         report(minX, minY, maxX, maxY);
     }
+}
+
+void MovieClip::forEachShownPart(const Affine& parent, const SDL_FRect& backdrop, const TextRenderer* text,
+                                 const BoundsVisitor& visit) const {
+    const auto report = [&](float minX, float minY, float maxX, float maxY) {
+        if (maxX < minX || maxY < minY) return;
+        const bool isBackdrop = minX <= backdrop.x && minY <= backdrop.y && maxX >= backdrop.x + backdrop.w &&
+                                maxY >= backdrop.y + backdrop.h;
+        if (!isBackdrop) visit(minX, minY, maxX, maxY);
+    };
+    const auto reportBox = [&](const ShapeBounds& box) {
+        float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+        widenBounds(box, parent, minX, minY, maxX, maxY);
+        report(minX, minY, maxX, maxY);
+    };
+    // What is drawn only as a mask, or faded out by name, is not seen.
+    const auto fadedOut = [&](const Child& entry) {
+        const std::string* name = instanceName(entry);
+        if (!name) return false;
+        for (const auto& [key, alpha] : alphaOverrides)
+            if (key == *name && alpha <= 0) return true;
+        return false;
+    };
+    for (const Child& entry : children) {
+        if (!entryShows(entry) || fadedOut(entry)) continue;
+        if (entry.clip) {
+            if (!entry.clip->maskedClip)
+                entry.clip->forEachShownPart(parent * placementOf(entry, false, 0), backdrop, text, visit);
+            continue;
+        }
+        float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+        accumulateChildBounds(entry, parent, minX, minY, maxX, maxY, text);
+        report(minX, minY, maxX, maxY);
+    }
+    for (const Attached& a : attached)
+        if (a.clip->visible && !a.clip->maskedClip)
+            a.clip->forEachShownPart(parent * a.clip->localAffine(), backdrop, text, visit);
+    for (const auto& [name, item] : textItems)
+        if (item.visible && !item.text.empty()) reportBox(ShapeBounds{item.x, item.y, item.width, item.size * 1.2f});
+    for (const Bitmap& bitmap : bitmaps)
+        if (bitmap.texture) reportBox(ShapeBounds{bitmap.x, bitmap.y, bitmap.width, bitmap.height});
 }
 
 }  // namespace engine

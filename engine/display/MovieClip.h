@@ -21,6 +21,7 @@
 #include "TextItem.h"
 #include "Transform.h"
 
+struct SDL_FRect;
 struct SDL_Texture;
 
 namespace engine {
@@ -161,6 +162,12 @@ public:
     // The bounds under `parent` of each display-list child and attached clip
     // that draws something, one child at a time.
     void forEachChildBounds(const Affine& parent, const BoundsVisitor& visit) const;
+    // The bounds under `parent` of each thing this subtree draws, one at a
+    // time: every shape, text item, image quad and, with `text` (which holds
+    // their boxes), text, but for those that hold the whole of `backdrop`,
+    // which are the backdrop behind the rest.
+    void forEachShownPart(const Affine& parent, const SDL_FRect& backdrop, const TextRenderer* text,
+                          const BoundsVisitor& visit) const;
 
     // The transform of an attached clip from its own position, scale and rotation.
     Affine localAffine() const;
@@ -199,8 +206,11 @@ private:
     // An entry's matrix at the current frame, interpolated from the previous
     // frame by `alpha` when asked, with the child clip's own position and scale.
     Affine placementOf(const Child& entry, bool interpolate, float alpha) const;
+    // Whether an entry draws: no mask layer, not faded out, not hidden.
+    bool entryShows(const Child& entry) const;
+    // With `text`, a text entry widens the bounds by its box too.
     void accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
-                               float& maxY) const;
+                               float& maxY, const TextRenderer* text = nullptr) const;
     bool interactive() const;
     void renderChild(const RenderContext& context, const Child& entry, const Affine& parent,
                      const ColorTransform& parentColor) const;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,6 @@ std::vector<Reference> references() {
         // 0.23 %: anti-aliased edges.
         suite("clipping", "from_shumway/clipping", 0.003),
         suite("color_transform", "visual/color_transform_issue_9698", 0.0005),  // 0 %
-        suite("bitmapdata_embedded", "avm2/bitmapdata_embedded", 0.0),          // 0 %
         // 11.5 %: a screenshot of a Flash Player window, the stage below its
         // title and menu bars. JPEG decoding, bitmap smoothing and a small
         // tiled bitmap that the player dithers make up most of the share.
@@ -67,10 +67,11 @@ std::vector<Reference> references() {
 
 // Movies whose frame only the engine draws: their texts are drawn from the
 // glyph pages of the import, which the rasteriser alone does not use. Their
-// budgets are the engine's, below.
+// budgets are the engine's, below. (The fields of leading_embedded_font are
+// made by its script, which the engine does not run, so its frame would stay
+// blank; EngineTextRender checks its fonts' leading instead.)
 std::vector<Reference> textReferences() {
     return {
-        suite("leading_embedded_font", "visual/fonts/leading_embedded_font", 0.15),
         suite("edittext_border_basic", "visual/edittext/edittext_border_basic", 0.012),
     };
 }
@@ -124,16 +125,12 @@ std::vector<EngineReference> engineReferences() {
         // 0.53 %, 0.53 %: anti-aliased edges, filtered down from 2x.
         {"clipping", 0.006, 0.006},
         {"color_transform", 0.0005, 0.0005},  // 0 %, 0 %
-        {"bitmapdata_embedded", 0.0, 0.0},    // 0 %, 0 %
         // 11.4 %, 11.4 %: as the rasteriser's.
         {"bitmap_fills", 0.125, 0.12},
         // 4.56 %, 4.54 %: as the rasteriser's.
         {"acid_bitmap_fill", 0.046, 0.046},
         // 0.0005 %, 0.023 %: a few edge pixels of a circle mask.
         {"acid_clip", 0.0005, 0.0005},
-        // 14.7 %, 14.7 %: its six bordered fields are made by the movie's
-        // script, which the engine does not run: the frame stays blank.
-        {"leading_embedded_font", 0.15, 0.15},
         // 1.17 %, 1.17 %: the movie's script colours the borders of three of
         // its fields (red, magenta, white), which the engine, not running
         // the script, draws black; every other pixel matches.
@@ -147,14 +144,18 @@ std::vector<EngineReference> engineReferences() {
     return list;
 }
 
+int toleranceOf(const Reference& ref) {
+    const auto expectedPath = testsupport::fixture(ref.expected);
+    return ref.tolerance >= 0 ? ref.tolerance : reference::tomlTolerance(expectedPath.parent_path() / "test.toml");
+}
+
 // Compares a render with its reference image and reports the share of
 // pixels outside the tolerance; keeps the actual and difference images
 // when the share is over the budget or OMBRIN_KEEP_RENDERS is set.
 void expectWithinBudget(const Reference& ref, const reference::Render& render, const std::string& label,
                         double budget) {
     const auto expectedPath = testsupport::fixture(ref.expected);
-    const int tolerance =
-        ref.tolerance >= 0 ? ref.tolerance : reference::tomlTolerance(expectedPath.parent_path() / "test.toml");
+    const int tolerance = toleranceOf(ref);
     const reference::RgbaImage expected = testsupport::loadPng(expectedPath);
     ASSERT_GT(expected.width, 0);
 
@@ -207,6 +208,30 @@ TEST_P(EngineReferenceRender, StaysWithinItsBudget) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EngineReferenceRender, testing::ValuesIn(engineReferences()),
                          EngineReferenceRender::label);
+
+// A budget at or above the share by which a blank frame misses the
+// reference would pass a drawing that shows nothing. A movie whose script
+// draws what its reference shows (bitmapdata_embedded, whose reference is
+// blank, leading_embedded_font) can have no case here.
+TEST(ReferenceBudgets, EachLiesBelowTheShareOfABlankFrame) {
+    std::map<std::string, double> largest;
+    for (const Reference& ref : references()) largest[ref.name] = ref.budget;
+    for (const EngineReference& e : engineReferences()) largest[e.name] = std::max(largest[e.name], e.budget);
+    for (const auto& [name, budget] : largest) {
+        SCOPED_TRACE(name);
+        const Reference& ref = referenceNamed(name);
+        const auto swf = testsupport::fixture(ref.swf);
+        const auto expectedPath = testsupport::fixture(ref.expected);
+        if (testsupport::fixtureMissing({swf, expectedPath})) continue;
+        const reference::RgbaImage blank = reference::blankStage(swf);
+        ASSERT_GT(blank.width, 0);
+        const double share =
+            reference::compare(blank, testsupport::loadPng(expectedPath), toleranceOf(ref), ref.offsetX, ref.offsetY)
+                .share();
+        std::cout << name << ": a blank frame misses " << share * 100 << " %, budget " << budget * 100 << " %\n";
+        EXPECT_LT(budget, share);
+    }
+}
 
 // Movies with a text field in an embedded font and no reference image: the
 // field's text must show, in ink, inside the box where the field stands.

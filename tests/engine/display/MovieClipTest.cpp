@@ -1,10 +1,12 @@
 // Movie clips on libraries built from small movies: playback, gotos, frame
 // actions, display-list rebuilds, attached clips, overrides, masks, lookups,
 // bounds and the guards against sprites that place themselves.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <SDL3/SDL_rect.h>
 #include <gtest/gtest.h>
 
 #include "AbcBuilder.h"
@@ -14,6 +16,8 @@
 #include "LogCapture.h"
 #include "MovieClip.h"
 #include "SwfTags.h"
+#include "TextBuilder.h"
+#include "TextRenderer.h"
 
 using namespace testsupport;
 using engine::MovieClip;
@@ -538,4 +542,70 @@ TEST(MovieClipScripts, ActionsExtractedByTheImporterPlay) {
     intro->advanceFrame();  // frame 1 goes back to frame 0, whose actions run again
     EXPECT_EQ(stateOf(*intro), (State{0, -1, false}));
     EXPECT_EQ(stateOf(*pole), (State{2, -1, false}));
+}
+
+// What a screen shows, thing by thing, on a 100 x 100 stage: its backdrop (a
+// shape as large as the stage) is left out; the panel's box, a field with
+// text and a text item each count; a field without text, a hidden panel and
+// a panel faded out by name show nothing.
+TEST(MovieClipShownParts, AreWhatIsDrawnButTheBackdrop) {
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 100, 100)).tag(shapeBox(2, 0, 0, 10, 10));
+    for (const uint16_t id : {3, 4}) {
+        EditTextFields field;
+        field.id = id;
+        field.bounds = swfimport::Rect{0, 400, 0, 200};
+        movie.tag(tagcode::DefineEditText, editTextBody(field));
+    }
+    SwfBuilder panel;
+    panel.tag(placeObject(placeAt(1, 2))).showFrame();
+    movie.tag(defineSprite(10, 1, panel));
+    const auto at = [](uint16_t depth, uint16_t character, float x, float y, const char* name) {
+        Place place = placeAt(depth, character);
+        place.matrix = swfimport::Matrix{1, 0, 0, 1, x, y};
+        place.name = name;
+        return place;
+    };
+    SwfBuilder screen;
+    screen.tag(placeObject(at(1, 1, 0, 0, "backdrop")))
+        .tag(placeObject(at(2, 10, 5, 5, "panel")))
+        .tag(placeObject(at(3, 10, 80, 5, "hidden")))
+        .tag(placeObject(at(4, 3, 60, 80, "title")))
+        .tag(placeObject(at(5, 4, 10, 80, "empty")))
+        .tag(placeObject(at(6, 10, 80, 50, "faded")))
+        .showFrame();
+    movie.tag(defineSprite(11, 1, screen));
+    movie.tag(symbolClass({{11, "Screen"}}));
+    const auto library = libraryOf(movie);
+
+    engine::TextRenderer text;
+    engine::TextField title;
+    title.xMax = 20;
+    title.yMax = 10;
+    title.text = "GO";
+    text.edits[3] = title;
+    engine::TextField empty = title;
+    empty.text.clear();
+    text.edits[4] = empty;
+
+    auto layer = MovieClip::createEmpty(library.get());
+    MovieClip* shown = layer->attach("screen", MovieClip::create(library.get(), "Screen"));
+    ASSERT_NE(shown, nullptr);
+    shown->getChildByName("hidden")->visible = false;
+    shown->setChildAlpha("faded", 0);
+    shown->addTextItem("greeting", engine::TextItem{.size = 10, .x = 30, .y = 40, .width = 20, .text = "Hi"});
+
+    const auto partsOf = [&](const engine::Affine& placed) {
+        std::vector<std::array<float, 4>> parts;
+        layer->forEachShownPart(placed, SDL_FRect{0, 0, 100, 100}, &text, [&](float x0, float y0, float x1, float y1) {
+            parts.push_back({x0, y0, x1, y1});
+        });
+        return parts;
+    };
+    using Parts = std::vector<std::array<float, 4>>;
+    EXPECT_EQ(partsOf({}), (Parts{{5, 5, 15, 15}, {60, 80, 80, 90}, {30, 40, 50, 52}}));
+    // Moved down, the backdrop no longer covers the stage: it is a box like the others.
+    EXPECT_EQ(partsOf(engine::Affine{1, 0, 0, 1, 0, 50}),
+              (Parts{{0, 50, 100, 150}, {5, 55, 15, 65}, {60, 130, 80, 140}, {30, 90, 50, 102}}));
+    MovieClip::flushDeferredDeletes();
 }

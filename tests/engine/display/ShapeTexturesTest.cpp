@@ -78,7 +78,11 @@ TEST_P(ShapeTexturesTest, SameTextureOnEveryCall) {
     ASSERT_NE(white, nullptr);
     EXPECT_NE(white, first);
     EXPECT_EQ(shapes.getWhite(3), white);
-    EXPECT_EQ(shapes.getGray(3), shapes.getGray(3));
+    SDL_Texture* gray = shapes.getGray(3);
+    ASSERT_NE(gray, nullptr);
+    EXPECT_NE(gray, first);
+    EXPECT_NE(gray, white);
+    EXPECT_EQ(shapes.getGray(3), gray);
 }
 
 TEST_P(ShapeTexturesTest, WhiteSilhouetteKeepsAlphaAndAdds) {
