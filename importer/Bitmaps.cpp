@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include "JpegDecoder.h"
+#include "PngImageData.h"
 
 namespace swfimport {
 
@@ -241,16 +242,23 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
             pixels = picture.rgba.data();
         }
     } else if (data.size() <= size_t(INT32_MAX)) {
-        const int size = int(data.size());
+        // stb_image inflates the whole of a PNG's image data, however much
+        // of it the picture needs: data that holds more is cut first.
         int channels = 0;
-        if (!stbi_info_from_memory(data.data(), size, &width, &height, &channels)) {
+        std::vector<uint8_t> cut;
+        if (!stbi_info_from_memory(data.data(), int(data.size()), &width, &height, &channels)) {
             reason = stbi_failure_reason();
         } else if (uint64_t(width) * uint64_t(height) > kMaxBitmapPixels) {
             reason = "too large";
         } else if (admit(uint64_t(width) * uint64_t(height))) {
-            decoded.pixels = stbi_load_from_memory(data.data(), size, &width, &height, &channels, 4);
-            pixels = decoded.pixels;
-            if (!pixels) reason = stbi_failure_reason();
+            const bool fit = !isPng(data.data(), data.size()) ||
+                             boundPngImageData(data.data(), data.size(), kMaxBitmapPixels, cut, reason);
+            if (!cut.empty()) data = std::move(cut);
+            if (fit) {
+                decoded.pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 4);
+                pixels = decoded.pixels;
+                if (!pixels) reason = stbi_failure_reason();
+            }
         }
     }
     if (!pixels) {
@@ -259,7 +267,7 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     }
     const size_t count = size_t(width) * size_t(height);
     std::vector<uint8_t> plane;
-    if (alphaSize > 0) plane = inflate(alpha, alphaSize, count);
+    if (alphaSize > 0) plane = inflatePrefix(alpha, alphaSize, count);
     const bool usePlane = plane.size() == count;
 
     auto bitmap = std::make_unique<Bitmap>();
@@ -304,8 +312,9 @@ std::unique_ptr<Bitmap> decodeLossless(const Tag& tag, PixelBudget* budget) {
         return nullptr;
     }
     if (!admitted(readU16(body), uint64_t(width) * height, budget)) return nullptr;
-    const std::vector<uint8_t> data = inflate(body + start, tag.length - start, 0);
-    if (data.size() < table + height * row) return nullptr;
+    const size_t needed = table + height * row;
+    const std::vector<uint8_t> data = inflatePrefix(body + start, tag.length - start, needed);
+    if (data.size() < needed) return nullptr;
 
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->width = int(width);

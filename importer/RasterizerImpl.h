@@ -216,18 +216,24 @@ struct Rasterizer::Impl {
     bool writeList(const std::string& path, PictureList& list) const;
     bool writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
                           const std::string& path) const;
-    // One picture of a shape, and its mask picture when `mask` is set; false
+    // Whether a picture of a shape comes with the picture of its outline
+    // that masks clip with: not at all, as far as the budget has room for it
+    // once the picture is written, or only together with the picture.
+    enum class Outline { None, IfRoom, Together };
+    // One picture of a shape, and its mask picture as `outline` says; false
     // when one cannot be saved. Nothing is drawn, and true returned, when
     // the image is refused as too large or past the budget.
     bool writePicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
-                      float stagePixels, bool mask, const std::string& path, const std::string& what, bool& written);
+                      float stagePixels, Outline outline, const std::string& path, const std::string& what,
+                      bool& written);
     bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
                      const DrawProgress& progress);
     bool writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress = {});
 
-    // Takes the pixels of an image of `what` from the budget of images;
-    // false, with a log line naming it, when they are refused.
-    bool budgetImage(double width, double height, const std::string& what);
+    // Takes the pixels of an image of `what` (of `count` such images, all or
+    // none) from the budget of images; false, with a log line naming it,
+    // when they are refused.
+    bool budgetImage(double width, double height, const std::string& what, uint64_t count = 1);
 
     // Paints a parsed shape: its fills with its fill rule, then its lines.
     // `matrix` maps the shape into an image of `stagePixels` pixels per

@@ -566,6 +566,72 @@ TEST(Bitmaps, TheirBudgetIsChargedFromTheHeaderBeforeDecoding) {
     EXPECT_EQ(budget.taken(), 8u * 6 + 3 * 2);
 }
 
+// The image data of a bitmap, a zlib stream, is read only as far as its
+// pixels need: a stream that holds more, as real files may, or that breaks
+// off past them, gives the same picture. Each picture here is of one colour,
+// so that its rows, filter bytes included, are zeros; the sizes of the PNG
+// rows are counted by hand, pass by pass for an interlaced one.
+TEST(Bitmaps, ImageDataIsReadOnlyAsFarAsThePixelsNeed) {
+    const ByteList jpeg = jpegImage(8, 8);
+    using Decode = std::function<std::unique_ptr<Bitmap>(const ByteList& stream)>;
+    const auto lossless = [](uint16_t code, uint8_t format, uint16_t width, uint16_t height) -> Decode {
+        return [=](const ByteList& stream) {
+            Bytes b;
+            b.u16(1).u8(format).u16(width).u16(height);
+            if (format == 3) b.u8(0);
+            const ByteList body = b.raw(stream).data;
+            return decodeLossless(tagOf(code, body));
+        };
+    };
+    const auto png = [](uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,
+                        const ByteList& palette = {}) -> Decode {
+        return [=](const ByteList& stream) {
+            const ByteList body = withId(1, pngFile(width, height, depth, colour, interlaced, stream, palette));
+            return decodeJpegBits(1, tagOf(21, body), {});
+        };
+    };
+    const struct {
+        const char* name;
+        Decode decode;
+        size_t rowBytes;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        // Rows padded to four bytes, after the colour table.
+        {"colour-mapped", lossless(20, 3, 3, 2), 3 + 2 * 4, std::vector<uint32_t>(6, 0xFF000000)},
+        {"15-bit", lossless(20, 4, 3, 2), 2 * 8, std::vector<uint32_t>(6, 0xFF000000)},
+        {"32-bit", lossless(36, 5, 3, 2), 2 * 12, std::vector<uint32_t>(6, 0)},
+        {"a JPEG's alpha plane",
+         [&](const ByteList& stream) { return decodeJpegBits(1, tagOf(35, jpeg3Body(35, jpeg, stream)), {}); }, 64,
+         std::vector<uint32_t>(64, 0)},
+        {"PNG of 8-bit RGBA", png(2, 2, 8, 6, false), 2 * (1 + 8), std::vector<uint32_t>(4, 0)},
+        {"PNG of 8-bit RGB", png(3, 3, 8, 2, false), 3 * (1 + 9), std::vector<uint32_t>(9, 0xFF000000)},
+        // Passes 1, 4, 5, 6 and 7 hold 1, 1, 2, 1 and 3 pixels a row.
+        {"interlaced PNG of 8-bit RGB", png(3, 3, 8, 2, true), 4 + 4 + 7 + 8 + 10,
+         std::vector<uint32_t>(9, 0xFF000000)},
+        {"PNG of 2-bit colour indices", png(5, 2, 2, 3, false, {0x11, 0x22, 0x33}), 2 * (1 + 2),
+         std::vector<uint32_t>(10, 0xFF112233)},
+        // Passes of 2 x 2, 1 x 2, 3 x 1, 2 x 3, 5 x 2, 4 x 5 and 9 x 4
+        // pixels of four bytes.
+        {"interlaced PNG of 16-bit gray and alpha", png(9, 9, 16, 4, true), 18 + 10 + 13 + 27 + 42 + 85 + 148,
+         std::vector<uint32_t>(81, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ByteList rows(c.rowBytes, 0);
+        const ByteList longer = zlibCompressPadded(rows, 1 << 20);
+        const ByteList streams[] = {zlibCompress(rows), longer, ByteList(longer.begin(), longer.begin() + 200)};
+        for (const ByteList& stream : streams) {
+            const auto bitmap = c.decode(stream);
+            ASSERT_NE(bitmap, nullptr) << stream.size() << " bytes of stream";
+            EXPECT_EQ(bitmap->pixels, c.pixels);
+        }
+        // A plane that is short is not used; short rows make no picture.
+        const LogCapture log;
+        const auto cut = c.decode(zlibCompress(ByteList(c.rowBytes - 1, 0)));
+        EXPECT_TRUE(!cut || cut->pixels != c.pixels) << "a byte short";
+    }
+}
+
 // A scan whose every block raises the DC coefficient by the most one
 // difference can carry: over thousands of blocks the decoder's running sum,
 // times the quantisation step, passes what an int holds. The picture is

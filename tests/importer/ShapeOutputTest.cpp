@@ -533,6 +533,41 @@ TEST(ShapeImages, ShapesThatMasksShowGetAPictureOfTheirOutline) {
     EXPECT_EQ(outline.alpha(7, 20), 0);
 }
 
+// A mask drawn at a scale whose picture has no outline beside it would clip
+// with the picture itself: a picture at scale of a shape that masks show is
+// written with its outline or not at all, and the mask then falls back to
+// the shape's own outline. The budget here has room for the shape's own
+// picture and outline, and for its picture at scale without that outline.
+TEST(ShapeImages, PicturesAtScaleOfMasksComeWithTheirOutlineOrNotAtAll) {
+    Place mask = stretchedBy(1, 1, 4, 4);
+    mask.clipDepth = 2;
+    const std::vector<uint8_t> file = movieOf({shapeOfSize(1, 10, 10), placeObject(mask)});
+    const auto writeWithin = [&](uint64_t total, const fs::path& folder) {
+        RasterMovie movie(file);
+        movie.raster = std::make_unique<Rasterizer::Impl>(movie.movie.swf, movie.movie.index,
+                                                          PixelLimits{total, total, total});
+        return movie.raster->writeShapes(folder.string(), 1, {}, 1);
+    };
+    const TempDir roomy, tight;
+    ASSERT_TRUE(writeWithin(UINT64_MAX, roomy.path()));
+    const fs::path roomyShapes = roomy.path() / "shapes" / "1x";
+    for (const char* name : {"1.png", "1.mask.png", "1.1.png", "1.1.mask.png"})
+        ASSERT_TRUE(fs::exists(roomyShapes / name)) << name;
+    const auto pixels = [&](const char* name) {
+        const RgbaImage image = loadPng(roomyShapes / name);
+        return uint64_t(image.width) * uint64_t(image.height);
+    };
+    const uint64_t own = pixels("1.png"), large = pixels("1.1.png");
+    ASSERT_GT(large, own);
+
+    LogCapture log;
+    ASSERT_TRUE(writeWithin(2 * own + large, tight.path()));
+    const fs::path shapes = tight.path() / "shapes" / "1x";
+    for (const char* name : {"1.png", "1.mask.png"}) EXPECT_TRUE(fs::exists(shapes / name)) << name;
+    for (const char* name : {"1.1.png", "1.1.mask.png", "scaled.txt"}) EXPECT_FALSE(fs::exists(shapes / name)) << name;
+    EXPECT_TRUE(log.contains("Import: picture 1 of shape 1 left out: the images reached "));
+}
+
 TEST(ShapeImages, WithoutAntialiasingEveryPixelIsInOrOut) {
     // A disc of four curves, whose edge crosses pixels everywhere.
     ShapeRecords r;
@@ -724,12 +759,14 @@ TEST(PixelBudgets, HoldNoMoreAtOnceThanTheirBound) {
 TEST(PixelBudgets, GrantUntilTheTotalIsSpent) {
     PixelBudget budget(PixelLimits{1000, 600, 600});
     const struct {
-        uint64_t pixels;
+        uint64_t pixels, images;
         PixelBudget::Grant grant;
     } steps[] = {
-        {600, PixelBudget::Grant::Granted}, {601, PixelBudget::Grant::TooLarge}, {500, PixelBudget::Grant::Spent},
-        {400, PixelBudget::Grant::Granted}, {1, PixelBudget::Grant::Spent},      {0, PixelBudget::Grant::Granted},
+        {600, 1, PixelBudget::Grant::Granted}, {601, 1, PixelBudget::Grant::TooLarge},
+        {500, 1, PixelBudget::Grant::Spent},   {150, 3, PixelBudget::Grant::Spent},
+        {100, 3, PixelBudget::Grant::Granted}, {50, 2, PixelBudget::Grant::Granted},
+        {1, 1, PixelBudget::Grant::Spent},     {0, 1, PixelBudget::Grant::Granted},
     };
-    for (const auto& s : steps) EXPECT_EQ(budget.take(s.pixels), s.grant) << s.pixels;
+    for (const auto& s : steps) EXPECT_EQ(budget.take(s.pixels, s.images), s.grant) << s.pixels << " x " << s.images;
     EXPECT_EQ(budget.taken(), 1000u);
 }

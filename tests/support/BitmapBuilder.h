@@ -15,6 +15,13 @@ std::vector<uint8_t> losslessBody(uint16_t id, uint8_t format, uint16_t width, u
 // A DefineBitsLossless2 body of 32-bit pixels given as premultiplied ARGB words.
 std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height, const std::vector<uint32_t>& argb);
 
+// A PNG file of a `width` x `height` picture of `depth`-bit samples of
+// colour type `colour`, interlaced or not, whose image data is `imageData`
+// (a zlib stream) in one IDAT chunk; a PLTE chunk of `palette` when that is
+// given.
+std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,
+                             const std::vector<uint8_t>& imageData, const std::vector<uint8_t>& palette = {});
+
 // A baseline JPEG file of an RGB gradient, made by stb's encoder.
 std::vector<uint8_t> jpegImage(int width, int height);
 
