@@ -57,11 +57,13 @@ std::vector<Reference> references() {
         // tiled bitmap that the player dithers make up most of the share.
         Reference{"bitmap_fills", "gnash/testsuite/samples/gradient-tests.swf",
                   "gnash/testsuite/samples/gradient-tests.png", 8, 6, 52, 0.125},
-        // 4.54 %: tiles of the JPEG shrunk eight to twelve times, sampled
+        // 4.38 %: tiles of the JPEG shrunk eight to twelve times, sampled
         // bilinearly where the player filters them otherwise, and the edges
         // of its shapes.
-        suite("acid_bitmap_fill", "from_shumway/acid/acid-bitmap-fill", 0.046),
+        suite("acid_bitmap_fill", "from_shumway/acid/acid-bitmap-fill", 0.045),
         suite("acid_clip", "from_shumway/acid/acid-clip", 0.0005),  // 0 %
+        // 0 % at 3 levels: the JPEG at its own size, each pixel as decoded.
+        suite("acid_bitmap_fill_2", "from_shumway/acid/acid-bitmap-fill-2", 0.0005),
     };
 }
 
@@ -127,10 +129,11 @@ std::vector<EngineReference> engineReferences() {
         {"color_transform", 0.0005, 0.0005},  // 0 %, 0 %
         // 11.4 %, 11.4 %: as the rasteriser's.
         {"bitmap_fills", 0.125, 0.12},
-        // 4.56 %, 4.54 %: as the rasteriser's.
-        {"acid_bitmap_fill", 0.046, 0.046},
+        // 4.41 %, 4.38 %: as the rasteriser's.
+        {"acid_bitmap_fill", 0.045, 0.045},
         // 0.0005 %, 0.023 %: a few edge pixels of a circle mask.
         {"acid_clip", 0.0005, 0.0005},
+        {"acid_bitmap_fill_2", 0.0005, 0.0005},  // 0 %, 0 %
         // 1.17 %, 1.17 %: the movie's script colours the borders of three of
         // its fields (red, magenta, white), which the engine, not running
         // the script, draws black; every other pixel matches.
