@@ -263,19 +263,24 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
         const int64_t j = floorDiv(py, scale.ky);
         const double oy = offset(py - j * scale.ky, scale.ky);
         uint32_t* dst = out + size_t(row) * size_t(box.width);
-        for (int col = 0; col < box.width; ++col) {
+        // A bitmap pixel at a time: the run of this row's pixels in its block.
+        for (int col = 0; col < box.width;) {
             const int64_t px = box.x + col - scale.originX;
             const int64_t i = floorDiv(px, scale.kx);
+            const int64_t first = px - i * scale.kx;
+            const int end = int(std::min<int64_t>(box.width, col + scale.kx - first));
             if (!repeat && (i < 0 || j < 0 || i >= w || j >= h)) {
-                dst[col] = 0;
+                std::fill(dst + col, dst + end, 0u);
+                col = end;
                 continue;
             }
             const int64_t x = wrap(i, w), y = wrap(j, h);
             const uint32_t p = src[y * w + x];
             const uint32_t left = src[y * w + wrap(i - 1, w)], right = src[y * w + wrap(i + 1, w)];
             const uint32_t up = src[wrap(j - 1, h) * w + x], down = src[wrap(j + 1, h) * w + x];
-            const double ox = offset(px - i * scale.kx, scale.kx);
-            uint32_t v[4];
+            // Per channel: the value at the row's offset from the centre, and
+            // the slope across.
+            double rowValue[4], across[4];
             for (int c = 0; c < 4; ++c) {
                 const int shift = 8 * c;
                 const double centre = channel(p, shift);
@@ -286,15 +291,20 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
                 const double reach = std::fabs(slopeX * reachX) + std::fabs(slopeY * reachY);
                 const double room = std::min(centre, 255 - centre);
                 const double keep = reach > room ? room / reach : 1;
-                const double value = centre + double(std::lround(slopeX * ox * keep)) + double(std::lround(slopeY * oy * keep));
-                v[c] = uint32_t(std::clamp(value, 0.0, 255.0));
+                rowValue[c] = centre + double(std::lround(slopeY * oy * keep));
+                across[c] = slopeX * keep;
             }
-            // Colours stay premultiplied: none above the alpha.
-            const uint32_t a = v[3];
-            uint32_t result = 0;
-            for (int c = 0; c < 4; ++c)
-                result |= (((std::min(v[c], a) * opacityScale + 128) >> 8) & 0xFF) << (8 * c);
-            dst[col] = result;
+            for (int64_t within = first; col < end; ++col, ++within) {
+                const double ox = offset(within, scale.kx);
+                uint32_t v[4];
+                for (int c = 0; c < 4; ++c)
+                    v[c] = uint32_t(std::clamp(rowValue[c] + double(std::lround(across[c] * ox)), 0.0, 255.0));
+                // Colours stay premultiplied: none above the alpha.
+                uint32_t result = 0;
+                for (int c = 0; c < 4; ++c)
+                    result |= (((std::min(v[c], v[3]) * opacityScale + 128) >> 8) & 0xFF) << (8 * c);
+                dst[col] = result;
+            }
         }
     }
 }
