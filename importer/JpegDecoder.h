@@ -1,7 +1,9 @@
 #pragma once
-// JPEG data decoded as a Flash player decodes it: libjpeg's accurate integer
-// IDCT and its smooth ("fancy") chroma upsampling, which the player's own
-// decoder shares, so that colours and edges come out as in its pictures.
+// JPEG data decoded as a Flash player decodes it, so that colours and edges
+// come out as in its pictures: libjpeg's accurate integer IDCT, 4:2:0 chroma
+// brought to full size inside each block by an inverse DCT of twice the size
+// (other subsamplings by libjpeg's smooth upsampling), and YCbCr turned into
+// RGB with the player's rounding.
 
 #include <cstddef>
 #include <cstdint>

@@ -20,6 +20,20 @@ constexpr size_t kMaxPictureListSize = size_t(32) << 20;
 
 uint8_t grayOf(const uint8_t* rgb) { return uint8_t(0.212671 * rgb[0] + 0.71516 * rgb[1] + 0.072169 * rgb[2]); }
 
+// The picture with `margin` transparent texels around it, in the same
+// format; null when the surface cannot be made.
+SDL_Surface* withMargin(const SDL_Surface* picture, int margin) {
+    SDL_Surface* framed = SDL_CreateSurface(picture->w + 2 * margin, picture->h + 2 * margin, picture->format);
+    if (!framed) return nullptr;
+    const size_t texel = size_t(SDL_BYTESPERPIXEL(picture->format));
+    for (int y = 0; y < picture->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(framed->pixels) + size_t(y + margin) * size_t(framed->pitch) +
+                        size_t(margin) * texel,
+                    static_cast<const uint8_t*>(picture->pixels) + size_t(y) * size_t(picture->pitch),
+                    size_t(picture->w) * texel);
+    return framed;
+}
+
 // A channel byte through a multiplier and an offset, clamped.
 uint8_t tintChannel(uint8_t value, float mul, float add) {
     return uint8_t(std::lround(std::clamp((float(value) / 255 * mul + add) * 255, 0.0f, 255.0f)));
@@ -168,7 +182,14 @@ SDL_Texture* ShapeTextures::getMask(uint16_t id, uint16_t picture) {
     const Key key = keyOf(id, picture);
     const auto found = masks_.find(key);
     if (found != masks_.end()) return found->second;
-    SDL_Texture* texture = loadImageTexture(renderer, pathOf(key, ".mask.png"));
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* picture = loadImageSurface(pathOf(key, ".mask.png"))) {
+        if (SDL_Surface* framed = withMargin(picture, maskMargin())) {
+            texture = imageTexture(renderer, framed);
+            SDL_DestroySurface(framed);
+        }
+        SDL_DestroySurface(picture);
+    }
     masks_.emplace(key, texture);
     return texture;
 }

@@ -282,43 +282,45 @@ TEST(JpegBits, GluedStreamsOfRealFilesDecode) {
     }
 }
 
-// The movie's first panel shows its JPEG at one pixel per stage pixel,
-// unrotated and on whole pixels: each of its pixels is a decoded pixel as
-// the player decoded it. Decoded with libjpeg's own colour conversion (or
-// stb_image's), red and blue come out half a level high on average, green a
-// level low, and under a third of the channels match exactly.
+// Both movies show their JPEG (4:2:0, 512 x 512) at one pixel per stage
+// pixel, unrotated and on whole pixels: the first in a panel, the second as
+// a large shape, across its 16-pixel blocks' edges. Each of the reference's
+// pixels is a decoded pixel as the player decoded it, and so is each of
+// ours. Upsampled by libjpeg-turbo's smooth filter, which blends chroma across
+// the blocks' edges, one pixel in twenty differs by 4 to 30 levels; with
+// libjpeg's own colour conversion, red and blue come out half a level high
+// on average, green a level low.
 TEST(JpegBits, DecodeAsThePlayerDecodes) {
-    const std::string folder = "ruffle/tests/tests/swfs/from_shumway/acid/acid-bitmap-fill/";
-    SKIP_WITHOUT_FIXTURE(fixture(folder + "test.swf"), fixture(folder + "output.expected.png"));
-    const RasterMovie movie = realMovie(folder + "test.swf");
-    const Bitmap* decoded = movie.raster->bitmap(1);
-    ASSERT_NE(decoded, nullptr);
-    ASSERT_EQ(decoded->width, 512);
-    const RgbaImage expected = loadPng(fixture(folder + "output.expected.png"));
-    ASSERT_TRUE(expected.valid());
-    // The panel's sprite stands at (23, 31), its fill's bitmap at (-176, -185)
-    // in it; a pixel's neighbours all lie inside the panel.
-    int64_t error[3] = {}, bias[3] = {};
-    size_t exact = 0, channels = 0;
-    for (int y = 32; y < 172; ++y)
-        for (int x = 24; x < 182; ++x) {
-            const uint32_t p = decoded->pixels[size_t(y + 154) * 512 + size_t(x + 153)];
-            const auto e = expected.at(x, y);
-            for (int c = 0; c < 3; ++c) {
-                const int d = int(p >> (16 - 8 * c) & 0xFF) - int(e[size_t(c)]);
-                error[c] += std::abs(d);
-                bias[c] += d;
-                exact += d == 0;
-                ++channels;
+    const struct Case {
+        const char* folder;
+        int left, top, right, bottom;  // the stage pixels that show the bitmap
+        int bitmapX, bitmapY;          // where its pixel (0, 0) stands on the stage
+    } cases[] = {
+        {"ruffle/tests/tests/swfs/from_shumway/acid/acid-bitmap-fill/", 24, 32, 182, 172, -153, -154},
+        {"ruffle/tests/tests/swfs/from_shumway/acid/acid-bitmap-fill-2/", 100, 100, 550, 400, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = c.folder;
+        if (fixtureMissing({fixture(folder + "test.swf"), fixture(folder + "output.expected.png")})) continue;
+        const RasterMovie movie = realMovie(folder + "test.swf");
+        const Bitmap* decoded = movie.raster->bitmap(1);
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_EQ(decoded->width, 512);
+        ASSERT_EQ(decoded->height, 512);
+        const RgbaImage expected = loadPng(fixture(folder + "output.expected.png"));
+        ASSERT_TRUE(expected.valid());
+        size_t differing = 0;
+        for (int y = c.top; y < c.bottom; ++y)
+            for (int x = c.left; x < c.right; ++x) {
+                const uint32_t p = decoded->pixels[size_t(y - c.bitmapY) * 512 + size_t(x - c.bitmapX)];
+                const auto e = expected.at(x, y);
+                bool same = true;
+                for (int channel = 0; channel < 3; ++channel) same &= (p >> (16 - 8 * channel) & 0xFF) == e[size_t(channel)];
+                differing += !same;
             }
-        }
-    const double perChannel = double(channels) / 3;
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_LT(double(error[c]) / perChannel, 1.0) << "channel " << c;
-        EXPECT_LT(std::abs(double(bias[c]) / perChannel), 0.1) << "channel " << c;
+        EXPECT_EQ(differing, 0u);
     }
-    EXPECT_LT(double(error[0] + error[1] + error[2]) / double(channels), 0.75);
-    EXPECT_GT(double(exact) / double(channels), 0.6);
 }
 
 // A progressive stream is decoded a scan at a time over the whole picture;

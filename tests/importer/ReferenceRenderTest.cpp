@@ -38,8 +38,8 @@ std::vector<Reference> references() {
         suite("layers", "visual/simple_shapes/layers", 0.0005),    // 0 %
         suite("overlaps", "visual/simple_shapes/overlaps", 0.0005),  // 0.005 %
         suite("winding_rule", "visual/simple_shapes/winding_rule", 0.0005),  // 0 %
-        // 2.31 %: the reference also shows a rectangle that the movie's script
-        // draws.
+        // 2.31 %: the 21 x 11 pixels of a bordered text field that the movie's
+        // script makes (createTextField), which nothing here runs.
         suite("stage_offset", "avm1/frame_size_translated_positive", 0.025),
         suite("focal_radial", "visual/simple_shapes/gradients/focal_radial", 0.0005),  // 0 %
         suite("gradients", "visual/simple_shapes/gradients/gradients", 0.0005),        // 0 %
@@ -48,8 +48,13 @@ std::vector<Reference> references() {
         suite("repeat", "visual/simple_shapes/gradients/repeat", 0.0005),              // 0 %
         // 0.39 %: one row of the hard step where two ratios meet.
         suite("nonsequential_ratios", "visual/gradient_nonsequential_ratios", 0.005),
-        suite("masks", "visual/simple_shapes/masks", 0.0008),  // 0.06 %
-        // 0.23 %: anti-aliased edges.
+        // 0.06 %: single pixels along the curves, whose centres lie within a
+        // tenth of a pixel of them: the player flattens curves into lines
+        // otherwise than Cairo does.
+        suite("masks", "visual/simple_shapes/masks", 0.0008),
+        // 0.23 %: the mask's edges 0.45 and 0.95 of a pixel across, which the
+        // player covers by 4 x 4 samples a pixel (half and whole) where the
+        // pictures take the exact area.
         suite("clipping", "from_shumway/clipping", 0.003),
         suite("color_transform", "visual/color_transform_issue_9698", 0.0005),  // 0 %
         // 11.5 %: a screenshot of a Flash Player window, the stage below its
@@ -57,11 +62,13 @@ std::vector<Reference> references() {
         // tiled bitmap that the player dithers make up most of the share.
         Reference{"bitmap_fills", "gnash/testsuite/samples/gradient-tests.swf",
                   "gnash/testsuite/samples/gradient-tests.png", 8, 6, 52, 0.125},
-        // 4.54 %: tiles of the JPEG shrunk eight to twelve times, sampled
+        // 4.38 %: tiles of the JPEG shrunk eight to twelve times, sampled
         // bilinearly where the player filters them otherwise, and the edges
         // of its shapes.
-        suite("acid_bitmap_fill", "from_shumway/acid/acid-bitmap-fill", 0.046),
+        suite("acid_bitmap_fill", "from_shumway/acid/acid-bitmap-fill", 0.045),
         suite("acid_clip", "from_shumway/acid/acid-clip", 0.0005),  // 0 %
+        // 0 % at 3 levels: the JPEG at its own size, each pixel as decoded.
+        suite("acid_bitmap_fill_2", "from_shumway/acid/acid-bitmap-fill-2", 0.0005),
     };
 }
 
@@ -112,7 +119,7 @@ std::vector<EngineReference> engineReferences() {
         {"layers", 0.0005, 0.0005},        // 0 %, 0 %
         {"overlaps", 0.0005, 0.0005},      // 0.005 %, 0.005 %
         {"winding_rule", 0.0005, 0.0005},  // 0 %, 0 %
-        // 2.31 %, 2.31 %: the rectangle that the movie's script draws.
+        // 2.31 %, 2.31 %: the text field that the movie's script makes.
         {"stage_offset", 0.025, 0.025},
         {"focal_radial", 0.0005, 0.0005},  // 0 %, 0 %
         {"gradients", 0.0005, 0.0005},     // 0 %, 0 %
@@ -121,19 +128,23 @@ std::vector<EngineReference> engineReferences() {
         {"repeat", 0.0005, 0.0005},        // 0 %, 0 %
         // 0.39 %, 0 %: OpenGL blends the one row of the hard step.
         {"nonsequential_ratios", 0.005, 0.0005},
-        {"masks", 0.0008, 0.0008},  // 0.06 %, 0.06 %
-        // 0.53 %, 0.53 %: anti-aliased edges, filtered down from 2x.
-        {"clipping", 0.006, 0.006},
+        {"masks", 0.0008, 0.0008},  // 0.06 %, 0.06 %: as the rasteriser's.
+        // 0.23 %, 0.53 %: as the rasteriser's; SDL's software renderer puts a
+        // picture's corners on whole pixels, so that the two masks placed
+        // half a pixel off their picture's grid clip half a pixel off.
+        {"clipping", 0.003, 0.006},
         {"color_transform", 0.0005, 0.0005},  // 0 %, 0 %
         // 11.4 %, 11.4 %: as the rasteriser's.
         {"bitmap_fills", 0.125, 0.12},
-        // 4.56 %, 4.54 %: as the rasteriser's.
-        {"acid_bitmap_fill", 0.046, 0.046},
-        // 0.0005 %, 0.023 %: a few edge pixels of a circle mask.
+        // 4.41 %, 4.38 %: as the rasteriser's.
+        {"acid_bitmap_fill", 0.045, 0.045},
+        // 0.0005 %, 0.019 %: a few edge pixels of a circle mask.
         {"acid_clip", 0.0005, 0.0005},
+        {"acid_bitmap_fill_2", 0.0005, 0.0005},  // 0 %, 0 %
         // 1.17 %, 1.17 %: the movie's script colours the borders of three of
         // its fields (red, magenta, white), which the engine, not running
-        // the script, draws black; every other pixel matches.
+        // the script, draws black (117 pixels, the three borders whole);
+        // every other pixel matches.
         {"edittext_border_basic", 0.012, 0.012},
     };
     std::vector<EngineReference> list;

@@ -190,6 +190,11 @@ TEST_P(ShapeTexturesTest, MaskPicturesAreOptional) {
     SDL_Texture* outline = shapes.getMask(3);
     ASSERT_NE(outline, nullptr);
     EXPECT_EQ(shapes.getMask(3), outline);
+    // Framed by a shape unit's texels: two on each side at scale 2.
+    float w = 0, h = 0;
+    ASSERT_TRUE(SDL_GetTextureSize(outline, &w, &h));
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 6);
     EXPECT_NE(outline, shapes.get(3));
     EXPECT_EQ(shapes.getMask(4), nullptr);
     EXPECT_TRUE(log.lines().empty()) << "a shape without one is not a fault";
