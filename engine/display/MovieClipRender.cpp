@@ -116,6 +116,11 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
             context.digest->add(color);
             return;
         }
+        if (context.masks && context.masks->measuring() && context.text &&
+            (kind == CharacterKind::StaticText || kind == CharacterKind::EditText)) {
+            context.masks->coverAll();
+            return;
+        }
         switch (kind) {
         case CharacterKind::Shape: context.drawShape(track.characterId, transform, color); break;
         case CharacterKind::StaticText:
@@ -167,6 +172,10 @@ void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent
                         bitmap.srcY / h,
                         (bitmap.srcX + bitmap.srcW) / w,
                         (bitmap.srcY + bitmap.srcH) / h};
+        if (context.masks && context.masks->measuring()) {
+            context.masks->cover(parent, quad.x0, quad.y0, quad.x1, quad.y1);
+            continue;
+        }
         drawQuad(context.renderer, bitmap.texture, parent, quad, parentColor.rMul, parentColor.gMul,
                  parentColor.bMul, parentColor.aMul);
     }
@@ -193,6 +202,10 @@ void MovieClip::renderTextItems(const RenderContext& context, const Affine& pare
             context.digest->add(item.align);
             context.digest->add(parent);
             continue;
+        }
+        if (context.masks && context.masks->measuring()) {
+            context.masks->coverAll();
+            return;
         }
         context.text->drawString(item.font, item.size, item.text, x, item.y + item.size, &color, item.align, parent, true);
     }

@@ -177,6 +177,10 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
     const Quad quad{frame.x, frame.y, frame.x + w / frame.texelsX, frame.y + h / frame.texelsY};
     const Affine shown = shapes->snapsToPixels(id) ? onWholePixels(renderer, transform) : transform;
     const Affine placed = onTexelGrid(shown, frame);
+    if (masks && masks->measuring()) {
+        masks->cover(placed, quad.x0, quad.y0, quad.x1, quad.y1);
+        return;
+    }
     if (outline) {
         drawQuad(renderer, outline, placed, quad, 1, 1, 1, std::clamp(color.aMul + color.aAdd, 0.0f, 1.0f));
         return;
