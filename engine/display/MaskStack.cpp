@@ -87,17 +87,6 @@ void MaskStack::releaseTextures() {
     levels.clear();
 }
 
-void MaskStack::cover(const Affine& transform, float x0, float y0, float x1, float y1) {
-    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
-        float px = 0, py = 0;
-        transform.map(x, y, px, py);
-        minX_ = std::min(minX_, px);
-        minY_ = std::min(minY_, py);
-        maxX_ = std::max(maxX_, px);
-        maxY_ = std::max(maxY_, py);
-    }
-}
-
 bool MaskStack::readPresentation(SDL_Renderer* renderer) {
     int w = 0, h = 0;
     SDL_RendererLogicalPresentation mode;
@@ -112,19 +101,18 @@ bool MaskStack::readPresentation(SDL_Renderer* renderer) {
 }
 
 std::optional<SDL_Rect> MaskStack::measure(const Draw& mask, const Affine& toTarget, const SDL_Rect& limit) {
-    minX_ = minY_ = HUGE_VALF;
-    maxX_ = maxY_ = -HUGE_VALF;
+    measured_ = {};
     coversAll_ = false;
     measuring_ = true;
     mask(toTarget);
     measuring_ = false;
     if (coversAll_) return limit.w > 0 && limit.h > 0 ? std::optional(limit) : std::nullopt;
-    if (!(maxX_ >= minX_ && maxY_ >= minY_)) return std::nullopt;
+    if (measured_.empty()) return std::nullopt;
     // Far past the target the floats are cut before they become whole numbers.
     const auto whole = [](float v) { return int(std::clamp(v, -1e9f, 1e9f)); };
-    const SDL_Rect covered{whole(std::floor(minX_)) - 1, whole(std::floor(minY_)) - 1,
-                           whole(std::ceil(maxX_)) - whole(std::floor(minX_)) + 2,
-                           whole(std::ceil(maxY_)) - whole(std::floor(minY_)) + 2};
+    const int x0 = whole(std::floor(measured_.minX)), y0 = whole(std::floor(measured_.minY));
+    const SDL_Rect covered{x0 - 1, y0 - 1, whole(std::ceil(measured_.maxX)) - x0 + 2,
+                           whole(std::ceil(measured_.maxY)) - y0 + 2};
     const SDL_Rect area = intersection(covered, limit);
     if (area.w <= 0 || area.h <= 0) return std::nullopt;
     return area;
@@ -159,11 +147,14 @@ void MaskStack::drawMasked(SDL_Renderer* renderer, const Draw& content, const Dr
         content(Affine{});
         return;
     }
+    // Drawn on the window only: a texture set as the target at the first
+    // level is something else's (a capture, a baked sheet). The software
+    // renderer composes them in the window's pixels.
     SDL_Texture* current = SDL_GetRenderTarget(renderer);
-    SDL_Surface* surface = isSoftwareRenderer(renderer) ? outputSurface(renderer) : nullptr;
-    const bool foreignTarget = current && (depth == 0 || surface);
-    if (foreignTarget || (depth == 0 && !readPresentation(renderer)) ||
-        (surface && SDL_BYTESPERPIXEL(surface->format) != 4)) {
+    const bool software = isSoftwareRenderer(renderer);
+    SDL_Surface* surface = software && !current ? outputSurface(renderer) : nullptr;
+    if ((current && depth == 0) || (depth == 0 && !readPresentation(renderer)) ||
+        (software && (!surface || SDL_BYTESPERPIXEL(surface->format) != 4))) {
         content(Affine{});
         return;
     }

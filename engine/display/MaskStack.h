@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "FrameDigest.h"
 #include "Transform.h"
 
 struct SDL_Renderer;
@@ -62,8 +63,7 @@ public:
     // While a mask's bounds are measured, drawing calls draw nothing and
     // report here what they would cover instead.
     bool measuring() const { return measuring_; }
-    // The rectangle from (x0, y0) to (x1, y1) under `transform`.
-    void cover(const Affine& transform, float x0, float y0, float x1, float y1);
+    void cover(const DigestBounds& bounds) { measured_.cover(bounds); }
     // Something whose extent is not known here (a text): the whole target.
     void coverAll() { coversAll_ = true; }
 
@@ -81,7 +81,7 @@ private:
     SDL_FRect output_{};  // the presentation's output rectangle in window pixels
     bool measuring_ = false;
     bool coversAll_ = false;
-    float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+    DigestBounds measured_;
 };
 
 }  // namespace engine
