@@ -48,14 +48,15 @@ public:
     SurfacePixels& operator=(const SurfacePixels&) = delete;
 
     uint32_t* row(int y, int x) const {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch)) +
-               x;
+        auto* bytes = static_cast<uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
+        return reinterpret_cast<uint32_t*>(bytes) + x;
     }
     void fill(const SDL_Rect& area, uint32_t value) const {
         for (int y = 0; y < area.h; ++y) std::fill_n(row(area.y + y, area.x), area.w, value);
     }
     void copyOut(const SDL_Rect& area, std::vector<uint32_t>& to) const {
-        for (int y = 0; y < area.h; ++y) std::copy_n(row(area.y + y, area.x), area.w, to.data() + size_t(y) * size_t(area.w));
+        for (int y = 0; y < area.h; ++y)
+            std::copy_n(row(area.y + y, area.x), area.w, to.data() + size_t(y) * size_t(area.w));
     }
     void copyIn(const SDL_Rect& area, const std::vector<uint32_t>& from) const {
         for (int y = 0; y < area.h; ++y)
@@ -170,8 +171,8 @@ void MaskStack::drawInTargets(SDL_Renderer* renderer, SDL_Texture* current, cons
     const Affine toPixels = nested ? Affine{}
                                    : Affine{float(targetWidth) / float(logicalWidth), 0, 0,
                                             float(targetHeight) / float(logicalHeight), 0, 0};
-    const SDL_Rect limit =
-        nested ? SDL_Rect{0, 0, levels[depth - 1].area.w, levels[depth - 1].area.h} : SDL_Rect{0, 0, targetWidth, targetHeight};
+    const SDL_Rect limit = nested ? SDL_Rect{0, 0, levels[depth - 1].area.w, levels[depth - 1].area.h}
+                                  : SDL_Rect{0, 0, targetWidth, targetHeight};
     const std::optional<SDL_Rect> area = measure(mask, toPixels, limit);
     if (!area) return;
 
@@ -215,6 +216,11 @@ void MaskStack::drawInTargets(SDL_Renderer* renderer, SDL_Texture* current, cons
 }
 
 void MaskStack::drawOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, const Draw& content, const Draw& mask) {
+    const SDL_PixelFormatDetails* format = SDL_GetPixelFormatDetails(surface->format);
+    if (!format) {
+        content(Affine{});
+        return;
+    }
     // Everything is drawn where it shows, in the window's logical units, and
     // kept inside the mask's bounds by the clip rectangle.
     const bool clipping = SDL_RenderClipEnabled(renderer);
@@ -237,11 +243,6 @@ void MaskStack::drawOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, cons
     levels[index].area = area;
     levels[index].under.resize(std::max(levels[index].under.size(), pixels));
     levels[index].coverage.resize(std::max(levels[index].coverage.size(), pixels));
-    const SDL_PixelFormatDetails* format = SDL_GetPixelFormatDetails(surface->format);
-    if (!format) {
-        content(Affine{});
-        return;
-    }
     const uint32_t greenShift = format->Gshift;
     const auto green = [greenShift](uint32_t pixel) { return int((pixel >> greenShift) & 0xFF); };
 
@@ -267,7 +268,8 @@ void MaskStack::drawOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, cons
         for (int y = 0; y < area.h; ++y) {
             const uint32_t* row = onWhite.row(area.y + y, area.x);
             uint8_t* coverage = levels[index].coverage.data() + size_t(y) * size_t(area.w);
-            for (int x = 0; x < area.w; ++x) coverage[x] = uint8_t(std::clamp(255 - (green(row[x]) - coverage[x]), 0, 255));
+            for (int x = 0; x < area.w; ++x)
+                coverage[x] = uint8_t(std::clamp(255 - (green(row[x]) - coverage[x]), 0, 255));
         }
         onWhite.copyIn(area, levels[index].under);
     }

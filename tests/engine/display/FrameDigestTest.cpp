@@ -81,7 +81,16 @@ protected:
         return digest.value();
     }
 
+    // The square's and the bar's pictures, for drawing on the screen's renderer.
+    void loadPictures(const OffscreenRenderer& screen) {
+        game.shape(1, RgbaImage(20, 20, {200, 0, 0, 255}));
+        game.shape(2, RgbaImage(10, 40, {0, 0, 200, 255}));
+        shapes.init(screen.renderer(), game.path(), 2);
+    }
+
     void TearDown() override { MovieClip::flushDeferredDeletes(); }
+
+    GameFolder game;
 };
 
 TEST_F(FrameDigestTest, ChangesWithWhatTheFrameShowsAndNothingElse) {
@@ -168,10 +177,7 @@ TEST_F(FrameDigestTest, FollowsTheStepFractionOnlyWhereItIsDrawnBetweenSteps) {
 TEST_F(FrameDigestTest, ThePassDrawsNothing) {
     OffscreenRenderer screen("software", 64, 64);
     ASSERT_TRUE(screen);
-    GameFolder game;
-    game.shape(1, RgbaImage(20, 20, {200, 0, 0, 255}));
-    game.shape(2, RgbaImage(10, 40, {0, 0, 200, 255}));
-    shapes.init(screen.renderer(), game.path(), 2);
+    loadPictures(screen);
     const auto tree = makeTree();
     tree->attached[0].clip->setMask(tree->attached[1].clip.get());
     engine::TextItem item;
@@ -200,10 +206,7 @@ TEST_F(FrameDigestTest, ThePassDrawsNothing) {
 TEST_F(FrameDigestTest, ListsWhereEachThingLandsAndWhereTwoFramesDiffer) {
     OffscreenRenderer screen("software", 64, 64);
     ASSERT_TRUE(screen);
-    GameFolder game;
-    game.shape(1, RgbaImage(20, 20, {200, 0, 0, 255}));
-    game.shape(2, RgbaImage(10, 40, {0, 0, 200, 255}));
-    shapes.init(screen.renderer(), game.path(), 2);
+    loadPictures(screen);
     const auto listOf = [&](const MovieClip& root) {
         std::vector<engine::DigestItem> items;
         engine::FrameDigest digest(&items);

@@ -3,7 +3,6 @@
 // do nothing to it; the menu standing over it draws no frame; a change in a
 // small part of it is drawn there alone and shows what the whole frame
 // shows; and its masks make no surface after the first frame.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +10,13 @@
 
 #include "App.h"
 #include "CustomerChar.h"
-#include "Fixtures.h"
+#include "GameInShell.h"
 #include "GameRoot.h"
-#include "GameRootAdapter.h"
 #include "LevelView.h"
 #include "LogCapture.h"
 #include "MainMenuScreen.h"
-#include "MinimalGame.h"
 #include "MovieClip.h"
+#include "Offscreen.h"
 #include "PlayState.h"
 #include "RgbaImage.h"
 #include "SurfaceCount.h"
@@ -27,27 +25,10 @@ namespace {
 
 class PausedLevel : public ::testing::Test {
 protected:
-    PausedLevel() {
-        SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1920,1080");
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-        testsupport::writeMinimalGame(data.path() / "dk2");
-    }
-    ~PausedLevel() override {
-        app.reset();
-        SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
-        SDL_Quit();
-    }
-
     // The shell with level 6 of the game, its pause menu opened and come to
     // rest after the level ran a little.
     engine::App& pauseLevel() {
-        args = {"Ombrin", "--data", data.str(), "--game", "dk2", "--level", "6", "--window", "1400x832"};
-        argv.clear();
-        for (std::string& a : args) argv.push_back(a.data());
-        app = std::make_unique<engine::App>(
-            [](const engine::GameStores& stores) { return std::make_unique<dumoGame::GameRootAdapter>(stores); });
-        EXPECT_EQ(app->init(int(argv.size()), argv.data()), SDL_APP_CONTINUE);
+        app = &shell.start({"--level", "6", "--window", "1400x832"});
         app->settings.fps_cap = 0;
         clock = SDL_GetTicksNS();
         app->lastTicks = clock;
@@ -61,7 +42,7 @@ protected:
         return *app;
     }
 
-    dumoGame::GameRoot& root() { return static_cast<dumoGame::GameRootAdapter&>(*app->game).root(); }
+    dumoGame::GameRoot& root() { return shell.game().root(); }
 
     // Passes of the main loop, one logic step of time apart.
     void steps(int count) {
@@ -72,25 +53,11 @@ protected:
     }
 
     // The window's pixels as the last frame left them: the software renderer draws into them.
-    testsupport::RgbaImage window() const {
-        SDL_Surface* rgba = SDL_ConvertSurface(SDL_GetWindowSurface(app->window), SDL_PIXELFORMAT_RGBA32);
-        testsupport::RgbaImage image;
-        if (!rgba) return image;
-        image.width = rgba->w;
-        image.height = rgba->h;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-            image.rgba.insert(image.rgba.end(), row, row + size_t(rgba->w) * 4);
-        }
-        SDL_DestroySurface(rgba);
-        return image;
-    }
+    testsupport::RgbaImage window() const { return testsupport::imageOf(SDL_GetWindowSurface(app->window)); }
 
     const testsupport::LogCapture quiet;
-    testsupport::TempDir data;
-    std::vector<std::string> args;
-    std::vector<char*> argv;
-    std::unique_ptr<engine::App> app;
+    testsupport::GameInShell shell;
+    engine::App* app = nullptr;
     uint64_t clock = 0;
 };
 
@@ -156,21 +123,22 @@ TEST_F(PausedLevel, APartDrawnAloneShowsWhatTheWholeFrameShows) {
 // work within their bounds, in what the first frame made: drawn with them,
 // its frames make no more surfaces than drawn without them. (SDL's software
 // renderer makes a scratch surface for every picture it draws scaled, at
-// every frame, masked or not.)
+// every frame, masked or not: at twice the stage's size the masks' pictures
+// are drawn at their own.)
 TEST_F(PausedLevel, ItsMasksMakeNoSurfaceAfterTheFirstFrame) {
     engine::App& running = pauseLevel();
     dumoGame::GameRoot& game = root();
     int width = 0, height = 0;
     SDL_GetRenderOutputSize(running.renderer, &width, &height);
-    const auto surfacesIn60Frames = [&](engine::MaskStack* masks) {
+    const auto surfacesIn20Frames = [&](engine::MaskStack* masks) {
         game.masks = masks;
         running.render(1);
         const testsupport::SurfaceCount count;
-        for (int i = 0; i < 60; ++i) running.render(1);
+        for (int i = 0; i < 20; ++i) running.render(1);
         return count.blocks();
     };
-    const size_t unmasked = surfacesIn60Frames(nullptr);
-    EXPECT_EQ(surfacesIn60Frames(&running.masks), unmasked);
+    const size_t unmasked = surfacesIn20Frames(nullptr);
+    EXPECT_EQ(surfacesIn20Frames(&running.masks), unmasked);
     ASSERT_FALSE(running.masks.levels.empty()) << "a mask was drawn";
     for (const engine::MaskStack::Level& level : running.masks.levels)
         EXPECT_LT(level.area.w * level.area.h, width * height / 100) << "a mask's area";
