@@ -100,6 +100,7 @@ SDL_AppResult App::iterate(uint64_t now) {
     // What changed lies off the stage: the frame on screen shows the new one.
     const bool shown = part && !(part->w > 0 && part->h > 0);
     if (!shown) render(alpha, part);
+    if (!startFinished) finishStart();
     redrawWanted = false;
     drawnTick = tickCount;
     drawnAlpha = alpha;
