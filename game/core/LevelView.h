@@ -196,6 +196,15 @@ public:
 private:
     // Set during a digest pass: what would be drawn goes into it.
     engine::FrameDigest* frameDigest = nullptr;
+    // False, having drawn nothing, for a rectangle of no size or of no place or
+    // size at all (NaN or infinite, from a level file's numbers). One larger
+    // than any target is cut to what a target reaches, so that SDL gets numbers
+    // it can turn into pixels.
+    static bool fillRect(SDL_Renderer* renderer, double x, double y, double width, double height);
+    // A sheet as a digest tells it apart: its place and its texture's, and the
+    // texture's properties, which SDL makes anew for every texture, so that a
+    // sheet baked again into a texture at the same address differs.
+    static void addSheet(engine::FrameDigest& digest, const engine::Sheet* sheet);
     // The game's sheet store, lent by the bitmap manager; null without one.
     engine::SheetStore* sheetStore() const;
     static const char* transitionSheetName(bool in);
