@@ -10,12 +10,9 @@
 #include "Camera.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
-#include "GameHUD.h"
-#include "GameObject.h"
 #include "GameRoot.h"
 #include "MovieClip.h"
 #include "PlayState.h"
-#include "RenderContext.h"
 #include "Room.h"
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
@@ -24,8 +21,7 @@ namespace dumoGame {
 
 namespace {
 
-// The stage the game was made for, in view units, and its tile window.
-constexpr double kStageWidth = 700;
+// The stage's tile window.
 constexpr double kHalfCols = 11;  // floor(23 / 2)
 constexpr double kHalfRows = 6;   // floor(13 / 2)
 // Farther than any room reaches, in room pixels (rooms are at most 65536 tiles a side).
@@ -194,7 +190,6 @@ void LevelView::queueSprite(engine::Sheet* sheet, double srcX, double srcY, doub
 
 void LevelView::render(float frameAlpha, bool interpolate, engine::FrameDigest* digest) {
     if (!camera || !root->renderer) return;
-    frameDigest = digest;
     // The window the game logic reads is its camera's, whatever this frame
     // shows: it comes back as it was, so that no step depends on when, or at
     // what point between two steps, a frame was drawn.
@@ -211,7 +206,6 @@ void LevelView::render(float frameAlpha, bool interpolate, engine::FrameDigest* 
     }
     interpolating = interpolate;
     alpha = frameAlpha;
-    if (!frameDigest) drawnArea = 0;
     const bool drifting = root->dataManager && root->dataManager->isLevel9();
     interpolatedLastFrame = interpolate && (camera->previousX != camera->x || camera->previousY != camera->y ||
                                             (drifting && previousAutoScroll != autoScroll) ||
@@ -233,54 +227,13 @@ void LevelView::render(float frameAlpha, bool interpolate, engine::FrameDigest* 
         lastCol = firstCol + std::ceil(wide / tileSize);
     }
 
-    drawBackdrop();
-
-    drawEffects(false);
-    drawObjects(false);
-    drawItems(false);
-    drawEnemies(false);
-    const models::characters::CustomerChar* player = root->player.get();
-    const bool hasSprites = player && player->blitter;
-    if (hasSprites && player->riding && player->ridingObject && player->ridingObject->inFront) {
-        drawObjects(true);
-        drawPlayer();
+    buildFrame();
+    if (digest) {
+        digestFrame(*digest);
     } else {
-        if (hasSprites) drawPlayer();
-        drawObjects(true);
-    }
-    drawEnemies(true);
-    drawEffects(true);
-    drawItems(true);
-    drawBullets();
-
-    drawTransition();
-    SDL_Renderer* renderer = root->renderer;
-    if (whiteFlash) {
-        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-        fillArea(0, 0, viewWidth, viewHeight);
+        drawFrame();
         // Once, when drawn: the digest of the frame to come shows it too.
-        if (!frameDigest) whiteFlash = false;
-    }
-    if (irisClip || root->hud) {
-        engine::RenderContext context;
-        context.renderer = renderer;
-        context.library = root->symbols;
-        context.shapes = root->shapes;
-        context.text = root->text;
-        context.digest = frameDigest;
-        if (irisClip) {
-            engine::Affine at;
-            at.tx = static_cast<float>(widescreenOffset + irisX);
-            at.ty = static_cast<float>(irisY);
-            irisClip->render(context, at, engine::ColorTransform{});
-            if (widescreenExtra > 0) {
-                // Outside the stage the iris has nothing to show: the strips go black.
-                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-                fillArea(0, 0, widescreenOffset, viewHeight);
-                fillArea(widescreenOffset + kStageWidth, 0, viewWidth - widescreenOffset - kStageWidth, viewHeight);
-            }
-        }
-        if (root->hud) root->hud->render(context, widescreenExtra);
+        whiteFlash = false;
     }
 
     // The game logic keeps the window of the 700-unit stage.
@@ -292,7 +245,6 @@ void LevelView::render(float frameAlpha, bool interpolate, engine::FrameDigest* 
     firstRow = logic.firstRow;
     lastRow = logic.lastRow;
     interpolating = false;
-    frameDigest = nullptr;
 }
 
 }  // namespace dumoGame

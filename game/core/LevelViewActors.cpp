@@ -48,7 +48,7 @@ void LevelView::drawActor(const engine::Sheet& sheet, const models::Character& a
         atX = std::floor(atX);
         atY = std::floor(atY);
     }
-    drawSheet(*sheets, sheet, (actor.frame - sheetRow * actor.sheetColumns) * actor.cellWidth,
+    drawSheet(sheet, (actor.frame - sheetRow * actor.sheetColumns) * actor.cellWidth,
               sheetRow * actor.cellHeight + rowOffset, actor.cellWidth, actor.cellHeight, atX, atY);
 }
 
@@ -148,19 +148,15 @@ void LevelView::drawPool(const engine::Sheet& sheet, const models::GameObject& p
                 atX = std::floor(atX);
                 atY = std::floor(atY);
             }
-            drawSheet(*sheets, sheet, srcX, sheetRow * pool.cellHeight + offset, width, height, atX, atY);
+            drawSheet(sheet, srcX, sheetRow * pool.cellHeight + offset, width, height, atX, atY);
         }
     }
     if (!pool.areaFill) return;
     const std::uint32_t fill = pool.areaFillColour;
-    SDL_Renderer* renderer = root->renderer;
-    SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawBlendMode(renderer, &previousMode);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, (fill >> 16) & 0xFF, (fill >> 8) & 0xFF, fill & 0xFF, fill >> 24);
+    const SDL_Color colour{static_cast<Uint8>((fill >> 16) & 0xFF), static_cast<Uint8>((fill >> 8) & 0xFF),
+                           static_cast<Uint8>(fill & 0xFF), static_cast<Uint8>(fill >> 24)};
     fillArea(pool.col * tileSize - scrollX, pool.row * tileSize + pool.cellHeight - scrollY - shiftY - 16,
-             pool.spanWidth * tileSize, viewHeight);
-    SDL_SetRenderDrawBlendMode(renderer, previousMode);
+             pool.spanWidth * tileSize, viewHeight, colour, SDL_BLENDMODE_BLEND);
 }
 
 void LevelView::drawLadder(const engine::Sheet& sheet, const models::GameObject& ladder) {
@@ -169,7 +165,7 @@ void LevelView::drawLadder(const engine::Sheet& sheet, const models::GameObject&
     const double atX = ladder.col * tileSize - scrollX - (ladder.anchorX - ladder.cellCenterX);
     const double shiftY = ladder.anchorY - ladder.cellCenterY;
     const auto cell = [&](double frame, double row) {
-        drawSheet(*sheets, sheet, frame * ladder.cellWidth, 0, ladder.cellWidth, ladder.cellHeight, atX,
+        drawSheet(sheet, frame * ladder.cellWidth, 0, ladder.cellWidth, ladder.cellHeight, atX,
                   row * tileSize - scrollY - shiftY);
     };
     const double segments = std::min(ladder.spanHeight, kMaxAreaCells);
@@ -205,8 +201,8 @@ void LevelView::drawPlayer() {
                           double copyHeight, double x, double y) {
         if (!sheet.texture || !(columns > 0)) return;
         const double sheetRow = std::floor(index / columns);
-        drawSheet(*sheets, sheet, (index - sheetRow * columns) * width,
-                  sheetRow * height + (mirrored ? copyHeight : 0), width, height, x, y);
+        drawSheet(sheet, (index - sheetRow * columns) * width, sheetRow * height + (mirrored ? copyHeight : 0), width,
+                  height, x, y);
     };
     cell(baked.backShoeSheet, player.footFrame, baked.footColumns, baked.footCellWidth, baked.footCellHeight,
          baked.footCopyHeight, atX, atY);

@@ -106,20 +106,20 @@ bool LevelView::buildBackdrop(float unitX, float unitY, const std::function<void
     return true;
 }
 
+void LevelView::addBackdrop() {
+    const bool tiles = tileSheet && tileSheet->texture && sheetStore();
+    if (tiles) frameList.parts.push_back(TileLayerPart{});
+    drawFarBackground();
+    drawMiddleBackground();
+    if (tiles) frameList.parts.push_back(TileLayerShownPart{});
+}
+
 void LevelView::drawBackdrop() {
-    // The tile layer is brought up to date before anything is drawn, so that
-    // the drawing into the target is not cut in two by a switch to the
-    // layer's.
-    const auto layers = [this] {
-        const bool tiles = prepareTileLayer();
-        drawFarBackground();
-        drawMiddleBackground();
-        if (tiles) showTileLayer();
-    };
-    // A digest pass follows the layers' drawing and keeps nothing; the
-    // software renderer has its tile layer and no use for a kept backdrop,
-    // so it does not work out the state one depends on at every frame.
-    if (frameDigest || engine::isSoftwareRenderer(root->renderer)) {
+    const auto layers = [this] { drawParts(0, frameList.backdropParts); };
+    // The software renderer has its tile layer and no use for a kept
+    // backdrop, so it does not work out the state one depends on at every
+    // frame.
+    if (engine::isSoftwareRenderer(root->renderer)) {
         layers();
         return;
     }
@@ -152,41 +152,29 @@ double LevelView::backgroundScroll() const {
 }
 
 void LevelView::drawFarBackground() {
-    SDL_Renderer* renderer = root->renderer;
     engine::SheetStore* sheets = sheetStore();
     const bool drawn = farBackground && sheets && farBackground->width >= 1;
     const double w = drawn ? farBackground->width : 0;
     const double h = drawn ? farBackground->height : 0;
     const auto draw = [&] {
         // An opaque picture that covers the view hides the fill.
-        if (!(drawn && farBackground->opaque && h >= viewHeight && (w >= viewWidth || widescreenExtra > 0))) {
-            SDL_SetRenderDrawColor(renderer, 255, 204, 0, 255);
-            // Opaque: written, not blended, which is the same and far cheaper.
-            SDL_BlendMode previousMode = SDL_BLENDMODE_NONE;
-            SDL_GetRenderDrawBlendMode(renderer, &previousMode);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            fillArea(0, 0, viewWidth, viewHeight);
-            SDL_SetRenderDrawBlendMode(renderer, previousMode);
-        }
+        // Opaque: written, not blended, which is the same and far cheaper.
+        if (!(drawn && farBackground->opaque && h >= viewHeight && (w >= viewWidth || widescreenExtra > 0)))
+            fillArea(0, 0, viewWidth, viewHeight, {255, 204, 0, 255}, SDL_BLENDMODE_NONE);
         if (drawn) {
             double a = backgroundScroll() * 0.125;
             if (!interpolating) a = std::floor(a + 0.5);
             if (w < a) a = std::fmod(a, w);
             double e = w - a;
             if (widescreenExtra > 0) e = wrap(e, w);
-            // An opaque picture is copied, not blended: the same pixels, and on
-            // a GPU without hardware a third of the time. (The software
-            // renderer scales an unblended copy otherwise.)
-            SDL_BlendMode pictureMode = SDL_BLENDMODE_BLEND;
-            SDL_GetTextureBlendMode(farBackground->texture, &pictureMode);
-            if (farBackground->opaque && !engine::isSoftwareRenderer(renderer))
-                SDL_SetTextureBlendMode(farBackground->texture, SDL_BLENDMODE_NONE);
+            // An opaque picture is copied, not blended. (The software renderer
+            // scales an unblended copy otherwise.)
+            const bool unblended = farBackground->opaque && !engine::isSoftwareRenderer(root->renderer);
             // The image wraps horizontally, shifted left by a.
-            drawSheet(*sheets, *farBackground, 0, 0, w - e, h, e, 0);
-            if (e > 0) drawSheet(*sheets, *farBackground, w - e, 0, e, h, 0, 0);
+            drawSheet(*farBackground, 0, 0, w - e, h, e, 0, unblended);
+            if (e > 0) drawSheet(*farBackground, w - e, 0, e, h, 0, 0, unblended);
             if (widescreenExtra > 0)
-                for (; e < viewWidth; e += w) drawSheet(*sheets, *farBackground, 0, 0, w, h, e, 0);
-            SDL_SetTextureBlendMode(farBackground->texture, pictureMode);
+                for (; e < viewWidth; e += w) drawSheet(*farBackground, 0, 0, w, h, e, 0, unblended);
         }
     };
     // Nothing of it shows under the middle background's opaque rows.
@@ -240,7 +228,7 @@ void LevelView::drawMiddleBackground() {
     const double w = background->width;
     const double h = background->height;
     if (backgroundMode == "static") {
-        drawSheet(*sheets, *background, 0, 0, w, h, widescreenOffset, 0);
+        drawSheet(*background, 0, 0, w, h, widescreenOffset, 0);
         return;
     }
     double l = 0, t = 0;
@@ -249,10 +237,11 @@ void LevelView::drawMiddleBackground() {
     // nothing: not on the software renderer, whose scaled copy of a part of
     // a picture places its pixels otherwise than the whole copy.
     const double clear = engine::isSoftwareRenderer(root->renderer) ? 0 : background->clearTop;
+    bool unblended = false;
     const auto rows = [&](double srcX, double srcY, double width, double height, double atX, double atY) {
         const double skip = std::clamp(clear - srcY, 0.0, height);
         if (height - skip > 0)
-            drawSheet(*sheets, *background, srcX, srcY + skip, width, height - skip, atX, atY + skip);
+            drawSheet(*background, srcX, srcY + skip, width, height - skip, atX, atY + skip, unblended);
     };
     const auto drawWhole = [&] {
         rows(0, 0, w - l, h - t, l, t);
@@ -272,23 +261,22 @@ void LevelView::drawMiddleBackground() {
         drawWhole();
         return;
     }
-    // Its opaque rows are copied, not blended: the same pixels, and on a
-    // GPU without hardware a third of the time.
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(background->texture, &mode);
-    SDL_SetTextureBlendMode(background->texture, SDL_BLENDMODE_NONE);
+    // Its opaque rows are copied, not blended.
+    unblended = true;
     clipToRows(top, bottom);
     drawWhole();
-    SDL_SetRenderClipRect(root->renderer, nullptr);
-    SDL_SetTextureBlendMode(background->texture, mode);
+    endRowsCut();
+    unblended = false;
     drawOutsideRows(top, bottom, drawWhole);
 }
 
 void LevelView::clipToRows(double top, double bottom) {
     const SDL_Rect rows{0, static_cast<int>(top), static_cast<int>(std::ceil(viewWidth)),
                         static_cast<int>(bottom - top)};
-    SDL_SetRenderClipRect(root->renderer, &rows);
+    frameList.parts.push_back(RowsPart{true, rows});
 }
+
+void LevelView::endRowsCut() { frameList.parts.push_back(RowsPart{}); }
 
 void LevelView::drawOutsideRows(double top, double bottom, const std::function<void()>& draw) {
     if (top > 0) {
@@ -299,7 +287,7 @@ void LevelView::drawOutsideRows(double top, double bottom, const std::function<v
         clipToRows(bottom, std::ceil(viewHeight));
         draw();
     }
-    SDL_SetRenderClipRect(root->renderer, nullptr);
+    endRowsCut();
 }
 
 }  // namespace dumoGame

@@ -1,13 +1,11 @@
 #include "LevelView.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include <SDL3/SDL_render.h>
 
 #include "DataManager.h"
-#include "FrameDigest.h"
 #include "GameRoot.h"
 #include "RenderContext.h"
 #include "Room.h"
@@ -55,27 +53,6 @@ std::span<const double> TileLayerCells::stack(double col, double row) const {
 bool LevelView::prepareTileLayer() {
     engine::SheetStore* sheets = sheetStore();
     if (!tileSheet || !tileSheet->texture || !sheets) return false;
-    if (frameDigest) {
-        // What the layer shows follows from its cells and decals, wherever
-        // the built layer is kept and however it is shown.
-        const double bx = std::floor(scrollX);
-        const double by = std::floor(scrollY);
-        TileLayerCells cells;
-        shownCells(bx, by, viewWidth + 1, viewHeight + 1, cells);
-        frameDigest->add('T');
-        addSheet(*frameDigest, tileSheet);
-        frameDigest->add(tileSheet->scale);
-        frameDigest->add(std::array{bx, by, scrollX, scrollY, viewWidth, viewHeight, tileSize, tilesPerSheetRow,
-                                    cells.firstCol, cells.firstRow, cells.cols, cells.rows});
-        frameDigest->add(cells.starts);
-        frameDigest->add(cells.tiles);
-        frameDigest->add(spriteQueue.size());
-        for (const QueuedSprite& decal : spriteQueue) {
-            addSheet(*frameDigest, decal.sheet);
-            frameDigest->add(std::array{decal.srcX, decal.srcY, decal.width, decal.height, decal.x, decal.y});
-        }
-        return false;
-    }
     SDL_Renderer* renderer = root->renderer;
     const float scale = tileSheet->scale;
     const double margin = engine::isSoftwareRenderer(renderer) ? 0 : kTileLayerMargin;
@@ -403,8 +380,8 @@ void LevelView::redrawTileArea(const engine::SheetStore& sheets, const TileLayer
             // A cell stacks its tiles in drawing order.
             for (const double tile : cells.stack(col, row)) {
                 const double sheetRow = std::floor(tile / tilesPerSheetRow);
-                drawSheet(sheets, *tileSheet, (tile - sheetRow * tilesPerSheetRow) * tileSize, sheetRow * tileSize,
-                          tileSize, tileSize, col * tileSize - bx, row * tileSize - by);
+                drawRegion(sheets, *tileSheet, (tile - sheetRow * tilesPerSheetRow) * tileSize, sheetRow * tileSize,
+                           tileSize, tileSize, col * tileSize - bx, row * tileSize - by);
             }
         }
     SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_LINEAR);
@@ -412,8 +389,8 @@ void LevelView::redrawTileArea(const engine::SheetStore& sheets, const TileLayer
         if (!decal.sheet || decal.x - bx >= area.x + area.w || decal.x - bx + decal.width <= area.x ||
             decal.y - by >= area.y + area.h || decal.y - by + decal.height <= area.y)
             continue;
-        drawSheet(sheets, *decal.sheet, decal.srcX, decal.srcY, decal.width, decal.height, decal.x - bx,
-                  decal.y - by);
+        drawRegion(sheets, *decal.sheet, decal.srcX, decal.srcY, decal.width, decal.height, decal.x - bx,
+                   decal.y - by);
     }
 }
 

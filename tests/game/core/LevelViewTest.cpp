@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <vector>
@@ -190,6 +191,15 @@ protected:
         screen.target(1080, 416, {0, 0, 0, 255});
         game.root->levelView->widescreenExtra = widescreenExtra;
         game.root->levelView->render(1, false);
+        return screen.read();
+    }
+
+    // What `put` puts into a frame of nothing else, drawn.
+    RgbaImage drawOnly(const std::function<void(dumoGame::LevelView&)>& put) {
+        dumoGame::LevelView& view = *game.root->levelView;
+        view.frameList.clear();
+        put(view);
+        view.drawParts(0, view.frameList.parts.size());
         return screen.read();
     }
 
@@ -659,16 +669,16 @@ TEST_P(LevelViewDrawing, AFillFromBeyondAnyTargetCoversTheViewAndAnInfiniteOneDr
 
 TEST_P(LevelViewDrawing, AQuadIsABandOfItsThickness) {
     screen.target(40, 20, {0, 0, 0, 255});
-    game.root->levelView->drawQuad(5, 10, 15, 10, 4, 0xff0000);
-    const RgbaImage image = screen.read();
+    const RgbaImage image = drawOnly([](dumoGame::LevelView& view) { view.drawQuad(5, 10, 15, 10, 4, 0xff0000); });
     EXPECT_TRUE(testsupport::near(image.at(10, 8), {255, 0, 0, 255}));
     EXPECT_TRUE(testsupport::near(image.at(10, 11), {255, 0, 0, 255}));
     EXPECT_TRUE(testsupport::near(image.at(10, 6), {0, 0, 0, 255}));
     EXPECT_TRUE(testsupport::near(image.at(10, 13), {0, 0, 0, 255}));
     EXPECT_TRUE(testsupport::near(image.at(3, 10), {0, 0, 0, 255}));
     // A band without length draws nothing.
-    game.root->levelView->drawQuad(20, 5, 20, 5, 4, 0xff0000);
-    EXPECT_TRUE(testsupport::near(screen.read().at(20, 5), {0, 0, 0, 255}));
+    const RgbaImage none = drawOnly([](dumoGame::LevelView& view) { view.drawQuad(20, 5, 20, 5, 4, 0xff0000); });
+    EXPECT_TRUE(testsupport::near(none.at(20, 5), {0, 0, 0, 255}));
+    EXPECT_TRUE(game.root->levelView->frameList.parts.empty());
 }
 
 // Whether any pixel of the 3 x 3 square around (x, y) is black.
@@ -683,14 +693,12 @@ TEST_P(LevelViewDrawing, ARopeIsStraightWhenTautAndSagsWhenSlack) {
     // From (5, 5) to (35, 25): 36 pixels apart. The straight line crosses x 20
     // at y 15; the slack curve, pulled toward the lower end's height, at y 20.
     screen.target(40, 30, {255, 255, 255, 255});
-    game.root->levelView->drawRope(5, 5, 35, 25, 30);
-    RgbaImage image = screen.read();
+    RgbaImage image = drawOnly([](dumoGame::LevelView& view) { view.drawRope(5, 5, 35, 25, 30); });
     EXPECT_TRUE(blackNear(image, 20, 15));
     EXPECT_FALSE(blackNear(image, 20, 20));
 
     screen.target(40, 30, {255, 255, 255, 255});
-    game.root->levelView->drawRope(5, 5, 35, 25, 100);
-    image = screen.read();
+    image = drawOnly([](dumoGame::LevelView& view) { view.drawRope(5, 5, 35, 25, 100); });
     EXPECT_TRUE(blackNear(image, 20, 20));
     EXPECT_FALSE(blackNear(image, 20, 15));
     EXPECT_TRUE(blackNear(image, 34, 25)) << "the curve reaches the far end";
