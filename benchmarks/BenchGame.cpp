@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "GameRoot.h"
 #include "RenderContext.h"
+#include "StartupHints.h"
 
 namespace benchgame {
 
@@ -19,6 +20,10 @@ constexpr int kStageWidth = 700, kStageHeight = 416;
 Screen::Screen(const char* rendererName) {
     SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+    // The window presents the renderer's frames as the program's does.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, rendererName);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    engine::presentSoftwareFramesDirectly();
     if (!SDL_Init(SDL_INIT_VIDEO)) std::abort();
     engine::requestPlainWindowSurface();
     window_ = SDL_CreateWindow("bench", 2 * kStageWidth, 2 * kStageHeight, SDL_WINDOW_HIDDEN);
@@ -40,6 +45,11 @@ void Screen::finish() const {
     // Reading a pixel back waits for the drawing queued before it.
     const SDL_Rect pixel{0, 0, 1, 1};
     SDL_DestroySurface(SDL_RenderReadPixels(renderer_, &pixel));
+}
+
+void Screen::present() const {
+    SDL_RenderPresent(renderer_);
+    finish();
 }
 
 Game::Game(SDL_Renderer* renderer, const std::filesystem::path& gameDir) {

@@ -32,6 +32,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     // Waits until everything drawn so far is in the window's pixels.
     void finish() const;
+    // Presents the frame drawn, as the program does, and waits until it is shown.
+    void present() const;
 
 private:
     SDL_Window* window_ = nullptr;

@@ -1,12 +1,14 @@
 // The game program's start as a player sees it, and what its screens cost
 // while they stand still. Each case runs the program itself, as a new
-// process: from exec to the first frame it presents, against a bare SDL
-// program that opens a window of the same size with the same renderer and
-// presents one frame (the floor this machine sets), reported as their ratio;
-// and the CPU time of the game picker and of a menu screen left alone. Cases
-// run headless (SDL's offscreen video) and, when DISPLAY names an X server,
-// in an X window. A level is measured with the player standing where nothing
-// else moves.
+// process: from exec to the first frame with its content presented (the
+// synthetic game's first screen, the maker's logo, or the game picker with
+// its cards), and to the black frame it presents before anything is read,
+// against a bare SDL program that opens a window of the same size with the
+// same renderer and presents one frame (the floor this machine sets),
+// reported as their ratios; and the CPU time of the game picker and of a
+// menu screen left alone. Cases run headless (SDL's offscreen video) and,
+// when DISPLAY names an X server, in an X window. A level is measured with
+// the player standing where nothing else moves.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmRuns = 15;
 constexpr const char* kFirstFrameLine = "First frame shown";
+constexpr const char* kFirstScreenLine = "First screen shown";
 
 // CPU time of every thread the process has now, in milliseconds.
 double processCpuMs(pid_t pid) {
@@ -133,12 +136,18 @@ std::map<std::string, std::string> caseEnvironment(bool window, const char* rend
     return env;
 }
 
-std::optional<Sample> firstFrame(const std::string& program, const std::vector<std::string>& args,
-                                 const std::map<std::string, std::string>& env) {
+// The times at which a new run of the program said each of `lines`, in
+// their order; nothing when it ended before the last.
+std::optional<std::vector<Sample>> timeLines(const std::string& program, const std::vector<std::string>& args,
+                                             const std::map<std::string, std::string>& env,
+                                             const std::vector<const char*>& lines) {
     Run run(program, args, env);
-    if (!run.waitFor(kFirstFrameLine)) return std::nullopt;
-    Sample sample{run.wallMs(), run.cpuMs()};
-    return sample;
+    std::vector<Sample> samples;
+    for (const char* line : lines) {
+        if (!run.waitFor(line)) return std::nullopt;
+        samples.push_back({run.wallMs(), run.cpuMs()});
+    }
+    return samples;
 }
 
 bool skipWithoutDisplay(benchmark::State& state, bool window) {
@@ -157,51 +166,76 @@ struct GameData {
     testsupport::TempDir dir;
 };
 
-void startup(benchmark::State& state, bool window, const char* renderer) {
+// What the game program starts into: the synthetic game (its maker's logo
+// screen first) or the game picker showing it among the cards.
+enum class Start { game, picker };
+
+// Each of a start's columns over the warm runs, in milliseconds.
+struct StartTimes {
+    std::vector<double> contentWall, contentCpu, blackWall, blackCpu, floorWall, floorCpu;
+};
+
+void startup(benchmark::State& state, bool window, const char* renderer, Start start) {
     if (skipWithoutDisplay(state, window)) return;
     const GameData game;
-    const std::vector<std::string> gameArgs{"--data", game.dataDir(), "--game", "dk2"};
+    std::vector<std::string> gameArgs{"--data", game.dataDir()};
+    if (start == Start::game) gameArgs.insert(gameArgs.end(), {"--game", "dk2"});
+    const std::vector<const char*> gameLines{kFirstFrameLine, kFirstScreenLine}, floorLines{kFirstFrameLine};
     // Cold: the first run of each program, with nothing cached from an
     // earlier one (Mesa's compiled shaders among them).
     testsupport::TempDir coldHome;
-    const auto coldFloor = firstFrame(OMBRIN_STARTUP_FLOOR, {}, caseEnvironment(window, renderer, coldHome.path()));
+    const auto coldFloor =
+        timeLines(OMBRIN_STARTUP_FLOOR, {}, caseEnvironment(window, renderer, coldHome.path()), floorLines);
     testsupport::TempDir coldGameHome;
     const auto coldGame =
-        firstFrame(OMBRIN_PROGRAM, gameArgs, caseEnvironment(window, renderer, coldGameHome.path()));
+        timeLines(OMBRIN_PROGRAM, gameArgs, caseEnvironment(window, renderer, coldGameHome.path()), gameLines);
     if (!coldFloor || !coldGame) {
         state.SkipWithError("a program ended before its first frame");
         return;
     }
     testsupport::TempDir home;
     const auto env = caseEnvironment(window, renderer, home.path());
-    std::vector<double> gameWall, gameCpu, floorWall, floorCpu;
+    StartTimes t;
     for (auto _ : state) {
         // Alternated, each first in turn, so that a change in the machine's
         // load falls on both.
         for (int i = 0; i < kWarmRuns; ++i) {
             for (int k = 0; k < 2; ++k) {
                 const bool gameNow = (i + k) % 2 == 0;
-                const auto sample = gameNow ? firstFrame(OMBRIN_PROGRAM, gameArgs, env)
-                                            : firstFrame(OMBRIN_STARTUP_FLOOR, {}, env);
-                if (!sample) {
+                const auto samples = gameNow ? timeLines(OMBRIN_PROGRAM, gameArgs, env, gameLines)
+                                             : timeLines(OMBRIN_STARTUP_FLOOR, {}, env, floorLines);
+                if (!samples) {
                     state.SkipWithError("a program ended before its first frame");
                     return;
                 }
-                (gameNow ? gameWall : floorWall).push_back(sample->wallMs);
-                (gameNow ? gameCpu : floorCpu).push_back(sample->cpuMs);
+                if (gameNow) {
+                    t.blackWall.push_back((*samples)[0].wallMs);
+                    t.blackCpu.push_back((*samples)[0].cpuMs);
+                    t.contentWall.push_back((*samples)[1].wallMs);
+                    t.contentCpu.push_back((*samples)[1].cpuMs);
+                } else {
+                    t.floorWall.push_back((*samples)[0].wallMs);
+                    t.floorCpu.push_back((*samples)[0].cpuMs);
+                }
             }
         }
-        state.SetIterationTime(median(gameWall) / 1000);
+        state.SetIterationTime(median(t.contentWall) / 1000);
     }
-    state.counters["game_ms"] = median(gameWall);
-    state.counters["floor_ms"] = median(floorWall);
-    state.counters["ratio"] = median(gameWall) / median(floorWall);
-    state.counters["game_cpu_ms"] = median(gameCpu);
-    state.counters["floor_cpu_ms"] = median(floorCpu);
-    state.counters["cpu_ratio"] = median(gameCpu) / median(floorCpu);
-    state.counters["cold_game_ms"] = coldGame->wallMs;
-    state.counters["cold_floor_ms"] = coldFloor->wallMs;
-    state.counters["cold_ratio"] = coldGame->wallMs / coldFloor->wallMs;
+    const double floorWall = median(t.floorWall), floorCpu = median(t.floorCpu);
+    state.counters["game_ms"] = median(t.contentWall);
+    state.counters["floor_ms"] = floorWall;
+    state.counters["ratio"] = median(t.contentWall) / floorWall;
+    state.counters["game_cpu_ms"] = median(t.contentCpu);
+    state.counters["floor_cpu_ms"] = floorCpu;
+    state.counters["cpu_ratio"] = median(t.contentCpu) / floorCpu;
+    state.counters["black_ms"] = median(t.blackWall);
+    state.counters["black_ratio"] = median(t.blackWall) / floorWall;
+    state.counters["black_cpu_ratio"] = median(t.blackCpu) / floorCpu;
+    const double coldFloorWall = (*coldFloor)[0].wallMs;
+    state.counters["cold_game_ms"] = (*coldGame)[1].wallMs;
+    state.counters["cold_floor_ms"] = coldFloorWall;
+    state.counters["cold_ratio"] = (*coldGame)[1].wallMs / coldFloorWall;
+    state.counters["cold_black_ratio"] = (*coldGame)[0].wallMs / coldFloorWall;
 }
 
 enum class Screen { picker, menu, level };
@@ -218,7 +252,7 @@ void idle(benchmark::State& state, bool window, const char* renderer, Screen scr
     std::vector<std::string> args{"--data", game.dataDir()};
     if (screen != Screen::picker) args.insert(args.end(), {"--game", "dk2"});
     if (screen == Screen::level) args.insert(args.end(), {"--level", "0"});
-    const char* shown = screen == Screen::picker ? kFirstFrameLine
+    const char* shown = screen == Screen::picker ? kFirstScreenLine
                         : screen == Screen::menu ? "API screen: SplashScreen"
                                                  : "Level 0: ";
     constexpr auto kSettle = std::chrono::seconds(2);
@@ -241,15 +275,20 @@ void idle(benchmark::State& state, bool window, const char* renderer, Screen scr
     state.counters["core_percent"] = 100 * median(shares);
 }
 
-#define STARTUP(name, window, renderer)                                                                    \
-    BENCHMARK_CAPTURE(startup, name, window, renderer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+#define STARTUP(name, window, renderer, start)                                                             \
+    BENCHMARK_CAPTURE(startup, name, window, renderer, start)                                              \
+        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 #define IDLE(name, window, renderer, screen)                                                                \
     BENCHMARK_CAPTURE(idle, name, window, renderer, screen)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond)
 
-STARTUP(headless_software, false, "software");
-STARTUP(headless_opengl, false, "opengl");
-STARTUP(window_software, true, "software");
-STARTUP(window_opengl, true, "opengl");
+STARTUP(headless_software, false, "software", Start::game);
+STARTUP(headless_opengl, false, "opengl", Start::game);
+STARTUP(window_software, true, "software", Start::game);
+STARTUP(window_opengl, true, "opengl", Start::game);
+STARTUP(picker_headless_software, false, "software", Start::picker);
+STARTUP(picker_headless_opengl, false, "opengl", Start::picker);
+STARTUP(picker_window_software, true, "software", Start::picker);
+STARTUP(picker_window_opengl, true, "opengl", Start::picker);
 IDLE(picker_headless_software, false, "software", Screen::picker);
 IDLE(picker_window_software, true, "software", Screen::picker);
 IDLE(picker_window_opengl, true, "opengl", Screen::picker);

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include "JpegDecoder.h"
+#include "PngImageData.h"
 
 namespace swfimport {
 
@@ -27,6 +28,13 @@ struct StbImage {
 };
 
 size_t bigEndian16(const uint8_t* p) { return size_t(p[0]) << 8 | p[1]; }
+
+bool admitted(uint16_t id, uint64_t pixels, PixelBudget* budget) {
+    if (!budget || budget->take(pixels) == PixelBudget::Grant::Granted) return true;
+    SDL_Log("Import: bitmap %u left out: the bitmaps reached %llu pixels", unsigned(id),
+            static_cast<unsigned long long>(budget->limits().total));
+    return false;
+}
 
 // The tables that the segments so far have defined, and the quantisation
 // slots of the frame's components. The decoder keeps its tables in memory
@@ -168,7 +176,8 @@ std::vector<uint8_t> joinJpegStreams(const std::vector<uint8_t>& in) {
     return out;
 }
 
-std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables) {
+std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables,
+                                       PixelBudget* budget) {
     const uint8_t* body = tag.data;
     const uint8_t* end = tag.data + tag.length;
     std::vector<uint8_t> data;
@@ -220,33 +229,45 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     JpegPicture picture;
     StbImage decoded;
     std::string reason = "too large";
+    bool refused = false;
+    const auto admit = [&](uint64_t pixels) {
+        refused = !admitted(id, pixels, budget);
+        return !refused;
+    };
     const unsigned char* pixels = nullptr;
     if (jpeg) {
-        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, picture, reason)) {
+        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, admit, picture, reason)) {
             width = picture.width;
             height = picture.height;
             pixels = picture.rgba.data();
         }
     } else if (data.size() <= size_t(INT32_MAX)) {
-        const int size = int(data.size());
+        // stb_image inflates the whole of a PNG's image data, however much
+        // of it the picture needs: data that holds more is cut first.
         int channels = 0;
-        if (!stbi_info_from_memory(data.data(), size, &width, &height, &channels)) {
+        std::vector<uint8_t> cut;
+        if (!stbi_info_from_memory(data.data(), int(data.size()), &width, &height, &channels)) {
             reason = stbi_failure_reason();
         } else if (uint64_t(width) * uint64_t(height) > kMaxBitmapPixels) {
             reason = "too large";
-        } else {
-            decoded.pixels = stbi_load_from_memory(data.data(), size, &width, &height, &channels, 4);
-            pixels = decoded.pixels;
-            if (!pixels) reason = stbi_failure_reason();
+        } else if (admit(uint64_t(width) * uint64_t(height))) {
+            const bool fit = !isPng(data.data(), data.size()) ||
+                             boundPngImageData(data.data(), data.size(), kMaxBitmapPixels, cut, reason);
+            if (!cut.empty()) data = std::move(cut);
+            if (fit) {
+                decoded.pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 4);
+                pixels = decoded.pixels;
+                if (!pixels) reason = stbi_failure_reason();
+            }
         }
     }
     if (!pixels) {
-        SDL_Log("Import: bitmap %u could not be decoded (%s)", unsigned(id), reason.c_str());
+        if (!refused) SDL_Log("Import: bitmap %u could not be decoded (%s)", unsigned(id), reason.c_str());
         return nullptr;
     }
     const size_t count = size_t(width) * size_t(height);
     std::vector<uint8_t> plane;
-    if (alphaSize > 0) plane = inflate(alpha, alphaSize, count);
+    if (alphaSize > 0) plane = inflatePrefix(alpha, alphaSize, count);
     const bool usePlane = plane.size() == count;
 
     auto bitmap = std::make_unique<Bitmap>();
@@ -263,7 +284,7 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     return bitmap;
 }
 
-std::unique_ptr<Bitmap> decodeLossless(const Tag& tag) {
+std::unique_ptr<Bitmap> decodeLossless(const Tag& tag, PixelBudget* budget) {
     const uint8_t* body = tag.data;
     if (tag.length < 7) return nullptr;
     const bool withAlpha = tag.code == 36;
@@ -290,8 +311,10 @@ std::unique_ptr<Bitmap> decodeLossless(const Tag& tag) {
     default:
         return nullptr;
     }
-    const std::vector<uint8_t> data = inflate(body + start, tag.length - start, 0);
-    if (data.size() < table + height * row) return nullptr;
+    if (!admitted(readU16(body), uint64_t(width) * height, budget)) return nullptr;
+    const size_t needed = table + height * row;
+    const std::vector<uint8_t> data = inflatePrefix(body + start, tag.length - start, needed);
+    if (data.size() < needed) return nullptr;
 
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->width = int(width);

@@ -8,24 +8,32 @@
 #include <memory>
 #include <vector>
 
+#include "AssetLimits.h"
 #include "Image.h"
+#include "PixelBudget.h"
 #include "Swf.h"
 
 namespace swfimport {
 
-// The largest bitmap decoded, in pixels: 2^25, a square of 5792 pixels a
-// side. No game's picture comes near it, and a file cannot make the decoders
-// fill gigabytes from a few bytes of data.
-constexpr uint64_t kMaxBitmapPixels = uint64_t(1) << 25;
+// The largest bitmap decoded, in pixels: that of any image, so that a file
+// cannot make the decoders fill gigabytes from a few bytes of data.
+constexpr uint64_t kMaxBitmapPixels = kMaxImagePixels;
+
+// Both decoders below charge `budget`, when given, with a bitmap's pixels as
+// its header declares them, before any of its data is decoded; a bitmap that
+// would take the budget past its total is left out undecoded, with a log
+// line. A bitmap whose data then fails keeps its charge: the budget bounds
+// the work of decoding, whatever comes of it.
 
 // DefineBitsLossless (20) and DefineBitsLossless2 (36): colour-mapped, 15-bit
 // and 32-bit pixels. Null when the body is short or holds too few pixels.
-std::unique_ptr<Bitmap> decodeLossless(const Tag& tag);
+std::unique_ptr<Bitmap> decodeLossless(const Tag& tag, PixelBudget* budget = nullptr);
 
 // DefineBits (6, completed by `jpegTables`), DefineBitsJPEG2 (21),
 // DefineBitsJPEG3 (35) and DefineBitsJPEG4 (90). Null, with a log line naming
 // `id`, when the image data cannot be decoded.
-std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables);
+std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables,
+                                       PixelBudget* budget = nullptr);
 
 // Whether a JPEG stream's marker segments are what their lengths say: the
 // Huffman tables of every DHT segment hold at most 256 symbols, and the DQT,

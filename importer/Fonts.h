@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetLimits.h"
 #include "JsonWriting.h"
 #include "Shape.h"
 #include "Swf.h"
@@ -17,8 +18,8 @@ namespace swfimport {
 
 // Units of the em that text.json gives font metrics in.
 constexpr int kTextEm = 64;
-// Cairo's largest image side.
-constexpr int kMaxGlyphPageHeight = 32767;
+// The game program decodes no taller image.
+constexpr int kMaxGlyphPageHeight = kMaxImageSide;
 // The largest text.json written, as the game program reads none larger: a
 // game's texts take a small part of it.
 constexpr size_t kMaxTextJsonSize = size_t(8) << 20;

@@ -77,7 +77,7 @@ private:
 // inflation stops at the size the image needs.
 std::vector<uint8_t> imageData(const Tag& tag, size_t offset, uint64_t needed, bool& complete) {
     std::vector<uint8_t> data;
-    if (needed > 0) data = inflate(tag.data + offset, tag.length - offset, size_t(needed));
+    if (needed > 0) data = inflatePrefix(tag.data + offset, tag.length - offset, size_t(needed));
     complete = data.size() >= needed;
     return data;
 }

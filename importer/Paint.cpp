@@ -227,4 +227,86 @@ void renderBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, cons
     }
 }
 
+std::optional<WholeMagnification> wholeMagnification(const PreciseMatrix& toImage, const Bitmap& bitmap) {
+    constexpr double kSlack = 1.0 / 64;
+    constexpr double kLargest = 1 << 16;
+    const double extent = std::max(1, std::max(bitmap.width, bitmap.height));
+    const auto whole = [&](double v, double per) {
+        return std::isfinite(v) && std::fabs(v) < kLargest && std::fabs(v - std::round(v)) * per <= kSlack;
+    };
+    if (std::fabs(toImage.b) * extent > kSlack || std::fabs(toImage.c) * extent > kSlack) return std::nullopt;
+    if (!whole(toImage.a, extent) || !whole(toImage.d, extent) || std::round(toImage.a) < 1 ||
+        std::round(toImage.d) < 1 || !whole(toImage.tx, 1) || !whole(toImage.ty, 1))
+        return std::nullopt;
+    return WholeMagnification{int(std::round(toImage.a)), int(std::round(toImage.d)), int64_t(std::round(toImage.tx)),
+                              int64_t(std::round(toImage.ty))};
+}
+
+void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, const WholeMagnification& scale,
+                           bool repeat, float opacity) {
+    const int64_t w = bitmap.width, h = bitmap.height;
+    const uint32_t* src = bitmap.pixels.data();
+    const uint32_t opacityScale = uint32_t(std::lround(clamp01(opacity) * 256));
+    // A neighbour beyond the bitmap's edge is the edge pixel again (the
+    // edge's colour holds flat) unless the bitmap repeats.
+    const auto wrap = [&](int64_t i, int64_t n) {
+        return repeat ? ((i % n) + n) % n : std::clamp<int64_t>(i, 0, n - 1);
+    };
+    const auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    // The offset of a pixel's centre from its block's centre, in bitmap
+    // pixels; offsets come in opposite pairs, so their slopes cancel out in
+    // the block's average.
+    const auto offset = [](int64_t within, int k) { return (double(within) + 0.5) / k - 0.5; };
+    const double reachX = offset(scale.kx - 1, scale.kx), reachY = offset(scale.ky - 1, scale.ky);
+    for (int row = 0; row < box.height; ++row) {
+        const int64_t py = box.y + row - scale.originY;
+        const int64_t j = floorDiv(py, scale.ky);
+        const double oy = offset(py - j * scale.ky, scale.ky);
+        uint32_t* dst = out + size_t(row) * size_t(box.width);
+        // A bitmap pixel at a time: the run of this row's pixels in its block.
+        for (int col = 0; col < box.width;) {
+            const int64_t px = box.x + col - scale.originX;
+            const int64_t i = floorDiv(px, scale.kx);
+            const int64_t first = px - i * scale.kx;
+            const int end = int(std::min<int64_t>(box.width, col + scale.kx - first));
+            if (!repeat && (i < 0 || j < 0 || i >= w || j >= h)) {
+                std::fill(dst + col, dst + end, 0u);
+                col = end;
+                continue;
+            }
+            const int64_t x = wrap(i, w), y = wrap(j, h);
+            const uint32_t p = src[y * w + x];
+            const uint32_t left = src[y * w + wrap(i - 1, w)], right = src[y * w + wrap(i + 1, w)];
+            const uint32_t up = src[wrap(j - 1, h) * w + x], down = src[wrap(j + 1, h) * w + x];
+            // Per channel: the value at the row's offset from the centre, and
+            // the slope across.
+            double rowValue[4], across[4];
+            for (int c = 0; c < 4; ++c) {
+                const int shift = 8 * c;
+                const double centre = channel(p, shift);
+                const double slopeX = (double(channel(right, shift)) - double(channel(left, shift))) / 2;
+                const double slopeY = (double(channel(down, shift)) - double(channel(up, shift))) / 2;
+                // The block's pixels stay within 0..255 about the centre,
+                // so that none is cut off and the average holds.
+                const double reach = std::fabs(slopeX * reachX) + std::fabs(slopeY * reachY);
+                const double room = std::min(centre, 255 - centre);
+                const double keep = reach > room ? room / reach : 1;
+                rowValue[c] = centre + double(std::lround(slopeY * oy * keep));
+                across[c] = slopeX * keep;
+            }
+            for (int64_t within = first; col < end; ++col, ++within) {
+                const double ox = offset(within, scale.kx);
+                uint32_t v[4];
+                for (int c = 0; c < 4; ++c)
+                    v[c] = uint32_t(std::clamp(rowValue[c] + double(std::lround(across[c] * ox)), 0.0, 255.0));
+                // Colours stay premultiplied: none above the alpha.
+                uint32_t result = 0;
+                for (int c = 0; c < 4; ++c)
+                    result |= (((std::min(v[c], v[3]) * opacityScale + 128) >> 8) & 0xFF) << (8 * c);
+                dst[col] = result;
+            }
+        }
+    }
+}
+
 }  // namespace swfimport

@@ -59,4 +59,27 @@ void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, c
 void renderBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, const PreciseMatrix& toBitmap, bool repeat,
                   float opacity);
 
+// A bitmap shown a whole number of image pixels wide and high per bitmap
+// pixel, unrotated and with its pixels' edges on image pixels' edges: bitmap
+// pixel (i, j) covers the image pixels x = originX + i * kx ... and
+// y = originY + j * ky ...
+struct WholeMagnification {
+    int kx = 1, ky = 1;
+    int64_t originX = 0, originY = 0;
+};
+
+// The whole magnification that `toImage` (bitmap pixels to image pixels)
+// shows a bitmap at, to within a 64th of a pixel over the bitmap; none when
+// it shows it otherwise.
+std::optional<WholeMagnification> wholeMagnification(const PreciseMatrix& toImage, const Bitmap& bitmap);
+
+// Renders a bitmap at a whole magnification into `out`, as renderBitmap does.
+// Each bitmap pixel becomes a block whose pixels follow the slope between
+// the pixel's neighbours, as bilinear sampling does where the colours change
+// evenly, and whose average is the bitmap pixel itself: the picture, shrunk
+// back to one pixel per bitmap pixel, shows the bitmap as it is, as a Flash
+// player shows a bitmap at its own size.
+void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, const WholeMagnification& scale,
+                           bool repeat, float opacity);
+
 }  // namespace swfimport

@@ -1,16 +1,19 @@
 #include "PixelBudget.h"
 
+#include "AssetLimits.h"
+
 namespace swfimport {
 
-PixelLimits drawnImageLimits() { return {uint64_t(1) << 31, uint64_t(1) << 25, uint64_t(1) << 25}; }
+PixelLimits drawnImageLimits() { return {uint64_t(1) << 31, kMaxImagePixels, kMaxImagePixels}; }
 
-PixelLimits bitmapLimits() { return {uint64_t(1) << 26, uint64_t(1) << 25, 0}; }
+PixelLimits bitmapLimits() { return {uint64_t(1) << 26, kMaxImagePixels, 0}; }
 
-PixelBudget::Grant PixelBudget::take(uint64_t pixels) {
+PixelBudget::Grant PixelBudget::take(uint64_t pixels, uint64_t images) {
     if (pixels > limits_.perImage) return Grant::TooLarge;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (pixels > limits_.total - taken_) return Grant::Spent;
-    taken_ += pixels;
+    const uint64_t room = limits_.total - taken_;
+    if (images > 0 && pixels > room / images) return Grant::Spent;
+    taken_ += pixels * images;
     return Grant::Granted;
 }
 

@@ -33,10 +33,10 @@ public:
     PixelBudget(const PixelBudget&) = delete;
     PixelBudget& operator=(const PixelBudget&) = delete;
 
-    // Takes an image's pixels from the total: TooLarge for an image beyond
-    // the bound of one, Spent once the total would pass its bound; nothing is
-    // taken then.
-    Grant take(uint64_t pixels);
+    // Takes the pixels of `images` images of `pixels` each from the total,
+    // all or none: TooLarge for an image beyond the bound of one, Spent once
+    // the total would pass its bound; nothing is taken then.
+    Grant take(uint64_t pixels, uint64_t images = 1);
 
     // Holds pixels while an image is drawn and saved: waits until the pixels
     // held by others leave room for these, at once when nobody holds any.

@@ -187,6 +187,9 @@ bool Rasterizer::Impl::setBitmapPaint(cairo_t* canvas, const Bitmap& image, cons
     if (!toBitmap) return false;
     const PixelBox box = paintBox(canvas, use);
     if (box.empty()) return false;
+    if (const auto whole = wholeMagnification(toPrecise(toImage), image))
+        return setRenderedSource(
+            canvas, box, [&](uint32_t* out) { renderMagnifiedBitmap(out, box, image, *whole, repeat, opacity); });
     return setRenderedSource(canvas, box,
                              [&](uint32_t* out) { renderBitmap(out, box, image, *toBitmap, repeat, opacity); });
 }

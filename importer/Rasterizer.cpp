@@ -63,15 +63,7 @@ const Bitmap* Rasterizer::Impl::bitmap(uint16_t id) {
     // Held through the decode, so that no bitmap is decoded twice.
     std::lock_guard<std::mutex> lock(bitmapMutex);
     auto found = bitmapCache.find(id);
-    if (found == bitmapCache.end()) {
-        std::unique_ptr<Bitmap> decoded = decodeBitmap(id);
-        if (decoded && bitmaps.take(uint64_t(decoded->width) * uint64_t(decoded->height)) != PixelBudget::Grant::Granted) {
-            SDL_Log("Import: bitmap %u left out: the bitmaps reached %llu pixels", unsigned(id),
-                    static_cast<unsigned long long>(bitmaps.limits().total));
-            decoded.reset();
-        }
-        found = bitmapCache.emplace(id, std::move(decoded)).first;
-    }
+    if (found == bitmapCache.end()) found = bitmapCache.emplace(id, decodeBitmap(id)).first;
     return found->second.get();
 }
 
@@ -81,12 +73,12 @@ std::unique_ptr<Bitmap> Rasterizer::Impl::decodeBitmap(uint16_t id) {
     switch (tag->second.code) {
     case 20:
     case 36:
-        return decodeLossless(tag->second);
+        return decodeLossless(tag->second, &bitmaps);
     case 6:
     case 21:
     case 35:
     case 90:
-        return decodeJpegBits(id, tag->second, jpegTables);
+        return decodeJpegBits(id, tag->second, jpegTables, &bitmaps);
     default:
         return nullptr;
     }

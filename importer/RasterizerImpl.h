@@ -17,6 +17,7 @@
 
 #include <cairo.h>
 
+#include "AssetLimits.h"
 #include "Fonts.h"
 #include "Image.h"
 #include "PixelBudget.h"
@@ -71,11 +72,11 @@ struct ScaledPicture {
 };
 
 // Bounds of the pictures at scale of one import: at most kMaxScaledPerShape
-// per shape, each at most kMaxScaledPicturePixels pixels (its scale brought
-// down to fit, and to kMaxShapeSide a side), all of them together at most
-// kMaxScaledPixels (what does not fit is left out, and drawn from the
-// shape's own picture).
-constexpr size_t kMaxScaledPerShape = 4;
+// different scales per shape, each picture at most kMaxScaledPicturePixels
+// pixels (its scale brought down to fit, and to kMaxShapeSide a side, never
+// below the shape's own size along either axis), all of them together, with
+// the outlines of the shapes that masks show, at most kMaxScaledPixels (what
+// does not fit is left out, and drawn from the nearest picture there is).
 constexpr uint64_t kMaxScaledPicturePixels = uint64_t(1) << 22;
 constexpr uint64_t kMaxScaledPixels = uint64_t(1) << 27;
 
@@ -204,27 +205,35 @@ struct Rasterizer::Impl {
     // pictures to draw at scale, within the bounds above. Sprites count as
     // placed on the stage at their own size too, as code may place them.
     // Each picture is <id>.<n>.png (n from 1) beside the shape's own, with
-    // <id>.<n>.mask.png for the shapes that masks show, listed in scaled.txt
-    // as "<id> <n> <sx> <sy> <x> <y>": its scale, and its top-left corner in
-    // the shape's units.
-    std::unordered_map<uint16_t, std::vector<ScaledPicture>> scaledPictures(const TimelineData& main, int scale);
+    // <id>.<n>.mask.png for the shapes in `masks` (counted with the
+    // pictures), listed in scaled.txt as "<id> <n> <sx> <sy> <x> <y>": its
+    // scale along each axis, at least 1, and its top-left corner in the
+    // shape's units.
+    std::unordered_map<uint16_t, std::vector<ScaledPicture>> scaledPictures(const TimelineData& main, int scale,
+                                                                            const std::unordered_set<uint16_t>& masks);
     // Writes a list beside the pictures, or removes an earlier import's when
     // it is empty; false when it cannot be written.
     bool writeList(const std::string& path, PictureList& list) const;
     bool writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
                           const std::string& path) const;
-    // One picture of a shape, and its mask picture when `mask` is set; false
+    // Whether a picture of a shape comes with the picture of its outline
+    // that masks clip with: not at all, as far as the budget has room for it
+    // once the picture is written, or only together with the picture.
+    enum class Outline { None, IfRoom, Together };
+    // One picture of a shape, and its mask picture as `outline` says; false
     // when one cannot be saved. Nothing is drawn, and true returned, when
     // the image is refused as too large or past the budget.
     bool writePicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
-                      float stagePixels, bool mask, const std::string& path, const std::string& what, bool& written);
+                      float stagePixels, Outline outline, const std::string& path, const std::string& what,
+                      bool& written);
     bool writeSheets(const std::string& gameFolder, const std::vector<std::string>& classNames, int scale,
                      const DrawProgress& progress);
     bool writeFonts(const std::string& gameFolder, int scale, const DrawProgress& progress = {});
 
-    // Takes the pixels of an image of `what` from the budget of images;
-    // false, with a log line naming it, when they are refused.
-    bool budgetImage(double width, double height, const std::string& what);
+    // Takes the pixels of an image of `what` (of `count` such images, all or
+    // none) from the budget of images; false, with a log line naming it,
+    // when they are refused.
+    bool budgetImage(double width, double height, const std::string& what, uint64_t count = 1);
 
     // Paints a parsed shape: its fills with its fill rule, then its lines.
     // `matrix` maps the shape into an image of `stagePixels` pixels per

@@ -11,6 +11,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "AssetLimits.h"
 #include "Paint.h"
 #include "PngWriter.h"
 #include "RasterizerImpl.h"
@@ -19,7 +20,7 @@ namespace swfimport {
 namespace {
 
 constexpr unsigned kMaxShapeWorkers = 8;
-constexpr double kMaxSheetSide = 16384;
+constexpr double kMaxSheetSide = kMaxImageSide;
 
 // Sizes come from coordinates in the file; a side is judged as a double and
 // only a side that passes becomes an int. This one is for log lines.
@@ -63,8 +64,8 @@ void PictureList::add(uint64_t key, std::string line) {
     lines.emplace_back(key, std::move(line));
 }
 
-bool Rasterizer::Impl::budgetImage(double width, double height, const std::string& what) {
-    switch (images.take(uint64_t(width) * uint64_t(height))) {
+bool Rasterizer::Impl::budgetImage(double width, double height, const std::string& what, uint64_t count) {
+    switch (images.take(uint64_t(width) * uint64_t(height), count)) {
     case PixelBudget::Grant::Granted: return true;
     case PixelBudget::Grant::TooLarge:
         SDL_Log("Import: %s too large (%dx%d), skipped", what.c_str(), saturated(width), saturated(height));
@@ -106,7 +107,7 @@ bool Rasterizer::Impl::writeShapes(const std::string& gameFolder, int scale, con
     const TimelineData main = parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), swf.frameCount);
     work.maskShapes = maskShapes(main);
     work.placements = stagePlacements(main);
-    work.scaled = scaledPictures(main, scale);
+    work.scaled = scaledPictures(main, scale, work.maskShapes);
     work.scale = scale;
     work.scaleF = float(scale);
     work.folder = folder + "/";
@@ -159,15 +160,15 @@ bool Rasterizer::Impl::writeList(const std::string& path, PictureList& list) con
 }
 
 bool Rasterizer::Impl::writePicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box,
-                                    const Matrix& matrix, float stagePixels, bool mask, const std::string& path,
-                                    const std::string& what, bool& written) {
+                                    const Matrix& matrix, float stagePixels, Outline outline,
+                                    const std::string& path, const std::string& what, bool& written) {
     written = false;
     const double width = box.width, height = box.height;
     if (!(width <= kMaxShapeSide && height <= kMaxShapeSide)) {
         SDL_Log("Import: %s too large (%dx%d), skipped", what.c_str(), saturated(width), saturated(height));
         return true;
     }
-    if (!budgetImage(width, height, what)) return true;
+    if (!budgetImage(width, height, what, outline == Outline::Together ? 2 : 1)) return true;
     const PixelBudget::Hold hold(images, uint64_t(width) * uint64_t(height));
     const SurfacePtr image = createImage(int(width), int(height));
     if (!image) return false;
@@ -177,7 +178,7 @@ bool Rasterizer::Impl::writePicture(PngWriter& png, const ParsedShape& parsed, c
     }
     if (!png.save(image.get(), path + ".png")) return false;
     written = true;
-    if (mask && budgetImage(width, height, "mask of " + what))
+    if (outline == Outline::Together || (outline == Outline::IfRoom && budgetImage(width, height, "mask of " + what)))
         return writeMaskPicture(png, parsed, box, matrix, path + ".mask.png");
     return true;
 }
@@ -202,11 +203,17 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
                                    ? pictureBox(parsed.bounds, work.scale)
                                    : pictureBox(parsed.bounds, work.scale, placed->second);
         const float s = work.scaleF;
+        // The shape's own picture is kept where its outline finds no room:
+        // without it the shape would be missing wherever it is shown. A
+        // picture at scale comes only with its outline, so that a mask drawn
+        // at that scale never clips with the picture itself but falls back
+        // to the shape's own outline.
         const bool mask = work.maskShapes.count(id) != 0;
         const std::string stem = work.folder + std::to_string(id);
         bool written = false;
-        bool saved = writePicture(png, parsed, box, Matrix{s, 0, 0, s, float(-box.left), float(-box.top)}, s, mask,
-                                  stem, "shape " + std::to_string(id), written);
+        bool saved = writePicture(png, parsed, box, Matrix{s, 0, 0, s, float(-box.left), float(-box.top)}, s,
+                                  mask ? Outline::IfRoom : Outline::None, stem, "shape " + std::to_string(id),
+                                  written);
         if (saved && written) {
             char line[96];
             if (box.left / s != std::floor(box.left / s) || box.top / s != std::floor(box.top / s)) {
@@ -219,7 +226,8 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
                 const ScaledPicture& at = scaled->second[n - 1];
                 const PictureBox large = pictureBox(parsed.bounds, work.scale, at.offset, at.sx, at.sy);
                 const Matrix m{float(s * at.sx), 0, 0, float(s * at.sy), float(-large.left), float(-large.top)};
-                saved = writePicture(png, parsed, large, m, s, mask, stem + "." + std::to_string(n),
+                saved = writePicture(png, parsed, large, m, s, mask ? Outline::Together : Outline::None,
+                                     stem + "." + std::to_string(n),
                                      "picture " + std::to_string(n) + " of shape " + std::to_string(id), written);
                 if (saved && written) {
                     SDL_snprintf(line, sizeof line, "%u %zu %.9g %.9g %.9g %.9g\n", unsigned(id), n, at.sx, at.sy,

@@ -113,6 +113,43 @@ private:
 double scaleX(const Matrix& m) { return std::hypot(double(m.a), double(m.b)); }
 double scaleY(const Matrix& m) { return std::hypot(double(m.c), double(m.d)); }
 
+bool sameScaleIn(const std::vector<ScaledPicture>& list, const ScaledPicture& picture) {
+    return std::any_of(list.begin(), list.end(), [&](const ScaledPicture& other) {
+        return other.sx == picture.sx && other.sy == picture.sy;
+    });
+}
+
+// Brings a picture's scale down to the bounds of one picture, for a shape
+// whose own picture is `width` x `height` pixels: each axis to the side's
+// bound, then both alike, keeping its shape, to the bound of its pixels,
+// unless that would take an axis below the shape's own size, which then
+// stays at it while the other takes what is left. False when even that does
+// not fit: the shape's own size along one axis is already too much.
+bool fitPicture(ScaledPicture& picture, double width, double height, int scale) {
+    // A picture on a placement's grid may reach a stage pixel further on
+    // each side.
+    const double side = kMaxShapeSide - 2 * scale;
+    double sx = std::min(picture.sx, side / width), sy = std::min(picture.sy, side / height);
+    const double room = double(kMaxScaledPicturePixels) / (width * height);  // for sx * sy
+    if (sx * sy > room) {
+        const double even = std::sqrt(room / (sx * sy));
+        if (sx * even >= 1 && sy * even >= 1) {
+            sx *= even;
+            sy *= even;
+        } else if (sx < sy) {
+            sx = 1;
+            sy = room;
+        } else {
+            sx = room;
+            sy = 1;
+        }
+    }
+    // In whole 64ths, rounded down so that the bounds hold.
+    picture.sx = std::floor(sx * 64) / 64;
+    picture.sy = std::floor(sy * 64) / 64;
+    return picture.sx >= 1 && picture.sy >= 1;
+}
+
 StageOffset fractionOf(const Matrix& m) {
     const auto fraction = [](float v) { return std::isfinite(v) ? double(v) - std::floor(double(v)) : 0.0; };
     return StageOffset{fraction(m.tx), fraction(m.ty)};
@@ -120,8 +157,8 @@ StageOffset fractionOf(const Matrix& m) {
 
 }  // namespace
 
-std::unordered_map<uint16_t, std::vector<ScaledPicture>> Rasterizer::Impl::scaledPictures(const TimelineData& main,
-                                                                                         int scale) {
+std::unordered_map<uint16_t, std::vector<ScaledPicture>> Rasterizer::Impl::scaledPictures(
+    const TimelineData& main, int scale, const std::unordered_set<uint16_t>& masks) {
     PlacementWalk walk(*this);
     std::map<uint16_t, std::vector<ScaledPicture>> wanted;  // by id, for a budget spent in the same order each time
     const auto consider = [&](const std::vector<ShapePlacement>& placements) {
@@ -130,10 +167,7 @@ std::unordered_map<uint16_t, std::vector<ScaledPicture>> Rasterizer::Impl::scale
             if (!(std::max(sx, sy) > kLarger) || !std::isfinite(sx) || !std::isfinite(sy)) continue;
             std::vector<ScaledPicture>& list = wanted[p.shape];
             const ScaledPicture picture{stepUp(std::max(sx, 1.0)), stepUp(std::max(sy, 1.0)), fractionOf(p.matrix)};
-            const bool known = std::any_of(list.begin(), list.end(), [&](const ScaledPicture& other) {
-                return other.sx == picture.sx && other.sy == picture.sy;
-            });
-            if (!known) list.push_back(picture);
+            if (!sameScaleIn(list, picture)) list.push_back(picture);
         }
     };
     consider(walk.ofTimeline(main));
@@ -149,25 +183,19 @@ std::unordered_map<uint16_t, std::vector<ScaledPicture>> Rasterizer::Impl::scale
         std::stable_sort(list.begin(), list.end(), [](const ScaledPicture& l, const ScaledPicture& r) {
             return l.sx * l.sy > r.sx * r.sy;
         });
-        if (list.size() > kMaxScaledPerShape) list.resize(kMaxScaledPerShape);
         const Rect& bounds = shape(id).bounds;
         const double width = std::max(1.0, (double(bounds.xMax) - bounds.xMin) / 20 * scale);
         const double height = std::max(1.0, (double(bounds.yMax) - bounds.yMin) / 20 * scale);
+        const uint64_t copies = masks.count(id) != 0 ? 2 : 1;  // the picture, and the mask's outline
+        std::vector<ScaledPicture>& kept = pictures[id];
         for (ScaledPicture picture : list) {
-            // Brought down to the bounds of one picture, keeping its shape.
-            const double pixels = width * picture.sx * height * picture.sy;
-            const double fit =
-                std::min({1.0, std::sqrt(double(kMaxScaledPicturePixels) / pixels),
-                          (kMaxShapeSide - 2 * scale) / (width * picture.sx),
-                          (kMaxShapeSide - 2 * scale) / (height * picture.sy)});
-            if (fit < 1) {
-                picture.sx = std::floor(picture.sx * fit * 64) / 64;
-                picture.sy = std::floor(picture.sy * fit * 64) / 64;
-            }
-            if (!(std::max(picture.sx, picture.sy) > kLarger)) continue;
+            if (kept.size() == kMaxScaledPerShape) break;
+            if (!fitPicture(picture, width, height, scale) || !(std::max(picture.sx, picture.sy) > kLarger) ||
+                sameScaleIn(kept, picture))
+                continue;
             const PictureBox box = pictureBox(bounds, scale, picture.offset, picture.sx, picture.sy);
-            const uint64_t taken = uint64_t(box.width) * uint64_t(box.height);
-            if (total + taken > kMaxScaledPixels) {
+            const uint64_t taken = copies * uint64_t(box.width) * uint64_t(box.height);
+            if (taken > kMaxScaledPixels - total) {
                 if (!spentLogged) {
                     spentLogged = true;
                     SDL_Log("Import: pictures at scale past %llu pixels left out",
@@ -176,8 +204,9 @@ std::unordered_map<uint16_t, std::vector<ScaledPicture>> Rasterizer::Impl::scale
                 continue;
             }
             total += taken;
-            pictures[id].push_back(picture);
+            kept.push_back(picture);
         }
+        if (kept.empty()) pictures.erase(id);
     }
     return pictures;
 }

@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include "AssetLimits.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
@@ -16,7 +18,7 @@
 #define STBI_ONLY_GIF
 // No SWF bitmap and no image the importer writes is larger; corrupt headers
 // fail before their pixels are allocated.
-#define STBI_MAX_DIMENSIONS 16384
+#define STBI_MAX_DIMENSIONS swfimport::kMaxImageSide
 #include <stb_image.h>
 
 namespace {

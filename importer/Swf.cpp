@@ -80,14 +80,16 @@ bool reachesEndTag(const uint8_t* data, uint64_t position, uint64_t end) {
     return end - position >= 2 && readU16(data + position) >> 6 == 0;
 }
 
-}  // namespace
+// What decoding does once a stream's output reaches the most it may give:
+// refuse the stream if it holds more, or stop reading it.
+enum class AtBound { Refuse, Stop };
 
-bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, size_t expected) {
+// Decodes one zlib stream into `out`, at most `allowed` bytes of it, of
+// which `guess` are reserved at once; false, `out` as it was, on an error or
+// (with AtBound::Refuse) on output past `allowed`.
+bool decodeStream(std::vector<uint8_t>& out, const uint8_t* data, size_t length, size_t allowed, size_t guess,
+                  AtBound atBound) {
     if (!data || length > UINT_MAX || !zlibHeaderFits(data, length)) return false;
-    const size_t limit = std::min(kInflateCeiling, deflateBound(length));
-    // A stream that turns out longer than announced is refused rather than
-    // trusted to grow.
-    const size_t allowed = expected > 0 ? std::min(expected, limit) : limit;
     RawInflater inflater;
     if (!inflater.open) return false;
     z_stream& z = inflater.stream;
@@ -100,19 +102,20 @@ bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, 
     // as a buffer that doubles would hold it. A stated size is believed only
     // as far as such data could compress.
     const size_t start = out.size();
-    const size_t guess = expected > 0 ? expected : length * 4;
     out.reserve(start + std::min({allowed, guess, length * 32 + 64, kInflatePiece}));
     std::vector<std::vector<uint8_t>> pieces;
     std::vector<uint8_t>* piece = &out;
     size_t pieceStart = start;
     size_t produced = 0;
     uint8_t window[1 << 16];
-    for (;;) {
+    while (atBound == AtBound::Refuse || produced < allowed) {
+        // Stopping at the bound, zlib is given room for no more than that.
+        const size_t room = atBound == AtBound::Stop ? std::min(sizeof window, allowed - produced) : sizeof window;
         z.next_out = window;
-        z.avail_out = sizeof window;
+        z.avail_out = uInt(room);
         const int result = ::inflate(&z, Z_NO_FLUSH);
         // Z_BUF_ERROR: no progress is possible, the stream is cut short.
-        const size_t n = sizeof window - z.avail_out;
+        const size_t n = room - z.avail_out;
         if ((result != Z_OK && result != Z_STREAM_END) || n > allowed - produced) {
             out.resize(start);
             return false;
@@ -136,9 +139,20 @@ bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, 
     return true;
 }
 
-std::vector<uint8_t> inflate(const uint8_t* data, size_t length, size_t expected) {
+}  // namespace
+
+bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, size_t expected) {
+    const size_t limit = std::min(kInflateCeiling, deflateBound(length));
+    // A stream that turns out longer than announced is refused rather than
+    // trusted to grow.
+    const size_t allowed = expected > 0 ? std::min(expected, limit) : limit;
+    return decodeStream(out, data, length, allowed, expected > 0 ? expected : length * 4, AtBound::Refuse);
+}
+
+std::vector<uint8_t> inflatePrefix(const uint8_t* data, size_t length, size_t needed) {
     std::vector<uint8_t> out;
-    inflateInto(out, data, length, expected);
+    const size_t allowed = std::min({needed, kInflateCeiling, deflateBound(length)});
+    if (allowed > 0) decodeStream(out, data, length, allowed, allowed, AtBound::Stop);
     return out;
 }
 

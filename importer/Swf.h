@@ -61,7 +61,8 @@ struct BitReader {
     uint64_t align();
 };
 
-// Largest output `inflate` ever produces, whatever the input claims.
+// Largest output the inflating functions below ever produce, whatever the
+// input claims.
 constexpr size_t kInflateCeiling = size_t(512) << 20;
 
 // Decoded output is gathered in pieces of this size.
@@ -72,8 +73,11 @@ constexpr size_t kInflatePiece = size_t(32) << 20;
 // it is bounded by what deflate can expand the input to. False on any error,
 // `out` then as it was.
 bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, size_t expected);
-// The same into a vector of its own; empty on any error.
-std::vector<uint8_t> inflate(const uint8_t* data, size_t length, size_t expected);
+// The first `needed` bytes that one zlib stream (header included) decodes
+// to, or all of them when it holds fewer: decoding stops there, so that
+// whatever a stream holds past what its reader uses costs nothing. Empty on
+// an error met before then.
+std::vector<uint8_t> inflatePrefix(const uint8_t* data, size_t length, size_t needed);
 
 // Calls `callback` once per tag record from `position` up to `end`, stopping
 // at the end tag or at a record that does not fit.

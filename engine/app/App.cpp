@@ -110,8 +110,9 @@ SDL_AppResult App::init(int argc, char** argv) {
     // Fingers are handled as fingers: the pointer and the touch buttons both read them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     presentSoftwareFramesDirectly();
-    // Gamepads and audio start after the first frame is shown: the window
-    // needs neither, and looking for devices takes time.
+    // Audio starts after the first frame is shown, and gamepads and the
+    // wait for the display's refresh after the first screen: the window
+    // needs none of them, and looking for devices takes time.
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL_Init failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
@@ -142,15 +143,12 @@ SDL_AppResult App::init(int argc, char** argv) {
         return SDL_APP_FAILURE;
     }
     SDL_SetWindowMinimumSize(window, minWidth, minHeight);
-    SDL_SetRenderVSync(renderer, noClock ? 0 : 1);
     SDL_SetRenderLogicalPresentation(renderer, logicalWidth, logicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     presentStartFrame();
     // The black stage has no text: the language's tables are read after it.
     lang.setLanguage(first.languageGiven ? first.language : settings.language);
     const char* videoDriver = SDL_GetCurrentVideoDriver();
     eventsWake = videoDriver && SDL_strcmp(videoDriver, "offscreen") != 0 && SDL_strcmp(videoDriver, "dummy") != 0;
-    if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD))
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No gamepads: %s", SDL_GetError());
     audio.open();  // without a device the program runs silent
     displayHz = refreshRate();
 
@@ -170,10 +168,17 @@ SDL_AppResult App::init(int argc, char** argv) {
     launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
 
     if (devMode && gameId.empty()) gameId = "dk2";
-    if (!gameId.empty() && dataFound && fileExists(dataDir + "/" + gameId + "/symbols.bin"))
+    const std::string symbolsPath = dataDir + "/" + gameId + "/symbols.bin";
+    if (!gameId.empty() && dataFound && fileExists(symbolsPath)) {
         loadGame(gameId);
-    else
+    } else {
+        SDL_PathInfo info;
+        if (!gameId.empty() && dataFound)
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s is %s", gameId.c_str(),
+                         symbolsPath.c_str(),
+                         SDL_GetPathInfo(symbolsPath.c_str(), &info) ? "not a regular file" : "missing");
         enterLauncher();
+    }
 
     for (const LateOption& option : readSecondPass(argc, argv)) applyLateOption(option);
 
@@ -273,7 +278,11 @@ void App::loadGame(const std::string& id) {
     shapes.releaseTextures();
     sheets.releaseTextures();
     symbols = SymbolLibrary();
-    if (!gameFilesWithinBound(directory, id) || !symbols.loadSymbols(directory + "/symbols.bin")) return;
+    if (!gameFilesWithinBound(directory, id)) return;
+    if (!symbols.loadSymbols(directory + "/symbols.bin")) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its symbols cannot be read", id.c_str());
+        return;
+    }
     dataFound = true;
 
     int pixelWidth = 0;
@@ -317,6 +326,7 @@ void App::loadGame(const std::string& id) {
     mode = AppMode::Game;
     if (customerIndex >= 0 && !game->chooseCustomer(customerIndex)) logRefusedCustomer(customerIndex);
     if (!game->loadData(directory)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its levels cannot be read", id.c_str());
         game.reset();
         mode = AppMode::SheetViewer;
         return;
@@ -349,6 +359,17 @@ void App::presentStartFrame() {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     SDL_Log("First frame shown");
+}
+
+void App::finishStart() {
+    startFinished = true;
+    // A renderer that cannot wait for the display's refresh waits out the
+    // rest of a refresh after each frame it presents instead: the first
+    // screen, right after the black stage, would wait for it.
+    SDL_SetRenderVSync(renderer, noClock ? 0 : 1);
+    // The gamepads found now come as events, as one plugged in later does.
+    if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD))
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No gamepads: %s", SDL_GetError());
 }
 
 float App::refreshRate() const {

@@ -136,6 +136,7 @@ public:
     ImportStatus drawnImport;
     uint64_t framesDrawn = 0;  // frames drawn and presented by render
     bool eventsWake = false;   // the video driver can wait for events
+    bool startFinished = false;  // the first screen is shown, and what waited for it started
     uint64_t fpsWindowStart = 0;
     int framesInWindow = 0;
     float measuredFps = 0;
@@ -218,6 +219,8 @@ private:
     void idle(uint64_t ns) const;
     float refreshRate() const;
     void presentStartFrame();
+    // What the first screen does not wait for: the refresh and the gamepads.
+    void finishStart();
 };
 
 // The logical width added on each side of the stage for an output of that

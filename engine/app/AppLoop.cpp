@@ -94,6 +94,7 @@ SDL_AppResult App::iterate(uint64_t now) {
     // Taken before drawing: a change during the frame draws the next one.
     if (mode == AppMode::Launcher || mode == AppMode::Import) drawnImport = importStatus();
     render(alpha);
+    if (!startFinished) finishStart();
     redrawWanted = false;
     drawnTick = tickCount;
     drawnAlpha = alpha;

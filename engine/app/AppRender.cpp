@@ -197,6 +197,9 @@ void App::render(float alpha) {
     // The frame has its bars already, so it is presented as it was drawn and
     // the window shows what a capture saves.
     inOutputPixels(renderer, [&] { SDL_RenderPresent(renderer); });
+    // After the black stage, the first frame that shows what the program
+    // has to show: the game picker, a game's first screen or a level.
+    if (framesDrawn == 0) SDL_Log("First screen shown");
     ++framesDrawn;
     drawnMode = mode;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Paths.h"
 #include "Sounds.h"
 
 namespace engine {
@@ -33,11 +34,24 @@ double clampPan(double p) {
     return p == p ? p : 0.0;
 }
 
+// The largest sound file read: the longest sound an import writes, as
+// 16-bit values, and room for the file's own chunks.
+constexpr size_t kMaxSoundFileSize = 2 * swfimport::SoundLimits{}.perSound + (size_t(1) << 16);
+
 std::shared_ptr<const SoundData> readWav(const std::string& path) {
+    std::string bytes;
+    const LoadResult result = loadFile(path, kMaxSoundFileSize, bytes);
+    if (result != LoadResult::Ok) {
+        if (result != LoadResult::Missing)
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return nullptr;
+    const bool loaded = SDL_LoadWAV_IO(SDL_IOFromConstMem(bytes.data(), bytes.size()), true, &spec, &buffer, &length);
+    bytes = std::string();
+    if (!loaded) return nullptr;
     auto sound = std::make_shared<SoundData>();
     sound->rate = spec.freq;
     sound->channels = std::clamp(spec.channels, 1, 2);

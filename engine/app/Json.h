@@ -50,7 +50,8 @@ public:
     // stays. Replaces what was there.
     void assignUnordered(CompactList<value_type>&& members);
 
-    friend bool operator==(const JsonMembers&, const JsonMembers&) = default;
+    // Defaulted below JsonValue, which comparing the members needs whole.
+    friend bool operator==(const JsonMembers&, const JsonMembers&);
 
 private:
     // The first member whose key is not below `key`.
@@ -93,6 +94,8 @@ public:
     static JsonValue fromNumber(double x);
     static JsonValue fromString(std::string_view s);
 };
+
+inline bool operator==(const JsonMembers&, const JsonMembers&) = default;
 
 // Resets `out` to null and reads one value from the start of `text` (after
 // white space) into it. Numbers are read by strtod, so +1, .5, 0x10, inf and

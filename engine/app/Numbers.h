@@ -41,8 +41,11 @@ inline std::optional<size_t> toIndex(double x, size_t size) {
 // As toIndex, for the game's checks written 0 <= x < size: a value between
 // -1 and 0 names nothing there, where toIndex truncates it to element 0.
 inline std::optional<size_t> toIndexInRange(double x, size_t size) {
-    if (!(x >= 0)) return std::nullopt;
-    return toIndex(x, size);
+    // Inside 0 <= x < size a cast truncates as toIndex does, and through a
+    // signed integer (no list is larger) each conversion is one instruction:
+    // the tile probes of a room's actors come here thousands of times a step.
+    if (!(x >= 0 && x < double(static_cast<int64_t>(size)))) return std::nullopt;
+    return static_cast<size_t>(static_cast<int64_t>(x));
 }
 
 // Lists that a number from a file or a save may lengthen (a write past the

@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -109,42 +110,47 @@ bool gameFilesWithinBound(const std::string& directory, const std::string& id) {
 
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
     out.clear();
-    // A pipe or a device would block the program or never end.
-    SDL_PathInfo info;
-    if (!SDL_GetPathInfo(path.c_str(), &info)) return LoadResult::Unreadable;
-    if (info.type != SDL_PATHTYPE_FILE) {
+    // Opening a pipe without a writer would block until one comes, and a
+    // device may never end: the file is opened without waiting and judged by
+    // what was opened, which a name checked first could no longer be.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        SDL_SetError("%s", std::strerror(errno));
+        return errno == ENOENT || errno == ENOTDIR ? LoadResult::Missing : LoadResult::Unreadable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         SDL_SetError("not a regular file");
+        ::close(fd);
         return LoadResult::Unreadable;
     }
-    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
-    if (!io) return LoadResult::Unreadable;
-    const Sint64 size = SDL_GetIOSize(io);
-    if (size > 0 && uint64_t(size) > limit) {
-        SDL_CloseIO(io);
+    if (uint64_t(info.st_size) > limit) {
+        ::close(fd);
         SDL_SetError("the file is larger than %zu bytes", limit);
         return LoadResult::TooLarge;
     }
-    if (size > 0) out.reserve(size_t(size));
-    // Read to the end rather than trusting the size: the file may change
-    // meanwhile, or be of a kind with no size.
+    out.reserve(size_t(info.st_size));
+    // Read to the end rather than trusting the size: the file may grow meanwhile.
     char chunk[65536];
     for (;;) {
-        const size_t got = SDL_ReadIO(io, chunk, sizeof chunk);
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            SDL_SetError("%s", std::strerror(errno));
+            ::close(fd);
+            out.clear();
+            return LoadResult::Unreadable;
+        }
         if (got == 0) break;
-        if (out.size() + got > limit) {
-            SDL_CloseIO(io);
+        if (out.size() + size_t(got) > limit) {
+            ::close(fd);
             out.clear();
             SDL_SetError("the file is larger than %zu bytes", limit);
             return LoadResult::TooLarge;
         }
-        out.append(chunk, got);
+        out.append(chunk, size_t(got));
     }
-    const bool failed = SDL_GetIOStatus(io) == SDL_IO_STATUS_ERROR;
-    SDL_CloseIO(io);
-    if (failed) {
-        out.clear();
-        return LoadResult::Unreadable;
-    }
+    ::close(fd);
     return LoadResult::Ok;
 }
 

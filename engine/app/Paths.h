@@ -46,11 +46,15 @@ uint64_t filesSize(const std::string& directory);
 // its folder `directory` hold more than kMaxGameFilesSize.
 bool gameFilesWithinBound(const std::string& directory, const std::string& id);
 
-enum class LoadResult { Ok, Unreadable, TooLarge };
+// Missing: no file of that name. Unreadable: something else is there (a
+// folder, a pipe, a device), or reading it failed.
+enum class LoadResult { Ok, Missing, Unreadable, TooLarge };
 
 // Reads a whole regular file into `out`, refusing one larger than `limit`
-// bytes and anything else (a folder, a pipe, a device). On failure SDL's
-// error text says why.
+// bytes, before reading any of it, and anything else (a folder, a pipe, a
+// device), without waiting on it. Every file that the game program reads
+// from a game's folder comes through here. On failure SDL's error text says
+// why.
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out);
 
 // Creates `path` only where no file of that name is, writes `bytes` whole and

@@ -49,7 +49,8 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
     if (file.empty()) return;
     std::string content;
     switch (loadFile(file, kMaxSaveFileSize, content)) {
-    case LoadResult::Unreadable: return;  // a new slot has no file yet
+    case LoadResult::Missing: return;  // a new slot has no file yet
+    case LoadResult::Unreadable:
     case LoadResult::TooLarge:
         SDL_Log("Cannot read %s: %s", file.c_str(), SDL_GetError());
         return;

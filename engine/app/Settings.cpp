@@ -78,7 +78,7 @@ void Settings::load() {
     if (path.empty()) return;
     std::string content;
     const LoadResult result = loadFile(path, kMaxSettingsFileSize, content);
-    if (result == LoadResult::TooLarge)
+    if (result != LoadResult::Ok && result != LoadResult::Missing)
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
     if (result != LoadResult::Ok) return;
     for (const std::string& line : split(content, '\n')) applyLine(*this, line);

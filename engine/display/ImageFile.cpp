@@ -5,28 +5,43 @@
 #include <SDL3/SDL.h>
 #include <stb_image.h>
 
+#include "AssetLimits.h"
 #include "Bitmaps.h"
+#include "Paths.h"
 
 namespace engine {
 
 SDL_Surface* loadImageSurface(const std::string& path) {
-    size_t size = 0;
-    void* bytes = SDL_LoadFile(path.c_str(), &size);
-    if (!bytes) return nullptr;
-    if (size > size_t(INT32_MAX)) {
-        SDL_free(bytes);
-        SDL_SetError("file too large");
+    // What an import cannot have made is worth a line of its own, whatever
+    // the caller says of a picture that fails.
+    const auto refuse = [&path]() -> SDL_Surface* {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
         return nullptr;
-    }
-    const auto* data = static_cast<const stbi_uc*>(bytes);
-    if (size >= 1 && data[0] == 0xFF && !swfimport::jpegSegmentsSound(data, size)) {
-        SDL_free(bytes);
+    };
+    std::string bytes;
+    const LoadResult result = loadFile(path, kMaxImageFileSize, bytes);
+    if (result == LoadResult::Missing) return nullptr;
+    if (result != LoadResult::Ok) return refuse();
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = int(bytes.size());
+    if (size >= 1 && data[0] == 0xFF && !swfimport::jpegSegmentsSound(data, bytes.size())) {
         SDL_SetError("corrupt JPEG segment");
         return nullptr;
     }
+    // The size the header declares, judged before a pixel is decoded: a few
+    // bytes of a file could otherwise ask for gigabytes.
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
-    SDL_free(bytes);
+    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+        SDL_SetError("%s", stbi_failure_reason());
+        return nullptr;
+    }
+    if (width > swfimport::kMaxImageSide || height > swfimport::kMaxImageSide ||
+        uint64_t(width) * uint64_t(height) > swfimport::kMaxImagePixels) {
+        SDL_SetError("%dx%d pixels, more than an import makes", width, height);
+        return refuse();
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+    bytes = std::string();
     if (!pixels) {
         SDL_SetError("%s", stbi_failure_reason());
         return nullptr;

@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include <SDL3/SDL_log.h>
+#include <SDL3/SDL_rect.h>
 
 #include "SwfIndex.h"
+#include "TextRenderer.h"
 
 namespace engine {
 namespace {
@@ -40,13 +42,12 @@ MovieClip::MovieClip(SymbolLibrary* library, const Timeline* timeline, const Mov
       timeline(timeline ? timeline : &emptyTimeline()),
       parent_(parent),
       tree_(parent ? parent->tree_ : std::make_shared<TreeCount>()) {
-    ++tree_->clips;
     rebuildDisplayList(false);
     runFrameActions(0);
 }
 
 MovieClip::~MovieClip() {
-    --tree_->clips;
+    tree_->placements -= children.size();
     if (hoverClip == this) hoverClip = nullptr;
     if (pressedClip == this) pressedClip = nullptr;
     // Only links that still point here: the other end may have moved on to another clip.
@@ -172,13 +173,6 @@ std::unique_ptr<MovieClip> MovieClip::makeChild(const Track& track) const {
     const Timeline* childTimeline = library->findTimeline(track.characterId);
     // A timeline already on the chain above would place itself without end.
     if (!childTimeline || !canNest(childTimeline)) return nullptr;
-    if (tree_->clips >= kMaxTreeClips) {
-        if (!tree_->logged)
-            SDL_Log("Clip tree of more than %zu clips: sprite %u and others left out", kMaxTreeClips,
-                    unsigned(track.characterId));
-        tree_->logged = true;
-        return nullptr;
-    }
     std::unique_ptr<MovieClip> clip(new MovieClip(library, childTimeline, this));
     if (kind == CharacterKind::Button) {
         clip->isButton = true;
@@ -245,24 +239,55 @@ size_t MovieClip::findEntry(const std::vector<Child>& list, const Track& track, 
     return lo;
 }
 
+bool MovieClip::roomForPlacement(const Track& track) {
+    if (tree_->placements < kMaxTreePlacements) {
+        ++tree_->placements;
+        return true;
+    }
+    if (!tree_->logged)
+        SDL_Log("Clip tree of more than %zu placements: character %u and others left out", kMaxTreePlacements,
+                unsigned(track.characterId));
+    tree_->logged = true;
+    return false;
+}
+
 void MovieClip::rebuildDisplayList(bool advance) {
     std::vector<Child> old = std::move(children);
     children.clear();
-    if (!library) return;
-    // Kept entries stay where they are in `old`, which is in display order;
-    // new ones gather in track order and are merged in after the walk.
+    if (!library) {
+        tree_->placements -= old.size();
+        return;
+    }
+    // The entries that stay are found first, and those that go are dropped
+    // before any new one is made, so that a frame that replaces entries
+    // finds the room they leave. Kept entries stay where they are in `old`,
+    // which is in display order; new ones gather in track order and are
+    // merged in after the walk.
     std::vector<char> kept(old.size(), 0);
-    std::vector<Child> fresh;
     size_t keptCount = 0, hint = 0;
+    if (!old.empty()) {
+        for (const Track& track : timeline->tracks) {
+            ++rebuildWork;
+            if (currentFrame < track.firstFrame || currentFrame > track.lastFrame) continue;
+            const size_t at = findEntry(old, track, hint);
+            if (at == SIZE_MAX) continue;
+            kept[at] = 1;
+            ++keptCount;
+        }
+        for (size_t i = 0; i < old.size(); ++i)
+            if (!kept[i]) old[i].clip.reset();
+        tree_->placements -= old.size() - keptCount;
+    }
+    std::vector<Child> fresh;
+    hint = 0;
     for (const Track& track : timeline->tracks) {
         ++rebuildWork;
         if (currentFrame < track.firstFrame || currentFrame > track.lastFrame) continue;
-        const size_t at = findEntry(old, track, hint);
+        // Only kept entries have a track that is shown now.
+        const size_t at = keptCount ? findEntry(old, track, hint) : SIZE_MAX;
         if (at != SIZE_MAX) {
-            kept[at] = 1;
-            ++keptCount;
             if (advance && old[at].clip) old[at].clip->advanceFrame();
-        } else {
+        } else if (roomForPlacement(track)) {
             fresh.push_back({&track, makeChild(track)});
         }
     }
@@ -429,18 +454,39 @@ Affine MovieClip::localAffine() const {
     return m;
 }
 
-void MovieClip::accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
-                                      float& maxY) const {
+bool MovieClip::entryShows(const Child& entry) const {
     const Track& track = *entry.track;
-    if (track.clipDepth != 0) return;  // mask layers are not drawn content
+    if (track.clipDepth != 0) return false;  // mask layers are not drawn content
     const Keyframe& k = track.keyframeAt(currentFrame);
-    if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) return;
+    if (k.hasColorTransform && k.colorTransform.aMul <= 0 && k.colorTransform.aAdd <= 0) return false;
+    return !entry.clip || entry.clip->visible;
+}
+
+void MovieClip::accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
+                                      float& maxY, const TextRenderer* text) const {
+    if (!entryShows(entry)) return;
     const Affine transform = parent * placementOf(entry, false, 0);
-    if (!entry.clip) {
-        if (const ShapeBounds* shape = library->findShape(track.characterId))
-            widenBounds(*shape, transform, minX, minY, maxX, maxY);
-    } else if (entry.clip->visible) {
+    const uint16_t id = entry.track->characterId;
+    if (entry.clip) {
         entry.clip->accumulateBounds(transform, minX, minY, maxX, maxY);
+    } else if (const ShapeBounds* shape = library->findShape(id)) {
+        widenBounds(*shape, transform, minX, minY, maxX, maxY);
+    } else if (!text) {
+        return;
+    } else if (const auto field = text->edits.find(id); field != text->edits.end()) {
+        const TextField& f = field->second;
+        const std::string* shown = textOf(entry);
+        if (f.border || !(shown ? *shown : f.text).empty())
+            widenBounds(ShapeBounds{f.xMin, f.yMin, f.xMax - f.xMin, f.yMax - f.yMin}, transform, minX, minY, maxX,
+                        maxY);
+    } else if (const auto found = text->texts.find(id); found != text->texts.end()) {
+        const Affine placed = transform * found->second.matrix;
+        for (const TextRecord& record : found->second.records) {
+            float width = 0;
+            for (const auto& glyph : record.glyphs) width += glyph.second;
+            widenBounds(ShapeBounds{record.x, record.y - record.height, width, record.height}, placed, minX, minY,
+                        maxX, maxY);
+        }
     }
 }
 
@@ -465,6 +511,47 @@ void MovieClip::forEachChildBounds(const Affine& parent, const BoundsVisitor& vi
         a.clip->accumulateBounds(parent * a.clip->localAffine(), minX, minY, maxX, maxY);
         report(minX, minY, maxX, maxY);
     }
+}
+
+void MovieClip::forEachShownPart(const Affine& parent, const SDL_FRect& backdrop, const TextRenderer* text,
+                                 const BoundsVisitor& visit) const {
+    const auto report = [&](float minX, float minY, float maxX, float maxY) {
+        if (maxX < minX || maxY < minY) return;
+        const bool isBackdrop = minX <= backdrop.x && minY <= backdrop.y && maxX >= backdrop.x + backdrop.w &&
+                                maxY >= backdrop.y + backdrop.h;
+        if (!isBackdrop) visit(minX, minY, maxX, maxY);
+    };
+    const auto reportBox = [&](const ShapeBounds& box) {
+        float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+        widenBounds(box, parent, minX, minY, maxX, maxY);
+        report(minX, minY, maxX, maxY);
+    };
+    // What is drawn only as a mask, or faded out by name, is not seen.
+    const auto fadedOut = [&](const Child& entry) {
+        const std::string* name = instanceName(entry);
+        if (!name) return false;
+        for (const auto& [key, alpha] : alphaOverrides)
+            if (key == *name && alpha <= 0) return true;
+        return false;
+    };
+    for (const Child& entry : children) {
+        if (!entryShows(entry) || fadedOut(entry)) continue;
+        if (entry.clip) {
+            if (!entry.clip->maskedClip)
+                entry.clip->forEachShownPart(parent * placementOf(entry, false, 0), backdrop, text, visit);
+            continue;
+        }
+        float minX = kEmptyBoundsMin, minY = kEmptyBoundsMin, maxX = kEmptyBoundsMax, maxY = kEmptyBoundsMax;
+        accumulateChildBounds(entry, parent, minX, minY, maxX, maxY, text);
+        report(minX, minY, maxX, maxY);
+    }
+    for (const Attached& a : attached)
+        if (a.clip->visible && !a.clip->maskedClip)
+            a.clip->forEachShownPart(parent * a.clip->localAffine(), backdrop, text, visit);
+    for (const auto& [name, item] : textItems)
+        if (item.visible && !item.text.empty()) reportBox(ShapeBounds{item.x, item.y, item.width, item.size * 1.2f});
+    for (const Bitmap& bitmap : bitmaps)
+        if (bitmap.texture) reportBox(ShapeBounds{bitmap.x, bitmap.y, bitmap.width, bitmap.height});
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "TextItem.h"
 #include "Transform.h"
 
+struct SDL_FRect;
 struct SDL_Texture;
 
 namespace engine {
@@ -30,7 +31,9 @@ class TextRenderer;
 
 class MovieClip {
 public:
-    static constexpr size_t kMaxTreeClips = 65536;
+    // The most display-list entries (sprites, buttons, shapes, texts) that
+    // the clips of one tree hold together.
+    static constexpr size_t kMaxTreePlacements = 131072;
 
     using Callback = std::function<void()>;
 
@@ -98,8 +101,9 @@ public:
 
     // Builds frame 0 and runs its actions. `library` must outlive the clip
     // (null: a clip without content); a null `timeline` is the empty one.
-    // The display-list tree under a clip holds at most kMaxTreeClips clips:
-    // sprites placed beyond that are left out, with a log line.
+    // The display-list tree under a clip holds at most kMaxTreePlacements
+    // entries: what would be placed beyond them is left out, with a log line,
+    // until others leave room.
     MovieClip(SymbolLibrary* library, const Timeline* timeline);
     ~MovieClip();
     MovieClip(const MovieClip&) = delete;
@@ -161,6 +165,12 @@ public:
     // The bounds under `parent` of each display-list child and attached clip
     // that draws something, one child at a time.
     void forEachChildBounds(const Affine& parent, const BoundsVisitor& visit) const;
+    // The bounds under `parent` of each thing this subtree draws, one at a
+    // time: every shape, text item, image quad and, with `text` (which holds
+    // their boxes), text, but for those that hold the whole of `backdrop`,
+    // which are the backdrop behind the rest.
+    void forEachShownPart(const Affine& parent, const SDL_FRect& backdrop, const TextRenderer* text,
+                          const BoundsVisitor& visit) const;
 
     // The transform of an attached clip from its own position, scale and rotation.
     Affine localAffine() const;
@@ -199,8 +209,11 @@ private:
     // An entry's matrix at the current frame, interpolated from the previous
     // frame by `alpha` when asked, with the child clip's own position and scale.
     Affine placementOf(const Child& entry, bool interpolate, float alpha) const;
+    // Whether an entry draws: no mask layer, not faded out, not hidden.
+    bool entryShows(const Child& entry) const;
+    // With `text`, a text entry widens the bounds by its box too.
     void accumulateChildBounds(const Child& entry, const Affine& parent, float& minX, float& minY, float& maxX,
-                               float& maxY) const;
+                               float& maxY, const TextRenderer* text = nullptr) const;
     bool interactive() const;
     void renderChild(const RenderContext& context, const Child& entry, const Affine& parent,
                      const ColorTransform& parentColor) const;
@@ -218,12 +231,16 @@ private:
     // The clip whose display list holds this one; null for roots and attached clips.
     const MovieClip* parent_ = nullptr;
 
-    // The clips of a root's display-list tree, counted together: sprites
-    // that each place the next several times would grow a tree without end.
+    // The display-list entries of a root's tree, counted together: sprites
+    // that each place the next, or many shapes, several times would grow a
+    // tree without end.
     struct TreeCount {
-        size_t clips = 0;
+        size_t placements = 0;
         bool logged = false;
     };
+    // Takes room in the tree for one more entry; false, with a log line
+    // once per tree, when there is none.
+    bool roomForPlacement(const Track& track);
     std::shared_ptr<TreeCount> tree_;
 };
 

@@ -172,9 +172,11 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
     float w = 0, h = 0;
     SDL_GetTextureSize(texture, &w, &h);
     // The picture may reach past the bounds: its size, not the bounds' width
-    // and height, sets the quad.
+    // and height, sets the quad, which takes in a mask's margin too.
     const ShapeTextures::Frame frame = shapes->frameOf(id, picture, bounds->x, bounds->y);
-    const Quad quad{frame.x, frame.y, frame.x + w / frame.texelsX, frame.y + h / frame.texelsY};
+    const float margin = outline ? float(shapes->maskMargin()) : 0;
+    const Quad quad{frame.x - margin / frame.texelsX, frame.y - margin / frame.texelsY,
+                    frame.x + (w - margin) / frame.texelsX, frame.y + (h - margin) / frame.texelsY};
     const Affine shown = shapes->snapsToPixels(id) ? onWholePixels(renderer, transform) : transform;
     const Affine placed = onTexelGrid(shown, frame);
     if (outline) {

@@ -6,13 +6,33 @@
 
 #include <SDL3/SDL.h>
 
+#include "AssetLimits.h"
 #include "ImageFile.h"
+#include "Paths.h"
 #include "Strings.h"
 
 namespace engine {
 namespace {
 
+// The lists beside the pictures: a line or a few per shape, some 20 MB at
+// most for 65536 shapes.
+constexpr size_t kMaxPictureListSize = size_t(32) << 20;
+
 uint8_t grayOf(const uint8_t* rgb) { return uint8_t(0.212671 * rgb[0] + 0.71516 * rgb[1] + 0.072169 * rgb[2]); }
+
+// The picture with `margin` transparent texels around it, in the same
+// format; null when the surface cannot be made.
+SDL_Surface* withMargin(const SDL_Surface* picture, int margin) {
+    SDL_Surface* framed = SDL_CreateSurface(picture->w + 2 * margin, picture->h + 2 * margin, picture->format);
+    if (!framed) return nullptr;
+    const size_t texel = size_t(SDL_BYTESPERPIXEL(picture->format));
+    for (int y = 0; y < picture->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(framed->pixels) + size_t(y + margin) * size_t(framed->pitch) +
+                        size_t(margin) * texel,
+                    static_cast<const uint8_t*>(picture->pixels) + size_t(y) * size_t(picture->pitch),
+                    size_t(picture->w) * texel);
+    return framed;
+}
 
 // A channel byte through a multiplier and an offset, clamped.
 uint8_t tintChannel(uint8_t value, float mul, float add) {
@@ -53,15 +73,21 @@ void ShapeTextures::readLists() {
     if (listsRead_) return;
     listsRead_ = true;
     const auto eachLine = [this](const char* name, const auto& take) {
-        size_t size = 0;
-        char* text = static_cast<char*>(SDL_LoadFile((directory + name).c_str(), &size));
-        if (!text) return;
-        for (const std::string& line : split(std::string_view(text, size), '\n')) {
-            std::string_view fields = line;
+        const std::string path = directory + name;
+        std::string text;
+        const LoadResult result = loadFile(path, kMaxPictureListSize, text);
+        if (result != LoadResult::Ok) {
+            if (result != LoadResult::Missing)
+                SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+            return;
+        }
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            std::string_view fields(text.data() + start, end - start);
+            start = end + 1;
             uint64_t shape = 0;
             if (takeUint64(fields, shape) && shape <= 0xFFFF) take(uint16_t(shape), fields);
         }
-        SDL_free(text);
     };
     eachLine("origins.txt", [this](uint16_t id, std::string_view fields) {
         Origin origin{};
@@ -76,8 +102,10 @@ void ShapeTextures::readLists() {
             takeFloat(fields, scaled.sy) && takeFloat(fields, scaled.x) && takeFloat(fields, scaled.y) &&
             scaled.sx >= 1 && scaled.sy >= 1 && std::isfinite(scaled.sx) && std::isfinite(scaled.sy) &&
             std::isfinite(scaled.x) && std::isfinite(scaled.y)) {
+            // Each is looked at whenever the shape is drawn larger.
+            std::vector<Scaled>& pictures = scaled_[id];
             scaled.picture = uint16_t(picture);
-            scaled_[id].push_back(scaled);
+            if (pictures.size() < swfimport::kMaxScaledPerShape) pictures.push_back(scaled);
         }
     });
     eachLine("snapped.txt", [this](uint16_t id, std::string_view) { snapped_.insert(id); });
@@ -154,7 +182,14 @@ SDL_Texture* ShapeTextures::getMask(uint16_t id, uint16_t picture) {
     const Key key = keyOf(id, picture);
     const auto found = masks_.find(key);
     if (found != masks_.end()) return found->second;
-    SDL_Texture* texture = loadImageTexture(renderer, pathOf(key, ".mask.png"));
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* picture = loadImageSurface(pathOf(key, ".mask.png"))) {
+        if (SDL_Surface* framed = withMargin(picture, maskMargin())) {
+            texture = imageTexture(renderer, framed);
+            SDL_DestroySurface(framed);
+        }
+        SDL_DestroySurface(picture);
+    }
     masks_.emplace(key, texture);
     return texture;
 }

@@ -45,8 +45,15 @@ public:
     SDL_Texture* getGray(uint16_t id, uint16_t picture = 0);
     // The coverage of the shape's outline as a mask clips, in white, from
     // <id>.mask.png (<id>.<n>.mask.png): the importer draws it for the shapes
-    // that masks show. Null, silently, when there is none.
+    // that masks show. Null, silently, when there is none. The texture holds
+    // the picture with maskMargin() transparent texels around it: a mask that
+    // lands off its picture's pixel grid fades out at its edges by the
+    // texture's filtering, where a quad cut at the picture's own edge would
+    // clip whole pixels or none.
     SDL_Texture* getMask(uint16_t id, uint16_t picture = 0);
+    // N texels, a shape unit of a shape's own picture: a mask on whole
+    // pixels keeps its quad's corners on whole pixels.
+    int maskMargin() const { return scale; }
 
     // The picture to draw a shape from where it is shown at `sx` by `sy`
     // stage units per shape unit along its axes: of its own picture and those

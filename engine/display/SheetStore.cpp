@@ -64,7 +64,10 @@ Sheet* SheetStore::remember(const std::string& name, const Sheet& sheet) {
 void SheetStore::forget(const std::string& name) {
     const auto found = sheets_.find(name);
     if (found == sheets_.end()) return;
-    if (found->second.texture && !found->second.tiles) SDL_DestroyTexture(found->second.texture);
+    if (found->second.texture && !found->second.tiles) {
+        stretched_.forget(found->second.texture);
+        SDL_DestroyTexture(found->second.texture);
+    }
     sheets_.erase(found);
     atlases_.erase(name);
 }
@@ -182,7 +185,7 @@ void SheetStore::drawRegion(const Sheet& sheet, float srcX, float srcY, float sr
     const SDL_FRect from{left, top, right - left, bottom - top};
     const SDL_FRect to{dstX + (left - px) / sheet.scale, dstY + (top - py) / sheet.scale,
                        (right - left) / sheet.scale, (bottom - top) / sheet.scale};
-    SDL_RenderTexture(renderer, sheet.texture, &from, &to);
+    stretched_.draw(renderer, sheet.texture, from, to);
 }
 
 Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const double> tiles) {
@@ -209,6 +212,7 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const d
 }
 
 void SheetStore::releaseTextures() {
+    stretched_.clear();
     for (const auto& [name, sheet] : sheets_)
         if (sheet.texture && !sheet.tiles) SDL_DestroyTexture(sheet.texture);
     sheets_.clear();

@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "StretchedCopies.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -90,6 +92,9 @@ private:
     // place, so the pointers handed out stay valid until they are forgotten.
     std::unordered_map<std::string, Sheet> sheets_;
     std::unordered_map<std::string, std::unique_ptr<TileAtlas>> atlases_;
+    // Sheets shown at another scale than their pictures', kept at the scale
+    // shown on the software renderer.
+    mutable StretchedCopies stretched_;
 };
 
 }  // namespace engine

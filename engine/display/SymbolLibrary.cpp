@@ -215,7 +215,8 @@ void SymbolLibrary::loadFrameScripts(const std::string& path) {
     frameScripts.clear();
     std::string text;
     switch (loadFile(path, kMaxFrameScriptsFileSize, text)) {
-    case LoadResult::Unreadable: return;  // a game without frame scripts
+    case LoadResult::Missing: return;  // a game without frame scripts
+    case LoadResult::Unreadable:
     case LoadResult::TooLarge:
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
         return;

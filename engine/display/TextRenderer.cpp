@@ -199,9 +199,10 @@ bool TextRenderer::load(SDL_Renderer* r, const std::string& dir) {
     const std::string path = dir + "/text.json";
     std::string content;
     switch (loadFile(path, kMaxTextFileSize, content)) {
-    case LoadResult::Unreadable:
+    case LoadResult::Missing:
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: %s/text.json missing (import the game again)", dir.c_str());
         return false;
+    case LoadResult::Unreadable:
     case LoadResult::TooLarge:
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
         return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "BulletManager.h"
 #include "ChallengeManager.h"
@@ -393,31 +394,53 @@ const EnemyKeyEntry* DataManager::findEnemy(double index, double enemyId) const 
     return nullptr;
 }
 
+std::optional<TileKind> tileKindNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, TileKind> kNames[] = {
+        {"collision", TileKind::collision},
+        {"naturalcollision", TileKind::naturalCollision},
+        {"thru", TileKind::thru},
+        {"thrublock", TileKind::thrublock},
+        {"grab", TileKind::grab},
+        {"ladder", TileKind::ladder},
+        {"slope", TileKind::slope},
+        {"solidslope", TileKind::solidSlope},
+        {"ceilingslope", TileKind::ceilingSlope},
+        {"ceilingslopereverse", TileKind::ceilingSlopeReverse},
+    };
+    for (const auto& [known, kind] : kNames)
+        if (name == known) return kind;
+    return std::nullopt;
+}
+
 double DataManager::tileIs(std::string_view kind, const std::vector<double>& stack) const {
+    const std::optional<TileKind> named = tileKindNamed(kind);
+    return named ? tileIs(*named, stack) : 0;
+}
+
+double DataManager::tileIs(TileKind kind, const std::vector<double>& stack) const {
     for (const double t : stack) {
         double r = 0;
         if (t == collisionTile) {
-            r = kind == "collision" ? 1 : 0;
+            r = kind == TileKind::collision ? 1 : 0;
         } else if (t == thrublockTile) {
-            r = kind == "thrublock" || kind == "thru" ? 1 : 0;
+            r = kind == TileKind::thrublock || kind == TileKind::thru ? 1 : 0;
         } else if (t == grabTile) {
-            r = kind == "grab" ? 1 : 0;
+            r = kind == TileKind::grab ? 1 : 0;
         } else if (t == ladderTile) {
-            r = kind == "ladder" ? 1 : 0;
+            r = kind == TileKind::ladder ? 1 : 0;
         } else {
             const TileTraits& traits = traitsOf(t);
-            if (kind == "thru") {
-                r = traits.thru ? 1 : 0;
-            } else if (kind == "slope") {
-                r = traits.floorSlope;
-            } else if (kind == "solidslope") {
-                r = traits.solidSlope ? traits.floorSlope : 0;
-            } else if (kind == "ceilingslope") {
-                r = traits.ceilingSlope;
-            } else if (kind == "ceilingslopereverse") {
-                r = traits.solidSlope ? 0 : traits.ceilingReverseSlope;
-            } else if (kind == "collision" || kind == "naturalcollision") {
-                r = traits.solid ? 1 : 0;
+            switch (kind) {
+            case TileKind::thru: r = traits.thru ? 1 : 0; break;
+            case TileKind::slope: r = traits.floorSlope; break;
+            case TileKind::solidSlope: r = traits.solidSlope ? traits.floorSlope : 0; break;
+            case TileKind::ceilingSlope: r = traits.ceilingSlope; break;
+            case TileKind::ceilingSlopeReverse: r = traits.solidSlope ? 0 : traits.ceilingReverseSlope; break;
+            case TileKind::collision:
+            case TileKind::naturalCollision: r = traits.solid ? 1 : 0; break;
+            case TileKind::thrublock:
+            case TileKind::grab:
+            case TileKind::ladder: break;
             }
         }
         if (r > 0) return r;
@@ -462,8 +485,8 @@ void DataManager::setTileLists(TileLists lists) {
 
 const TileTraits& DataManager::traitsOf(double tile) const {
     static const TileTraits kNone;
-    if (tile >= 0 && tile < double(smallTileTraits_.size()) && tile == std::floor(tile))
-        return smallTileTraits_[size_t(tile)];
+    if (const auto index = engine::toIndexInRange(tile, smallTileTraits_.size()); index && double(*index) == tile)
+        return smallTileTraits_[*index];
     const auto found = otherTileTraits_.find(tile);
     return found != otherTileTraits_.end() ? found->second : kNone;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,25 @@ struct SlopeRow {
 
 using TileLists = std::unordered_map<std::string, std::unordered_set<double>, ListNameHash, std::equal_to<>>;
 
+// The kinds of tile a cell is asked for, by the names the game's code
+// gives them.
+enum class TileKind {
+    collision,
+    naturalCollision,
+    thru,
+    thrublock,
+    grab,
+    ladder,
+    slope,
+    solidSlope,
+    ceilingSlope,
+    ceilingSlopeReverse,
+};
+// The kind of that name ("collision", "naturalcollision", "thru",
+// "thrublock", "grab", "ladder", "slope", "solidslope", "ceilingslope",
+// "ceilingslopereverse"); nothing for another name.
+std::optional<TileKind> tileKindNamed(std::string_view name);
+
 // What the tile lists say of one tile number: looked up once per probe
 // instead of list by list.
 struct TileTraits {
@@ -82,8 +102,10 @@ public:
     // The entry at index, or else the first whose id matches; "???" when none.
     std::string getEnemyTitle(double index, double enemyId) const;
     std::string getEnemyClip(double index, double enemyId) const;
-    // The value of a tile kind for one cell's stack of tile numbers.
+    // The value of a tile kind for one cell's stack of tile numbers; 0 for
+    // a name of no kind.
     double tileIs(std::string_view kind, const std::vector<double>& stack) const;
+    double tileIs(TileKind kind, const std::vector<double>& stack) const;
     bool isInTileList(std::string_view listName, double tile) const;
     const TileLists& tileLists() const { return tileLists_; }
     // Replaces the tile lists, and what they say of each tile.

@@ -20,6 +20,7 @@
 #include "ParadeScreen.h"
 #include "RenderContext.h"
 #include "ScoreTallyScreen.h"
+#include "ScreenClips.h"
 #include "SlotSelectScreen.h"
 #include "SplashScreen.h"
 #include "StageIntroScreen.h"
@@ -201,6 +202,11 @@ engine::ShownBoxes GameRoot::shownBoxes(float widescreenOffset) const {
         boxes.buttons.push_back({b.x + widescreenOffset, b.y, b.width, b.height});
     if (const SDL_FRect title = apiMenu.titleBox(); title.w > 0)
         boxes.texts.push_back({title.x + widescreenOffset, title.y, title.w, title.h});
+    // Not only the buttons: the titles, boxes and texts of the screens too,
+    // but not the backdrops as large as the stage behind them.
+    const SDL_FRect stage{0, 0, 2 * screens::kStageCentreX, 2 * screens::kStageCentreY};
+    for (const engine::MovieClip* layer : {screenLayer.get(), popupLayer.get(), overlayLayer.get()})
+        layer->forEachShownPart(identity, stage, text, into(boxes.texts));
     return boxes;
 }
 

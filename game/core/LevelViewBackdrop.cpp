@@ -170,9 +170,18 @@ void LevelView::drawFarBackground() {
             // An opaque picture is copied, not blended. (The software renderer
             // scales an unblended copy otherwise.)
             const bool unblended = farBackground->opaque && !engine::isSoftwareRenderer(root->renderer);
-            // The image wraps horizontally, shifted left by a.
-            drawSheet(*farBackground, 0, 0, w - e, h, e, 0, unblended);
-            if (e > 0) drawSheet(*farBackground, w - e, 0, e, h, 0, 0, unblended);
+            // The image wraps horizontally, shifted left by a. The software
+            // renderer draws one as wide as the view whole twice, the view
+            // cutting it, so that every frame shows the one picture
+            // stretched to the window, which the sheets keep, rather than
+            // parts of a new size.
+            if (engine::isSoftwareRenderer(root->renderer) && w >= viewWidth) {
+                drawSheet(*farBackground, 0, 0, w, h, e, 0, unblended);
+                if (e > 0) drawSheet(*farBackground, 0, 0, w, h, e - w, 0, unblended);
+            } else {
+                drawSheet(*farBackground, 0, 0, w - e, h, e, 0, unblended);
+                if (e > 0) drawSheet(*farBackground, w - e, 0, e, h, 0, 0, unblended);
+            }
             if (widescreenExtra > 0)
                 for (; e < viewWidth; e += w) drawSheet(*farBackground, 0, 0, w, h, e, 0, unblended);
         }
@@ -243,12 +252,20 @@ void LevelView::drawMiddleBackground() {
         if (height - skip > 0)
             drawSheet(*background, srcX, srcY + skip, width, height - skip, atX, atY + skip, unblended);
     };
+    // The software renderer draws whole pictures, as the far background,
+    // where they cover what the parts cover.
+    const bool pictures = engine::isSoftwareRenderer(root->renderer) && w >= viewWidth && t <= 0;
     const auto drawWhole = [&] {
-        rows(0, 0, w - l, h - t, l, t);
-        if (l > 0) rows(w - l, 0, l, h - t, 0, t);
-        if (t > 0) {
-            rows(0, h - t, w - l, t, l, 0);
-            if (l > 0) rows(w - l, h - t, l, t, 0, 0);
+        if (pictures) {
+            drawSheet(*background, 0, 0, w, h, l, t);
+            if (l > 0) drawSheet(*background, 0, 0, w, h, l - w, t);
+        } else {
+            rows(0, 0, w - l, h - t, l, t);
+            if (l > 0) rows(w - l, 0, l, h - t, 0, t);
+            if (t > 0) {
+                rows(0, h - t, w - l, t, l, 0);
+                if (l > 0) rows(w - l, h - t, l, t, 0, 0);
+            }
         }
         if (widescreenExtra <= 0) return;
         for (double at = l; at < viewWidth; at += w) {

@@ -49,16 +49,25 @@ bool TileManager::isInside(double col, double row) const { return cellAt(root, c
 double TileManager::getTile(double col, double row, std::string_view kind) const {
     ++probes;
     const std::vector<double>* stack = cellAt(root, col, row);
-    if (!stack) return 0;
+    const std::optional<data::TileKind> named = data::tileKindNamed(kind);
+    if (!stack || !named) return 0;
     const DataManager& data = *root->dataManager;
-    if (kind == "collision" || kind == "naturalcollision" || kind == "grab" || kind == "ladder")
-        return data.tileIs(kind, *stack);
-    if (kind == "thrublock") return data.tileIs("thru", *stack);
-    if (kind == "slope" || kind == "solidslope" || kind == "ceilingslope" || kind == "ceilingslopereverse") {
-        const double value = data.tileIs(kind, *stack);
+    switch (*named) {
+    case data::TileKind::collision:
+    case data::TileKind::naturalCollision:
+    case data::TileKind::grab:
+    case data::TileKind::ladder: return data.tileIs(*named, *stack);
+    case data::TileKind::thrublock: return data.tileIs(data::TileKind::thru, *stack);
+    case data::TileKind::slope:
+    case data::TileKind::solidSlope:
+    case data::TileKind::ceilingSlope:
+    case data::TileKind::ceilingSlopeReverse: {
+        const double value = data.tileIs(*named, *stack);
         // A solid cell is no slope.
-        if (value > 0 && data.tileIs("collision", *stack) != 0) return 0;
+        if (value > 0 && data.tileIs(data::TileKind::collision, *stack) != 0) return 0;
         return value;
+    }
+    case data::TileKind::thru: return 0;
     }
     return 0;
 }

@@ -65,18 +65,34 @@ void Character::sampleTiles(double atX, double atY) {
     }
     if (upperMidRow >= bottomRow) upperMidRow = topRow;
 
-    solidHeadLeft = isSolid(root, leftCol, topRow);
-    solidFeetLeft = isSolid(root, leftCol, bottomRow);
-    solidHeadRight = isSolid(root, rightCol, topRow);
-    solidFeetRight = isSolid(root, rightCol, bottomRow);
-    solidLowerMidLeft = isSolid(root, leftCol, lowerMidRow);
-    solidLowerMidRight = isSolid(root, rightCol, lowerMidRow);
-    solidUpperMidLeft = isSolid(root, leftCol, upperMidRow);
-    solidUpperMidRight = isSolid(root, rightCol, upperMidRow);
+    // A body a tile wide or high has corners in the same cells: each cell is
+    // asked once.
+    const auto side = [this](double c, bool& head, bool& feet, bool& lowerMid, bool& upperMid) {
+        head = isSolid(root, c, topRow);
+        feet = bottomRow == topRow ? head : isSolid(root, c, bottomRow);
+        lowerMid = lowerMidRow == bottomRow ? feet : lowerMidRow == topRow ? head : isSolid(root, c, lowerMidRow);
+        if (upperMidRow == topRow)
+            upperMid = head;
+        else if (upperMidRow == bottomRow)
+            upperMid = feet;
+        else if (upperMidRow == lowerMidRow)
+            upperMid = lowerMid;
+        else
+            upperMid = isSolid(root, c, upperMidRow);
+    };
+    side(leftCol, solidHeadLeft, solidFeetLeft, solidLowerMidLeft, solidUpperMidLeft);
+    if (rightCol == leftCol) {
+        solidHeadRight = solidHeadLeft;
+        solidFeetRight = solidFeetLeft;
+        solidLowerMidRight = solidLowerMidLeft;
+        solidUpperMidRight = solidUpperMidLeft;
+    } else {
+        side(rightCol, solidHeadRight, solidFeetRight, solidLowerMidRight, solidUpperMidRight);
+    }
     slopeUnderLeft = tileAt(root, leftCol, bottomRow, "slope");
-    slopeUnderRight = tileAt(root, rightCol, bottomRow, "slope");
+    slopeUnderRight = rightCol == leftCol ? slopeUnderLeft : tileAt(root, rightCol, bottomRow, "slope");
     slopeAboveLeft = tileAt(root, leftCol, bottomRow - 1, "slope");
-    slopeAboveRight = tileAt(root, rightCol, bottomRow - 1, "slope");
+    slopeAboveRight = rightCol == leftCol ? slopeAboveLeft : tileAt(root, rightCol, bottomRow - 1, "slope");
 }
 
 bool Character::isOnThruBlock() {

@@ -3,7 +3,6 @@
 // is over the bound of all its files together and is not loaded; a game just
 // under that bound loads and starts a level within 1 GB, in a process of its
 // own. The time it takes is printed, not checked.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,8 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include "ChildProcess.h"
 #include "DataManager.h"
 #include "Fixtures.h"
 #include "GameRoot.h"
@@ -99,11 +98,7 @@ TEST(GameFilesMemory, AGameJustUnderTheBoundOfAllItsFilesStartsALevelWithin1GB) 
     ASSERT_LE(totalSize(files), engine::kMaxGameFilesSize);
     ASSERT_GT(totalSize(files), engine::kMaxGameFilesSize - 4096);
 
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        const auto start = std::chrono::steady_clock::now();
+    const testsupport::ChildOutcome child = testsupport::runInChild([&](std::string& report) {
         int faults = 0;
         {
             const testsupport::LogCapture quiet;
@@ -114,25 +109,15 @@ TEST(GameFilesMemory, AGameJustUnderTheBoundOfAllItsFilesStartsALevelWithin1GB) 
             game.root->startLevel(0);
             faults += game.root->dataManager->currentRoom == nullptr;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::string report = std::to_string(testsupport::peakMemoryKb()) + " " + std::to_string(seconds);
-        [[maybe_unused]] const ssize_t wrote = write(pipeEnds[1], report.c_str(), report.size());
-        _exit(faults);
-    }
-    ASSERT_GT(child, 0);
-    close(pipeEnds[1]);
-    char report[64] = {};
-    [[maybe_unused]] const ssize_t got = read(pipeEnds[0], report, sizeof report - 1);
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the game did not load, or no level started";
-    char* end = nullptr;
-    const long peakKb = std::strtol(report, &end, 10);
-    const double seconds = std::strtod(end, nullptr);
+        report = std::to_string(testsupport::peakMemoryKb());
+        return faults;
+    });
+    ASSERT_TRUE(child.ran);
+    ASSERT_TRUE(WIFEXITED(child.status)) << "ended by signal " << WTERMSIG(child.status);
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << "the game did not load, or no level started";
+    const long peakKb = std::strtol(child.report.c_str(), nullptr, 10);
     std::printf("a game of %zu bytes: peak %ld MB, %.1f s to load and start a level\n", totalSize(files),
-                peakKb / 1024, seconds);
+                peakKb / 1024, child.seconds);
     RecordProperty("peak_kb", std::to_string(peakKb));
     EXPECT_GT(peakKb, 0);
     EXPECT_LT(peakKb, kGameMemoryAllowedKb);

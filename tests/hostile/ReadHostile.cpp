@@ -1,19 +1,27 @@
-// read_hostile <reader> <file> <folder>: hands one file to one reader of
-// outside data, as the programs would, working in <folder>. Its exit status
-// is 0 whatever the reader made of the file; a fault ends it otherwise. Its
-// last line gives the most memory it held ("peak <n> kB").
+// read_hostile <reader> <file> <folder> [<argument>...]: hands one file to
+// one reader of outside data, as the programs would, working in <folder>. Its
+// exit status is 0 whatever the reader made of the file; a fault ends it
+// otherwise. Its last line gives the most memory it held ("peak <n> kB").
 //
 // Readers: "import" (the whole import as game dk2, then the engine reading
 // what it wrote), "bytecode" (the bytecode reader, frame scripts and class
 // statics), "symbols" (the engine's symbols.bin with its clip trees), "jpeg"
 // (the bitmap decoder, on the JPEG data from the file's first start-of-image
-// marker on) and "save" (a save document loaded and saved again).
+// marker on), "save" (a save document loaded and saved again) and "game" (the
+// game program started on game dk2 of the data folder <file>, offscreen on
+// SDL's software renderer, with the arguments that follow: its exit status
+// and its peak are the program's).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "PeakMemory.h"
 #include "Readers.h"
@@ -25,16 +33,43 @@ std::vector<uint8_t> readAll(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The game program in a process of its own, which starts small: its peak is
+// its own, not this program's.
+int runGame(const char* dataDir, char** args, int argCount) {
+    setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
+    setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::vector<const char*> argv{OMBRIN, "--data", dataDir, "--game", "dk2", "--window", "700x416", "--no-clock"};
+    argv.insert(argv.end(), args, args + argCount);
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    // The time this program has left is the game's too: a child keeps no alarm.
+    const unsigned secondsLeft = alarm(0);
+    alarm(secondsLeft);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(secondsLeft);
+        execv(OMBRIN, const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return 2;
+    std::printf("game: %s, status %d\n", WIFEXITED(status) ? "ended" : "killed", status);
+    std::printf("peak %ld kB\n", std::max(long(usage.ru_maxrss), testsupport::peakMemoryKb()));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: read_hostile <reader> <file> <folder>\n", stderr);
+    if (argc < 4 || (argc > 4 && std::string(argv[1]) != "game")) {
+        std::fputs("usage: read_hostile <reader> <file> <folder> [<argument>...]\n", stderr);
         return 2;
     }
     const std::string reader = argv[1], folder = argv[3];
     setenv("XDG_DATA_HOME", (folder + "/preferences").c_str(), 1);
+    if (reader == "game") return runGame(argv[2], argv + 4, argc - 4);
     const std::vector<uint8_t> bytes = readAll(argv[2]);
     if (reader == "import") {
         readers::import(argv[2], folder);

@@ -2,6 +2,7 @@
 #include "RasterizerImpl.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -281,43 +282,45 @@ TEST(JpegBits, GluedStreamsOfRealFilesDecode) {
     }
 }
 
-// The movie's first panel shows its JPEG at one pixel per stage pixel,
-// unrotated and on whole pixels: each of its pixels is a decoded pixel as
-// the player decoded it. Decoded with libjpeg's own colour conversion (or
-// stb_image's), red and blue come out half a level high on average, green a
-// level low, and under a third of the channels match exactly.
+// Both movies show their JPEG (4:2:0, 512 x 512) at one pixel per stage
+// pixel, unrotated and on whole pixels: the first in a panel, the second as
+// a large shape, across its 16-pixel blocks' edges. Each of the reference's
+// pixels is a decoded pixel as the player decoded it, and so is each of
+// ours. Upsampled by libjpeg-turbo's smooth filter, which blends chroma across
+// the blocks' edges, one pixel in twenty differs by 4 to 30 levels; with
+// libjpeg's own colour conversion, red and blue come out half a level high
+// on average, green a level low.
 TEST(JpegBits, DecodeAsThePlayerDecodes) {
-    const std::string folder = "ruffle/tests/tests/swfs/from_shumway/acid/acid-bitmap-fill/";
-    SKIP_WITHOUT_FIXTURE(fixture(folder + "test.swf"), fixture(folder + "output.expected.png"));
-    const RasterMovie movie = realMovie(folder + "test.swf");
-    const Bitmap* decoded = movie.raster->bitmap(1);
-    ASSERT_NE(decoded, nullptr);
-    ASSERT_EQ(decoded->width, 512);
-    const RgbaImage expected = loadPng(fixture(folder + "output.expected.png"));
-    ASSERT_TRUE(expected.valid());
-    // The panel's sprite stands at (23, 31), its fill's bitmap at (-176, -185)
-    // in it; a pixel's neighbours all lie inside the panel.
-    int64_t error[3] = {}, bias[3] = {};
-    size_t exact = 0, channels = 0;
-    for (int y = 32; y < 172; ++y)
-        for (int x = 24; x < 182; ++x) {
-            const uint32_t p = decoded->pixels[size_t(y + 154) * 512 + size_t(x + 153)];
-            const auto e = expected.at(x, y);
-            for (int c = 0; c < 3; ++c) {
-                const int d = int(p >> (16 - 8 * c) & 0xFF) - int(e[size_t(c)]);
-                error[c] += std::abs(d);
-                bias[c] += d;
-                exact += d == 0;
-                ++channels;
+    const struct Case {
+        const char* folder;
+        int left, top, right, bottom;  // the stage pixels that show the bitmap
+        int bitmapX, bitmapY;          // where its pixel (0, 0) stands on the stage
+    } cases[] = {
+        {"ruffle/tests/tests/swfs/from_shumway/acid/acid-bitmap-fill/", 24, 32, 182, 172, -153, -154},
+        {"ruffle/tests/tests/swfs/from_shumway/acid/acid-bitmap-fill-2/", 100, 100, 550, 400, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = c.folder;
+        if (fixtureMissing({fixture(folder + "test.swf"), fixture(folder + "output.expected.png")})) continue;
+        const RasterMovie movie = realMovie(folder + "test.swf");
+        const Bitmap* decoded = movie.raster->bitmap(1);
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_EQ(decoded->width, 512);
+        ASSERT_EQ(decoded->height, 512);
+        const RgbaImage expected = loadPng(fixture(folder + "output.expected.png"));
+        ASSERT_TRUE(expected.valid());
+        size_t differing = 0;
+        for (int y = c.top; y < c.bottom; ++y)
+            for (int x = c.left; x < c.right; ++x) {
+                const uint32_t p = decoded->pixels[size_t(y - c.bitmapY) * 512 + size_t(x - c.bitmapX)];
+                const auto e = expected.at(x, y);
+                bool same = true;
+                for (int channel = 0; channel < 3; ++channel) same &= (p >> (16 - 8 * channel) & 0xFF) == e[size_t(channel)];
+                differing += !same;
             }
-        }
-    const double perChannel = double(channels) / 3;
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_LT(double(error[c]) / perChannel, 1.0) << "channel " << c;
-        EXPECT_LT(std::abs(double(bias[c]) / perChannel), 0.1) << "channel " << c;
+        EXPECT_EQ(differing, 0u);
     }
-    EXPECT_LT(double(error[0] + error[1] + error[2]) / double(channels), 0.75);
-    EXPECT_GT(double(exact) / double(channels), 0.6);
 }
 
 // A progressive stream is decoded a scan at a time over the whole picture;
@@ -497,16 +500,138 @@ TEST(Bitmaps, PicturesBeyondTheirBoundAreNotDecoded) {
     // 8192 x 8192 pixels (2^26), declared in the headers of one row's data.
     const ByteList lossless = losslessBody(1, 5, 8192, 8192, ByteList(4 * 8192, 0));
     EXPECT_EQ(decodeLossless(tagOf(20, lossless)), nullptr);
-    ByteList big = jpegImage(8, 8);
-    for (size_t i = 2; i + 8 < big.size(); ++i)
-        if (big[i] == 0xFF && big[i + 1] == 0xC0) {
-            big[i + 5] = 0x20;  // height 8192
-            big[i + 7] = 0x20;  // width 8192
-            break;
-        }
     LogCapture log;
-    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, big)), {}), nullptr);
+    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, withDeclaredSize(jpegImage(8, 8), 8192, 8192))), {}), nullptr);
     EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (too large)"));
+}
+
+// An import's bitmaps share one budget of pixels, charged with what each
+// header declares before any of the bitmap's data is decoded: past it, a
+// bitmap is left out undecoded. Each bitmap here holds data that cannot be
+// decoded, so that every attempt to decode one shows.
+TEST(Bitmaps, TheirBudgetIsChargedFromTheHeaderBeforeDecoding) {
+    using Body = std::function<ByteList(uint16_t side)>;
+    const auto jpeg = [](uint16_t side) {
+        return withoutQuantisationTables(withDeclaredSize(jpegImage(8, 8), side, side));
+    };
+    const auto png = [](uint16_t side) {
+        const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
+        return concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                       {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, high, low, 0, 0, high, low, 8, 6, 0, 0, 0, 0, 0, 0, 0},
+                       {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0}});
+    };
+    const auto gif = [](uint16_t side) {
+        const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
+        return ByteList{'G', 'I', 'F', '8', '9', 'a', low, high, low, high, 0, 0, 0};
+    };
+    const struct {
+        const char* name;
+        uint16_t code;
+        Body body;
+        bool logsItsFailure;
+    } cases[] = {
+        {"DefineBits", 6, [&](uint16_t side) { return withId(1, jpeg(side)); }, true},
+        {"DefineBitsJPEG2", 21, [&](uint16_t side) { return withId(1, jpeg(side)); }, true},
+        {"DefineBitsJPEG3", 35, [&](uint16_t side) { return jpeg3Body(35, jpeg(side), zlibCompress({255})); }, true},
+        {"DefineBitsJPEG4", 90, [&](uint16_t side) { return jpeg3Body(90, jpeg(side), {}); }, true},
+        {"PNG", 21, [&](uint16_t side) { return withId(1, png(side)); }, true},
+        {"GIF", 21, [&](uint16_t side) { return withId(1, gif(side)); }, true},
+        {"DefineBitsLossless", 20, [](uint16_t side) { return losslessBody(1, 5, side, side, ByteList(16, 0)); }, false},
+        {"DefineBitsLossless2", 36, [](uint16_t side) { return losslessBody(1, 3, side, side, ByteList(16, 0)); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decode = [&](uint16_t side, PixelBudget& budget) {
+            const ByteList body = c.body(side);
+            const Tag tag = tagOf(c.code, body);
+            return c.code == 20 || c.code == 36 ? decodeLossless(tag, &budget) : decodeJpegBits(1, tag, {}, &budget);
+        };
+        // All but 64 x 64 pixels of the budget spent.
+        PixelBudget budget(bitmapLimits());
+        const uint64_t total = budget.limits().total;
+        ASSERT_EQ(budget.take(total / 2), PixelBudget::Grant::Granted);
+        ASSERT_EQ(budget.take(total / 2 - 64 * 64), PixelBudget::Grant::Granted);
+        LogCapture log;
+        EXPECT_EQ(decode(64, budget), nullptr);
+        EXPECT_EQ(budget.taken(), total) << "a bitmap keeps its charge when its data fails";
+        EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 1u : 0u);
+        EXPECT_EQ(decode(5792, budget), nullptr);
+        EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 1u : 0u) << "not decoded";
+        EXPECT_EQ(log.count("Import: bitmap 1 left out: the bitmaps reached 67108864 pixels"), 1u);
+    }
+    // Within the budget, a picture is charged its own pixels.
+    PixelBudget budget(bitmapLimits());
+    ASSERT_NE(decodeJpegBits(1, tagOf(21, withId(1, jpegImage(8, 6))), {}, &budget), nullptr);
+    ASSERT_NE(decodeLossless(tagOf(20, argbBitmapBody(1, 3, 2, std::vector<uint32_t>(6, 0xFF000000))), &budget),
+              nullptr);
+    EXPECT_EQ(budget.taken(), 8u * 6 + 3 * 2);
+}
+
+// The image data of a bitmap, a zlib stream, is read only as far as its
+// pixels need: a stream that holds more, as real files may, or that breaks
+// off past them, gives the same picture. Each picture here is of one colour,
+// so that its rows, filter bytes included, are zeros; the sizes of the PNG
+// rows are counted by hand, pass by pass for an interlaced one.
+TEST(Bitmaps, ImageDataIsReadOnlyAsFarAsThePixelsNeed) {
+    const ByteList jpeg = jpegImage(8, 8);
+    using Decode = std::function<std::unique_ptr<Bitmap>(const ByteList& stream)>;
+    const auto lossless = [](uint16_t code, uint8_t format, uint16_t width, uint16_t height) -> Decode {
+        return [=](const ByteList& stream) {
+            Bytes b;
+            b.u16(1).u8(format).u16(width).u16(height);
+            if (format == 3) b.u8(0);
+            const ByteList body = b.raw(stream).data;
+            return decodeLossless(tagOf(code, body));
+        };
+    };
+    const auto png = [](uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,
+                        const ByteList& palette = {}) -> Decode {
+        return [=](const ByteList& stream) {
+            const ByteList body = withId(1, pngFile(width, height, depth, colour, interlaced, stream, palette));
+            return decodeJpegBits(1, tagOf(21, body), {});
+        };
+    };
+    const struct {
+        const char* name;
+        Decode decode;
+        size_t rowBytes;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        // Rows padded to four bytes, after the colour table.
+        {"colour-mapped", lossless(20, 3, 3, 2), 3 + 2 * 4, std::vector<uint32_t>(6, 0xFF000000)},
+        {"15-bit", lossless(20, 4, 3, 2), 2 * 8, std::vector<uint32_t>(6, 0xFF000000)},
+        {"32-bit", lossless(36, 5, 3, 2), 2 * 12, std::vector<uint32_t>(6, 0)},
+        {"a JPEG's alpha plane",
+         [&](const ByteList& stream) { return decodeJpegBits(1, tagOf(35, jpeg3Body(35, jpeg, stream)), {}); }, 64,
+         std::vector<uint32_t>(64, 0)},
+        {"PNG of 8-bit RGBA", png(2, 2, 8, 6, false), 2 * (1 + 8), std::vector<uint32_t>(4, 0)},
+        {"PNG of 8-bit RGB", png(3, 3, 8, 2, false), 3 * (1 + 9), std::vector<uint32_t>(9, 0xFF000000)},
+        // Passes 1, 4, 5, 6 and 7 hold 1, 1, 2, 1 and 3 pixels a row.
+        {"interlaced PNG of 8-bit RGB", png(3, 3, 8, 2, true), 4 + 4 + 7 + 8 + 10,
+         std::vector<uint32_t>(9, 0xFF000000)},
+        {"PNG of 2-bit colour indices", png(5, 2, 2, 3, false, {0x11, 0x22, 0x33}), 2 * (1 + 2),
+         std::vector<uint32_t>(10, 0xFF112233)},
+        // Passes of 2 x 2, 1 x 2, 3 x 1, 2 x 3, 5 x 2, 4 x 5 and 9 x 4
+        // pixels of four bytes.
+        {"interlaced PNG of 16-bit gray and alpha", png(9, 9, 16, 4, true), 18 + 10 + 13 + 27 + 42 + 85 + 148,
+         std::vector<uint32_t>(81, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ByteList rows(c.rowBytes, 0);
+        const ByteList longer = zlibCompressPadded(rows, 1 << 20);
+        const ByteList streams[] = {zlibCompress(rows), longer, ByteList(longer.begin(), longer.begin() + 200)};
+        for (const ByteList& stream : streams) {
+            const auto bitmap = c.decode(stream);
+            ASSERT_NE(bitmap, nullptr) << stream.size() << " bytes of stream";
+            EXPECT_EQ(bitmap->pixels, c.pixels);
+        }
+        // A plane that is short is not used; short rows make no picture.
+        const LogCapture log;
+        const auto cut = c.decode(zlibCompress(ByteList(c.rowBytes - 1, 0)));
+        EXPECT_TRUE(!cut || cut->pixels != c.pixels) << "a byte short";
+    }
 }
 
 // A scan whose every block raises the DC coefficient by the most one

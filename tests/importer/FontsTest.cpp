@@ -231,8 +231,8 @@ TEST(GlyphPages, GlyphsTooLargeForThePageAreLeftEmpty) {
         int height;
     } cases[] = {
         {"wider than a row", {box(0, 0, 16352, 8), box(0, 0, 16360, 8), box(0, 0, 8, 8)}, {true, false, true}, 9},
-        {"a page past 32767 pixels", {box(0, 0, 12000, 160000), box(0, 0, 12000, 160000), box(0, 0, 8, 8)},
-         {true, false, true}, 20004},
+        {"a page past the largest image side", {box(0, 0, 12000, 96000), box(0, 0, 12000, 96000), box(0, 0, 8, 8)},
+         {true, false, true}, 12004},
         {"taller than any page", {box(0, 0, 8, 262128), box(0, 0, 8, 8)}, {false, true}, 5},
         {"coordinates at the limits", {box(-huge, -huge, huge, huge), box(0, 0, 8, 8)}, {false, true}, 5},
     };

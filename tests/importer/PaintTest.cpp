@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,99 @@ TEST(Bitmaps, SampleRepeatedOrClippedWithOpacity) {
     renderBitmap(&out, PixelBox{7, 7, 1, 1}, b, far, true, 1);
     renderBitmap(&out, PixelBox{7, 7, 1, 1}, b, far, false, 1);
     EXPECT_EQ(out, 0u);
+}
+
+TEST(Bitmaps, WholeMagnificationsAreFoundWithinAFractionOfAPixel) {
+    Bitmap b;
+    b.width = 100;
+    b.height = 50;
+    const struct Case {
+        const char* name;
+        PreciseMatrix toImage;
+        std::optional<WholeMagnification> expected;
+    } cases[] = {
+        {"own size", {1, 0, 0, 1, 0, 0}, WholeMagnification{1, 1, 0, 0}},
+        {"twice, moved by whole pixels", {2, 0, 0, 2, 200, -7}, WholeMagnification{2, 2, 200, -7}},
+        {"three times across, twice down", {3, 0, 0, 2, 0, 0}, WholeMagnification{3, 2, 0, 0}},
+        {"a scale off by a 1000th of a pixel over the bitmap", {2.00001, 0, 0, 2, 0, 0}, WholeMagnification{2, 2, 0, 0}},
+        {"a scale off by half a pixel over the bitmap", {2.005, 0, 0, 2, 0, 0}, std::nullopt},
+        {"half a pixel along", {2, 0, 0, 2, 0.5, 0}, std::nullopt},
+        {"halved", {0.5, 0, 0, 0.5, 0, 0}, std::nullopt},
+        {"mirrored", {-2, 0, 0, 2, 0, 0}, std::nullopt},
+        {"rotated", {0, 2, -2, 0, 0, 0}, std::nullopt},
+        {"sheared a little", {2, 0, 0.01, 2, 0, 0}, std::nullopt},
+        {"beyond any picture", {1e12, 0, 0, 1e12, 0, 0}, std::nullopt},
+        {"not a number", {std::nan(""), 0, 0, 2, 0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto found = wholeMagnification(c.toImage, b);
+        ASSERT_EQ(found.has_value(), c.expected.has_value()) << c.name;
+        if (!found) continue;
+        EXPECT_EQ(found->kx, c.expected->kx) << c.name;
+        EXPECT_EQ(found->ky, c.expected->ky) << c.name;
+        EXPECT_EQ(found->originX, c.expected->originX) << c.name;
+        EXPECT_EQ(found->originY, c.expected->originY) << c.name;
+    }
+}
+
+// A bitmap of rows that rise evenly, with a bright spot and a half
+// transparent pixel, magnified k times from image pixel (-3, 5): every
+// block averages to its bitmap pixel, within even change the pixels are
+// bilinear samples, and what comes out stays premultiplied.
+TEST(Bitmaps, MagnifiedBlocksKeepTheirPixelsOnAverage) {
+    Bitmap b;
+    b.width = 6;
+    b.height = 4;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const uint32_t v = uint32_t(40 + 30 * x + 5 * y);
+            b.pixels.push_back(packArgb(255, v, 255 - v, 128));
+        }
+    b.pixels[size_t(1 * 6 + 3)] = 0xFFFFFFFF;
+    b.pixels[size_t(2 * 6 + 1)] = 0x80402010;
+    for (const int k : {1, 2, 3, 4}) {
+        SCOPED_TRACE(k);
+        const WholeMagnification scale{k, k, -3, 5};
+        for (const bool repeat : {false, true}) {
+            // One bitmap's width and height of blocks and a margin around them.
+            const PixelBox box{-3 - k, 5 - k, 8 * k, 6 * k};
+            std::vector<uint32_t> out(size_t(box.width) * size_t(box.height));
+            renderMagnifiedBitmap(out.data(), box, b, scale, repeat, 1);
+            const auto at = [&](int x, int y) { return out[size_t(y - box.y) * size_t(box.width) + size_t(x - box.x)]; };
+            for (int j = -1; j <= b.height; ++j)
+                for (int i = -1; i <= b.width; ++i) {
+                    const bool inside = i >= 0 && j >= 0 && i < b.width && j < b.height;
+                    const uint32_t pixel = inside || repeat
+                                               ? b.pixels[size_t((j + b.height) % b.height * b.width + (i + b.width) % b.width)]
+                                               : 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        uint32_t sum = 0;
+                        for (int dy = 0; dy < k; ++dy)
+                            for (int dx = 0; dx < k; ++dx) {
+                                const uint32_t p = at(-3 + i * k + dx, 5 + j * k + dy);
+                                EXPECT_LE(channel(p, shift), p >> 24);
+                                sum += channel(p, shift);
+                            }
+                        EXPECT_EQ(sum, channel(pixel, shift) * uint32_t(k * k)) << i << "," << j << " shift " << shift;
+                    }
+                }
+            // Pixel (4, 2), red 170, lies where red rises evenly, by 30 a pixel
+            // across and 5 down: the top pixels of its block are, to within a
+            // level, the bilinear samples a quarter pixel up and to either
+            // side of its centre, 170 - 1.25 -+ 7.5.
+            if (k == 2) {
+                EXPECT_NEAR(double(channel(at(-3 + 8, 5 + 4), 16)), 161.25, 1);
+                EXPECT_NEAR(double(channel(at(-3 + 9, 5 + 4), 16)), 176.25, 1);
+            }
+        }
+    }
+    // At half opacity every pixel is halved.
+    const WholeMagnification twice{2, 2, 0, 0};
+    uint32_t full = 0, half = 0;
+    renderMagnifiedBitmap(&full, PixelBox{5, 5, 1, 1}, b, twice, false, 1);
+    renderMagnifiedBitmap(&half, PixelBox{5, 5, 1, 1}, b, twice, false, 0.5f);
+    for (int shift = 0; shift < 32; shift += 8)
+        EXPECT_NEAR(double(channel(half, shift)), channel(full, shift) / 2.0, 1) << shift;
 }
 
 TEST(Matrices, InvertConcatenateAndRefuseSingular) {

@@ -67,6 +67,17 @@ uint32_t backgroundRgb(const Swf& swf) {
     return rgb;
 }
 
+RgbaImage blankStage(const std::filesystem::path& swfPath) {
+    Swf swf;
+    std::string error;
+    if (!swf.load(testsupport::readFile(swfPath), error)) return {};
+    const uint32_t rgb = backgroundRgb(swf);
+    const Rect& stage = swf.frameRect;
+    const int width = int(std::lround((stage.xMax - stage.xMin) / 20.0));
+    const int height = int(std::lround((stage.yMax - stage.yMin) / 20.0));
+    return RgbaImage(width, height, {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
+}
+
 Render renderFirstFrame(const std::filesystem::path& swfPath, int scale, bool antialias) {
     Render render;
     Swf swf;

@@ -41,6 +41,11 @@ Render renderWithEngine(const std::filesystem::path& swfPath, const char* render
 // SetBackgroundColor as 0xRRGGBB, white when the movie sets none.
 uint32_t backgroundRgb(const swfimport::Swf& swf);
 
+// The stage in its background colour alone, at one pixel per stage pixel:
+// what a render that draws nothing of the movie gives. Empty when the movie
+// cannot be read.
+RgbaImage blankStage(const std::filesystem::path& swfPath);
+
 struct Comparison {
     size_t outside = 0;  // pixels with a channel off by more than the tolerance
     size_t total = 0;

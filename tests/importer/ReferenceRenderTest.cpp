@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -37,8 +38,8 @@ std::vector<Reference> references() {
         suite("layers", "visual/simple_shapes/layers", 0.0005),    // 0 %
         suite("overlaps", "visual/simple_shapes/overlaps", 0.0005),  // 0.005 %
         suite("winding_rule", "visual/simple_shapes/winding_rule", 0.0005),  // 0 %
-        // 2.31 %: the reference also shows a rectangle that the movie's script
-        // draws.
+        // 2.31 %: the 21 x 11 pixels of a bordered text field that the movie's
+        // script makes (createTextField), which nothing here runs.
         suite("stage_offset", "avm1/frame_size_translated_positive", 0.025),
         suite("focal_radial", "visual/simple_shapes/gradients/focal_radial", 0.0005),  // 0 %
         suite("gradients", "visual/simple_shapes/gradients/gradients", 0.0005),        // 0 %
@@ -47,30 +48,37 @@ std::vector<Reference> references() {
         suite("repeat", "visual/simple_shapes/gradients/repeat", 0.0005),              // 0 %
         // 0.39 %: one row of the hard step where two ratios meet.
         suite("nonsequential_ratios", "visual/gradient_nonsequential_ratios", 0.005),
-        suite("masks", "visual/simple_shapes/masks", 0.0008),  // 0.06 %
-        // 0.23 %: anti-aliased edges.
+        // 0.06 %: single pixels along the curves, whose centres lie within a
+        // tenth of a pixel of them: the player flattens curves into lines
+        // otherwise than Cairo does.
+        suite("masks", "visual/simple_shapes/masks", 0.0008),
+        // 0.23 %: the mask's edges 0.45 and 0.95 of a pixel across, which the
+        // player covers by 4 x 4 samples a pixel (half and whole) where the
+        // pictures take the exact area.
         suite("clipping", "from_shumway/clipping", 0.003),
         suite("color_transform", "visual/color_transform_issue_9698", 0.0005),  // 0 %
-        suite("bitmapdata_embedded", "avm2/bitmapdata_embedded", 0.0),          // 0 %
         // 11.5 %: a screenshot of a Flash Player window, the stage below its
         // title and menu bars. JPEG decoding, bitmap smoothing and a small
         // tiled bitmap that the player dithers make up most of the share.
         Reference{"bitmap_fills", "gnash/testsuite/samples/gradient-tests.swf",
                   "gnash/testsuite/samples/gradient-tests.png", 8, 6, 52, 0.125},
-        // 4.54 %: tiles of the JPEG shrunk eight to twelve times, sampled
+        // 4.38 %: tiles of the JPEG shrunk eight to twelve times, sampled
         // bilinearly where the player filters them otherwise, and the edges
         // of its shapes.
-        suite("acid_bitmap_fill", "from_shumway/acid/acid-bitmap-fill", 0.046),
+        suite("acid_bitmap_fill", "from_shumway/acid/acid-bitmap-fill", 0.045),
         suite("acid_clip", "from_shumway/acid/acid-clip", 0.0005),  // 0 %
+        // 0 % at 3 levels: the JPEG at its own size, each pixel as decoded.
+        suite("acid_bitmap_fill_2", "from_shumway/acid/acid-bitmap-fill-2", 0.0005),
     };
 }
 
 // Movies whose frame only the engine draws: their texts are drawn from the
 // glyph pages of the import, which the rasteriser alone does not use. Their
-// budgets are the engine's, below.
+// budgets are the engine's, below. (The fields of leading_embedded_font are
+// made by its script, which the engine does not run, so its frame would stay
+// blank; EngineTextRender checks its fonts' leading instead.)
 std::vector<Reference> textReferences() {
     return {
-        suite("leading_embedded_font", "visual/fonts/leading_embedded_font", 0.15),
         suite("edittext_border_basic", "visual/edittext/edittext_border_basic", 0.012),
     };
 }
@@ -111,7 +119,7 @@ std::vector<EngineReference> engineReferences() {
         {"layers", 0.0005, 0.0005},        // 0 %, 0 %
         {"overlaps", 0.0005, 0.0005},      // 0.005 %, 0.005 %
         {"winding_rule", 0.0005, 0.0005},  // 0 %, 0 %
-        // 2.31 %, 2.31 %: the rectangle that the movie's script draws.
+        // 2.31 %, 2.31 %: the text field that the movie's script makes.
         {"stage_offset", 0.025, 0.025},
         {"focal_radial", 0.0005, 0.0005},  // 0 %, 0 %
         {"gradients", 0.0005, 0.0005},     // 0 %, 0 %
@@ -120,23 +128,23 @@ std::vector<EngineReference> engineReferences() {
         {"repeat", 0.0005, 0.0005},        // 0 %, 0 %
         // 0.39 %, 0 %: OpenGL blends the one row of the hard step.
         {"nonsequential_ratios", 0.005, 0.0005},
-        {"masks", 0.0008, 0.0008},  // 0.06 %, 0.06 %
-        // 0.53 %, 0.53 %: anti-aliased edges, filtered down from 2x.
-        {"clipping", 0.006, 0.006},
+        {"masks", 0.0008, 0.0008},  // 0.06 %, 0.06 %: as the rasteriser's.
+        // 0.23 %, 0.53 %: as the rasteriser's; SDL's software renderer puts a
+        // picture's corners on whole pixels, so that the two masks placed
+        // half a pixel off their picture's grid clip half a pixel off.
+        {"clipping", 0.003, 0.006},
         {"color_transform", 0.0005, 0.0005},  // 0 %, 0 %
-        {"bitmapdata_embedded", 0.0, 0.0},    // 0 %, 0 %
         // 11.4 %, 11.4 %: as the rasteriser's.
         {"bitmap_fills", 0.125, 0.12},
-        // 4.56 %, 4.54 %: as the rasteriser's.
-        {"acid_bitmap_fill", 0.046, 0.046},
-        // 0.0005 %, 0.023 %: a few edge pixels of a circle mask.
+        // 4.41 %, 4.38 %: as the rasteriser's.
+        {"acid_bitmap_fill", 0.045, 0.045},
+        // 0.0005 %, 0.019 %: a few edge pixels of a circle mask.
         {"acid_clip", 0.0005, 0.0005},
-        // 14.7 %, 14.7 %: its six bordered fields are made by the movie's
-        // script, which the engine does not run: the frame stays blank.
-        {"leading_embedded_font", 0.15, 0.15},
+        {"acid_bitmap_fill_2", 0.0005, 0.0005},  // 0 %, 0 %
         // 1.17 %, 1.17 %: the movie's script colours the borders of three of
         // its fields (red, magenta, white), which the engine, not running
-        // the script, draws black; every other pixel matches.
+        // the script, draws black (117 pixels, the three borders whole);
+        // every other pixel matches.
         {"edittext_border_basic", 0.012, 0.012},
     };
     std::vector<EngineReference> list;
@@ -147,14 +155,18 @@ std::vector<EngineReference> engineReferences() {
     return list;
 }
 
+int toleranceOf(const Reference& ref) {
+    const auto expectedPath = testsupport::fixture(ref.expected);
+    return ref.tolerance >= 0 ? ref.tolerance : reference::tomlTolerance(expectedPath.parent_path() / "test.toml");
+}
+
 // Compares a render with its reference image and reports the share of
 // pixels outside the tolerance; keeps the actual and difference images
 // when the share is over the budget or OMBRIN_KEEP_RENDERS is set.
 void expectWithinBudget(const Reference& ref, const reference::Render& render, const std::string& label,
                         double budget) {
     const auto expectedPath = testsupport::fixture(ref.expected);
-    const int tolerance =
-        ref.tolerance >= 0 ? ref.tolerance : reference::tomlTolerance(expectedPath.parent_path() / "test.toml");
+    const int tolerance = toleranceOf(ref);
     const reference::RgbaImage expected = testsupport::loadPng(expectedPath);
     ASSERT_GT(expected.width, 0);
 
@@ -207,6 +219,30 @@ TEST_P(EngineReferenceRender, StaysWithinItsBudget) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EngineReferenceRender, testing::ValuesIn(engineReferences()),
                          EngineReferenceRender::label);
+
+// A budget at or above the share by which a blank frame misses the
+// reference would pass a drawing that shows nothing. A movie whose script
+// draws what its reference shows (bitmapdata_embedded, whose reference is
+// blank, leading_embedded_font) can have no case here.
+TEST(ReferenceBudgets, EachLiesBelowTheShareOfABlankFrame) {
+    std::map<std::string, double> largest;
+    for (const Reference& ref : references()) largest[ref.name] = ref.budget;
+    for (const EngineReference& e : engineReferences()) largest[e.name] = std::max(largest[e.name], e.budget);
+    for (const auto& [name, budget] : largest) {
+        SCOPED_TRACE(name);
+        const Reference& ref = referenceNamed(name);
+        const auto swf = testsupport::fixture(ref.swf);
+        const auto expectedPath = testsupport::fixture(ref.expected);
+        if (testsupport::fixtureMissing({swf, expectedPath})) continue;
+        const reference::RgbaImage blank = reference::blankStage(swf);
+        ASSERT_GT(blank.width, 0);
+        const double share =
+            reference::compare(blank, testsupport::loadPng(expectedPath), toleranceOf(ref), ref.offsetX, ref.offsetY)
+                .share();
+        std::cout << name << ": a blank frame misses " << share * 100 << " %, budget " << budget * 100 << " %\n";
+        EXPECT_LT(budget, share);
+    }
+}
 
 // Movies with a text field in an embedded font and no reference image: the
 // field's text must show, in ink, inside the box where the field stands.

@@ -114,6 +114,8 @@ TEST_P(ScaledShapes, TheEngineDrawsThemAsTheRasteriserDoesAtTheirScale) {
 
     reference::RgbaImage difference;
     constexpr int kTolerance = 16;
+    const reference::RgbaImage blank = reference::blankStage(swf);
+    ASSERT_GT(reference::compare(blank, expected.image, kTolerance).share(), 0.01) << "the shapes are drawn";
     const reference::Comparison result =
         reference::compare(actual.image, expected.image, kTolerance, 0, 0, &difference);
     const std::string label = std::string("scaled_shapes_") + GetParam();

@@ -1,9 +1,12 @@
 // Shape images drawn on several threads, and sprite and bitmap sheets.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <set>
+#include <sstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -338,6 +341,135 @@ TEST(ShapeImages, ShapesShownLargerGetPicturesAtThatScale) {
     EXPECT_EQ(loadPng(folder / "1.png").width, 20);
 }
 
+namespace {
+
+// A shape `width` x `height` stage pixels large, filled whole.
+SwfTag shapeOfSize(uint16_t id, int32_t width, int32_t height) {
+    const Rect box{0, width * 20, 0, height * 20};
+    return shapeWithin(id, box, box);
+}
+
+// A placement of `character` scaled by `sx` along x and `sy` along y.
+Place stretchedBy(uint16_t depth, uint16_t character, float sx, float sy) {
+    Place p = placeAt(depth, character);
+    p.matrix = swfimport::Matrix{sx, 0, 0, sy, 0, 0};
+    return p;
+}
+
+// The pictures at scale that the rasteriser would draw for a movie.
+std::unordered_map<uint16_t, std::vector<ScaledPicture>> scaledPicturesOf(RasterMovie& movie) {
+    const Swf& swf = movie.movie.swf;
+    const TimelineData main = parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), swf.frameCount);
+    return movie.raster->scaledPictures(main, 2, movie.raster->maskShapes(main));
+}
+
+}  // namespace
+
+// Each axis of a picture at scale is brought down to the bounds of one
+// picture on its own, and never below the shape's own size: a shape that
+// would have to be drawn smaller than that along one axis gets no picture.
+// Fitted scales that come out alike give one picture.
+TEST(ShapeImages, PicturesAtScaleAreFittedAxisByAxis) {
+    const struct {
+        const char* name;
+        int32_t width, height;                         // stage pixels
+        std::vector<std::pair<float, float>> placements;  // scales along x and y
+        std::vector<std::pair<double, double>> pictures;
+    } cases[] = {
+        // 200 x 200 pixels at scale 2: 8188 / 200 along y, x as it is.
+        {"stretched far along one axis", 100, 100, {{1, 10000}}, {{1, 40.9375}}},
+        // Both alike to 2^22 pixels: 10.24 each, 10.234375 in 64ths.
+        {"larger than a picture may be", 100, 100, {{500, 500}}, {{10.234375, 10.234375}}},
+        // 4000 x 20 pixels: x goes to 8188 / 4000, y to 8188 / 20; alike to
+        // 2^22 pixels they would take x below 1, which stays at 1 while y
+        // takes the rest: 2^22 / 80000 = 52.4288.
+        {"long and thin", 2000, 10, {{3, 500}}, {{1, 52.421875}}},
+        // 8190 pixels wide at scale 2, already more than a picture at scale
+        // may take along x.
+        {"as wide as a picture may be at its own size", 4095, 10, {{1, 5}}, {}},
+        // 4000 x 4000 pixels: 2^22 pixels would need both below 1.
+        {"too large at its own size", 2000, 2000, {{2, 2}}, {}},
+        {"scales fitted to one", 100, 100, {{11, 11}, {12, 12}, {13, 13}, {14, 14}, {3, 3}},
+         {{10.234375, 10.234375}, {3, 3}}},
+        {"at most four scales", 10, 10, {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}, {{6, 6}, {5, 5}, {4, 4}, {3, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SwfTag> tags{shapeOfSize(1, c.width, c.height)};
+        uint16_t depth = 1;
+        for (const auto& [sx, sy] : c.placements) tags.push_back(placeObject(stretchedBy(depth++, 1, sx, sy)));
+        RasterMovie movie(movieOf(tags));
+        const auto pictures = scaledPicturesOf(movie);
+        std::vector<std::pair<double, double>> scales;
+        if (const auto found = pictures.find(1); found != pictures.end())
+            for (const ScaledPicture& p : found->second) scales.emplace_back(p.sx, p.sy);
+        EXPECT_EQ(scales, c.pictures);
+    }
+}
+
+// The outlines that masks are drawn with at scale take their pixels from the
+// same budget as the pictures: masks get half as many pictures.
+TEST(ShapeImages, PicturesAtScaleAndTheirMasksShareOneBudget) {
+    constexpr uint16_t kShapes = 40;
+    size_t kept[2] = {};
+    for (const bool masks : {false, true}) {
+        SCOPED_TRACE(masks);
+        std::vector<SwfTag> tags;
+        for (uint16_t id = 1; id <= kShapes; ++id) {
+            tags.push_back(shapeOfSize(id, 100, 100));
+            Place p = stretchedBy(id, id, 11, 11);
+            if (masks) p.clipDepth = id;
+            tags.push_back(placeObject(p));
+        }
+        RasterMovie movie(movieOf(tags));
+        LogCapture log;
+        const auto pictures = scaledPicturesOf(movie);
+        uint64_t total = 0, largest = 0;
+        for (const auto& [id, list] : pictures)
+            for (const ScaledPicture& p : list) {
+                const PictureBox box = pictureBox(movie.raster->shape(id).bounds, 2, p.offset, p.sx, p.sy);
+                const uint64_t pixels = (masks ? 2 : 1) * uint64_t(box.width) * uint64_t(box.height);
+                total += pixels;
+                largest = std::max(largest, pixels);
+                kept[masks] += 1;
+            }
+        EXPECT_LE(total, kMaxScaledPixels);
+        EXPECT_GT(total + largest, kMaxScaledPixels) << "the budget is spent";
+        EXPECT_TRUE(log.contains("Import: pictures at scale past 134217728 pixels left out"));
+    }
+    EXPECT_LT(kept[1], kShapes);
+    EXPECT_LE(kept[1], (kept[0] + 1) / 2);
+}
+
+// What the pictures at scale of extreme placements write: scales of at
+// least 1, finite numbers, one picture per scale. Shape 1 stretched
+// 16000 times along y was once fitted to a scale of 0 along x; shape 2
+// stretched 3000 to 3200 times along y fits three times to 2047.
+TEST(ShapeImages, ScaledListHoldsFiniteScalesOfAtLeastOneEach) {
+    RasterMovie movie(movieOf({shapeOfSize(1, 20, 20), shapeOfSize(2, 2, 2), placeObject(stretchedBy(1, 1, 1, 16000)),
+                               placeObject(stretchedBy(2, 2, 1, 3000)), placeObject(stretchedBy(3, 2, 1, 3100)),
+                               placeObject(stretchedBy(4, 2, 1, 3200))}));
+    TempDir dir;
+    ASSERT_TRUE(movie.raster->writeShapes(dir.str(), 2, nullptr, 2));
+    const fs::path folder = dir.path() / "shapes" / "2x";
+    const std::string list = readText(folder / "scaled.txt");
+    std::set<std::tuple<unsigned, double, double>> scales;
+    std::istringstream lines(list);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        unsigned id = 0, n = 0;
+        double sx = 0, sy = 0, x = 0, y = 0;
+        ASSERT_TRUE(fields >> id >> n >> sx >> sy >> x >> y) << line;
+        EXPECT_TRUE(std::isfinite(sx) && std::isfinite(sy) && std::isfinite(x) && std::isfinite(y)) << line;
+        EXPECT_GE(sx, 1) << line;
+        EXPECT_GE(sy, 1) << line;
+        EXPECT_TRUE(scales.emplace(id, sx, sy).second) << "a second picture at the scale of " << line;
+        EXPECT_TRUE(fs::exists(folder / (std::to_string(id) + "." + std::to_string(n) + ".png"))) << line;
+    }
+    EXPECT_EQ(list, "1 1 1 204.6875 0 0\n2 1 1 2047 0 0\n");
+}
+
 // Twenty sprites, each placing the next at eight scales (sprite 120 places
 // shape 1): through all of them the shape is shown at 8^20 scales. The walk
 // keeps a bounded number of them, and the shape gets its few pictures.
@@ -399,6 +531,41 @@ TEST(ShapeImages, ShapesThatMasksShowGetAPictureOfTheirOutline) {
     EXPECT_EQ(picture.alpha(20, 20), 0x20);
     EXPECT_EQ(picture.alpha(7, 20), 255) << "the stroke";
     EXPECT_EQ(outline.alpha(7, 20), 0);
+}
+
+// A mask drawn at a scale whose picture has no outline beside it would clip
+// with the picture itself: a picture at scale of a shape that masks show is
+// written with its outline or not at all, and the mask then falls back to
+// the shape's own outline. The budget here has room for the shape's own
+// picture and outline, and for its picture at scale without that outline.
+TEST(ShapeImages, PicturesAtScaleOfMasksComeWithTheirOutlineOrNotAtAll) {
+    Place mask = stretchedBy(1, 1, 4, 4);
+    mask.clipDepth = 2;
+    const std::vector<uint8_t> file = movieOf({shapeOfSize(1, 10, 10), placeObject(mask)});
+    const auto writeWithin = [&](uint64_t total, const fs::path& folder) {
+        RasterMovie movie(file);
+        movie.raster = std::make_unique<Rasterizer::Impl>(movie.movie.swf, movie.movie.index,
+                                                          PixelLimits{total, total, total});
+        return movie.raster->writeShapes(folder.string(), 1, {}, 1);
+    };
+    const TempDir roomy, tight;
+    ASSERT_TRUE(writeWithin(UINT64_MAX, roomy.path()));
+    const fs::path roomyShapes = roomy.path() / "shapes" / "1x";
+    for (const char* name : {"1.png", "1.mask.png", "1.1.png", "1.1.mask.png"})
+        ASSERT_TRUE(fs::exists(roomyShapes / name)) << name;
+    const auto pixels = [&](const char* name) {
+        const RgbaImage image = loadPng(roomyShapes / name);
+        return uint64_t(image.width) * uint64_t(image.height);
+    };
+    const uint64_t own = pixels("1.png"), large = pixels("1.1.png");
+    ASSERT_GT(large, own);
+
+    LogCapture log;
+    ASSERT_TRUE(writeWithin(2 * own + large, tight.path()));
+    const fs::path shapes = tight.path() / "shapes" / "1x";
+    for (const char* name : {"1.png", "1.mask.png"}) EXPECT_TRUE(fs::exists(shapes / name)) << name;
+    for (const char* name : {"1.1.png", "1.1.mask.png", "scaled.txt"}) EXPECT_FALSE(fs::exists(shapes / name)) << name;
+    EXPECT_TRUE(log.contains("Import: picture 1 of shape 1 left out: the images reached "));
 }
 
 TEST(ShapeImages, WithoutAntialiasingEveryPixelIsInOrOut) {
@@ -592,12 +759,14 @@ TEST(PixelBudgets, HoldNoMoreAtOnceThanTheirBound) {
 TEST(PixelBudgets, GrantUntilTheTotalIsSpent) {
     PixelBudget budget(PixelLimits{1000, 600, 600});
     const struct {
-        uint64_t pixels;
+        uint64_t pixels, images;
         PixelBudget::Grant grant;
     } steps[] = {
-        {600, PixelBudget::Grant::Granted}, {601, PixelBudget::Grant::TooLarge}, {500, PixelBudget::Grant::Spent},
-        {400, PixelBudget::Grant::Granted}, {1, PixelBudget::Grant::Spent},      {0, PixelBudget::Grant::Granted},
+        {600, 1, PixelBudget::Grant::Granted}, {601, 1, PixelBudget::Grant::TooLarge},
+        {500, 1, PixelBudget::Grant::Spent},   {150, 3, PixelBudget::Grant::Spent},
+        {100, 3, PixelBudget::Grant::Granted}, {50, 2, PixelBudget::Grant::Granted},
+        {1, 1, PixelBudget::Grant::Spent},     {0, 1, PixelBudget::Grant::Granted},
     };
-    for (const auto& s : steps) EXPECT_EQ(budget.take(s.pixels), s.grant) << s.pixels;
+    for (const auto& s : steps) EXPECT_EQ(budget.take(s.pixels, s.images), s.grant) << s.pixels << " x " << s.images;
     EXPECT_EQ(budget.taken(), 1000u);
 }

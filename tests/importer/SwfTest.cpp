@@ -214,16 +214,51 @@ TEST(Load, CompressedAndPlainBodiesAgreeAndAWrongLengthIsTolerated) {
 }
 
 TEST(Inflate, NeverProducesMoreThanExpectedOrTheDeflateBound) {
+    const auto inflated = [](const uint8_t* data, size_t length, size_t expected) {
+        std::vector<uint8_t> out;
+        const bool whole = inflateInto(out, data, length, expected);
+        EXPECT_EQ(whole, !out.empty());
+        return out;
+    };
     const std::vector<uint8_t> zeros(1 << 20, 0);
     const std::vector<uint8_t> stream = testsupport::zlibCompress(zeros);
-    EXPECT_EQ(inflate(stream.data(), stream.size(), 0), zeros);
-    EXPECT_EQ(inflate(stream.data(), stream.size(), zeros.size()), zeros);
-    EXPECT_EQ(inflate(stream.data(), stream.size(), zeros.size() * 2), zeros);
-    EXPECT_TRUE(inflate(stream.data(), stream.size(), zeros.size() - 1).empty());
-    EXPECT_TRUE(inflate(stream.data(), 0, 0).empty());
-    EXPECT_TRUE(inflate(nullptr, 10, 0).empty());
+    EXPECT_EQ(inflated(stream.data(), stream.size(), 0), zeros);
+    EXPECT_EQ(inflated(stream.data(), stream.size(), zeros.size()), zeros);
+    EXPECT_EQ(inflated(stream.data(), stream.size(), zeros.size() * 2), zeros);
+    EXPECT_TRUE(inflated(stream.data(), stream.size(), zeros.size() - 1).empty());
+    EXPECT_TRUE(inflated(stream.data(), 0, 0).empty());
+    EXPECT_TRUE(inflated(nullptr, 10, 0).empty());
     // Every cut of the stream is refused or short, never a fault.
-    for (size_t n = 0; n < stream.size(); n += 7) EXPECT_LE(inflate(stream.data(), n, 0).size(), n * 1033 + 64);
+    for (size_t n = 0; n < stream.size(); n += 7) EXPECT_LE(inflated(stream.data(), n, 0).size(), n * 1033 + 64);
+}
+
+// A reader that needs the first bytes of a stream gets them, whatever the
+// stream holds past them: more data, or data broken off half-way, which is
+// never read.
+TEST(Inflate, APrefixIsReadNoFurtherThanItReaches) {
+    std::vector<uint8_t> data(5000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 + i / 251);
+    const std::vector<uint8_t> padded = testsupport::zlibCompressPadded(data, 8 << 20);
+    const std::vector<uint8_t> cut(padded.begin(), padded.begin() + std::ptrdiff_t(padded.size() / 2));
+    const std::vector<uint8_t> whole = testsupport::zlibCompress(data);
+    const auto prefix = [&](size_t n) { return std::vector<uint8_t>(data.begin(), data.begin() + std::ptrdiff_t(n)); };
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& stream;
+        size_t needed;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {"the first bytes of a longer stream", padded, 5000, data},
+        {"fewer of them", padded, 17, prefix(17)},
+        {"the first bytes of a stream broken off far past them", cut, 5000, data},
+        {"a stream that holds fewer gives all it holds", whole, 6000, data},
+        {"nothing needed", whole, 0, {}},
+        {"a stream broken off before the bytes needed", cut, 16 << 20, {}},
+        {"no zlib header", data, 10, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inflatePrefix(c.stream.data(), c.stream.size(), c.needed), c.expected) << c.name;
+    EXPECT_TRUE(inflatePrefix(nullptr, 10, 10).empty());
 }
 
 TEST(Fixtures, PlainAndZlibCopiesHaveIdenticalBodies) {

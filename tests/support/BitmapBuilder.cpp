@@ -1,6 +1,9 @@
 #include "BitmapBuilder.h"
 
+#include <algorithm>
+
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include "SwfBuilder.h"
 
@@ -21,6 +24,35 @@ std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height
     return losslessBody(id, 5, width, height, pixels);
 }
 
+namespace {
+
+void pngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    const auto word = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+    };
+    word(uint32_t(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    word(uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+}  // namespace
+
+std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,
+                             const std::vector<uint8_t>& imageData, const std::vector<uint8_t>& palette) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    for (const uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
+    header.insert(header.end(), {depth, colour, 0, 0, uint8_t(interlaced ? 1 : 0)});
+    pngChunk(out, "IHDR", header);
+    if (!palette.empty()) pngChunk(out, "PLTE", palette);
+    pngChunk(out, "IDAT", imageData);
+    pngChunk(out, "IEND", {});
+    return out;
+}
+
 std::vector<uint8_t> jpegImage(int width, int height) {
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 13 + i / 7);
@@ -32,6 +64,43 @@ std::vector<uint8_t> jpegImage(int width, int height) {
         },
         &out, width, height, 3, rgb.data(), 90);
     return out;
+}
+
+namespace {
+
+// A copy of a JPEG stream with each marker segment before the scan passed
+// through `edit`, which may change it or drop it (by emptying it).
+template <typename Edit>
+std::vector<uint8_t> editedSegments(const std::vector<uint8_t>& jpeg, const Edit& edit) {
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + std::min<size_t>(2, jpeg.size()));
+    size_t p = out.size();
+    while (p + 3 < jpeg.size() && jpeg[p] == 0xFF && jpeg[p + 1] != 0xDA) {
+        const size_t end = std::min(jpeg.size(), p + 2 + (size_t(jpeg[p + 2]) << 8 | jpeg[p + 3]));
+        std::vector<uint8_t> segment(jpeg.begin() + std::ptrdiff_t(p), jpeg.begin() + std::ptrdiff_t(end));
+        edit(segment);
+        out.insert(out.end(), segment.begin(), segment.end());
+        p = end;
+    }
+    out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(p), jpeg.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> withDeclaredSize(const std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height) {
+    return editedSegments(jpeg, [&](std::vector<uint8_t>& segment) {
+        if (segment.size() < 9 || (segment[1] != 0xC0 && segment[1] != 0xC2)) return;
+        segment[5] = uint8_t(height >> 8);
+        segment[6] = uint8_t(height);
+        segment[7] = uint8_t(width >> 8);
+        segment[8] = uint8_t(width);
+    });
+}
+
+std::vector<uint8_t> withoutQuantisationTables(const std::vector<uint8_t>& jpeg) {
+    return editedSegments(jpeg, [](std::vector<uint8_t>& segment) {
+        if (segment[1] == 0xDB) segment.clear();
+    });
 }
 
 std::vector<uint8_t> jpegSegment(uint8_t marker, const std::vector<uint8_t>& body) {

@@ -15,8 +15,22 @@ std::vector<uint8_t> losslessBody(uint16_t id, uint8_t format, uint16_t width, u
 // A DefineBitsLossless2 body of 32-bit pixels given as premultiplied ARGB words.
 std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height, const std::vector<uint32_t>& argb);
 
+// A PNG file of a `width` x `height` picture of `depth`-bit samples of
+// colour type `colour`, interlaced or not, whose image data is `imageData`
+// (a zlib stream) in one IDAT chunk; a PLTE chunk of `palette` when that is
+// given.
+std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,
+                             const std::vector<uint8_t>& imageData, const std::vector<uint8_t>& palette = {});
+
 // A baseline JPEG file of an RGB gradient, made by stb's encoder.
 std::vector<uint8_t> jpegImage(int width, int height);
+
+// A copy of a JPEG stream whose frame header declares `width` x `height`
+// pixels over the data of the picture it holds: decoders fill the rest.
+std::vector<uint8_t> withDeclaredSize(const std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height);
+// A copy of a JPEG stream without its quantisation tables: its header reads
+// whole, and decoding it fails where its scan starts.
+std::vector<uint8_t> withoutQuantisationTables(const std::vector<uint8_t>& jpeg);
 
 // A JPEG marker segment: the marker, its length (the body's size plus two)
 // and the body.

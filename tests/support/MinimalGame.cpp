@@ -163,6 +163,15 @@ std::string plainPng(int width, int height, uint32_t rgb) {
     return encodePng(width, height, [&](int) { return row.data(); });
 }
 
+std::string pngDeclaring(uint32_t width, uint32_t height) {
+    std::string png = plainPng(1, 1, 0x102030);
+    for (int i = 0; i < 4; ++i) {
+        png[size_t(16 + i)] = char(width >> (24 - 8 * i));
+        png[size_t(20 + i)] = char(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
 uint32_t rgbOf(std::array<uint8_t, 4> colour) {
     return uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2];
 }

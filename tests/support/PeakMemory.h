@@ -1,7 +1,7 @@
 #pragma once
-// The most memory this process has held, from the kernel's high-water mark
-// of its resident pages (shadow memory of the sanitizers included), in kB;
-// -1 where the kernel does not say.
+// The memory this process holds, and the most it has held, from the
+// kernel's count of its resident pages (shadow memory of the sanitizers
+// included), in kB; -1 where the kernel does not say.
 
 #include <cstdlib>
 #include <fstream>
@@ -9,11 +9,17 @@
 
 namespace testsupport {
 
-inline long peakMemoryKb() {
+// A line "<field>: <n> kB" of the process's status.
+inline long statusKb(const std::string& field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     return -1;
 }
+
+// The high-water mark.
+inline long peakMemoryKb() { return statusKb("VmHWM"); }
+
+inline long residentMemoryKb() { return statusKb("VmRSS"); }
 
 }  // namespace testsupport

@@ -159,6 +159,31 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& data) {
     return out;
 }
 
+std::vector<uint8_t> zlibCompressPadded(const std::vector<uint8_t>& data, size_t zeros) {
+    z_stream z{};
+    if (deflateInit(&z, 9) != Z_OK) throw std::runtime_error("zlib compress failed");
+    std::vector<uint8_t> out;
+    const std::vector<uint8_t> piece(size_t(1) << 20, 0);
+    uint8_t window[1 << 16];
+    const auto feed = [&](const uint8_t* bytes, size_t size, int flush) {
+        z.next_in = const_cast<Bytef*>(bytes);
+        z.avail_in = uInt(size);
+        int result = Z_OK;
+        do {
+            z.next_out = window;
+            z.avail_out = sizeof window;
+            result = deflate(&z, flush);
+            out.insert(out.end(), window, window + (sizeof window - z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    };
+    feed(data.data(), data.size(), Z_NO_FLUSH);
+    for (size_t left = zeros; left > 0; left -= std::min(left, piece.size()))
+        feed(piece.data(), std::min(left, piece.size()), Z_NO_FLUSH);
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
 std::vector<uint8_t> tagRecord(uint16_t code, const std::vector<uint8_t>& body, bool forceLong) {
     Bytes out;
     if (body.size() >= 63 || forceLong) {

@@ -56,6 +56,9 @@ struct SwfTag {
 
 // zlib stream of `data`, header included.
 std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& data);
+// zlib stream of `data` followed by `zeros` zero bytes, which are never held
+// all at once: a few hundred kilobytes of stream for hundreds of megabytes.
+std::vector<uint8_t> zlibCompressPadded(const std::vector<uint8_t>& data, size_t zeros);
 
 class SwfBuilder {
 public:

@@ -165,6 +165,10 @@ TEST_F(AppAudioControls, TouchButtonsSteerTheLevelAndStillMoveThePointer) {
 
 TEST_F(AppAudioControls, TheFirstGamepadSteersTheLevel) {
     App& running = startLevel();
+    // Gamepads are looked for once the first screen is shown.
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMEPAD));
+    running.iterate();
+    ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMEPAD));
     SDL_VirtualJoystickDesc desc;
     SDL_INIT_INTERFACE(&desc);
     desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;

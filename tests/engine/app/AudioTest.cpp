@@ -12,8 +12,11 @@
 #include <mutex>
 #include <numbers>
 
+#include <sys/stat.h>
+
 #include "Environment.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
 #include "Sounds.h"
 
 using namespace engine;
@@ -304,6 +307,24 @@ TEST(SoundLoading, DamagedFilesNeverCrash) {
         if (sound) {
             EXPECT_LE(sound->samples.size(), (good.size() - 44) / 2);
         }
+    }
+}
+
+// A pipe that no one writes, a link to a device and a sparse file of a
+// gigabyte in place of sounds: each is refused at once, unread, with a line.
+TEST(SoundLoading, WhatIsNoSoundFileIsRefusedUnread) {
+    SoundsFolder folder;
+    ASSERT_EQ(mkfifo((folder.path() / "pipe.wav").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder.path() / "device.wav");
+    folder.add("huge", std::vector<uint8_t>{});
+    fs::resize_file(folder.path() / "huge.wav", uint64_t(1) << 30);
+    Audio audio;
+    audio.setSoundsDir(folder.str());
+    for (const auto& [name, why] : {std::pair{"pipe", "not a regular file"}, std::pair{"device", "not a regular file"},
+                                    std::pair{"huge", "the file is larger than"}}) {
+        const testsupport::LogCapture log;
+        EXPECT_FALSE(audio.loadSound(name)) << name;
+        EXPECT_TRUE(log.contains("Cannot read " + (folder.path() / name).string() + ".wav: " + why)) << name;
     }
 }
 

@@ -97,6 +97,7 @@ TEST(CheckedConversion, RangeChecksRejectEveryNegativeValue) {
         std::optional<size_t> index;
     } cases[] = {
         {0, 3, 0}, {2.9, 3, 2}, {-0.5, 3, std::nullopt}, {-0.0, 3, 0}, {3, 3, std::nullopt}, {kNaN, 3, std::nullopt},
+        {kInf, 3, std::nullopt}, {1e300, 3, std::nullopt}, {0, 0, std::nullopt}, {std::nextafter(3.0, 0.0), 3, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(toIndexInRange(c.x, c.size), c.index) << c.x << " in " << c.size;
 

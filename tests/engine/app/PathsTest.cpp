@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,13 +102,39 @@ TEST(LoadFile, ReadsWholeFilesUpToTheLimit) {
         EXPECT_EQ(loadFile(path.string(), c.limit, out), c.result) << c.size;
         EXPECT_EQ(out, c.result == LoadResult::Ok ? text : std::string()) << c.size;
     }
-    std::string out;
-    EXPECT_EQ(loadFile((dir.path() / "missing").string(), 100, out), LoadResult::Unreadable);
-    EXPECT_EQ(loadFile(dir.str(), 100, out), LoadResult::Unreadable);
+}
+
+// What is not a regular file is refused without waiting on it or reading
+// it, links followed; a file larger than the limit is refused unread.
+TEST(LoadFile, RefusesAllButRegularFilesWithinTheLimitBeforeReading) {
+    TempDir dir;
     // A pipe with no writer would block the opening for ever.
-    const fs::path pipe = dir.path() / "pipe";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(loadFile(pipe.string(), 100, out), LoadResult::Unreadable);
+    ASSERT_EQ(mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(dir.path() / "pipe", dir.path() / "link to pipe");
+    fs::create_symlink("/dev/zero", dir.path() / "link to device");
+    fs::create_directory(dir.path() / "folder");
+    // Sparse: no more than a page of it is on the disk.
+    { std::ofstream(dir.path() / "huge"); }
+    fs::resize_file(dir.path() / "huge", uint64_t(3) << 30);
+    const struct {
+        const char* name;
+        LoadResult result;
+        const char* why;
+    } cases[] = {
+        {"missing", LoadResult::Missing, "No such file"},
+        {"missing/below", LoadResult::Missing, "No such file"},
+        {"pipe", LoadResult::Unreadable, "not a regular file"},
+        {"link to pipe", LoadResult::Unreadable, "not a regular file"},
+        {"link to device", LoadResult::Unreadable, "not a regular file"},
+        {"folder", LoadResult::Unreadable, "not a regular file"},
+        {"huge", LoadResult::TooLarge, "larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "old";
+        EXPECT_EQ(loadFile((dir.path() / c.name).string(), size_t(1) << 20, out), c.result) << c.name;
+        EXPECT_EQ(out, "") << c.name;
+        EXPECT_NE(std::string(SDL_GetError()).find(c.why), std::string::npos) << c.name << ": " << SDL_GetError();
+    }
 }
 
 TEST(ReplaceFile, PutsTheNewBytesInPlaceWholeOrLeavesTheOldOnes) {

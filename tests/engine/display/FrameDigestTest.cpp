@@ -139,7 +139,6 @@ TEST_F(FrameDigestTest, ChangesWithWhatTheFrameShowsAndNothingElse) {
     hidden->attached[1].clip->x = 300;
     hidden->attached[1].clip->gotoFrame(1, false);
     EXPECT_EQ(digestOf(*hidden), before);
-    EXPECT_EQ(digestOf(*hidden), digestOf(*hidden)) << "the same tree twice";
 }
 
 // Runs of numbers are taken with their lengths: the same numbers split

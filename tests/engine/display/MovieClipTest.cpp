@@ -1,10 +1,12 @@
 // Movie clips on libraries built from small movies: playback, gotos, frame
 // actions, display-list rebuilds, attached clips, overrides, masks, lookups,
 // bounds and the guards against sprites that place themselves.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <SDL3/SDL_rect.h>
 #include <gtest/gtest.h>
 
 #include "AbcBuilder.h"
@@ -14,6 +16,8 @@
 #include "LogCapture.h"
 #include "MovieClip.h"
 #include "SwfTags.h"
+#include "TextBuilder.h"
+#include "TextRenderer.h"
 
 using namespace testsupport;
 using engine::MovieClip;
@@ -473,11 +477,18 @@ size_t clipsIn(const MovieClip& clip) {
     return n;
 }
 
+size_t placementsIn(const MovieClip& clip) {
+    size_t n = clip.children.size();
+    for (const MovieClip::Child& child : clip.children)
+        if (child.clip) n += placementsIn(*child.clip);
+    return n;
+}
+
 }  // namespace
 
 // Forty sprites, each placing the next twice, would make a tree of 2^40
-// clips: the tree stops at its bound, says so once, and other trees keep
-// bounds of their own.
+// clips: the tree stops at its bound of placements, says so once, and other
+// trees keep bounds of their own.
 TEST(MovieClipNesting, SpritesThatFanOutStopAtTheTreeBound) {
     SwfBuilder movie;
     movie.tag(shapeBox(1, 0, 0, 10, 10));
@@ -493,16 +504,48 @@ TEST(MovieClipNesting, SpritesThatFanOutStopAtTheTreeBound) {
     LogCapture log;
     const std::unique_ptr<MovieClip> fan = MovieClip::create(library.get(), "Fan");
     ASSERT_NE(fan, nullptr);
-    EXPECT_EQ(clipsIn(*fan), MovieClip::kMaxTreeClips);
-    EXPECT_EQ(log.count("Clip tree of more than 65536 clips"), 1u);
+    EXPECT_EQ(placementsIn(*fan), MovieClip::kMaxTreePlacements);
+    EXPECT_EQ(log.count("Clip tree of more than 131072 placements"), 1u);
     for (int i = 0; i < 2; ++i) fan->advanceFrame();
-    EXPECT_EQ(clipsIn(*fan), MovieClip::kMaxTreeClips);
+    EXPECT_EQ(placementsIn(*fan), MovieClip::kMaxTreePlacements);
 
     // Sprite 130 and its nine levels below: 2^10 - 1 clips, all there.
     const std::unique_ptr<MovieClip> small = MovieClip::create(library.get(), "Small");
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(clipsIn(*small), 1023u);
     EXPECT_EQ(log.count("Clip tree of more than"), 1u);
+}
+
+// Two sprites of 65535 shapes fill a tree to its bound, and their second
+// frame puts new shapes in the place of all of them: those that go leave
+// their room to those that come, and none is left out.
+TEST(MovieClipNesting, ATreeAtItsBoundReplacesItsPlacements) {
+    constexpr uint32_t kShapes = (MovieClip::kMaxTreePlacements - 2) / 2;
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 10, 10));
+    SwfBuilder crowd;
+    for (int frame = 0; frame < 2; ++frame) {
+        for (uint32_t depth = 1; depth <= kShapes; ++depth) {
+            if (frame == 1) crowd.tag(removeObject2(uint16_t(depth)));
+            crowd.tag(placeObject(placeAt(uint16_t(depth), 1)));
+        }
+        crowd.showFrame();
+    }
+    movie.tag(defineSprite(100, 2, crowd));
+    movie.tag(placeObject(placeAt(1, 100))).tag(placeObject(placeAt(2, 100))).showFrame();
+    const auto library = libraryOf(movie);
+
+    const LogCapture log;
+    MovieClip root(library.get(), library->findTimeline(0));
+    ASSERT_EQ(placementsIn(root), MovieClip::kMaxTreePlacements);
+    const engine::Track* first = root.children[0].clip->children[0].track;
+    root.advanceFrame();
+    EXPECT_EQ(placementsIn(root), MovieClip::kMaxTreePlacements);
+    for (const MovieClip::Child& sprite : root.children) {
+        ASSERT_EQ(sprite.clip->currentFrame, 1);
+        EXPECT_NE(sprite.clip->children[0].track, first) << "the second frame's own shapes";
+    }
+    EXPECT_FALSE(log.contains("Clip tree of more than"));
 }
 
 // Frame actions as the importer extracts them from a class's bytecode:
@@ -538,4 +581,70 @@ TEST(MovieClipScripts, ActionsExtractedByTheImporterPlay) {
     intro->advanceFrame();  // frame 1 goes back to frame 0, whose actions run again
     EXPECT_EQ(stateOf(*intro), (State{0, -1, false}));
     EXPECT_EQ(stateOf(*pole), (State{2, -1, false}));
+}
+
+// What a screen shows, thing by thing, on a 100 x 100 stage: its backdrop (a
+// shape as large as the stage) is left out; the panel's box, a field with
+// text and a text item each count; a field without text, a hidden panel and
+// a panel faded out by name show nothing.
+TEST(MovieClipShownParts, AreWhatIsDrawnButTheBackdrop) {
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 100, 100)).tag(shapeBox(2, 0, 0, 10, 10));
+    for (const uint16_t id : {3, 4}) {
+        EditTextFields field;
+        field.id = id;
+        field.bounds = swfimport::Rect{0, 400, 0, 200};
+        movie.tag(tagcode::DefineEditText, editTextBody(field));
+    }
+    SwfBuilder panel;
+    panel.tag(placeObject(placeAt(1, 2))).showFrame();
+    movie.tag(defineSprite(10, 1, panel));
+    const auto at = [](uint16_t depth, uint16_t character, float x, float y, const char* name) {
+        Place place = placeAt(depth, character);
+        place.matrix = swfimport::Matrix{1, 0, 0, 1, x, y};
+        place.name = name;
+        return place;
+    };
+    SwfBuilder screen;
+    screen.tag(placeObject(at(1, 1, 0, 0, "backdrop")))
+        .tag(placeObject(at(2, 10, 5, 5, "panel")))
+        .tag(placeObject(at(3, 10, 80, 5, "hidden")))
+        .tag(placeObject(at(4, 3, 60, 80, "title")))
+        .tag(placeObject(at(5, 4, 10, 80, "empty")))
+        .tag(placeObject(at(6, 10, 80, 50, "faded")))
+        .showFrame();
+    movie.tag(defineSprite(11, 1, screen));
+    movie.tag(symbolClass({{11, "Screen"}}));
+    const auto library = libraryOf(movie);
+
+    engine::TextRenderer text;
+    engine::TextField title;
+    title.xMax = 20;
+    title.yMax = 10;
+    title.text = "GO";
+    text.edits[3] = title;
+    engine::TextField empty = title;
+    empty.text.clear();
+    text.edits[4] = empty;
+
+    auto layer = MovieClip::createEmpty(library.get());
+    MovieClip* shown = layer->attach("screen", MovieClip::create(library.get(), "Screen"));
+    ASSERT_NE(shown, nullptr);
+    shown->getChildByName("hidden")->visible = false;
+    shown->setChildAlpha("faded", 0);
+    shown->addTextItem("greeting", engine::TextItem{.size = 10, .x = 30, .y = 40, .width = 20, .text = "Hi"});
+
+    const auto partsOf = [&](const engine::Affine& placed) {
+        std::vector<std::array<float, 4>> parts;
+        layer->forEachShownPart(placed, SDL_FRect{0, 0, 100, 100}, &text, [&](float x0, float y0, float x1, float y1) {
+            parts.push_back({x0, y0, x1, y1});
+        });
+        return parts;
+    };
+    using Parts = std::vector<std::array<float, 4>>;
+    EXPECT_EQ(partsOf({}), (Parts{{5, 5, 15, 15}, {60, 80, 80, 90}, {30, 40, 50, 52}}));
+    // Moved down, the backdrop no longer covers the stage: it is a box like the others.
+    EXPECT_EQ(partsOf(engine::Affine{1, 0, 0, 1, 0, 50}),
+              (Parts{{0, 50, 100, 150}, {5, 55, 15, 65}, {60, 130, 80, 140}, {30, 90, 50, 102}}));
+    MovieClip::flushDeferredDeletes();
 }

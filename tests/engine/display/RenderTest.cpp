@@ -275,6 +275,35 @@ TEST_P(RenderTest, MaskEdgesBlendTheSameOnEveryRenderer) {
     EXPECT_TRUE(near(window.at(20 + 19, 30), kBackdrop)) << describe(window.at(20 + 19, 30));
 }
 
+TEST_P(RenderTest, MasksOffTheirPicturesGridKeepTheirEdges) {
+    game.maskShape(2, RgbaImage(40, 80, {255, 255, 255, 255}));
+    // Drawn at half the stage's scale, one pixel a unit, the bar's picture
+    // has two texels to a pixel; placed at x 10.5, its left edge lies at
+    // 20 + 10.5 (past the 20-pixel bar of the letterbox), half over pixel 30.
+    auto root = MovieClip::createEmpty(library.get());
+    MovieClip* content = root->attach("content", make("Content"));
+    MovieClip* cover = root->attach("cover", make("Cover"));
+    cover->hasPosition = true;
+    cover->x = 10.5f;
+    cover->y = 10;
+    content->setMask(cover);
+    SDL_SetRenderTarget(screen.renderer(), nullptr);
+    SDL_SetRenderLogicalPresentation(screen.renderer(), kStage, kStage, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    SDL_SetRenderDrawColor(screen.renderer(), kBackdrop[0], kBackdrop[1], kBackdrop[2], 255);
+    SDL_RenderClear(screen.renderer());
+    root->render(context(), Affine{0.5f, 0, 0, 0.5f, 0, 0}, ColorTransform{});
+    const RgbaImage window = screen.read();
+    const Pixel edge = window.at(30, 30);
+    if (engine::isSoftwareRenderer(screen.renderer())) {
+        // Its corners go to whole pixels: the edge moves half a pixel, whole.
+        EXPECT_TRUE(near(edge, kBackdrop) || near(edge, kShapeRed)) << describe(edge);
+    } else {
+        EXPECT_TRUE(near(edge, {125, 15, 15, 255}, 6)) << describe(edge);
+    }
+    EXPECT_TRUE(near(window.at(29, 30), kBackdrop)) << describe(window.at(29, 30));
+    EXPECT_TRUE(near(window.at(31, 30), kShapeRed)) << describe(window.at(31, 30));
+}
+
 TEST_P(RenderTest, WithoutMaskStackMasksAreNotApplied) {
     const auto clip = make("Masked");
     const RgbaImage window = onStage(*clip, context(false));

@@ -78,7 +78,11 @@ TEST_P(ShapeTexturesTest, SameTextureOnEveryCall) {
     ASSERT_NE(white, nullptr);
     EXPECT_NE(white, first);
     EXPECT_EQ(shapes.getWhite(3), white);
-    EXPECT_EQ(shapes.getGray(3), shapes.getGray(3));
+    SDL_Texture* gray = shapes.getGray(3);
+    ASSERT_NE(gray, nullptr);
+    EXPECT_NE(gray, first);
+    EXPECT_NE(gray, white);
+    EXPECT_EQ(shapes.getGray(3), gray);
 }
 
 TEST_P(ShapeTexturesTest, WhiteSilhouetteKeepsAlphaAndAdds) {
@@ -186,6 +190,11 @@ TEST_P(ShapeTexturesTest, MaskPicturesAreOptional) {
     SDL_Texture* outline = shapes.getMask(3);
     ASSERT_NE(outline, nullptr);
     EXPECT_EQ(shapes.getMask(3), outline);
+    // Framed by a shape unit's texels: two on each side at scale 2.
+    float w = 0, h = 0;
+    ASSERT_TRUE(SDL_GetTextureSize(outline, &w, &h));
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 6);
     EXPECT_NE(outline, shapes.get(3));
     EXPECT_EQ(shapes.getMask(4), nullptr);
     EXPECT_TRUE(log.lines().empty()) << "a shape without one is not a fault";
@@ -228,7 +237,8 @@ TEST_P(ShapeTexturesTest, PictureFramesComeFromTheListsOrTheGrid) {
 }
 
 TEST_P(ShapeTexturesTest, ShapesShownLargerAreDrawnFromTheNearestPicture) {
-    game.shapeList("scaled.txt", "5 1 10 10 0 0\n5 2 4 4 0 0\n5 3 4 1 0 0\n");
+    // A shape has four pictures at scale at most: a fifth line is not taken.
+    game.shapeList("scaled.txt", "5 1 10 10 0 0\n5 2 4 4 0 0\n5 3 4 1 0 0\n5 4 2 2 0 0\n5 5 40 40 0 0\n");
     struct Case {
         float sx, sy;
         uint16_t picture;
@@ -236,6 +246,7 @@ TEST_P(ShapeTexturesTest, ShapesShownLargerAreDrawnFromTheNearestPicture) {
         {1, 1, 0},
         {0.5f, 0.25f, 0},
         {1.2f, 1.2f, 0},      // four times too large is further off than a little too small
+        {2, 2, 4},
         {4, 4, 2},
         {5, 5, 2},            // a quarter magnified rather than half the size
         {7, 7, 1},

@@ -65,16 +65,47 @@ TEST(EnemyConstruction, FourClassesExtendAnotherAndStartWithItsValues) {
     EXPECT_NE(made<enemies::Enemy9>(11), nullptr);
     EXPECT_NE(made<enemies::Enemy38>(39), nullptr);
 
-    const auto fort = made<enemies::Enemy3>(3), gold = made<enemies::Enemy3>(4);
-    EXPECT_EQ(gold->stompedSpeed, fort->stompedSpeed);
-    EXPECT_EQ(gold->stomped, fort->stomped);
-    const auto back = made<enemies::Enemy9>(9), front = made<enemies::Enemy9>(11);
-    EXPECT_EQ(front->dizzyEffectId, back->dizzyEffectId);
-    EXPECT_EQ(front->groupIds, back->groupIds);
+    // After init each has the body, sheet geometry and speeds that the class
+    // it extends gives itself, and a type and sheet of its own.
+    const struct {
+        double type, extended;
+        const char* sheet;
+        double cellWidth;
+    } cases[] = {
+        {4, 3, "enemysheet_goldonion", 56},
+        {10, 9, "enemysheet_partysubmiddle", 46},
+        {11, 9, "enemysheet_partysubfront", 46},
+        {39, 38, "enemysheet_RocketMustard", 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::unique_ptr<Enemy> extension = EnemyManager::makeEnemy(nullptr, c.type);
+        const std::unique_ptr<Enemy> extended = EnemyManager::makeEnemy(nullptr, c.extended);
+        ASSERT_TRUE(extension && extended);
+        extension->init();
+        extended->init();
+        EXPECT_EQ(extension->type, c.type);
+        EXPECT_EQ(extension->sheetName, c.sheet);
+        EXPECT_EQ(extension->kindName, extended->kindName);
+        EXPECT_EQ(extension->cellWidth, c.cellWidth);
+        EXPECT_EQ(extension->cellWidth, extended->cellWidth);
+        EXPECT_EQ(extension->cellHeight, extended->cellHeight);
+        EXPECT_EQ(extension->sheetColumns, extended->sheetColumns);
+        EXPECT_EQ(extension->sheetRows, extended->sheetRows);
+        EXPECT_EQ(extension->hitBox.width, extended->hitBox.width);
+        EXPECT_EQ(extension->hitBox.height, extended->hitBox.height);
+        EXPECT_EQ(extension->feetOffset, extended->feetOffset);
+        EXPECT_EQ(extension->speed, extended->speed);
+        EXPECT_EQ(extension->jumpSpeed, extended->jumpSpeed);
+        EXPECT_EQ(extension->stunnable, extended->stunnable);
+        EXPECT_EQ(extension->inFront, extended->inFront);
+    }
+    // The mustard rocket hits enemies under its own name.
     const auto bbq = made<enemies::Enemy38>(38), mustard = made<enemies::Enemy38>(39);
-    EXPECT_EQ(mustard->weaponName, bbq->weaponName);
-    EXPECT_EQ(mustard->heading, bbq->heading);
-    EXPECT_EQ(mustard->blastBox.width, bbq->blastBox.width);
+    bbq->init();
+    mustard->init();
+    EXPECT_EQ(bbq->weaponName, "RocketBBQ");
+    EXPECT_EQ(mustard->weaponName, "RocketMustard");
 }
 
 TEST(EnemyConstruction, ANewEnemyHoldsTheBaseDefaultsAndItsClassMembers) {

@@ -1,8 +1,11 @@
 // The maker's logo and the splash screen over the minimal imported game.
+#include <array>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Game.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
 #include "LogoScreen.h"
@@ -104,4 +107,18 @@ TEST(SplashScreen, StartClosesTheIrisAndAsksForTheSlotSelection) {
     EXPECT_NE(root.slotSelectScreen, nullptr);
     for (int tick = 0; tick < 10; ++tick) game.tick();
     EXPECT_EQ(log.count("API screen: SlotSelect"), 1u);
+}
+
+// The program's own overlays (the frame-rate lines) keep clear of what the
+// title screen shows, not only of its buttons: its boxes where they lie, the
+// credits panel below the stage included, moved by the widening; its hidden
+// promotions show nothing.
+TEST(SplashScreen, ShowsItsBoxesToTheProgramsOverlays) {
+    LoadedGame game;
+    dumoGame::GameRoot& root = *game.root;
+    root.setScreen("SplashScreen", {});
+    const engine::ShownBoxes shown = root.shownBoxes(30);
+    std::vector<std::array<float, 4>> boxes;
+    for (const SDL_FRect& box : shown.texts) boxes.push_back({box.x, box.y, box.w, box.h});
+    EXPECT_EQ(boxes, (std::vector<std::array<float, 4>>{{30, 0, 40, 20}, {30, 416, 40, 20}}));
 }

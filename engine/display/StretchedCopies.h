@@ -1,0 +1,75 @@
+#pragma once
+// SDL's software renderer stretches a region of a texture anew at every
+// draw that shows it at another size than its own: filtered into a surface
+// made and cleared for that draw, then blended. Pictures whose pixels never
+// change (the sheets read from files) are kept here stretched, each region
+// at each size it is shown at, and drawn from there as a plain copy: the
+// same pixels as SDL's own stretch gives, made once for as long as the
+// window keeps its size. Other renderers draw as asked. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
+
+struct SDL_FRect;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class StretchedCopies {
+public:
+    // What the copies may take together, in bytes; the least recently drawn
+    // go first.
+    static constexpr std::size_t kBudget = std::size_t(96) << 20;
+
+    explicit StretchedCopies(std::size_t budget = kBudget) : budget_(budget) {}
+    ~StretchedCopies();
+    StretchedCopies(const StretchedCopies&) = delete;
+    StretchedCopies& operator=(const StretchedCopies&) = delete;
+
+    // Draws `from` of a static texture onto `to`, as SDL_RenderTexture does.
+    // A region is kept stretched from the second time it is drawn at one
+    // size on, so that one drawn once, or at a new size every frame, costs
+    // no copy.
+    void draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& from, const SDL_FRect& to);
+    // Drops the copies of a texture, before it is destroyed.
+    void forget(const SDL_Texture* texture);
+    // Destroys every copy, before the renderer goes.
+    void clear();
+
+    std::size_t count() const { return copies_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    // A region of a texture in its pixels, at a size in target pixels.
+    struct Key {
+        const SDL_Texture* texture;
+        int x, y, w, h;
+        int width, height;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    struct Copy {
+        SDL_Texture* texture;
+        std::size_t bytes;
+        std::list<Key>::iterator age;
+    };
+
+    // The region stretched into a new texture; null when it cannot be made.
+    static SDL_Texture* stretch(SDL_Renderer* renderer, SDL_Texture* texture, const Key& key);
+    void evict(std::unordered_map<Key, Copy, KeyHash>::iterator copy);
+
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::unordered_map<Key, Copy, KeyHash> copies_;
+    std::list<Key> recent_;  // most recently drawn first
+    // Regions drawn once at their size, not yet kept; forgotten in bulk.
+    std::unordered_set<Key, KeyHash> seen_;
+};
+
+}  // namespace engine

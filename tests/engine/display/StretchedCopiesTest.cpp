@@ -1,0 +1,156 @@
+// Regions of pictures drawn at another size: on the software renderer from
+// copies kept stretched to the size shown, with the pixels the renderer's
+// own stretch gives; on OpenGL as asked.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ImageFile.h"
+#include "Offscreen.h"
+#include "StretchedCopies.h"
+
+using namespace testsupport;
+using engine::StretchedCopies;
+
+namespace {
+
+// A static picture as the sheets are made, with colours and alphas that
+// change from pixel to pixel, so that every filtered pixel tells where it
+// was sampled.
+SDL_Texture* patternTexture(SDL_Renderer* renderer, int width, int height) {
+    SDL_Surface* surface = SDL_CreateSurface(width, height, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Uint32 pixel = SDL_MapSurfaceRGBA(surface, Uint8(x * 37 + y * 11), Uint8(x * 5 + y * 29),
+                                                    Uint8(x * y), Uint8((x + y) % 5 == 0 ? 0 : 90 + (x * 13 + y) % 166));
+            static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = pixel;
+        }
+    SDL_Texture* texture = engine::imageTexture(renderer, surface);
+    SDL_DestroySurface(surface);
+    return texture;
+}
+
+struct DrawCase {
+    const char* name;
+    SDL_FRect from, to;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_FColor tint{1, 1, 1, 1};
+    bool clipped = false;  // a clip rectangle across the region
+    bool stage = true;     // drawn on a stage of 300 x 140 units, letterboxed
+};
+
+class StretchedCopiesTest : public testing::TestWithParam<const char*> {
+protected:
+    // Wider than twice the stage: the stage lies 10 pixels in from the left.
+    OffscreenRenderer screen{GetParam(), 620, 280};
+    SDL_Texture* picture = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(screen);
+        picture = patternTexture(screen.renderer(), 96, 64);
+        ASSERT_TRUE(picture);
+    }
+
+    // The window after `draw`, over a background that blending shows.
+    template <typename Draw>
+    RgbaImage frame(const DrawCase& c, Draw draw) {
+        SDL_Renderer* renderer = screen.renderer();
+        SDL_SetRenderLogicalPresentation(renderer, c.stage ? 300 : 0, c.stage ? 140 : 0,
+                                         c.stage ? SDL_LOGICAL_PRESENTATION_LETTERBOX
+                                                 : SDL_LOGICAL_PRESENTATION_DISABLED);
+        SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect clip{0, 30, 300, 20};
+        SDL_SetRenderClipRect(renderer, c.clipped ? &clip : nullptr);
+        SDL_SetTextureBlendMode(picture, c.blend);
+        SDL_SetTextureColorModFloat(picture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaModFloat(picture, c.tint.a);
+        draw();
+        SDL_SetRenderClipRect(renderer, nullptr);
+        SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+        return screen.read();
+    }
+};
+
+TEST_P(StretchedCopiesTest, DrawsThePixelsOfTheRenderersOwnStretch) {
+    const DrawCase cases[] = {
+        {"twice the size", {10, 5, 40, 30}, {100.25f, 50.5f, 40, 30}},
+        {"twice the size, premultiplied", {10, 5, 40, 30}, {100, 50, 40, 30}, SDL_BLENDMODE_BLEND_PREMULTIPLIED},
+        {"twice the size, not blended", {10, 5, 40, 30}, {100, 50, 40, 30}, SDL_BLENDMODE_NONE},
+        {"tinted and half seen", {10, 5, 40, 30}, {100, 50, 40, 30}, SDL_BLENDMODE_BLEND, {0.5f, 1, 0.25f, 0.6f}},
+        {"shrunk", {0, 0, 96, 64}, {200, 20, 30, 20}},
+        {"stretched unevenly, parts of units", {3.5f, 2.25f, 50.5f, 21}, {150.75f, 60.125f, 77.3f, 19.9f}},
+        {"past the window's left edge", {0, 0, 96, 64}, {-30, 40, 96, 64}},
+        {"past the window's bottom", {0, 0, 96, 64}, {150, 100, 96, 64}},
+        {"across the stage's left edge only", {0, 0, 96, 64}, {-3, 40, 96, 64}},
+        {"across a clip rectangle", {0, 0, 96, 64}, {100, 0, 96, 64}, SDL_BLENDMODE_BLEND, {1, 1, 1, 1}, true},
+        {"without a logical stage", {10, 5, 40, 30}, {400, 100, 90, 45}, SDL_BLENDMODE_BLEND, {1, 1, 1, 1}, false,
+         false},
+        {"the region cut to the picture", {-20, 40, 80, 50}, {100, 40, 80, 50}},
+    };
+    SDL_Renderer* renderer = screen.renderer();
+    for (const DrawCase& c : cases) {
+        const RgbaImage asked = frame(c, [&] { SDL_RenderTexture(renderer, picture, &c.from, &c.to); });
+        StretchedCopies copies;
+        for (const char* time : {"first", "second", "third"}) {
+            const RgbaImage drawn = frame(c, [&] { copies.draw(renderer, picture, c.from, c.to); });
+            EXPECT_TRUE(drawn.rgba == asked.rgba) << c.name << ", drawn a " << time << " time";
+        }
+    }
+}
+
+TEST_P(StretchedCopiesTest, KeepsARegionFromItsSecondDrawAtOneSizeOnTheSoftwareRenderer) {
+    const bool software = std::string(GetParam()) == "software";
+    SDL_Renderer* renderer = screen.renderer();
+    SDL_SetRenderLogicalPresentation(renderer, 300, 140, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    StretchedCopies copies;
+    const SDL_FRect cell{0, 0, 32, 32}, other{32, 0, 32, 32};
+    copies.draw(renderer, picture, cell, {10, 10, 32, 32});
+    EXPECT_EQ(copies.count(), 0u) << "drawn once";
+    copies.draw(renderer, picture, cell, {200.5f, 40, 32, 32});
+    EXPECT_EQ(copies.count(), software ? 1u : 0u) << "drawn again, elsewhere";
+    EXPECT_EQ(copies.bytes(), software ? 64u * 64u * 4u : 0u);
+    copies.draw(renderer, picture, cell, {250, 40, 32, 32});
+    EXPECT_EQ(copies.count(), software ? 1u : 0u) << "drawn from the copy";
+    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, other, {10, 10, 24, 24});
+    EXPECT_EQ(copies.count(), software ? 2u : 0u) << "another region";
+    // At its own size nothing is stretched.
+    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, cell, {10, 10, 32, 32});
+    EXPECT_EQ(copies.count(), software ? 2u : 0u) << "a copy at its own size";
+
+    copies.forget(picture);
+    EXPECT_EQ(copies.count(), 0u);
+    EXPECT_EQ(copies.bytes(), 0u);
+
+    // A picture drawn into is never kept.
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 64, 64);
+    ASSERT_TRUE(target);
+    SDL_SetTextureScaleMode(target, SDL_SCALEMODE_LINEAR);
+    for (int i = 0; i < 3; ++i) copies.draw(renderer, target, cell, {10, 10, 64, 64});
+    EXPECT_EQ(copies.count(), 0u) << "a render target";
+    SDL_DestroyTexture(target);
+}
+
+TEST_P(StretchedCopiesTest, TheLeastRecentlyDrawnCopiesGoBeyondTheBudget) {
+    const size_t kept = std::string(GetParam()) == "software" ? 1 : 0;
+    SDL_Renderer* renderer = screen.renderer();
+    // Room for one copy of 64 x 64 pixels and a half.
+    StretchedCopies copies(64 * 64 * 4 * 3 / 2);
+    const SDL_FRect first{0, 0, 32, 32}, second{32, 0, 32, 32}, wide{0, 0, 96, 64};
+    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, first, {0, 0, 64, 64});
+    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, second, {0, 0, 64, 64});
+    EXPECT_EQ(copies.count(), kept);
+    EXPECT_EQ(copies.bytes(), kept * 64u * 64u * 4u);
+    // One larger than the whole budget is drawn as asked, never kept.
+    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, wide, {0, 0, 192, 128});
+    EXPECT_EQ(copies.count(), kept);
+    copies.clear();
+    EXPECT_EQ(copies.count(), 0u);
+    EXPECT_EQ(copies.bytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, StretchedCopiesTest, testing::ValuesIn(kRendererNames), rendererName);
+
+}  // namespace

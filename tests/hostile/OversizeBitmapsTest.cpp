@@ -1,0 +1,120 @@
+// Bitmaps that declare huge pictures in a few bytes each: the import's budget
+// of bitmap pixels is charged from their headers, so that those past it are
+// left out before anything of them is decoded, however many there are. And
+// bitmaps of a few pixels whose image data runs on far past them, read only
+// as far as their pixels need.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "BitmapBuilder.h"
+#include "ChildProcess.h"
+#include "Fixtures.h"
+#include "Importer.h"
+#include "LogCapture.h"
+#include "PeakMemory.h"
+#include "ShapeBuilder.h"
+#include "SwfBuilder.h"
+#include "SwfTags.h"
+
+using namespace testsupport;
+
+namespace {
+
+// A shape of 10 x 10 pixels filled with `bitmap`, so that the import decodes it.
+void addBitmapShape(SwfBuilder& b, uint16_t shape, uint16_t bitmap) {
+    ShapeRecords r;
+    r.change({std::pair{0, 0}, {}, uint32_t(1), {}}).line(200, 0).line(0, 200).line(-200, 0).line(0, -200).end();
+    const auto fill = bitmapFill(0x41, bitmap, Bytes().matrix(20, 0, 0, 20));
+    b.tag(tagcode::DefineShape3, shapeBody(32, shape, 0, 200, 0, 200, styleArrays({fill}, {}), r.take()));
+}
+
+}  // namespace
+
+// 2000 DefineBitsJPEG2 tags of about 600 bytes, each declaring 5792 x 5792
+// pixels, and as many shapes filled with them. The budget (2^26 pixels) holds
+// two such bitmaps. Their streams lack the quantisation tables, so that every
+// decode that starts shows as a failure in the log; with them, each would be
+// a picture that takes a second or more to decode.
+TEST(OversizeBitmaps, PastTheBudgetTheyAreLeftOutBeforeDecoding) {
+    constexpr uint16_t kBitmaps = 2000, kSide = 5792;
+    const std::vector<uint8_t> jpeg = withoutQuantisationTables(withDeclaredSize(jpegImage(8, 8), kSide, kSide));
+    SwfBuilder b;
+    for (uint16_t i = 0; i < kBitmaps; ++i) {
+        const uint16_t bitmap = uint16_t(1 + i), shape = uint16_t(1 + kBitmaps + i);
+        std::vector<uint8_t> body{uint8_t(bitmap), uint8_t(bitmap >> 8)};
+        body.insert(body.end(), jpeg.begin(), jpeg.end());
+        b.tag(tagcode::DefineBitsJPEG2, body);
+        addBitmapShape(b, shape, bitmap);
+    }
+    const TempDir files, data;
+    const std::filesystem::path swf = files.path() / "bitmaps.swf";
+    writeFile(swf, b.showFrame().build(true));
+    const LogCapture log;
+    swfimport::Importer importer;
+    ASSERT_TRUE(importer.run(swf.string(), data.str(), {}, "dk2")) << importer.error;
+    EXPECT_EQ(log.count("could not be decoded"), 2u);
+    EXPECT_EQ(log.count("left out: the bitmaps reached 67108864 pixels"), size_t(kBitmaps - 2));
+}
+
+// 30 bitmaps of 2 x 2 pixels, each of whose image data (a zlib stream of
+// about 250 KB) decodes to 256 MB of zeros: lossless ones of the three pixel
+// formats, JPEGs' alpha planes and PNG data. Reading each stream to its end
+// took minutes and held over 300 MB more; read only as far as the pixels
+// need, the import holds little more than the movie. It runs in a process
+// of its own, whose growth of memory is checked and whose time is printed.
+TEST(OversizeBitmaps, TheirImageDataIsReadOnlyAsFarAsTheirPixelsNeed) {
+    constexpr uint16_t kBitmaps = 30;
+    constexpr long kGrowthAllowedKb = 128 * 1024;
+    const std::vector<uint8_t> zeros = zlibCompressPadded({}, size_t(256) << 20);
+    const std::vector<uint8_t> jpeg = jpegImage(2, 2);
+    SwfBuilder b;
+    for (uint16_t i = 0; i < kBitmaps; ++i) {
+        const uint16_t bitmap = uint16_t(1 + i);
+        Bytes body;
+        body.u16(bitmap);
+        uint16_t code = tagcode::DefineBitsLossless;
+        switch (i % 5) {
+        case 0: body.u8(3).u16(2).u16(2).u8(0).raw(zeros); break;
+        case 1: body.u8(4).u16(2).u16(2).raw(zeros); break;
+        case 2:
+            code = tagcode::DefineBitsLossless2;
+            body.u8(5).u16(2).u16(2).raw(zeros);
+            break;
+        case 3:
+            code = tagcode::DefineBitsJPEG3;
+            body.u32(uint32_t(jpeg.size())).raw(jpeg).raw(zeros);
+            break;
+        default:
+            code = tagcode::DefineBitsJPEG2;
+            body.raw(pngFile(2, 2, 8, 6, false, zeros));
+        }
+        b.tag(code, body);
+        addBitmapShape(b, uint16_t(1 + kBitmaps + i), bitmap);
+    }
+    const TempDir files, data;
+    const std::filesystem::path swf = files.path() / "bitmaps.swf";
+    writeFile(swf, b.showFrame().build());
+
+    const ChildOutcome child = runInChild([&](std::string& report) {
+        const long startKb = residentMemoryKb();
+        const LogCapture log;
+        swfimport::Importer importer;
+        const bool imported = importer.run(swf.string(), data.str(), {}, "dk2");
+        report = std::to_string(peakMemoryKb() - startKb);
+        return int(!imported) + int(log.count("could not be decoded"));
+    });
+    ASSERT_TRUE(child.ran);
+    ASSERT_TRUE(WIFEXITED(child.status)) << "ended by signal " << WTERMSIG(child.status);
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << "the import failed, or bitmaps were not decoded";
+    const long growthKb = std::strtol(child.report.c_str(), nullptr, 10);
+    std::printf("%u bitmaps over %zu bytes of stream each: %ld MB more held, %.1f s to import\n", unsigned(kBitmaps),
+                zeros.size(), growthKb / 1024, child.seconds);
+    RecordProperty("growth_kb", std::to_string(growthKb));
+    EXPECT_LT(growthKb, kGrowthAllowedKb);
+}
