@@ -108,6 +108,8 @@ public:
     void render(float frameAlpha, bool interpolate, engine::FrameDigest* digest = nullptr);
     // Draws the parts of `frameList` from `from` up to `to`, as they are.
     void drawParts(std::size_t from, std::size_t to);
+    // Adds the parts of `frameList` to the digest, as they are.
+    void digestFrame(engine::FrameDigest& digest);
     // "in" or "out".
     void startTransition(const std::string& name);
     // At a room position; x = -1 means at the player.
@@ -244,8 +246,6 @@ private:
     void countDrawn(double x, double y, double width, double height);
     // What the iris and the HUD are drawn with.
     engine::RenderContext overlayContext() const;
-    // Adds the frame's parts to the digest.
-    void digestFrame(engine::FrameDigest& digest);
     // Adds what the tile layer shows: its cells and decals at the view's scroll.
     void addTileLayer(engine::FrameDigest& digest) const;
     // The backdrop's layers, put into the frame: the tile layer brought up
@@ -263,7 +263,7 @@ private:
     // cannot be made.
     bool buildBackdrop(float unitX, float unitY, const std::function<void()>& layers);
     // The fill and the far background, above the middle background's
-    // opaque rows.
+    // opaque rows, put into the frame as the middle background is.
     void drawFarBackground();
     // Where the middle background's picture lies in the view when it scrolls
     // or is attached: its left edge and top; false for another mode.
@@ -304,6 +304,8 @@ private:
     // opaque cells without blending and leaving its empty ones out; false,
     // having drawn nothing, where that cannot give the same pixels.
     bool showTileLayerByFill(const SDL_FRect& from, const SDL_FRect& to);
+    // The layers over the backdrop, in the order buildFrame takes them: each
+    // puts its parts into `frameList` and draws nothing itself.
     // One cell of an actor's sheet at its interpolated position.
     void drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset);
     void drawEffects(bool front);

@@ -45,13 +45,15 @@ void LevelView::digestFrame(engine::FrameDigest& digest) {
             digest.add('Q');
             digest.add(part.corners());
         },
-        // A cut only parts a layer's drawing, which gives the pixels of the
-        // layer drawn whole: its parts are what the frame shows.
-        [](const RowsPart&) {},
+        [&](const RowsPart& part) {
+            digest.add('R');
+            digest.add(part.cut);
+            digest.add(part.rows);
+        },
         [&](const TileLayerPart&) { addTileLayer(digest); },
-        // The layer the part before brought up to date, at the view's
-        // scroll: both in the digest.
-        [](const TileLayerShownPart&) {},
+        // The layer shown is the one brought up to date, at the view's
+        // scroll, both in the digest already: what is added is that it shows.
+        [&](const TileLayerShownPart&) { digest.add('S'); },
         [&](const ClipPart& part) { part.clip->render(context, part.at, engine::ColorTransform{}); },
         [&](const HudPart& part) { part.hud->render(context, part.margin); },
     };
