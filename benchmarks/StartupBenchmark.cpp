@@ -238,23 +238,49 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     state.counters["cold_black_ratio"] = (*coldGame)[0].wallMs / coldFloorWall;
 }
 
-enum class Screen { picker, menu, level };
+enum class Screen { picker, menu, level, paused, quitQuestion, optionsOverLevel };
+
+// How the program is started for a screen, and the log line after which it shows.
+struct ScreenStart {
+    std::vector<std::string> args;
+    const char* shown;
+};
+
+ScreenStart startOf(Screen screen) {
+    // Level 6 of the synthetic game; its HUD's menu button (at 665, 20) opens
+    // the pause menu, whose QUIT LEVEL (at 36, 20) asks first.
+    const std::vector<std::string> level6{"--game", "dk2", "--level", "6"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = level6;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    switch (screen) {
+    case Screen::picker: return {{}, kFirstScreenLine};
+    case Screen::menu: return {{"--game", "dk2"}, "API screen: SplashScreen"};
+    case Screen::level: return {{"--game", "dk2", "--level", "0"}, "Level 0: "};
+    case Screen::paused: return {with({"--tap", "665,20@40"}), "API screen: PauseMenu"};
+    case Screen::quitQuestion: return {with({"--tap", "665,20@40;36,20@100"}), "TAP 36,20 up"};
+    case Screen::optionsOverLevel: return {with({"--options"}), ">>>>> Setup Level Screens: 6"};
+    }
+    return {};
+}
 
 // The share of one core that a screen takes while nothing happens: the game
 // picker (its covers made), the synthetic game's splash screen, a menu
-// waiting for its button, or its level 0, the player standing in the first
-// room, given a stand of one cell (its own shows two in turn).
+// waiting for its button, its level 0, the player standing in the first
+// room, given a stand of one cell (its own shows two in turn), and over its
+// level 6 paused: the pause menu, the pause menu's question whether to quit
+// the level, and the options panel (the level does not run under it).
 void idle(benchmark::State& state, bool window, const char* renderer, Screen screen) {
     if (skipWithoutDisplay(state, window)) return;
     const GameData game(screen == Screen::level ? testsupport::stillStandingGameFiles()
                                                 : testsupport::minimalGameFiles());
     testsupport::TempDir home;
+    const ScreenStart start = startOf(screen);
     std::vector<std::string> args{"--data", game.dataDir()};
-    if (screen != Screen::picker) args.insert(args.end(), {"--game", "dk2"});
-    if (screen == Screen::level) args.insert(args.end(), {"--level", "0"});
-    const char* shown = screen == Screen::picker ? kFirstScreenLine
-                        : screen == Screen::menu ? "API screen: SplashScreen"
-                                                 : "Level 0: ";
+    args.insert(args.end(), start.args.begin(), start.args.end());
+    const char* shown = start.shown;
     constexpr auto kSettle = std::chrono::seconds(2);
     constexpr double kSpanSeconds = 4;
     std::vector<double> shares;
@@ -301,5 +327,17 @@ IDLE(level_headless_software, false, "software", Screen::level);
 IDLE(level_headless_opengl, false, "opengl", Screen::level);
 IDLE(level_window_software, true, "software", Screen::level);
 IDLE(level_window_opengl, true, "opengl", Screen::level);
+IDLE(paused_headless_software, false, "software", Screen::paused);
+IDLE(paused_headless_opengl, false, "opengl", Screen::paused);
+IDLE(paused_window_software, true, "software", Screen::paused);
+IDLE(paused_window_opengl, true, "opengl", Screen::paused);
+IDLE(quit_question_headless_software, false, "software", Screen::quitQuestion);
+IDLE(quit_question_headless_opengl, false, "opengl", Screen::quitQuestion);
+IDLE(quit_question_window_software, true, "software", Screen::quitQuestion);
+IDLE(quit_question_window_opengl, true, "opengl", Screen::quitQuestion);
+IDLE(options_over_level_headless_software, false, "software", Screen::optionsOverLevel);
+IDLE(options_over_level_headless_opengl, false, "opengl", Screen::optionsOverLevel);
+IDLE(options_over_level_window_software, true, "software", Screen::optionsOverLevel);
+IDLE(options_over_level_window_opengl, true, "opengl", Screen::optionsOverLevel);
 
 }  // namespace

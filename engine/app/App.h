@@ -18,6 +18,7 @@
 #include "Audio.h"
 #include "CommandLine.h"
 #include "Controls.h"
+#include "FrameDigest.h"
 #include "Game.h"
 #include "ImportScreen.h"
 #include "Lang.h"
@@ -81,7 +82,10 @@ public:
     void updateTitleMusic(float dt);
     // The level part of a tick, while a level is being played.
     void levelInputStep();
-    void render(float alpha);
+    // Draws and presents a frame. Given `changed` (logical units of the
+    // stage), only that part is drawn again, over the frame on screen; the
+    // whole frame is drawn where that one cannot be drawn over.
+    void render(float alpha, std::optional<SDL_FRect> changed = std::nullopt);
     // The frame-rate line, and in a level the level's line, in SDL's small
     // font in output pixels, at a corner that covers none of `taken` (output
     // pixels) if there is one.
@@ -133,6 +137,11 @@ public:
     float drawnAlpha = 0;
     AppMode drawnMode = AppMode::Launcher;
     std::optional<uint64_t> drawnDigest;  // the game's, when it could tell
+    // What the game's frame on screen draws, thing by thing, when it could
+    // tell; the things of the frame last asked for.
+    std::vector<DigestItem> drawnItems;
+    std::vector<DigestItem> frameItems;
+    int drawnOutputWidth = 0, drawnOutputHeight = 0;
     ImportStatus drawnImport;
     uint64_t framesDrawn = 0;  // frames drawn and presented by render
     bool eventsWake = false;   // the video driver can wait for events
@@ -209,6 +218,10 @@ private:
     // an animation moved, or a step or alpha changed what the view draws.
     // `digest` gets the game's fingerprint of the frame when it was asked.
     bool frameChanged(float alpha, std::optional<uint64_t>& digest);
+    // The part of the stage where the game's frame differs from the one on
+    // screen, when it is small enough to be drawn alone; an empty one when
+    // the difference lies off the stage.
+    std::optional<SDL_FRect> changedPart() const;
     // The launcher's covers are to be made now: its first frame is shown.
     bool coversDue() const;
     ImportStatus importStatus() const;

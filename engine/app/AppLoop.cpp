@@ -21,6 +21,8 @@ constexpr float kTitleFadeInSeconds = 0.8f;
 constexpr float kTitleFadeOutSeconds = 0.4f;
 // Steps between the frames drawn without the clock.
 constexpr uint64_t kNoClockFrameSteps = 30;
+// The largest share of the stage that a frame draws again alone.
+constexpr float kLargestChangedShare = 0.5f;
 
 }  // namespace
 
@@ -93,12 +95,24 @@ SDL_AppResult App::iterate(uint64_t now) {
     }
     // Taken before drawing: a change during the frame draws the next one.
     if (mode == AppMode::Launcher || mode == AppMode::Import) drawnImport = importStatus();
-    render(alpha);
+    // An event may change anything: the frame is drawn whole.
+    const std::optional<SDL_FRect> part = digest && !redrawWanted ? changedPart() : std::nullopt;
+    // What changed lies off the stage: the frame on screen shows the new one.
+    const bool shown = part && !(part->w > 0 && part->h > 0);
+    if (!shown) render(alpha, part);
     if (!startFinished) finishStart();
     redrawWanted = false;
     drawnTick = tickCount;
     drawnAlpha = alpha;
     drawnDigest = digest;
+    if (digest)
+        drawnItems.swap(frameItems);
+    else
+        drawnItems.clear();
+    if (shown) {
+        if (!noClock) idle(stepNs - std::min(accumulatorNs, stepNs));
+        return SDL_APP_CONTINUE;
+    }
     if (quitRequested) return captureFailed ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
 
     ++framesInWindow;
@@ -127,12 +141,29 @@ bool App::frameChanged(float alpha, std::optional<uint64_t>& digest) {
     }
     if (!game) return redrawWanted;
     if (!redrawWanted && !stepped && !(alphaMoved && game->drewBetweenSteps())) return false;
-    digest = game->frameDigest(alpha, settings.interpolation);
+    digest = game->frameDigest(alpha, settings.interpolation, &frameItems);
     if (redrawWanted || !digest || digest != drawnDigest) return true;
     // The game would draw the frame on screen again: it stands for this step.
     drawnTick = tickCount;
     drawnAlpha = alpha;
     return false;
+}
+
+std::optional<SDL_FRect> App::changedPart() const {
+    if (mode != AppMode::Game || drawnMode != AppMode::Game || drawnItems.empty()) return std::nullopt;
+    const DigestBounds area = changedArea(drawnItems, frameItems);
+    if (area.empty()) return std::nullopt;
+    // Whole units, with one more around for the edges that blend into the
+    // next pixels, within the stage.
+    const float stageWidth = float(logicalWidth) + 2 * widescreenExtra, stageHeight = float(logicalHeight);
+    const float left = std::max(std::floor(area.minX) - 1, 0.0f), top = std::max(std::floor(area.minY) - 1, 0.0f);
+    const float right = std::min(std::ceil(area.maxX) + 1, stageWidth);
+    const float bottom = std::min(std::ceil(area.maxY) + 1, stageHeight);
+    if (!(right > left && bottom > top)) return SDL_FRect{};
+    // Beyond about half the stage, drawing the part costs about what the
+    // whole frame does.
+    if ((right - left) * (bottom - top) > kLargestChangedShare * stageWidth * stageHeight) return std::nullopt;
+    return SDL_FRect{left, top, right - left, bottom - top};
 }
 
 bool App::coversDue() const {

@@ -102,7 +102,7 @@ void drawLetterboxBars(SDL_Renderer* renderer, const SDL_FRect& stage, int outpu
 
 }  // namespace
 
-void App::render(float alpha) {
+void App::render(float alpha, std::optional<SDL_FRect> changed) {
     if (!settings.interpolation) alpha = 1;
 
     int outputWidth = 0;
@@ -116,7 +116,11 @@ void App::render(float alpha) {
         widescreenExtra = extra;
         SDL_SetRenderLogicalPresentation(renderer, logicalWidth + 2 * int(extra), logicalHeight,
                                          SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        changed.reset();
     }
+    if (outputWidth != drawnOutputWidth || outputHeight != drawnOutputHeight) changed.reset();
+    drawnOutputWidth = outputWidth;
+    drawnOutputHeight = outputHeight;
 
     // The picker is shown first, without covers: making them takes longer
     // than the rest of its start.
@@ -125,13 +129,55 @@ void App::render(float alpha) {
         renderCovers();
     }
 
+    // A part is drawn over the frame on screen where the window keeps it:
+    // SDL's software renderer draws into the window's own pixels. After a
+    // present, the others' windows hold whatever their drivers leave.
+    if (!isSoftwareRenderer(renderer)) changed.reset();
+    SDL_FRect shownStage{};
+    SDL_GetRenderLogicalPresentationRect(renderer, &shownStage);
+
+    // What the program draws over the game keeps clear of what the game shows
+    // there: the gear of its buttons, the debug lines of everything.
+    const float width = float(outputWidth);
+    const float height = float(outputHeight);
+    std::vector<SDL_FRect> taken;
+    const std::vector<SDL_FRect> keptClear = std::move(options.keepClear);
+    options.keepClear.clear();
+    if (mode == AppMode::Game && game) {
+        const float stageWidth = float(logicalWidth) + 2 * widescreenExtra;
+        const ShownBoxes shown = game->shownBoxes();
+        for (const SDL_FRect& box : shown.buttons)
+            options.keepClear.push_back(onOutput(box, shownStage, stageWidth, float(logicalHeight)));
+        taken = options.keepClear;
+        for (const SDL_FRect& box : shown.texts)
+            taken.push_back(onOutput(box, shownStage, stageWidth, float(logicalHeight)));
+        for (const SDL_FRect& box : controls.touch.boxes(width, height)) taken.push_back(box);
+    }
+    if (mode == AppMode::Launcher && launcher) taken.push_back(launcher->layout(width, height).content);
+    if (mode == AppMode::Launcher || mode == AppMode::Game) {
+        const OptionsOverlay::Layout gear = options.layout(width, height);
+        const float reach = 1.25f * gear.buttonRadius;
+        taken.push_back({gear.buttonX - reach, gear.buttonY - reach, 2 * reach, 2 * reach});
+    }
+    // The gear keeps clear of the game's buttons: where they moved, it may have.
+    if (!std::equal(keptClear.begin(), keptClear.end(), options.keepClear.begin(), options.keepClear.end(),
+                    [](const SDL_FRect& a, const SDL_FRect& b) {
+                        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+                    }))
+        changed.reset();
+    if (changed) {
+        const SDL_Rect part{int(changed->x), int(changed->y), int(changed->w), int(changed->h)};
+        SDL_SetRenderClipRect(renderer, &part);
+    }
+
     if (!dataFound)
         SDL_SetRenderDrawColor(renderer, 110, 28, 28, 255);
     else if (mode == AppMode::Game)
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     else
         SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
-    SDL_RenderClear(renderer);
+    // Clearing ignores the clip rectangle; a part lies on the stage, which is filled.
+    if (!changed) SDL_RenderClear(renderer);
     if (mode == AppMode::Game && dataFound) {
         // The stage is light; the letterbox bars around it stay black.
         const SDL_FRect stage{0, 0, float(logicalWidth) + 2 * extra, float(logicalHeight)};
@@ -155,38 +201,26 @@ void App::render(float alpha) {
         viewerClip->render(context, viewerTransform, ColorTransform{});
     }
     // The stage's views end at its edges; the game picker fills the whole output.
-    if (mode != AppMode::Launcher) {
-        SDL_FRect stage{};
-        SDL_GetRenderLogicalPresentationRect(renderer, &stage);
-        inOutputPixels(renderer, [&] { drawLetterboxBars(renderer, stage, outputWidth, outputHeight); });
+    if (changed) {
+        SDL_SetRenderClipRect(renderer, nullptr);
+    } else if (mode != AppMode::Launcher) {
+        inOutputPixels(renderer, [&] { drawLetterboxBars(renderer, shownStage, outputWidth, outputHeight); });
     }
-    // What the program draws over the game keeps clear of what the game shows
-    // there: the gear of its buttons, the debug lines of everything.
-    const float width = float(outputWidth);
-    const float height = float(outputHeight);
-    std::vector<SDL_FRect> taken;
-    options.keepClear.clear();
-    if (mode == AppMode::Game && game) {
-        SDL_FRect stage{};
-        SDL_GetRenderLogicalPresentationRect(renderer, &stage);
-        const float stageWidth = float(logicalWidth) + 2 * widescreenExtra;
-        const ShownBoxes shown = game->shownBoxes();
-        for (const SDL_FRect& box : shown.buttons)
-            options.keepClear.push_back(onOutput(box, stage, stageWidth, float(logicalHeight)));
-        taken = options.keepClear;
-        for (const SDL_FRect& box : shown.texts) taken.push_back(onOutput(box, stage, stageWidth, float(logicalHeight)));
-        for (const SDL_FRect& box : controls.touch.boxes(width, height)) taken.push_back(box);
-    }
-    if (mode == AppMode::Launcher && launcher) taken.push_back(launcher->layout(width, height).content);
     if (mode == AppMode::Launcher || mode == AppMode::Game) {
-        const OptionsOverlay::Layout gear = options.layout(width, height);
-        const float reach = 1.25f * gear.buttonRadius;
-        taken.push_back({gear.buttonX - reach, gear.buttonY - reach, 2 * reach, 2 * reach});
         inOutputPixels(renderer, [&] {
+            if (changed) {
+                const SDL_FRect part = onOutput(*changed, shownStage, float(logicalWidth) + 2 * widescreenExtra,
+                                                float(logicalHeight));
+                const int left = int(std::floor(part.x)), top = int(std::floor(part.y));
+                const SDL_Rect pixels{left, top, int(std::ceil(part.x + part.w)) - left,
+                                      int(std::ceil(part.y + part.h)) - top};
+                SDL_SetRenderClipRect(renderer, &pixels);
+            }
             if (mode == AppMode::Launcher && launcher) launcher->draw(renderer, &text, outputWidth, outputHeight);
             if (mode == AppMode::Game) controls.touch.render(renderer, outputWidth, outputHeight);
             options.gameRate = int32_t(std::lround(fps));
             options.draw(renderer, &text, outputWidth, outputHeight);
+            if (changed) SDL_SetRenderClipRect(renderer, nullptr);
         });
     }
 

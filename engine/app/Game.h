@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameDigest.h"
 #include "Scripts.h"
 
 struct SDL_Renderer;
@@ -148,8 +149,12 @@ public:
     virtual bool drewBetweenSteps() const { return true; }
     // A fingerprint of the frame the game would draw now: equal values draw
     // equal pixels, so the frame on screen stands. Empty: the game cannot
-    // tell, and every step is drawn.
-    virtual std::optional<uint64_t> frameDigest(float, bool) { return std::nullopt; }
+    // tell, and every step is drawn. Given `items`, it lists there what the
+    // frame draws, thing by thing, in logical units of the stage as drawn.
+    virtual std::optional<uint64_t> frameDigest(float, bool, std::vector<DigestItem>* items = nullptr) {
+        if (items) items->clear();
+        return std::nullopt;
+    }
     // Where the game's buttons and texts lie now.
     virtual ShownBoxes shownBoxes() const { return {}; }
 };

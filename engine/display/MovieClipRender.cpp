@@ -114,6 +114,12 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
             context.digest->add(text ? std::string_view(*text) : std::string_view("\0own", 4));
             context.digest->add(transform);
             context.digest->add(color);
+            context.digest->endItemAnywhere();
+            return;
+        }
+        if (context.masks && context.masks->measuring() && context.text &&
+            (kind == CharacterKind::StaticText || kind == CharacterKind::EditText)) {
+            context.masks->coverAll();
             return;
         }
         switch (kind) {
@@ -155,6 +161,8 @@ void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent
             context.digest->add(bitmap);
             context.digest->add(parent);
             context.digest->add(parentColor);
+            context.digest->endItem(
+                boundsOf(parent, bitmap.x, bitmap.y, bitmap.x + bitmap.width, bitmap.y + bitmap.height));
             continue;
         }
         float w = 0, h = 0;
@@ -167,6 +175,10 @@ void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent
                         bitmap.srcY / h,
                         (bitmap.srcX + bitmap.srcW) / w,
                         (bitmap.srcY + bitmap.srcH) / h};
+        if (context.masks && context.masks->measuring()) {
+            context.masks->cover(boundsOf(parent, quad.x0, quad.y0, quad.x1, quad.y1));
+            continue;
+        }
         drawQuad(context.renderer, bitmap.texture, parent, quad, parentColor.rMul, parentColor.gMul,
                  parentColor.bMul, parentColor.aMul);
     }
@@ -192,7 +204,12 @@ void MovieClip::renderTextItems(const RenderContext& context, const Affine& pare
             context.digest->add(std::array{item.size, x, item.y, item.red, item.green, item.blue, item.alpha});
             context.digest->add(item.align);
             context.digest->add(parent);
+            context.digest->endItemAnywhere();
             continue;
+        }
+        if (context.masks && context.masks->measuring()) {
+            context.masks->coverAll();
+            return;
         }
         context.text->drawString(item.font, item.size, item.text, x, item.y + item.size, &color, item.align, parent, true);
     }

@@ -200,7 +200,6 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
         digest->add(color);
         digest->add(grayscale);
         digest->add(maskCoverage);
-        return;
     }
     // A shape shown larger than its own size is drawn from a picture made at
     // about that size, when the import drew one.
@@ -208,7 +207,10 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
         shapes->pictureFor(id, std::hypot(transform.a, transform.b), std::hypot(transform.c, transform.d));
     SDL_Texture* outline = maskCoverage ? shapes->getMask(id, picture) : nullptr;
     SDL_Texture* texture = outline ? outline : grayscale ? shapes->getGray(id, picture) : shapes->get(id, picture);
-    if (!texture) return;
+    if (!texture) {
+        if (digest) digest->endItem(DigestBounds{});
+        return;
+    }
     float w = 0, h = 0;
     SDL_GetTextureSize(texture, &w, &h);
     // The picture may reach past the bounds: its size, not the bounds' width
@@ -219,6 +221,15 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
                     frame.x + (w - margin) / frame.texelsX, frame.y + (h - margin) / frame.texelsY};
     const Affine shown = shapes->snapsToPixels(id) ? onWholePixels(renderer, transform) : transform;
     const Affine placed = onTexelGrid(shown, frame);
+    // A digest pass, and the measuring of a mask, take where it would land.
+    if (digest || (masks && masks->measuring())) {
+        const DigestBounds covered = boundsOf(placed, quad.x0, quad.y0, quad.x1, quad.y1);
+        if (digest)
+            digest->endItem(covered);
+        else
+            masks->cover(covered);
+        return;
+    }
     if (outline) {
         drawQuad(renderer, outline, placed, quad, 1, 1, 1, std::clamp(color.aMul + color.aAdd, 0.0f, 1.0f));
         return;

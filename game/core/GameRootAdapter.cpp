@@ -141,12 +141,24 @@ void GameRootAdapter::moveCamera(double x, double y, bool withPrevious) {
 
 void GameRootAdapter::processOutcome() { root_->processOutcome(); }
 
+bool GameRootAdapter::levelPaused() const { return root_->playState && root_->playState->paused; }
+
+// A paused level is not stepped: under the pause menu nothing of it moves,
+// not even a drifting background, and keys held meanwhile do nothing to it.
+// What is drawn between two steps stays where it is.
 void GameRootAdapter::beginLevelStep() {
     if (Camera* camera = root_->camera.get()) {
         camera->previousX = camera->x;
         camera->previousY = camera->y;
     }
-    if (LevelView* view = root_->levelView.get()) view->updateTransition();
+    LevelView* view = root_->levelView.get();
+    if (!view) return;
+    if (!levelPaused()) {
+        view->updateTransition();
+        return;
+    }
+    view->previousAutoScroll = view->autoScroll;
+    view->previousTransitionX = view->transitionX;
 }
 
 std::array<int32_t, 6> GameRootAdapter::keyBindings() const {
@@ -158,13 +170,15 @@ std::array<int32_t, 6> GameRootAdapter::keyBindings() const {
 void GameRootAdapter::playLevelStep(const engine::InputFlags& input) {
     PlayState* play = root_->playState.get();
     if (!play) return;
-    if ((input[0] && !play->inputLeft) || (input[1] && !play->inputRight)) play->onSidePressed();
-    play->inputLeft = input[0];
-    play->inputRight = input[1];
-    play->inputUp = input[2];
-    play->inputDown = input[3];
-    play->inputJump = input[4];
-    play->inputAttack = input[5];
+    if (!levelPaused()) {
+        if ((input[0] && !play->inputLeft) || (input[1] && !play->inputRight)) play->onSidePressed();
+        play->inputLeft = input[0];
+        play->inputRight = input[1];
+        play->inputUp = input[2];
+        play->inputDown = input[3];
+        play->inputJump = input[4];
+        play->inputAttack = input[5];
+    }
     // Every actor is drawn between where it was before this step and where it ends.
     const auto keepPosition = [](models::Character* actor) {
         if (!actor) return;
@@ -248,18 +262,25 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     root_->render(context, widescreenExtra_);
 }
 
-std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpolate) {
-    engine::FrameDigest digest;
+std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpolate,
+                                                     std::vector<engine::DigestItem>* items) {
+    engine::FrameDigest digest(items);
     digest.add(widescreenExtra_);
     // In the order the shell draws them: the level, then the screens over it.
+    // The level covers the stage: it counts as one thing, wherever its own
+    // things lie.
     if (levelActive()) {
-        digest.add(std::array{root_->dataManager->levelNumber, root_->dataManager->currentRoomIndex});
-        if (root_->levelView) root_->levelView->render(alpha, interpolate, &digest);
+        engine::FrameDigest level;
+        level.add(std::array{root_->dataManager->levelNumber, root_->dataManager->currentRoomIndex});
+        if (root_->levelView) root_->levelView->render(alpha, interpolate, &level);
+        digest.add(level.value());
     }
+    digest.endItemAnywhere();
     engine::RenderContext context{root_->renderer, root_->symbols, root_->shapes, root_->text, interpolate,
                                   alpha,           nullptr,        false};
     context.digest = &digest;
     root_->render(context, widescreenExtra_);
+    digest.finish();
     return digest.value();
 }
 

@@ -54,12 +54,16 @@ public:
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
     bool drewBetweenSteps() const override;
-    std::optional<uint64_t> frameDigest(float alpha, bool interpolate) override;
+    std::optional<uint64_t> frameDigest(float alpha, bool interpolate,
+                                        std::vector<engine::DigestItem>* items = nullptr) override;
     engine::ShownBoxes shownBoxes() const override;
 
     GameRoot& root() { return *root_; }
 
 private:
+    // The pause menu holds the level still.
+    bool levelPaused() const;
+
     std::unique_ptr<GameRoot> root_;
     bool screensInterpolated_ = false;
     float widescreenExtra_ = 0;

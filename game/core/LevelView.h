@@ -3,6 +3,15 @@
 // order, the player from its baked sheets, the room transition, the white
 // flash, the death iris and the HUD. Keeps the window of visible tiles that
 // the game logic uses to decide what is on screen.
+//
+// A frame is built first, layer by layer, as the list of what it draws
+// (LevelFrame.h), which is then drawn or added to a digest. Its files: the
+// view over the ticks and the frame's setting up (LevelView.cpp), the
+// frame's layers in order and the drawing of its parts
+// (LevelViewFrame.cpp), the digest (LevelViewDigest.cpp), the backdrop kept
+// between frames and the backgrounds (LevelViewBackdrop.cpp), the tile
+// layer (LevelViewTiles.cpp), the actors and the player
+// (LevelViewActors.cpp).
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +21,7 @@
 #include <vector>
 
 #include "EngineTypes.h"
+#include "LevelFrame.h"
 
 struct SDL_Rect;
 struct SDL_FRect;
@@ -92,9 +102,14 @@ public:
     void setCamera(Camera* viewCamera);
     // First step of every level tick: background drift, the transition wipe, the iris.
     void updateTransition();
-    // Given a digest, the pass draws nothing and adds what it would draw to
-    // it instead, leaving all that the next frame draws from as it was.
+    // Builds the frame and draws it; given a digest, adds the frame to it
+    // instead, drawing nothing and leaving all that the next frame draws
+    // from as it was.
     void render(float frameAlpha, bool interpolate, engine::FrameDigest* digest = nullptr);
+    // Draws the parts of `frameList` from `from` up to `to`, as they are.
+    void drawParts(std::size_t from, std::size_t to);
+    // Adds the parts of `frameList` to the digest, as they are.
+    void digestFrame(engine::FrameDigest& digest);
     // "in" or "out".
     void startTransition(const std::string& name);
     // At a room position; x = -1 means at the player.
@@ -107,8 +122,8 @@ public:
     bool isOnScreen(const models::Character* actor) const;
     double interpolatedX(const models::Character* actor) const;
     double interpolatedY(const models::Character* actor) const;
-    // An opaque band of that thickness in view units, colour 0xRRGGBB. Only
-    // valid inside the render pass (a digest pass adds it to the digest).
+    // An opaque band of that thickness in view units, colour 0xRRGGBB, put
+    // into the frame being built (by an actor's extras, inside render).
     void drawQuad(double x1, double y1, double x2, double y2, double thickness, std::uint32_t colour);
     // A string of that length between two points: straight when pulled taut,
     // else sagging in eight segments.
@@ -192,10 +207,17 @@ public:
     // layer as shown, not as built), so that over the view's area it is the
     // frame's overdraw.
     double drawnArea = 0;
+    // What the frame being drawn, or the last one, draws.
+    LevelFrame frameList;
 
 private:
-    // Set during a digest pass: what would be drawn goes into it.
-    engine::FrameDigest* frameDigest = nullptr;
+    // The stage the game was made for, in view units.
+    static constexpr double kStageWidth = 700;
+    // False, having drawn nothing, for a rectangle of no size or of no place or
+    // size at all (NaN or infinite, from a level file's numbers). One larger
+    // than any target is cut to what a target reaches, so that SDL gets numbers
+    // it can turn into pixels.
+    static bool fillRect(SDL_Renderer* renderer, double x, double y, double width, double height);
     // The game's sheet store, lent by the bitmap manager; null without one.
     engine::SheetStore* sheetStore() const;
     static const char* transitionSheetName(bool in);
@@ -203,15 +225,34 @@ private:
     void setCorner(double cornerX, double cornerY);
     // The scroll the backgrounds follow: on level 9 they also drift.
     double backgroundScroll() const;
-    void drawSheet(const engine::SheetStore& sheets, const engine::Sheet& sheet, double srcX, double srcY,
-                   double width, double height, double atX, double atY);
-    // A filled rectangle in the draw colour and blend mode, counted as drawn.
-    void fillArea(double x, double y, double width, double height);
+    // Puts what the frame draws into `frameList`, layer by layer.
+    void buildFrame();
+    // The blend mode the renderer fills in as the frame finds it, that of
+    // the fills a layer does not choose one for.
+    SDL_BlendMode drawMode() const;
+    // A region of a sheet, put into the frame.
+    void drawSheet(const engine::Sheet& sheet, double srcX, double srcY, double width, double height, double atX,
+                   double atY, bool unblended = false);
+    // A filled rectangle, put into the frame.
+    void fillArea(double x, double y, double width, double height, SDL_Color colour, SDL_BlendMode mode);
+    // Draws the parts of `frameList`: the backdrop, or the copy of it kept
+    // from the frame before where that showed the same one, then the rest.
+    void drawFrame();
+    // Draws a region of a sheet now, counted as drawn.
+    void drawRegion(const engine::SheetStore& sheets, const engine::Sheet& sheet, float srcX, float srcY, float width,
+                    float height, float atX, float atY);
     // Adds what a rectangle covers of the view, inside the clip, to
     // drawnArea, unless it is drawn into the tile layer.
     void countDrawn(double x, double y, double width, double height);
-    // The fill, the backgrounds and the tile layer: drawn, or copied from
-    // the backdrop kept when the frame before showed the same one.
+    // What the iris and the HUD are drawn with.
+    engine::RenderContext overlayContext() const;
+    // Adds what the tile layer shows: its cells and decals at the view's scroll.
+    void addTileLayer(engine::FrameDigest& digest) const;
+    // The backdrop's layers, put into the frame: the tile layer brought up
+    // to date, the fill, the backgrounds and the tile layer shown.
+    void addBackdrop();
+    // Draws the backdrop's parts, or copies the backdrop kept when the frame
+    // before showed the same one.
     void drawBackdrop();
     BackdropState backdropState() const;
     // Whether the backdrop drawn into a texture has the pixels that drawing
@@ -222,7 +263,7 @@ private:
     // cannot be made.
     bool buildBackdrop(float unitX, float unitY, const std::function<void()>& layers);
     // The fill and the far background, above the middle background's
-    // opaque rows.
+    // opaque rows, put into the frame as the middle background is.
     void drawFarBackground();
     // Where the middle background's picture lies in the view when it scrolls
     // or is attached: its left edge and top; false for another mode.
@@ -232,9 +273,10 @@ private:
     // none, or where its rows cannot be drawn apart without changing a pixel.
     bool middleOpaqueRows(double& top, double& bottom) const;
     void drawMiddleBackground();
-    // Limits drawing to the view's rows from `top` to `bottom` (whole units)
-    // until the clip is reset.
+    // Limits the frame's drawing to the view's rows from `top` to `bottom`
+    // (whole units) until the cut ends.
     void clipToRows(double top, double bottom);
+    void endRowsCut();
     // Runs `draw` with the view's rows from `top` to `bottom` left out.
     void drawOutsideRows(double top, double bottom, const std::function<void()>& draw);
     // The cells of the area of that size whose whole-unit corner is (bx, by).
@@ -262,6 +304,8 @@ private:
     // opaque cells without blending and leaving its empty ones out; false,
     // having drawn nothing, where that cannot give the same pixels.
     bool showTileLayerByFill(const SDL_FRect& from, const SDL_FRect& to);
+    // The layers over the backdrop, in the order buildFrame takes them: each
+    // puts its parts into `frameList` and draws nothing itself.
     // One cell of an actor's sheet at its interpolated position.
     void drawActor(const engine::Sheet& sheet, const models::Character& actor, double rowOffset);
     void drawEffects(bool front);

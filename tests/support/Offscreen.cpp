@@ -51,17 +51,22 @@ RgbaImage OffscreenRenderer::read() const {
     SDL_SetRenderLogicalPresentation(renderer_, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
     SDL_Surface* read = SDL_RenderReadPixels(renderer_, nullptr);
     SDL_SetRenderLogicalPresentation(renderer_, w, h, mode);
-    RgbaImage image;
     if (!read) {
         ADD_FAILURE() << "read-back: " << SDL_GetError();
-        return image;
+        return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32);
+    RgbaImage image = imageOf(read);
     SDL_DestroySurface(read);
+    return image;
+}
+
+RgbaImage imageOf(SDL_Surface* surface) {
+    SDL_Surface* rgba = surface ? SDL_ConvertSurface(surface, SDL_PIXELFORMAT_RGBA32) : nullptr;
     if (!rgba) {
         ADD_FAILURE() << "read-back: " << SDL_GetError();
-        return image;
+        return {};
     }
+    RgbaImage image;
     image.width = rgba->w;
     image.height = rgba->h;
     for (int y = 0; y < rgba->h; ++y) {

@@ -48,6 +48,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
 };
 
+// A surface's pixels as straight RGBA (a window's own pixels, or what was
+// read back); a failure of the test and an empty image when they cannot be converted.
+RgbaImage imageOf(SDL_Surface* surface);
+
 // True when every channel of `actual` is within `tolerance` of `expected`.
 bool near(std::array<uint8_t, 4> actual, std::array<uint8_t, 4> expected, int tolerance = 2);
 

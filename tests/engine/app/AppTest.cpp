@@ -519,6 +519,66 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
     running.options.open = false;
 }
 
+// A frame that differs from the one on screen in a small part of the stage
+// is drawn only there, over it: SDL's software renderer keeps the window's
+// pixels. A part that lies off the stage draws nothing; a thing that may
+// land anywhere, a large part or an event draw the whole frame.
+TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
+    App& running = startLevel(5, {"--frames", "0"});
+    running.settings.fps_cap = 0;
+    const float far = engine::DigestBounds::kFar;
+    const engine::DigestItem level{1, {-far, -far, far, far}};
+    const auto box = [](uint64_t hash, float x, float y, float size) {
+        return engine::DigestItem{hash, {x, y, x + size, y + size}};
+    };
+    const engine::DigestItem button = box(2, 100, 50, 20);
+    const struct {
+        const char* name;
+        std::vector<engine::DigestItem> now;
+        bool event;
+        bool drawn;
+        std::optional<SDL_Rect> clip;
+    } cases[] = {
+        {"the button moved", {level, box(3, 104, 52, 20)}, false, true, SDL_Rect{99, 49, 26, 24}},
+        {"the button moved off the stage", {level, box(3, -60, -60, 20)}, false, true, SDL_Rect{0, 0, 121, 71}},
+        {"a thing added below the stage", {level, button, box(4, 300, 500, 30)}, false, false, std::nullopt},
+        {"the level changed", {{5, level.bounds}, button}, false, true, std::nullopt},
+        {"half the stage changed", {level, box(3, 0, 0, 400)}, false, true, std::nullopt},
+        {"an event came", {level, box(3, 104, 52, 20)}, true, true, std::nullopt},
+    };
+    // The level's first frame, drawn whole whatever the game tells.
+    running.iterate(SDL_GetTicksNS());
+    uint64_t digest = 1;
+    for (const auto& c : cases) {
+        record.frameDigest = ++digest;
+        record.frameItems = {level, button};
+        running.redrawWanted = true;
+        running.accumulatorNs = 0;
+        running.lastTicks = SDL_GetTicksNS();
+        running.iterate(running.lastTicks);
+        record.clearCalls();
+
+        record.frameDigest = ++digest;
+        record.frameItems = c.now;
+        if (c.event) running.onEvent(keyDown(SDLK_A));
+        running.accumulatorNs = running.stepNs;
+        const uint64_t now = SDL_GetTicksNS();
+        running.lastTicks = now;
+        const uint64_t frames = running.framesDrawn;
+        EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << c.name;
+        EXPECT_EQ(running.framesDrawn, frames + (c.drawn ? 1 : 0)) << c.name;
+        ASSERT_EQ(record.screenClips.size(), c.drawn ? 1u : 0u) << c.name;
+        if (!c.drawn) continue;
+        const std::optional<SDL_Rect> clip = record.screenClips[0];
+        EXPECT_EQ(clip.has_value(), c.clip.has_value()) << c.name;
+        if (clip && c.clip) {
+            EXPECT_TRUE(clip->x == c.clip->x && clip->y == c.clip->y && clip->w == c.clip->w && clip->h == c.clip->h)
+                << c.name << ": " << clip->x << "," << clip->y << " " << clip->w << "x" << clip->h;
+        }
+        EXPECT_FALSE(SDL_RenderClipEnabled(running.renderer)) << c.name << ": no clip left for the next frame";
+    }
+}
+
 // Without the clock every pass of the main loop runs one step, whatever time
 // has passed since the last: none, part of a step, or a stall longer than the
 // backlog the clock would keep. A frame is drawn every 30 steps, the frame-rate

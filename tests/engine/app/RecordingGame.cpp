@@ -1,5 +1,7 @@
 #include "RecordingGame.h"
 
+#include <SDL3/SDL.h>
+
 #include "Numbers.h"
 
 namespace testsupport {
@@ -21,6 +23,7 @@ void GameRecord::clearCalls() {
     calls.clear();
     pointers.clear();
     inputs.clear();
+    screenClips.clear();
 }
 
 bool RecordingGame::chooseCustomer(int32_t index) {
@@ -124,12 +127,19 @@ void RecordingGame::renderLevel(float, bool interpolate) {
 
 bool RecordingGame::drewBetweenSteps() const { return record_.drewBetweenSteps; }
 
-std::optional<uint64_t> RecordingGame::frameDigest(float, bool) { return record_.frameDigest; }
+std::optional<uint64_t> RecordingGame::frameDigest(float, bool, std::vector<engine::DigestItem>* items) {
+    if (items) *items = record_.frameItems;
+    return record_.frameDigest;
+}
 
 engine::ShownBoxes RecordingGame::shownBoxes() const { return record_.shownBoxes; }
 
 void RecordingGame::renderScreens(float, bool interpolate) {
     note(std::string("renderScreens") + (interpolate ? " interpolated" : ""));
+    SDL_Rect clip{};
+    const bool clipped = record_.stores.renderer && SDL_RenderClipEnabled(record_.stores.renderer) &&
+                         SDL_GetRenderClipRect(record_.stores.renderer, &clip);
+    record_.screenClips.push_back(clipped ? std::optional(clip) : std::nullopt);
 }
 
 engine::GameFactory recordingFactory(GameRecord& record) {

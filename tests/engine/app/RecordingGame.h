@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameDigest.h"
 #include "Game.h"
 #include "PointerState.h"
 
@@ -33,18 +34,21 @@ struct GameRecord {
     std::vector<std::string> traceLines;
     bool drewBetweenSteps = false;
     std::optional<uint64_t> frameDigest;  // empty: the game cannot tell
+    std::vector<engine::DigestItem> frameItems;  // what that frame draws, thing by thing
     engine::ShownBoxes shownBoxes;
 
     // What the shell did, one entry per call, such as "startLevel 3".
     std::vector<std::string> calls;
     std::vector<engine::PointerState> pointers;  // given to updateScreens
     std::vector<engine::InputFlags> inputs;      // given to playLevelStep
+    // The renderer's clip rectangle as renderScreens found it; empty: none.
+    std::vector<std::optional<SDL_Rect>> screenClips;
     int gamesMade = 0;
     engine::GameStores stores;  // lent to the last game made
 
     // The calls whose entries start with `prefix`, in order.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;
-    // Forgets the calls, pointers and inputs recorded so far.
+    // Forgets the calls, pointers, inputs and clips recorded so far.
     void clearCalls();
 };
 
@@ -89,7 +93,8 @@ public:
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
     bool drewBetweenSteps() const override;
-    std::optional<uint64_t> frameDigest(float alpha, bool interpolate) override;
+    std::optional<uint64_t> frameDigest(float alpha, bool interpolate,
+                                        std::vector<engine::DigestItem>* items = nullptr) override;
     engine::ShownBoxes shownBoxes() const override;
 
 private:

@@ -81,7 +81,16 @@ protected:
         return digest.value();
     }
 
+    // The square's and the bar's pictures, for drawing on the screen's renderer.
+    void loadPictures(const OffscreenRenderer& screen) {
+        game.shape(1, RgbaImage(20, 20, {200, 0, 0, 255}));
+        game.shape(2, RgbaImage(10, 40, {0, 0, 200, 255}));
+        shapes.init(screen.renderer(), game.path(), 2);
+    }
+
     void TearDown() override { MovieClip::flushDeferredDeletes(); }
+
+    GameFolder game;
 };
 
 TEST_F(FrameDigestTest, ChangesWithWhatTheFrameShowsAndNothingElse) {
@@ -167,10 +176,7 @@ TEST_F(FrameDigestTest, FollowsTheStepFractionOnlyWhereItIsDrawnBetweenSteps) {
 TEST_F(FrameDigestTest, ThePassDrawsNothing) {
     OffscreenRenderer screen("software", 64, 64);
     ASSERT_TRUE(screen);
-    GameFolder game;
-    game.shape(1, RgbaImage(20, 20, {200, 0, 0, 255}));
-    game.shape(2, RgbaImage(10, 40, {0, 0, 200, 255}));
-    shapes.init(screen.renderer(), game.path(), 2);
+    loadPictures(screen);
     const auto tree = makeTree();
     tree->attached[0].clip->setMask(tree->attached[1].clip.get());
     engine::TextItem item;
@@ -192,6 +198,64 @@ TEST_F(FrameDigestTest, ThePassDrawsNothing) {
     context.digest = nullptr;
     tree->render(context, Affine{}, ColorTransform{});
     EXPECT_NE(screen.read().at(2, 2), (std::array<uint8_t, 4>{10, 20, 30, 255}));
+}
+
+// Each thing a pass draws is listed with where it lands: two lists tell the
+// part of the stage where two frames differ.
+TEST_F(FrameDigestTest, ListsWhereEachThingLandsAndWhereTwoFramesDiffer) {
+    OffscreenRenderer screen("software", 64, 64);
+    ASSERT_TRUE(screen);
+    loadPictures(screen);
+    const auto listOf = [&](const MovieClip& root) {
+        std::vector<engine::DigestItem> items;
+        engine::FrameDigest digest(&items);
+        engine::RenderContext context{screen.renderer(), library.get(), &shapes, &text, false, 1, &masks, false};
+        context.digest = &digest;
+        root.render(context, Affine{}, ColorTransform{});
+        digest.finish();
+        return items;
+    };
+    const auto tree = makeTree();
+    const std::vector<engine::DigestItem> before = listOf(*tree);
+    // The Duo's square and bar, its walker's square at (50, 0), the attached walker's at (100, 0).
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_EQ(before[1].bounds, (engine::DigestBounds{0, 0, 5, 20})) << "the bar";
+    EXPECT_EQ(before[3].bounds, (engine::DigestBounds{100, 0, 110, 10})) << "the attached walker's square";
+    EXPECT_TRUE(engine::changedArea(before, listOf(*tree)).empty()) << "the same frame";
+
+    tree->attached[1].clip->x = 103;
+    EXPECT_EQ(engine::changedArea(before, listOf(*tree)), (engine::DigestBounds{100, 0, 113, 10}))
+        << "where the square was and where it is";
+    tree->attached[1].clip->x = 100;
+
+    engine::TextItem item;
+    item.text = "Hi";
+    tree->attached[0].clip->addTextItem("greeting", item);
+    const engine::DigestBounds withText = engine::changedArea(before, listOf(*tree));
+    EXPECT_TRUE(withText.minX < -1e30f && withText.maxY > 1e30f) << "a text may land anywhere";
+}
+
+TEST(FrameDigestItems, TwoListsDifferWhereTheirThingsDiffer) {
+    const auto item = [](uint64_t hash, float x) { return engine::DigestItem{hash, {x, 0, x + 10, 10}}; };
+    using List = std::vector<engine::DigestItem>;
+    const List frame{item(1, 0), item(2, 100), item(3, 200), item(4, 300)};
+    const struct {
+        const char* what;
+        List now;
+        engine::DigestBounds changed;
+    } cases[] = {
+        {"the same", frame, {}},
+        {"one drawn otherwise", {item(1, 0), item(9, 100), item(3, 200), item(4, 300)}, {100, 0, 110, 10}},
+        {"one moved", {item(1, 0), item(2, 150), item(3, 200), item(4, 300)}, {100, 0, 160, 10}},
+        {"two far apart", {item(9, 0), item(2, 100), item(3, 200), item(8, 300)}, {0, 0, 310, 10}},
+        {"one added", {item(1, 0), item(2, 100), item(5, 500), item(3, 200), item(4, 300)}, {500, 0, 510, 10}},
+        {"one added and one drawn otherwise: everything between them",
+         {item(1, 0), item(5, 500), item(2, 100), item(3, 200), item(9, 300)},
+         {100, 0, 510, 10}},
+        {"one taken away", {item(1, 0), item(3, 200), item(4, 300)}, {100, 0, 110, 10}},
+        {"all taken away", {}, {0, 0, 310, 10}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::changedArea(frame, c.now), c.changed) << c.what;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Offscreen.h"
 #include "RenderContext.h"
 #include "ShapeTextures.h"
+#include "SurfaceCount.h"
 #include "SwfTags.h"
 
 using namespace testsupport;
@@ -252,6 +253,86 @@ TEST_P(RenderTest, MaskedClipShowsContentOnlyInsideTheMask) {
         EXPECT_EQ(masks.targetWidth, 200) << "the presentation's output rectangle";
         EXPECT_EQ(masks.targetHeight, 200);
     }
+}
+
+// Frames of a masked clip standing still: the mask and its content are
+// composed within the mask's bounds, in what the first frame makes and the
+// next ones keep. The pictures are drawn at their own size, which SDL's
+// software renderer copies without a scratch surface of its own.
+TEST_P(RenderTest, AMaskCostsItsAreaAndNoSurfaceAfterTheFirstFrame) {
+    const auto clip = make("Masked");
+    SDL_Renderer* renderer = screen.renderer();
+    const auto frame = [&] {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderLogicalPresentation(renderer, kStage, kStage, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        SDL_SetRenderDrawColor(renderer, kBackdrop[0], kBackdrop[1], kBackdrop[2], 255);
+        SDL_RenderClear(renderer);
+        clip->render(context(), Affine{}, ColorTransform{});
+        SDL_FlushRenderer(renderer);
+    };
+    frame();
+    ASSERT_EQ(masks.levels.size(), 1u);
+    const engine::MaskStack::Level& first = masks.levels[0];
+    SDL_Texture* const content = first.content;
+    const uint32_t* const under = first.under.data();
+    // The bar is 40 x 80 pixels; a pixel around it is taken for its edges.
+    EXPECT_GE(first.area.w, 40);
+    EXPECT_LE(first.area.w, 46);
+    EXPECT_GE(first.area.h, 80);
+    EXPECT_LE(first.area.h, 86);
+    if (first.content) {
+        EXPECT_LT(first.width, 200) << "not the whole stage's";
+        EXPECT_LT(first.height, 200);
+    }
+    {
+        const SurfaceCount count;
+        for (int i = 0; i < 60; ++i) frame();
+        EXPECT_EQ(count.blocks(), 0u);
+    }
+    EXPECT_EQ(masks.levels.size(), 1u);
+    EXPECT_EQ(masks.levels[0].content, content) << "the targets are kept";
+    EXPECT_EQ(masks.levels[0].under.data(), under) << "the window's pixels go where they went";
+    EXPECT_TRUE(near(stageAt(screen.read(), 20, 20), kShapeRed));
+}
+
+// A clip rectangle set by the caller (a part of the frame drawn again)
+// holds for what a mask shows, and the mask reaches no further than the
+// stage.
+TEST_P(RenderTest, MaskedContentKeepsToTheCallersClipAndTheStage) {
+    const auto clip = make("Masked");
+    SDL_Renderer* renderer = screen.renderer();
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderLogicalPresentation(renderer, kStage, kStage, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    SDL_SetRenderDrawColor(renderer, kBackdrop[0], kBackdrop[1], kBackdrop[2], 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect left{0, 0, 20, kStage};
+    SDL_SetRenderClipRect(renderer, &left);
+    clip->render(context(), Affine{}, ColorTransform{});
+    SDL_SetRenderClipRect(renderer, nullptr);
+    const RgbaImage window = screen.read();
+    EXPECT_TRUE(near(stageAt(window, 15, 20), kShapeRed)) << describe(stageAt(window, 15, 20));
+    EXPECT_TRUE(near(stageAt(window, 25, 20), kBackdrop)) << "inside the mask, outside the clip";
+    EXPECT_TRUE(near(stageAt(window, 5, 5), kBackdrop));
+
+    // The square at (70, 0) under the bar at (85, 10), which reaches 5 units
+    // past the stage's right edge into the letterbox bar.
+    auto root = MovieClip::createEmpty(library.get());
+    MovieClip* content = root->attach("content", make("Content"));
+    content->hasPosition = true;
+    content->x = 70;
+    MovieClip* cover = root->attach("cover", make("Cover"));
+    cover->hasPosition = true;
+    cover->x = 85;
+    cover->y = 10;
+    content->setMask(cover);
+    const RgbaImage edge = onStage(*root, context());
+    EXPECT_TRUE(near(stageAt(edge, 95, 20), kShapeRed)) << describe(stageAt(edge, 95, 20));
+    EXPECT_TRUE(near(stageAt(edge, 80, 20), kBackdrop));
+    EXPECT_EQ(edge.at(20 + 2 * kStage + 4, 40), kBackdrop) << "the letterbox bar";
+
+    cover->x = 120;
+    const RgbaImage past = onStage(*root, context());
+    EXPECT_TRUE(near(stageAt(past, 95, 20), kBackdrop)) << "a mask past the stage shows nothing";
 }
 
 TEST_P(RenderTest, MaskEdgesBlendTheSameOnEveryRenderer) {

@@ -237,6 +237,18 @@ TEST(FrameDigestInGame, EveryKindOfChangeALevelDrawsChangesItsDigest) {
          [&](double by) { root.hud->hudClip->findTextItem("score")->text = by > 0 ? "1,250 PTS" : "0 PTS"; }},
         {"a heart of the HUD", [&](double) { heart->visible = !heart->visible; }},
         {"the white flash", [&](double by) { view.whiteFlash = by > 0; }},
+        {"the wipe half across",
+         [&](double by) {
+             view.transitionOut = by > 0;
+             view.transitionX = view.previousTransitionX = 350;
+         }},
+        {"the death iris",
+         [&](double by) {
+             if (by > 0)
+                 view.startDeathIris(-1, 0);
+             else
+                 view.irisClip.reset();
+         }},
     };
     const uint64_t before = run.digest();
     ASSERT_EQ(run.digest(), before) << "nothing changed";

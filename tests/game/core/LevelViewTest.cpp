@@ -1,10 +1,13 @@
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,12 +16,14 @@
 #include "Character.h"
 #include "DataManager.h"
 #include "FrameDigest.h"
+#include "GameHUD.h"
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
 #include "MinimalGame.h"
 #include "PlayState.h"
+#include "ShapeTextures.h"
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
 
@@ -193,7 +198,17 @@ protected:
         return screen.read();
     }
 
+    // What `put` puts into a frame of nothing else, drawn.
+    RgbaImage drawOnly(const std::function<void(dumoGame::LevelView&)>& put) {
+        dumoGame::LevelView& view = *game.root->levelView;
+        view.frameList.clear();
+        put(view);
+        view.drawParts(0, view.frameList.parts.size());
+        return screen.read();
+    }
+
     testsupport::OffscreenRenderer screen{GetParam(), 1080, 416};
+    engine::ShapeTextures shapes;  // outlives the root, which may be lent it
     testsupport::DrawnLevel level{screen.renderer(), flatGame(40)};
     LoadedGame& game = level.game;
 };
@@ -659,16 +674,16 @@ TEST_P(LevelViewDrawing, AFillFromBeyondAnyTargetCoversTheViewAndAnInfiniteOneDr
 
 TEST_P(LevelViewDrawing, AQuadIsABandOfItsThickness) {
     screen.target(40, 20, {0, 0, 0, 255});
-    game.root->levelView->drawQuad(5, 10, 15, 10, 4, 0xff0000);
-    const RgbaImage image = screen.read();
+    const RgbaImage image = drawOnly([](dumoGame::LevelView& view) { view.drawQuad(5, 10, 15, 10, 4, 0xff0000); });
     EXPECT_TRUE(testsupport::near(image.at(10, 8), {255, 0, 0, 255}));
     EXPECT_TRUE(testsupport::near(image.at(10, 11), {255, 0, 0, 255}));
     EXPECT_TRUE(testsupport::near(image.at(10, 6), {0, 0, 0, 255}));
     EXPECT_TRUE(testsupport::near(image.at(10, 13), {0, 0, 0, 255}));
     EXPECT_TRUE(testsupport::near(image.at(3, 10), {0, 0, 0, 255}));
     // A band without length draws nothing.
-    game.root->levelView->drawQuad(20, 5, 20, 5, 4, 0xff0000);
-    EXPECT_TRUE(testsupport::near(screen.read().at(20, 5), {0, 0, 0, 255}));
+    const RgbaImage none = drawOnly([](dumoGame::LevelView& view) { view.drawQuad(20, 5, 20, 5, 4, 0xff0000); });
+    EXPECT_TRUE(testsupport::near(none.at(20, 5), {0, 0, 0, 255}));
+    EXPECT_TRUE(game.root->levelView->frameList.parts.empty());
 }
 
 // Whether any pixel of the 3 x 3 square around (x, y) is black.
@@ -683,17 +698,100 @@ TEST_P(LevelViewDrawing, ARopeIsStraightWhenTautAndSagsWhenSlack) {
     // From (5, 5) to (35, 25): 36 pixels apart. The straight line crosses x 20
     // at y 15; the slack curve, pulled toward the lower end's height, at y 20.
     screen.target(40, 30, {255, 255, 255, 255});
-    game.root->levelView->drawRope(5, 5, 35, 25, 30);
-    RgbaImage image = screen.read();
+    RgbaImage image = drawOnly([](dumoGame::LevelView& view) { view.drawRope(5, 5, 35, 25, 30); });
     EXPECT_TRUE(blackNear(image, 20, 15));
     EXPECT_FALSE(blackNear(image, 20, 20));
 
     screen.target(40, 30, {255, 255, 255, 255});
-    game.root->levelView->drawRope(5, 5, 35, 25, 100);
-    image = screen.read();
+    image = drawOnly([](dumoGame::LevelView& view) { view.drawRope(5, 5, 35, 25, 100); });
     EXPECT_TRUE(blackNear(image, 20, 20));
     EXPECT_FALSE(blackNear(image, 20, 15));
     EXPECT_TRUE(blackNear(image, 34, 25)) << "the curve reaches the far end";
+}
+
+// Every kind of part a frame holds, put into a frame of nothing else in two
+// ways that draw different pixels, gives two digests, and the same way twice
+// the same digest: whatever kinds of part a layer puts into the frame, the
+// digest tells its frames apart as the drawing does.
+TEST_P(LevelViewDrawing, EveryKindOfPartIsDigestedAsItIsDrawn) {
+    enterRoom(*game.root, 600, 400);
+    dumoGame::GameRoot& root = *game.root;
+    dumoGame::LevelView& view = *root.levelView;
+    ASSERT_TRUE(view.tileSheet);
+    // The clips' shapes drawn, as in the game.
+    shapes.init(screen.renderer(), game.gameDir().string(), 2);
+    root.shapes = &shapes;
+    view.startDeathIris(700, 300);
+    ASSERT_TRUE(view.irisClip);
+    ASSERT_TRUE(root.hud && root.hud->hudClip);
+    std::vector<dumoGame::FramePart>& parts = view.frameList.parts;
+    std::vector<double>& cell = root.dataManager->currentRoom->tileArray[10][8];
+    const auto fill = [&](SDL_Color colour) {
+        parts.push_back(dumoGame::FillPart{0, 0, 700, 416, colour, SDL_BLENDMODE_NONE});
+    };
+    const struct {
+        const char* name;
+        std::function<void(bool)> put;  // the one way or the other
+    } cases[] = {
+        {"a sheet's region",
+         [&](bool other) {
+             parts.push_back(dumoGame::SheetPart{view.tileSheet, 32, 0, 32, 32, other ? 140.0f : 100.0f, 100});
+         }},
+        {"a fill", [&](bool other) { fill(other ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255}); }},
+        {"a band", [&](bool other) { view.drawQuad(10, other ? 60 : 20, 200, 20, 4, 0xff0000); }},
+        {"the rows a fill is cut to",
+         [&](bool other) {
+             parts.push_back(dumoGame::RowsPart{true, {0, other ? 200 : 100, 700, 20}});
+             fill({255, 0, 0, 255});
+             parts.push_back(dumoGame::RowsPart{});
+         }},
+        {"the tile layer's cells",
+         [&](bool other) {
+             cell = {other ? 2.0 : 1.0};
+             parts.push_back(dumoGame::TileLayerPart{});
+             parts.push_back(dumoGame::TileLayerShownPart{});
+         }},
+        {"the tile layer shown or not",
+         [&](bool other) {
+             cell = {1};
+             parts.push_back(dumoGame::TileLayerPart{});
+             if (other) parts.push_back(dumoGame::TileLayerShownPart{});
+         }},
+        {"the iris",
+         [&](bool other) {
+             engine::Affine at;
+             at.tx = other ? 300 : 100;
+             at.ty = 200;
+             parts.push_back(dumoGame::ClipPart{view.irisClip.get(), at});
+         }},
+        {"the HUD shown or hidden",
+         [&](bool other) {
+             root.hud->hudClip->visible = !other;
+             parts.push_back(dumoGame::HudPart{root.hud.get(), 0});
+         }},
+    };
+    std::set<size_t> kinds;
+    for (const auto& c : cases) {
+        const auto put = [&](bool other) {
+            return [&c, other](dumoGame::LevelView&) { c.put(other); };
+        };
+        const auto digestOf = [&](bool other) {
+            view.frameList.clear();
+            c.put(other);
+            for (const dumoGame::FramePart& part : parts) kinds.insert(part.index());
+            engine::FrameDigest digest;
+            view.digestFrame(digest);
+            return digest.value();
+        };
+        screen.target(700, 416, {0, 0, 0, 255});
+        const RgbaImage one = drawOnly(put(false));
+        screen.target(700, 416, {0, 0, 0, 255});
+        const RgbaImage other = drawOnly(put(true));
+        ASSERT_FALSE(one.rgba == other.rgba) << c.name << ": the two ways draw alike";
+        EXPECT_NE(digestOf(false), digestOf(true)) << c.name;
+        EXPECT_EQ(digestOf(false), digestOf(false)) << c.name;
+    }
+    EXPECT_EQ(kinds.size(), std::variant_size_v<dumoGame::FramePart>) << "a case for every kind of part";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, LevelViewDrawing, testing::ValuesIn(testsupport::kRendererNames),

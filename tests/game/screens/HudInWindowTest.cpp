@@ -11,11 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
-#include "Fixtures.h"
+#include "GameInShell.h"
 #include "GameRoot.h"
 #include "GameRootAdapter.h"
 #include "LogCapture.h"
-#include "MinimalGame.h"
 
 namespace {
 
@@ -29,41 +28,17 @@ struct HudPress {
 
 class HudInWindow : public ::testing::TestWithParam<HudPress> {
 protected:
-    HudInWindow() {
-        SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1920,1080");
-        // SDL's own renderer on a plain framebuffer, as the shell's tests use it.
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-        testsupport::writeMinimalGame(data.path() / "dk2");
-    }
-    ~HudInWindow() override {
-        app.reset();
-        SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
-        SDL_Quit();
-    }
-
     // The shell with the game, in level 6 at the window's shape.
-    engine::App& startLevel(const std::string& window) {
-        args = {"Ombrin", "--data", data.str(), "--game", "dk2", "--level", "6", "--window", window};
-        argv.clear();
-        for (std::string& a : args) argv.push_back(a.data());
-        app = std::make_unique<engine::App>(
-            [](const engine::GameStores& stores) { return std::make_unique<dumoGame::GameRootAdapter>(stores); });
-        EXPECT_EQ(app->init(int(argv.size()), argv.data()), SDL_APP_CONTINUE);
-        return *app;
-    }
+    engine::App& startLevel(const std::string& window) { return shell.start({"--level", "6", "--window", window}); }
 
-    testsupport::TempDir data;
-    std::vector<std::string> args;
-    std::vector<char*> argv;
-    std::unique_ptr<engine::App> app;
+    testsupport::GameInShell shell;
 };
 
 TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     const HudPress press = GetParam();
     engine::App& running = startLevel(press.window);
     ASSERT_NE(running.game, nullptr);
-    auto& game = static_cast<dumoGame::GameRootAdapter&>(*running.game);
+    dumoGame::GameRootAdapter& game = shell.game();
     for (int step = 0; step < 10; ++step) running.tick();
     ASSERT_TRUE(game.levelActive());
     ASSERT_FALSE(game.isBusy());
