@@ -40,12 +40,7 @@ constexpr size_t kMaxSoundFileSize = 2 * swfimport::SoundLimits{}.perSound + (si
 
 std::shared_ptr<const SoundData> readWav(const std::string& path) {
     std::string bytes;
-    const LoadResult result = loadFile(path, kMaxSoundFileSize, bytes);
-    if (result != LoadResult::Ok) {
-        if (result != LoadResult::Missing)
-            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
-        return nullptr;
-    }
+    if (!loadFileIfThere(path, kMaxSoundFileSize, bytes)) return nullptr;
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

@@ -154,6 +154,13 @@ LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
     return LoadResult::Ok;
 }
 
+bool loadFileIfThere(const std::string& path, size_t limit, std::string& out) {
+    const LoadResult result = loadFile(path, limit, out);
+    if (result != LoadResult::Ok && result != LoadResult::Missing)
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+    return result == LoadResult::Ok;
+}
+
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
     nameTaken = false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -56,6 +56,10 @@ enum class LoadResult { Ok, Missing, Unreadable, TooLarge };
 // from a game's folder comes through here. On failure SDL's error text says
 // why.
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out);
+// loadFile for a file that may be absent: a missing one is passed over in
+// silence, any other failure says in the log why the file was not read.
+// True when it was read.
+bool loadFileIfThere(const std::string& path, size_t limit, std::string& out);
 
 // Creates `path` only where no file of that name is, writes `bytes` whole and
 // flushes them to the disk. On failure SDL's error text says why, a file left

@@ -77,10 +77,7 @@ void Settings::load() {
     const std::string path = settingsPath();
     if (path.empty()) return;
     std::string content;
-    const LoadResult result = loadFile(path, kMaxSettingsFileSize, content);
-    if (result != LoadResult::Ok && result != LoadResult::Missing)
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
-    if (result != LoadResult::Ok) return;
+    if (!loadFileIfThere(path, kMaxSettingsFileSize, content)) return;
     for (const std::string& line : split(content, '\n')) applyLine(*this, line);
 }
 

@@ -75,12 +75,7 @@ void ShapeTextures::readLists() {
     const auto eachLine = [this](const char* name, const auto& take) {
         const std::string path = directory + name;
         std::string text;
-        const LoadResult result = loadFile(path, kMaxPictureListSize, text);
-        if (result != LoadResult::Ok) {
-            if (result != LoadResult::Missing)
-                SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
-            return;
-        }
+        if (!loadFileIfThere(path, kMaxPictureListSize, text)) return;
         for (size_t start = 0; start < text.size();) {
             const size_t end = std::min(text.find('\n', start), text.size());
             std::string_view fields(text.data() + start, end - start);
