@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include <cstring>
+#include <vector>
 
 #include <SDL3/SDL.h>
 #include <stb_image.h>
@@ -8,6 +9,7 @@
 #include "AssetLimits.h"
 #include "Bitmaps.h"
 #include "Paths.h"
+#include "PngImageData.h"
 
 namespace engine {
 
@@ -40,8 +42,20 @@ SDL_Surface* loadImageSurface(const std::string& path) {
         SDL_SetError("%dx%d pixels, more than an import makes", width, height);
         return refuse();
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+    // stb_image inflates the whole of a PNG's image data, however far past
+    // the picture's bytes it runs: a few kilobytes of it can make gigabytes.
+    std::vector<uint8_t> cut;
+    if (swfimport::isPng(data, bytes.size())) {
+        std::string reason;
+        if (!swfimport::boundPngImageData(data, bytes.size(), swfimport::kMaxImagePixels, cut, reason)) {
+            SDL_SetError("%s", reason.c_str());
+            return nullptr;
+        }
+    }
+    stbi_uc* pixels = cut.empty() ? stbi_load_from_memory(data, size, &width, &height, &channels, 4)
+                                   : stbi_load_from_memory(cut.data(), int(cut.size()), &width, &height, &channels, 4);
     bytes = std::string();
+    cut = std::vector<uint8_t>();
     if (!pixels) {
         SDL_SetError("%s", stbi_failure_reason());
         return nullptr;

@@ -2,19 +2,21 @@
 // of bitmap pixels is charged from their headers, so that those past it are
 // left out before anything of them is decoded, however many there are. And
 // bitmaps of a few pixels whose image data runs on far past them, read only
-// as far as their pixels need.
+// as far as their pixels need, in a movie or in a game's folder.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include "BitmapBuilder.h"
 #include "ChildProcess.h"
 #include "Fixtures.h"
+#include "ImageFile.h"
 #include "Importer.h"
 #include "LogCapture.h"
 #include "PeakMemory.h"
@@ -117,4 +119,26 @@ TEST(OversizeBitmaps, TheirImageDataIsReadOnlyAsFarAsTheirPixelsNeed) {
                 zeros.size(), growthKb / 1024, child.seconds);
     RecordProperty("growth_kb", std::to_string(growthKb));
     EXPECT_LT(growthKb, kGrowthAllowedKb);
+}
+
+// A picture of a game's folder of 2 x 2 pixels whose image data (about
+// 250 KB) decodes to 256 MB of zeros: the game program decodes it, in a
+// process of its own, no further than its pixels need.
+TEST(OversizeBitmaps, APictureOfAGameFolderIsDecodedOnlyAsFarAsItsPixelsNeed) {
+    constexpr long kGrowthAllowedKb = 64 * 1024;
+    const TempDir dir;
+    const std::filesystem::path picture = dir.path() / "1.png";
+    writeFile(picture, pngFile(2, 2, 8, 6, false, zlibCompressPadded({}, size_t(256) << 20)));
+    const ChildOutcome child = runInChild([&](std::string& report) {
+        const long startKb = residentMemoryKb();
+        SDL_Surface* surface = engine::loadImageSurface(picture.string());
+        report = std::to_string(peakMemoryKb() - startKb);
+        const bool decoded = surface && surface->w == 2 && surface->h == 2;
+        SDL_DestroySurface(surface);
+        return int(!decoded);
+    });
+    ASSERT_TRUE(child.ran);
+    ASSERT_TRUE(WIFEXITED(child.status)) << "ended by signal " << WTERMSIG(child.status);
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << "the picture was not decoded";
+    EXPECT_LT(std::strtol(child.report.c_str(), nullptr, 10), kGrowthAllowedKb);
 }
