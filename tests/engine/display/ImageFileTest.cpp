@@ -44,8 +44,8 @@ TEST(ImageFiles, ReadWhatTheDecoderCanSafelyTake) {
         {"sound.jpg", jpeg, 24, ""},
         {"overfull.jpg", overfull, 0, "corrupt JPEG segment"},
         {"filled.jpg", filled, 0, "corrupt JPEG segment"},
-        // Decoded, and found short of its pixels.
-        {"widest.png", {}, 0, "not enough pixels"},
+        // Within the bounds, and found short of its pixels before it is decoded.
+        {"widest.png", {}, 0, "PNG image data short or broken"},
         {"wide.png", {}, 0, "16384x2049 pixels, more than an import makes"},
         {"square.png", {}, 0, "16383x16383 pixels, more than an import makes"},
         {"pipe.png", {}, 0, "not a regular file"},
