@@ -14,10 +14,9 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
+#include "BitmapBuilder.h"
 #include "Fixtures.h"
-#include "Offscreen.h"
 #include "ReferenceRender.h"
 #include "ShapeBuilder.h"
 #include "SwfTags.h"
@@ -59,18 +58,6 @@ void expectNear(const RgbaImage& actual, const RgbaImage& expected, int toleranc
     EXPECT_LE(result.share(), budget) << "images in " << OMBRIN_RENDER_OUTPUT_DIR;
 }
 
-std::vector<uint8_t> encodeJpeg(int width, int height, const std::vector<uint8_t>& rgb) {
-    std::vector<uint8_t> out;
-    // At quality 90 stb's encoder halves the chroma both ways (4:2:0).
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-        },
-        &out, width, height, 3, rgb.data(), 90);
-    return out;
-}
-
 constexpr int kPictureSide = 500;
 
 // A picture as authoring tools store one with an alpha plane: colours
@@ -103,7 +90,7 @@ AlphaPicture alphaPicture() {
             picture.plane[i] = uint8_t(std::lround(alpha * 255));
             for (int c = 0; c < 3; ++c) rgb[i * 3 + size_t(c)] = uint8_t(std::lround(colour[c] * picture.plane[i]));
         }
-    picture.jpeg = encodeJpeg(n, n, rgb);
+    picture.jpeg = jpegOf(n, n, rgb);
     return picture;
 }
 
