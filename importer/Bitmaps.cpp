@@ -236,7 +236,10 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     };
     const unsigned char* pixels = nullptr;
     if (jpeg) {
-        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, admit, picture, reason)) {
+        // The player decodes the colours of a picture that comes with an
+        // alpha plane otherwise than those of an opaque one.
+        const ChromaUpsampling chroma = alphaSize > 0 ? ChromaUpsampling::AcrossBlocks : ChromaUpsampling::WithinBlocks;
+        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, admit, chroma, picture, reason)) {
             width = picture.width;
             height = picture.height;
             pixels = picture.rgba.data();

@@ -56,6 +56,10 @@ std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uin
 std::vector<uint8_t> jpegImage(int width, int height) {
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 13 + i / 7);
+    return jpegOf(width, height, rgb);
+}
+
+std::vector<uint8_t> jpegOf(int width, int height, const std::vector<uint8_t>& rgb) {
     std::vector<uint8_t> out;
     stbi_write_jpg_to_func(
         [](void* context, void* data, int size) {

@@ -24,6 +24,9 @@ std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uin
 
 // A baseline JPEG file of an RGB gradient, made by stb's encoder.
 std::vector<uint8_t> jpegImage(int width, int height);
+// A baseline JPEG file of `rgb` (three bytes a pixel, rows packed), made by
+// stb's encoder at quality 90, which halves the chroma both ways (4:2:0).
+std::vector<uint8_t> jpegOf(int width, int height, const std::vector<uint8_t>& rgb);
 
 // A copy of a JPEG stream whose frame header declares `width` x `height`
 // pixels over the data of the picture it holds: decoders fill the rest.
