@@ -326,7 +326,7 @@ void App::loadGame(const std::string& id) {
     mode = AppMode::Game;
     if (customerIndex >= 0 && !game->chooseCustomer(customerIndex)) logRefusedCustomer(customerIndex);
     if (!game->loadData(directory)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its levels cannot be read", id.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s", id.c_str(), SDL_GetError());
         game.reset();
         mode = AppMode::SheetViewer;
         return;

@@ -2,13 +2,20 @@
 
 #include <SDL3/SDL.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +38,32 @@ bool pathIs(const std::string& path, SDL_PathType type) {
     if (path.empty()) return false;
     SDL_PathInfo info;
     return SDL_GetPathInfo(path.c_str(), &info) && info.type == type;
+}
+
+// The number that `text` is written as, decimal digits without a leading
+// zero, when it is one from 1 to `most`; 0 otherwise.
+uint64_t positiveNumber(std::string_view text, uint64_t most) {
+    if (text.empty() || text.size() > 19 || text[0] == '0') return 0;
+    uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    return value <= most ? value : 0;
+}
+
+// The process that wrote the temporary file `name` of replaceFile,
+// "<file>.<process>-<n>.tmp", or 0 when the name is not one of those.
+uint64_t temporaryFileWriter(std::string_view name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (!name.ends_with(kEnd)) return 0;
+    name.remove_suffix(kEnd.size());
+    const size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || positiveNumber(name.substr(dash + 1), UINT64_MAX / 10) == 0) return 0;
+    name = name.substr(0, dash);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return 0;
+    return positiveNumber(name.substr(dot + 1), INT_MAX);
 }
 
 }  // namespace
@@ -200,6 +233,43 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
         return false;
     }
     return false;
+}
+
+bool processRunning(uint64_t pid) {
+#ifdef _WIN32
+    if (pid == 0 || pid > MAXDWORD) return true;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    // A process that is not there is an invalid parameter; one that may not
+    // be asked about is there.
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return !ended;
+#else
+    if (pid == 0 || pid > uint64_t(INT_MAX)) return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+#endif
+}
+
+void removeLeftTemporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    const auto collect = [](void* list, const char*, const char* name) -> SDL_EnumerationResult {
+        static_cast<std::vector<std::string>*>(list)->emplace_back(name);
+        return SDL_ENUM_CONTINUE;
+    };
+    SDL_EnumerateDirectory(folder.c_str(), collect, &names);
+    for (const std::string& name : names) {
+        const uint64_t writer = temporaryFileWriter(name);
+        const std::string path = folder + "/" + name;
+        SDL_PathInfo info;
+        if (writer == 0 || processRunning(writer) || !SDL_GetPathInfo(path.c_str(), &info) ||
+            info.type != SDL_PATHTYPE_FILE)
+            continue;
+        // A failure is left for the next time the folder is used.
+        if (SDL_RemovePath(path.c_str()))
+            SDL_Log("Removed %s, left by a program that ended while writing it", path.c_str());
+    }
 }
 
 }  // namespace engine

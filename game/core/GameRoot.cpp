@@ -1,5 +1,7 @@
 #include "GameRoot.h"
 
+#include <SDL3/SDL_error.h>
+
 #include "AnimationTables.h"
 #include "BitmapManager.h"
 #include "BossIntroScreen.h"
@@ -87,13 +89,31 @@ GameRoot::~GameRoot() { ScreenSlots::clear(); }
 bool GameRoot::loadGameData(const std::string& directory) {
     dataDir = directory;
     const std::string prefix = dataDir + "/";
-    dataManager->loadDataJson(prefix + "datamanager.json");
+    // The files without which the game cannot be played as it was made: the
+    // tile kinds, the cycles that move the player, enemies and level objects
+    // and end the effects, the levels' items, the challenges that earn the
+    // warp coins which open the later areas, and a new game's lives and open
+    // areas. The shots only show their first frame without theirs. Every file
+    // is tried, each failure logged with its reason.
+    std::string unread;
+    const auto need = [&unread](bool read, const char* file) {
+        if (!read) unread += (unread.empty() ? "" : ", ") + std::string(file);
+    };
+    need(dataManager->loadDataJson(prefix + "datamanager.json"), "datamanager.json");
     animationTables = std::make_unique<data::AnimationTables>(data::readAnimationTables(dataDir));
     data::applyAnimationTables(*animationTables, *this);
-    challengeManager->loadChallenges(prefix + "challenges.json");
-    userData->loadConstants(prefix + "userdata.json");
+    need(animationTables->customerChar.has_value(), "customerchar.json");
+    need(animationTables->enemies.has_value(), "enemies.json");
+    need(animationTables->objects.has_value(), "objects.json");
+    need(animationTables->items.has_value(), "items.json");
+    need(animationTables->effects.has_value(), "effects.json");
+    need(challengeManager->loadChallenges(prefix + "challenges.json"), "challenges.json");
+    need(userData->loadConstants(prefix + "userdata.json"), "userdata.json");
     hud = std::make_unique<models::GameHUD>(this);
-    return dataManager->loadLevels(prefix + "levels.xml");
+    need(dataManager->loadLevels(prefix + "levels.xml"), "levels.xml");
+    if (unread.empty()) return true;
+    SDL_SetError("%s cannot be read", unread.c_str());
+    return false;
 }
 
 void GameRoot::createLevelObjects() {

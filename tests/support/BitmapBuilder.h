@@ -15,6 +15,14 @@ std::vector<uint8_t> losslessBody(uint16_t id, uint8_t format, uint16_t width, u
 // A DefineBitsLossless2 body of 32-bit pixels given as premultiplied ARGB words.
 std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height, const std::vector<uint32_t>& argb);
 
+// A PNG chunk: its length, its type, `data` and its check value.
+std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t>& data);
+// A PNG header chunk of a `width` x `height` picture of `depth`-bit samples
+// of colour type `colour`, interlaced or not.
+std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced);
+// The PNG signature followed by `chunks`, as they are.
+std::vector<uint8_t> pngOfChunks(const std::vector<std::vector<uint8_t>>& chunks);
+
 // A PNG file of a `width` x `height` picture of `depth`-bit samples of
 // colour type `colour`, interlaced or not, whose image data is `imageData`
 // (a zlib stream) in one IDAT chunk; a PLTE chunk of `palette` when that is
