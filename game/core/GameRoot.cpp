@@ -89,12 +89,12 @@ GameRoot::~GameRoot() { ScreenSlots::clear(); }
 bool GameRoot::loadGameData(const std::string& directory) {
     dataDir = directory;
     const std::string prefix = dataDir + "/";
-    // The files without which the game cannot be played as it was made: the
-    // tile kinds, the cycles that move the player, enemies and level objects
-    // and end the effects, the levels' items, the challenges that earn the
-    // warp coins which open the later areas, and a new game's lives and open
-    // areas. The shots only show their first frame without theirs. Every file
-    // is tried, each failure logged with its reason.
+    // Without the tile kinds no level can be won (every empty cell is solid),
+    // and without a new game's constants it starts with no life and no open
+    // area: a game missing either would seem to load and could not be
+    // played. Every other table the game does without, as it was made to,
+    // each logged with its reason by its loader. Every file is tried, so the
+    // log names all that are wrong at once.
     std::string unread;
     const auto need = [&unread](bool read, const char* file) {
         if (!read) unread += (unread.empty() ? "" : ", ") + std::string(file);
@@ -102,12 +102,7 @@ bool GameRoot::loadGameData(const std::string& directory) {
     need(dataManager->loadDataJson(prefix + "datamanager.json"), "datamanager.json");
     animationTables = std::make_unique<data::AnimationTables>(data::readAnimationTables(dataDir));
     data::applyAnimationTables(*animationTables, *this);
-    need(animationTables->customerChar.has_value(), "customerchar.json");
-    need(animationTables->enemies.has_value(), "enemies.json");
-    need(animationTables->objects.has_value(), "objects.json");
-    need(animationTables->items.has_value(), "items.json");
-    need(animationTables->effects.has_value(), "effects.json");
-    need(challengeManager->loadChallenges(prefix + "challenges.json"), "challenges.json");
+    challengeManager->loadChallenges(prefix + "challenges.json");
     need(userData->loadConstants(prefix + "userdata.json"), "userdata.json");
     hud = std::make_unique<models::GameHUD>(this);
     need(dataManager->loadLevels(prefix + "levels.xml"), "levels.xml");

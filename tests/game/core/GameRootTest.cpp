@@ -100,16 +100,16 @@ TEST(GameRoot, LoadsTheTablesTheHudAndTheLevels) {
 
 // A file the game needs, missing, unreadable (a folder in its place: the
 // tests may run as root, whom no file mode stops) or damaged, stops its load
-// with the reason in the log, once every file has been tried; the shots'
-// cycles it can do without.
+// with the reason in the log, once every file has been tried; any other table
+// is logged with its reason and the game goes on without it.
 TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
     const struct {
         const char* file;
         bool needed;
     } cases[] = {
-        {"datamanager.json", true}, {"customerchar.json", true}, {"enemies.json", true},
-        {"objects.json", true},     {"items.json", true},        {"effects.json", true},
-        {"bullets.json", false},    {"challenges.json", true},   {"userdata.json", true},
+        {"datamanager.json", true}, {"customerchar.json", false}, {"enemies.json", false},
+        {"objects.json", false},    {"items.json", false},        {"effects.json", false},
+        {"bullets.json", false},    {"challenges.json", false},   {"userdata.json", true},
         {"levels.xml", true},
     };
     enum class Fault { Missing, Folder, Damaged };
@@ -130,6 +130,9 @@ TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
             EXPECT_EQ(game.root->loadGameData(game.gameDir().string()), !c.needed);
             if (c.needed) {
                 EXPECT_EQ(std::string(SDL_GetError()), file + " cannot be read");
+            } else if (file == "challenges.json") {
+                EXPECT_TRUE(game.root->challengeManager->challenges.empty());
+                EXPECT_TRUE(game.root->challengeManager->badges.empty());
             }
             const std::string why = fault == Fault::Missing ? (file == "levels.xml" ? ": No such file" : " (import")
                                     : fault == Fault::Folder ? ": not a regular file"
@@ -140,11 +143,11 @@ TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
     }
     // Two files that cannot be read are named both.
     auto files = testsupport::minimalGameFiles();
-    files.erase("items.json");
+    files.erase("userdata.json");
     files.erase("levels.xml");
     LoadedGame game(files, false);
     EXPECT_FALSE(game.root->loadGameData(game.gameDir().string()));
-    EXPECT_EQ(std::string(SDL_GetError()), "items.json, levels.xml cannot be read");
+    EXPECT_EQ(std::string(SDL_GetError()), "userdata.json, levels.xml cannot be read");
 }
 
 TEST(GameRoot, MissingOrBrokenLevelsFailTheLoad) {
@@ -201,6 +204,7 @@ TEST(GameRoot, CreatingTheLevelObjectsHandsOnTheTablesReadAtLoad) {
 // then keep their empty data, as the first ones did.
 TEST(GameRoot, ATableMissingAtLoadStaysMissingAtLevelStartsWithoutAnotherReport) {
     auto files = testsupport::minimalGameFiles();
+    files.erase("enemies.json");
     files.erase("bullets.json");
     const LogCapture log;
     LoadedGame game(files);
@@ -209,10 +213,11 @@ TEST(GameRoot, ATableMissingAtLoadStaysMissingAtLevelStartsWithoutAnotherReport)
     for (int level = 0; level < 2; ++level) {
         root.destroyLevelObjects();
         root.createLevelObjects();
+        EXPECT_TRUE(root.enemyManager->configMap.empty());
         EXPECT_TRUE(root.bulletManager->configMap.empty());
-        EXPECT_EQ(root.enemyManager->configMap.count("Enemy1"), 1u);
         EXPECT_EQ(root.effectManager->configMap.count("DizzyEffect"), 1u);
     }
+    EXPECT_EQ(log.count("enemies.json"), 1u);
     EXPECT_EQ(log.count("bullets.json"), 1u);
 }
 
