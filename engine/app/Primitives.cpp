@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "RenderContext.h"
+
 namespace engine {
 
 namespace {
@@ -126,11 +128,25 @@ void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color) {
 }
 
 void fillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor top, SDL_FColor bottom) {
-    drawQuad(renderer, rect, top, top, bottom, bottom);
-}
-
-void fillHorizontalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor left, SDL_FColor right) {
-    drawQuad(renderer, rect, left, right, right, left);
+    if (rect.w <= 0 || rect.h <= 0) return;
+    // The pixels a triangle of the rectangle covers: SDL's software renderer
+    // cuts its corners to whole pixels, the others take the pixels whose
+    // middles it holds.
+    const bool software = isSoftwareRenderer(renderer);
+    const float left = software ? std::trunc(rect.x) : rect.x;
+    const float right = software ? std::trunc(rect.x + rect.w) : rect.x + rect.w;
+    const int first = int(software ? std::trunc(rect.y) : std::ceil(rect.y - 0.5f));
+    const int end = int(software ? std::trunc(rect.y + rect.h) : std::ceil(rect.y + rect.h - 0.5f));
+    SDL_FColor before{};
+    SDL_GetRenderDrawColorFloat(renderer, &before.r, &before.g, &before.b, &before.a);
+    for (int row = first; row < end; ++row) {
+        const float t = (float(row) + 0.5f - rect.y) / rect.h;
+        SDL_SetRenderDrawColorFloat(renderer, top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                                    top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t);
+        const SDL_FRect line{left, float(row), right - left, 1};
+        SDL_RenderFillRect(renderer, &line);
+    }
+    SDL_SetRenderDrawColorFloat(renderer, before.r, before.g, before.b, before.a);
 }
 
 void drawFrame(SDL_Renderer* renderer, const SDL_FRect& rect, float thickness, SDL_FColor color) {

@@ -32,10 +32,10 @@ void drawRing(SDL_Renderer* renderer, float cx, float cy, float radius, float th
 void drawCapsule(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color);
 
 void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color);
-// From `top` at the upper edge to `bottom` at the lower one.
+// From `top` at the upper edge to `bottom` at the lower one: a flat line of
+// each row's colour, which SDL's software renderer fills at the speed of a
+// copy where it works a triangle's colours out pixel by pixel.
 void fillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor top, SDL_FColor bottom);
-// From `left` at the left edge to `right` at the right one.
-void fillHorizontalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor left, SDL_FColor right);
 // Four filled rectangles of `thickness` inside the rectangle's edge.
 void drawFrame(SDL_Renderer* renderer, const SDL_FRect& rect, float thickness, SDL_FColor color);
 
