@@ -70,11 +70,22 @@ SDL_FColor tintOf(const LauncherCard& card) {
 
 }  // namespace
 
-LauncherBackdrop::~LauncherBackdrop() {
-    for (const Kept& each : kept) SDL_DestroyTexture(each.texture);
+LauncherBackdrop::~LauncherBackdrop() { dropAll(); }
+
+bool LauncherBackdrop::ownerLives() const { return owner && SDL_GetRendererProperties(owner) == ownerId; }
+
+void LauncherBackdrop::dropAll() {
+    // A renderer destroys its textures with it.
+    if (ownerLives())
+        for (const Kept& each : kept) SDL_DestroyTexture(each.texture);
+    kept.clear();
 }
 
 void LauncherBackdrop::forget(const std::string& id) {
+    if (!ownerLives()) {
+        dropAll();
+        return;
+    }
     std::erase_if(kept, [&](const Kept& each) {
         if (each.id != id) return false;
         SDL_DestroyTexture(each.texture);
@@ -94,6 +105,11 @@ void LauncherBackdrop::draw(SDL_Renderer* renderer, const LauncherCard& card, fl
 }
 
 SDL_Texture* LauncherBackdrop::picture(SDL_Renderer* renderer, const LauncherCard& card, int width, int height) {
+    if (const SDL_PropertiesID id = SDL_GetRendererProperties(renderer); renderer != owner || id != ownerId) {
+        dropAll();
+        owner = renderer;
+        ownerId = id;
+    }
     for (const Kept& each : kept)
         if (each.id == card.id && each.width == width && each.height == height) return each.texture;
     SDL_Texture* made = nullptr;

@@ -40,9 +40,16 @@ private:
     };
     // The picture of `card` kept for that output, made when missing.
     SDL_Texture* picture(SDL_Renderer* renderer, const LauncherCard& card, int width, int height);
+    // Drops every picture; those of a renderer still alive are destroyed.
+    void dropAll();
+    bool ownerLives() const;
     SDL_Texture* coverPicture(SDL_Renderer* renderer, const LauncherCard& card, int width, int height);
-    // The pictures of the two cards a change of selection fades between.
+    // The pictures of the two cards a change of selection fades between,
+    // and the renderer they were made for: its address and the number of
+    // its properties, which no later renderer has.
     std::vector<Kept> kept;
+    SDL_Renderer* owner = nullptr;
+    SDL_PropertiesID ownerId = 0;
 };
 
 }  // namespace engine
