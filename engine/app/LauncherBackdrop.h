@@ -6,9 +6,9 @@
 // It covers every pixel of every frame of the picker, the first screen
 // among them, so it is drawn in one pass and its colours are worked out
 // once and kept: without a cover, a picture of every row of the output and
-// a few columns, which a linear stretch widens to well under a level from
-// the colours at each pixel; with a cover, a picture of the cover and its
-// shades at the output's size.
+// a few columns, which a stretch without filtering widens to within a level
+// of the colours at each pixel; with a cover, a picture of the cover and
+// its shades at the output's size.
 
 #include <SDL3/SDL_render.h>
 
