@@ -1,7 +1,6 @@
 #include "RendererChoice.h"
 
 #include <SDL3/SDL.h>
-#include <SDL3/SDL_opengl.h>
 
 #include <filesystem>
 #include <string_view>
@@ -12,6 +11,15 @@
 namespace engine {
 
 namespace {
+
+// OpenGL's glGetString and its name for the renderer string, without
+// OpenGL's headers (which bring windows.h on Windows).
+constexpr unsigned kGlRenderer = 0x1F01;
+#ifdef _WIN32
+using GlGetString = const unsigned char*(__stdcall*)(unsigned);
+#else
+using GlGetString = const unsigned char* (*)(unsigned);
+#endif
 
 SDL_Renderer* softwareRenderer(SDL_Window* window) {
     presentFramesAsPixels();
@@ -24,9 +32,8 @@ std::string glRendererName(SDL_Renderer* renderer) {
     const char* name = SDL_GetRendererName(renderer);
     if (!name || (SDL_strcmp(name, "opengl") != 0 && SDL_strcmp(name, "opengles2") != 0)) return {};
     // SDL makes a new renderer's context current, and keeps it so until another is made.
-    using GetString = const GLubyte*(APIENTRY*)(GLenum);
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr;
+    const auto getString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
