@@ -49,8 +49,10 @@ void setSystemError(DWORD code) {
             message.pop_back();
     }
     LocalFree(text);
-    if (message.empty()) SDL_SetError("system error %lu", static_cast<unsigned long>(code));
-    else SDL_SetError("%s", message.c_str());
+    if (message.empty())
+        SDL_SetError("system error %lu", static_cast<unsigned long>(code));
+    else
+        SDL_SetError("%s", message.c_str());
 }
 
 class Handle {
@@ -83,13 +85,12 @@ FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
     }
     // A folder opens too (backup semantics), so that it is refused below as
     // not a file rather than as access denied.
-    Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) {
         const DWORD code = GetLastError();
         setSystemError(code);
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileRead::Missing
-                                                                             : FileRead::Unreadable;
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileRead::Missing : FileRead::Unreadable;
     }
     // Devices (NUL, CON, COM1...) and pipes are of another type than disk files.
     BY_HANDLE_FILE_INFORMATION info;
@@ -244,6 +245,13 @@ bool moveFileOver(const std::string& from, const std::string& to) {
 
 uint64_t processNumber() { return GetCurrentProcessId(); }
 
+bool standardErrorIsAFileOrPipe() {
+    const HANDLE stream = GetStdHandle(STD_ERROR_HANDLE);
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(stream);
+    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+}
+
 #else
 
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
@@ -278,6 +286,11 @@ bool moveFileOver(const std::string& from, const std::string& to) {
 }
 
 uint64_t processNumber() { return uint64_t(::getpid()); }
+
+bool standardErrorIsAFileOrPipe() {
+    struct stat info {};
+    return ::fstat(STDERR_FILENO, &info) == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode));
+}
 
 #endif
 

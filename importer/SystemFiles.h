@@ -40,4 +40,8 @@ bool moveFileOver(const std::string& from, const std::string& to);
 // The running process's number: for names that only this process makes.
 uint64_t processNumber();
 
+// Whether the standard error stream leads to a file or a pipe: one that the
+// program's parent set up to read what it writes there.
+bool standardErrorIsAFileOrPipe();
+
 }  // namespace swfimport
