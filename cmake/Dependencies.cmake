@@ -33,7 +33,8 @@ if(WIN32)
   find_path(CAIRO_INCLUDE_DIR cairo.h PATH_SUFFIXES cairo REQUIRED)
   ombrin_static_library(ombrin_cairo cairo png16 pixman-1)
   target_include_directories(ombrin_cairo SYSTEM INTERFACE "${CAIRO_INCLUDE_DIR}")
-  target_link_libraries(ombrin_cairo INTERFACE ombrin_zlib)
+  # Cairo's release builds with fortified copies, from MinGW's libssp.
+  target_link_libraries(ombrin_cairo INTERFACE ombrin_zlib ssp)
   ombrin_static_library(ombrin_mpg123 mpg123)
   target_link_libraries(ombrin_mpg123 INTERFACE shlwapi)
   # stb is headers only: Debian's are the same for either system.
