@@ -8,6 +8,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -266,6 +267,11 @@ bool standardErrorIsAFileOrPipe() {
     return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
 }
 
+bool keepLibraryLoaded(const char* name) {
+    HMODULE module = nullptr;
+    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &module) != 0;
+}
+
 #else
 
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
@@ -309,6 +315,12 @@ bool processRunning(uint64_t number) {
 bool standardErrorIsAFileOrPipe() {
     struct stat info {};
     return ::fstat(STDERR_FILENO, &info) == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+bool keepLibraryLoaded(const char* name) {
+    // Opened again without loading it, marked never to be unloaded; the
+    // reference taken is never given back.
+    return ::dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
 
 #endif

@@ -48,4 +48,9 @@ bool processRunning(uint64_t number);
 // program's parent set up to read what it writes there.
 bool standardErrorIsAFileOrPipe();
 
+// Keeps the shared library `name`, when something in the process has loaded
+// it, loaded until the process ends, however often it is unloaded later.
+// Returns whether it was loaded.
+bool keepLibraryLoaded(const char* name);
+
 }  // namespace swfimport

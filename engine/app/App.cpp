@@ -10,6 +10,7 @@
 #include "RenderContext.h"
 #include "RendererChoice.h"
 #include "StartupHints.h"
+#include "SystemFiles.h"
 #include "Strings.h"
 #include "SwfIndex.h"
 
@@ -375,8 +376,17 @@ void App::finishStart() {
     // screen, right after the black stage, would wait for it.
     SDL_SetRenderVSync(renderer, noClock ? 0 : 1);
     // The gamepads found now come as events, as one plugged in later does.
-    if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD))
+    if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No gamepads: %s", SDL_GetError());
+        return;
+    }
+    // SDL reads Xbox gamepads on Windows through the XInput library, which
+    // it unloads when it quits. Wine's (8.0) has a thread of its own that may
+    // still run in it then, and the program died on its way out, after its
+    // last line ("Unhandled page fault on execute access"): the library
+    // stays until the process ends, which stops the thread first.
+    for (const char* xinput : {"XInput1_4.dll", "XInput1_3.dll", "XInput9_1_0.dll"})
+        swfimport::keepLibraryLoaded(xinput);
 }
 
 float App::refreshRate() const {

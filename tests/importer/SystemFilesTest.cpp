@@ -130,6 +130,20 @@ TEST(SystemFiles, ANewFileNeverReplacesWhatIsThere) {
     EXPECT_EQ(readBack(file), "first");
 }
 
+TEST(SystemFiles, ALibraryKeptLoadedStaysAfterItsUnloading) {
+#ifdef _WIN32
+    const char* name = "XInput1_4.dll";
+#else
+    const char* name = "libutil.so.1";
+#endif
+    EXPECT_FALSE(keepLibraryLoaded("ombrin-no-such-library"));
+    SDL_SharedObject* library = SDL_LoadObject(name);
+    ASSERT_NE(library, nullptr) << SDL_GetError();
+    EXPECT_TRUE(keepLibraryLoaded(name));
+    SDL_UnloadObject(library);
+    EXPECT_TRUE(keepLibraryLoaded(name));
+}
+
 #ifdef _WIN32
 TEST(SystemFiles, WindowsPathsTakeEitherSeparatorAndADriveLetter) {
     testsupport::TempDir dir;
