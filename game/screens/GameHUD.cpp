@@ -79,6 +79,8 @@ void GameHUD::setupHUD() {
         if (engine::MovieClip* skill = hudClip->getChildByName("skill")) skill->gotoLabel(customer->specialMove, false);
     setupPortrait();
     setupBubbles(true);
+    // The paused sign's art shows it; only the play state's pause brings it out.
+    setVisible(hudClip.get(), "pausedMC", false);
     hudClip->visible = false;
 }
 

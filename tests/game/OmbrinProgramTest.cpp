@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -18,6 +19,7 @@
 #include "FrameText.h"
 #include "FrontEndGame.h"
 #include "GardenLevel.h"
+#include "LevelWalks.h"
 #include "LevelsXml.h"
 #include "MeatAndCheeseLevel.h"
 #include "MinimalGame.h"
@@ -467,28 +469,65 @@ TEST_F(OmbrinLevelRun, RunsAndJumpsInAFlatRoomTheSameWayTwice) {
               std::vector<std::string>(secondTrace.begin(), secondTrace.begin() + std::ptrdiff_t(common)));
 }
 
-// A level's first frames show the player baked from the minimal game's puppet:
-// Marty's hand and shoes stand in the start room at the top left of the stage.
+// A level's first frames show the player baked from the minimal game's
+// puppet in the start room, at the top left of the stage: Marty's hand and
+// shoes, and Rita in her first outfit, her dress under her hair as tall as
+// a tile.
 TEST_P(OmbrinProgram, ShowsThePlayerInALevel) {
     const fs::path data = dir.path() / "data";
-    const fs::path shot = dir.path() / "level.png";
     testsupport::writeMinimalGame(data / "dk2");
-    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", "0", "--frames", "3",
-                          "--capture-frame", "2", "--capture", shot.string()});
-    ASSERT_EQ(r.status, 0) << r.log;
-    EXPECT_NE(r.log.find("Start Creating Player Sprite"), std::string::npos) << r.log;
-    EXPECT_NE(r.log.find("Start Blitting Caged Sprites"), std::string::npos) << r.log;
-    const testsupport::RgbaImage image = testsupport::loadPng(shot);
-    ASSERT_TRUE(image.valid());
-    // The start room is 4 x 4 tiles, 256 pixels square in the doubled window.
-    size_t hand = 0, shoe = 0;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            hand += testsupport::near(image.at(x, y), testsupport::kMartyHandColour, 4);
-            shoe += testsupport::near(image.at(x, y), testsupport::kShoeColour, 4);
-        }
-    EXPECT_GT(hand, 100u) << "the hand, about 21 x 11 pixels";
-    EXPECT_GT(shoe, 200u) << "two shoes of that size";
+    struct Part {
+        std::array<uint8_t, 4> colour;
+        size_t least;  // pixels in the doubled window
+        const char* what;
+    };
+    struct Case {
+        const char* customer;
+        std::vector<Part> parts;
+    };
+    const Case cases[] = {
+        {"0", {{testsupport::kMartyHandColour, 100, "the hand, about 21 x 11 pixels"},
+               {testsupport::kShoeColour, 200, "two shoes of that size"}}},
+        {"1", {{testsupport::kRitaDressColour, 1200, "the dress, about 41 x 39 pixels"},
+               {testsupport::kRitaHairColour, 250, "the hair, about 26 x 15 pixels"},
+               {testsupport::kShoeColour, 200, "two shoes"}}},
+    };
+    for (const Case& c : cases) {
+        const fs::path shot = dir.path() / (std::string("level") + c.customer + ".png");
+        const Result r = run({"--data", data.string(), "--game", "dk2", "--level", "0", "--customer", c.customer,
+                              "--frames", "3", "--capture-frame", "2", "--capture", shot.string()});
+        ASSERT_EQ(r.status, 0) << r.log;
+        EXPECT_NE(r.log.find("Start Creating Player Sprite"), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("Start Blitting Caged Sprites"), std::string::npos) << r.log;
+        const testsupport::RgbaImage image = testsupport::loadPng(shot);
+        ASSERT_TRUE(image.valid());
+        // The start room is 4 x 4 tiles, 256 pixels square in the doubled window.
+        for (const Part& part : c.parts)
+            EXPECT_GT(pixelsNear(image, part.colour, 0, 0, 256, 256), part.least)
+                << "customer " << c.customer << ": " << part.what;
+    }
+}
+
+// The HUD's paused sign, whose art shows it: hidden as the level starts;
+// shown while the game is paused, which the pause menu covers until BACK TO
+// GAME hides the menu's backdrop and slides the menu away; hidden again once
+// play resumes.
+TEST_P(OmbrinProgram, ShowsThePausedSignOnlyWhilePaused) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const auto signAt = [&](int step) -> size_t {
+        const fs::path shot = dir.path() / ("paused" + std::to_string(step) + ".png");
+        const Result r = run({"--data", data.string(), "--game", "dk2", "--level", "0", "--tap",
+                              "key:p@60;350,365@90", "--capture-frame", std::to_string(step), "--capture",
+                              shot.string()});
+        EXPECT_EQ(r.status, 0) << r.log;
+        const testsupport::RgbaImage image = testsupport::loadPng(shot);
+        EXPECT_TRUE(image.valid());
+        return image.valid() ? pixelsNear(image, testsupport::kPausedSignColour, 0, 0, image.width, image.height) : 0;
+    };
+    EXPECT_EQ(signAt(40), 0u) << "as the level starts";
+    EXPECT_GT(signAt(95), 4000u) << "paused, the menu sliding away: the sign is 120 x 40 pixels";
+    EXPECT_EQ(signAt(130), 0u) << "play resumed";
 }
 
 // The offscreen display is 1024 x 768: a far larger window is cut to it, on
@@ -1453,13 +1492,17 @@ TEST_F(OmbrinLevelRun, TheParadeLeadsThroughTheEndingToTheTally) {
 
 namespace {
 
-// The route level walked from its start to the cage: up to the shut door, a
-// short hop onto the switch before it, through the door once it is open, a
-// jump over the first pit, up the ladder, a ride on the blimp over the second
-// pit and back from its turn, a jump to the far side, a hop onto the berry
-// and from it into the pulley's handle, whose run opens the cage.
-constexpr const char* kRouteWalk =
-    "R0-109,J42-42,J76-82,U110-150,R148-173,R232-278,J232-238,J264-266,R279-304,J279-291,J308-320";
+// The route level walked from its start to the cage (LevelWalks.h).
+const testsupport::RoadLevel& routeWalk() { return testsupport::roadLevel(int(testsupport::kRouteLevel)); }
+
+// The game program's arguments of a scripted run on the minimal game in `data`, and then `more`.
+std::vector<std::string> scripted(const fs::path& data, std::string_view name, const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"--data", data.string(), "--game", "dk2"};
+    const std::vector<std::string> run = testsupport::scriptedRun(name);
+    args.insert(args.end(), run.begin(), run.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
 
 // The position of the first line holding every one of the words; npos when none.
 size_t findLine(const std::string& log, const std::vector<std::string>& words) {
@@ -1489,8 +1532,7 @@ TEST_F(OmbrinLevelRun, WalksTheRouteToTheCageAndEndsTheLevel) {
     const fs::path data = dir.path() / "data";
     testsupport::writeMinimalGame(data / "dk2");
     ASSERT_EQ(setenv("DK_SEED", "7", 1), 0);
-    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--trace", "--frames", "446"});
+    const Result r = run(scripted(data, "route", {"--trace"}));
     unsetenv("DK_SEED");
     ASSERT_EQ(r.status, 0) << r.log;
     EXPECT_EQ(r.log.find("OBJECT DOESN'T EXIST"), std::string::npos) << r.log;
@@ -1565,13 +1607,16 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
     const fs::path shot = dir.path() / "tally.png";
     testsupport::writeMinimalGame(data / "dk2");
     const testsupport::ScopedEnv seed("DK_SEED", "1");
-    const std::vector<std::string> walk{"--data", data.string(), "--game", "dk2", "--level",
-                                        std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk};
+    const std::vector<std::string> walk{"--data",  data.string(),
+                                        "--game",  "dk2",
+                                        "--level", std::to_string(routeWalk().level),
+                                        "--input", testsupport::inputScript(routeWalk().play)};
     const auto withArguments = [&](std::vector<std::string> more) {
         more.insert(more.begin(), walk.begin(), walk.end());
         return more;
     };
-    const Result r = run(withArguments({"--capture-frame", "648", "--capture", shot.string()}));
+    const std::string counted = std::to_string(routeWalk().tally + testsupport::kTallyCountedSteps);
+    const Result r = run(withArguments({"--capture-frame", counted, "--capture", shot.string()}));
     ASSERT_EQ(r.status, 0) << r.log;
     expectInOrder(r.log, {"-- FINISH LEVEL: cage", "BEAT LEVEL", "Screen: StageOutroScreen", "API screen: EndOfDay",
                           ">>>> UNLOCK WORLD 8", "Saving (all)"});
@@ -1612,8 +1657,10 @@ TEST_F(OmbrinLevelRun, TheCageEndsTheLevelIntoTheOutroAndTheTally) {
     EXPECT_EQ(tallied(6), withCommas(totalScore)) << "total points";
 
     const fs::path mapShot = dir.path() / "map.png";
-    const Result back = run(withArguments({"--tap", "350,365@648", "--capture-frame", "748", "--capture",
-                                           mapShot.string()}));
+    const Result back = run(withArguments(
+        {"--tap", "350,365@" + counted, "--capture-frame",
+         std::to_string(routeWalk().tally + testsupport::kTallyCountedSteps + testsupport::continueToMapSteps()),
+         "--capture", mapShot.string()}));
     ASSERT_EQ(back.status, 0) << back.log;
     expectInOrder(back.log, {"API screen: EndOfDay", "Saving (all)", "TAP 350,365 up", "Screen: NewCustomerScreen",
                              "API screen: MainMenu"});
@@ -1640,9 +1687,11 @@ TEST_P(OmbrinProgram, ShowsTheCageOpenedByThePulley) {
     const fs::path shot = dir.path() / "cage.png";
     testsupport::writeMinimalGame(data / "dk2");
     fs::remove_all(data / "dk2" / "sounds");
-    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kRouteLevel)), "--input", kRouteWalk, "--frames", "326",
-                          "--capture-frame", "326", "--capture", shot.string()});
+    // The cage is open seven steps after the pulley's run ends the level.
+    const std::string opened = std::to_string(routeWalk().finish + 7);
+    const Result r = run({"--data", data.string(), "--game", "dk2", "--level", std::to_string(routeWalk().level),
+                          "--input", testsupport::inputScript(routeWalk().play), "--frames", opened, "--capture-frame",
+                          opened, "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
     ASSERT_NE(r.log.find("-- FINISH LEVEL: cage"), std::string::npos) << r.log;
     std::map<std::string, int> named;
@@ -1701,11 +1750,7 @@ TEST_F(OmbrinLevelRun, TheFlyingBossIsBeatenAndTheEscapeSceneFreesThePlayer) {
     const fs::path data = dir.path() / "data";
     testsupport::writeMinimalGame(data / "dk2");
     const testsupport::ScopedEnv seed("DK_SEED", "1");
-    const std::string hits = "37:RocketMustard@168,37:stomp@185,37@186,37:RocketMustard@196,37:stomp@205,37@206,"
-                             "37:RocketMustard@268,37:stomp@283,37@284";
-    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kFlyingBossLevel)), "--input", "R0-45,L588-600", "--hit",
-                          hits, "--trace", "--frames", "600"});
+    const Result r = run(scripted(data, "flying-boss", {}));
     ASSERT_EQ(r.status, 0) << r.log;
     EXPECT_EQ(r.log.find("runtime error"), std::string::npos) << r.log;
 
@@ -1749,9 +1794,11 @@ TEST_F(OmbrinLevelRun, TheFlyingBossIsBeatenAndTheEscapeSceneFreesThePlayer) {
 
     // Free again, the player walks left as the script says.
     const std::vector<std::string> players = traceLines(r.log);
+    const testsupport::ScriptedFight& scriptedFight = testsupport::flyingBossFight();
     double freed = 0, last = 0;
-    ASSERT_EQ(std::sscanf(playerLine(players, 588).c_str(), "T %*d room %*f x %lf", &freed), 1);
-    ASSERT_EQ(std::sscanf(playerLine(players, 600).c_str(), "T %*d room %*f x %lf", &last), 1);
+    ASSERT_EQ(std::sscanf(playerLine(players, scriptedFight.play.back().first).c_str(), "T %*d room %*f x %lf", &freed),
+              1);
+    ASSERT_EQ(std::sscanf(playerLine(players, scriptedFight.frames).c_str(), "T %*d room %*f x %lf", &last), 1);
     EXPECT_LT(last, freed - 50);
 }
 
@@ -1785,9 +1832,7 @@ TEST_F(OmbrinLevelRun, TheBossIntroLeadsIntoTheFightThatBeatsTheEasyBoss) {
     const fs::path data = dir.path() / "data";
     testsupport::writeMinimalGame(data / "dk2");
     const testsupport::ScopedEnv seed("DK_SEED", "1");
-    const Result r = run({"--data", data.string(), "--game", "dk2", "--level",
-                          std::to_string(int(testsupport::kBossLevel)), "--input",
-                          "R135-146,A165-167,J171-179,R313-319,L331-331,A338-340", "--trace", "--frames", "520"});
+    const Result r = run(scripted(data, "boss", {}));
     ASSERT_EQ(r.status, 0) << r.log;
     const std::string boss = "\nE 1:36 ";
     const std::vector<std::string> order = {"Screen: BossIntroScreen", "S portalsound_spinfallout.wav",

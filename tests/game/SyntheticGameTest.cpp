@@ -11,12 +11,11 @@
 
 #include "Environment.h"
 #include "Fixtures.h"
-#include "FlyingBossLevel.h"
 #include "GardenLevel.h"
+#include "LevelWalks.h"
 #include "MinimalGame.h"
 #include "ProgramRuns.h"
 #include "SargeLevel.h"
-#include "WholeGameScript.h"
 
 namespace fs = std::filesystem;
 
@@ -31,21 +30,7 @@ struct LevelPlay {
 // A level of the map's road, started at once and played with the keys that
 // win it in the whole game's run: each key held over the same level steps.
 LevelPlay roadPlay(const testsupport::RoadLevel& road) {
-    std::string input;
-    const auto hold = [&input](char action, const testsupport::KeyHold& key) {
-        input += (input.empty() ? "" : ",") + std::string(1, action) + std::to_string(key.first) + "-" +
-                 std::to_string(key.last);
-    };
-    for (const testsupport::KeyHold& key : road.play) {
-        const std::string name = key.key;
-        if (name == "Up") {
-            hold('U', key);
-            hold('J', key);
-        } else {
-            hold(name == "Right" ? 'R' : name == "Left" ? 'L' : name == "Space" ? 'A' : 'D', key);
-        }
-    }
-    return {road.level, {"--input", input, "--frames", std::to_string(road.steps)}, true};
+    return {road.level, {"--input", testsupport::inputScript(road.play), "--frames", std::to_string(road.tally)}, true};
 }
 
 std::vector<LevelPlay> levelPlays() {
@@ -59,11 +44,10 @@ std::vector<LevelPlay> levelPlays() {
     std::string shots = "R0-3";
     for (int at = 20; at <= 212; at += 24) shots += ",A" + std::to_string(at) + "-" + std::to_string(at + 1);
     plays.push_back({int(testsupport::kSargeLevel), {"--input", shots, "--frames", "600"}, false});
-    plays.push_back({int(testsupport::kFlyingBossLevel),
-                     {"--input", "R0-45,L588-600", "--hit",
-                      "37:RocketMustard@168,37:stomp@185,37@186,37:RocketMustard@196,37:stomp@205,37@206,"
-                      "37:RocketMustard@268,37:stomp@283,37@284",
-                      "--frames", "600"},
+    const testsupport::ScriptedFight& fight = testsupport::flyingBossFight();
+    plays.push_back({fight.level,
+                     {"--input", testsupport::inputScript(fight.play), "--hit", fight.hits, "--frames",
+                      std::to_string(fight.frames)},
                      false});
     return plays;
 }

@@ -548,7 +548,7 @@ void addNewCustomer(Builder& b) {
                          {"charholder", b.sprite({})},
                          {"skillbox", b.labelled({{"", b.shape(40, 40, kHiliteColour)}}, skills), 300, 300},
                          {"name_txt", b.field(300, 24, kWhite, 2), 200, 250}},
-                        4),
+                        kNewCustomerFrames),
                "newCustomerScreenMC");
 }
 
@@ -560,32 +560,63 @@ void addMenuBarPieces(Builder& b) {
     }
 }
 
+// A sprite of a frame for each entry of `covered`, black from the top of the
+// stage down over that share of it, from (x, y) of its own units; labelled as
+// `labels` says, frame by frame.
+uint16_t coverSprite(Builder& b, const std::vector<float>& covered, const std::vector<std::string>& labels, float x,
+                     float y) {
+    const uint16_t cover = b.shape(kSquare, kSquare, kBlack);
+    SwfBuilder contents;
+    bool placed = false;
+    for (size_t frame = 0; frame < covered.size(); ++frame) {
+        if (frame < labels.size() && !labels[frame].empty()) contents.tag(frameLabel(labels[frame]));
+        if (covered[frame] > 0) {
+            Place p = placeAt(1, cover);
+            if (placed) {
+                p.character.reset();
+                p.move = true;
+            }
+            placed = true;
+            p.matrix = swfimport::Matrix{kStageWidth / kSquare, 0, 0, kStageHeight / kSquare * covered[frame], x, y};
+            contents.tag(placeObject(p));
+        } else if (placed) {
+            contents.tag(removeObject2(1));
+            placed = false;
+        }
+        contents.showFrame();
+    }
+    return b.define(uint16_t(covered.size()), contents);
+}
+
 // An iris over the whole stage: open from "irisin" until it stops on frame 11;
 // "irisout" (frame 12) closes it from the top down, covered on frames 19 to
 // 23, where it stops on "stopirisout".
 uint16_t endIris(Builder& b) {
-    const uint16_t cover = b.shape(kSquare, kSquare, kBlack);
-    SwfBuilder contents;
-    for (int frame = 0; frame < 24; ++frame) {
-        if (frame == 0) contents.tag(frameLabel("irisin"));
-        if (frame == 12) contents.tag(frameLabel("irisout"));
-        if (frame == 23) contents.tag(frameLabel("stopirisout"));
-        if (frame >= 12) {
-            Place p = placeAt(1, cover);
-            if (frame > 12) {
-                p.character.reset();
-                p.move = true;
-            }
-            const float closed = float(std::min(frame - 11, 8)) / 8;
-            p.matrix = swfimport::Matrix{kStageWidth / kSquare, 0, 0, kStageHeight / kSquare * closed, 0, 0};
-            contents.tag(placeObject(p));
-        }
-        contents.showFrame();
-    }
-    const uint16_t iris = b.define(24, contents);
+    std::vector<float> covered(24, 0);
+    for (size_t frame = 12; frame < covered.size(); ++frame)
+        covered[frame] = float(std::min<size_t>(frame - 11, 8)) / 8;
+    std::vector<std::string> labels(24);
+    labels[0] = "irisin";
+    labels[12] = "irisout";
+    labels[23] = "stopirisout";
+    const uint16_t iris = coverSprite(b, covered, labels, 0, 0);
     b.exportAs(iris, "EndIrisMC");
     b.stopOn("EndIrisMC", {11, 23});
     return iris;
+}
+
+// The tally's iris, which the tally places at (30, -30): from "irisin" it opens
+// from black over four frames and stops open on frame 4; "irisout" (frame 5)
+// closes it from the top down, covered on "stopirisout" (frame 9), where it
+// stops.
+void addTallyIris(Builder& b) {
+    const std::vector<float> covered{1, 0.75f, 0.5f, 0.25f, 0, 0.2f, 0.4f, 0.6f, 0.8f, 1};
+    std::vector<std::string> labels(covered.size());
+    labels[0] = "irisin";
+    labels[5] = "irisout";
+    labels[9] = "stopirisout";
+    b.exportAs(coverSprite(b, covered, labels, -30, 30), "irisTransitionMC");
+    b.stopOn("irisTransitionMC", {4, 9});
 }
 
 // Placed at the stage's centre, 20 frames, stopping on the last; "inside"
@@ -673,6 +704,7 @@ const Builder& frontEnd() {
         addNewCustomer(b);
         addStageOutro(b);
         addScoreTally(b);
+        addTallyIris(b);
         const uint16_t iris = endIris(b);
         addParadeAndEnding(b, iris);
         addBossIntro(b, iris);

@@ -50,10 +50,14 @@
 //                  scroll bars "side_scrollpanel" and "main_scrollpanel" ("up_btn" at 0,
 //                  "scroll_btn" at 30, "down_btn" at 200).
 //   stageIntroMC   30 frames round its centre: the background, "GET READY!", and "inside" at (50, 100)
-//   newCustomerScreenMC  4 frames: "charholder", "skillbox" (a frame per skill), "name_txt"
+//   newCustomerScreenMC  kNewCustomerFrames frames, "NEW CUSTOMER!" over "charholder",
+//                  "skillbox" (a frame per skill) and "name_txt": the screen stays one pass of it
 //   stageOutroMC   20 frames round its centre, stopping on the last: the background,
 //                  "LEVEL CLEAR!", and "inside" at (0, 20) with "coin1" to "coin8" and
 //                  "warpcoin1" to "warpcoin3" in a row at y 90
+//   irisTransitionMC  the tally's iris, 10 frames round the tally's place for it (30, -30):
+//                  black from "irisin" (0) opening to frame 4, where it stops; "irisout" (5)
+//                  closing from the top down to "stopirisout" (9), covered, where it stops
 //   scoreTallyMC   the level's texts and picture, "charholder", "leaderboard_cover",
 //                  "highscore_flasher", the challenge rows at (20, 100), and the counted
 //                  fields from "time_txt" down to "totalwarpcoins_txt", each right of its name
@@ -102,6 +106,9 @@ inline constexpr uint32_t kBossIntroMiddle = 0x8a5020;
 inline constexpr uint32_t kBossIntroBoss = 0xe04070;
 inline constexpr uint32_t kNewButtonColour = 0x40b050;
 inline constexpr uint32_t kSelectButtonColour = 0x4080e0;
+
+// Frames of newCustomerScreenMC: the screen stays three seconds.
+inline constexpr int kNewCustomerFrames = 90;
 
 // Appends the front end's characters to the movie; the exported names come back for its SymbolClass.
 std::vector<std::pair<uint16_t, std::string>> addFrontEndSymbols(SwfBuilder& movie);

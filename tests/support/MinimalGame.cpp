@@ -1,10 +1,13 @@
 #include "MinimalGame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -59,7 +62,6 @@ enum : uint16_t {
     kSwingFigure = 29,
     kTaylorHead = 30,
     kDeadIris = 31,
-    kIrisTransition = 51,
     kStoryPanel = 53,
     kGameIntro = 54,
     kBoundsShape = 60,
@@ -78,6 +80,39 @@ enum : uint16_t {
     kDadireGlider = 73,
     kBarShape = 74,
     kBar = 75,
+    kPausedShape = 76,
+    kPausedSign = 77,
+    kHeartShape = 78,
+    kHeart = 79,
+    kCoverShape = 80,
+    kRitaHairShape = 81,
+    kRitaDressShape = 82,
+    kRitaBody = 83,
+    kRitaHandShape = 84,
+    kRitaHand1 = 85,
+    kRitaFoot = 86,
+};
+
+// A shape of one colour, `width` x `height` units from its top left, drawn
+// from a picture of twice its size.
+struct PlainShape {
+    uint16_t id;
+    float width;
+    float height;
+    std::array<uint8_t, 4> colour;
+};
+
+// The black of a closing iris: a square that the iris scales to its bands.
+constexpr std::array<uint8_t, 4> kCoverColour{0, 0, 0, 0xff};
+constexpr float kCoverSize = 20;
+
+constexpr PlainShape kPlainShapes[] = {
+    {kPausedShape, 60, 20, kPausedSignColour},
+    {kHeartShape, 24, 20, kHeartColour},
+    {kCoverShape, kCoverSize, kCoverSize, kCoverColour},
+    {kRitaHairShape, 48, 28, kRitaHairColour},
+    {kRitaDressShape, 76, 72, kRitaDressColour},
+    {kRitaHandShape, 24, 16, kRitaHandColour},
 };
 
 // The HUD's bottom bar, 700 x 12 units along the stage's bottom edge.
@@ -490,6 +525,10 @@ void addCustomerPuppets(SwfBuilder& movie) {
     movie.tag(holderSprite(kPrudenceFoot, {{"", kShoeShape}}));
     movie.tag(holderSprite(kPrudenceHand, {{"", kPrudenceHandShape}}));
     movie.tag(holderSprite(kRitaHand, {{"", kPrudenceHandShape}}));
+    // Rita's hair above her dress, inside the torso box of the puppets.
+    movie.tag(holderSprite(kRitaBody, {{"", kRitaDressShape, -88, -172}, {"", kRitaHairShape, -74, -200}}));
+    movie.tag(holderSprite(kRitaHand1, {{"", kRitaHandShape}}));
+    movie.tag(holderSprite(kRitaFoot, {{"", kShoeShape}}));
     movie.tag(defineShape(kWeaponShape, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, opaque(kWeaponColour) << 8 | 0xff));
     movie.tag(holderSprite(kSpatula, {{"", kWeaponShape}}));
     movie.tag(holderSprite(kDadireGlider, {{"", kWeaponShape}}));
@@ -533,11 +572,40 @@ void addCustomerPuppets(SwfBuilder& movie) {
     }
     movie.tag(defineSprite(kSwingFigure, kPuppetFrames, contents));
 
-    movie.tag(holderSprite(kTrappedFigure, {{"torso_bounds", kBoundsBox, kPuppetTorsoBox[0], kPuppetTorsoBox[1]},
+    movie.tag(holderSprite(kTrappedFigure, {{"body", kHolder},
+                                            {"torso_bounds", kBoundsBox, kPuppetTorsoBox[0], kPuppetTorsoBox[1]},
                                             {"foot_bounds", kBoundsBox, kPuppetFootBox[0], kPuppetFootBox[1]},
                                             {"fronthand", kHolder, kPuppetHand[0], kPuppetHand[1]},
                                             {"front_shoe", kHolder, kPuppetHand[0] + 50, kPuppetHand[1] + 50},
                                             {"weapon", kHolder, kPuppetWeapon[0], kPuppetWeapon[1]}}));
+}
+
+// The closing iris of a level, drawn round the player: four black bands
+// about a window that shrinks each frame, closed on the last.
+SwfTag deadIris() {
+    // Half the window's width and height on each frame; the bands reach past
+    // the stage's far edges wherever the player stands.
+    constexpr std::pair<float, float> kWindow[] = {{360, 220}, {240, 150}, {150, 95}, {80, 50}, {25, 20}, {0, 0}};
+    constexpr float kReach = 760;
+    SwfBuilder contents;
+    for (size_t frame = 0; frame < std::size(kWindow); ++frame) {
+        const auto [w, h] = kWindow[frame];
+        // Top, bottom, left and right: (left, top, width, height).
+        const std::array<std::array<float, 4>, 4> bands{{{-kReach, -kReach, 2 * kReach, kReach - h},
+                                                         {-kReach, h, 2 * kReach, kReach - h},
+                                                         {-kReach, -h, kReach - w, 2 * h},
+                                                         {w, -h, kReach - w, 2 * h}}};
+        for (size_t band = 0; band < bands.size(); ++band) {
+            Place p = frame == 0 ? placeAt(uint16_t(band + 1), kCoverShape) : Place{};
+            p.depth = uint16_t(band + 1);
+            p.move = frame > 0;
+            const auto& [left, top, width, height] = bands[band];
+            p.matrix = swfimport::Matrix{width / kCoverSize, 0, 0, height / kCoverSize, left, top};
+            contents.tag(placeObject(p));
+        }
+        contents.showFrame();
+    }
+    return defineSprite(kDeadIris, uint16_t(std::size(kWindow)), contents);
 }
 
 }  // namespace
@@ -545,6 +613,9 @@ void addCustomerPuppets(SwfBuilder& movie) {
 SwfBuilder minimalGameMovie() {
     SwfBuilder movie;
     movie.tag(defineShape(kBox, swfimport::Rect{0, 40 * 20, 0, 20 * 20}, kBoxColour << 8 | 0xff));
+    for (const PlainShape& shape : kPlainShapes)
+        movie.tag(defineShape(shape.id, swfimport::Rect{0, int32_t(shape.width * 20), 0, int32_t(shape.height * 20)},
+                              rgbOf(shape.colour) << 8 | 0xff));
     movie.tag(labelledSprite(kPanel, kBox, {}, 1));
 
     std::vector<std::string> logoLabels(10);
@@ -567,6 +638,8 @@ SwfBuilder minimalGameMovie() {
     movie.tag(labelledSprite(kIcons, kBox, {}, 10));
     movie.tag(defineShape(kBarShape, swfimport::Rect{0, 700 * 20, 0, 12 * 20}, kHudBarColour << 8 | 0xff));
     movie.tag(holderSprite(kBar, {{"", kBarShape}}));
+    movie.tag(holderSprite(kHeart, {{"", kHeartShape}}));
+    movie.tag(holderSprite(kPausedSign, {{"", kPausedShape}}));
     // Nothing but the bottom bar crosses the seam of a widened stage (x 222),
     // and the paused sign stands in the top band with the buttons: the middle
     // of the stage, where the camera keeps the player, stays clear.
@@ -574,9 +647,9 @@ SwfBuilder minimalGameMovie() {
                                   {"menu_btn", kPanel, 650, 10},
                                   {"mute_btn", kPanel, 600, 10},
                                   {"unmute_btn", kPanel, 600, 10},
-                                  {"heart1", kPanel, 10, 380},
-                                  {"heart2", kPanel, 40, 380},
-                                  {"heart3", kPanel, 70, 380},
+                                  {"heart1", kHeart, 10, 380},
+                                  {"heart2", kHeart, 40, 380},
+                                  {"heart3", kHeart, 70, 380},
                                   {"skill", kSkill, 120, 370},
                                   {"portraitholder", kPanel, 160, 370},
                                   {"burgericon", kIcons, 232, 380},
@@ -584,7 +657,7 @@ SwfBuilder minimalGameMovie() {
                                   {"bubble_special", kBubble, 400, 370},
                                   {"bubble_burgers", kBubble, 450, 370},
                                   {"bubble_coins", kBubble, 500, 370},
-                                  {"pausedMC", kPanel, 330, 10}}));
+                                  {"pausedMC", kPausedSign, 320, 10}}));
 
     movie.tag(labelledSprite(kKeyBadge, kBox, {"left", "right", "up", "down", "other", "wide"}, 6));
     movie.tag(holderSprite(kTraining, {{"key1", kKeyBadge, 200, 30}, {"key2", kKeyBadge, 250, 30}, {"key3", kKeyBadge, 300, 30}},
@@ -596,13 +669,8 @@ SwfBuilder minimalGameMovie() {
     movie.tag(holderSprite(kDropdown, {{"challenge", kPanel}, {"badge", kBadge}}));
 
     movie.tag(labelledSprite(kButton, kBox, {}, 1));
-    movie.tag(labelledSprite(kDeadIris, kBox, {}, 6));
+    movie.tag(deadIris());
 
-    std::vector<std::string> irisLabelsOut(10);
-    irisLabelsOut[0] = "irisin";
-    irisLabelsOut[5] = "irisout";
-    irisLabelsOut[9] = "stopirisout";
-    movie.tag(labelledSprite(kIrisTransition, kBox, irisLabelsOut, 10));
 
     movie.tag(labelledSprite(kStoryPanel, kBox, {}, 8));
     movie.tag(holderSprite(kGameIntro, {{"panel1", kStoryPanel}, {"panel2", kStoryPanel, 240, 0}, {"panel3", kStoryPanel, 480, 0},
@@ -632,9 +700,11 @@ SwfBuilder minimalGameMovie() {
                            {kPrudenceHand, "customer_Prudence_hand"},
                            {kPrudenceFoot, "customer_Prudence_foot"},
                            {kRitaHand, "customer_Rita2_hand"},
+                           {kRitaBody, "customer_Rita_body"},
+                           {kRitaHand1, "customer_Rita_hand"},
+                           {kRitaFoot, "customer_Rita_foot"},
                            {kSpatula, "weapon_spatula"},
                            {kDadireGlider, "glider_Dadire2"},
-                           {kIrisTransition, "irisTransitionMC"},
                            {kGameIntro, "gameIntroMC"},
                            {kDeadIris, "deadIrisOut"}});
     movie.tag(symbolClass(exports));
@@ -678,6 +748,9 @@ static std::map<std::string, std::string> buildMinimalGameFiles() {
         // frame waits for its end.
         {"sounds/startofday.wav.wav", silentWav(12000, 8000)},
     };
+    for (const PlainShape& shape : kPlainShapes)
+        files["shapes/2x/" + std::to_string(shape.id) + ".png"] =
+            plainPng(int(2 * shape.width), int(2 * shape.height), rgbOf(shape.colour));
     insertBefore(files["challenges.json"], "{\"args\": [0,4,", roadChallenges());
     std::string& levels = files["levels.xml"];
     insertBefore(levels, "</levels>", gateRoom(kMeadowGate, true) + gateRoom(kHillsGate, true));

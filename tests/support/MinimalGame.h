@@ -9,9 +9,11 @@
 //   corvaneLogoMC    10 frames; "stopframe" on frame 8
 //   splashScreenMC   "iris" (25 frames; "irisout" on 1), "credits", "promo_holder",
 //                    "promo2_holder", "promo3_holder"
-//   hudMC            the HUD's buttons, hearts, icons, bubbles, "pausedMC" in the top band with
-//                    the buttons, and "bottombar", 700 x 12 along the bottom edge, the only
-//                    part that lies across the seam of a widened stage (x 222)
+//   hudMC            the HUD's buttons, icons, bubbles, the hearts (24 x 20 of the heart colour,
+//                    30 units apart from (10, 380)), "pausedMC" (60 x 20 of its own colour at
+//                    (320, 10), in the top band with the buttons; shown on its first frame, as
+//                    the game's own art is), and "bottombar", 700 x 12 along the bottom edge,
+//                    the only part that lies across the seam of a widened stage (x 222)
 //   trainingMC       a frame per tip ("groundpound", "glide", "doublejump"), badges "key1" to "key3"
 //                    (frames "left", "right", "up", "down", "other", "wide")
 //   badgeDropdownMC  "challenge", and "badge" holding "panel" with "thumb" (5 frames)
@@ -21,19 +23,23 @@
 //                    are baked from: "torso_bounds" and "foot_bounds" (invisible 100 x 100
 //                    boxes), "center_point", "back_shoe", "front_shoe", "fronthand" (which
 //                    moves from frame 6 on), "weapon" and "glider" at the kPuppet places below
-//   customerTrappedMC  the caged puppet: "torso_bounds", "foot_bounds", "fronthand" and
+//   customerTrappedMC  the caged puppet: "body", "torso_bounds", "foot_bounds", "fronthand" and
 //                    "weapon" at their places, "front_shoe" 50 units right of and below the hand
 //   customer_Taylor_head  a 40 x 20 box of its own colour (0xd04020) at (-20, 0)
 //   customer_Marty_hand, customer_Prudence_hand  40 x 20 boxes of their own colours
 //   customer_Marty_foot, customer_Prudence_foot  40 x 20 boxes of the shoe colour
 //   customer_Rita2_hand  Rita's hand in her second outfit, of Prudence's hand colour
+//   customer_Rita_body, customer_Rita_hand, customer_Rita_foot  Rita in her first outfit:
+//                    her dress (76 x 72) under her hair (48 x 28), filling the puppets' torso box,
+//                    her hands (24 x 16) and the shoes
 //   weapon_spatula, glider_Dadire2  40 x 20 boxes of the weapon colour
-//   slotSelectMC, mainMenuMC, stageIntroMC, newCustomerScreenMC, TextInput_upSkin and the
-//                    menu bar's button pieces: the front end of FrontEndGame.h, with its font
+//   slotSelectMC, mainMenuMC, stageIntroMC, newCustomerScreenMC, irisTransitionMC,
+//                    TextInput_upSkin and the menu bar's button pieces: the front end of
+//                    FrontEndGame.h, with its font
 //   scoreTallyMC     "leaderboard_cover", "charholder"
-//   irisTransitionMC 10 frames; "irisin" on 0, "irisout" on 5, "stopirisout" on 9
 //   gameIntroMC      3 frames; "panel1" to "panel3" (8 frames each), "skip_btn"
-//   deadIrisOut      6 frames: the closing iris of a level
+//   deadIrisOut      6 frames: the closing iris of a level, black round a window about its
+//                    origin (the player) that shrinks to nothing on the last frame
 //
 // Sheets of tile set "tilesheet1": "_bg" 704 x 32 of one colour, "_mg" 768 x
 // 64, a row of hills clear above their slopes, "_solid" (vector art, at 1x
@@ -78,6 +84,14 @@ inline constexpr std::array<uint8_t, 4> kShoeColour{0x20, 0xc0, 0x40, 0xff};
 inline constexpr std::array<uint8_t, 4> kMartyHandColour{0x80, 0x40, 0xc0, 0xff};
 inline constexpr std::array<uint8_t, 4> kPrudenceHandColour{0xe0, 0xc0, 0x20, 0xff};
 inline constexpr std::array<uint8_t, 4> kWeaponColour{0x20, 0x40, 0xe0, 0xff};
+// Rita's own parts in her first outfit: her hair and her dress (the "body"
+// part, which the puppets hold behind everything) and her hands.
+inline constexpr std::array<uint8_t, 4> kRitaHairColour{0x4a, 0x2c, 0x18, 0xff};
+inline constexpr std::array<uint8_t, 4> kRitaDressColour{0x9a, 0x20, 0x70, 0xff};
+inline constexpr std::array<uint8_t, 4> kRitaHandColour{0xf0, 0x98, 0x70, 0xff};
+// The HUD's hearts and its paused sign.
+inline constexpr std::array<uint8_t, 4> kHeartColour{0xe0, 0x20, 0x40, 0xff};
+inline constexpr std::array<uint8_t, 4> kPausedSignColour{0xf0, 0x60, 0xd0, 0xff};
 
 // The save's per-level tables ("areasUnlocked", "highScores", "bestTimes",
 // "challengesCompleted" and the time-bonus minimums) hold one entry for each

@@ -15,37 +15,19 @@
 // ending to the tally; its win opens the tenth area, level 9, the last.
 //
 // The steps between the screens are the game's own: 47 from the story's skip
-// to the first level, 52 from START LEVEL to its level (the menu's iris and
+// to the first level, 53 from START LEVEL to its level (the menu's iris and
 // the stage intro, whose last frame waits for the jingle). A level's keys are
 // held over its level steps, the first level step being the step after its
-// start; the tally's CONTINUE comes a fixed number of steps after the start,
-// some twenty after the tally opens.
+// start; the tally's CONTINUE comes some twenty steps after the tally opens
+// (LevelWalks.h has the keys and the steps).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "LevelWalks.h"
+
 namespace testsupport {
-
-// A key (an SDL key name) held from one level step to another, both included.
-struct KeyHold {
-    const char* key;
-    int first;
-    int last;
-};
-
-// A level on the map's road: its area's button on the map, the keys that win
-// it, and the steps from its start to the tally's CONTINUE.
-struct RoadLevel {
-    int level;
-    float areaX;
-    float areaY;
-    std::vector<KeyHold> play;
-    int steps;
-};
-
-// Levels 0 to 9, in the order the map opens them.
-const std::vector<RoadLevel>& wholeGameRoad();
 
 struct WholeGameScript {
     std::string taps;                   // the --tap script

@@ -4,13 +4,18 @@
 // With --real-sized, the game of the level-start benchmark: levels of
 // twelve rooms of 80 x 24 tiles over whole tile layers. With --whole-game it
 // also prints, one to a line, the arguments with which the game program plays
-// the game through from a new slot (WholeGameScript.h):
+// the game through from a new slot (WholeGameScript.h); with --run NAME those
+// of a scripted run of the tests ("route", "route-map", "boss", "flying-boss",
+// LevelWalks.h):
 //   mapfile -t args < <(write_test_game <folder> --whole-game)  &&  Ombrin "${args[@]}"
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "LevelWalks.h"
 #include "MinimalGame.h"
 #include "RealSizedGame.h"
 #include "WholeGameScript.h"
@@ -18,8 +23,10 @@
 int main(int argc, char** argv) {
     const bool realSized = argc == 3 && std::strcmp(argv[2], "--real-sized") == 0;
     const bool wholeGame = argc == 3 && std::strcmp(argv[2], "--whole-game") == 0;
-    if (argc != 2 && !realSized && !wholeGame) {
-        std::fprintf(stderr, "usage: write_test_game <folder> [--real-sized | --whole-game]\n");
+    const bool named = argc == 4 && std::strcmp(argv[2], "--run") == 0;
+    const std::vector<std::string> run = named ? testsupport::scriptedRun(argv[3]) : std::vector<std::string>{};
+    if (argc != 2 && !realSized && !wholeGame && run.empty()) {
+        std::fprintf(stderr, "usage: write_test_game <folder> [--real-sized | --whole-game | --run NAME]\n");
         return 2;
     }
     const std::filesystem::path gameDir = std::filesystem::path(argv[1]) / "dk2";
@@ -43,6 +50,11 @@ int main(int argc, char** argv) {
         const testsupport::WholeGameScript script = testsupport::wholeGameScript();
         std::printf("--data\n%s\n--game\ndk2\n--tap\n%s\n--frames\n%llu\n", argv[1], script.taps.c_str(),
                     static_cast<unsigned long long>(script.lastStep));
+        return 0;
+    }
+    if (!run.empty()) {
+        std::printf("--data\n%s\n--game\ndk2\n", argv[1]);
+        for (const std::string& arg : run) std::printf("%s\n", arg.c_str());
         return 0;
     }
     std::printf("%s\n", gameDir.string().c_str());

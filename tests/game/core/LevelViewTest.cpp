@@ -783,9 +783,10 @@ TEST_P(LevelViewDrawing, EveryKindOfPartIsDigestedAsItIsDrawn) {
             view.digestFrame(digest);
             return digest.value();
         };
-        screen.target(700, 416, {0, 0, 0, 255});
+        // A grey ground, on which the iris's black bands show.
+        screen.target(700, 416, {128, 128, 128, 255});
         const RgbaImage one = drawOnly(put(false));
-        screen.target(700, 416, {0, 0, 0, 255});
+        screen.target(700, 416, {128, 128, 128, 255});
         const RgbaImage other = drawOnly(put(true));
         ASSERT_FALSE(one.rgba == other.rgba) << c.name << ": the two ways draw alike";
         EXPECT_NE(digestOf(false), digestOf(true)) << c.name;

@@ -5,7 +5,11 @@
 
 #include "GameHUD.h"
 #include "LoadedGame.h"
+#include "MinimalGame.h"
+#include "PlayState.h"
 
+using testsupport::kHeartColour;
+using testsupport::kPausedSignColour;
 using testsupport::near;
 
 namespace {
@@ -26,7 +30,18 @@ protected:
 TEST_P(HudDrawing, DrawsNothingUntilShown) {
     EXPECT_TRUE(near(draw(0).at(20, 390), kClear));
     game.root->hud->show();
-    EXPECT_TRUE(near(draw(0).at(20, 390), kBox)) << "heart1";
+    EXPECT_TRUE(near(draw(0).at(20, 390), kHeartColour)) << "heart1";
+}
+
+// The paused sign (60 x 20 from (320, 10)), which its art shows, is drawn only
+// between the pause and the resume.
+TEST_P(HudDrawing, DrawsThePausedSignOnlyWhilePaused) {
+    game.root->hud->show();
+    EXPECT_FALSE(near(draw(0).at(350, 20), kPausedSignColour)) << "shown HUD, not paused";
+    game.root->playState->pause();
+    EXPECT_TRUE(near(draw(0).at(350, 20), kPausedSignColour)) << "paused";
+    game.root->playState->unpause(false);
+    EXPECT_FALSE(near(draw(0).at(350, 20), kPausedSignColour)) << "resumed";
 }
 
 // With 50 units a side: the left part stays, the rest moves right by 100,
@@ -40,7 +55,7 @@ TEST_P(HudDrawing, SpreadsOverAWidenedStage) {
     EXPECT_TRUE(near(plain.at(272, 390), kClear));
 
     const testsupport::RgbaImage wide = draw(50);
-    EXPECT_TRUE(near(wide.at(20, 390), kBox)) << "heart1 stays";
+    EXPECT_TRUE(near(wide.at(20, 390), kHeartColour)) << "heart1 stays";
     EXPECT_TRUE(near(wide.at(210, 410), kBar)) << "the bottom bar's left part stays";
     EXPECT_TRUE(near(wide.at(660, 20), kClear));
     EXPECT_TRUE(near(wide.at(760, 20), kBox)) << "menu_btn moved to the right edge";

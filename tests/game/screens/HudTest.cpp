@@ -3,6 +3,7 @@
 // mute buttons, the pause action, the pointer of a widened stage, and the
 // time format.
 #include <map>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -189,17 +190,24 @@ TEST(GameHUD, TheMuteButtonsFollowThePlayersChoice) {
     EXPECT_TRUE(child(hud, "mute_btn").visible);
 }
 
+// The paused sign's art shows it, yet a new HUD hides it until the pause.
 TEST(GameHUD, TheMenuButtonPausesUnlessARoomTransitionRuns) {
     LoadedGame game;
     dumoGame::GameRoot& root = *game.root;
+    const std::unique_ptr<MovieClip> art = MovieClip::create(root.symbols, "hudMC");
+    ASSERT_TRUE(art);
+    ASSERT_TRUE(art->getChildByName("pausedMC"));
+    EXPECT_TRUE(art->getChildByName("pausedMC")->visible);
+    EXPECT_FALSE(child(*root.hud, "pausedMC").visible);
+
     const testsupport::LogCapture log;
     root.levelView->transitionOut = true;
     child(*root.hud, "menu_btn").onClick();
     EXPECT_FALSE(root.playState->paused);
+    EXPECT_FALSE(child(*root.hud, "pausedMC").visible);
     EXPECT_FALSE(log.contains("API screen: PauseMenu"));
 
     root.levelView->transitionOut = false;
-    child(*root.hud, "pausedMC").visible = false;
     child(*root.hud, "menu_btn").onClick();
     EXPECT_TRUE(root.playState->paused);
     EXPECT_TRUE(child(*root.hud, "pausedMC").visible);

@@ -12,6 +12,7 @@
 #include "MovieClip.h"
 #include "NewCustomerScreen.h"
 #include "CustomerList.h"
+#include "FrontEndGame.h"
 #include "ScoreTallyScreen.h"
 #include "SlotSelectScreen.h"
 #include "SoundManager.h"
@@ -327,8 +328,9 @@ TEST(NewCustomerScreen, AnnouncesTheCustomerAndLeadsToTheMap) {
     }
     EXPECT_EQ(roster.getCustomerName(999), "");
 
+    // It stays one pass of its clip, and opens the map on its last frame.
     root.showNewCustomerScreen(withSkill);
-    for (int tick = 0; tick < 2; ++tick) game.tick();
+    for (int tick = 0; tick < testsupport::kNewCustomerFrames - 2; ++tick) game.tick();
     EXPECT_NE(root.newCustomerScreen, nullptr);
     game.tick();
     EXPECT_EQ(root.newCustomerScreen, nullptr);
