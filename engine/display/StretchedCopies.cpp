@@ -12,10 +12,6 @@ namespace engine {
 
 namespace {
 
-// Regions remembered as drawn once, at most; past that they are forgotten
-// together.
-constexpr std::size_t kMaxSeen = 4096;
-
 // A texture's blend mode, colour and alpha, which a draw of it applies.
 struct Look {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -35,13 +31,13 @@ struct Look {
     }
 };
 
-// Whether the software renderer stretches the region whole and only then
-// cuts it to what the target shows, as drawing a stretched copy of it does.
-// It does so for a draw that reaches past the target's edges; one inside the
-// target that its viewport or clip rectangle cuts it stretches from a part
-// of the region instead, which places the pixels otherwise.
+// Whether the software renderer, without a clip rectangle, stretches the
+// region whole and only then cuts it to what the target shows, as drawing a
+// stretched copy of it does. It does so for a draw that reaches past the
+// target's edges; one inside the target that its viewport cuts it stretches
+// from a part of the region instead, which places the pixels otherwise.
 bool stretchedWhole(SDL_Renderer* renderer, const SDL_FRect& to, float unitX, float unitY, int width, int height) {
-    if (SDL_RenderClipEnabled(renderer) || SDL_RenderViewportSet(renderer)) return false;
+    if (SDL_RenderViewportSet(renderer)) return false;
     int outputW = 0, outputH = 0, logicalW = 0, logicalH = 0;
     SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
     if (!SDL_GetCurrentRenderOutputSize(renderer, &outputW, &outputH) ||
@@ -102,11 +98,6 @@ void StretchedCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const S
     if (found == copies_.end()) {
         const std::size_t bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
         if (bytes > budget_) return asAsked();
-        if (seen_.insert(key).second) {
-            if (seen_.size() > kMaxSeen) seen_.clear();
-            return asAsked();
-        }
-        seen_.erase(key);
         SDL_Texture* copy = stretch(renderer, texture, key);
         if (!copy) return asAsked();
         while (bytes_ + bytes > budget_ && !recent_.empty()) evict(copies_.find(recent_.back()));
@@ -152,14 +143,12 @@ void StretchedCopies::forget(const SDL_Texture* texture) {
         if (copy->first.texture == texture) evict(copy);
         copy = next;
     }
-    std::erase_if(seen_, [texture](const Key& key) { return key.texture == texture; });
 }
 
 void StretchedCopies::clear() {
     for (const auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
     copies_.clear();
     recent_.clear();
-    seen_.clear();
     bytes_ = 0;
 }
 

@@ -5,13 +5,14 @@
 // change (the sheets read from files) are kept here stretched, each region
 // at each size it is shown at, and drawn from there as a plain copy: the
 // same pixels as SDL's own stretch gives, made once for as long as the
-// window keeps its size. Other renderers draw as asked. Main thread only.
+// window keeps its size. A copy takes the picture's blend mode, so that an
+// opaque picture set to be copied unblended is copied so. Other renderers
+// draw as asked. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
-#include <unordered_set>
 
 struct SDL_FRect;
 struct SDL_Renderer;
@@ -30,10 +31,12 @@ public:
     StretchedCopies(const StretchedCopies&) = delete;
     StretchedCopies& operator=(const StretchedCopies&) = delete;
 
-    // Draws `from` of a static texture onto `to`, as SDL_RenderTexture does.
-    // A region is kept stretched from the second time it is drawn at one
-    // size on, so that one drawn once, or at a new size every frame, costs
-    // no copy.
+    // Draws `from` of a static texture onto `to`, as SDL_RenderTexture does
+    // without a clip rectangle, cut to the clip rectangle when one is set:
+    // the renderer's own stretch of a clipped draw takes its pixels from
+    // other places. A region is kept stretched from the first time it is
+    // drawn at one size on; making the copy costs what the renderer's own
+    // stretch of that draw would.
     void draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& from, const SDL_FRect& to);
     // Drops the copies of a texture, before it is destroyed.
     void forget(const SDL_Texture* texture);
@@ -68,8 +71,6 @@ private:
     std::size_t bytes_ = 0;
     std::unordered_map<Key, Copy, KeyHash> copies_;
     std::list<Key> recent_;  // most recently drawn first
-    // Regions drawn once at their size, not yet kept; forgotten in bulk.
-    std::unordered_set<Key, KeyHash> seen_;
 };
 
 }  // namespace engine

@@ -277,8 +277,9 @@ private:
     // (whole units) until the cut ends.
     void clipToRows(double top, double bottom);
     void endRowsCut();
-    // Runs `draw` with the view's rows from `top` to `bottom` left out.
-    void drawOutsideRows(double top, double bottom, const std::function<void()>& draw);
+    // Runs `draw` over the view's rows from `from` down, those from `top` to
+    // `bottom` left out.
+    void drawOutsideRows(double from, double top, double bottom, const std::function<void()>& draw);
     // The cells of the area of that size whose whole-unit corner is (bx, by).
     void shownCells(double bx, double by, double width, double height, TileLayerCells& cells) const;
     // Draws the whole tile layer of `cells` and the decals into tileTarget.
@@ -286,11 +287,17 @@ private:
     // Brings tileTarget from its view to the one of `cells` at (bx, by): the
     // layer shifted by the scroll, then the uncovered strips and the cells
     // that changed drawn again. False when the layer must be drawn whole.
-    bool updateTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by);
-    // Draws the tiles and decals that fall in `area` (layer units) into
+    // The decals added since the layer was drawn, `addedDecals`, are drawn
+    // over it; those before them are redrawn in the uncovered strips.
+    bool updateTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by,
+                         std::span<const QueuedSprite> addedDecals);
+    // Draws the tiles and `decals` that fall in `area` (layer units) into
     // tileTarget over a cleared area; render target and scale already set.
-    void redrawTileArea(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by,
-                        const SDL_Rect& area);
+    void redrawTileArea(const engine::SheetStore& sheets, const TileLayerCells& cells,
+                        std::span<const QueuedSprite> decals, double bx, double by, const SDL_Rect& area);
+    // Draws the `decals` that fall in `area` (layer units), in order.
+    void drawDecals(const engine::SheetStore& sheets, std::span<const QueuedSprite> decals, double bx, double by,
+                    const SDL_Rect& area);
     // Brings the tile layer to the view's scroll, tiles and decals; false
     // when there is none to show.
     bool prepareTileLayer();

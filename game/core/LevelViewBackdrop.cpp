@@ -167,9 +167,8 @@ void LevelView::drawFarBackground() {
             if (w < a) a = std::fmod(a, w);
             double e = w - a;
             if (widescreenExtra > 0) e = wrap(e, w);
-            // An opaque picture is copied, not blended. (The software renderer
-            // scales an unblended copy otherwise.)
-            const bool unblended = farBackground->opaque && !engine::isSoftwareRenderer(root->renderer);
+            // An opaque picture is copied, not blended.
+            const bool unblended = farBackground->opaque;
             // The image wraps horizontally, shifted left by a. The software
             // renderer draws one as wide as the view whole twice, the view
             // cutting it, so that every frame shows the one picture
@@ -189,7 +188,7 @@ void LevelView::drawFarBackground() {
     // Nothing of it shows under the middle background's opaque rows.
     double top = 0, bottom = 0;
     if (middleOpaqueRows(top, bottom))
-        drawOutsideRows(top, bottom, draw);
+        drawOutsideRows(0, top, bottom, draw);
     else
         draw();
 }
@@ -218,13 +217,10 @@ bool LevelView::middleBackgroundAt(double& left, double& top) const {
 }
 
 bool LevelView::middleOpaqueRows(double& top, double& bottom) const {
-    // Only where its pictures wrap across the whole width, and not on the
-    // software renderer, whose clipped scaled copy places its pixels
-    // otherwise than the whole copy.
+    // Only where its pictures wrap across the whole width.
     double left = 0, at = 0;
-    if (!background || !sheetStore() || background->width < 1 || engine::isSoftwareRenderer(root->renderer) ||
-        SDL_RenderClipEnabled(root->renderer) || !middleBackgroundAt(left, at) ||
-        !(background->width >= viewWidth || widescreenExtra > 0))
+    if (!background || !sheetStore() || background->width < 1 || SDL_RenderClipEnabled(root->renderer) ||
+        !middleBackgroundAt(left, at) || !(background->width >= viewWidth || widescreenExtra > 0))
         return false;
     top = std::clamp(std::ceil(at + background->opaqueFrom), 0.0, viewHeight);
     bottom = std::clamp(std::floor(at + background->height), 0.0, viewHeight);
@@ -257,8 +253,8 @@ void LevelView::drawMiddleBackground() {
     const bool pictures = engine::isSoftwareRenderer(root->renderer) && w >= viewWidth && t <= 0;
     const auto drawWhole = [&] {
         if (pictures) {
-            drawSheet(*background, 0, 0, w, h, l, t);
-            if (l > 0) drawSheet(*background, 0, 0, w, h, l - w, t);
+            drawSheet(*background, 0, 0, w, h, l, t, unblended);
+            if (l > 0) drawSheet(*background, 0, 0, w, h, l - w, t, unblended);
         } else {
             rows(0, 0, w - l, h - t, l, t);
             if (l > 0) rows(w - l, 0, l, h - t, 0, t);
@@ -274,8 +270,21 @@ void LevelView::drawMiddleBackground() {
         }
     };
     double top = 0, bottom = 0;
-    if (!middleOpaqueRows(top, bottom)) {
+    const bool opaqueRows = middleOpaqueRows(top, bottom);
+    // The software renderer's whole pictures leave their clear rows out by
+    // a cut of the rows drawn, which keeps every other pixel where it was.
+    const double clearRows =
+        pictures && !SDL_RenderClipEnabled(root->renderer)
+            ? std::clamp(std::floor(t + background->clearTop), 0.0, opaqueRows ? top : std::ceil(viewHeight))
+            : 0;
+    if (!opaqueRows) {
+        if (clearRows <= 0) {
+            drawWhole();
+            return;
+        }
+        clipToRows(clearRows, std::ceil(viewHeight));
         drawWhole();
+        endRowsCut();
         return;
     }
     // Its opaque rows are copied, not blended.
@@ -284,7 +293,7 @@ void LevelView::drawMiddleBackground() {
     drawWhole();
     endRowsCut();
     unblended = false;
-    drawOutsideRows(top, bottom, drawWhole);
+    drawOutsideRows(clearRows, top, bottom, drawWhole);
 }
 
 void LevelView::clipToRows(double top, double bottom) {
@@ -295,9 +304,9 @@ void LevelView::clipToRows(double top, double bottom) {
 
 void LevelView::endRowsCut() { frameList.parts.push_back(RowsPart{}); }
 
-void LevelView::drawOutsideRows(double top, double bottom, const std::function<void()>& draw) {
-    if (top > 0) {
-        clipToRows(0, top);
+void LevelView::drawOutsideRows(double from, double top, double bottom, const std::function<void()>& draw) {
+    if (top > from) {
+        clipToRows(from, top);
         draw();
     }
     if (bottom < viewHeight) {

@@ -17,11 +17,15 @@ namespace dumoGame {
 
 namespace {
 
-// What the tile layer holds around the view on the GPU renderers, in units
-// on each side: a scrolling view moves inside it for dozens of frames before
-// the layer is shifted, a whole copy of it. The software renderer shifts its
-// layer at no such cost and shows it in parts of a layer of the view's size.
+// What the tile layer holds around the view, in units on each side: a
+// scrolling view moves inside it for a number of frames before the layer is
+// shifted, a whole copy of it. The GPU renderers pay for every pixel of that
+// copy many times over. The software renderer copies it at the cost of
+// showing it once and keeps half a tile, which a running view crosses in a
+// few frames: a larger layer costs more to build and clear, and once the
+// frame's pictures outgrow the processor's cache, more to show.
 constexpr double kTileLayerMargin = 96;
+constexpr double kSoftwareTileLayerMargin = 16;
 
 // Each cell of `cells` that a decal touches, with a unit around it for its
 // corners cut to pixels, by its index.
@@ -55,7 +59,7 @@ bool LevelView::prepareTileLayer() {
     if (!tileSheet || !tileSheet->texture || !sheets) return false;
     SDL_Renderer* renderer = root->renderer;
     const float scale = tileSheet->scale;
-    const double margin = engine::isSoftwareRenderer(renderer) ? 0 : kTileLayerMargin;
+    const double margin = engine::isSoftwareRenderer(renderer) ? kSoftwareTileLayerMargin : kTileLayerMargin;
     if (tileTarget && (tileTargetScale != scale || tileTargetWidth != viewWidth || tileTargetHeight != viewHeight ||
                        tileLayerMargin != margin)) {
         SDL_DestroyTexture(tileTarget);
@@ -90,10 +94,16 @@ bool LevelView::prepareTileLayer() {
     // The view shows its whole-unit corner's layer from a fraction of a unit
     // in: up to a unit after its width and height.
     shownCells(layerX, layerY, viewWidth + 1 + 2 * margin, viewHeight + 1 + 2 * margin, cells);
-    if (!tileLayerValid || spriteQueue != tileLayerDecals || !updateTileLayer(*sheets, cells, layerX, layerY)) {
-        tileLayerDecals = spriteQueue;
+    // Decals are only ever added after those before them (shots leave their
+    // marks): the new ones go over the layer, last, where drawing it whole
+    // puts them.
+    const bool decalsAdded = spriteQueue.size() >= tileLayerDecals.size() &&
+                             std::equal(tileLayerDecals.begin(), tileLayerDecals.end(), spriteQueue.begin());
+    if (!tileLayerValid || !decalsAdded ||
+        !updateTileLayer(*sheets, cells, layerX, layerY,
+                         std::span<const QueuedSprite>(spriteQueue).subspan(tileLayerDecals.size())))
         buildTileLayer(*sheets, cells, layerX, layerY);
-    }
+    tileLayerDecals = spriteQueue;
     tileLayerValid = true;
     tileLayerX = layerX;
     tileLayerY = layerY;
@@ -212,8 +222,9 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
         return true;
     }
 
-    // Runs of cells of one kind along each row, in layer pixels, put where
-    // the whole layer's copy puts them: its corner cut to whole pixels.
+    // Runs of cells of one kind along each row, in layer pixels within the
+    // part of the layer shown, put where the whole part's copy puts them:
+    // its corner cut to whole pixels.
     struct Part {
         SDL_FRect from, to;
         std::uint8_t kind;
@@ -221,25 +232,26 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
     std::vector<Part> parts;
     const int originX = static_cast<int>(to.x * unitX), originY = static_cast<int>(to.y * unitY);
     for (double r = 0; r < cells.rows; ++r) {
-        const double top = std::max(((cells.firstRow + r) * tileSize - tileLayerY) * scale, 0.0);
+        const double top = std::max(((cells.firstRow + r) * tileSize - tileLayerY) * scale, double(from.y));
         const double bottom =
-            std::min(((cells.firstRow + r + 1) * tileSize - tileLayerY) * scale, static_cast<double>(from.h));
+            std::min(((cells.firstRow + r + 1) * tileSize - tileLayerY) * scale, double(from.y) + from.h);
         for (double c = 0; c < cells.cols;) {
             const std::uint8_t kind = kinds[static_cast<std::size_t>(r * cells.cols + c)];
             double end = c + 1;
             while (end < cells.cols && kinds[static_cast<std::size_t>(r * cells.cols + end)] == kind) ++end;
-            const double left = std::max(((cells.firstCol + c) * tileSize - tileLayerX) * scale, 0.0);
+            const double left = std::max(((cells.firstCol + c) * tileSize - tileLayerX) * scale, double(from.x));
             const double right =
-                std::min(((cells.firstCol + end) * tileSize - tileLayerX) * scale, static_cast<double>(from.w));
+                std::min(((cells.firstCol + end) * tileSize - tileLayerX) * scale, double(from.x) + from.w);
             c = end;
             if (kind == kNothing || right <= left || bottom <= top) continue;
             const SDL_FRect part{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                                  static_cast<float>(bottom - top)};
-            const SDL_FRect at{static_cast<float>(originX + left) / unitX, static_cast<float>(originY + top) / unitY,
+            const double inX = left - from.x, inY = top - from.y;
+            const SDL_FRect at{static_cast<float>(originX + inX) / unitX, static_cast<float>(originY + inY) / unitY,
                                part.w / unitX, part.h / unitY};
             // Each part must land on exactly the pixels it has in the whole copy.
-            if (static_cast<int>(at.x * unitX) != originX + static_cast<int>(left) ||
-                static_cast<int>(at.y * unitY) != originY + static_cast<int>(top) ||
+            if (static_cast<int>(at.x * unitX) != originX + static_cast<int>(inX) ||
+                static_cast<int>(at.y * unitY) != originY + static_cast<int>(inY) ||
                 static_cast<int>(at.w * unitX) != static_cast<int>(part.w) ||
                 static_cast<int>(at.h * unitY) != static_cast<int>(part.h))
                 return false;
@@ -288,7 +300,7 @@ void LevelView::buildTileLayer(const engine::SheetStore& sheets, const TileLayer
     SDL_SetRenderScale(renderer, tileSheet->scale, tileSheet->scale);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
-    redrawTileArea(sheets, cells, bx, by,
+    redrawTileArea(sheets, cells, spriteQueue, bx, by,
                    SDL_Rect{0, 0, static_cast<int>(viewWidth + 2 + 2 * tileLayerMargin),
                             static_cast<int>(viewHeight + 2 + 2 * tileLayerMargin)});
     SDL_SetRenderTarget(renderer, previousTarget);
@@ -296,7 +308,7 @@ void LevelView::buildTileLayer(const engine::SheetStore& sheets, const TileLayer
 }
 
 bool LevelView::updateTileLayer(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx,
-                                double by) {
+                                double by, std::span<const QueuedSprite> addedDecals) {
     const float scale = tileSheet->scale;
     const double width = viewWidth + 2 + 2 * tileLayerMargin, height = viewHeight + 2 + 2 * tileLayerMargin;
     const double dx = bx - tileLayerX, dy = by - tileLayerY;
@@ -324,7 +336,7 @@ bool LevelView::updateTileLayer(const engine::SheetStore& sheets, const TileLaye
                 areas.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(right - x),
                                  static_cast<int>(bottom - y)});
         }
-    if (dx == 0 && dy == 0 && areas.empty()) return true;
+    if (dx == 0 && dy == 0 && areas.empty() && addedDecals.empty()) return true;
 
     SDL_Renderer* renderer = root->renderer;
     SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
@@ -359,17 +371,18 @@ bool LevelView::updateTileLayer(const engine::SheetStore& sheets, const TileLaye
         SDL_SetRenderClipRect(renderer, &area);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         fillRect(renderer, area.x, area.y, area.w, area.h);
-        redrawTileArea(sheets, cells, bx, by, area);
+        redrawTileArea(sheets, cells, tileLayerDecals, bx, by, area);
     }
     SDL_SetRenderClipRect(renderer, nullptr);
+    drawDecals(sheets, addedDecals, bx, by, SDL_Rect{0, 0, static_cast<int>(width), static_cast<int>(height)});
     SDL_SetRenderDrawBlendMode(renderer, previousMode);
     SDL_SetRenderTarget(renderer, previousTarget);
     SDL_SetRenderScale(renderer, previousScaleX, previousScaleY);
     return true;
 }
 
-void LevelView::redrawTileArea(const engine::SheetStore& sheets, const TileLayerCells& cells, double bx, double by,
-                               const SDL_Rect& area) {
+void LevelView::redrawTileArea(const engine::SheetStore& sheets, const TileLayerCells& cells,
+                               std::span<const QueuedSprite> decals, double bx, double by, const SDL_Rect& area) {
     const double fromCol = std::max(std::floor((bx + area.x) / tileSize), cells.firstCol);
     const double toCol = std::min(std::floor((bx + area.x + area.w - 1) / tileSize), cells.firstCol + cells.cols - 1);
     const double fromRow = std::max(std::floor((by + area.y) / tileSize), cells.firstRow);
@@ -385,7 +398,12 @@ void LevelView::redrawTileArea(const engine::SheetStore& sheets, const TileLayer
             }
         }
     SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_LINEAR);
-    for (const QueuedSprite& decal : spriteQueue) {
+    drawDecals(sheets, decals, bx, by, area);
+}
+
+void LevelView::drawDecals(const engine::SheetStore& sheets, std::span<const QueuedSprite> decals, double bx,
+                           double by, const SDL_Rect& area) {
+    for (const QueuedSprite& decal : decals) {
         if (!decal.sheet || decal.x - bx >= area.x + area.w || decal.x - bx + decal.width <= area.x ||
             decal.y - by >= area.y + area.h || decal.y - by + decal.height <= area.y)
             continue;

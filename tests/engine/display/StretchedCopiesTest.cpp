@@ -1,6 +1,9 @@
 // Regions of pictures drawn at another size: on the software renderer from
 // copies kept stretched to the size shown, with the pixels the renderer's
-// own stretch gives; on OpenGL as asked.
+// own stretch gives (cut to a clip rectangle, those of the draw without it);
+// on OpenGL as asked.
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -42,6 +45,8 @@ struct DrawCase {
 
 class StretchedCopiesTest : public testing::TestWithParam<const char*> {
 protected:
+    static constexpr std::array<uint8_t, 4> kBackground{40, 90, 160, 255};
+
     // Wider than twice the stage: the stage lies 10 pixels in from the left.
     OffscreenRenderer screen{GetParam(), 620, 280};
     SDL_Texture* picture = nullptr;
@@ -59,7 +64,7 @@ protected:
         SDL_SetRenderLogicalPresentation(renderer, c.stage ? 300 : 0, c.stage ? 140 : 0,
                                          c.stage ? SDL_LOGICAL_PRESENTATION_LETTERBOX
                                                  : SDL_LOGICAL_PRESENTATION_DISABLED);
-        SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
+        SDL_SetRenderDrawColor(renderer, kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
         SDL_RenderClear(renderer);
         const SDL_Rect clip{0, 30, 300, 20};
         SDL_SetRenderClipRect(renderer, c.clipped ? &clip : nullptr);
@@ -70,6 +75,24 @@ protected:
         SDL_SetRenderClipRect(renderer, nullptr);
         SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
         return screen.read();
+    }
+
+    // What `draw` gives without the case's clip rectangle, cut to it: the
+    // background wherever a fill of the whole window under it leaves the
+    // background.
+    template <typename Draw>
+    RgbaImage unclippedCut(DrawCase c, Draw draw) {
+        if (!c.clipped) return frame(c, draw);
+        const RgbaImage clipped = frame(c, [&] {
+            SDL_SetRenderDrawColor(screen.renderer(), 255, 255, 255, 255);
+            SDL_RenderFillRect(screen.renderer(), nullptr);
+        });
+        c.clipped = false;
+        RgbaImage whole = frame(c, draw);
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x)
+                if (clipped.at(x, y) == kBackground) whole.set(x, y, kBackground);
+        return whole;
     }
 };
 
@@ -85,13 +108,15 @@ TEST_P(StretchedCopiesTest, DrawsThePixelsOfTheRenderersOwnStretch) {
         {"past the window's bottom", {0, 0, 96, 64}, {150, 100, 96, 64}},
         {"across the stage's left edge only", {0, 0, 96, 64}, {-3, 40, 96, 64}},
         {"across a clip rectangle", {0, 0, 96, 64}, {100, 0, 96, 64}, SDL_BLENDMODE_BLEND, {1, 1, 1, 1}, true},
+        {"across a clip rectangle and the window's left edge, not blended", {0, 0, 96, 64}, {-30, 0, 96, 64},
+         SDL_BLENDMODE_NONE, {1, 1, 1, 1}, true},
         {"without a logical stage", {10, 5, 40, 30}, {400, 100, 90, 45}, SDL_BLENDMODE_BLEND, {1, 1, 1, 1}, false,
          false},
         {"the region cut to the picture", {-20, 40, 80, 50}, {100, 40, 80, 50}},
     };
     SDL_Renderer* renderer = screen.renderer();
     for (const DrawCase& c : cases) {
-        const RgbaImage asked = frame(c, [&] { SDL_RenderTexture(renderer, picture, &c.from, &c.to); });
+        const RgbaImage asked = unclippedCut(c, [&] { SDL_RenderTexture(renderer, picture, &c.from, &c.to); });
         StretchedCopies copies;
         for (const char* time : {"first", "second", "third"}) {
             const RgbaImage drawn = frame(c, [&] { copies.draw(renderer, picture, c.from, c.to); });
@@ -100,24 +125,22 @@ TEST_P(StretchedCopiesTest, DrawsThePixelsOfTheRenderersOwnStretch) {
     }
 }
 
-TEST_P(StretchedCopiesTest, KeepsARegionFromItsSecondDrawAtOneSizeOnTheSoftwareRenderer) {
+TEST_P(StretchedCopiesTest, KeepsARegionFromItsFirstDrawAtOneSizeOnTheSoftwareRenderer) {
     const bool software = std::string(GetParam()) == "software";
     SDL_Renderer* renderer = screen.renderer();
     SDL_SetRenderLogicalPresentation(renderer, 300, 140, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     StretchedCopies copies;
     const SDL_FRect cell{0, 0, 32, 32}, other{32, 0, 32, 32};
     copies.draw(renderer, picture, cell, {10, 10, 32, 32});
-    EXPECT_EQ(copies.count(), 0u) << "drawn once";
-    copies.draw(renderer, picture, cell, {200.5f, 40, 32, 32});
-    EXPECT_EQ(copies.count(), software ? 1u : 0u) << "drawn again, elsewhere";
+    EXPECT_EQ(copies.count(), software ? 1u : 0u) << "drawn once";
     EXPECT_EQ(copies.bytes(), software ? 64u * 64u * 4u : 0u);
-    copies.draw(renderer, picture, cell, {250, 40, 32, 32});
-    EXPECT_EQ(copies.count(), software ? 1u : 0u) << "drawn from the copy";
-    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, other, {10, 10, 24, 24});
+    copies.draw(renderer, picture, cell, {200.5f, 40, 32, 32});
+    EXPECT_EQ(copies.count(), software ? 1u : 0u) << "drawn from the copy, elsewhere";
+    copies.draw(renderer, picture, other, {10, 10, 24, 24});
     EXPECT_EQ(copies.count(), software ? 2u : 0u) << "another region";
     // At its own size nothing is stretched.
     SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
-    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, cell, {10, 10, 32, 32});
+    copies.draw(renderer, picture, cell, {10, 10, 32, 32});
     EXPECT_EQ(copies.count(), software ? 2u : 0u) << "a copy at its own size";
 
     copies.forget(picture);
@@ -128,7 +151,7 @@ TEST_P(StretchedCopiesTest, KeepsARegionFromItsSecondDrawAtOneSizeOnTheSoftwareR
     SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 64, 64);
     ASSERT_TRUE(target);
     SDL_SetTextureScaleMode(target, SDL_SCALEMODE_LINEAR);
-    for (int i = 0; i < 3; ++i) copies.draw(renderer, target, cell, {10, 10, 64, 64});
+    copies.draw(renderer, target, cell, {10, 10, 64, 64});
     EXPECT_EQ(copies.count(), 0u) << "a render target";
     SDL_DestroyTexture(target);
 }
@@ -139,12 +162,12 @@ TEST_P(StretchedCopiesTest, TheLeastRecentlyDrawnCopiesGoBeyondTheBudget) {
     // Room for one copy of 64 x 64 pixels and a half.
     StretchedCopies copies(64 * 64 * 4 * 3 / 2);
     const SDL_FRect first{0, 0, 32, 32}, second{32, 0, 32, 32}, wide{0, 0, 96, 64};
-    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, first, {0, 0, 64, 64});
-    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, second, {0, 0, 64, 64});
+    copies.draw(renderer, picture, first, {0, 0, 64, 64});
+    copies.draw(renderer, picture, second, {0, 0, 64, 64});
     EXPECT_EQ(copies.count(), kept);
     EXPECT_EQ(copies.bytes(), kept * 64u * 64u * 4u);
     // One larger than the whole budget is drawn as asked, never kept.
-    for (int i = 0; i < 2; ++i) copies.draw(renderer, picture, wide, {0, 0, 192, 128});
+    copies.draw(renderer, picture, wide, {0, 0, 192, 128});
     EXPECT_EQ(copies.count(), kept);
     copies.clear();
     EXPECT_EQ(copies.count(), 0u);

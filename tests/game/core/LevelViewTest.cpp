@@ -270,26 +270,33 @@ TEST_P(LevelViewDrawing, TheTileLayerFollowsTheRoomsTilesAndTheScroll) {
 }
 
 // A scrolled layer is the one before, shifted, with the uncovered strips and
-// the changed cells drawn again: after any chain of moves and changes it
-// shows what a layer drawn whole shows.
+// the changed cells drawn again, and the decals added since drawn over it:
+// after any chain of moves and changes it shows what a layer drawn whole
+// shows. The decals are half transparent, so that one drawn twice shows.
 TEST_P(LevelViewDrawing, AShiftedTileLayerDrawsAsOneDrawnWhole) {
-    enterRoom(*game.root, 600, 400);
-    dumoGame::LevelView& view = *game.root->levelView;
-    dumoGame::LevelView whole(game.root.get());
+    std::map<std::string, std::string> files = flatGame(40);
+    files["sheets/1x/tilesheet1_solid.png"] =
+        testsupport::bandsPng(32, {{32, 0}, {32, 0xff204080u}, {32, 0x80806030u}});
+    testsupport::DrawnLevel marked{screen.renderer(), files};
+    enterRoom(*marked.game.root, 600, 400);
+    dumoGame::LevelView& view = *marked.game.root->levelView;
+    dumoGame::LevelView whole(marked.game.root.get());
     whole.setCamera(view.camera);
     whole.resetForRoom();
-    auto& grid = game.root->dataManager->currentRoom->tileArray;
+    auto& grid = marked.game.root->dataManager->currentRoom->tileArray;
     struct Step {
         double dx, dy;
         int col, row;  // a cell given tile 2 on top of its stack; -1: none
-        bool decal;    // a decal queued at room (400.5, 300)
+        bool decal;    // a decal queued at room (400.5 + 9 n, 300) for the nth one
     };
     const Step steps[] = {
-        {3, 0, -1, -1, false},   {3, 0, -1, -1, false},    {-7, 0, -1, -1, false}, {0, 5, -1, -1, false},
-        {11, -9, -1, -1, false}, {31.5, 0, -1, -1, false}, {0, 0, 12, 11, false},  {5, 0, 30, 10, false},
-        {0, -30, 31, 0, false},  {-400, 0, -1, -1, false}, {0, 0, -1, -1, true},   {4, 4, -1, -1, false},
-        {-6, -2, 20, 12, false}, {800, 500, -1, -1, false}, {-820, -505, -1, -1, false},
+        {3, 0, -1, -1, false},   {3, 0, -1, -1, false},     {-7, 0, -1, -1, false},     {0, 5, -1, -1, false},
+        {11, -9, -1, -1, false}, {31.5, 0, -1, -1, false},  {0, 0, 12, 11, false},      {5, 0, 30, 10, false},
+        {0, -30, 31, 0, false},  {-400, 0, -1, -1, false},  {0, 0, -1, -1, true},       {4, 4, -1, -1, false},
+        {-6, 3, -1, -1, true},   {0, 0, 13, 9, true},       {-6, -2, 20, 12, false},    {800, 500, -1, -1, false},
+        {-820, -505, -1, -1, true},
     };
+    int decals = 0;
     RgbaImage previous;
     int changedFrames = 0;
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -297,8 +304,10 @@ TEST_P(LevelViewDrawing, AShiftedTileLayerDrawsAsOneDrawnWhole) {
         view.camera->x += step.dx;
         view.camera->y += step.dy;
         if (step.col >= 0) grid[static_cast<size_t>(step.row)][static_cast<size_t>(step.col)].push_back(2);
-        if (step.decal) view.queueSprite(view.tileSheet, 32, 0, 32, 32, 400.5, 300);
-        const RgbaImage shifted = draw(0);
+        if (step.decal) view.queueSprite(view.tileSheet, 64, 0, 32, 32, 400.5 + 9 * decals++, 300);
+        screen.target(1080, 416, {0, 0, 0, 255});
+        view.render(1, false);
+        const RgbaImage shifted = screen.read();
         whole.spriteQueue = view.spriteQueue;
         whole.tileLayerValid = false;
         screen.target(1080, 416, {0, 0, 0, 255});
