@@ -13,49 +13,67 @@
 
 namespace engine {
 
-SDL_Surface* loadImageSurface(const std::string& path) {
+bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge) {
     // What an import cannot have made is worth a line of its own, whatever
     // the caller says of a picture that fails.
-    const auto refuse = [&path]() -> SDL_Surface* {
+    const auto refuse = [&path] {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
-        return nullptr;
+        return false;
     };
-    std::string bytes;
-    const LoadResult result = loadFile(path, kMaxImageFileSize, bytes);
-    if (result == LoadResult::Missing) return nullptr;
+    image = EncodedImage{path, {}, 0, 0};
+    const LoadResult result = loadFile(path, kMaxImageFileSize, image.bytes);
+    if (result == LoadResult::Missing) return false;
     if (result != LoadResult::Ok) return refuse();
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int size = int(bytes.size());
-    if (size >= 1 && data[0] == 0xFF && !swfimport::jpegSegmentsSound(data, bytes.size())) {
+    const auto* data = reinterpret_cast<const stbi_uc*>(image.bytes.data());
+    const int size = int(image.bytes.size());
+    if (size >= 1 && data[0] == 0xFF && !swfimport::jpegSegmentsSound(data, image.bytes.size())) {
         SDL_SetError("corrupt JPEG segment");
-        return nullptr;
+        return false;
     }
     // The size the header declares, judged before a pixel is decoded: a few
     // bytes of a file could otherwise ask for gigabytes.
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
         SDL_SetError("%s", stbi_failure_reason());
-        return nullptr;
+        return false;
     }
     if (width > swfimport::kMaxImageSide || height > swfimport::kMaxImageSide ||
         uint64_t(width) * uint64_t(height) > swfimport::kMaxImagePixels) {
         SDL_SetError("%dx%d pixels, more than an import makes", width, height);
         return refuse();
     }
-    // stb_image inflates the whole of a PNG's image data, however far past
-    // the picture's bytes it runs: a few kilobytes of it can make gigabytes.
-    std::vector<uint8_t> cut;
-    if (swfimport::isPng(data, bytes.size())) {
-        std::string reason;
-        if (!swfimport::boundPngImageData(data, bytes.size(), swfimport::kMaxImagePixels, cut, reason)) {
-            SDL_SetError("%s", reason.c_str());
-            return nullptr;
+    // Before any of its data is inflated: a picture left out costs no more
+    // than its header.
+    if (charge) {
+        const size_t bytes = pixelBytes(width, height) * size_t(charge->copies);
+        if (!chargeTo(charge->budget, charge->charge, bytes, path, charge->evict)) {
+            charge->leftOut = bytes;
+            SDL_SetError("no room for it in the memory budget");
+            return false;
         }
     }
-    stbi_uc* pixels = cut.empty() ? stbi_load_from_memory(data, size, &width, &height, &channels, 4)
-                                   : stbi_load_from_memory(cut.data(), int(cut.size()), &width, &height, &channels, 4);
-    bytes = std::string();
-    cut = std::vector<uint8_t>();
+    // stb_image inflates the whole of a PNG's image data, however far past
+    // the picture's bytes it runs: a few kilobytes of it can make gigabytes.
+    if (swfimport::isPng(data, image.bytes.size())) {
+        std::vector<uint8_t> cut;
+        std::string reason;
+        if (!swfimport::boundPngImageData(data, image.bytes.size(), swfimport::kMaxImagePixels, cut, reason)) {
+            if (charge) charge->charge.release();
+            SDL_SetError("%s", reason.c_str());
+            return false;
+        }
+        if (!cut.empty()) image.bytes.assign(cut.begin(), cut.end());
+    }
+    image.width = width;
+    image.height = height;
+    return true;
+}
+
+SDL_Surface* decodeImage(EncodedImage& image) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(image.bytes.data()),
+                                            int(image.bytes.size()), &width, &height, &channels, 4);
+    image.bytes = std::string();
     if (!pixels) {
         SDL_SetError("%s", stbi_failure_reason());
         return nullptr;
@@ -74,10 +92,24 @@ SDL_Surface* loadImageSurface(const std::string& path) {
     return surface;
 }
 
-SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path) {
-    SDL_Surface* surface = loadImageSurface(path);
+SDL_Surface* loadImageSurface(const std::string& path, PictureCharge* charge) {
+    EncodedImage image;
+    SDL_Surface* surface = readImageFile(path, image, charge) ? decodeImage(image) : nullptr;
+    if (!surface && charge) charge->charge.release();
+    return surface;
+}
+
+SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, PictureCharge* charge) {
+    if (charge) charge->copies = 2;
+    SDL_Surface* surface = loadImageSurface(path, charge);
     if (!surface) return nullptr;
     SDL_Texture* texture = imageTexture(renderer, surface);
+    if (charge) {
+        if (texture)
+            charge->charge.shrink(pixelBytes(surface->w, surface->h));
+        else
+            charge->charge.release();
+    }
     SDL_DestroySurface(surface);
     return texture;
 }
