@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LauncherBackdrop.h"
 #include "UiText.h"
 
 namespace engine {
@@ -117,9 +118,11 @@ private:
     };
     Hit hitTest(float x, float y, float width, float height) const;
     const LauncherCard* find(const std::string& id) const;
-    void drawBackground(SDL_Renderer* renderer, const LauncherCard& card, float alpha, float width,
-                        float height) const;
     void drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t index, const SDL_FRect& rect) const;
+
+    // What it keeps of the drawing: a kept picture changes no state the
+    // picker shows.
+    mutable LauncherBackdrop backdrop;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "ImageFile.h"
 
-#include <cstring>
-#include <vector>
+#include <cstdint>
+#include <string>
 
 #include <SDL3/SDL.h>
 #include <stb_image.h>
@@ -9,7 +9,7 @@
 #include "AssetLimits.h"
 #include "Bitmaps.h"
 #include "Paths.h"
-#include "PngImageData.h"
+#include "PngDecoder.h"
 
 namespace engine {
 
@@ -31,9 +31,20 @@ bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* 
         return false;
     }
     // The size the header declares, judged before a pixel is decoded: a few
-    // bytes of a file could otherwise ask for gigabytes.
+    // bytes of a file could otherwise ask for gigabytes. A PNG is decoded by
+    // the header it is judged by, its image data inflated once and only as
+    // far as its rows go.
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+    if (swfimport::isPng(data, image.bytes.size())) {
+        swfimport::PngDecoder pngDecoder;
+        std::string reason;
+        if (!pngDecoder.open(data, image.bytes.size(), reason)) {
+            SDL_SetError("%s", reason.c_str());
+            return false;
+        }
+        width = int(pngDecoder.width());
+        height = int(pngDecoder.height());
+    } else if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
         SDL_SetError("%s", stbi_failure_reason());
         return false;
     }
@@ -52,40 +63,45 @@ bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* 
             return false;
         }
     }
-    // stb_image inflates the whole of a PNG's image data, however far past
-    // the picture's bytes it runs: a few kilobytes of it can make gigabytes.
-    if (swfimport::isPng(data, image.bytes.size())) {
-        std::vector<uint8_t> cut;
-        std::string reason;
-        if (!swfimport::boundPngImageData(data, image.bytes.size(), swfimport::kMaxImagePixels, cut, reason)) {
-            if (charge) charge->charge.release();
-            SDL_SetError("%s", reason.c_str());
-            return false;
-        }
-        if (!cut.empty()) image.bytes.assign(cut.begin(), cut.end());
-    }
     image.width = width;
     image.height = height;
     return true;
 }
 
 SDL_Surface* decodeImage(EncodedImage& image) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(image.bytes.data()),
-                                            int(image.bytes.size()), &width, &height, &channels, 4);
-    image.bytes = std::string();
-    if (!pixels) {
-        SDL_SetError("%s", stbi_failure_reason());
-        return nullptr;
+    const auto* data = reinterpret_cast<const stbi_uc*>(image.bytes.data());
+    const size_t size = image.bytes.size();
+    int width = image.width, height = image.height, channels = 0;
+    // The decoded buffer becomes the surface's pixels, freed with it: a large
+    // sheet is neither copied nor cleared on its way in.
+    void* pixels = nullptr;
+    SDL_CleanupPropertyCallback release = nullptr;
+    if (swfimport::isPng(data, size)) {
+        swfimport::PngDecoder pngDecoder;
+        std::string reason;
+        pixels = SDL_malloc(pixelBytes(width, height));
+        release = [](void*, void* value) { SDL_free(value); };
+        if (!pixels) SDL_OutOfMemory();
+        // The same bytes as readImageFile judged: the same header.
+        if (pixels && !(pngDecoder.open(data, size, reason) &&
+                        pngDecoder.decode(static_cast<uint8_t*>(pixels), size_t(width) * 4, reason))) {
+            SDL_free(pixels);
+            pixels = nullptr;
+            SDL_SetError("%s", reason.c_str());
+        }
+    } else {
+        pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
+        release = [](void*, void* value) { stbi_image_free(value); };
+        if (!pixels) SDL_SetError("%s", stbi_failure_reason());
     }
-    // The decoder's buffer becomes the surface's pixels, freed with it: a
-    // large sheet is neither copied nor cleared on its way in.
+    image.bytes = std::string();
+    if (!pixels) return nullptr;
     SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_RGBA32, pixels, width * 4);
     if (!surface ||
-        !SDL_SetPointerPropertyWithCleanup(SDL_GetSurfaceProperties(surface), "ombrin.decoded", pixels,
-                                           [](void*, void* value) { stbi_image_free(value); }, nullptr)) {
+        !SDL_SetPointerPropertyWithCleanup(SDL_GetSurfaceProperties(surface), "ombrin.decoded", pixels, release,
+                                           nullptr)) {
         // The property's cleanup has run when setting it failed.
-        if (!surface) stbi_image_free(pixels);
+        if (!surface) release(nullptr, pixels);
         SDL_DestroySurface(surface);
         return nullptr;
     }

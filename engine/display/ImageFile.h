@@ -38,7 +38,7 @@ struct PictureCharge {
 // yet decoded.
 struct EncodedImage {
     std::string path;
-    std::string bytes;  // the file, or for a PNG the part of it that its pixels need
+    std::string bytes;  // the file
     int width = 0, height = 0;
 };
 
