@@ -87,8 +87,9 @@ std::shared_ptr<SoundData> Audio::readWav(const std::string& name, size_t& leftO
     const bool imported = importedLayout(bytes);
     const size_t decoded = (imported || sixteenBitPcm(bytes) ? 1 : 4) * bytes.size();
     if (decoded > kMaxSoundFileSize) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: it decodes to up to %zu MB, more than an import makes",
-                    path.c_str(), decoded >> 20);
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                    "Cannot read %s: it decodes to up to %zu MB, more than an import makes", path.c_str(),
+                    decoded >> 20);
         return nullptr;
     }
     const size_t charged = imported ? decoded : 2 * decoded;

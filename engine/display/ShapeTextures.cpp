@@ -234,7 +234,8 @@ SDL_Texture* ShapeTextures::getMask(uint16_t id, uint16_t picture) {
 }
 
 SDL_Texture* ShapeTextures::variant(Key key, Variant kind) {
-    const Held* held = this->held(kind == Variant::White ? white_ : gray_, key, [&](Held& made, MemoryBudget::Evict evict) {
+    HeldMap& map = kind == Variant::White ? white_ : gray_;
+    const Held* held = this->held(map, key, [&](Held& made, MemoryBudget::Evict evict) {
         // The picture and its texture, at once.
         PictureCharge charge{budget_, std::move(evict), 2};
         if (SDL_Surface* surface = loadImageSurface(pathOf(key), &charge)) {
@@ -294,7 +295,8 @@ SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const Color
     // Each channel's 256 values tinted once, rather than at every pixel.
     uint8_t tinted[3][256];
     for (int c = 0; c < 3; ++c)
-        for (int value = 0; value < 256; ++value) tinted[c][value] = tintChannel(uint8_t(value), key.mul[c], key.add[c]);
+        for (int value = 0; value < 256; ++value)
+            tinted[c][value] = tintChannel(uint8_t(value), key.mul[c], key.add[c]);
     // Bytes red, green, blue, alpha (as loaded); the alpha stays as drawn.
     for (int y = 0; y < surface->h; ++y) {
         auto* p = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);

@@ -242,7 +242,8 @@ Font* TextRenderer::glyphPage(uint16_t id) {
     }
     if (font.pageTried && !(held.leftOut && budget_ && budget_->fits(held.leftOut))) return &font;
     font.pageTried = true;
-    const std::string path = directory + "/fonts/" + std::to_string(toInt(scale)) + "x/" + std::to_string(id) + ".png";
+    const std::string path =
+        directory + "/fonts/" + std::to_string(toInt(scale)) + "x/" + std::to_string(id) + ".png";
     // The page and its texture, at once.
     PictureCharge charge{budget_,
                          [this, id] {
