@@ -51,11 +51,7 @@ Screen::~Screen() {
     SDL_Quit();
 }
 
-void Screen::finish() const {
-    // Reading a pixel back waits for the drawing queued before it.
-    const SDL_Rect pixel{0, 0, 1, 1};
-    SDL_DestroySurface(SDL_RenderReadPixels(renderer_, &pixel));
-}
+void Screen::finish() const { engine::finishDrawing(renderer_); }
 
 void Screen::present() const {
     SDL_RenderPresent(renderer_);
@@ -71,7 +67,7 @@ Game::Game(SDL_Renderer* renderer, const std::filesystem::path& gameDir) {
     sheets.loadIndex(renderer, directory, 2);
     audio.setSoundsDir(directory + "/sounds");
     lang.setLanguage("en");
-    const engine::GameStores stores{renderer, &sheets, &symbols, &shapes, &text, &audio, &lang, &masks};
+    const engine::GameStores stores{renderer, &sheets, &symbols, &shapes, &text, &audio, &lang, &masks, &memory};
     adapter = std::make_unique<dumoGame::GameRootAdapter>(stores);
     if (!adapter->loadData(directory)) std::abort();
     root = &adapter->root();

@@ -11,6 +11,7 @@
 #include "GameRootAdapter.h"
 #include "Lang.h"
 #include "MaskStack.h"
+#include "MemoryBudget.h"
 #include "ShapeTextures.h"
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
@@ -48,11 +49,12 @@ struct Game {
     // One frame of the level and the screens over it, as the program draws it.
     void drawFrame();
 
+    engine::MemoryBudget memory;  // as the program's, lent to the stores
     engine::SymbolLibrary symbols;
-    engine::SheetStore sheets;
-    engine::ShapeTextures shapes;
-    engine::TextRenderer text;
-    engine::Audio audio;  // never opened
+    engine::SheetStore sheets{&memory};
+    engine::ShapeTextures shapes{&memory};
+    engine::TextRenderer text{&memory};
+    engine::Audio audio{&memory};  // never opened
     engine::Lang lang;
     engine::MaskStack masks;
     std::unique_ptr<dumoGame::GameRootAdapter> adapter;

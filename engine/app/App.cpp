@@ -90,7 +90,14 @@ double clampToBounds(double value, double low, double high) { return std::max(lo
 
 int32_t wrapIndex(int64_t index, int32_t count) { return int32_t((count + index % count) % count); }
 
-App::App(GameFactory gameFactory) : makeGame(std::move(gameFactory)) {}
+App::App(GameFactory gameFactory) : makeGame(std::move(gameFactory)) {
+    // What the budget lets go is given back before more is made, also by
+    // OpenGL in software, which keeps the textures it drew until it has
+    // finished drawing them.
+    memoryBudget.whenLetGo([this] {
+        if (renderer && !isSoftwareRenderer(renderer)) finishDrawing(renderer);
+    });
+}
 
 App::~App() {
     launcher.reset();
@@ -104,6 +111,9 @@ App::~App() {
     masks.releaseTextures();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    SDL_Log("Memory budget: %zu MB of %zu MB held at most, %llu let go, %llu left out", memoryBudget.peak() >> 20,
+            memoryBudget.limit() >> 20, static_cast<unsigned long long>(memoryBudget.evictions()),
+            static_cast<unsigned long long>(memoryBudget.leftOut()));
 }
 
 SDL_AppResult App::init(int argc, char** argv) {
@@ -325,6 +335,7 @@ void App::loadGame(const std::string& id) {
     stores.audio = &audio;
     stores.lang = &lang;
     stores.masks = &masks;
+    stores.memory = &memoryBudget;
     game = makeGame ? makeGame(stores) : nullptr;
     if (!game) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s cannot be started", id.c_str());

@@ -24,6 +24,7 @@
 #include "Lang.h"
 #include "Launcher.h"
 #include "MaskStack.h"
+#include "MemoryBudget.h"
 #include "MovieClip.h"
 #include "OptionsOverlay.h"
 #include "PointerState.h"
@@ -56,7 +57,8 @@ public:
     explicit App(GameFactory gameFactory);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
-    // Deletes the game and the stores' textures before the renderer and the window.
+    // Deletes the game and the stores' textures before the renderer and the
+    // window, and says in the log what the memory budget held at most.
     ~App();
 
     // Start-up: SDL, the settings, the language, the command line, the window,
@@ -150,15 +152,18 @@ public:
     int framesInWindow = 0;
     float measuredFps = 0;
     float displayHz = 0;
+    // What the game's pictures and sounds hold; lent to the stores, so it
+    // comes before them and goes after them.
+    MemoryBudget memoryBudget;
     SymbolLibrary symbols;
-    ShapeTextures shapes;
-    TextRenderer text;  // the loaded game's fonts; in the game picker, the first imported game's
+    ShapeTextures shapes{&memoryBudget};
+    TextRenderer text{&memoryBudget};  // the loaded game's fonts; in the game picker, the first imported game's
     std::vector<ViewerSymbol> viewerSymbols;  // sorted by name, then id
     int32_t viewerIndex = 0;
     std::unique_ptr<MovieClip> viewerClip;
     Affine viewerTransform;
-    SheetStore sheets;
-    Audio audio;
+    SheetStore sheets{&memoryBudget};
+    Audio audio{&memoryBudget};
     Lang lang;
     MaskStack masks;
     PointerState pointer;

@@ -29,6 +29,8 @@ constexpr float kLargestChangedShare = 0.5f;
 SDL_AppResult App::iterate() { return iterate(SDL_GetTicksNS()); }
 
 SDL_AppResult App::iterate(uint64_t now) {
+    // What this pass's steps and frame use is kept through the pass.
+    memoryBudget.nextUse();
     accumulatorNs = noClock ? stepNs : addElapsed(accumulatorNs, now - lastTicks, stepNs);
     const uint64_t previousTicks = lastTicks;
     lastTicks = now;

@@ -322,9 +322,9 @@ void App::renderCovers() {
         library.loadFrameScripts(directory + "/framescripts.txt");
         std::unique_ptr<MovieClip> clip = MovieClip::create(&library, "splashScreenMC");
         if (!clip) continue;
-        ShapeTextures coverShapes;
+        ShapeTextures coverShapes(&memoryBudget);
         coverShapes.init(renderer, directory, 2);
-        TextRenderer coverText;
+        TextRenderer coverText(&memoryBudget);
         coverText.load(renderer, directory);
 
         // The title picture alone: the iris open, the credits below the

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "Paths.h"
 #include "Sounds.h"
+#include "Swf.h"
 
 namespace engine {
 
@@ -38,31 +40,95 @@ double clampPan(double p) {
 // 16-bit values, and room for the file's own chunks.
 constexpr size_t kMaxSoundFileSize = 2 * swfimport::SoundLimits{}.perSound + (size_t(1) << 16);
 
-std::shared_ptr<const SoundData> readWav(const std::string& path) {
-    std::string bytes;
-    if (!loadFileIfThere(path, kMaxSoundFileSize, bytes)) return nullptr;
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    const bool loaded = SDL_LoadWAV_IO(SDL_IOFromConstMem(bytes.data(), bytes.size()), true, &spec, &buffer, &length);
-    bytes = std::string();
-    if (!loaded) return nullptr;
-    auto sound = std::make_shared<SoundData>();
-    sound->rate = spec.freq;
-    sound->channels = std::clamp(spec.channels, 1, 2);
-    if (spec.format == SDL_AUDIO_S16LE) {
-        sound->samples.resize(length / 2);
-        for (size_t i = 0; i < sound->samples.size(); ++i) {
-            int16_t value;
-            std::memcpy(&value, buffer + 2 * i, 2);
-            sound->samples[i] = float(value) * (1.0f / 32768.0f);
-        }
+constexpr float kSampleUnit = 1.0f / 32768.0f;
+
+// The 16- or 32-bit value at `at` of the file's bytes.
+uint32_t littleEndian(std::string_view bytes, size_t at, size_t count) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
+    return count == 2 ? swfimport::readU16(p) : swfimport::readU32(p);
+}
+
+// Whether the WAV file's "fmt " chunk says 16-bit PCM, which decodes to its
+// own size; any other coding decodes to at most four times it (4-bit ADPCM).
+bool sixteenBitPcm(std::string_view bytes) {
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const size_t size = littleEndian(bytes, at + 4, 4);
+        if (bytes.substr(at, 4) == "fmt ")
+            return size >= 16 && at + 24 <= bytes.size() && littleEndian(bytes, at + 8, 2) == 1 &&
+                   littleEndian(bytes, at + 22, 2) == 16;
+        at += 8 + size + (size & 1);
     }
-    SDL_free(buffer);
-    return sound;
+    return false;
+}
+
+// Whether a WAV file is laid out as an import writes it (a 44-byte header of
+// 16-bit PCM, mono or stereo, then exactly its data): its samples are then
+// its bytes from 44 on, taken without SDL's copy of them.
+bool importedLayout(std::string_view bytes) {
+    if (bytes.size() < 44 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 8) != "WAVEfmt " ||
+        littleEndian(bytes, 16, 4) != 16 || bytes.substr(36, 4) != "data")
+        return false;
+    const uint32_t channels = littleEndian(bytes, 22, 2), rate = littleEndian(bytes, 24, 4);
+    const uint32_t block = littleEndian(bytes, 32, 2), size = littleEndian(bytes, 40, 4);
+    return littleEndian(bytes, 20, 2) == 1 && littleEndian(bytes, 34, 2) == 16 && channels >= 1 && channels <= 2 &&
+           rate >= 1 && rate <= 384000 && block == 2 * channels && littleEndian(bytes, 28, 4) == rate * block &&
+           size == bytes.size() - 44 && size % block == 0;
 }
 
 }  // namespace
+
+std::shared_ptr<SoundData> Audio::readWav(const std::string& name, size_t& leftOut) {
+    const std::string path = soundsDir_ + "/" + name + ".wav";
+    std::string bytes;
+    if (!loadFileIfThere(path, kMaxSoundFileSize, bytes)) return nullptr;
+    // What it decodes to, judged before it is decoded: a few megabytes of
+    // ADPCM make four times as many of samples. SDL's samples are copied.
+    const bool imported = importedLayout(bytes);
+    const size_t decoded = (imported || sixteenBitPcm(bytes) ? 1 : 4) * bytes.size();
+    if (decoded > kMaxSoundFileSize) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                    "Cannot read %s: it decodes to up to %zu MB, more than an import makes", path.c_str(),
+                    decoded >> 20);
+        return nullptr;
+    }
+    const size_t charged = imported ? decoded : 2 * decoded;
+    auto sound = std::make_shared<SoundData>();
+    if (!chargeTo(budget_, sound->charge, charged, path, [this, name, self = sound.get()] {
+            const auto found = cache_.find(name);
+            if (found == cache_.end() || found->second.data.get() != self) return true;
+            // A channel that plays it holds it.
+            if (found->second.data.use_count() > 1) return false;
+            cache_.erase(found);
+            return true;
+        })) {
+        leftOut = charged;
+        return nullptr;
+    }
+    if (imported) {
+        sound->rate = int(littleEndian(bytes, 24, 4));
+        sound->channels = int(littleEndian(bytes, 22, 2));
+        sound->samples.resize((bytes.size() - 44) / 2);
+        if (!sound->samples.empty()) std::memcpy(sound->samples.data(), bytes.data() + 44, sound->samples.size() * 2);
+    } else {
+        SDL_AudioSpec spec{};
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        const bool loaded =
+            SDL_LoadWAV_IO(SDL_IOFromConstMem(bytes.data(), bytes.size()), true, &spec, &buffer, &length);
+        bytes = std::string();
+        if (!loaded) return nullptr;
+        sound->rate = spec.freq;
+        sound->channels = std::clamp(spec.channels, 1, 2);
+        if (spec.format == SDL_AUDIO_S16LE && length >= 2) {
+            sound->samples.resize(length / 2);
+            std::memcpy(sound->samples.data(), buffer, sound->samples.size() * 2);
+        }
+        SDL_free(buffer);
+    }
+    sound->charge.shrink(sound->samples.size() * sizeof(int16_t));
+    return sound;
+}
 
 SoundChannel::~SoundChannel() {
     // Unbinding waits for a running mixing call, so the members below are
@@ -100,7 +166,7 @@ void SDLCALL mixSoundChannel(void* userdata, SDL_AudioStream* stream, int additi
     const SoundData& sound = *channel.data;
     const bool stereo = sound.channels == 2;
     const uint64_t soundFrames = sound.samples.size() / (stereo ? 2 : 1);
-    const float* samples = sound.samples.data();
+    const int16_t* samples = sound.samples.data();
     float* out = channel.mixBuffer.data();
     size_t written = 0;
     bool ended = false;
@@ -123,16 +189,17 @@ void SDLCALL mixSoundChannel(void* userdata, SDL_AudioStream* stream, int additi
         const size_t count = size_t(std::min<uint64_t>(soundFrames - channel.position, frames - written));
         float* to = out + 2 * written;
         if (stereo) {
-            const float* from = samples + 2 * channel.position;
+            const int16_t* from = samples + 2 * channel.position;
             for (size_t i = 0; i < count; ++i) {
-                to[2 * i] = leftGain * from[2 * i];
-                to[2 * i + 1] = rightGain * from[2 * i + 1];
+                to[2 * i] = leftGain * (float(from[2 * i]) * kSampleUnit);
+                to[2 * i + 1] = rightGain * (float(from[2 * i + 1]) * kSampleUnit);
             }
         } else {
-            const float* from = samples + channel.position;
+            const int16_t* from = samples + channel.position;
             for (size_t i = 0; i < count; ++i) {
-                to[2 * i] = leftGain * from[i];
-                to[2 * i + 1] = rightGain * from[i];
+                const float sample = float(from[i]) * kSampleUnit;
+                to[2 * i] = leftGain * sample;
+                to[2 * i + 1] = rightGain * sample;
             }
         }
         channel.position += count;
@@ -184,17 +251,23 @@ void Audio::setSoundsDir(const std::string& dir) {
 }
 
 std::shared_ptr<const SoundData> Audio::loadSound(const std::string& name) {
-    if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
-    std::shared_ptr<const SoundData> sound;
+    if (const auto it = cache_.find(name); it != cache_.end()) {
+        Cached& cached = it->second;
+        if (cached.data) cached.data->charge.touch();
+        if (cached.data || !cached.leftOut || (budget_ && !budget_->fits(cached.leftOut))) return cached.data;
+        cache_.erase(it);
+    }
+    Cached cached;
     // Names come from the game's data: one that is not a plain file name
     // could reach files outside the sounds folder.
     if (!swfimport::isSafeSoundName(name)) {
         const int shown = int(std::min<size_t>(name.size(), 64));
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sound name refused: \"%.*s\"", shown, name.data());
     } else if (!soundsDir_.empty()) {
-        sound = readWav(soundsDir_ + "/" + name + ".wav");
+        cached.data = readWav(name, cached.leftOut);
     }
-    cache_.emplace(name, sound);
+    std::shared_ptr<const SoundData> sound = cached.data;
+    cache_.emplace(name, std::move(cached));
     return sound;
 }
 

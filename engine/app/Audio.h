@@ -1,10 +1,12 @@
 #pragma once
 // The imported game's sounds through SDL's audio device. Each sound is a WAV
-// file of the game folder's sounds/, decoded once into float samples and
-// cached by name; each playing instance is a SoundChannel with its own SDL
-// audio stream bound to the one playback device. SDL's audio thread pulls every
-// stream through mixSoundChannel, which applies the channel's volume and pan
-// and the master volume.
+// file of the game folder's sounds/, decoded into 16-bit samples charged to
+// the memory budget and cached by name: the budget may let a sound that no
+// channel plays go, and it is read again when next played. Each playing
+// instance is a SoundChannel with its own SDL audio stream bound to the one
+// playback device. SDL's audio thread pulls every stream through
+// mixSoundChannel, which applies the channel's volume and pan and the master
+// volume.
 
 #include <SDL3/SDL_audio.h>
 
@@ -15,14 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "MemoryBudget.h"
+
 namespace engine {
 
 // A decoded sound, never changed after loading: the audio thread reads it
 // without a lock.
 struct SoundData {
-    int rate = 44100;            // sample frames per second
-    int channels = 1;            // 1 (mono) or 2 (stereo)
-    std::vector<float> samples;  // interleaved, in [-1, 1); empty unless the file was 16-bit PCM
+    int rate = 44100;              // sample frames per second
+    int channels = 1;              // 1 (mono) or 2 (stereo)
+    std::vector<int16_t> samples;  // interleaved; empty unless the file decodes to 16-bit PCM
+    MemoryBudget::Charge charge;   // the samples' bytes, held until the last holder lets go
 };
 
 // One playing instance of a sound. Its starter may keep it to change its
@@ -61,7 +66,7 @@ void SDLCALL mixSoundChannel(void* userdata, SDL_AudioStream* stream, int additi
 
 class Audio {
 public:
-    Audio() = default;
+    explicit Audio(MemoryBudget* budget = nullptr) : budget_(budget) {}
     // Drops the channels, closes the device, then ends the audio subsystem.
     ~Audio();
     Audio(const Audio&) = delete;
@@ -76,8 +81,10 @@ public:
     void setSoundsDir(const std::string& dir);
 
     // The decoded sound <soundsDir>/<name>.wav, or null when the name is not a
-    // plain file name or the file cannot be read. Failures are cached too:
-    // a file is tried once per sounds folder.
+    // plain file name, the file cannot be read or decodes to more samples
+    // than an import makes, or the budget has no room for it. Failures are
+    // cached too: a file is tried once per sounds folder (one left out,
+    // again once the budget has room).
     std::shared_ptr<const SoundData> loadSound(const std::string& name);
 
     // Starts a channel playing the sound `loops` + 1 times (a negative count
@@ -102,12 +109,23 @@ public:
     const std::vector<std::shared_ptr<SoundChannel>>& activeChannels() const { return activeChannels_; }
 
 private:
+    // A sound asked for: its data, or the bytes it needed when the budget had
+    // no room for them.
+    struct Cached {
+        std::shared_ptr<SoundData> data;
+        size_t leftOut = 0;
+    };
+    // The sound as its file decodes, charged to the budget; null when it
+    // cannot be (`leftOut` says the bytes it needed when there was no room).
+    std::shared_ptr<SoundData> readWav(const std::string& name, size_t& leftOut);
+
+    MemoryBudget* budget_;
     bool subsystemOpen_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec deviceSpec_{};
     int deviceFrames_ = 0;  // sample frames of one device buffer
     std::string soundsDir_;
-    std::map<std::string, std::shared_ptr<const SoundData>, std::less<>> cache_;
+    std::map<std::string, Cached, std::less<>> cache_;
     std::vector<std::shared_ptr<SoundChannel>> activeChannels_;
     std::atomic<double> masterVolume_{1.0};
     std::vector<std::string> startedNames_;

@@ -24,6 +24,7 @@ namespace engine {
 class Audio;
 class Lang;
 class MaskStack;
+class MemoryBudget;
 class ShapeTextures;
 class SheetStore;
 class SymbolLibrary;
@@ -41,6 +42,7 @@ struct GameStores {
     Audio* audio = nullptr;
     Lang* lang = nullptr;
     MaskStack* masks = nullptr;
+    MemoryBudget* memory = nullptr;
 };
 
 // The view centre of the level being played, in room pixels, and the bounds

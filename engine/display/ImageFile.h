@@ -1,11 +1,14 @@
 #pragma once
 // Images of an imported game (shape pictures, sprite sheets) read from disk
-// into SDL surfaces and textures.
+// into SDL surfaces and textures, their pixels charged to the memory budget
+// before one is decoded.
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "AssetLimits.h"
+#include "MemoryBudget.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -17,17 +20,50 @@ namespace engine {
 // makes, stored uncompressed, and 16 MB for the format's own.
 constexpr size_t kMaxImageFileSize = size_t(4 * swfimport::kMaxImagePixels) + (size_t(16) << 20);
 
-// The PNG, JPEG or GIF file as a surface of SDL_PIXELFORMAT_RGBA32 (bytes
-// red, green, blue, alpha; straight alpha), owned by the caller. Null when
-// the file cannot be read or decoded, with SDL's error text saying why. What
-// is not a regular file, or is larger than kMaxImageFileSize, is not read,
-// and what declares more pixels than an import makes is not decoded: each
-// with a log line.
-SDL_Surface* loadImageSurface(const std::string& path);
+// What a picture's decoding charges to a memory budget: `copies` times the
+// pixels its header declares (the decoded surface, and what is made of it
+// while that lasts), before a pixel is decoded.
+struct PictureCharge {
+    PictureCharge(MemoryBudget* budget, MemoryBudget::Evict evict, int copies = 1)
+        : budget(budget), evict(std::move(evict)), copies(copies) {}
+
+    MemoryBudget* budget;       // none: nothing is charged
+    MemoryBudget::Evict evict;  // how its holder lets it go; none: it is kept
+    int copies;
+    MemoryBudget::Charge charge;  // what was charged
+    size_t leftOut = 0;           // the bytes it needed, when the budget had no room for them
+};
+
+// A picture file read whole, its header checked and its pixels charged, not
+// yet decoded.
+struct EncodedImage {
+    std::string path;
+    std::string bytes;  // the file
+    int width = 0, height = 0;
+};
+
+// Reads the PNG, JPEG or GIF file and judges its header. False when the file
+// cannot be read or is no picture, with SDL's error text saying why; what is
+// not a regular file, or is larger than kMaxImageFileSize, is not read, and
+// what declares more pixels than an import makes is refused: each with a log
+// line. Given `charge`, false too when the budget has no room for its pixels
+// (`charge->leftOut` then says how many bytes it needed).
+bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge = nullptr);
+
+// What readImageFile read as a surface of SDL_PIXELFORMAT_RGBA32 (bytes red,
+// green, blue, alpha; straight alpha), owned by the caller, and the file's
+// bytes let go. Null when it cannot be decoded, with SDL's error text saying
+// why. Safe on any thread.
+SDL_Surface* decodeImage(EncodedImage& image);
+
+// Both: the file as a surface, or null.
+SDL_Surface* loadImageSurface(const std::string& path, PictureCharge* charge = nullptr);
 
 // The file as a texture with linear filtering and ordinary alpha blending;
-// null, with SDL's error text saying why, when it cannot be loaded.
-SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path);
+// null, with SDL's error text saying why, when it cannot be loaded. Given
+// `charge`, its surface and its texture are charged together, and only the
+// texture once the surface is gone.
+SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, PictureCharge* charge = nullptr);
 
 // The surface as such a texture; the surface stays the caller's.
 SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface);

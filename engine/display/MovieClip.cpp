@@ -41,13 +41,13 @@ MovieClip::MovieClip(SymbolLibrary* library, const Timeline* timeline, const Mov
     : library(library),
       timeline(timeline ? timeline : &emptyTimeline()),
       parent_(parent),
-      tree_(parent ? parent->tree_ : std::make_shared<TreeCount>()) {
+      count_(library ? library->placementCount : std::make_shared<PlacementCount>()) {
     rebuildDisplayList(false);
     runFrameActions(0);
 }
 
 MovieClip::~MovieClip() {
-    tree_->placements -= children.size();
+    count_->placements -= children.size();
     if (hoverClip == this) hoverClip = nullptr;
     if (pressedClip == this) pressedClip = nullptr;
     // Only links that still point here: the other end may have moved on to another clip.
@@ -240,14 +240,14 @@ size_t MovieClip::findEntry(const std::vector<Child>& list, const Track& track, 
 }
 
 bool MovieClip::roomForPlacement(const Track& track) {
-    if (tree_->placements < kMaxTreePlacements) {
-        ++tree_->placements;
+    if (count_->placements < kMaxPlacements) {
+        ++count_->placements;
         return true;
     }
-    if (!tree_->logged)
-        SDL_Log("Clip tree of more than %zu placements: character %u and others left out", kMaxTreePlacements,
+    if (!count_->logged)
+        SDL_Log("Clips of more than %zu placements in all: character %u and others left out", kMaxPlacements,
                 unsigned(track.characterId));
-    tree_->logged = true;
+    count_->logged = true;
     return false;
 }
 
@@ -255,7 +255,7 @@ void MovieClip::rebuildDisplayList(bool advance) {
     std::vector<Child> old = std::move(children);
     children.clear();
     if (!library) {
-        tree_->placements -= old.size();
+        count_->placements -= old.size();
         return;
     }
     // The entries that stay are found first, and those that go are dropped
@@ -276,7 +276,7 @@ void MovieClip::rebuildDisplayList(bool advance) {
         }
         for (size_t i = 0; i < old.size(); ++i)
             if (!kept[i]) old[i].clip.reset();
-        tree_->placements -= old.size() - keptCount;
+        count_->placements -= old.size() - keptCount;
     }
     std::vector<Child> fresh;
     hint = 0;

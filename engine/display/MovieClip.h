@@ -32,8 +32,8 @@ class TextRenderer;
 class MovieClip {
 public:
     // The most display-list entries (sprites, buttons, shapes, texts) that
-    // the clips of one tree hold together.
-    static constexpr size_t kMaxTreePlacements = 131072;
+    // the clips of one library (every clip of a game) hold together.
+    static constexpr size_t kMaxPlacements = 131072;
 
     using Callback = std::function<void()>;
 
@@ -101,9 +101,9 @@ public:
 
     // Builds frame 0 and runs its actions. `library` must outlive the clip
     // (null: a clip without content); a null `timeline` is the empty one.
-    // The display-list tree under a clip holds at most kMaxTreePlacements
-    // entries: what would be placed beyond them is left out, with a log line,
-    // until others leave room.
+    // The clips of a library hold at most kMaxPlacements entries together:
+    // what would be placed beyond them is left out, with a log line, until
+    // others leave room.
     MovieClip(SymbolLibrary* library, const Timeline* timeline);
     ~MovieClip();
     MovieClip(const MovieClip&) = delete;
@@ -231,17 +231,12 @@ private:
     // The clip whose display list holds this one; null for roots and attached clips.
     const MovieClip* parent_ = nullptr;
 
-    // The display-list entries of a root's tree, counted together: sprites
-    // that each place the next, or many shapes, several times would grow a
-    // tree without end.
-    struct TreeCount {
-        size_t placements = 0;
-        bool logged = false;
-    };
-    // Takes room in the tree for one more entry; false, with a log line
-    // once per tree, when there is none.
+    // Takes room for one more entry among the library's; false, with a log
+    // line once per library, when there is none.
     bool roomForPlacement(const Track& track);
-    std::shared_ptr<TreeCount> tree_;
+    // The library's count, kept alive by its clips: a library replaced
+    // before its last clip is gone keeps counting for the clips left.
+    std::shared_ptr<PlacementCount> count_;
 };
 
 }  // namespace engine

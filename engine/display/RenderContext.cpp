@@ -63,6 +63,12 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
     return name && SDL_strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
 }
 
+void finishDrawing(SDL_Renderer* renderer) {
+    // Reading a pixel back waits for the drawing queued before it.
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_DestroySurface(SDL_RenderReadPixels(renderer, &pixel));
+}
+
 void requestPlainWindowSurface() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);

@@ -73,6 +73,11 @@ void requestPlainWindowSurface();
 // than the GPU renderers'.
 bool isSoftwareRenderer(SDL_Renderer* renderer);
 
+// Waits until the renderer has drawn all it was given. OpenGL in software
+// (Mesa's llvmpipe) keeps the textures a drawing used, destroyed or not,
+// until then.
+void finishDrawing(SDL_Renderer* renderer);
+
 // Output pixels per unit of drawing on the renderer's current target, along
 // x and y: its logical presentation and render scale.
 void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y);

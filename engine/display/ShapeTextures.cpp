@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <SDL3/SDL.h>
 
@@ -157,14 +158,54 @@ std::string ShapeTextures::pathOf(Key key, const char* suffix) const {
     return directory + std::to_string(id) + (picture ? "." + std::to_string(picture) : std::string()) + suffix;
 }
 
+ShapeTextures::Held::Held(Held&& other) noexcept
+    : texture(std::exchange(other.texture, nullptr)),
+      surface(std::exchange(other.surface, nullptr)),
+      charge(std::move(other.charge)),
+      leftOut(other.leftOut) {}
+
+ShapeTextures::Held::~Held() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_DestroySurface(surface);
+}
+
+template <typename Make>
+ShapeTextures::Held* ShapeTextures::held(HeldMap& map, Key key, const Make& make) {
+    const auto found = map.find(key);
+    if (found != map.end()) {
+        Held& known = found->second;
+        if (known.texture || known.surface) {
+            known.charge.touch();
+            return &known;
+        }
+        if (!known.leftOut || (budget_ && !budget_->fits(known.leftOut))) return nullptr;
+        map.erase(found);
+    }
+    Held made;
+    make(made, evictFrom(map, key));
+    const bool has = made.texture || made.surface;
+    Held& stored = map.emplace(key, std::move(made)).first->second;
+    return has ? &stored : nullptr;
+}
+
+MemoryBudget::Evict ShapeTextures::evictFrom(HeldMap& map, Key key) {
+    return [&map, key] {
+        map.erase(key);
+        return true;
+    };
+}
+
 SDL_Texture* ShapeTextures::get(uint16_t id, uint16_t picture) {
     const Key key = keyOf(id, picture);
-    const auto found = normal_.find(key);
-    if (found != normal_.end()) return found->second;
-    SDL_Texture* texture = loadImageTexture(renderer, pathOf(key));
-    if (!texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Shape %u: %s", unsigned(id), SDL_GetError());
-    normal_.emplace(key, texture);
-    return texture;
+    const Held* held = this->held(normal_, key, [&](Held& made, MemoryBudget::Evict evict) {
+        PictureCharge charge{budget_, std::move(evict)};
+        made.texture = loadImageTexture(renderer, pathOf(key), &charge);
+        made.leftOut = charge.leftOut;
+        made.charge = std::move(charge.charge);
+        if (!made.texture && !made.leftOut)
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Shape %u: %s", unsigned(id), SDL_GetError());
+    });
+    return held ? held->texture : nullptr;
 }
 
 SDL_Texture* ShapeTextures::getWhite(uint16_t id, uint16_t picture) {
@@ -175,52 +216,59 @@ SDL_Texture* ShapeTextures::getGray(uint16_t id, uint16_t picture) { return vari
 
 SDL_Texture* ShapeTextures::getMask(uint16_t id, uint16_t picture) {
     const Key key = keyOf(id, picture);
-    const auto found = masks_.find(key);
-    if (found != masks_.end()) return found->second;
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* picture = loadImageSurface(pathOf(key, ".mask.png"))) {
-        if (SDL_Surface* framed = withMargin(picture, maskMargin())) {
-            texture = imageTexture(renderer, framed);
-            SDL_DestroySurface(framed);
+    const Held* held = this->held(masks_, key, [&](Held& made, MemoryBudget::Evict evict) {
+        // The picture, the picture framed and its texture, at once.
+        PictureCharge charge{budget_, std::move(evict), 3};
+        if (SDL_Surface* picture = loadImageSurface(pathOf(key, ".mask.png"), &charge)) {
+            if (SDL_Surface* framed = withMargin(picture, maskMargin())) {
+                made.texture = imageTexture(renderer, framed);
+                charge.charge.shrink(pixelBytes(framed->w, framed->h));
+                SDL_DestroySurface(framed);
+            }
+            SDL_DestroySurface(picture);
         }
-        SDL_DestroySurface(picture);
-    }
-    masks_.emplace(key, texture);
-    return texture;
+        made.leftOut = charge.leftOut;
+        if (made.texture) made.charge = std::move(charge.charge);
+    });
+    return held ? held->texture : nullptr;
 }
 
 SDL_Texture* ShapeTextures::variant(Key key, Variant kind) {
-    auto& map = kind == Variant::White ? white_ : gray_;
-    const auto found = map.find(key);
-    if (found != map.end()) return found->second;
-
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = loadImageSurface(pathOf(key))) {
-        // Bytes red, green, blue, alpha; the alpha stays as drawn.
-        for (int y = 0; y < surface->h; ++y) {
-            auto* p = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
-            for (int x = 0; x < surface->w; ++x, p += 4) {
-                const uint8_t v = kind == Variant::White ? uint8_t(255) : grayOf(p);
-                p[0] = p[1] = p[2] = v;
+    HeldMap& map = kind == Variant::White ? white_ : gray_;
+    const Held* held = this->held(map, key, [&](Held& made, MemoryBudget::Evict evict) {
+        // The picture and its texture, at once.
+        PictureCharge charge{budget_, std::move(evict), 2};
+        if (SDL_Surface* surface = loadImageSurface(pathOf(key), &charge)) {
+            // Bytes red, green, blue, alpha; the alpha stays as drawn.
+            for (int y = 0; y < surface->h; ++y) {
+                auto* p = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+                for (int x = 0; x < surface->w; ++x, p += 4) {
+                    const uint8_t v = kind == Variant::White ? uint8_t(255) : grayOf(p);
+                    p[0] = p[1] = p[2] = v;
+                }
             }
+            made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            charge.charge.shrink(pixelBytes(surface->w, surface->h));
+            SDL_DestroySurface(surface);
         }
-        texture = SDL_CreateTextureFromSurface(renderer, surface);
-        SDL_DestroySurface(surface);
-    }
-    if (texture) {
-        SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
-        SDL_SetTextureBlendMode(texture, kind == Variant::White ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    }
-    map.emplace(key, texture);
-    return texture;
+        if (made.texture) {
+            SDL_SetTextureScaleMode(made.texture, SDL_SCALEMODE_LINEAR);
+            SDL_SetTextureBlendMode(made.texture, kind == Variant::White ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            made.charge = std::move(charge.charge);
+        }
+        made.leftOut = charge.leftOut;
+    });
+    return held ? held->texture : nullptr;
 }
 
 SDL_Surface* ShapeTextures::loadedPicture(Key key) {
-    const auto found = pictures_.find(key);
-    if (found != pictures_.end()) return found->second;
-    SDL_Surface* surface = loadImageSurface(pathOf(key));
-    pictures_.emplace(key, surface);
-    return surface;
+    const Held* held = this->held(pictures_, key, [&](Held& made, MemoryBudget::Evict evict) {
+        PictureCharge charge{budget_, std::move(evict)};
+        made.surface = loadImageSurface(pathOf(key), &charge);
+        made.leftOut = charge.leftOut;
+        made.charge = std::move(charge.charge);
+    });
+    return held ? held->surface : nullptr;
 }
 
 SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const ColorTransform& color, bool gray) {
@@ -229,49 +277,59 @@ SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const Color
     const auto found = tinted_.find(key);
     if (found != tinted_.end()) {
         tintUse_.splice(tintUse_.begin(), tintUse_, found->second.use);
-        return found->second.texture;
+        found->second.held.charge.touch();
+        return found->second.held.texture;
     }
     SDL_Surface* source = loadedPicture(key.picture);
     if (!source) return nullptr;
+    // The tinted copy and its texture, at once.
+    Held made;
+    if (!chargeTo(budget_, made.charge, 2 * pixelBytes(source->w, source->h), "a tinted " + pathOf(key.picture),
+                  [this, key] {
+                      forgetTint(key);
+                      return true;
+                  }))
+        return nullptr;
     SDL_Surface* surface = SDL_DuplicateSurface(source);
     if (!surface) return nullptr;
+    // Each channel's 256 values tinted once, rather than at every pixel.
+    uint8_t tinted[3][256];
+    for (int c = 0; c < 3; ++c)
+        for (int value = 0; value < 256; ++value)
+            tinted[c][value] = tintChannel(uint8_t(value), key.mul[c], key.add[c]);
     // Bytes red, green, blue, alpha (as loaded); the alpha stays as drawn.
     for (int y = 0; y < surface->h; ++y) {
         auto* p = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
         for (int x = 0; x < surface->w; ++x, p += 4) {
             if (gray) p[0] = p[1] = p[2] = grayOf(p);
-            for (int c = 0; c < 3; ++c) p[c] = tintChannel(p[c], key.mul[c], key.add[c]);
+            for (int c = 0; c < 3; ++c) p[c] = tinted[c][p[c]];
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    made.charge.shrink(pixelBytes(surface->w, surface->h));
     SDL_DestroySurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!made.texture) return nullptr;
+    SDL_SetTextureScaleMode(made.texture, SDL_SCALEMODE_LINEAR);
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
 
-    if (tinted_.size() >= kTintedKept) {
-        const auto oldest = tinted_.find(tintUse_.back());
-        SDL_DestroyTexture(oldest->second.texture);
-        tinted_.erase(oldest);
-        tintUse_.pop_back();
-    }
+    if (tinted_.size() >= kTintedKept) forgetTint(TintKey(tintUse_.back()));
     tintUse_.push_front(key);
-    tinted_.emplace(key, Tinted{texture, tintUse_.begin()});
+    SDL_Texture* texture = made.texture;
+    tinted_.emplace(key, Tinted{std::move(made), tintUse_.begin()});
     return texture;
 }
 
+void ShapeTextures::forgetTint(const TintKey& key) {
+    const auto found = tinted_.find(key);
+    if (found == tinted_.end()) return;
+    tintUse_.erase(found->second.use);
+    tinted_.erase(found);
+}
+
 void ShapeTextures::releaseTextures() {
-    for (auto* map : {&normal_, &white_, &gray_, &masks_}) {
-        for (const auto& [id, texture] : *map)
-            if (texture) SDL_DestroyTexture(texture);
-        map->clear();
-    }
-    for (const auto& [key, tinted] : tinted_) SDL_DestroyTexture(tinted.texture);
     tinted_.clear();
     tintUse_.clear();
-    for (const auto& [id, surface] : pictures_)
-        if (surface) SDL_DestroySurface(surface);
-    pictures_.clear();
+    for (HeldMap* map : {&normal_, &white_, &gray_, &masks_, &pictures_}) map->clear();
 }
 
 }  // namespace engine

@@ -6,7 +6,10 @@
 // apply. The importer drew them at N pixels per shape unit into
 // shapes/<N>x/<id>.png, and again, for the shapes that the movie shows
 // larger, at the scales it shows them into <id>.<n>.png (listed in
-// scaled.txt). Main thread only.
+// scaled.txt). Every picture is charged to the memory budget lent to the
+// store, which may let it go: it is loaded again when next drawn, and one
+// for which the budget has no room is not drawn until it has. Main thread
+// only.
 
 #include <cstdint>
 #include <list>
@@ -15,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "MemoryBudget.h"
 #include "Transform.h"
 
 struct SDL_Renderer;
@@ -29,7 +33,7 @@ public:
     std::string directory;  // <game>/shapes/<N>x/
     int32_t scale = 1;      // N
 
-    ShapeTextures() = default;
+    explicit ShapeTextures(MemoryBudget* budget = nullptr) : budget_(budget) {}
     ~ShapeTextures();
     ShapeTextures(const ShapeTextures&) = delete;
     ShapeTextures& operator=(const ShapeTextures&) = delete;
@@ -38,8 +42,10 @@ public:
     void init(SDL_Renderer* renderer, const std::string& gameDirectory, int32_t scale);
 
     // A shape's pictures: its own (0), and those drawn at scale (1 and up).
-    // Null when the picture is missing or unreadable; a failure is
-    // remembered, so each file is tried once per variant, and `get` logs it.
+    // Null when the picture is missing or unreadable, or the budget has no
+    // room for it; a failure is remembered, so each file is tried once per
+    // variant, and `get` logs it. A picture handed out stays until the
+    // budget's next use.
     SDL_Texture* get(uint16_t id, uint16_t picture = 0);
     SDL_Texture* getWhite(uint16_t id, uint16_t picture = 0);
     SDL_Texture* getGray(uint16_t id, uint16_t picture = 0);
@@ -81,8 +87,8 @@ public:
     // The picture (in gray with `gray`) with every pixel's red, green and
     // blue turned into clamp(channel x multiplier + offset) and its alpha
     // kept, for ordinary alpha blending; the transform's alpha is not used.
-    // The most recently used kTintedKept of them are kept. Null when the
-    // picture cannot be loaded.
+    // The most recently used kTintedKept of them are kept, as far as the
+    // budget has room. Null when the picture cannot be loaded or tinted.
     SDL_Texture* getTinted(uint16_t id, uint16_t picture, const ColorTransform& color, bool gray);
     static constexpr size_t kTintedKept = 64;
 
@@ -94,6 +100,30 @@ private:
     // A picture of a shape: (picture << 16) | id.
     using Key = uint32_t;
     static Key keyOf(uint16_t id, uint16_t picture) { return Key(picture) << 16 | id; }
+
+    // A picture held, owned with its charge to the budget. Neither pointer
+    // set: the file failed, or, with `leftOut`, the budget had no room for
+    // it; it is tried again once the budget has.
+    struct Held {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        MemoryBudget::Charge charge;
+        size_t leftOut = 0;
+
+        Held() = default;
+        Held(Held&& other) noexcept;
+        Held& operator=(Held&&) = delete;
+        ~Held();
+    };
+    using HeldMap = std::unordered_map<Key, Held>;
+
+    // The map's picture of that key. When there is none yet, or one left
+    // out now fits, `make` fills a new record, given how the budget is to
+    // let it go. Null when it cannot be had.
+    template <typename Make>
+    Held* held(HeldMap& map, Key key, const Make& make);
+    // Lets the budget drop the map's picture of that key.
+    MemoryBudget::Evict evictFrom(HeldMap& map, Key key);
 
     enum class Variant { White, Gray };
     SDL_Texture* variant(Key key, Variant kind);
@@ -113,15 +143,16 @@ private:
         size_t operator()(const TintKey& key) const;
     };
     struct Tinted {
-        SDL_Texture* texture;
+        Held held;
         std::list<TintKey>::iterator use;  // place in `tintUse_`
     };
+    void forgetTint(const TintKey& key);
 
-    // Null entries record failed loads.
-    std::unordered_map<Key, SDL_Texture*> normal_;
-    std::unordered_map<Key, SDL_Texture*> white_;
-    std::unordered_map<Key, SDL_Texture*> gray_;
-    std::unordered_map<Key, SDL_Texture*> masks_;
+    MemoryBudget* budget_;
+    HeldMap normal_;
+    HeldMap white_;
+    HeldMap gray_;
+    HeldMap masks_;
     struct Origin {
         float x, y;
     };
@@ -134,7 +165,7 @@ private:
     std::unordered_map<uint16_t, Origin> origins_;
     std::unordered_map<uint16_t, std::vector<Scaled>> scaled_;
     std::unordered_set<uint16_t> snapped_;
-    std::unordered_map<Key, SDL_Surface*> pictures_;
+    HeldMap pictures_;
     std::unordered_map<TintKey, Tinted, TintKeyHash> tinted_;
     std::list<TintKey> tintUse_;  // most recently used first
 };

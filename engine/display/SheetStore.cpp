@@ -24,7 +24,7 @@ constexpr float kReach = float(1 << 24);
 
 }  // namespace
 
-SheetStore::SheetStore() = default;
+SheetStore::SheetStore(MemoryBudget* budget) : budget_(budget), stretched_(StretchedCopies::kBudget, budget) {}
 
 SheetStore::~SheetStore() { releaseTextures(); }
 
@@ -68,37 +68,40 @@ void SheetStore::forget(const std::string& name) {
         stretched_.forget(found->second.texture);
         SDL_DestroyTexture(found->second.texture);
     }
+    held_.erase(&found->second);
     sheets_.erase(found);
     atlases_.erase(name);
 }
 
-SDL_Surface* SheetStore::readPicture(const std::string& name, Sheet& sheet) const {
+bool SheetStore::readPicture(const std::string& name, Sheet& sheet, EncodedImage& file, PictureCharge* charge) const {
     const auto entry = index.find(name);
     if (entry == index.end()) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
-        return nullptr;
+        return false;
     }
     const IndexEntry& e = entry->second;
-    SDL_Surface* picture = nullptr;
+    bool read = false;
     if (e.bitmap) {
-        picture = loadImageSurface(directory + "1x/" + name + ".png");
-        if (!picture) picture = loadImageSurface(directory + "1x/" + name + ".jpg");
+        read = readImageFile(directory + "1x/" + name + ".png", file, charge);
+        if (!read && !(charge && charge->leftOut))
+            read = readImageFile(directory + "1x/" + name + ".jpg", file, charge);
         sheet.scale = 1;
     } else {
-        picture = loadImageSurface(directory + std::to_string(scale) + "x/" + name + ".png");
+        read = readImageFile(directory + std::to_string(scale) + "x/" + name + ".png", file, charge);
         sheet.scale = float(scale);
     }
     sheet.originX = e.originX;
     sheet.originY = e.originY;
     sheet.width = e.width;
     sheet.height = e.height;
-    if (!picture) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
+    if (!read) {
+        if (!(charge && charge->leftOut))
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
     } else if (sheet.width <= 0 || sheet.height <= 0) {
-        sheet.width = float(picture->w) / sheet.scale;
-        sheet.height = float(picture->h) / sheet.scale;
+        sheet.width = float(file.width) / sheet.scale;
+        sheet.height = float(file.height) / sheet.scale;
     }
-    return picture;
+    return read;
 }
 
 namespace {
@@ -143,23 +146,79 @@ void measureCover(SDL_Surface* picture, Sheet& sheet) {
 
 Sheet* SheetStore::get(const std::string& name) {
     const auto known = sheets_.find(name);
-    if (known != sheets_.end()) return known->second.texture ? &known->second : nullptr;
-
-    Sheet sheet;
-    if (SDL_Surface* picture = readPicture(name, sheet)) {
-        // Only pictures (backgrounds among them) are measured: the actors'
-        // large sheets would take long and gain nothing.
-        if (index.at(name).bitmap) measureCover(picture, sheet);
-        sheet.texture = imageTexture(renderer, picture);
-        SDL_DestroySurface(picture);
-        if (!sheet.texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
+    if (known != sheets_.end()) {
+        Sheet& sheet = known->second;
+        if (!sheet.tiles && !held_.count(&sheet)) return sheet.texture ? &sheet : nullptr;
+        texture(sheet);
+        return &sheet;
     }
-    return remember(name, sheet);
+    Sheet& sheet = sheets_[name];
+    Held& held = held_.emplace(&sheet, Held{&sheet, name, {}, 0}).first->second;
+    load(held);
+    if (sheet.texture || held.leftOut) return &sheet;
+    // A failure is remembered by the record alone.
+    held_.erase(&sheet);
+    return nullptr;
+}
+
+void SheetStore::load(Held& held) const {
+    Sheet& sheet = *held.sheet;
+    // The picture and its texture, at once.
+    PictureCharge charge{budget_,
+                         [this, record = held.sheet] {
+                             drop(record);
+                             return true;
+                         },
+                         2};
+    EncodedImage file;
+    if (readPicture(held.name, sheet, file, &charge)) {
+        if (SDL_Surface* picture = decodeImage(file)) {
+            // Only pictures (backgrounds among them) are measured: the actors'
+            // large sheets would take long and gain nothing.
+            if (index.at(held.name).bitmap) measureCover(picture, sheet);
+            sheet.texture = imageTexture(renderer, picture);
+            charge.charge.shrink(pixelBytes(picture->w, picture->h));
+            SDL_DestroySurface(picture);
+        }
+        if (!sheet.texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", held.name.c_str());
+    }
+    held.leftOut = charge.leftOut;
+    if (sheet.texture) held.charge = std::move(charge.charge);
+}
+
+void SheetStore::drop(const Sheet* record) const {
+    const auto found = held_.find(record);
+    if (found == held_.end()) return;
+    Sheet& sheet = *found->second.sheet;
+    if (sheet.texture) {
+        stretched_.forget(sheet.texture);
+        SDL_DestroyTexture(sheet.texture);
+        sheet.texture = nullptr;
+    }
+    found->second.charge.release();
+}
+
+SDL_Texture* SheetStore::texture(const Sheet& sheet) const {
+    if (sheet.tiles) return sheet.tiles->ensureTexture();
+    const auto found = held_.find(&sheet);
+    if (found == held_.end()) return sheet.texture;
+    Held& held = found->second;
+    if (sheet.texture) {
+        held.charge.touch();
+        return sheet.texture;
+    }
+    if (held.leftOut && budget_ && !budget_->fits(held.leftOut)) return nullptr;
+    load(held);
+    // A file that fails now is remembered as a failure, as on first use.
+    if (!sheet.texture && !held.leftOut) held_.erase(found);
+    return sheet.texture;
 }
 
 void SheetStore::drawRegion(const Sheet& sheet, float srcX, float srcY, float srcW, float srcH, float dstX,
                             float dstY) const {
-    if (!sheet.texture || !(std::abs(dstX) < kReach && std::abs(dstY) < kReach)) return;
+    if (!(std::abs(dstX) < kReach && std::abs(dstY) < kReach)) return;
+    SDL_Texture* texture = this->texture(sheet);
+    if (!texture) return;
     float x0 = srcX, y0 = srcY, w = srcW, h = srcH;
     if (sheet.width > 0 && sheet.height > 0) {
         x0 = std::max(0.0f, srcX);
@@ -175,7 +234,7 @@ void SheetStore::drawRegion(const Sheet& sheet, float srcX, float srcY, float sr
         return;
     }
     float textureW = 0, textureH = 0;
-    SDL_GetTextureSize(sheet.texture, &textureW, &textureH);
+    SDL_GetTextureSize(texture, &textureW, &textureH);
     const float px = (x0 - sheet.originX) * sheet.scale;
     const float left = std::max(0.0f, px), right = std::min(textureW, px + sheet.scale * w);
     if (left >= right) return;
@@ -185,7 +244,7 @@ void SheetStore::drawRegion(const Sheet& sheet, float srcX, float srcY, float sr
     const SDL_FRect from{left, top, right - left, bottom - top};
     const SDL_FRect to{dstX + (left - px) / sheet.scale, dstY + (top - py) / sheet.scale,
                        (right - left) / sheet.scale, (bottom - top) / sheet.scale};
-    stretched_.draw(renderer, sheet.texture, from, to);
+    stretched_.draw(renderer, texture, from, to);
 }
 
 Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const double> tiles) {
@@ -196,9 +255,10 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const d
     }
 
     for (const char* layer : {"solid", "soft", "bridge", "blocks", "details"}) forget(tileSet + "_" + layer);
-    auto atlas = std::make_unique<TileAtlas>(renderer, scale, [this, tileSet](const char* layer, Sheet& placement) {
-        return readPicture(tileSet + "_" + layer, placement);
-    });
+    auto atlas = std::make_unique<TileAtlas>(
+        renderer, scale, budget_, [this, tileSet](const char* layer, Sheet& placement, EncodedImage& file) {
+            return readPicture(tileSet + "_" + layer, placement, file, nullptr);
+        });
     if (!atlas->prepare(tiles)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", tileSet.c_str(), SDL_GetError());
         return remember(tileSet, Sheet{});
@@ -215,6 +275,7 @@ void SheetStore::releaseTextures() {
     stretched_.clear();
     for (const auto& [name, sheet] : sheets_)
         if (sheet.texture && !sheet.tiles) SDL_DestroyTexture(sheet.texture);
+    held_.clear();
     sheets_.clear();
     atlases_.clear();
 }

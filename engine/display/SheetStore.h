@@ -3,7 +3,11 @@
 // found through sheets/index.txt and loaded the first time each is asked for
 // by name. Actors, tiles and backgrounds are drawn from clipped regions of
 // them, and a world's five tile-layer sheets are composed into one tile
-// sheet. Main thread only.
+// sheet. Their pixels are charged to the memory budget lent to the store,
+// which may let a sheet's texture go while the sheet's record stays: it is
+// read again when the sheet is next drawn (or asked for by name), and a
+// sheet for which the budget has no room draws nothing until it has. Main
+// thread only.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "MemoryBudget.h"
 #include "StretchedCopies.h"
 
 struct SDL_Renderer;
@@ -20,9 +25,11 @@ struct SDL_Texture;
 namespace engine {
 
 class TileAtlas;
+struct EncodedImage;
+struct PictureCharge;
 
 struct Sheet {
-    SDL_Texture* texture = nullptr;  // null when the sheet could not be loaded
+    SDL_Texture* texture = nullptr;  // null when the sheet could not be loaded, or is not held now
     float originX = 0, originY = 0;  // sheet coordinates of the texture's top-left pixel
     float scale = 1;                 // texture pixels per sheet unit
     float width = 0, height = 0;     // extent in sheet units; 0 = no clipping
@@ -51,7 +58,7 @@ public:
     int32_t scale = 1;      // N: pixels per unit of the vector sheets
     std::unordered_map<std::string, IndexEntry> index;
 
-    SheetStore();
+    explicit SheetStore(MemoryBudget* budget = nullptr);
     ~SheetStore();
     SheetStore(const SheetStore&) = delete;
     SheetStore& operator=(const SheetStore&) = delete;
@@ -59,9 +66,17 @@ public:
     // Reads the game's sheets/index.txt; false, and logged, when it is missing.
     bool loadIndex(SDL_Renderer* renderer, const std::string& gameDirectory, int32_t scale);
 
-    // The named sheet, loaded on first use; null when it is not in the index
-    // or its file cannot be loaded (logged once per name).
+    // The named sheet, loaded on first use (and again when the budget let
+    // it go); null when it is not in the index or its file cannot be loaded
+    // (logged once per name). A sheet for which the budget has no room now
+    // comes without its texture.
     Sheet* get(const std::string& name);
+
+    // The sheet's texture for drawing it now: one the budget let go is read
+    // again, and it stays until the budget's next use. Null when the sheet
+    // has none (or the budget has no room for it). Sheets the store did not
+    // read (those baked by the game) are given as they are.
+    SDL_Texture* texture(const Sheet& sheet) const;
 
     // Draws the source rectangle (sheet units) with its top-left corner at
     // (dstX, dstY), one sheet unit to one render unit, into the current
@@ -82,16 +97,33 @@ public:
     void releaseTextures();
 
 private:
+    // A sheet read from its file, with its pixels' charge to the budget.
+    struct Held {
+        Sheet* sheet;
+        std::string name;
+        MemoryBudget::Charge charge;
+        size_t leftOut = 0;  // the bytes it needed when the budget had no room for it
+    };
+
     Sheet* remember(const std::string& name, const Sheet& sheet);
     void forget(const std::string& name);
-    // The named sheet's picture as its file holds it, with its placement
-    // from the index set on `sheet`; null, and logged, when it cannot be read.
-    SDL_Surface* readPicture(const std::string& name, Sheet& sheet) const;
+    // Reads the named sheet's file and its header, with its placement from
+    // the index set on `sheet`; false, and logged, when it cannot be read
+    // (or, silently, when the budget has no room for it).
+    bool readPicture(const std::string& name, Sheet& sheet, EncodedImage& file, PictureCharge* charge) const;
+    // Makes the sheet's texture from its file, charged to the budget.
+    void load(Held& held) const;
+    // Lets the sheet's texture go to make room; its record stays.
+    void drop(const Sheet* sheet) const;
 
+    MemoryBudget* budget_;
     // Every name asked for, failures included; the map keeps its values in
     // place, so the pointers handed out stay valid until they are forgotten.
     std::unordered_map<std::string, Sheet> sheets_;
     std::unordered_map<std::string, std::unique_ptr<TileAtlas>> atlases_;
+    // The sheets read from files (failures aside), by record: what drawing
+    // makes again lives here.
+    mutable std::unordered_map<const Sheet*, Held> held_;
     // Sheets shown at another scale than their pictures', kept at the scale
     // shown on the software renderer.
     mutable StretchedCopies stretched_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include <SDL3/SDL.h>
 
@@ -98,14 +99,21 @@ void StretchedCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const S
     if (found == copies_.end()) {
         const std::size_t bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
         if (bytes > budget_) return asAsked();
+        MemoryBudget::Charge charge;
+        if (!chargeTo(memory_, charge, bytes, "a stretched copy of a sheet", [this, key] {
+                evict(copies_.find(key));
+                return true;
+            }))
+            return asAsked();
         SDL_Texture* copy = stretch(renderer, texture, key);
         if (!copy) return asAsked();
         while (bytes_ + bytes > budget_ && !recent_.empty()) evict(copies_.find(recent_.back()));
         recent_.push_front(key);
-        found = copies_.emplace(key, Copy{copy, bytes, recent_.begin()}).first;
+        found = copies_.emplace(key, Copy{copy, bytes, recent_.begin(), std::move(charge)}).first;
         bytes_ += bytes;
     } else {
         recent_.splice(recent_.begin(), recent_, found->second.age);
+        found->second.charge.touch();
     }
     SDL_Texture* copy = found->second.texture;
     Look(texture).applyTo(copy);

@@ -6,13 +6,17 @@
 // at each size it is shown at, and drawn from there as a plain copy: the
 // same pixels as SDL's own stretch gives, made once for as long as the
 // window keeps its size. A copy takes the picture's blend mode, so that an
-// opaque picture set to be copied unblended is copied so. Other renderers
-// draw as asked. Main thread only.
+// opaque picture set to be copied unblended is copied so. Each copy is
+// charged to the memory budget lent to it, which may let it go: the region
+// is stretched again when drawn. Other renderers draw as asked. Main thread
+// only.
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+
+#include "MemoryBudget.h"
 
 struct SDL_FRect;
 struct SDL_Renderer;
@@ -26,7 +30,8 @@ public:
     // go first.
     static constexpr std::size_t kBudget = std::size_t(96) << 20;
 
-    explicit StretchedCopies(std::size_t budget = kBudget) : budget_(budget) {}
+    explicit StretchedCopies(std::size_t budget = kBudget, MemoryBudget* memory = nullptr)
+        : budget_(budget), memory_(memory) {}
     ~StretchedCopies();
     StretchedCopies(const StretchedCopies&) = delete;
     StretchedCopies& operator=(const StretchedCopies&) = delete;
@@ -61,6 +66,7 @@ private:
         SDL_Texture* texture;
         std::size_t bytes;
         std::list<Key>::iterator age;
+        MemoryBudget::Charge charge;
     };
 
     // The region stretched into a new texture; null when it cannot be made.
@@ -68,6 +74,7 @@ private:
     void evict(std::unordered_map<Key, Copy, KeyHash>::iterator copy);
 
     std::size_t budget_;
+    MemoryBudget* memory_;
     std::size_t bytes_ = 0;
     std::unordered_map<Key, Copy, KeyHash> copies_;
     std::list<Key> recent_;  // most recently drawn first

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,6 +78,13 @@ struct FrameAction {
 constexpr size_t kMaxSymbolsFileSize = size_t(64) << 20;
 constexpr size_t kMaxFrameScriptsFileSize = size_t(16) << 20;
 
+// The display-list entries that the clips made from one library hold
+// together, and whether passing their bound was logged.
+struct PlacementCount {
+    size_t placements = 0;
+    bool logged = false;
+};
+
 class SymbolLibrary {
 public:
     std::vector<std::string> strings;
@@ -86,6 +94,11 @@ public:
     std::vector<SymbolExport> exports;                 // file order
     std::unordered_map<std::string, uint16_t> classIds;
     std::unordered_map<uint32_t, std::vector<FrameAction>> frameScripts;  // (id << 16) | frame
+    // Shared by every clip made from the library, which keeps it as long as
+    // it lives: the bound of placements holds for all the game's clips at
+    // once, so that no part of a game (or a clip built many times over) can
+    // multiply it.
+    std::shared_ptr<PlacementCount> placementCount = std::make_shared<PlacementCount>();
 
     SymbolLibrary() = default;
 

@@ -180,6 +180,17 @@ void TextRenderer::destroyPages() {
         if (font.page) SDL_DestroyTexture(font.page);
         font.page = nullptr;
     }
+    pageCharges_.clear();
+}
+
+void TextRenderer::dropPage(uint16_t id) {
+    const auto found = fonts.find(id);
+    if (found != fonts.end() && found->second.page) {
+        SDL_DestroyTexture(found->second.page);
+        found->second.page = nullptr;
+        found->second.pageTried = false;
+    }
+    pageCharges_.erase(id);
 }
 
 void TextRenderer::releaseTextures() {
@@ -224,16 +235,32 @@ Font* TextRenderer::glyphPage(uint16_t id) {
     const auto found = fonts.find(id);
     if (found == fonts.end()) return nullptr;
     Font& font = found->second;
-    if (!font.pageTried) {
-        font.pageTried = true;
-        const std::string path = directory + "/fonts/" + std::to_string(toInt(scale)) + "x/" + std::to_string(id) + ".png";
-        SDL_Surface* surface = loadImageSurface(path);
-        if (surface) {
-            font.page = SDL_CreateTextureFromSurface(renderer, surface);
-            SDL_DestroySurface(surface);
-        }
-        if (!font.page) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s", path.c_str());
+    PageCharge& held = pageCharges_[id];
+    if (font.page) {
+        held.charge.touch();
+        return &font;
     }
+    if (font.pageTried && !(held.leftOut && budget_ && budget_->fits(held.leftOut))) return &font;
+    font.pageTried = true;
+    const std::string path =
+        directory + "/fonts/" + std::to_string(toInt(scale)) + "x/" + std::to_string(id) + ".png";
+    // The page and its texture, at once.
+    PictureCharge charge{budget_,
+                         [this, id] {
+                             dropPage(id);
+                             return true;
+                         },
+                         2};
+    if (SDL_Surface* surface = loadImageSurface(path, &charge)) {
+        font.page = SDL_CreateTextureFromSurface(renderer, surface);
+        charge.charge.shrink(pixelBytes(surface->w, surface->h));
+        SDL_DestroySurface(surface);
+    }
+    held.leftOut = charge.leftOut;
+    if (font.page)
+        held.charge = std::move(charge.charge);
+    else if (!held.leftOut)
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s", path.c_str());
     return &font;
 }
 

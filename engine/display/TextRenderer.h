@@ -4,7 +4,9 @@
 // the static texts of the timelines, and the text fields with their layout.
 // It draws single glyphs, free strings in a font chosen by name (the game
 // picker, the menus and the text items of clips), static texts and text
-// fields. Main thread only.
+// fields. The glyph pages are charged to the memory budget lent to the
+// store, which may let one go: it is loaded again when its font is next
+// asked for. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "MemoryBudget.h"
 #include "Transform.h"
 
 struct SDL_Renderer;
@@ -44,8 +47,8 @@ struct Font {
     float ascent = 0, descent = 0, leading = 0;  // em-64 units
     std::vector<Glyph> glyphs;                   // file order
     std::unordered_map<uint32_t, uint32_t> codeMap;  // character code -> index into glyphs; the later glyph wins
-    SDL_Texture* page = nullptr;  // owned; null until loaded or when loading failed
-    bool pageTried = false;
+    SDL_Texture* page = nullptr;  // owned; null until loaded, when loading failed or when the budget let it go
+    bool pageTried = false;       // loading failed, or the budget has no room for the page
 
     // The glyph of character `code`, or null.
     const Glyph* find(uint32_t code) const;
@@ -103,7 +106,7 @@ public:
     std::unordered_map<uint16_t, StaticText> texts;
     std::unordered_map<uint16_t, TextField> edits;
 
-    TextRenderer() = default;
+    explicit TextRenderer(MemoryBudget* budget = nullptr) : budget_(budget) {}
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -116,7 +119,9 @@ public:
     // renderer goes.
     void releaseTextures();
 
-    // The font of that id with its page loaded (tried once per font), or null.
+    // The font of that id with its page loaded (tried once per font, and
+    // again once the budget has room for a page it had none for), or null.
+    // The page stays until the budget's next use.
     Font* glyphPage(uint16_t id);
     // Of the fonts of exactly that name that have glyphs, the one with the
     // most (the lowest id among equals), its page loaded; null when none.
@@ -158,7 +163,19 @@ public:
     void drawFieldBox(const TextField& field, const Affine& transform, const ColorTransform& colorTransform) const;
 
 private:
+    // A glyph page's charge to the budget, and the bytes it needed when the
+    // budget had no room for it.
+    struct PageCharge {
+        MemoryBudget::Charge charge;
+        size_t leftOut = 0;
+    };
+
     void destroyPages();
+    // The page of that font let go to make room.
+    void dropPage(uint16_t id);
+
+    MemoryBudget* budget_;
+    std::unordered_map<uint16_t, PageCharge> pageCharges_;
 };
 
 // The code points of a UTF-8 text. Continuation bytes are taken without

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <thread>
 
 #include <SDL3/SDL.h>
+
+#include "ImageFile.h"
 
 namespace engine {
 namespace {
@@ -59,9 +62,10 @@ int cellOf(double tile) {
 
 }  // namespace
 
-TileAtlas::TileAtlas(SDL_Renderer* renderer, int32_t scale, ReadLayer readLayer)
+TileAtlas::TileAtlas(SDL_Renderer* renderer, int32_t scale, MemoryBudget* budget, ReadLayer readLayer)
     : renderer_(renderer),
       scale_(scale),
+      budget_(budget),
       cellPixels_(int(float(scale) * kTileSize)),
       readLayer_(std::move(readLayer)),
       places_(size_t(kColumns * kRows), kUnknown),
@@ -92,21 +96,31 @@ void TileAtlas::readLayersOf(std::span<const double> tiles) {
     for (const double tile : tiles)
         if (const int cell = cellOf(tile); cell >= 0) {
             const size_t band = bandAt(float(cell / kColumns) * kTileSize);
-            if (!layers_[band].read && std::find(bands.begin(), bands.end(), band) == bands.end())
-                bands.push_back(band);
+            if (due(band) && std::find(bands.begin(), bands.end(), band) == bands.end()) bands.push_back(band);
         }
-    // Decoding a layer's picture is most of a level's start: the layers a
-    // level draws from are decoded side by side, each into its own record.
-    std::vector<std::thread> readers;
-    for (size_t i = 1; i < bands.size(); ++i) {
+    // The files are read, and charged, here; decoding a layer's picture is
+    // most of a level's start, so the layers a level draws from are decoded
+    // side by side, each into its own record.
+    std::vector<size_t> read;
+    std::vector<EncodedImage> files;
+    for (const size_t band : bands) {
+        EncodedImage file;
+        if (!readLayerFile(band, file)) continue;
+        read.push_back(band);
+        files.push_back(std::move(file));
+    }
+    std::vector<std::thread> decoders;
+    for (size_t i = 1; i < read.size(); ++i) {
         try {
-            readers.emplace_back([this, band = bands[i]] { readLayer(band); });
+            decoders.emplace_back([this, band = read[i], &file = files[i]] { decodeLayer(band, file); });
         } catch (const std::system_error&) {
-            // Without another thread the layer is read here, below.
+            // Without another thread the layer is decoded here.
+            decodeLayer(read[i], files[i]);
         }
     }
-    if (!bands.empty()) readLayer(bands.front());
-    for (std::thread& reader : readers) reader.join();
+    if (!read.empty()) decodeLayer(read.front(), files.front());
+    for (std::thread& decoder : decoders) decoder.join();
+    for (const size_t band : read) settleLayer(band);
 }
 
 void TileAtlas::draw(float x0, float y0, float w, float h, float dstX, float dstY) {
@@ -162,13 +176,26 @@ TileAtlas::Cover TileAtlas::cover(float x0, float y0, float w, float h) {
 int TileAtlas::placeOf(int cell) {
     int& place = places_[size_t(cell)];
     if (place != kUnknown) return place;
-    place = kEmpty;
-    if (!texture_ || !compose(cell, tilePixels_.data())) return kEmpty;
-    const int slot = int(slotCells_.size());
-    if (slot == textureRows_ * kColumns && !makeTexture(std::min(kRows, textureRows_ * 2))) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tile %d not drawn: %s", cell, SDL_GetError());
+    // Without a texture now, the tile is tried again when next asked for.
+    if (!ensureTexture()) return kEmpty;
+    if (!compose(cell, tilePixels_.data())) {
+        // So too a tile of a layer that the budget has no room for now.
+        if (!layers_[bandAt(float(cell / kColumns) * kTileSize)].leftOut) place = kEmpty;
         return kEmpty;
     }
+    const int slot = int(slotCells_.size());
+    if (slot == textureRows_ * kColumns) {
+        const int rows = std::min(kRows, textureRows_ * 2);
+        // So too a tile that a texture without room for it cannot grow for:
+        // the budget says why, once.
+        if (budget_ && !budget_->fits(textureBytes(rows))) return kEmpty;
+        if (!makeTexture(rows)) {
+            place = kEmpty;
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tile %d not drawn: %s", cell, SDL_GetError());
+            return kEmpty;
+        }
+    }
+    place = kEmpty;
     const SDL_Rect rect = placeRect(slot);
     if (!SDL_UpdateTexture(texture_, &rect, tilePixels_.data(), cellPixels_ * 4)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tile %d not drawn: %s", cell, SDL_GetError());
@@ -184,25 +211,61 @@ int TileAtlas::placeOf(int cell) {
 }
 
 TileAtlas::Layer& TileAtlas::layerOf(size_t band) {
-    if (!layers_[band].read) readLayer(band);
+    if (due(band)) readLayer(band);
+    layers_[band].charge.touch();
     return layers_[band];
 }
 
+bool TileAtlas::due(size_t band) const {
+    const Layer& layer = layers_[band];
+    return !layer.read && (!layer.leftOut || !budget_ || budget_->fits(layer.leftOut));
+}
+
 void TileAtlas::readLayer(size_t band) {
+    EncodedImage file;
+    if (!readLayerFile(band, file)) return;
+    decodeLayer(band, file);
+    settleLayer(band);
+}
+
+bool TileAtlas::readLayerFile(size_t band, EncodedImage& file) {
     Layer& layer = layers_[band];
     layer.read = true;
-    layer.picture = readLayer_(kBands[band].layer, layer.placement);
-    if (!layer.picture) return;
+    layer.leftOut = 0;
+    if (!readLayer_(kBands[band].layer, layer.placement, file)) return false;
     const float n = float(scale_);
     const float k = n / layer.placement.scale;
     layer.to = SDL_Rect{int(std::lround(n * layer.placement.originX)),
                         int(std::lround((kBands[band].top + layer.placement.originY) * n)),
-                        int(std::lround(float(layer.picture->w) * k)), int(std::lround(float(layer.picture->h) * k))};
+                        int(std::lround(float(file.width) * k)), int(std::lround(float(file.height) * k))};
+    // The file, its picture and, for a picture of another scale, the band
+    // it is scaled into, all at once.
+    size_t bytes = file.bytes.size() + pixelBytes(file.width, file.height);
+    if (layer.to.w != file.width || layer.to.h != file.height)
+        bytes += pixelBytes(kColumns * cellPixels_, int(kBands[band].height * n));
+    const std::string what = std::string("tile layer ") + kBands[band].layer;
+    if (!chargeTo(budget_, layer.charge, bytes, what, [this, band] {
+            dropLayer(band);
+            return true;
+        })) {
+        layer.read = false;
+        layer.leftOut = bytes;
+        file = EncodedImage{};
+        return false;
+    }
+    return true;
+}
+
+void TileAtlas::decodeLayer(size_t band, EncodedImage& file) {
+    Layer& layer = layers_[band];
+    layer.picture = decodeImage(file);
+    if (!layer.picture) return;
     if (layer.to.w == layer.picture->w && layer.to.h == layer.picture->h &&
         layer.picture->format == SDL_PIXELFORMAT_RGBA32)
         return;
     // Another scale: SDL scales the premultiplied picture into its band once,
     // and tiles are copied from that.
+    const float n = float(scale_);
     const int bandTop = int(kBands[band].top * n);
     SDL_Surface* composed = SDL_CreateSurface(kColumns * cellPixels_, int(kBands[band].height * n),
                                               SDL_PIXELFORMAT_ARGB8888);
@@ -218,6 +281,23 @@ void TileAtlas::readLayer(size_t band) {
     SDL_DestroySurface(layer.picture);
     layer.picture = composed;
     layer.premultiplied = true;
+}
+
+void TileAtlas::settleLayer(size_t band) {
+    Layer& layer = layers_[band];
+    if (layer.picture)
+        layer.charge.shrink(pixelBytes(layer.picture->w, layer.picture->h));
+    else
+        layer.charge.release();
+}
+
+void TileAtlas::dropLayer(size_t band) {
+    Layer& layer = layers_[band];
+    SDL_DestroySurface(layer.picture);
+    layer.picture = nullptr;
+    layer.premultiplied = false;
+    layer.read = false;
+    layer.charge.release();
 }
 
 bool TileAtlas::compose(int cell, uint32_t* pixels) {
@@ -258,6 +338,16 @@ bool TileAtlas::compose(int cell, uint32_t* pixels) {
 }
 
 bool TileAtlas::makeTexture(int rows) {
+    // The texture it replaces stays while the tiles move over.
+    textureCharge_.touch();
+    MemoryBudget::Charge charge;
+    if (!chargeTo(budget_, charge, textureBytes(rows), "the tile sheet", [this] {
+            dropTexture();
+            return true;
+        })) {
+        SDL_SetError("no room for it in the memory budget");
+        return false;
+    }
     SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                           kColumns * cellPixels_, rows * cellPixels_);
     if (!made) return false;
@@ -281,10 +371,29 @@ bool TileAtlas::makeTexture(int rows) {
     }
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = made;
+    textureCharge_ = std::move(charge);
     textureRows_ = rows;
     if (sheet_) sheet_->texture = made;
     return true;
 }
+
+SDL_Texture* TileAtlas::ensureTexture() {
+    if (!texture_ && !makeTexture(1)) return nullptr;
+    textureCharge_.touch();
+    return texture_;
+}
+
+void TileAtlas::dropTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureRows_ = 0;
+    slotCells_.clear();
+    std::fill(places_.begin(), places_.end(), kUnknown);
+    if (sheet_) sheet_->texture = nullptr;
+    textureCharge_.release();
+}
+
+size_t TileAtlas::textureBytes(int rows) const { return pixelBytes(kColumns * cellPixels_, rows * cellPixels_); }
 
 SDL_Rect TileAtlas::placeRect(int slot) const {
     return SDL_Rect{slot % kColumns * cellPixels_, slot / kColumns * cellPixels_, cellPixels_, cellPixels_};

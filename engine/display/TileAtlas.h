@@ -5,9 +5,13 @@
 // layer's picture the first time it is asked for, so a level's start reads
 // only the layers it draws from and uploads only the tiles it draws, where
 // composing the whole sheet cleared, filled and uploaded tens of megabytes.
-// Main thread only; the layer reader is also called from threads of its own,
-// for different layers at once.
+// The texture and the layers' pictures are charged to the memory budget,
+// which may let either go: a layer is read again when a tile is next composed
+// from it, and the texture is made again, its tiles composed again as they
+// are drawn. Main thread only; the layers' pictures are decoded on threads of
+// their own, several at once.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -15,9 +19,12 @@
 
 #include <SDL3/SDL_rect.h>
 
+#include "MemoryBudget.h"
 #include "SheetStore.h"
 
 namespace engine {
+
+struct EncodedImage;
 
 class TileAtlas {
 public:
@@ -25,11 +32,12 @@ public:
     static constexpr float kTileSize = 32;
     static constexpr float kWidth = kColumns * kTileSize, kHeight = kRows * kTileSize;
 
-    // A layer's picture ("solid", "soft", "bridge", "blocks", "details") as
-    // its file holds it, with its placement; null when it cannot be read.
-    using ReadLayer = std::function<SDL_Surface*(const char* layer, Sheet& placement)>;
+    // Reads a layer's picture file ("solid", "soft", "bridge", "blocks",
+    // "details") and its header, with its placement; false when it cannot be
+    // read.
+    using ReadLayer = std::function<bool(const char* layer, Sheet& placement, EncodedImage& file)>;
 
-    TileAtlas(SDL_Renderer* renderer, int32_t scale, ReadLayer readLayer);
+    TileAtlas(SDL_Renderer* renderer, int32_t scale, MemoryBudget* budget, ReadLayer readLayer);
     ~TileAtlas();
     TileAtlas(const TileAtlas&) = delete;
     TileAtlas& operator=(const TileAtlas&) = delete;
@@ -55,6 +63,9 @@ public:
     // The sheet record whose texture follows the atlas's when it grows.
     void attach(Sheet* sheet) { sheet_ = sheet; }
     SDL_Texture* texture() const { return texture_; }
+    // The texture for drawing now, made again when the budget let it go; it
+    // stays until the budget's next use. Null when it cannot be made.
+    SDL_Texture* ensureTexture();
     // Tiles with pixels in the texture.
     int packedTiles() const { return int(slotCells_.size()); }
 
@@ -68,6 +79,8 @@ private:
         SDL_Surface* picture = nullptr;
         bool premultiplied = false;
         SDL_Rect to{};
+        MemoryBudget::Charge charge;
+        size_t leftOut = 0;  // the bytes it needed when the budget had no room for it
     };
     static constexpr int kUnknown = -1, kEmpty = -2;
 
@@ -79,18 +92,31 @@ private:
     // Reads the layers that the numbered tiles take their pixels from and
     // that are not read yet.
     void readLayersOf(std::span<const double> tiles);
-    // Reads the layer's picture into its record, at the atlas's scale;
-    // touches no other layer.
+    // Reads the layer's picture into its record, at the atlas's scale.
     void readLayer(size_t band);
+    // Whether the layer is to be read now: not read, and the budget has room.
+    bool due(size_t band) const;
+    // Reads the layer's file and charges the budget for decoding it; false
+    // when it cannot be read or the budget has no room for it.
+    bool readLayerFile(size_t band, EncodedImage& file);
+    // Decodes the file into the layer's picture at the atlas's scale;
+    // touches no other layer, on any thread.
+    void decodeLayer(size_t band, EncodedImage& file);
+    // The layer's charge brought down to the picture it keeps.
+    void settleLayer(size_t band);
+    void dropLayer(size_t band);
+    void dropTexture();
     // The cell's pixels as the whole composed sheet holds them: premultiplied,
     // clipped to its band and bled at its edges; false when all transparent.
     bool compose(int cell, uint32_t* pixels);
     // A texture with room for `rows` rows of tiles, holding the tiles placed so far.
     bool makeTexture(int rows);
     SDL_Rect placeRect(int slot) const;
+    size_t textureBytes(int rows) const;
 
     SDL_Renderer* renderer_;
     int32_t scale_;
+    MemoryBudget* budget_;
     int cellPixels_;
     ReadLayer readLayer_;
     Layer layers_[5];
@@ -100,6 +126,7 @@ private:
     std::vector<bool> opaque_;    // per cell: placed with every alpha 255
     std::vector<uint32_t> tilePixels_;
     SDL_Texture* texture_ = nullptr;
+    MemoryBudget::Charge textureCharge_;
     int textureRows_ = 0;
     Sheet* sheet_ = nullptr;
 };

@@ -13,6 +13,7 @@ class FrameDigest;
 class JsonValue;
 class Lang;
 class MaskStack;
+class MemoryBudget;
 class MovieClip;
 class SaveFile;
 class ShapeTextures;

@@ -57,8 +57,9 @@ void ScreenSlots::clear() {
 }
 
 GameRoot::GameRoot(SDL_Renderer* sdlRenderer, engine::SheetStore* sheetStore, engine::SymbolLibrary* symbolLibrary,
-                   engine::ShapeTextures* shapeTextures, engine::TextRenderer* textRenderer, engine::Audio* audio)
-    : renderer(sdlRenderer), symbols(symbolLibrary), shapes(shapeTextures), text(textRenderer) {
+                   engine::ShapeTextures* shapeTextures, engine::TextRenderer* textRenderer, engine::Audio* audio,
+                   engine::MemoryBudget* memoryBudget)
+    : renderer(sdlRenderer), symbols(symbolLibrary), shapes(shapeTextures), text(textRenderer), memory(memoryBudget) {
     soundManager = std::make_unique<managers::SoundManager>(this, audio);
     userData = std::make_unique<data::UserData>(this);
     customers = std::make_unique<data::CustomerList>(this);

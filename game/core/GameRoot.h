@@ -91,7 +91,8 @@ class GameRoot : public ScreenSlots {
 public:
     // The sheet store and the audio service are handed on to the bitmap and sound managers.
     GameRoot(SDL_Renderer* sdlRenderer, engine::SheetStore* sheetStore, engine::SymbolLibrary* symbolLibrary,
-             engine::ShapeTextures* shapeTextures, engine::TextRenderer* textRenderer, engine::Audio* audio);
+             engine::ShapeTextures* shapeTextures, engine::TextRenderer* textRenderer, engine::Audio* audio,
+             engine::MemoryBudget* memoryBudget = nullptr);
     GameRoot(const GameRoot&) = delete;
     GameRoot& operator=(const GameRoot&) = delete;
     ~GameRoot();
@@ -169,6 +170,7 @@ public:
     engine::SymbolLibrary* symbols;        // lent
     engine::ShapeTextures* shapes;         // lent
     engine::TextRenderer* text;            // lent
+    engine::MemoryBudget* memory;          // lent; null: the baked sheets are not charged
     std::unique_ptr<data::UserData> userData;
     std::unique_ptr<data::CustomerList> customers;
     std::unique_ptr<data::DataManager> dataManager;

@@ -34,7 +34,7 @@ namespace dumoGame {
 
 GameRootAdapter::GameRootAdapter(const engine::GameStores& stores)
     : root_(std::make_unique<GameRoot>(stores.renderer, stores.sheets, stores.symbols, stores.shapes, stores.text,
-                                       stores.audio)) {
+                                       stores.audio, stores.memory)) {
     root_->lang = stores.lang;
     root_->masks = stores.masks;
 }

@@ -107,7 +107,7 @@ bool LevelView::buildBackdrop(float unitX, float unitY, const std::function<void
 }
 
 void LevelView::addBackdrop() {
-    const bool tiles = tileSheet && tileSheet->texture && sheetStore();
+    const bool tiles = tileSheet && sheetStore() && sheetStore()->texture(*tileSheet);
     if (tiles) frameList.parts.push_back(TileLayerPart{});
     drawFarBackground();
     drawMiddleBackground();

@@ -143,7 +143,7 @@ void LevelView::drawParts(std::size_t from, std::size_t to) {
     const PartVisitor draw{
         [&](const SheetPart& part) {
             if (!sheets) return;
-            SDL_Texture* texture = part.sheet->texture;
+            SDL_Texture* texture = sheets->texture(*part.sheet);
             SDL_BlendMode pictureMode = SDL_BLENDMODE_BLEND;
             if (part.unblended) {
                 SDL_GetTextureBlendMode(texture, &pictureMode);

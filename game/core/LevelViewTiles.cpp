@@ -56,7 +56,7 @@ std::span<const double> TileLayerCells::stack(double col, double row) const {
 
 bool LevelView::prepareTileLayer() {
     engine::SheetStore* sheets = sheetStore();
-    if (!tileSheet || !tileSheet->texture || !sheets) return false;
+    if (!tileSheet || !sheets || !sheets->texture(*tileSheet)) return false;
     SDL_Renderer* renderer = root->renderer;
     const float scale = tileSheet->scale;
     const double margin = engine::isSoftwareRenderer(renderer) ? kSoftwareTileLayerMargin : kTileLayerMargin;
@@ -387,7 +387,7 @@ void LevelView::redrawTileArea(const engine::SheetStore& sheets, const TileLayer
     const double toCol = std::min(std::floor((bx + area.x + area.w - 1) / tileSize), cells.firstCol + cells.cols - 1);
     const double fromRow = std::max(std::floor((by + area.y) / tileSize), cells.firstRow);
     const double toRow = std::min(std::floor((by + area.y + area.h - 1) / tileSize), cells.firstRow + cells.rows - 1);
-    SDL_SetTextureScaleMode(tileSheet->texture, SDL_SCALEMODE_NEAREST);
+    SDL_SetTextureScaleMode(sheets.texture(*tileSheet), SDL_SCALEMODE_NEAREST);
     for (double row = fromRow; row <= toRow; ++row)
         for (double col = fromCol; col <= toCol; ++col) {
             // A cell stacks its tiles in drawing order.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL3/SDL.h>
@@ -24,6 +25,7 @@ BitmapManager::~BitmapManager() {
         if (sheet.texture) SDL_DestroyTexture(sheet.texture);
         sheet.texture = nullptr;
     }
+    for (engine::MemoryBudget::Charge& charge : cagedCharges) charge.release();
 }
 
 namespace {
@@ -96,9 +98,11 @@ void BitmapManager::createCagedSprites(const std::function<void()>& done) {
         const std::string id = root->customers->getCustomerId(customer);
         // The finished bake's torso sheet becomes the manager's.
         const auto keep = [this] {
-            engine::Sheet& sheet = cagedSheets[cagedIndex == 1 ? 0 : cagedIndex == 2 ? 1 : 2];
+            const size_t slot = cagedIndex == 1 ? 0 : cagedIndex == 2 ? 1 : 2;
+            engine::Sheet& sheet = cagedSheets[slot];
             if (sheet.texture) SDL_DestroyTexture(sheet.texture);
             sheet = blitter->torsoSheet;
+            cagedCharges[slot] = std::move(blitter->torsoCharge);
             blitter->torsoSheet.texture = nullptr;
         };
         blitter->createPlayerSprite(keep, true, id);

@@ -41,8 +41,10 @@ public:
     std::unique_ptr<CharacterBlitter> blitter;  // the caged bake in progress
     std::function<void()> cagedDone;
     double cagedIndex = 1;
-    // Torso sheets of caged customers 1, 2 and 3; their textures are owned.
+    // Torso sheets of caged customers 1, 2 and 3; their textures are owned,
+    // with their charges to the memory budget.
     std::array<engine::Sheet, 3> cagedSheets;
+    std::array<engine::MemoryBudget::Charge, 3> cagedCharges;
 };
 
 }  // namespace dumoGame::managers

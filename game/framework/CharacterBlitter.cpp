@@ -78,6 +78,7 @@ void CharacterBlitter::releaseTextures() {
         if (sheet->texture) SDL_DestroyTexture(sheet->texture);
         sheet->texture = nullptr;
     }
+    for (engine::MemoryBudget::Charge* charge : {&torsoCharge, &frontShoeCharge, &backShoeCharge}) charge->release();
 }
 
 void CharacterBlitter::createPlayerSprite(const std::function<void()>& whenDone, bool cagedBake,
@@ -185,7 +186,7 @@ void CharacterBlitter::setupModelForPhase() {
     const Box foot = measure(model, "foot_bounds");
     const double centerX = measure(model, "center_point").x;
     if (phase == "torso") {
-        replaceSheet(torsoSheet, sheetWidth, sheetHeight);
+        replaceSheet(torsoSheet, torsoCharge, sheetWidth, sheetHeight);
         torsoColumns = columns;
         torsoCellWidth = cellWidth;
         torsoCellHeight = cellHeight;
@@ -194,7 +195,7 @@ void CharacterBlitter::setupModelForPhase() {
         torsoRightDelta = std::floor(scale * (torso.x + torso.width)) - std::floor(scale * (foot.x + foot.width));
         torsoTopDelta = std::floor(scale * torso.y) - std::floor(scale * foot.y);
     } else if (phase == "front_shoe") {
-        replaceSheet(frontShoeSheet, sheetWidth, sheetHeight);
+        replaceSheet(frontShoeSheet, frontShoeCharge, sheetWidth, sheetHeight);
         footColumns = columns;
         footCellWidth = cellWidth;
         footCellHeight = cellHeight;
@@ -204,7 +205,7 @@ void CharacterBlitter::setupModelForPhase() {
         footLeftOffset = std::round(centerX * scale - originX);
         footRightOffset = std::round(originX + cellWidth - centerX * scale);
     } else {
-        replaceSheet(backShoeSheet, sheetWidth, sheetHeight);
+        replaceSheet(backShoeSheet, backShoeCharge, sheetWidth, sheetHeight);
     }
 
     const auto s = float(scale);
@@ -213,9 +214,11 @@ void CharacterBlitter::setupModelForPhase() {
     for (const auto& puppet : puppets) puppet->gotoFrame(0, false);
 }
 
-void CharacterBlitter::replaceSheet(engine::Sheet& sheet, double width, double height) {
+void CharacterBlitter::replaceSheet(engine::Sheet& sheet, engine::MemoryBudget::Charge& charge, double width,
+                                    double height) {
     if (sheet.texture) SDL_DestroyTexture(sheet.texture);
-    sheet = createSheetTexture(width, height);
+    charge.release();
+    sheet = createSheetTexture(width, height, charge);
 }
 
 void CharacterBlitter::blitStep() {
@@ -244,6 +247,9 @@ void CharacterBlitter::blitStep() {
             drawMatrix.ty = float(row * cellHeight - originY + std::ceil(n / columns) * cellHeight);
             drawPuppet(sheet, puppet, drawMatrix);
         }
+        // The renderer holds what it was given until it draws it: a phase's
+        // poses of puppets at the bound of placements would queue gigabytes.
+        SDL_FlushRenderer(renderer);
     }
 
     if (nextIndex >= n) {
@@ -271,7 +277,7 @@ void CharacterBlitter::blitStep() {
         }
 }
 
-engine::Sheet CharacterBlitter::createSheetTexture(double width, double height) {
+engine::Sheet CharacterBlitter::createSheetTexture(double width, double height, engine::MemoryBudget::Charge& charge) {
     SDL_Renderer* renderer = root->renderer;
     const double maxSide =
         renderer ? double(SDL_GetNumberProperty(SDL_GetRendererProperties(renderer),
@@ -288,12 +294,17 @@ engine::Sheet CharacterBlitter::createSheetTexture(double width, double height) 
     const int pixelsW = std::max(1, engine::toInt(std::ceil(s * width), -1));
     const int pixelsH = std::max(1, engine::toInt(std::ceil(s * height), -1));
     const bool fits = std::ceil(s * width) <= maxSide && std::ceil(s * height) <= maxSide;
-    sheet.texture = renderer && fits ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888,
-                                                         SDL_TEXTUREACCESS_TARGET, pixelsW, pixelsH)
-                                     : nullptr;
+    const bool charged = fits && engine::chargeTo(root->memory, charge, engine::pixelBytes(pixelsW, pixelsH),
+                                                  "a baked sheet of " + customerId);
+    sheet.texture = renderer && charged ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888,
+                                                            SDL_TEXTUREACCESS_TARGET, pixelsW, pixelsH)
+                                        : nullptr;
     if (!sheet.texture) {
+        charge.release();
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Character sheet %gx%g: %s", width, height,
-                     fits ? SDL_GetError() : "larger than the renderer's largest texture");
+                     !fits      ? "larger than the renderer's largest texture"
+                     : !charged ? "no room for it in the memory budget"
+                                : SDL_GetError());
         return sheet;
     }
     SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND_PREMULTIPLIED);

@@ -32,8 +32,10 @@ public:
     // player; the torso of the named customer alone for a caged bake.
     void createPlayerSprite(const std::function<void()>& whenDone, bool cagedBake, const std::string& customerName);
 
-    // What the readers of a finished bake use. The sheets own their textures.
+    // What the readers of a finished bake use. The sheets own their textures,
+    // each charged to the memory budget (for good: a bake is not made again).
     engine::Sheet torsoSheet;
+    engine::MemoryBudget::Charge torsoCharge;
     double torsoColumns = 1;
     double torsoCellWidth = 1;
     double torsoCellHeight = 1;
@@ -48,7 +50,9 @@ public:
     double torsoRightDelta = 0;
     double torsoTopDelta = 0;
     engine::Sheet frontShoeSheet;
+    engine::MemoryBudget::Charge frontShoeCharge;
     engine::Sheet backShoeSheet;
+    engine::MemoryBudget::Charge backShoeCharge;
     double footColumns = 1;
     double footCellWidth = 1;
     double footCellHeight = 1;
@@ -85,9 +89,10 @@ private:
     // The customer's frame list: a base list, its own list, the common list, its skill's list.
     void buildFrameList();
     void blitStep();
-    engine::Sheet createSheetTexture(double width, double height);
+    // A sheet with a cleared render-target texture, charged through `charge`.
+    engine::Sheet createSheetTexture(double width, double height, engine::MemoryBudget::Charge& charge);
     // Destroys the sheet's texture and makes a new one of that size.
-    void replaceSheet(engine::Sheet& sheet, double width, double height);
+    void replaceSheet(engine::Sheet& sheet, engine::MemoryBudget::Charge& charge, double width, double height);
     // Draws into the current render target, which the caller sets to the sheet.
     void drawPuppet(const engine::Sheet& sheet, engine::MovieClip& puppet, const engine::Affine& matrix);
     // Gives the render target back after a phase's drawing.

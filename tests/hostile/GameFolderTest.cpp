@@ -108,7 +108,7 @@ void makeFifo(const fs::path& path) {
 
 }  // namespace
 
-TEST(GameFolder, LogosOfMillionsOfShapesAreCutAtTheTreeBound) {
+TEST(GameFolder, LogosOfMillionsOfShapesAreCutAtTheBoundOfPlacements) {
     const Nesting cases[] = {
         {"4096 sprites of 4096 shapes", {4096, 4096}, false},
         {"65535 sprites of 65535 shapes", {65535, 65535}, false},
@@ -122,8 +122,8 @@ TEST(GameFolder, LogosOfMillionsOfShapesAreCutAtTheTreeBound) {
         const testsupport::ReaderOutcome outcome = run60Frames(folder.path() / "data", folder);
         testsupport::expectWithinBounds(outcome, nesting.name);
         expectShown(outcome, folder);
-        EXPECT_NE(outcome.output.find("Clip tree of more than " +
-                                      std::to_string(engine::MovieClip::kMaxTreePlacements) + " placements"),
+        EXPECT_NE(outcome.output.find("Clips of more than " + std::to_string(engine::MovieClip::kMaxPlacements) +
+                                      " placements in all"),
                   std::string::npos);
     }
 }

@@ -10,7 +10,7 @@
 // marker on), "save" (a save document loaded and saved again) and "game" (the
 // game program started on game dk2 of the data folder <file>, offscreen on
 // SDL's software renderer, with the arguments that follow: its exit status
-// and its peak are the program's).
+// and its peak are the program's), or "game-opengl" (the same on OpenGL).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,10 +35,15 @@ std::vector<uint8_t> readAll(const char* path) {
 
 // The game program in a process of its own, which starts small: its peak is
 // its own, not this program's.
-int runGame(const char* dataDir, char** args, int argCount) {
+int runGame(const char* dataDir, const char* renderer, char** args, int argCount) {
     setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
     setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_RENDER_DRIVER", renderer, 1);
+    // Mesa's driver leaves its own allocations behind when it unloads.
+    if (std::string(renderer) == "opengl") {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    }
     std::vector<const char*> argv{OMBRIN, "--data", dataDir, "--game", "dk2", "--window", "700x416", "--no-clock"};
     argv.insert(argv.end(), args, args + argCount);
     argv.push_back(nullptr);
@@ -63,13 +68,14 @@ int runGame(const char* dataDir, char** args, int argCount) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || (argc > 4 && std::string(argv[1]) != "game")) {
+    if (argc < 4 || (argc > 4 && !std::string(argv[1]).starts_with("game"))) {
         std::fputs("usage: read_hostile <reader> <file> <folder> [<argument>...]\n", stderr);
         return 2;
     }
     const std::string reader = argv[1], folder = argv[3];
     setenv("XDG_DATA_HOME", (folder + "/preferences").c_str(), 1);
-    if (reader == "game") return runGame(argv[2], argv + 4, argc - 4);
+    if (reader == "game" || reader == "game-opengl")
+        return runGame(argv[2], reader == "game" ? "software" : "opengl", argv + 4, argc - 4);
     const std::vector<uint8_t> bytes = readAll(argv[2]);
     if (reader == "import") {
         readers::import(argv[2], folder);

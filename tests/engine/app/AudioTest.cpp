@@ -95,11 +95,19 @@ private:
     Stream stream_;
 };
 
-std::shared_ptr<const SoundData> monoSound(std::vector<float> samples, int rate = 44100) {
+// Values in [-1, 1) as the 16-bit samples that hold them (exactly, for
+// multiples of 2^-15).
+std::vector<int16_t> samplesOf(const std::vector<float>& values) {
+    std::vector<int16_t> samples;
+    for (const float value : values) samples.push_back(int16_t(std::lround(value * 32768)));
+    return samples;
+}
+
+std::shared_ptr<const SoundData> monoSound(const std::vector<float>& values, int rate = 44100) {
     auto sound = std::make_shared<SoundData>();
     sound->rate = rate;
     sound->channels = 1;
-    sound->samples = std::move(samples);
+    sound->samples = samplesOf(values);
     return sound;
 }
 
@@ -167,10 +175,10 @@ TEST(SoundMixing, GainsFollowVolumePanAndMaster) {
 TEST(SoundMixing, StereoSoundsKeepTheirSidesAndMonoPlaysOnBoth) {
     auto stereo = std::make_shared<SoundData>();
     stereo->channels = 2;
-    stereo->samples = {0.1f, 0.2f, 0.3f, 0.4f};
+    stereo->samples = samplesOf({0.125f, 0.25f, 0.375f, 0.5f});
     HandMixed s(stereo);
     s.channel.setVolumeAndPan(1.0, 0.5);
-    EXPECT_EQ(s.pull(16), (std::vector<float>{0.05f, 0.2f, 0.15f, 0.4f}));
+    EXPECT_EQ(s.pull(16), (std::vector<float>{0.0625f, 0.25f, 0.1875f, 0.5f}));
 
     HandMixed m(monoSound({0.25f, -0.5f}));
     EXPECT_EQ(m.pull(16), (std::vector<float>{0.25f, 0.25f, -0.5f, -0.5f}));
@@ -252,7 +260,7 @@ TEST(SoundMixing, StoppedAndIdleChannelsDeliverNothing) {
 
 // --- Loading -----------------------------------------------------------------
 
-TEST(SoundLoading, SixteenBitSamplesBecomeFloats) {
+TEST(SoundLoading, SixteenBitSamplesAreKeptAsTheyAre) {
     SoundsFolder folder;
     folder.add("mono", std::vector<int16_t>{0, 16384, -32768, 32767}, 22050);
     folder.add("stereo", std::vector<int16_t>{100, -100, 200, -200}, 11025, 2);
@@ -263,7 +271,7 @@ TEST(SoundLoading, SixteenBitSamplesBecomeFloats) {
     ASSERT_TRUE(mono);
     EXPECT_EQ(mono->rate, 22050);
     EXPECT_EQ(mono->channels, 1);
-    EXPECT_EQ(mono->samples, (std::vector<float>{0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f}));
+    EXPECT_EQ(mono->samples, (std::vector<int16_t>{0, 16384, -32768, 32767}));
 
     const auto stereo = audio.loadSound("stereo");
     ASSERT_TRUE(stereo);
@@ -342,7 +350,7 @@ TEST(SoundLoading, FailuresAreCachedUntilTheFolderChanges) {
     audio.setSoundsDir(second.str());
     const auto fromSecond = audio.loadSound("late");
     ASSERT_TRUE(fromSecond);
-    EXPECT_EQ(fromSecond->samples, std::vector<float>{0.5f});
+    EXPECT_EQ(fromSecond->samples, std::vector<int16_t>{16384});
     audio.setSoundsDir(first.str());
     ASSERT_TRUE(audio.loadSound("late"));
     EXPECT_EQ(audio.loadSound("late")->samples.size(), 441u);

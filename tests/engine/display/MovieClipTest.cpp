@@ -487,9 +487,9 @@ size_t placementsIn(const MovieClip& clip) {
 }  // namespace
 
 // Forty sprites, each placing the next twice, would make a tree of 2^40
-// clips: the tree stops at its bound of placements, says so once, and other
-// trees keep bounds of their own.
-TEST(MovieClipNesting, SpritesThatFanOutStopAtTheTreeBound) {
+// clips: the tree stops at the bound of placements, says so once, and the
+// library's other clips find no room until it is gone.
+TEST(MovieClipNesting, SpritesThatFanOutStopAtTheBoundOfAllClips) {
     SwfBuilder movie;
     movie.tag(shapeBox(1, 0, 0, 10, 10));
     for (uint16_t id = 139; id >= 100; --id) {
@@ -502,25 +502,33 @@ TEST(MovieClipNesting, SpritesThatFanOutStopAtTheTreeBound) {
     const auto library = libraryOf(movie);
 
     LogCapture log;
-    const std::unique_ptr<MovieClip> fan = MovieClip::create(library.get(), "Fan");
+    std::unique_ptr<MovieClip> fan = MovieClip::create(library.get(), "Fan");
     ASSERT_NE(fan, nullptr);
-    EXPECT_EQ(placementsIn(*fan), MovieClip::kMaxTreePlacements);
-    EXPECT_EQ(log.count("Clip tree of more than 131072 placements"), 1u);
+    EXPECT_EQ(placementsIn(*fan), MovieClip::kMaxPlacements);
+    EXPECT_EQ(log.count("Clips of more than 131072 placements in all"), 1u);
     for (int i = 0; i < 2; ++i) fan->advanceFrame();
-    EXPECT_EQ(placementsIn(*fan), MovieClip::kMaxTreePlacements);
+    EXPECT_EQ(placementsIn(*fan), MovieClip::kMaxPlacements);
 
-    // Sprite 130 and its nine levels below: 2^10 - 1 clips, all there.
-    const std::unique_ptr<MovieClip> small = MovieClip::create(library.get(), "Small");
+    // Sprite 130 and its nine levels below would be 2^10 - 1 clips: while
+    // the fan holds the bound, another clip, attached or not, is empty.
+    std::unique_ptr<MovieClip> small = MovieClip::create(library.get(), "Small");
     ASSERT_NE(small, nullptr);
+    EXPECT_EQ(clipsIn(*small), 1u);
+    MovieClip* attached = fan->attach("small", MovieClip::create(library.get(), "Small"));
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(clipsIn(*attached), 1u);
+    EXPECT_EQ(log.count("Clips of more than"), 1u);
+
+    fan.reset();
+    small = MovieClip::create(library.get(), "Small");
     EXPECT_EQ(clipsIn(*small), 1023u);
-    EXPECT_EQ(log.count("Clip tree of more than"), 1u);
 }
 
-// Two sprites of 65535 shapes fill a tree to its bound, and their second
-// frame puts new shapes in the place of all of them: those that go leave
-// their room to those that come, and none is left out.
-TEST(MovieClipNesting, ATreeAtItsBoundReplacesItsPlacements) {
-    constexpr uint32_t kShapes = (MovieClip::kMaxTreePlacements - 2) / 2;
+// Two sprites of 65535 shapes fill the clips to their bound, and their
+// second frame puts new shapes in the place of all of them: those that go
+// leave their room to those that come, and none is left out.
+TEST(MovieClipNesting, ClipsAtTheirBoundReplaceTheirPlacements) {
+    constexpr uint32_t kShapes = (MovieClip::kMaxPlacements - 2) / 2;
     SwfBuilder movie;
     movie.tag(shapeBox(1, 0, 0, 10, 10));
     SwfBuilder crowd;
@@ -537,15 +545,15 @@ TEST(MovieClipNesting, ATreeAtItsBoundReplacesItsPlacements) {
 
     const LogCapture log;
     MovieClip root(library.get(), library->findTimeline(0));
-    ASSERT_EQ(placementsIn(root), MovieClip::kMaxTreePlacements);
+    ASSERT_EQ(placementsIn(root), MovieClip::kMaxPlacements);
     const engine::Track* first = root.children[0].clip->children[0].track;
     root.advanceFrame();
-    EXPECT_EQ(placementsIn(root), MovieClip::kMaxTreePlacements);
+    EXPECT_EQ(placementsIn(root), MovieClip::kMaxPlacements);
     for (const MovieClip::Child& sprite : root.children) {
         ASSERT_EQ(sprite.clip->currentFrame, 1);
         EXPECT_NE(sprite.clip->children[0].track, first) << "the second frame's own shapes";
     }
-    EXPECT_FALSE(log.contains("Clip tree of more than"));
+    EXPECT_FALSE(log.contains("Clips of more than"));
 }
 
 // Frame actions as the importer extracts them from a class's bytecode:

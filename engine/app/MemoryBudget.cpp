@@ -1,0 +1,128 @@
+#include "MemoryBudget.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <SDL3/SDL_log.h>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kMegabyte = size_t(1) << 20;
+
+size_t inMegabytes(size_t bytes) { return (bytes + kMegabyte - 1) / kMegabyte; }
+
+}  // namespace
+
+MemoryBudget::Charge::Charge(Charge&& other) noexcept
+    : budget_(std::exchange(other.budget_, nullptr)), entry_(other.entry_) {}
+
+MemoryBudget::Charge& MemoryBudget::Charge::operator=(Charge&& other) noexcept {
+    if (this != &other) {
+        release();
+        budget_ = std::exchange(other.budget_, nullptr);
+        entry_ = other.entry_;
+    }
+    return *this;
+}
+
+size_t MemoryBudget::Charge::bytes() const { return budget_ ? entry_->bytes : 0; }
+
+void MemoryBudget::Charge::touch() {
+    if (budget_) budget_->touch(entry_);
+}
+
+void MemoryBudget::Charge::shrink(size_t bytes) {
+    if (!budget_ || bytes >= entry_->bytes) return;
+    const size_t freed = entry_->bytes - bytes;
+    entry_->bytes = bytes;
+    budget_->held_ -= freed;
+    if (entry_->recent) {
+        budget_->evictableBytes_ -= freed;
+        if (entry_->use == budget_->use_) budget_->touchedBytes_ -= freed;
+    }
+}
+
+void MemoryBudget::Charge::release() {
+    if (budget_) std::exchange(budget_, nullptr)->release(entry_);
+}
+
+MemoryBudget::Charge MemoryBudget::charge(size_t bytes, std::string_view what, Evict evict) {
+    if (!makeRoom(bytes)) {
+        if (leftOut_++ == 0)
+            SDL_Log("Memory budget of %zu MB: %.*s left out: it needs %zu MB, and what is in use holds %zu MB",
+                    inMegabytes(limit_), int(what.size()), what.data(), inMegabytes(bytes), inMegabytes(pinned()));
+        return Charge();
+    }
+    held_ += bytes;
+    peak_ = std::max(peak_, held_);
+    const bool recent = bool(evict);
+    std::list<Entry>& list = recent ? recent_ : kept_;
+    list.push_front(Entry{bytes, use_, std::move(evict), recent});
+    if (recent) {
+        evictableBytes_ += bytes;
+        touchedBytes_ += bytes;
+    }
+    return Charge(this, list.begin());
+}
+
+bool MemoryBudget::fits(size_t bytes) const { return bytes <= limit_ && pinned() <= limit_ - bytes; }
+
+bool MemoryBudget::makeRoom(size_t bytes) {
+    if (!fits(bytes)) return false;
+    bool letGo = false;
+    // Whatever was used since nextUse lies in front of whatever was not.
+    while (held_ > limit_ - bytes && !recent_.empty() && recent_.back().use != use_) {
+        const auto oldest = std::prev(recent_.end());
+        Evict evict = std::move(oldest->evict);
+        oldest->recent = false;
+        evictableBytes_ -= oldest->bytes;
+        kept_.splice(kept_.end(), recent_, oldest);
+        if (evictions_++ == 0)
+            SDL_Log("Memory budget of %zu MB reached: what was used least lately is let go, and made again when "
+                    "needed",
+                    inMegabytes(limit_));
+        // The owner lets it go, which releases `oldest`; one that keeps it
+        // has it back among what may be let go, as used now.
+        if (evict()) {
+            letGo = true;
+        } else {
+            oldest->evict = std::move(evict);
+            oldest->recent = true;
+            evictableBytes_ += oldest->bytes;
+            recent_.splice(recent_.begin(), kept_, oldest);
+            oldest->use = use_;
+            touchedBytes_ += oldest->bytes;
+        }
+    }
+    if (letGo && settle_) settle_();
+    return held_ <= limit_ - bytes;
+}
+
+void MemoryBudget::touch(std::list<Entry>::iterator entry) {
+    if (!entry->recent || entry->use == use_) return;
+    entry->use = use_;
+    touchedBytes_ += entry->bytes;
+    recent_.splice(recent_.begin(), recent_, entry);
+}
+
+void MemoryBudget::release(std::list<Entry>::iterator entry) {
+    held_ -= entry->bytes;
+    if (entry->recent) {
+        evictableBytes_ -= entry->bytes;
+        if (entry->use == use_) touchedBytes_ -= entry->bytes;
+        recent_.erase(entry);
+    } else {
+        kept_.erase(entry);
+    }
+}
+
+bool chargeTo(MemoryBudget* budget, MemoryBudget::Charge& charge, size_t bytes, std::string_view what,
+              MemoryBudget::Evict evict) {
+    if (!budget) return true;
+    charge = budget->charge(bytes, what, std::move(evict));
+    return bool(charge);
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// The memory budget: what it holds, what it lets go of first, what it never
+// lets go of, and what it leaves out.
+#include "MemoryBudget.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "LogCapture.h"
+
+using engine::MemoryBudget;
+
+namespace {
+
+// Things of a store, each charged with a way to let it go that forgets it.
+struct Things {
+    explicit Things(MemoryBudget& charged) : budget(charged) {}
+
+    MemoryBudget& budget;
+    std::map<std::string, MemoryBudget::Charge> held;
+    std::map<std::string, bool> keptByAnother;  // its owner cannot let it go
+
+    bool make(const std::string& name, size_t bytes) {
+        MemoryBudget::Charge charge = budget.charge(bytes, name, [this, name] {
+            if (keptByAnother[name]) return false;
+            held.erase(name);
+            return true;
+        });
+        if (!charge) return false;
+        held.insert_or_assign(name, std::move(charge));
+        return true;
+    }
+    bool has(const std::string& name) const { return held.count(name) != 0; }
+};
+
+}  // namespace
+
+TEST(MemoryBudget, ChargesAreHeldUntilReleasedOrShrunk) {
+    MemoryBudget budget(100);
+    MemoryBudget::Charge a = budget.charge(40, "a");
+    MemoryBudget::Charge b = budget.charge(60, "b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(budget.held(), 100u);
+    EXPECT_FALSE(budget.fits(1));
+    b.shrink(20);
+    EXPECT_EQ(b.bytes(), 20u);
+    EXPECT_EQ(budget.held(), 60u);
+    b.shrink(50);  // only ever down
+    EXPECT_EQ(budget.held(), 60u);
+    MemoryBudget::Charge moved = std::move(a);
+    EXPECT_FALSE(a);
+    moved.release();
+    EXPECT_EQ(budget.held(), 20u);
+    { const MemoryBudget::Charge gone = budget.charge(30, "c"); }
+    EXPECT_EQ(budget.held(), 20u);
+    EXPECT_EQ(budget.peak(), 100u);
+}
+
+// Of what was not used since the last use began, the least recently used
+// goes first; what was used since waits for the next use, and what has no
+// way to be let go stays.
+TEST(MemoryBudget, TheLeastRecentlyUsedGoFirst) {
+    MemoryBudget budget(100);
+    Things things(budget);
+    MemoryBudget::Charge kept = budget.charge(10, "kept");
+    for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(things.make(name, 30));
+    budget.nextUse();
+    things.held.at("a").touch();
+    const testsupport::LogCapture log;
+    int settled = 0;
+    budget.whenLetGo([&settled] { ++settled; });
+    ASSERT_TRUE(things.make("d", 30));
+    EXPECT_TRUE(things.has("a"));
+    EXPECT_FALSE(things.has("b"));
+    EXPECT_TRUE(things.has("c"));
+    EXPECT_EQ(budget.held(), 100u);
+
+    // "a", "d" (made now) and the kept charge stay: 30 bytes is all there is.
+    EXPECT_FALSE(budget.fits(31));
+    ASSERT_TRUE(things.make("e", 30));
+    EXPECT_FALSE(things.has("c"));
+    EXPECT_FALSE(things.make("f", 10));
+    EXPECT_EQ(budget.evictions(), 2u);
+    EXPECT_EQ(budget.leftOut(), 1u);
+
+    // The next use lets anything but the kept charge go.
+    budget.nextUse();
+    EXPECT_TRUE(budget.fits(90));
+    EXPECT_FALSE(budget.fits(91));
+    ASSERT_TRUE(things.make("g", 90));
+    EXPECT_EQ(things.held.size(), 1u);
+    EXPECT_EQ(settled, 3) << "once for each charge that let things go";
+    EXPECT_EQ(log.count("Memory budget of 1 MB reached"), 1u) << "said once";
+    EXPECT_EQ(log.count("left out"), 1u);
+    EXPECT_TRUE(log.contains("Memory budget of 1 MB: f left out"));
+}
+
+// A thing whose owner cannot let it go now counts as used now, and the one
+// after it goes instead.
+TEST(MemoryBudget, WhatAnotherHolderKeepsCountsAsUsed) {
+    MemoryBudget budget(60);
+    Things things(budget);
+    ASSERT_TRUE(things.make("playing", 30));
+    ASSERT_TRUE(things.make("quiet", 30));
+    things.keptByAnother["playing"] = true;
+    budget.nextUse();
+    const testsupport::LogCapture quiet;
+    ASSERT_TRUE(things.make("next", 30));
+    EXPECT_TRUE(things.has("playing"));
+    EXPECT_FALSE(things.has("quiet"));
+    EXPECT_FALSE(things.make("more", 30)) << "the one kept is in use now";
+}
+
+// A thing larger than the budget is left out at once, and nothing is let
+// go for it.
+TEST(MemoryBudget, WhatCanNeverFitLetsNothingGo) {
+    MemoryBudget budget(100);
+    Things things(budget);
+    ASSERT_TRUE(things.make("a", 50));
+    budget.nextUse();
+    const testsupport::LogCapture quiet;
+    EXPECT_FALSE(things.make("huge", 101));
+    EXPECT_TRUE(things.has("a"));
+    EXPECT_EQ(budget.evictions(), 0u);
+    EXPECT_FALSE(engine::chargeTo(&budget, things.held.at("a"), 101, "huge"));
+    MemoryBudget::Charge none;
+    EXPECT_TRUE(engine::chargeTo(nullptr, none, size_t(1) << 60, "anything")) << "no budget, no bound";
+    EXPECT_FALSE(none);
+}

@@ -1,0 +1,196 @@
+// The stores of a game's pictures within a memory budget, on both renderers:
+// what the budget lets go is made again when next drawn, pointers handed out
+// stay good, and what it has no room for is left out until it has.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "LogCapture.h"
+#include "MemoryBudget.h"
+#include "Offscreen.h"
+#include "ShapeTextures.h"
+#include "SheetStore.h"
+#include "TestFonts.h"
+#include "TextRenderer.h"
+#include "TileAtlas.h"
+
+using namespace testsupport;
+using engine::MemoryBudget;
+using engine::pixelBytes;
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+const Pixel kRedPixel{220, 20, 20, 255}, kGreenPixel{20, 220, 20, 255}, kBluePixel{20, 20, 220, 255};
+
+class StoreBudget : public testing::TestWithParam<const char*> {
+protected:
+    OffscreenRenderer screen{GetParam(), 64, 64};
+    GameFolder game;
+    const LogCapture quiet;
+
+    void SetUp() override { ASSERT_TRUE(screen); }
+
+    // Draws the texture over the whole of a 4 x 4 target; its middle pixel.
+    Pixel drawn(SDL_Texture* texture) {
+        screen.target(4, 4);
+        SDL_RenderTexture(screen.renderer(), texture, nullptr, nullptr);
+        return screen.read().at(2, 2);
+    }
+};
+
+// Three pictures of 4 KB where two fit, or one with the decoding of another:
+// the one not drawn for longest goes, and comes back when asked for again;
+// while both are in use, a third is left out.
+TEST_P(StoreBudget, ShapePicturesGiveWayAndComeBack) {
+    const size_t picture = pixelBytes(32, 32);
+    MemoryBudget budget(3 * picture);
+    engine::ShapeTextures shapes(&budget);
+    shapes.init(screen.renderer(), game.path(), 2);
+    game.shape(1, RgbaImage(32, 32, kRedPixel));
+    game.shape(2, RgbaImage(32, 32, kGreenPixel));
+    game.shape(3, RgbaImage(32, 32, kBluePixel));
+
+    ASSERT_NE(shapes.get(1), nullptr);
+    ASSERT_NE(shapes.get(2), nullptr);
+    EXPECT_EQ(shapes.get(3), nullptr) << "1 and 2 are in use";
+    EXPECT_EQ(budget.leftOut(), 1u);
+
+    budget.nextUse();
+    ASSERT_NE(shapes.get(2), nullptr);
+    SDL_Texture* blue = shapes.get(3);
+    ASSERT_NE(blue, nullptr) << "made room for once 1 is not in use";
+    EXPECT_TRUE(near(drawn(blue), kBluePixel));
+    EXPECT_EQ(budget.evictions(), 1u);
+
+    budget.nextUse();
+    SDL_Texture* red = shapes.get(1);
+    ASSERT_NE(red, nullptr);
+    EXPECT_TRUE(near(drawn(red), kRedPixel));
+    EXPECT_LE(budget.peak(), budget.limit());
+    shapes.releaseTextures();
+    EXPECT_EQ(budget.held(), 0u);
+}
+
+// A tint with another colour at every use: a picture of 4 KB, its copy
+// kept for tinting and the tints, in a budget of six such.
+TEST_P(StoreBudget, TintsAreKeptAsFarAsTheBudgetHasRoom) {
+    MemoryBudget budget(6 * pixelBytes(32, 32));
+    engine::ShapeTextures shapes(&budget);
+    shapes.init(screen.renderer(), game.path(), 2);
+    game.shape(1, RgbaImage(32, 32, {100, 100, 100, 255}));
+    const auto tint = [](int i) { return engine::ColorTransform{1, 1, 1, 1, float(i) / 100, 0.6f, 0, 0}; };
+    for (int i = 0; i < 20; ++i) {
+        budget.nextUse();
+        ASSERT_NE(shapes.get(1), nullptr);
+        SDL_Texture* tinted = shapes.getTinted(1, 0, tint(i), false);
+        ASSERT_NE(tinted, nullptr) << i;
+        const Pixel pixel = drawn(tinted);
+        EXPECT_TRUE(near(pixel, {uint8_t(100 + std::lround(2.55 * i)), 253, 100, 255}, 2)) << describe(pixel);
+    }
+    EXPECT_LE(budget.peak(), budget.limit());
+    EXPECT_GT(budget.evictions(), 10u);
+    budget.nextUse();
+    EXPECT_NE(shapes.getTinted(1, 0, tint(0), false), nullptr) << "made again";
+}
+
+// Sheets of 16 KB where one fits with the decoding of another, but not two
+// with it: the record handed out stays, without its texture once the budget
+// let it go, and drawing it reads it again.
+TEST_P(StoreBudget, SheetsLetGoAreReadAgainWhenDrawn) {
+    game.sheetIndex("red 0 0 bitmap 0 0\ngreen 0 0 bitmap 0 0\n");
+    game.sheetFile("1x", "red.png", RgbaImage(64, 64, kRedPixel));
+    game.sheetFile("1x", "green.png", RgbaImage(64, 64, kGreenPixel));
+    MemoryBudget budget(pixelBytes(64, 64) * 5 / 2);
+    engine::SheetStore sheets(&budget);
+    ASSERT_TRUE(sheets.loadIndex(screen.renderer(), game.path(), 1));
+    const auto drawnSheet = [&](const engine::Sheet& sheet) {
+        screen.target(4, 4);
+        sheets.drawRegion(sheet, 0, 0, 4, 4, 0, 0);
+        return screen.read().at(2, 2);
+    };
+
+    engine::Sheet* red = sheets.get("red");
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(red->texture, nullptr);
+    engine::Sheet* green = sheets.get("green");
+    ASSERT_NE(green, nullptr) << "left out for now, but known";
+    EXPECT_EQ(green->texture, nullptr);
+    EXPECT_EQ(sheets.texture(*green), nullptr) << "red is still in use";
+
+    budget.nextUse();
+    EXPECT_TRUE(near(drawnSheet(*green), kGreenPixel));
+    EXPECT_EQ(red->texture, nullptr) << "let go for green";
+    budget.nextUse();
+    EXPECT_TRUE(near(drawnSheet(*red), kRedPixel));
+    EXPECT_EQ(sheets.get("red"), red);
+    EXPECT_EQ(budget.evictions(), 2u);
+    sheets.releaseTextures();
+    EXPECT_EQ(budget.held(), 0u);
+}
+
+// The composed tile sheet's texture let go for a large sheet: its tiles are
+// composed again, from the layer it kept, as they are drawn.
+TEST_P(StoreBudget, TheTileSheetIsMadeAgainOnceItsTextureWasLetGo) {
+    game.sheetIndex("v_solid 0 0 bitmap 0 0\nlarge 0 0 bitmap 0 0\n");
+    game.sheetFile("1x", "v_solid.png", RgbaImage(64, 64, kRedPixel));
+    game.sheetFile("1x", "large.png", RgbaImage(128, 256, kGreenPixel));
+    // The texture of a row of tiles and the large sheet with its decoding,
+    // but not the layer too: the older of the layer and the texture must go.
+    const size_t row = pixelBytes(engine::TileAtlas::kColumns * 32, 32), layer = pixelBytes(64, 64),
+                 large = pixelBytes(128, 256);
+    MemoryBudget budget(row + 2 * large + layer / 2);
+    engine::SheetStore sheets(&budget);
+    ASSERT_TRUE(sheets.loadIndex(screen.renderer(), game.path(), 1));
+    const auto drawnTile = [&](const engine::Sheet& tiles) {
+        screen.target(8, 8);
+        sheets.drawRegion(tiles, 0, 0, 8, 8, 0, 0);
+        return screen.read().at(4, 4);
+    };
+
+    engine::Sheet* tiles = sheets.tileSheetTarget("v", std::vector<double>{0, 1, 62, 63});
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(tiles->tiles, nullptr);
+    EXPECT_EQ(tiles->tiles->packedTiles(), 4);
+    EXPECT_TRUE(near(drawnTile(*tiles), kRedPixel));
+
+    budget.nextUse();
+    ASSERT_NE(sheets.get("large"), nullptr);
+    EXPECT_EQ(tiles->texture, nullptr);
+    EXPECT_EQ(tiles->tiles->packedTiles(), 0);
+
+    budget.nextUse();
+    EXPECT_TRUE(near(drawnTile(*tiles), kRedPixel));
+    EXPECT_NE(tiles->texture, nullptr);
+    EXPECT_EQ(tiles->tiles->packedTiles(), 1);
+    EXPECT_LE(budget.peak(), budget.limit());
+}
+
+// Two fonts whose pages take the budget each: the page let go for the
+// other font's is loaded again when its font is asked for.
+TEST_P(StoreBudget, GlyphPagesLetGoAreLoadedAgain) {
+    game.textJson(textJson({blockFont(1, "One", "a", 10, 20, 20), blockFont(2, "Two", "a", 10, 20, 20)}));
+    game.fontPage(1, whitePage(64, 64));
+    game.fontPage(2, whitePage(64, 64));
+    MemoryBudget budget(pixelBytes(64, 64) * 5 / 2);
+    engine::TextRenderer text(&budget);
+    ASSERT_TRUE(text.load(screen.renderer(), game.path()));
+
+    engine::Font* one = text.glyphPage(1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->page, nullptr);
+    EXPECT_EQ(text.glyphPage(2)->page, nullptr) << "the first page is in use";
+    budget.nextUse();
+    EXPECT_NE(text.glyphPage(2)->page, nullptr);
+    EXPECT_EQ(one->page, nullptr);
+    budget.nextUse();
+    EXPECT_EQ(text.glyphPage(1), one);
+    ASSERT_NE(one->page, nullptr);
+    EXPECT_TRUE(near(drawn(one->page), kWhite));
+    EXPECT_FALSE(quiet.contains("Text: cannot load")) << "a page left out is no failure";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, StoreBudget, testing::ValuesIn(kRendererNames), rendererName);
+
+}  // namespace
