@@ -278,3 +278,67 @@ TEST(SalvageJsonObject, KeepsTheTopLevelMembersThatStandWhole) {
         EXPECT_EQ(writeJson(out), c.kept) << c.text;
     }
 }
+
+namespace {
+
+// No list of a value read holds room to spare: each container was counted
+// ahead of the reading, the ones passed over included.
+bool sizedExactly(const JsonValue& v) {
+    if (v.items.capacity() != v.items.size()) return false;
+    for (const JsonValue& item : v.items)
+        if (!sizedExactly(item)) return false;
+    for (const auto& [key, member] : v.members)
+        if (!sizedExactly(member)) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(ParseJsonMembers, ReadsTheMembersAskedForAndPassesOverTheOthers) {
+    const struct {
+        std::string text;
+        bool read;
+        const char* kept;  // of "b" and "d"
+    } cases[] = {
+        {R"({"a":[1,{"x":"]}\"[\u005d"}],"b":[2,[3]],"c":{"d":[]},"d":"s"})", true, R"({"b":[2,[3]],"d":"s"})"},
+        {R"( {"a":1,"c":true,"e":null} )", true, "{}"},
+        {R"({"d":1,"d":[2]})", true, R"({"d":[2]})"},
+        {R"({"a":[1,,x],"b":1})", true, R"({"b":1})"},  // inside what is passed over, nothing is looked at
+        {R"({"a":[1],"b":})", false, ""},
+        {R"({"b":1,"a":[1,2)", false, ""},
+        {R"({"a":"unterminated)", false, ""},
+        {R"({"a":1 "b":2})", false, ""},
+        {R"({"b":1)", false, ""},
+        {R"([{"b":1}])", false, ""},
+        {"", false, ""},
+        {R"({"a":)" + nested(64, "") + "}", true, "{}"},
+        {R"({"a":)" + nested(65, "") + R"(,"b":1})", false, ""},  // as deep as parseJson refuses
+        {R"({"b":)" + nested(65, "") + "}", false, ""},
+    };
+    for (const auto& c : cases) {
+        JsonValue out = JsonValue::fromNumber(5);
+        EXPECT_EQ(parseJsonMembers(c.text, {"b", "d"}, out), c.read) << c.text;
+        if (!c.read) continue;
+        EXPECT_EQ(writeJson(out), c.kept) << c.text;
+        EXPECT_TRUE(sizedExactly(out)) << c.text;
+    }
+}
+
+TEST(ParseJsonMembers, ReadsWhatParseJsonReadsOfTheMembersAskedFor) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        JsonValue whole;
+        whole.type = JsonType::Object;
+        for (const char* key : {"a", "b", "c", "d"})
+            if (random() % 3 != 0) whole.members[key] = randomValue(random, 1);
+        const std::string text = writeJson(whole);
+        JsonValue expected;
+        ASSERT_TRUE(parseJson(text, expected)) << text;
+        expected.members.erase("a");
+        expected.members.erase("c");
+        JsonValue out;
+        ASSERT_TRUE(parseJsonMembers(text, {"b", "d"}, out)) << text;
+        EXPECT_EQ(writeJson(out), writeJson(expected)) << text;
+        EXPECT_TRUE(sizedExactly(out)) << text;
+    }
+}
