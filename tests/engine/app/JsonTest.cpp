@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "ExactlySized.h"
+
 using namespace engine;
 
 namespace {
@@ -279,21 +281,6 @@ TEST(SalvageJsonObject, KeepsTheTopLevelMembersThatStandWhole) {
     }
 }
 
-namespace {
-
-// No list of a value read holds room to spare: each container was counted
-// ahead of the reading, the ones passed over included.
-bool sizedExactly(const JsonValue& v) {
-    if (v.items.capacity() != v.items.size()) return false;
-    for (const JsonValue& item : v.items)
-        if (!sizedExactly(item)) return false;
-    for (const auto& [key, member] : v.members)
-        if (!sizedExactly(member)) return false;
-    return true;
-}
-
-}  // namespace
-
 TEST(ParseJsonMembers, ReadsTheMembersAskedForAndPassesOverTheOthers) {
     const struct {
         std::string text;
@@ -320,7 +307,7 @@ TEST(ParseJsonMembers, ReadsTheMembersAskedForAndPassesOverTheOthers) {
         EXPECT_EQ(parseJsonMembers(c.text, {"b", "d"}, out), c.read) << c.text;
         if (!c.read) continue;
         EXPECT_EQ(writeJson(out), c.kept) << c.text;
-        EXPECT_TRUE(sizedExactly(out)) << c.text;
+        EXPECT_TRUE(testsupport::exactlySized(out)) << c.text;
     }
 }
 
@@ -339,6 +326,6 @@ TEST(ParseJsonMembers, ReadsWhatParseJsonReadsOfTheMembersAskedFor) {
         JsonValue out;
         ASSERT_TRUE(parseJsonMembers(text, {"b", "d"}, out)) << text;
         EXPECT_EQ(writeJson(out), writeJson(expected)) << text;
-        EXPECT_TRUE(sizedExactly(out)) << text;
+        EXPECT_TRUE(testsupport::exactlySized(out)) << text;
     }
 }
