@@ -365,7 +365,7 @@ void App::enterLauncher() {
     if (!game)
         for (const char* id : {"dk2", "dk3", "dk1"}) {
             const std::string directory = dataDir + "/" + id;
-            if (fileExists(directory + "/text.json") && text.load(renderer, directory)) break;
+            if (fileExists(directory + "/text.json") && text.loadFonts(renderer, directory)) break;
         }
     coversPending = true;
 }

@@ -198,8 +198,73 @@ public:
         return complete;
     }
 
+    // The object at the start of the text with only the members of `keys`
+    // read; the other members' values are passed over.
+    bool selectedMembers(JsonValue& out, std::initializer_list<std::string_view> keys) {
+        out.type = JsonType::Object;
+        skipSpace();
+        if (atEnd() || text_[pos_] != '{') return false;
+        nextCount();
+        ++pos_;
+        if (take('}')) return true;
+        CompactList<JsonMembers::value_type> kept;
+        do {
+            skipSpace();
+            std::string key;
+            if (atEnd() || text_[pos_] != '"' || !string(key) || !take(':')) return false;
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                if (!pass(1)) return false;
+            } else if (!value(kept.emplace_back(std::move(key), JsonValue()).second, 1)) {
+                return false;
+            }
+        } while (take(','));
+        if (!take('}')) return false;
+        out.members.assignUnordered(std::move(kept));
+        return true;
+    }
+
 private:
     bool atEnd() const { return pos_ >= text_.size(); }
+
+    // From just inside a string's opening quote to just past its closing
+    // one, as countContainers reads strings; npos when the text ends first.
+    size_t stringEnd(size_t p) const {
+        while (p < text_.size()) {
+            const char s = text_[p++];
+            if (s == '"') return p;
+            if (s != '\\' || p == text_.size()) continue;
+            if (text_[p++] == 'u' && text_.size() - p >= 4) p += 4;
+        }
+        return std::string_view::npos;
+    }
+
+    // Moves past the value at the reading position without keeping it: an
+    // array or object by its brackets and strings alone (whether its
+    // brackets match and what lies between them is not looked at), taking
+    // the counts of the containers it holds; anything else is read. False
+    // where the text ends inside it or it nests deeper than a value may.
+    bool pass(int depth) {
+        skipSpace();
+        if (atEnd()) return false;
+        if (text_[pos_] != '[' && text_[pos_] != '{') {
+            JsonValue passed;
+            return value(passed, depth);
+        }
+        int open = 0;
+        while (!atEnd()) {
+            const char c = text_[pos_++];
+            if (c == '"') {
+                pos_ = stringEnd(pos_);
+            } else if (c == '[' || c == '{') {
+                if (depth + open > kMaxDepth) return false;
+                ++open;
+                nextCount();
+            } else if ((c == ']' || c == '}') && --open == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     void skipSpace() {
         while (!atEnd()) {
@@ -272,12 +337,7 @@ private:
                 filled.push_back(false);
                 counts_.push_back(0);
             } else if (c == '"') {
-                while (p < text_.size()) {
-                    const char s = text_[p++];
-                    if (s == '"') break;
-                    if (s != '\\' || p == text_.size()) continue;
-                    if (text_[p++] == 'u' && text_.size() - p >= 4) p += 4;
-                }
+                p = std::min(stringEnd(p), text_.size());
             }
         }
     }
@@ -426,6 +486,11 @@ bool parseJson(std::string_view text, JsonValue& out) {
 bool salvageJsonObject(std::string_view text, JsonValue& out) {
     out = JsonValue();
     return Reader(text).wholeMembers(out);
+}
+
+bool parseJsonMembers(std::string_view text, std::initializer_list<std::string_view> keys, JsonValue& out) {
+    out = JsonValue();
+    return Reader(text).selectedMembers(out, keys);
 }
 
 std::string writeJson(const JsonValue& value) {

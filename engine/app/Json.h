@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,6 +110,13 @@ bool parseJson(std::string_view text, JsonValue& out);
 // first fault (none when the text is no object). True when the whole object
 // was read.
 bool salvageJsonObject(std::string_view text, JsonValue& out);
+
+// The object at the start of `text` with only the members of `keys` read:
+// `out` becomes an object of those it holds. The values of the others are
+// passed over by their brackets and strings alone, so what lies between
+// them is not looked at; they may nest as deep as parseJson allows. False,
+// with `out` of no use, when the text is no object or breaks off.
+bool parseJsonMembers(std::string_view text, std::initializer_list<std::string_view> keys, JsonValue& out);
 
 // The compact text of a value: no white space, members in key order, numbers
 // with 17 significant digits.

@@ -200,7 +200,11 @@ void TextRenderer::releaseTextures() {
     edits.clear();
 }
 
-bool TextRenderer::load(SDL_Renderer* r, const std::string& dir) {
+bool TextRenderer::load(SDL_Renderer* r, const std::string& dir) { return read(r, dir, false); }
+
+bool TextRenderer::loadFonts(SDL_Renderer* r, const std::string& dir) { return read(r, dir, true); }
+
+bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly) {
     releaseTextures();
     em = 64;
     scale = 1;
@@ -220,7 +224,8 @@ bool TextRenderer::load(SDL_Renderer* r, const std::string& dir) {
     case LoadResult::Ok: break;
     }
     JsonValue root;
-    if (!parseJson(content, root)) return false;
+    if (!(fontsOnly ? parseJsonMembers(content, {"em", "scale", "fonts"}, root) : parseJson(content, root)))
+        return false;
 
     em = positive(number(root, "em", 64), 64);
     scale = positive(number(root, "scale", 1), 1);

@@ -115,6 +115,10 @@ public:
     // file is missing or larger than kMaxTextFileSize (logged) or is not
     // JSON (not logged); the store is then empty.
     bool load(SDL_Renderer* renderer, const std::string& directory);
+    // As load, but only the fonts (with em and scale) are read: what the game
+    // picker draws in. The texts' and fields' tables, most of a game's file,
+    // are passed over unread and stay empty until a load.
+    bool loadFonts(SDL_Renderer* renderer, const std::string& directory);
     // Destroys the glyph pages and empties the tables; call it before the
     // renderer goes.
     void releaseTextures();
@@ -171,6 +175,7 @@ private:
     };
 
     void destroyPages();
+    bool read(SDL_Renderer* renderer, const std::string& directory, bool fontsOnly);
     // The page of that font let go to make room.
     void dropPage(uint16_t id);
 

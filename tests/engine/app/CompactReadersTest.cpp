@@ -9,6 +9,7 @@
 
 #include "CompactList.h"
 #include "CompactText.h"
+#include "ExactlySized.h"
 #include "Json.h"
 #include "Xml.h"
 
@@ -81,15 +82,7 @@ TEST(CompactList, GrowsKeepsOrderAndTakesItsOwnElements) {
 
 namespace {
 
-// Every array and object of the value holds exactly its elements or members.
-bool exactlySized(const JsonValue& v) {
-    if (v.items.capacity() != v.items.size()) return false;
-    for (const JsonValue& item : v.items)
-        if (!exactlySized(item)) return false;
-    for (const auto& [key, member] : v.members)
-        if (!exactlySized(member)) return false;
-    return true;
-}
+using testsupport::exactlySized;
 
 bool exactlySized(const XmlNode& node) {
     if (node.children.capacity() != node.children.size()) return false;

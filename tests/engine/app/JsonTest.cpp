@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "ExactlySized.h"
+
 using namespace engine;
 
 namespace {
@@ -276,5 +278,54 @@ TEST(SalvageJsonObject, KeepsTheTopLevelMembersThatStandWhole) {
         EXPECT_EQ(salvageJsonObject(c.text, out), c.whole) << c.text;
         EXPECT_EQ(out.type, JsonType::Object) << c.text;
         EXPECT_EQ(writeJson(out), c.kept) << c.text;
+    }
+}
+
+TEST(ParseJsonMembers, ReadsTheMembersAskedForAndPassesOverTheOthers) {
+    const struct {
+        std::string text;
+        bool read;
+        const char* kept;  // of "b" and "d"
+    } cases[] = {
+        {R"({"a":[1,{"x":"]}\"[\u005d"}],"b":[2,[3]],"c":{"d":[]},"d":"s"})", true, R"({"b":[2,[3]],"d":"s"})"},
+        {R"( {"a":1,"c":true,"e":null} )", true, "{}"},
+        {R"({"d":1,"d":[2]})", true, R"({"d":[2]})"},
+        {R"({"a":[1,,x],"b":1})", true, R"({"b":1})"},  // inside what is passed over, nothing is looked at
+        {R"({"a":[1],"b":})", false, ""},
+        {R"({"b":1,"a":[1,2)", false, ""},
+        {R"({"a":"unterminated)", false, ""},
+        {R"({"a":1 "b":2})", false, ""},
+        {R"({"b":1)", false, ""},
+        {R"([{"b":1}])", false, ""},
+        {"", false, ""},
+        {R"({"a":)" + nested(64, "") + "}", true, "{}"},
+        {R"({"a":)" + nested(65, "") + R"(,"b":1})", false, ""},  // as deep as parseJson refuses
+        {R"({"b":)" + nested(65, "") + "}", false, ""},
+    };
+    for (const auto& c : cases) {
+        JsonValue out = JsonValue::fromNumber(5);
+        EXPECT_EQ(parseJsonMembers(c.text, {"b", "d"}, out), c.read) << c.text;
+        if (!c.read) continue;
+        EXPECT_EQ(writeJson(out), c.kept) << c.text;
+        EXPECT_TRUE(testsupport::exactlySized(out)) << c.text;
+    }
+}
+
+TEST(ParseJsonMembers, ReadsWhatParseJsonReadsOfTheMembersAskedFor) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        JsonValue whole;
+        whole.type = JsonType::Object;
+        for (const char* key : {"a", "b", "c", "d"})
+            if (random() % 3 != 0) whole.members[key] = randomValue(random, 1);
+        const std::string text = writeJson(whole);
+        JsonValue expected;
+        ASSERT_TRUE(parseJson(text, expected)) << text;
+        expected.members.erase("a");
+        expected.members.erase("c");
+        JsonValue out;
+        ASSERT_TRUE(parseJsonMembers(text, {"b", "d"}, out)) << text;
+        EXPECT_EQ(writeJson(out), writeJson(expected)) << text;
+        EXPECT_TRUE(testsupport::exactlySized(out)) << text;
     }
 }

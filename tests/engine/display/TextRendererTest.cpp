@@ -131,6 +131,43 @@ TEST(TextStore, AFailedLoadLeavesTheStoreEmpty) {
     EXPECT_TRUE(text.edits.empty());
 }
 
+TEST(TextStore, ReadingTheFontsAlonePassesOverTheTextsAndFields) {
+    const std::string font = R"("fonts": {"4": {"name": "Arial Black", "glyphs": [[65, 40, 1, 2, 3, 4, 5, 6]]}})";
+    const struct {
+        std::string json;
+        bool read;
+    } cases[] = {
+        {R"({"em": 32, "texts": {"9": {"records": [{}]}}, "scale": 3, )" + font +
+             R"(, "edits": {"11": {"text": "Hi"}}})",
+         true},
+        {R"({"edits": {"11": {"text": [1,, "]"]}}, "em": 32, "scale": 3, )" + font + "}", true},
+        {R"({"em": 32, "scale": 3, )" + font + R"(, "edits": {"11": {"text": "Hi"})", false},
+        {"{\"em\": 32, \"fonts\": {\"4\": ", false},
+    };
+    GameFolder whole;
+    whole.textJson(R"({"fonts": {"7": {"name": "Other"}}, "texts": {"9": {}}, "edits": {"11": {}}})");
+    for (const auto& c : cases) {
+        GameFolder game;
+        game.textJson(c.json);
+        TextRenderer text;
+        ASSERT_TRUE(text.load(nullptr, whole.path()));
+        ASSERT_EQ(text.edits.size(), 1u);
+        EXPECT_EQ(text.loadFonts(nullptr, game.path()), c.read) << c.json;
+        EXPECT_TRUE(text.texts.empty()) << c.json;
+        EXPECT_TRUE(text.edits.empty()) << c.json;
+        if (!c.read) {
+            EXPECT_TRUE(text.fonts.empty()) << c.json;
+            continue;
+        }
+        EXPECT_EQ(text.em, 32) << c.json;
+        EXPECT_EQ(text.scale, 3) << c.json;
+        ASSERT_EQ(text.fonts.size(), 1u) << c.json;
+        EXPECT_EQ(text.fonts.at(4).name, "Arial Black") << c.json;
+        ASSERT_NE(text.fonts.at(4).find(65), nullptr) << c.json;
+        EXPECT_EQ(text.fonts.at(4).find(65)->advance, 40) << c.json;
+    }
+}
+
 // Loads `json` and uses everything it holds: every field laid out, strings
 // measured in every font, every static text and field drawn without pages.
 void loadAndUse(const std::string& json) {
