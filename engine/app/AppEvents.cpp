@@ -31,7 +31,7 @@ bool isPointerEvent(Uint32 type) {
 
 SDL_AppResult App::onEvent(const SDL_Event& event) {
     // Any event may change what is shown, a window exposed or resized among them.
-    redrawWanted = true;
+    frames.redraw();
     switch (event.type) {
     case SDL_EVENT_WILL_ENTER_BACKGROUND:
     case SDL_EVENT_DID_ENTER_BACKGROUND:

@@ -68,13 +68,13 @@ TEST_F(PausedLevel, StandsStillUnderItsMenuAndDrawsNothing) {
     ASSERT_TRUE(game.playState->paused);
     const double x = game.player->x, y = game.player->y;
     const double drift = game.levelView->autoScroll;
-    const uint64_t frames = running.framesDrawn;
+    const uint64_t frames = running.frames.framesPresented();
     const uint64_t ticks = running.tickCount;
     // Right held from now on.
     running.parseInputScript("R0-1000");
     steps(30);
     EXPECT_EQ(running.tickCount, ticks + 30);
-    EXPECT_EQ(running.framesDrawn, frames) << "what changes in the menu lies off the stage";
+    EXPECT_EQ(running.frames.framesPresented(), frames) << "what changes in the menu lies off the stage";
     EXPECT_EQ(game.player->x, x);
     EXPECT_EQ(game.player->y, y);
     EXPECT_FALSE(game.playState->inputRight) << "a key held under the menu does not reach the level";
@@ -99,13 +99,13 @@ TEST_F(PausedLevel, APartDrawnAloneShowsWhatTheWholeFrameShows) {
     picture->hasPosition = true;
     picture->x += 3;
     picture->y += 2;
-    const uint64_t frames = running.framesDrawn;
+    const uint64_t frames = running.frames.framesPresented();
     steps(1);
-    ASSERT_EQ(running.framesDrawn, frames + 1);
+    ASSERT_EQ(running.frames.framesPresented(), frames + 1);
     const testsupport::RgbaImage part = window();
     ASSERT_EQ(part.at(4, 820), (std::array<uint8_t, 4>{255, 0, 255, 255})) << "drawn in part";
 
-    running.redrawWanted = true;
+    running.frames.redraw();
     steps(1);
     const testsupport::RgbaImage whole = window();
     EXPECT_NE(whole.at(4, 820), (std::array<uint8_t, 4>{255, 0, 255, 255})) << "drawn whole";
