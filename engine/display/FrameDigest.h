@@ -17,6 +17,8 @@
 
 #include "Transform.h"
 
+struct SDL_Texture;
+
 namespace engine {
 
 // A rectangle in the units a pass draws in; empty when a maximum is below its minimum.
@@ -66,6 +68,10 @@ public:
         add(text.data(), text.size());
     }
     void add(const std::string& text) { add(std::string_view(text)); }
+    // A texture by its address and its SDL properties, which SDL makes anew
+    // for every texture: one made again at the same address (a sheet baked
+    // again, a texture remade after a reset of the renderer) differs.
+    void addTexture(SDL_Texture* texture);
     // A run of plain records, with its length: two runs split elsewhere differ.
     template <typename T>
     void add(const std::vector<T>& run) {

@@ -156,9 +156,11 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
 void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent,
                               const ColorTransform& parentColor) const {
     for (const Bitmap& bitmap : bitmaps) {
-        if (!bitmap.texture) continue;
+        SDL_Texture* texture = bitmap.texture ? *bitmap.texture : nullptr;
+        if (!texture) continue;
         if (context.digest) {
             context.digest->add(bitmap);
+            context.digest->addTexture(texture);
             context.digest->add(parent);
             context.digest->add(parentColor);
             context.digest->endItem(
@@ -166,7 +168,7 @@ void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent
             continue;
         }
         float w = 0, h = 0;
-        SDL_GetTextureSize(bitmap.texture, &w, &h);
+        SDL_GetTextureSize(texture, &w, &h);
         const Quad quad{bitmap.x,
                         bitmap.y,
                         bitmap.x + bitmap.width,
@@ -179,7 +181,7 @@ void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent
             context.masks->cover(boundsOf(parent, quad.x0, quad.y0, quad.x1, quad.y1));
             continue;
         }
-        drawQuad(context.renderer, bitmap.texture, parent, quad, parentColor.rMul, parentColor.gMul,
+        drawQuad(context.renderer, texture, parent, quad, parentColor.rMul, parentColor.gMul,
                  parentColor.bMul, parentColor.aMul);
     }
 }

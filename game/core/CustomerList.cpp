@@ -141,7 +141,7 @@ engine::MovieClip::Bitmap CustomerList::getHeadSprite(double index) const {
     engine::MovieClip::Bitmap sprite;
     const auto position = engine::toIndex(index, customers.size());
     if (!position) return sprite;
-    sprite.texture = headAtlas;
+    sprite.texture = &headAtlas;
     sprite.srcX = kHeadCell * float(*position);
     sprite.srcW = kHeadCell;
     sprite.srcH = kHeadCell;

@@ -57,7 +57,7 @@ TEST_P(HeadAtlas, EachCustomerIsDrawnInItsOwnCell) {
         EXPECT_TRUE(testsupport::near(atlas.at(cell * 90 + 45, 30), kEmpty)) << cell;
 
     const auto sprite = customers.getHeadSprite(3);
-    EXPECT_EQ(sprite.texture, customers.headAtlas);
+    EXPECT_EQ(sprite.texture, &customers.headAtlas);
     EXPECT_EQ(sprite.srcX, 270);
 
     // A second call keeps the atlas as it is.
