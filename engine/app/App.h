@@ -64,6 +64,9 @@ public:
     SDL_AppResult onEvent(const SDL_Event& event);
     // Offers an event to the options overlay; true when the overlay used it.
     bool routeOverlayEvent(const SDL_Event& event);
+    // Makes again, before the next frame, what a reset of the renderer took
+    // from the stores, the game picker's covers and the game.
+    void recover(RenderReset reset);
 
     // Loads the imported game of that id from the data directory and makes
     // its game; the mode does not change when its symbols cannot be read.

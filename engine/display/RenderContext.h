@@ -18,6 +18,12 @@ class ShapeTextures;
 class SymbolLibrary;
 class TextRenderer;
 
+// What a reset of the renderer took: the pixels of every render target (the
+// textures stay), or every texture, which is then to be made anew. The
+// stores make again what they keep before the next frame, or drop it to be
+// made when next drawn.
+enum class RenderReset : uint8_t { Targets, Device };
+
 struct RenderContext {
     SDL_Renderer* renderer = nullptr;
     SymbolLibrary* library = nullptr;

@@ -260,7 +260,8 @@ SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const Color
     return texture;
 }
 
-void ShapeTextures::releaseTextures() {
+void ShapeTextures::recover(RenderReset reset) {
+    if (reset != RenderReset::Device) return;
     for (auto* map : {&normal_, &white_, &gray_, &masks_}) {
         for (const auto& [id, texture] : *map)
             if (texture) SDL_DestroyTexture(texture);
@@ -269,6 +270,10 @@ void ShapeTextures::releaseTextures() {
     for (const auto& [key, tinted] : tinted_) SDL_DestroyTexture(tinted.texture);
     tinted_.clear();
     tintUse_.clear();
+}
+
+void ShapeTextures::releaseTextures() {
+    recover(RenderReset::Device);
     for (const auto& [id, surface] : pictures_)
         if (surface) SDL_DestroySurface(surface);
     pictures_.clear();

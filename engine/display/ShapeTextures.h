@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "RenderContext.h"
 #include "Transform.h"
 
 struct SDL_Renderer;
@@ -89,6 +90,10 @@ public:
     // Destroys every texture and forgets them all; call it before the
     // renderer goes or another game loads.
     void releaseTextures();
+    // After a reset of the renderer that took every texture, drops them all
+    // (failed loads are tried again too): each is made again when next
+    // drawn. A reset of the render targets takes none of these.
+    void recover(RenderReset reset);
 
 private:
     // A picture of a shape: (picture << 16) | id.

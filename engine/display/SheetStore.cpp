@@ -144,17 +144,20 @@ void measureCover(SDL_Surface* picture, Sheet& sheet) {
 Sheet* SheetStore::get(const std::string& name) {
     const auto known = sheets_.find(name);
     if (known != sheets_.end()) return known->second.texture ? &known->second : nullptr;
-
     Sheet sheet;
-    if (SDL_Surface* picture = readPicture(name, sheet)) {
-        // Only pictures (backgrounds among them) are measured: the actors'
-        // large sheets would take long and gain nothing.
-        if (index.at(name).bitmap) measureCover(picture, sheet);
-        sheet.texture = imageTexture(renderer, picture);
-        SDL_DestroySurface(picture);
-        if (!sheet.texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
-    }
+    load(name, sheet);
     return remember(name, sheet);
+}
+
+void SheetStore::load(const std::string& name, Sheet& sheet) const {
+    SDL_Surface* picture = readPicture(name, sheet);
+    if (!picture) return;
+    // Only pictures (backgrounds among them) are measured: the actors'
+    // large sheets would take long and gain nothing.
+    if (index.at(name).bitmap) measureCover(picture, sheet);
+    sheet.texture = imageTexture(renderer, picture);
+    SDL_DestroySurface(picture);
+    if (!sheet.texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
 }
 
 void SheetStore::drawRegion(const Sheet& sheet, float srcX, float srcY, float srcW, float srcH, float dstX,
@@ -209,6 +212,20 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const d
     atlas->attach(sheet);
     atlases_[tileSet] = std::move(atlas);
     return sheet;
+}
+
+void SheetStore::recover(RenderReset reset) {
+    stretched_.clear();
+    if (reset != RenderReset::Device) return;
+    for (auto& [name, sheet] : sheets_) {
+        if (!sheet.texture || sheet.tiles) continue;
+        SDL_DestroyTexture(sheet.texture);
+        sheet.texture = nullptr;
+        load(name, sheet);
+    }
+    for (const auto& [name, atlas] : atlases_)
+        if (!atlas->remakeTexture())
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", name.c_str(), SDL_GetError());
 }
 
 void SheetStore::releaseTextures() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "RenderContext.h"
 #include "StretchedCopies.h"
 
 struct SDL_Renderer;
@@ -80,6 +81,10 @@ public:
 
     // Destroys every loaded texture and forgets the sheets; the index stays.
     void releaseTextures();
+    // Makes again what a reset of the renderer took: the stretched copies,
+    // and after a device reset every sheet's texture, each in its own
+    // record, so that the sheets handed out stay valid.
+    void recover(RenderReset reset);
 
 private:
     Sheet* remember(const std::string& name, const Sheet& sheet);
@@ -87,6 +92,9 @@ private:
     // The named sheet's picture as its file holds it, with its placement
     // from the index set on `sheet`; null, and logged, when it cannot be read.
     SDL_Surface* readPicture(const std::string& name, Sheet& sheet) const;
+    // Reads the named sheet's picture into `sheet`, its texture made from
+    // it; the texture stays null, and is logged, when it cannot be.
+    void load(const std::string& name, Sheet& sheet) const;
 
     // Every name asked for, failures included; the map keeps its values in
     // place, so the pointers handed out stay valid until they are forgotten.

@@ -189,6 +189,17 @@ void TextRenderer::releaseTextures() {
     edits.clear();
 }
 
+void TextRenderer::recover(RenderReset reset) {
+    if (reset != RenderReset::Device) return;
+    for (auto& [id, font] : fonts) {
+        if (!font.page) continue;
+        SDL_DestroyTexture(font.page);
+        font.page = nullptr;
+        font.pageTried = false;
+        glyphPage(id);
+    }
+}
+
 bool TextRenderer::load(SDL_Renderer* r, const std::string& dir) {
     releaseTextures();
     em = 64;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "FrameDigest.h"
+#include "RenderContext.h"
 #include "Transform.h"
 
 struct SDL_Renderer;
@@ -115,6 +117,10 @@ public:
     // Destroys the glyph pages and empties the tables; call it before the
     // renderer goes.
     void releaseTextures();
+    // After a reset of the renderer that took every texture, loads again the
+    // glyph pages that were loaded: callers keep the fonts they found. A
+    // reset of the render targets takes none of them.
+    void recover(RenderReset reset);
 
     // The font of that id with its page loaded (tried once per font), or null.
     Font* glyphPage(uint16_t id);

@@ -98,6 +98,10 @@ public:
 
     // The game tables, the HUD, then the levels; false only when the levels cannot be read.
     bool loadGameData(const std::string& directory);
+    // Makes again what the game keeps in textures that a reset of the
+    // renderer took: the level view's tile layer and backdrop, the head
+    // atlas, and the player's and the caged customers' baked sheets.
+    void recover(engine::RenderReset reset);
     // Re-creates the per-level objects and the stage intro screen.
     void createLevelObjects();
     void destroyLevelObjects();

@@ -250,6 +250,8 @@ void GameRootAdapter::setWidescreenExtra(float extra) {
     if (root_->levelView) root_->levelView->widescreenExtra = extra;
 }
 
+void GameRootAdapter::recover(engine::RenderReset reset) { root_->recover(reset); }
+
 void GameRootAdapter::renderLevel(float alpha, bool interpolate) {
     if (root_->levelView) root_->levelView->render(alpha, interpolate);
 }
