@@ -228,7 +228,7 @@ private:
     // picker or the touch buttons, and the options overlay.
     void drawOverlays(const FrameLayout& frame);
     // Presents the frame as drawn and counts it.
-    void present();
+    void present(const FrameLayout& frame);
     ImportStatus importStatus() const;
     // Frames per second that drawing keeps to: the cap, and not above the
     // display's rate; 0 for none.

@@ -111,7 +111,7 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
     drawOverlays(frame);
     if (settings.show_overlay) inOutputPixels(renderer, [&] { renderDebugOverlay(taken); });
     capture();
-    present();
+    present(frame);
 }
 
 App::FrameLayout App::layOutFrame(std::optional<SDL_FRect> part) {
@@ -240,7 +240,7 @@ void App::drawOverlays(const FrameLayout& frame) {
     });
 }
 
-void App::present() {
+void App::present(const FrameLayout& frame) {
     // With a logical presentation on, SDL blacks out all around the stage at
     // present time, over the picker and the buttons drawn in output pixels.
     // The frame has its bars already, so it is presented as it was drawn and
@@ -249,7 +249,7 @@ void App::present() {
     // After the black stage, the first frame that shows what the program
     // has to show: the game picker, a game's first screen or a level.
     if (frames.framesPresented() == 0) SDL_Log("First screen shown");
-    frames.presented(mode);
+    frames.presented(mode, frame.part);
 }
 
 void App::renderDebugOverlay(const std::vector<SDL_FRect>& taken) {

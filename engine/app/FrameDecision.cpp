@@ -12,6 +12,25 @@ namespace {
 // The largest share of the stage that a frame draws again alone.
 constexpr float kLargestChangedShare = 0.5f;
 
+// Whole units around a rectangle, with one more for the edges that blend
+// into the next pixels.
+DigestBounds around(const DigestBounds& bounds) {
+    return {std::floor(bounds.minX) - 1, std::floor(bounds.minY) - 1, std::ceil(bounds.maxX) + 1,
+            std::ceil(bounds.maxY) + 1};
+}
+
+bool overlaps(const DigestBounds& a, const DigestBounds& b) {
+    return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+}
+
+// The part's edges cut the stretched item: it lies across them, not a unit
+// within.
+bool cuts(const DigestBounds& part, const DigestItem& item) {
+    if (!item.stretched || item.bounds.empty() || !overlaps(part, item.bounds)) return false;
+    return item.bounds.minX < part.minX + 1 || item.bounds.minY < part.minY + 1 || item.bounds.maxX > part.maxX - 1 ||
+           item.bounds.maxY > part.maxY - 1;
+}
+
 }  // namespace
 
 bool FrameDecision::due(const FrameView& view, Game* game) {
@@ -47,17 +66,29 @@ std::optional<SDL_FRect> FrameDecision::changedPart() const {
         return std::nullopt;
     const DigestBounds area = changedArea(shownItems_, nextItems_);
     if (area.empty()) return std::nullopt;
-    // Whole units, with one more around for the edges that blend into the
-    // next pixels, within the stage.
-    const float stageWidth = next_.stageWidth, stageHeight = next_.stageHeight;
-    const float left = std::max(std::floor(area.minX) - 1, 0.0f), top = std::max(std::floor(area.minY) - 1, 0.0f);
-    const float right = std::min(std::ceil(area.maxX) + 1, stageWidth);
-    const float bottom = std::min(std::ceil(area.maxY) + 1, stageHeight);
-    if (!(right > left && bottom > top)) return SDL_FRect{};
+    const DigestBounds stage{0, 0, next_.stageWidth, next_.stageHeight};
+    DigestBounds part = around(area);
+    if (!overlaps(part, stage)) return SDL_FRect{};
+    // A picture drawn stretched that the part cuts is placed otherwise than
+    // in the whole frame: the part takes it in whole, and what that cuts in
+    // turn. One the stage's edge cuts leaves the frame to be drawn whole.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const DigestItem& item : nextItems_)
+            if (cuts(part, item)) {
+                part.cover(around(item.bounds));
+                grown = true;
+            }
+    }
+    part = {std::max(part.minX, stage.minX), std::max(part.minY, stage.minY), std::min(part.maxX, stage.maxX),
+            std::min(part.maxY, stage.maxY)};
+    if (std::any_of(nextItems_.begin(), nextItems_.end(), [&](const DigestItem& item) { return cuts(part, item); }))
+        return std::nullopt;
     // Beyond about half the stage, drawing the part costs about what the
     // whole frame does.
-    if ((right - left) * (bottom - top) > kLargestChangedShare * stageWidth * stageHeight) return std::nullopt;
-    return SDL_FRect{left, top, right - left, bottom - top};
+    const float width = part.maxX - part.minX, height = part.maxY - part.minY;
+    if (width * height > kLargestChangedShare * next_.stageWidth * next_.stageHeight) return std::nullopt;
+    return SDL_FRect{part.minX, part.minY, width, height};
 }
 
 void FrameDecision::drawn() {
@@ -70,9 +101,10 @@ void FrameDecision::drawn() {
         shownItems_.clear();
 }
 
-void FrameDecision::presented(AppMode mode) {
+void FrameDecision::presented(AppMode mode, std::optional<SDL_FRect> part) {
     ++presented_;
     shownMode_ = mode;
+    presentedPart_ = part;
 }
 
 }  // namespace engine

@@ -59,9 +59,13 @@ public:
     // differs only off the stage: it becomes the one on screen.
     void drawn();
 
-    // A frame of that mode was presented, drawn whole or in part.
-    void presented(AppMode mode);
+    // A frame of that mode was presented, drawn whole or in the part of the
+    // stage given.
+    void presented(AppMode mode, std::optional<SDL_FRect> part = std::nullopt);
     uint64_t framesPresented() const { return presented_; }
+    // The part of the stage in which the frame on screen was drawn; none:
+    // it was drawn whole.
+    std::optional<SDL_FRect> presentedPart() const { return presentedPart_; }
     // The frame on screen is one of that mode.
     bool showing(AppMode mode) const { return presented_ > 0 && shownMode_ == mode; }
 
@@ -69,6 +73,7 @@ private:
     bool redrawWanted_ = true;
     uint64_t presented_ = 0;
     AppMode shownMode_ = AppMode::Launcher;
+    std::optional<SDL_FRect> presentedPart_;
     // What the frame on screen was drawn from, and what the frame found due is.
     FrameView shown_, next_;
     // The game's digest and things of each, when it could tell.

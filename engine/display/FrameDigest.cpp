@@ -30,8 +30,8 @@ void FrameDigest::addTexture(SDL_Texture* texture) {
     add(texture ? SDL_GetTextureProperties(texture) : SDL_PropertiesID(0));
 }
 
-void FrameDigest::endItem(const DigestBounds& bounds) {
-    if (items_) items_->push_back({item_, bounds});
+void FrameDigest::endItem(const DigestBounds& bounds, bool stretched) {
+    if (items_) items_->push_back({item_, bounds, stretched});
     item_ = kBasis;
     pending_ = false;
 }

@@ -134,6 +134,19 @@ FieldLayout TextRenderer::layoutField(uint16_t id, const std::string* text, cons
     return layout;
 }
 
+DigestBounds TextRenderer::fieldBounds(uint16_t id, const std::string* text, const Affine& transform) {
+    DigestBounds bounds;
+    const auto found = edits.find(id);
+    if (found == edits.end()) return bounds;
+    const TextField& field = found->second;
+    if (field.border) bounds = boundsOf(transform, field.xMin, field.yMin, field.xMax, field.yMax);
+    const FieldLayout layout = layoutField(id, text, ColorTransform{});
+    if (!layout.font) return bounds;
+    for (const FieldLine& line : layout.lines)
+        bounds.cover(lineBounds(transform, line.x, line.x + line.width, line.baseline, layout.size));
+    return bounds;
+}
+
 void TextRenderer::renderField(uint16_t id, const std::string* text, const Affine& transform,
                                const ColorTransform& colorTransform) {
     if (const auto found = edits.find(id); found != edits.end() && found->second.border)

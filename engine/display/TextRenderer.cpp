@@ -365,6 +365,32 @@ float TextRenderer::drawString(std::string_view fontName, float size, std::strin
     return width;
 }
 
+DigestBounds lineBounds(const Affine& transform, float x0, float x1, float baseline, float size) {
+    return boundsOf(transform, std::min(x0, x1) - size, baseline - 2 * size, std::max(x0, x1) + size,
+                    baseline + size);
+}
+
+DigestBounds TextRenderer::stringBounds(std::string_view fontName, float size, std::string_view text, float x, float y,
+                                        int32_t align, const Affine& transform) {
+    const float width = drawString(fontName, size, text, x, y, nullptr, align, transform, false);
+    if (width == 0) return {};
+    const float left = align == 1 ? x - width : align == 2 ? x - width * 0.5f : x;
+    return lineBounds(transform, left, left + width, y, size);
+}
+
+DigestBounds TextRenderer::staticBounds(uint16_t id, const Affine& transform) {
+    DigestBounds bounds;
+    const auto found = texts.find(id);
+    if (found == texts.end()) return bounds;
+    const Affine placed = transform * found->second.matrix;
+    for (const TextRecord& record : found->second.records) {
+        float pen = record.x;
+        for (const auto& glyph : record.glyphs) pen += glyph.second;
+        bounds.cover(lineBounds(placed, record.x, pen, record.y, record.height));
+    }
+    return bounds;
+}
+
 void TextRenderer::renderStatic(uint16_t id, const Affine& transform, const ColorTransform& colorTransform) {
     const auto found = texts.find(id);
     if (found == texts.end()) return;

@@ -163,9 +163,23 @@ public:
     // The white background and black border of a field with a border.
     void drawFieldBox(const TextField& field, const Affine& transform, const ColorTransform& colorTransform) const;
 
+    // Where a static text, a text field showing `text` (its initial text
+    // when null) and a string that drawString draws land under
+    // `transform`: the advances of their lines with an em around them, for
+    // the marks and overhangs of letters, and a field's box. Empty where
+    // they draw nothing.
+    DigestBounds staticBounds(uint16_t id, const Affine& transform);
+    DigestBounds fieldBounds(uint16_t id, const std::string* text, const Affine& transform);
+    DigestBounds stringBounds(std::string_view fontName, float size, std::string_view text, float x, float y,
+                              int32_t align, const Affine& transform);
+
 private:
     void destroyPages();
 };
+
+// Where glyphs of `size` units to the em land along a baseline from x0 to x1
+// under `transform`: an em around them.
+DigestBounds lineBounds(const Affine& transform, float x0, float x1, float baseline, float size);
 
 // The code points of a UTF-8 text. Continuation bytes are taken without
 // checking; a sequence cut by the end of the text gives its lead byte's value.

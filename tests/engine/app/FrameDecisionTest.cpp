@@ -47,6 +47,10 @@ void show(FrameDecision& frames, const FrameView& view, engine::Game* game) {
 }
 
 DigestItem box(uint64_t hash, float x, float y, float size) { return DigestItem{hash, {x, y, x + size, y + size}}; }
+// A picture drawn stretched, such as a text.
+DigestItem stretched(uint64_t hash, float x0, float y0, float x1, float y1) {
+    return DigestItem{hash, {x0, y0, x1, y1}, true};
+}
 
 constexpr float kFar = engine::DigestBounds::kFar;
 const DigestItem kLevel{1, {-kFar, -kFar, kFar, kFar}};
@@ -157,39 +161,58 @@ TEST(FrameDecision, AFrameEqualToTheOneOnScreenStandsForItsStep) {
 
 // Where a frame differs from the one on screen in a small part of the
 // stage, that part in whole units with one more around, within the stage;
-// an empty one where it differs only off the stage.
+// an empty one where it differs only off the stage. A picture drawn
+// stretched that the part would cut is taken in whole; where that cannot
+// be, the frame is drawn whole.
 TEST(FrameDecision, APartIsWhereTheThingsOfTheFramesDiffer) {
     const std::optional<SDL_FRect> whole;
+    const DigestItem text = stretched(6, 120, 60, 160, 70);
+    const DigestItem textWithin = stretched(6, 101, 51, 110, 60);
+    const DigestItem textAnywhere = stretched(6, -kFar, -kFar, kFar, kFar);
+    const DigestItem textAcrossTheEdge = stretched(6, -5, 60, 150, 70);
+    const DigestItem textAway = stretched(6, 400, 300, 450, 320);
+    const DigestItem moved = box(3, 104, 52, 20);
     const struct {
         const char* name;
         std::vector<DigestItem> now;
         std::function<void(FrameView&, testsupport::GameRecord&, FrameDecision&)> change;
         std::optional<SDL_FRect> part;
+        std::optional<DigestItem> still;  // a thing that both frames draw, after the others
     } cases[] = {
-        {"the button moved", {kLevel, box(3, 104, 52, 20)}, {}, SDL_FRect{99, 49, 26, 24}},
-        {"the button moved past the stage's corner", {kLevel, box(3, -60, -60, 20)}, {}, SDL_FRect{0, 0, 121, 71}},
-        {"a thing added below the stage", {kLevel, kButton, box(4, 300, 500, 30)}, {}, SDL_FRect{}},
-        {"the level changed", {{5, kLevel.bounds}, kButton}, {}, whole},
-        {"half the stage changed", {kLevel, box(3, 0, 0, 400)}, {}, whole},
-        {"only the digest changed", {kLevel, kButton}, {}, whole},
+        {"a stretched picture the part cuts is taken in whole", {kLevel, moved}, {}, SDL_FRect{99, 49, 62, 24}, text},
+        {"a stretched picture within the part", {kLevel, moved}, {}, SDL_FRect{99, 49, 26, 24}, textWithin},
+        {"a stretched picture the part does not reach", {kLevel, moved}, {}, SDL_FRect{99, 49, 26, 24}, textAway},
+        {"a stretched picture of no known extent", {kLevel, moved}, {}, whole, textAnywhere},
+        {"a stretched picture the stage's edge cuts", {kLevel, moved}, {}, whole, textAcrossTheEdge},
+        {"the button moved", {kLevel, box(3, 104, 52, 20)}, {}, SDL_FRect{99, 49, 26, 24}, {}},
+        {"the button moved past the stage's corner", {kLevel, box(3, -60, -60, 20)}, {}, SDL_FRect{0, 0, 121, 71}, {}},
+        {"a thing added below the stage", {kLevel, kButton, box(4, 300, 500, 30)}, {}, SDL_FRect{}, {}},
+        {"the level changed", {{5, kLevel.bounds}, kButton}, {}, whole, {}},
+        {"half the stage changed", {kLevel, box(3, 0, 0, 400)}, {}, whole, {}},
+        {"only the digest changed", {kLevel, kButton}, {}, whole, {}},
         {"an event came", {kLevel, box(3, 104, 52, 20)},
-         [](FrameView&, testsupport::GameRecord&, FrameDecision& f) { f.redraw(); }, whole},
+         [](FrameView&, testsupport::GameRecord&, FrameDecision& f) { f.redraw(); }, whole, {}},
         {"the window's pixels changed size", {kLevel, box(3, 104, 52, 20)},
-         [](FrameView& v, testsupport::GameRecord&, FrameDecision&) { v.outputWidth = 1280; }, whole},
+         [](FrameView& v, testsupport::GameRecord&, FrameDecision&) { v.outputWidth = 1280; }, whole, {}},
         {"the game tells no digest now", {kLevel, box(3, 104, 52, 20)},
-         [](FrameView&, testsupport::GameRecord& r, FrameDecision&) { r.frameDigest.reset(); }, whole},
+         [](FrameView&, testsupport::GameRecord& r, FrameDecision&) { r.frameDigest.reset(); }, whole, {}},
     };
     for (const auto& c : cases) {
         testsupport::GameRecord record;
         testsupport::RecordingGame game(record);
         record.frameDigest = 7;
         record.frameItems = {kLevel, kButton};
+        std::vector<DigestItem> now = c.now;
+        if (c.still) {
+            record.frameItems.push_back(*c.still);
+            now.push_back(*c.still);
+        }
         FrameDecision frames;
         FrameView view = viewOf(AppMode::Game);
         show(frames, view, &game);
         ++view.tick;
         record.frameDigest = 8;
-        record.frameItems = c.now;
+        record.frameItems = now;
         if (c.change) c.change(view, record, frames);
         ASSERT_TRUE(frames.due(view, &game)) << c.name;
         const std::optional<SDL_FRect> part = frames.changedPart();

@@ -257,8 +257,21 @@ TEST_F(FrameDigestTest, ListsWhereEachThingLandsAndWhereTwoFramesDiffer) {
     engine::TextItem item;
     item.text = "Hi";
     tree->attached[0].clip->addTextItem("greeting", item);
-    const engine::DigestBounds withText = engine::changedArea(before, listOf(*tree));
-    EXPECT_TRUE(withText.minX < -1e30f && withText.maxY > 1e30f) << "a text may land anywhere";
+    const std::vector<engine::DigestItem> withText = listOf(*tree);
+    ASSERT_EQ(withText.size(), 5u);
+    EXPECT_TRUE(withText[3].stretched) << "glyphs are pictures drawn stretched";
+    EXPECT_TRUE(withText[3].bounds.empty()) << "a text in a font that the store lacks draws nothing";
+    EXPECT_TRUE(engine::changedArea(before, withText).empty());
+
+    // At two pixels to a unit the square's picture, two texels to a unit,
+    // lands a texel to a pixel; scaled, or at one pixel to a unit, it is
+    // drawn stretched.
+    EXPECT_TRUE(before[3].stretched);
+    SDL_SetRenderScale(screen.renderer(), 2, 2);
+    EXPECT_FALSE(listOf(*tree).back().stretched);
+    tree->attached[1].clip->hasScale = true;
+    tree->attached[1].clip->scaleX = 1.5f;
+    EXPECT_TRUE(listOf(*tree).back().stretched);
 }
 
 TEST(FrameDigestItems, TwoListsDifferWhereTheirThingsDiffer) {
