@@ -135,16 +135,23 @@ FieldLayout TextRenderer::layoutField(uint16_t id, const std::string* text, cons
 }
 
 DigestBounds TextRenderer::fieldBounds(uint16_t id, const std::string* text, const Affine& transform) {
-    DigestBounds bounds;
     const auto found = edits.find(id);
-    if (found == edits.end()) return bounds;
+    if (found == edits.end()) return {};
     const TextField& field = found->second;
-    if (field.border) bounds = boundsOf(transform, field.xMin, field.yMin, field.xMax, field.yMax);
-    const FieldLayout layout = layoutField(id, text, ColorTransform{});
-    if (!layout.font) return bounds;
-    for (const FieldLine& line : layout.lines)
-        bounds.cover(lineBounds(transform, line.x, line.x + line.width, line.baseline, layout.size));
-    return bounds;
+    // A digest pass asks at every step: a field is laid out again only when its text changed.
+    const std::string& shown = text ? *text : field.text;
+    auto [extent, made] = fieldExtents_.try_emplace(id);
+    if (made || extent->second.text != shown) {
+        DigestBounds bounds;
+        if (field.border) bounds = DigestBounds{field.xMin, field.yMin, field.xMax, field.yMax};
+        const FieldLayout layout = layoutField(id, text, ColorTransform{});
+        if (layout.font)
+            for (const FieldLine& line : layout.lines)
+                bounds.cover(lineBounds(Affine{}, line.x, line.x + line.width, line.baseline, layout.size));
+        extent->second = {shown, bounds};
+    }
+    const DigestBounds& b = extent->second.bounds;
+    return b.empty() ? DigestBounds{} : boundsOf(transform, b.minX, b.minY, b.maxX, b.maxY);
 }
 
 void TextRenderer::renderField(uint16_t id, const std::string* text, const Affine& transform,

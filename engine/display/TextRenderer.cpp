@@ -187,6 +187,8 @@ void TextRenderer::releaseTextures() {
     fonts.clear();
     texts.clear();
     edits.clear();
+    fieldExtents_.clear();
+    staticExtents_.clear();
 }
 
 void TextRenderer::recover(RenderReset reset) {
@@ -379,16 +381,17 @@ DigestBounds TextRenderer::stringBounds(std::string_view fontName, float size, s
 }
 
 DigestBounds TextRenderer::staticBounds(uint16_t id, const Affine& transform) {
-    DigestBounds bounds;
     const auto found = texts.find(id);
-    if (found == texts.end()) return bounds;
-    const Affine placed = transform * found->second.matrix;
-    for (const TextRecord& record : found->second.records) {
-        float pen = record.x;
-        for (const auto& glyph : record.glyphs) pen += glyph.second;
-        bounds.cover(lineBounds(placed, record.x, pen, record.y, record.height));
-    }
-    return bounds;
+    if (found == texts.end()) return {};
+    auto [extent, made] = staticExtents_.try_emplace(id);
+    if (made)
+        for (const TextRecord& record : found->second.records) {
+            float pen = record.x;
+            for (const auto& glyph : record.glyphs) pen += glyph.second;
+            extent->second.cover(lineBounds(Affine{}, record.x, pen, record.y, record.height));
+        }
+    const DigestBounds& b = extent->second;
+    return b.empty() ? DigestBounds{} : boundsOf(transform * found->second.matrix, b.minX, b.minY, b.maxX, b.maxY);
 }
 
 void TextRenderer::renderStatic(uint16_t id, const Affine& transform, const ColorTransform& colorTransform) {

@@ -175,6 +175,14 @@ public:
 
 private:
     void destroyPages();
+    // Where a field's lines land in its own units, laid out once for each
+    // text it shows.
+    struct FieldExtent {
+        std::string text;
+        DigestBounds bounds;
+    };
+    std::unordered_map<uint16_t, FieldExtent> fieldExtents_;
+    std::unordered_map<uint16_t, DigestBounds> staticExtents_;  // in a static text's own units
 };
 
 // Where glyphs of `size` units to the em land along a baseline from x0 to x1

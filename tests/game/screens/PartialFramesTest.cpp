@@ -21,16 +21,6 @@ namespace {
 
 class PartialFrames : public testing::TestWithParam<const char*> {
 protected:
-    // Pixels that differ between two images of one size.
-    static int differing(const testsupport::RgbaImage& a, const testsupport::RgbaImage& b) {
-        EXPECT_TRUE(a.width == b.width && a.height == b.height);
-        if (a.width != b.width || a.height != b.height) return -1;
-        int count = 0;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) count += a.at(x, y) != b.at(x, y);
-        return count;
-    }
-
     // The next `count` steps; each frame drawn in part is held against the
     // same frame drawn whole. The frames drawn in part.
     int compareParts(int count) {
@@ -46,7 +36,7 @@ protected:
             app.frames.redraw();
             EXPECT_EQ(app.iterate(shell.clock), SDL_APP_CONTINUE);
             EXPECT_EQ(app.frames.presentedPart(), std::nullopt);
-            EXPECT_EQ(differing(part, shell.window()), 0) << "step " << app.tickCount;
+            EXPECT_EQ(testsupport::differingPixels(part, shell.window()), 0) << "step " << app.tickCount;
         }
         return parts;
     }

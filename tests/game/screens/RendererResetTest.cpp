@@ -15,14 +15,14 @@
 #include "App.h"
 #include "CharacterBlitter.h"
 #include "CustomerChar.h"
+#include "CustomerList.h"
 #include "Environment.h"
 #include "GameInShell.h"
 #include "GameRandom.h"
 #include "GameRoot.h"
-#include "CustomerList.h"
 #include "LevelView.h"
-#include "MovieClip.h"
 #include "LogCapture.h"
+#include "MovieClip.h"
 #include "RgbaImage.h"
 #include "TextureLedger.h"
 
@@ -83,16 +83,6 @@ protected:
         return frame;
     }
 
-    // Pixels that differ between two frames of one size.
-    static int differing(const testsupport::RgbaImage& a, const testsupport::RgbaImage& b) {
-        EXPECT_TRUE(a.width == b.width && a.height == b.height);
-        if (a.width != b.width || a.height != b.height) return -1;
-        int count = 0;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) count += a.at(x, y) != b.at(x, y);
-        return count;
-    }
-
     // Sends the reset as SDL's event loop delivers it.
     static void sendReset(engine::App& app, SDL_EventType type) {
         SDL_Event event{};
@@ -133,10 +123,10 @@ TEST_P(RendererReset, DrawsTheFrameAFreshStartDraws) {
 
     ledger.spoilTargets(app.renderer);
     app.frames.redraw();
-    EXPECT_GT(differing(nextFrame(shell), fresh[0]), 0) << "the frame shows what the targets held";
+    EXPECT_GT(testsupport::differingPixels(nextFrame(shell), fresh[0]), 0) << "the frame shows what the targets held";
     ledger.spoilTargets(app.renderer);
     sendReset(app, SDL_EVENT_RENDER_TARGETS_RESET);
-    EXPECT_EQ(differing(nextFrame(shell), fresh[0]), 0) << "after a reset of the targets";
+    EXPECT_EQ(testsupport::differingPixels(nextFrame(shell), fresh[0]), 0) << "after a reset of the targets";
 
     // Textures told apart by their properties, which SDL makes anew for
     // every texture, whatever address it takes.
@@ -153,7 +143,7 @@ TEST_P(RendererReset, DrawsTheFrameAFreshStartDraws) {
     int kept = 0;
     for (const SDL_PropertiesID texture : properties()) kept += before.count(texture) > 0;
     EXPECT_EQ(kept, 0) << "of " << before.size() << " textures kept through a reset of the device";
-    EXPECT_EQ(differing(frame, fresh[1]), 0) << "after a reset of the device";
+    EXPECT_EQ(testsupport::differingPixels(frame, fresh[1]), 0) << "after a reset of the device";
 }
 
 // OpenGL keeps the backdrop where a view unit is whole pixels; the software
