@@ -15,6 +15,15 @@ namespace {
 
 constexpr int kStageWidth = 700, kStageHeight = 416;
 
+// The window's size: the game program's own, or OMBRIN_BENCH_WINDOW=WxH.
+SDL_Point windowSize() {
+    SDL_Point size{2 * kStageWidth, 2 * kStageHeight};
+    const char* asked = SDL_getenv("OMBRIN_BENCH_WINDOW");
+    SDL_Point read{};
+    if (asked && SDL_sscanf(asked, "%dx%d", &read.x, &read.y) == 2 && read.x > 0 && read.y > 0) size = read;
+    return size;
+}
+
 }  // namespace
 
 Screen::Screen(const char* rendererName) {
@@ -26,7 +35,8 @@ Screen::Screen(const char* rendererName) {
     engine::presentSoftwareFramesDirectly();
     if (!SDL_Init(SDL_INIT_VIDEO)) std::abort();
     engine::requestPlainWindowSurface();
-    window_ = SDL_CreateWindow("bench", 2 * kStageWidth, 2 * kStageHeight, SDL_WINDOW_HIDDEN);
+    const SDL_Point size = windowSize();
+    window_ = SDL_CreateWindow("bench", size.x, size.y, SDL_WINDOW_HIDDEN);
     renderer_ = window_ ? SDL_CreateRenderer(window_, rendererName) : nullptr;
     if (!renderer_) {
         SDL_Log("No %s renderer: %s", rendererName, SDL_GetError());

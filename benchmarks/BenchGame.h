@@ -1,8 +1,8 @@
 #pragma once
 // A game played as the game program plays it, for the benchmarks: a hidden
-// window of 1400 x 832 pixels showing the 700 x 416 stage, on one of SDL's
-// renderers, and a game root loaded from an imported game's folder with the
-// program's stores.
+// window of 1400 x 832 pixels (or the size OMBRIN_BENCH_WINDOW=WxH gives)
+// showing the 700 x 416 stage, on one of SDL's renderers, and a game root
+// loaded from an imported game's folder with the program's stores.
 
 #include <filesystem>
 #include <memory>

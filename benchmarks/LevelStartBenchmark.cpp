@@ -2,11 +2,13 @@
 // level's rooms set up, its world's tile sheet composed, the player and the
 // caged customers baked and the start room's sheets loaded, on a game just
 // loaded as the program loads it.
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <system_error>
 
 #include <benchmark/benchmark.h>
 
@@ -38,31 +40,6 @@ enum class Warmth {
     // shaders from Mesa's cache on disk, which every program of the user
     // shares).
     cold,
-    // Cold, with Mesa's shader cache off: every shader compiled, as on a
-    // player's first start of the program after it was installed or Mesa updated.
-    uncached,
-};
-
-// Sets an environment variable for as long as it lives, then puts back what
-// was there.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* before = std::getenv(name)) before_ = before;
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (before_)
-            setenv(name_, before_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> before_;
 };
 
 void startLevel(benchmark::State& state, const char* rendererName, const std::map<std::string, std::string>& files,
@@ -70,8 +47,6 @@ void startLevel(benchmark::State& state, const char* rendererName, const std::ma
     const testsupport::LogCapture quiet;
     testsupport::TempDir dir;
     testsupport::writeGameFiles(dir.path(), files);
-    std::optional<ScopedVariable> noShaderCache;
-    if (warmth == Warmth::uncached) noShaderCache.emplace("MESA_SHADER_CACHE_DISABLE", "true");
     std::unique_ptr<benchgame::Screen> screen;
     if (warmth == Warmth::warm) {
         screen = std::make_unique<benchgame::Screen>(rendererName);
@@ -105,15 +80,12 @@ void startLevel(benchmark::State& state, const char* rendererName, const std::ma
 #define LEVEL_START(function, renderer)                                 \
     LEVEL_START_AS(function, renderer, renderer, Warmth::warm, 5);       \
     LEVEL_START_AS(function, renderer, renderer##_cold, Warmth::cold, 3)
-#define LEVEL_START_UNCACHED(function, renderer) \
-    LEVEL_START_AS(function, renderer, renderer##_cold_uncached, Warmth::uncached, 3)
 
 // Level 0 of the synthetic test game: two small rooms.
 void testGameLevel(benchmark::State& state, const char* rendererName, Warmth warmth) {
     startLevel(state, rendererName, testsupport::minimalGameFiles(), warmth);
 }
 LEVEL_START(testGameLevel, opengl);
-LEVEL_START_UNCACHED(testGameLevel, opengl);
 LEVEL_START(testGameLevel, software);
 
 // A level of a real game's size: twelve rooms of 80 x 24 tiles, five whole
@@ -122,7 +94,47 @@ void realSizedLevel(benchmark::State& state, const char* rendererName, Warmth wa
     startLevel(state, rendererName, testsupport::realSizedGameFiles(), warmth);
 }
 LEVEL_START(realSizedLevel, opengl);
-LEVEL_START_UNCACHED(realSizedLevel, opengl);
 LEVEL_START(realSizedLevel, software);
+
+// Cold, with Mesa's shader cache off: every shader compiled, as on a
+// player's first start of the program after it was installed or Mesa
+// updated. Mesa reads the setting when it is first loaded, so the cold
+// starts run in a process of their own that has it from its start: this
+// program again, running only that level's cold case.
+void uncachedStart(benchmark::State& state, const char* level) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        state.SkipWithError("cannot find this program to run it again");
+        return;
+    }
+    const std::string command = "MESA_SHADER_CACHE_DISABLE=true '" + self.string() + "' --benchmark_filter='^" +
+                                level + "/opengl_cold/' --benchmark_format=csv 2>/dev/null";
+    for (auto _ : state) {
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) {
+            state.SkipWithError("cannot run this program again");
+            return;
+        }
+        // The median's row: its name, iterations, then wall and CPU time.
+        double wallMs = 0, cpuMs = 0;
+        char line[1024];
+        while (std::fgets(line, sizeof line, out))
+            if (std::strstr(line, "_median\""))
+                std::sscanf(std::strchr(line, '"') + 1, "%*[^\"]\",%*d,%lf,%lf", &wallMs, &cpuMs);
+        pclose(out);
+        if (wallMs <= 0) {
+            state.SkipWithError("the cold case gave no median");
+            return;
+        }
+        state.SetIterationTime(wallMs / 1000);
+        state.counters["cpu_ms"] = cpuMs;
+    }
+}
+#define LEVEL_START_UNCACHED(level)                                                               \
+    BENCHMARK_CAPTURE(uncachedStart, level, #level)->Name(#level "/opengl_cold_uncached")          \
+        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+LEVEL_START_UNCACHED(testGameLevel);
+LEVEL_START_UNCACHED(realSizedLevel);
 
 }  // namespace

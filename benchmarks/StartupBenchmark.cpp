@@ -58,12 +58,14 @@ public:
     Run(const std::string& program, const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
         // Everything the child needs is made before the fork: after it, the
         // child only redirects its output and runs the program.
+        // A variable given empty is left out.
         std::vector<std::string> entries;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (!env.contains(entry.substr(0, entry.find('=')))) entries.push_back(entry);
         }
-        for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+        for (const auto& [name, value] : env)
+            if (!value.empty()) entries.push_back(name + "=" + value);
         std::vector<char*> envp;
         for (std::string& entry : entries) envp.push_back(entry.data());
         envp.push_back(nullptr);
@@ -125,11 +127,12 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The environment of a case: its video driver and renderer, no sound, and
-// folders of its own for the settings and for Mesa's shader cache.
+// The environment of a case: its video driver and renderer (none named
+// when null), no sound, and folders of its own for the settings and for
+// Mesa's shader cache.
 std::map<std::string, std::string> caseEnvironment(bool window, const char* renderer, const fs::path& home) {
     std::map<std::string, std::string> env{{"SDL_VIDEO_DRIVER", window ? "x11" : "offscreen"},
-                                           {"SDL_RENDER_DRIVER", renderer},
+                                           {"SDL_RENDER_DRIVER", renderer ? renderer : ""},
                                            {"SDL_AUDIO_DRIVER", "dummy"},
                                            {"XDG_DATA_HOME", (home / "data").string()},
                                            {"XDG_CACHE_HOME", (home / "cache").string()}};
@@ -175,8 +178,12 @@ struct StartTimes {
     std::vector<double> contentWall, contentCpu, blackWall, blackCpu, floorWall, floorCpu;
 };
 
+// With `renderer` null the game program names none and takes the one it
+// chooses (the software renderer on a machine without a graphics device),
+// measured against the floor on the software renderer.
 void startup(benchmark::State& state, bool window, const char* renderer, Start start) {
     if (skipWithoutDisplay(state, window)) return;
+    const char* floorRenderer = renderer ? renderer : "software";
     const GameData game;
     std::vector<std::string> gameArgs{"--data", game.dataDir()};
     if (start == Start::game) gameArgs.insert(gameArgs.end(), {"--game", "dk2"});
@@ -185,7 +192,7 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     // earlier one (Mesa's compiled shaders among them).
     testsupport::TempDir coldHome;
     const auto coldFloor =
-        timeLines(OMBRIN_STARTUP_FLOOR, {}, caseEnvironment(window, renderer, coldHome.path()), floorLines);
+        timeLines(OMBRIN_STARTUP_FLOOR, {}, caseEnvironment(window, floorRenderer, coldHome.path()), floorLines);
     testsupport::TempDir coldGameHome;
     const auto coldGame =
         timeLines(OMBRIN_PROGRAM, gameArgs, caseEnvironment(window, renderer, coldGameHome.path()), gameLines);
@@ -195,6 +202,7 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     }
     testsupport::TempDir home;
     const auto env = caseEnvironment(window, renderer, home.path());
+    const auto floorEnv = caseEnvironment(window, floorRenderer, home.path());
     StartTimes t;
     for (auto _ : state) {
         // Alternated, each first in turn, so that a change in the machine's
@@ -203,7 +211,7 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
             for (int k = 0; k < 2; ++k) {
                 const bool gameNow = (i + k) % 2 == 0;
                 const auto samples = gameNow ? timeLines(OMBRIN_PROGRAM, gameArgs, env, gameLines)
-                                             : timeLines(OMBRIN_STARTUP_FLOOR, {}, env, floorLines);
+                                             : timeLines(OMBRIN_STARTUP_FLOOR, {}, floorEnv, floorLines);
                 if (!samples) {
                     state.SkipWithError("a program ended before its first frame");
                     return;
@@ -315,6 +323,8 @@ STARTUP(picker_headless_software, false, "software", Start::picker);
 STARTUP(picker_headless_opengl, false, "opengl", Start::picker);
 STARTUP(picker_window_software, true, "software", Start::picker);
 STARTUP(picker_window_opengl, true, "opengl", Start::picker);
+STARTUP(picker_headless_unnamed, false, nullptr, Start::picker);
+STARTUP(picker_window_unnamed, true, nullptr, Start::picker);
 IDLE(picker_headless_software, false, "software", Screen::picker);
 IDLE(picker_window_software, true, "software", Screen::picker);
 IDLE(picker_window_opengl, true, "opengl", Screen::picker);

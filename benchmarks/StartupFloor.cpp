@@ -1,7 +1,9 @@
 // The floor of the start-up benchmark: the least a program does to show a
 // frame. It opens a window of the game program's size with the renderer SDL
 // is told to use, presents one cleared frame, says so as the game program
-// does, and ends.
+// does, and ends. It asks for no wait on the display's refresh: a renderer
+// that cannot wait for it sleeps out a refresh after each present instead,
+// which the game program's first frames do not either.
 #include <SDL3/SDL.h>
 
 #include "StartupHints.h"
@@ -19,7 +21,6 @@ int main(int, char**) {
         SDL_Log("Window/renderer creation failed: %s", SDL_GetError());
         return 1;
     }
-    SDL_SetRenderVSync(renderer, 1);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);

@@ -6,7 +6,7 @@
 #include <stb_image.h>
 
 #include "JpegDecoder.h"
-#include "PngImageData.h"
+#include "PngDecoder.h"
 
 namespace swfimport {
 
@@ -220,7 +220,7 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
     // Only JPEG data carries a separate alpha plane, with colours already
     // multiplied by it; PNG and GIF data hold their own straight alpha. Data
     // that begins with a marker's 0xFF is JPEG or nothing, and goes to
-    // libjpeg; PNG and GIF data go to stb_image.
+    // libjpeg; PNG data goes to the PNG decoder, GIF data to stb_image.
     const bool jpeg = !data.empty() && data[0] == 0xFF;
     const bool premultiplied = (tag.code == 35 || tag.code == 90) && jpeg;
     if (!jpeg) alphaSize = 0;
@@ -235,30 +235,42 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
         return !refused;
     };
     const unsigned char* pixels = nullptr;
+    std::vector<uint8_t> rgba;
     if (jpeg) {
-        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, admit, picture, reason)) {
+        // The player decodes the colours of a picture that comes with an
+        // alpha plane otherwise than those of an opaque one.
+        const ChromaUpsampling chroma = alphaSize > 0 ? ChromaUpsampling::AcrossBlocks : ChromaUpsampling::WithinBlocks;
+        if (decodeJpeg(data.data(), data.size(), kMaxBitmapPixels, admit, chroma, picture, reason)) {
             width = picture.width;
             height = picture.height;
             pixels = picture.rgba.data();
         }
+    } else if (isPng(data.data(), data.size())) {
+        // The header that the picture is bounded and charged by is the one
+        // it is decoded by; decoded a row at a time, whatever its depth, it
+        // needs its pixels and nothing more.
+        PngDecoder png;
+        const bool opened = png.open(data.data(), data.size(), reason);
+        const uint64_t count = uint64_t(png.width()) * png.height();
+        if (opened && (png.width() > uint32_t(kMaxImageSide) || png.height() > uint32_t(kMaxImageSide) ||
+                       count > kMaxBitmapPixels)) {
+            reason = "too large";
+        } else if (opened && admit(count)) {
+            width = int(png.width());
+            height = int(png.height());
+            rgba.resize(size_t(width) * size_t(height) * 4);
+            if (png.decode(rgba.data(), size_t(width) * 4, reason)) pixels = rgba.data();
+        }
     } else if (data.size() <= size_t(INT32_MAX)) {
-        // stb_image inflates the whole of a PNG's image data, however much
-        // of it the picture needs: data that holds more is cut first.
         int channels = 0;
-        std::vector<uint8_t> cut;
         if (!stbi_info_from_memory(data.data(), int(data.size()), &width, &height, &channels)) {
             reason = stbi_failure_reason();
         } else if (uint64_t(width) * uint64_t(height) > kMaxBitmapPixels) {
             reason = "too large";
         } else if (admit(uint64_t(width) * uint64_t(height))) {
-            const bool fit = !isPng(data.data(), data.size()) ||
-                             boundPngImageData(data.data(), data.size(), kMaxBitmapPixels, cut, reason);
-            if (!cut.empty()) data = std::move(cut);
-            if (fit) {
-                decoded.pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 4);
-                pixels = decoded.pixels;
-                if (!pixels) reason = stbi_failure_reason();
-            }
+            decoded.pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 4);
+            pixels = decoded.pixels;
+            if (!pixels) reason = stbi_failure_reason();
         }
     }
     if (!pixels) {

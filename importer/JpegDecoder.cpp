@@ -148,7 +148,7 @@ void readRawComponents(JpegSession& session, JpegPicture& picture, const int cha
 // own: the session it works in is the caller's, so nothing that the jump
 // back to setjmp could leave undetermined belongs to it.
 bool decodeInSession(JpegSession& session, const uint8_t* data, size_t size, uint64_t maxPixels,
-                     const AdmitPixels& admit, JpegPicture& picture, std::string& reason) {
+                     const AdmitPixels& admit, ChromaUpsampling chroma, JpegPicture& picture, std::string& reason) {
     session.info.err = jpeg_std_error(&session.errors);
     session.errors.error_exit = jumpOut;
     session.errors.output_message = stayQuiet;
@@ -164,11 +164,11 @@ bool decodeInSession(JpegSession& session, const uint8_t* data, size_t size, uin
     const J_COLOR_SPACE stored = session.info.jpeg_color_space;
     const bool cmyk = stored == JCS_CMYK || stored == JCS_YCCK;
     const bool ycc = stored == JCS_YCbCr;
-    // The player brings 4:2:0 chroma to the picture's size inside each
-    // block, by an inverse DCT of twice the size, where libjpeg-turbo blends
-    // neighbouring samples across the blocks' edges: the luma is decoded
-    // first, the chroma by a second decoding at twice the scale.
-    const bool halved = chromaHalvedBothWays(session.info);
+    // Inside each block, 4:2:0 chroma comes to the picture's size by an
+    // inverse DCT of twice the size, where libjpeg-turbo blends neighbouring
+    // samples across the blocks' edges: the luma is decoded first, the chroma
+    // by a second decoding at twice the scale.
+    const bool halved = chroma == ChromaUpsampling::WithinBlocks && chromaHalvedBothWays(session.info);
     session.info.raw_data_out = halved ? TRUE : FALSE;
     session.info.out_color_space = cmyk ? JCS_CMYK : ycc ? JCS_YCbCr : JCS_EXT_RGBA;
     jpeg_calc_output_dimensions(&session.info);
@@ -240,8 +240,8 @@ bool decodeInSession(JpegSession& session, const uint8_t* data, size_t size, uin
 
 }  // namespace
 
-bool decodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels, const AdmitPixels& admit, JpegPicture& picture,
-                std::string& reason) {
+bool decodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels, const AdmitPixels& admit, ChromaUpsampling chroma,
+                JpegPicture& picture, std::string& reason) {
     // The format lets fill bytes stand before a marker; libjpeg wants the
     // start-of-image marker first.
     while (size >= 3 && data[0] == 0xFF && data[1] == 0xFF) {
@@ -257,7 +257,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels, const Admi
         return false;
     }
     JpegSession session{};
-    return decodeInSession(session, data, size, maxPixels, admit, picture, reason);
+    return decodeInSession(session, data, size, maxPixels, admit, chroma, picture, reason);
 }
 
 }  // namespace swfimport

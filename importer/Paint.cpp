@@ -136,7 +136,13 @@ std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, c
         size_t k = 0;
         while (k < stops.size() && stops[k].ratio < t) ++k;
         Color c;
-        if (k == 0) {
+        if (k < stops.size() && stops[k].ratio == t) {
+            // Stops that share this ratio make a hard step on it: the last
+            // of them holds from the ratio on, so that each colour stays on
+            // its own side.
+            while (k + 1 < stops.size() && stops[k + 1].ratio == t) ++k;
+            c = colors[k];
+        } else if (k == 0) {
             c = colors.front();
         } else if (k == stops.size()) {
             c = colors.back();

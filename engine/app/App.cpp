@@ -8,6 +8,7 @@
 #include "ImportFolder.h"
 #include "Paths.h"
 #include "RenderContext.h"
+#include "RendererChoice.h"
 #include "StartupHints.h"
 #include "Strings.h"
 #include "SwfIndex.h"
@@ -137,11 +138,16 @@ SDL_AppResult App::init(int argc, char** argv) {
                     askedHeight, width, height, logicalWidth, logicalHeight, usable.w, usable.h);
     }
     requestPlainWindowSurface();
-    if (!SDL_CreateWindowAndRenderer("Ombrin", width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY,
-                                     &window, &renderer)) {
+    // Hidden until it has its renderer, which may make it again.
+    window = SDL_CreateWindow("Ombrin", width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN);
+    const RendererChoice chosen = window ? createRenderer(window, hasGraphicsDevice()) : RendererChoice{};
+    renderer = chosen.renderer;
+    if (!renderer) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Window/renderer creation failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
     }
+    SDL_ShowWindow(window);
     SDL_SetWindowMinimumSize(window, minWidth, minHeight);
     SDL_SetRenderLogicalPresentation(renderer, logicalWidth, logicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     presentStartFrame();
@@ -156,6 +162,7 @@ SDL_AppResult App::init(int argc, char** argv) {
     dataFound = dirExists(dataDir);
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(renderer),
             double(displayHz), settings.fps_cap, settings.interpolation ? "on" : "off");
+    SDL_Log("Renderer %s: %s", SDL_GetRendererName(renderer), chosen.reason.c_str());
     SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : "missing");
     // An import that ended with the program may have left its game's folder
     // half swapped; no import runs yet.
@@ -326,7 +333,7 @@ void App::loadGame(const std::string& id) {
     mode = AppMode::Game;
     if (customerIndex >= 0 && !game->chooseCustomer(customerIndex)) logRefusedCustomer(customerIndex);
     if (!game->loadData(directory)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its levels cannot be read", id.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s", id.c_str(), SDL_GetError());
         game.reset();
         mode = AppMode::SheetViewer;
         return;

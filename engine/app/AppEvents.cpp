@@ -187,9 +187,9 @@ void App::recover(RenderReset reset) {
     shapes.recover(reset);
     text.recover(reset);
     masks.recover(reset);
-    if (reset == RenderReset::Device && launcher) {
-        for (const LauncherCard& card : launcher->cards) launcher->setCover(card.id, nullptr);
-        coversPending = true;
+    if (launcher) {
+        launcher->recover(reset);
+        if (reset == RenderReset::Device) coversPending = true;
     }
     if (game) game->recover(reset);
 }

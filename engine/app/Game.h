@@ -72,7 +72,8 @@ public:
     // the roster has no such entry.
     virtual bool chooseCustomer(int32_t index) = 0;
     // The game's tables, its HUD and its levels from the game directory;
-    // false when the levels cannot be read (the game is then deleted).
+    // false, with SDL's error text saying what cannot be read, when the game
+    // cannot be played without it (the game is then deleted).
     virtual bool loadData(const std::string& directory) = 0;
     virtual void showLogoScreen() = 0;
     virtual std::string worldTitle(int32_t world) const = 0;

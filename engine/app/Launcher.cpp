@@ -49,6 +49,8 @@ constexpr float kFadeSeconds = 0.35f;
 // and the rest is far below a pixel.
 constexpr float kScaleSettled = 0.001f;
 constexpr SDL_FColor kDark{0.05f, 0.07f, 0.12f, 1};
+// What a card not selected keeps of its light.
+constexpr float kDimmed = 0.65f;
 constexpr SDL_FColor kErrorColour{1, 0.6f, 0.5f, 0.95f};
 
 bool inside(const SDL_FRect& r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
@@ -110,9 +112,17 @@ void Launcher::setCover(const std::string& id, SDL_Texture* texture) {
         if (card.id != id) continue;
         if (card.cover) SDL_DestroyTexture(card.cover);
         card.cover = texture;
+        backdrop.forget(id);
         return;
     }
     if (texture) SDL_DestroyTexture(texture);
+}
+
+void Launcher::recover(RenderReset reset) {
+    for (LauncherCard& card : cards) {
+        backdrop.forget(card.id);
+        if (reset == RenderReset::Device) setCover(card.id, nullptr);
+    }
 }
 
 void Launcher::select(int32_t delta) {
@@ -302,63 +312,50 @@ bool Launcher::animating() const {
     return false;
 }
 
-void Launcher::drawBackground(SDL_Renderer* renderer, const LauncherCard& card, float alpha, float width,
-                              float height) const {
-    if (alpha <= 0) return;
-    const SDL_FRect all{0, 0, width, height};
-    if (!card.cover) {
-        fillVerticalGradient(renderer, all, withAlpha(scaled(card.colour, 0.9f), alpha),
-                             withAlpha(scaled(card.colour, 0.3f), alpha));
-        return;
-    }
-    float tw = 0, th = 0;
-    SDL_GetTextureSize(card.cover, &tw, &th);
-    if (tw <= 0 || th <= 0 || width <= 0 || height <= 0) return;
-    // Scaled to cover the output, cropped to its middle.
-    SDL_FRect source{0, 0, tw, th};
-    if (tw / th > width / height) {
-        source.w = th * width / height;
-        source.x = (tw - source.w) / 2;
-    } else {
-        source.h = tw * height / width;
-        source.y = (th - source.h) / 2;
-    }
-    SDL_SetTextureAlphaModFloat(card.cover, alpha);
-    SDL_RenderTexture(renderer, card.cover, &source, &all);
-    SDL_SetTextureAlphaModFloat(card.cover, 1);
-}
-
 void Launcher::drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t index, const SDL_FRect& r) const {
     const LauncherCard& card = cards[size_t(index)];
     const bool isSelected = index == selected;
+    // Only what shows around the card's opaque face is drawn of its glow or
+    // shadow; a card not selected is dimmed by darker colours, as a black
+    // layer over it would.
     if (isSelected) {
-        for (int n = 3; n >= 1; --n) fillRect(renderer, grown(r, 0.018f * r.h * float(n)), withAlpha(kWhite, 0.06f));
+        for (int n = 3; n >= 1; --n) {
+            const float reach = 0.018f * r.h * float(n);
+            drawFrame(renderer, grown(r, reach), reach, withAlpha(kWhite, 0.06f));
+        }
     } else {
-        fillRect(renderer, {r.x + 0.02f * r.h, r.y + 0.03f * r.h, r.w, r.h}, SDL_FColor{0, 0, 0, 0.35f});
+        const SDL_FColor shadow{0, 0, 0, 0.35f};
+        const float dx = 0.02f * r.h, dy = 0.03f * r.h;
+        fillRect(renderer, {r.x + r.w, r.y + dy, dx, r.h}, shadow);
+        fillRect(renderer, {r.x + dx, r.y + r.h, r.w - dx, dy}, shadow);
     }
+    const float light = isSelected ? 1 : kDimmed;
     if (card.cover) {
         float tw = 0, th = 0;
         SDL_GetTextureSize(card.cover, &tw, &th);
         const SDL_FRect source{tw * 2 / 7, 0, tw * 3 / 7, th};
+        SDL_SetTextureColorModFloat(card.cover, light, light, light);
         SDL_RenderTexture(renderer, card.cover, &source, &r);
+        SDL_SetTextureColorModFloat(card.cover, 1, 1, 1);
     } else {
-        fillVerticalGradient(renderer, r, withAlpha(scaled(card.colour, 1.25f), 1),
-                             withAlpha(scaled(card.colour, 0.55f), 1));
+        // Opaque: written, not blended.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        fillVerticalGradient(renderer, r, withAlpha(scaled(card.colour, 1.25f * light), 1),
+                             withAlpha(scaled(card.colour, 0.55f * light), 1));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         const float cx = r.x + r.w / 2;
         // Cards of one size show their names, and their subtitles, in one size.
         drawUiText(renderer, text, lang->tr("launcher.short_" + card.id), cx, r.y + r.h / 2,
                    cardTextSize(renderer, text, "launcher.short_", 0.17f * r.h, 0.86f * r.w), TextAlign::Centre,
-                   withAlpha(kWhite, 0.95f));
+                   withAlpha(scaled(kWhite, light), 0.95f));
         drawUiText(renderer, text, lang->tr("launcher.sub_" + card.id), cx, r.y + 0.66f * r.h,
                    cardTextSize(renderer, text, "launcher.sub_", 0.08f * r.h, 0.86f * r.w), TextAlign::Centre,
-                   withAlpha(kWhite, 0.7f));
+                   withAlpha(scaled(kWhite, light), 0.7f));
     }
-    if (isSelected) {
+    if (isSelected)
         drawFrame(renderer, r, std::max(0.014f * r.h, 2.0f), withAlpha(kWhite, 0.95f));
-    } else {
-        fillRect(renderer, r, SDL_FColor{0, 0, 0, 0.35f});
+    else
         drawFrame(renderer, r, std::max(0.006f * r.h, 2.0f), withAlpha(kWhite, 0.35f));
-    }
 }
 
 void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const {
@@ -371,11 +368,9 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     const LauncherCard& current = cards[size_t(selected)];
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
-    drawBackground(renderer, cards[size_t(previous)], 1, W, H);
-    drawBackground(renderer, current, fade, W, H);
-    fillVerticalGradient(renderer, {0, 0, W, H}, SDL_FColor{0, 0, 0, 0.42f}, SDL_FColor{0, 0, 0, 0.85f});
-    fillHorizontalGradient(renderer, {0, 0, 0.6f * W, H}, SDL_FColor{0, 0, 0, 0.45f}, SDL_FColor{0, 0, 0, 0});
-    fillRect(renderer, {0, 0, W, H}, withAlpha(scaled(current.colour, 1), 0.12f));
+    // The card faded from is hidden once the fade ends.
+    if (fade < 1) backdrop.draw(renderer, cards[size_t(previous)], 1, width, height);
+    backdrop.draw(renderer, current, fade, width, height);
 
     drawUiText(renderer, text, lang->tr("launcher.title"), x, l.top + 0.02f * u + m, kNameSize * u, TextAlign::Left,
                withAlpha(kWhite, 0.7f));

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "LauncherBackdrop.h"
+#include "RenderContext.h"
 #include "UiText.h"
 
 namespace engine {
@@ -45,6 +47,10 @@ public:
     // The card of that id takes the texture, destroying its old cover; with
     // no such card the texture is destroyed.
     void setCover(const std::string& id, SDL_Texture* texture);
+    // Drops what a reset of the renderer took: the backdrop's pictures, a
+    // cover's drawn into a render target, and after a device reset the
+    // covers, which the caller makes again.
+    void recover(RenderReset reset);
     const std::string& selectedId() const { return cards[size_t(selected)].id; }
 
     // An SDL key code; true when the launcher used it.
@@ -117,9 +123,11 @@ private:
     };
     Hit hitTest(float x, float y, float width, float height) const;
     const LauncherCard* find(const std::string& id) const;
-    void drawBackground(SDL_Renderer* renderer, const LauncherCard& card, float alpha, float width,
-                        float height) const;
     void drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t index, const SDL_FRect& rect) const;
+
+    // What it keeps of the drawing: a kept picture changes no state the
+    // picker shows.
+    mutable LauncherBackdrop backdrop;
 };
 
 }  // namespace engine

@@ -2,13 +2,7 @@
 
 #include <SDL3/SDL.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "SystemFiles.h"
 
 namespace engine {
 
@@ -31,6 +25,32 @@ bool pathIs(const std::string& path, SDL_PathType type) {
     if (path.empty()) return false;
     SDL_PathInfo info;
     return SDL_GetPathInfo(path.c_str(), &info) && info.type == type;
+}
+
+// The number that `text` is written as, decimal digits without a leading
+// zero, when it is one from 1 to `most`; 0 otherwise.
+uint64_t positiveNumber(std::string_view text, uint64_t most) {
+    if (text.empty() || text.size() > 19 || text[0] == '0') return 0;
+    uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    return value <= most ? value : 0;
+}
+
+// The process that wrote the temporary file `name` of replaceFile,
+// "<file>.<process>-<n>.tmp", or 0 when the name is not one of those.
+uint64_t temporaryFileWriter(std::string_view name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (!name.ends_with(kEnd)) return 0;
+    name.remove_suffix(kEnd.size());
+    const size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || positiveNumber(name.substr(dash + 1), UINT64_MAX / 10) == 0) return 0;
+    name = name.substr(0, dash);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return 0;
+    return positiveNumber(name.substr(dot + 1), INT_MAX);
 }
 
 }  // namespace
@@ -109,49 +129,13 @@ bool gameFilesWithinBound(const std::string& directory, const std::string& id) {
 }
 
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
-    out.clear();
-    // Opening a pipe without a writer would block until one comes, and a
-    // device may never end: the file is opened without waiting and judged by
-    // what was opened, which a name checked first could no longer be.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        SDL_SetError("%s", std::strerror(errno));
-        return errno == ENOENT || errno == ENOTDIR ? LoadResult::Missing : LoadResult::Unreadable;
+    switch (swfimport::readRegularFile(path, limit, out)) {
+    case swfimport::FileRead::Ok: return LoadResult::Ok;
+    case swfimport::FileRead::Missing: return LoadResult::Missing;
+    case swfimport::FileRead::Unreadable: return LoadResult::Unreadable;
+    case swfimport::FileRead::TooLarge: return LoadResult::TooLarge;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        SDL_SetError("not a regular file");
-        ::close(fd);
-        return LoadResult::Unreadable;
-    }
-    if (uint64_t(info.st_size) > limit) {
-        ::close(fd);
-        SDL_SetError("the file is larger than %zu bytes", limit);
-        return LoadResult::TooLarge;
-    }
-    out.reserve(size_t(info.st_size));
-    // Read to the end rather than trusting the size: the file may grow meanwhile.
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            SDL_SetError("%s", std::strerror(errno));
-            ::close(fd);
-            out.clear();
-            return LoadResult::Unreadable;
-        }
-        if (got == 0) break;
-        if (out.size() + size_t(got) > limit) {
-            ::close(fd);
-            out.clear();
-            SDL_SetError("the file is larger than %zu bytes", limit);
-            return LoadResult::TooLarge;
-        }
-        out.append(chunk, size_t(got));
-    }
-    ::close(fd);
-    return LoadResult::Ok;
+    return LoadResult::Unreadable;
 }
 
 bool loadFileIfThere(const std::string& path, size_t limit, std::string& out) {
@@ -162,32 +146,11 @@ bool loadFileIfThere(const std::string& path, size_t limit, std::string& out) {
 }
 
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
-    nameTaken = false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        nameTaken = errno == EEXIST;
-        SDL_SetError("%s", std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
-        done += size_t(wrote);
-    }
-    const bool whole = done == bytes.size() && ::fsync(fd) == 0;
-    if (!whole) SDL_SetError("%s", std::strerror(errno));
-    if (::close(fd) != 0 || !whole) {
-        if (whole) SDL_SetError("%s", std::strerror(errno));
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    return swfimport::writeNewFile(path, bytes, nameTaken);
 }
 
 bool replaceFile(const std::string& path, std::string_view bytes) {
-    const std::string prefix = path + "." + std::to_string(::getpid()) + "-";
+    const std::string prefix = path + "." + std::to_string(swfimport::processNumber()) + "-";
     bool taken = true;
     // Creating the name exclusively is what keeps it this write's own; a name
     // held by another write of this program, or left by a program that ended
@@ -195,11 +158,33 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     for (int n = 1; taken && n <= 100; ++n) {
         const std::string temporary = prefix + std::to_string(n) + ".tmp";
         if (!writeNewFile(temporary, bytes, taken)) continue;
-        if (SDL_RenamePath(temporary.c_str(), path.c_str())) return true;
-        std::remove(temporary.c_str());  // leaves SDL's error text as the move set it
+        if (swfimport::moveFileOver(temporary, path)) return true;
+        const std::string why = SDL_GetError();
+        SDL_RemovePath(temporary.c_str());
+        SDL_SetError("%s", why.c_str());
         return false;
     }
     return false;
+}
+
+void removeLeftTemporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    const auto collect = [](void* list, const char*, const char* name) -> SDL_EnumerationResult {
+        static_cast<std::vector<std::string>*>(list)->emplace_back(name);
+        return SDL_ENUM_CONTINUE;
+    };
+    SDL_EnumerateDirectory(folder.c_str(), collect, &names);
+    for (const std::string& name : names) {
+        const uint64_t writer = temporaryFileWriter(name);
+        const std::string path = folder + "/" + name;
+        SDL_PathInfo info;
+        if (writer == 0 || swfimport::processRunning(writer) || !SDL_GetPathInfo(path.c_str(), &info) ||
+            info.type != SDL_PATHTYPE_FILE)
+            continue;
+        // A failure is left for the next time the folder is used.
+        if (SDL_RemovePath(path.c_str()))
+            SDL_Log("Removed %s, left by a program that ended while writing it", path.c_str());
+    }
 }
 
 }  // namespace engine

@@ -75,4 +75,10 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
 // was and no temporary file is left.
 bool replaceFile(const std::string& path, std::string_view bytes);
 
+// Removes from `folder` the temporary files of replaceFile that are left
+// when a program ends between writing one and moving it (killed, or its
+// machine stopped): those whose process is no longer running. A running
+// program's are never touched. Each removal is logged.
+void removeLeftTemporaries(const std::string& folder);
+
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "RenderContext.h"
+
 namespace engine {
 
 namespace {
@@ -12,17 +14,24 @@ namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr int kCapsuleEndPoints = 21;
 
-void drawQuad(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor topLeft, SDL_FColor topRight,
-              SDL_FColor bottomRight, SDL_FColor bottomLeft) {
-    if (rect.w <= 0 || rect.h <= 0) return;
-    const SDL_Vertex vertices[4] = {
-        vertex(rect.x, rect.y, topLeft),
-        vertex(rect.x + rect.w, rect.y, topRight),
-        vertex(rect.x + rect.w, rect.y + rect.h, bottomRight),
-        vertex(rect.x, rect.y + rect.h, bottomLeft),
-    };
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, nullptr, vertices, 4, kIndices, 6);
+// The whole pixels a triangle of `rect` covers, as a rectangle that SDL
+// fills alike on every renderer: SDL's software renderer cuts a triangle's
+// corners to whole pixels, the others take the pixels whose middles it holds.
+SDL_FRect coveredPixels(SDL_Renderer* renderer, const SDL_FRect& rect) {
+    const bool software = isSoftwareRenderer(renderer);
+    const auto edge = [software](float at) { return software ? std::trunc(at) : std::ceil(at - 0.5f); };
+    const float left = edge(rect.x), top = edge(rect.y);
+    return {left, top, edge(rect.x + rect.w) - left, edge(rect.y + rect.h) - top};
+}
+
+// Draws with the draw colour `color`, then puts the renderer's back.
+template <typename Draw>
+void inDrawColour(SDL_Renderer* renderer, SDL_FColor color, Draw draw) {
+    SDL_FColor before{};
+    SDL_GetRenderDrawColorFloat(renderer, &before.r, &before.g, &before.b, &before.a);
+    SDL_SetRenderDrawColorFloat(renderer, color.r, color.g, color.b, color.a);
+    draw();
+    SDL_SetRenderDrawColorFloat(renderer, before.r, before.g, before.b, before.a);
 }
 
 }  // namespace
@@ -122,15 +131,23 @@ void drawCapsule(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color
 }
 
 void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color) {
-    drawQuad(renderer, rect, color, color, color, color);
+    if (rect.w <= 0 || rect.h <= 0) return;
+    const SDL_FRect pixels = coveredPixels(renderer, rect);
+    if (pixels.w <= 0 || pixels.h <= 0) return;
+    inDrawColour(renderer, color, [&] { SDL_RenderFillRect(renderer, &pixels); });
 }
 
 void fillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor top, SDL_FColor bottom) {
-    drawQuad(renderer, rect, top, top, bottom, bottom);
-}
-
-void fillHorizontalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor left, SDL_FColor right) {
-    drawQuad(renderer, rect, left, right, right, left);
+    if (rect.w <= 0 || rect.h <= 0) return;
+    const SDL_FRect pixels = coveredPixels(renderer, rect);
+    if (pixels.w <= 0) return;
+    for (float row = pixels.y; row < pixels.y + pixels.h; ++row) {
+        const float t = (row + 0.5f - rect.y) / rect.h;
+        const SDL_FColor color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                               top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+        const SDL_FRect line{pixels.x, row, pixels.w, 1};
+        inDrawColour(renderer, color, [&] { SDL_RenderFillRect(renderer, &line); });
+    }
 }
 
 void drawFrame(SDL_Renderer* renderer, const SDL_FRect& rect, float thickness, SDL_FColor color) {

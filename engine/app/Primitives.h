@@ -31,11 +31,14 @@ void drawRing(SDL_Renderer* renderer, float cx, float cy, float radius, float th
 // a fan from its centre through 21 points on each end.
 void drawCapsule(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color);
 
+// Rectangles fill the pixels their triangles would, as SDL's rectangles:
+// SDL's software renderer fills those straight into the target, where it
+// blends a triangle through a buffer of its size and works its colours out
+// pixel by pixel.
 void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color);
-// From `top` at the upper edge to `bottom` at the lower one.
+// From `top` at the upper edge to `bottom` at the lower one, a flat line of
+// each row's colour.
 void fillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor top, SDL_FColor bottom);
-// From `left` at the left edge to `right` at the right one.
-void fillHorizontalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor left, SDL_FColor right);
 // Four filled rectangles of `thickness` inside the rectangle's edge.
 void drawFrame(SDL_Renderer* renderer, const SDL_FRect& rect, float thickness, SDL_FColor color);
 

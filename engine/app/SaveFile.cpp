@@ -23,6 +23,12 @@ bool isSafeName(std::string_view name) {
     return true;
 }
 
+// The saves folder, or empty when there is no preference directory.
+std::string savesFolder() {
+    const std::string dir = prefDir();
+    return dir.empty() ? dir : dir + "saves";
+}
+
 JsonValue emptyObject() {
     JsonValue v;
     v.type = JsonType::Object;
@@ -47,6 +53,7 @@ std::string keepDamaged(const std::string& file, std::string_view content) {
 SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), root(emptyObject()) {
     const std::string file = path(name);
     if (file.empty()) return;
+    removeLeftTemporaries(savesFolder());
     std::string content;
     switch (loadFile(file, kMaxSaveFileSize, content)) {
     case LoadResult::Missing: return;  // a new slot has no file yet
@@ -84,6 +91,7 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
 bool SaveFile::save() {
     const std::string file = path(name);
     if (file.empty()) return false;
+    removeLeftTemporaries(savesFolder());
     if (replaceFile(file, writeJson(root))) return true;
     SDL_Log("Cannot save %s: %s", file.c_str(), SDL_GetError());
     return false;
@@ -123,9 +131,8 @@ std::string SaveFile::path(std::string_view documentName) {
         SDL_Log("Save name refused: \"%.*s\"", shown, documentName.data());
         return {};
     }
-    const std::string dir = prefDir();
-    if (dir.empty()) return {};
-    const std::string folder = dir + "saves";
+    const std::string folder = savesFolder();
+    if (folder.empty()) return {};
     SDL_CreateDirectory(folder.c_str());
     return folder + "/" + std::string(documentName) + ".json";
 }

@@ -3,7 +3,8 @@
 // file is read when the object is made and written whole, flushed to the disk,
 // into a temporary file of that write's own that is then moved over it, so a
 // save file is always either the old document or a new one, even while
-// another program saves the same slot.
+// another program saves the same slot. The temporary files of programs that
+// died while saving are removed whenever a document is read or saved.
 
 #include <cstddef>
 #include <string>

@@ -9,16 +9,18 @@
 
 namespace engine {
 
-// With the software renderer chosen first, its frames reach the window as
-// plain pixels. Otherwise SDL presents them through an OpenGL texture, which
-// loads the OpenGL driver (Mesa and its compiler back end, most of a start's
-// time) only to copy a picture. A user's own setting of the hint wins.
+// The software renderer's frames reach the window as plain pixels. Otherwise
+// SDL presents them through an OpenGL texture, which loads the OpenGL driver
+// (Mesa and its compiler back end, most of a start's time) only to copy a
+// picture. A user's own setting of the hint wins.
+inline void presentFramesAsPixels() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+// So, when the software renderer is the one asked for first.
 inline void presentSoftwareFramesDirectly() {
     const char* drivers = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (!drivers) return;
     const std::string_view first = std::string_view(drivers).substr(0, std::string_view(drivers).find(','));
-    if (first.size() == 8 && SDL_strncasecmp(first.data(), "software", first.size()) == 0)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (first.size() == 8 && SDL_strncasecmp(first.data(), "software", first.size()) == 0) presentFramesAsPixels();
 }
 
 }  // namespace engine

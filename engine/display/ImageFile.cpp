@@ -1,7 +1,7 @@
 #include "ImageFile.h"
 
-#include <cstring>
-#include <vector>
+#include <cstdint>
+#include <string>
 
 #include <SDL3/SDL.h>
 #include <stb_image.h>
@@ -9,7 +9,7 @@
 #include "AssetLimits.h"
 #include "Bitmaps.h"
 #include "Paths.h"
-#include "PngImageData.h"
+#include "PngDecoder.h"
 
 namespace engine {
 
@@ -31,9 +31,21 @@ SDL_Surface* loadImageSurface(const std::string& path) {
         return nullptr;
     }
     // The size the header declares, judged before a pixel is decoded: a few
-    // bytes of a file could otherwise ask for gigabytes.
+    // bytes of a file could otherwise ask for gigabytes. A PNG is decoded by
+    // the header it is judged by, its image data inflated once and only as
+    // far as its rows go.
+    const bool png = swfimport::isPng(data, bytes.size());
+    swfimport::PngDecoder pngDecoder;
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+    if (png) {
+        std::string reason;
+        if (!pngDecoder.open(data, bytes.size(), reason)) {
+            SDL_SetError("%s", reason.c_str());
+            return nullptr;
+        }
+        width = int(pngDecoder.width());
+        height = int(pngDecoder.height());
+    } else if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
         SDL_SetError("%s", stbi_failure_reason());
         return nullptr;
     }
@@ -42,32 +54,33 @@ SDL_Surface* loadImageSurface(const std::string& path) {
         SDL_SetError("%dx%d pixels, more than an import makes", width, height);
         return refuse();
     }
-    // stb_image inflates the whole of a PNG's image data, however far past
-    // the picture's bytes it runs: a few kilobytes of it can make gigabytes.
-    std::vector<uint8_t> cut;
-    if (swfimport::isPng(data, bytes.size())) {
+    // The decoded buffer becomes the surface's pixels, freed with it: a large
+    // sheet is neither copied nor cleared on its way in.
+    void* pixels = nullptr;
+    SDL_CleanupPropertyCallback release = nullptr;
+    if (png) {
+        pixels = SDL_malloc(size_t(width) * size_t(height) * 4);
+        release = [](void*, void* value) { SDL_free(value); };
         std::string reason;
-        if (!swfimport::boundPngImageData(data, bytes.size(), swfimport::kMaxImagePixels, cut, reason)) {
+        if (!pixels) SDL_OutOfMemory();
+        if (pixels && !pngDecoder.decode(static_cast<uint8_t*>(pixels), size_t(width) * 4, reason)) {
+            SDL_free(pixels);
             SDL_SetError("%s", reason.c_str());
             return nullptr;
         }
+    } else {
+        pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+        release = [](void*, void* value) { stbi_image_free(value); };
+        if (!pixels) SDL_SetError("%s", stbi_failure_reason());
     }
-    stbi_uc* pixels = cut.empty() ? stbi_load_from_memory(data, size, &width, &height, &channels, 4)
-                                   : stbi_load_from_memory(cut.data(), int(cut.size()), &width, &height, &channels, 4);
     bytes = std::string();
-    cut = std::vector<uint8_t>();
-    if (!pixels) {
-        SDL_SetError("%s", stbi_failure_reason());
-        return nullptr;
-    }
-    // The decoder's buffer becomes the surface's pixels, freed with it: a
-    // large sheet is neither copied nor cleared on its way in.
+    if (!pixels) return nullptr;
     SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_RGBA32, pixels, width * 4);
     if (!surface ||
-        !SDL_SetPointerPropertyWithCleanup(SDL_GetSurfaceProperties(surface), "ombrin.decoded", pixels,
-                                           [](void*, void* value) { stbi_image_free(value); }, nullptr)) {
+        !SDL_SetPointerPropertyWithCleanup(SDL_GetSurfaceProperties(surface), "ombrin.decoded", pixels, release,
+                                           nullptr)) {
         // The property's cleanup has run when setting it failed.
-        if (!surface) stbi_image_free(pixels);
+        if (!surface) release(nullptr, pixels);
         SDL_DestroySurface(surface);
         return nullptr;
     }

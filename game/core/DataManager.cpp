@@ -29,9 +29,6 @@ namespace dumoGame::data {
 
 namespace {
 
-// Largest datamanager.json read; the real one is a few kilobytes.
-constexpr size_t kMaxDataFileSize = kMaxGameTableSize;
-
 constexpr size_t kKeyNameCount = 223;  // Flash key codes 0 to 222
 
 struct KeyNameRow {
@@ -171,13 +168,8 @@ DataManager::DataManager(GameRoot* gameRoot) : root(gameRoot), keyNames(kKeyName
 DataManager::~DataManager() = default;
 
 bool DataManager::loadDataJson(const std::string& path) {
-    std::string content;
-    if (engine::loadFile(path, kMaxDataFileSize, content) != engine::LoadResult::Ok) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s (import the game again)", path.c_str());
-        return false;
-    }
     engine::JsonValue table;
-    if (!engine::parseJson(content, table)) return false;
+    if (!loadGameTable(path, table)) return false;
 
     outfitPrices.clear();
     if (const engine::JsonValue* prices = arrayOrNull(table.find("outfitPrices")))

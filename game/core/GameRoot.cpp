@@ -1,5 +1,7 @@
 #include "GameRoot.h"
 
+#include <SDL3/SDL_error.h>
+
 #include <algorithm>
 
 #include "AnimationTables.h"
@@ -102,13 +104,26 @@ void GameRoot::recover(engine::RenderReset reset) {
 bool GameRoot::loadGameData(const std::string& directory) {
     dataDir = directory;
     const std::string prefix = dataDir + "/";
-    dataManager->loadDataJson(prefix + "datamanager.json");
+    // Without the tile kinds no level can be won (every empty cell is solid),
+    // and without a new game's constants it starts with no life and no open
+    // area: a game missing either would seem to load and could not be
+    // played. Every other table the game does without, as it was made to,
+    // each logged with its reason by its loader. Every file is tried, so the
+    // log names all that are wrong at once.
+    std::string unread;
+    const auto need = [&unread](bool read, const char* file) {
+        if (!read) unread += (unread.empty() ? "" : ", ") + std::string(file);
+    };
+    need(dataManager->loadDataJson(prefix + "datamanager.json"), "datamanager.json");
     animationTables = std::make_unique<data::AnimationTables>(data::readAnimationTables(dataDir));
     data::applyAnimationTables(*animationTables, *this);
     challengeManager->loadChallenges(prefix + "challenges.json");
-    userData->loadConstants(prefix + "userdata.json");
+    need(userData->loadConstants(prefix + "userdata.json"), "userdata.json");
     hud = std::make_unique<models::GameHUD>(this);
-    return dataManager->loadLevels(prefix + "levels.xml");
+    need(dataManager->loadLevels(prefix + "levels.xml"), "levels.xml");
+    if (unread.empty()) return true;
+    SDL_SetError("%s cannot be read", unread.c_str());
+    return false;
 }
 
 void GameRoot::createLevelObjects() {

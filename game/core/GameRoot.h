@@ -96,7 +96,8 @@ public:
     GameRoot& operator=(const GameRoot&) = delete;
     ~GameRoot();
 
-    // The game tables, the HUD, then the levels; false only when the levels cannot be read.
+    // The game tables, the HUD, then the levels; false, with SDL's error text
+    // naming them, when the levels or a table the game needs cannot be read.
     bool loadGameData(const std::string& directory);
     // Makes again what the game keeps in textures that a reset of the
     // renderer took: the level view's tile layer and backdrop, the head

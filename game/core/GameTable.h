@@ -13,9 +13,9 @@ namespace dumoGame::data {
 // six tables of actors are held for the whole game.
 constexpr size_t kMaxGameTableSize = size_t(1) << 20;
 
-// Parses the whole file into `table`. A file that cannot be read is logged as
-// an error ("Cannot read <path> (import the game again)"); a file that does
-// not parse gives false without a message.
+// Parses the whole file into `table`. A file that is missing, cannot be read
+// or does not parse gives false, logged as an error with the reason ("Cannot
+// read <path>: <reason> (import the game again)"; no reason for a missing one).
 bool loadGameTable(const std::string& path, engine::JsonValue& table);
 
 }  // namespace dumoGame::data

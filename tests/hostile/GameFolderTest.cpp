@@ -207,8 +207,9 @@ TEST(GameFolder, AGameNotLoadedSaysWhy) {
     testsupport::ReaderOutcome outcome = testsupport::runReader("game", folder.path() / "data", folder.path(),
                                                                {"--frames", "2"});
     testsupport::expectWithinBounds(outcome, "tables");
-    expectLogged(outcome.output, "Cannot read " + (game / "levels.xml").string(), ": not a regular file");
-    expectLogged(outcome.output, "The game dk2 is not loaded", ": its levels cannot be read");
+    for (const char* file : {"datamanager.json", "userdata.json", "levels.xml"})
+        expectLogged(outcome.output, "Cannot read " + (game / file).string(), ": not a regular file");
+    expectLogged(outcome.output, "The game dk2 is not loaded", "userdata.json, levels.xml cannot be read");
 
     fs::remove(game / "symbols.bin");
     fs::create_symlink("/dev/zero", game / "symbols.bin");

@@ -1,8 +1,11 @@
 // Bitmaps that declare huge pictures in a few bytes each: the import's budget
 // of bitmap pixels is charged from their headers, so that those past it are
-// left out before anything of them is decoded, however many there are. And
-// bitmaps of a few pixels whose image data runs on far past them, read only
-// as far as their pixels need, in a movie or in a game's folder.
+// left out before anything of them is decoded, however many there are. PNG
+// bitmaps whose chunks cannot make a picture, refused from them before their
+// image data is inflated; the largest PNG bitmap decoded within the memory
+// allowed. And bitmaps of a few pixels whose image data runs on far past
+// them, read only as far as their pixels need, in a movie or in a game's
+// folder.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "Importer.h"
 #include "LogCapture.h"
 #include "PeakMemory.h"
+#include "ReaderRuns.h"
 #include "ShapeBuilder.h"
 #include "SwfBuilder.h"
 #include "SwfTags.h"
@@ -36,7 +40,84 @@ void addBitmapShape(SwfBuilder& b, uint16_t shape, uint16_t bitmap) {
     b.tag(tagcode::DefineShape3, shapeBody(32, shape, 0, 200, 0, 200, styleArrays({fill}, {}), r.take()));
 }
 
+// A movie of `count` DefineBitsJPEG2 tags of the PNG file `png`, each filling
+// a shape, compressed.
+std::vector<uint8_t> pngBitmapsMovie(const std::vector<uint8_t>& png, uint16_t count) {
+    SwfBuilder b;
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint16_t bitmap = uint16_t(1 + i);
+        std::vector<uint8_t> body{uint8_t(bitmap), uint8_t(bitmap >> 8)};
+        body.insert(body.end(), png.begin(), png.end());
+        b.tag(tagcode::DefineBitsJPEG2, body);
+        addBitmapShape(b, uint16_t(1 + count + i), bitmap);
+    }
+    return b.showFrame().build(true);
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// The largest PNG bitmap: 5792 x 5792 pixels of 16-bit RGBA.
+constexpr uint32_t kLargestSide = 5792;
+
+// The bytes of its rows, filter bytes included, pass by pass when interlaced.
+size_t largestPngRows(bool interlaced) {
+    const auto rows = [](size_t width, size_t height) { return width && height ? height * (1 + 8 * width) : 0; };
+    if (!interlaced) return rows(kLargestSide, kLargestSide);
+    static constexpr size_t kX[7] = {0, 4, 0, 2, 0, 1, 0}, kY[7] = {0, 0, 4, 0, 2, 0, 1};
+    static constexpr size_t kStepX[7] = {8, 8, 4, 4, 2, 2, 1}, kStepY[7] = {8, 8, 8, 4, 4, 2, 2};
+    size_t total = 0;
+    for (int pass = 0; pass < 7; ++pass)
+        total += rows((kLargestSide + kStepX[pass] - 1 - kX[pass]) / kStepX[pass],
+                      (kLargestSide + kStepY[pass] - 1 - kY[pass]) / kStepY[pass]);
+    return total;
+}
+
 }  // namespace
+
+// 40 PNG bitmaps in a movie of about 34 KB, each with a header of one pixel
+// and then one of the largest picture, whose image data (some 260 KB) decodes
+// to that picture's 268 MB of rows. Their budget was charged from the first
+// header, their image data bounded by the second and inflated whole before
+// the decoder refused them: 58 s and 1.24 GB. Each is refused from its
+// chunks, with its line, before any of its image data is inflated.
+TEST(OversizeBitmaps, PngsOfTwoHeadersAreRefusedBeforeTheirImageDataIsInflated) {
+    constexpr uint16_t kBitmaps = 40;
+    const std::vector<uint8_t> png = pngOfChunks(
+        {pngHeader(1, 1, 8, 6, false), pngHeader(kLargestSide, kLargestSide, 16, 6, false),
+         pngChunk("IDAT", zlibCompressPadded({}, largestPngRows(false))), pngChunk("IEND", {})});
+    const TempDir files, folder;
+    const std::filesystem::path swf = files.path() / "headers.swf";
+    writeFile(swf, pngBitmapsMovie(png, kBitmaps));
+    const ReaderOutcome outcome = runReader("import", swf, folder.path());
+    expectWithinBounds(outcome, "two headers");
+    EXPECT_EQ(occurrences(outcome.output, "could not be decoded (PNG picture header repeated)"), size_t(kBitmaps))
+        << outcome.output.substr(0, 4000);
+}
+
+// The largest PNG bitmap, interlaced, and not interlaced with a byte of
+// image data past its rows: decoded a row at a time into its picture, it
+// takes that picture's memory (and the import's bitmap made of it), where
+// decoding it whole took 793 to 940 MB (1.13 GB sanitized).
+TEST(OversizeBitmaps, TheLargestPngOfSixteenBitSamplesIsDecodedWithinTheMemoryAllowed) {
+    for (const bool interlaced : {true, false}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "a byte past its rows");
+        const size_t rows = largestPngRows(interlaced) + (interlaced ? 0 : 1);
+        const std::vector<uint8_t> png =
+            pngFile(kLargestSide, kLargestSide, 16, 6, interlaced, zlibCompressPadded({}, rows));
+        const TempDir files, folder;
+        const std::filesystem::path swf = files.path() / "largest.swf";
+        writeFile(swf, pngBitmapsMovie(png, 1));
+        const ReaderOutcome outcome = runReader("import", swf, folder.path());
+        expectWithinBounds(outcome, "the largest PNG");
+        EXPECT_EQ(occurrences(outcome.output, "Import: bitmap"), 0u) << outcome.output.substr(0, 4000);
+        std::printf("the largest PNG bitmap, %s: peak %ld MB\n", interlaced ? "interlaced" : "a byte past its rows",
+                    outcome.peakKb / 1024);
+    }
+}
 
 // 2000 DefineBitsJPEG2 tags of about 600 bytes, each declaring 5792 x 5792
 // pixels, and as many shapes filled with them. The budget (2^26 pixels) holds

@@ -514,11 +514,9 @@ TEST(Bitmaps, TheirBudgetIsChargedFromTheHeaderBeforeDecoding) {
     const auto jpeg = [](uint16_t side) {
         return withoutQuantisationTables(withDeclaredSize(jpegImage(8, 8), side, side));
     };
+    // Image data that is no zlib stream.
     const auto png = [](uint16_t side) {
-        const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
-        return concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
-                       {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, high, low, 0, 0, high, low, 8, 6, 0, 0, 0, 0, 0, 0, 0},
-                       {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0}});
+        return pngOfChunks({pngHeader(side, side, 8, 6, false), pngChunk("IDAT", {0xFF, 0xFF}), pngChunk("IEND", {})});
     };
     const auto gif = [](uint16_t side) {
         const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
@@ -560,8 +558,16 @@ TEST(Bitmaps, TheirBudgetIsChargedFromTheHeaderBeforeDecoding) {
         EXPECT_EQ(log.count("Import: bitmap 1 could not be decoded"), c.logsItsFailure ? 1u : 0u) << "not decoded";
         EXPECT_EQ(log.count("Import: bitmap 1 left out: the bitmaps reached 67108864 pixels"), 1u);
     }
-    // Within the budget, a picture is charged its own pixels.
+    // A PNG whose chunks cannot make a picture is refused before it is
+    // charged, whatever its headers declare.
     PixelBudget budget(bitmapLimits());
+    LogCapture log;
+    const ByteList twoHeaders = pngOfChunks({pngHeader(1, 1, 8, 6, false), pngHeader(5792, 5792, 16, 6, false),
+                                             pngChunk("IDAT", zlibCompress({0, 0, 0, 0, 0})), pngChunk("IEND", {})});
+    EXPECT_EQ(decodeJpegBits(1, tagOf(21, withId(1, twoHeaders)), {}, &budget), nullptr);
+    EXPECT_TRUE(log.contains("Import: bitmap 1 could not be decoded (PNG picture header repeated)"));
+    EXPECT_EQ(budget.taken(), 0u);
+    // Within the budget, a picture is charged its own pixels.
     ASSERT_NE(decodeJpegBits(1, tagOf(21, withId(1, jpegImage(8, 6))), {}, &budget), nullptr);
     ASSERT_NE(decodeLossless(tagOf(20, argbBitmapBody(1, 3, 2, std::vector<uint32_t>(6, 0xFF000000))), &budget),
               nullptr);

@@ -44,8 +44,15 @@ TEST(GradientRamp, BlendsStopsInFileOrderInSrgbOrInLinearLight) {
         // above, none does and the last stop holds.
         {"ratios out of order", {stop(0.4f, 1, 0, 0), stop(0.2f, 0, 1, 0)}, {}, false,
          {{60, 0xFFFF0000}, {200, 0xFF00FF00}}},
+        // Stops that share a ratio step on it: the last of them holds from
+        // the ratio on, the one before up to it.
+        {"two stops on one ratio",
+         {stop(0, 1, 0, 0), stop(128 / 255.0f, 1, 1, 0), stop(128 / 255.0f, 0, 0, 1), stop(1, 0, 1, 0)}, {}, false,
+         {{127, 0xFFFFFD00}, {128, 0xFF0000FF}, {129, 0xFF0002FD}}},
+        {"three stops on the first ratio", {stop(0, 1, 0, 0), stop(0, 0, 1, 0), stop(0, 0, 0, 1)}, {}, false,
+         {{0, 0xFF0000FF}, {255, 0xFF0000FF}}},
         {"a repeated last ratio", {stop(0, 0, 0, 0), stop(1, 1, 1, 1), stop(1, 1, 0, 0)}, {}, false,
-         {{255, 0xFFFFFFFF}}},
+         {{254, 0xFFFEFEFE}, {255, 0xFFFF0000}}},
         {"black to white in sRGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, {}, false,
          {{0, 0xFF000000}, {128, 0xFF808080}, {255, 0xFFFFFFFF}}},
         // 128 / 255 of the way in linear light is 0.7367 in sRGB.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShapeBuilder.h"
+#include "SwfTags.h"
 
 using namespace swfimport;
 using namespace testsupport;
@@ -240,6 +241,31 @@ TEST(ReadShape, StyleCountEscapeDependsOnTheVersion) {
     ASSERT_TRUE(readShape(tagOf(32, body3), s3));
     ASSERT_EQ(s3.groups[0].fillStyles.size(), 2u);
     EXPECT_NEAR(s3.groups[0].fillStyles[1].color.a, 0x88 / 255.0, 1e-6);
+}
+
+TEST(ReadShape, GradientsKeepTheStopsTheirVersionHolds) {
+    // Nine stops, then a solid fill read after them wherever they stop.
+    std::vector<Stop> nine;
+    for (uint8_t i = 0; i < 9; ++i) nine.push_back({uint8_t(i * 30), 0x10203000u | i});
+    const struct {
+        uint16_t code;
+        size_t kept;
+    } cases[] = {{tagcode::DefineShape2, 8}, {tagcode::DefineShape3, 8}, {tagcode::DefineShape4, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const bool alpha = c.code != tagcode::DefineShape2;
+        const ByteList styles = styleArrays(
+            {gradientFill(0x12, Bytes().matrix(), nine, 0, alpha), solidFill(0x11223344, alpha)}, {});
+        ShapeRecords r;
+        r.change({std::pair{0, 0}, {}, uint32_t(2), {}}).line(10, 10).end();
+        ParsedShape shape;
+        ASSERT_TRUE(readShape(tagOf(c.code, shapeBody(c.code, 1, 0, 10, 0, 10, styles, r.take())), shape));
+        const auto& fills = shape.groups[0].fillStyles;
+        ASSERT_EQ(fills.size(), 2u);
+        ASSERT_EQ(fills[0].stops.size(), c.kept);
+        EXPECT_FLOAT_EQ(fills[0].stops.back().ratio, float((c.kept - 1) * 30 / 255.0));
+        EXPECT_NEAR(fills[1].color.r, 0x11 / 255.0, 1e-6);
+    }
 }
 
 TEST(ReadShape, RefusesUnknownFillTypesAndStylesPastTheEnd) {

@@ -24,38 +24,48 @@ std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height
     return losslessBody(id, 5, width, height, pixels);
 }
 
-namespace {
-
-void pngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out;
     const auto word = [&](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
     };
     word(uint32_t(data.size()));
-    const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    word(uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+    word(uint32_t(crc32(0, out.data() + 4, uInt(out.size() - 4))));
+    return out;
 }
 
-}  // namespace
-
-std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,
-                             const std::vector<uint8_t>& imageData, const std::vector<uint8_t>& palette) {
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced) {
     std::vector<uint8_t> header;
     for (const uint32_t v : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
     header.insert(header.end(), {depth, colour, 0, 0, uint8_t(interlaced ? 1 : 0)});
-    pngChunk(out, "IHDR", header);
-    if (!palette.empty()) pngChunk(out, "PLTE", palette);
-    pngChunk(out, "IDAT", imageData);
-    pngChunk(out, "IEND", {});
+    return pngChunk("IHDR", header);
+}
+
+std::vector<uint8_t> pngOfChunks(const std::vector<std::vector<uint8_t>>& chunks) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const std::vector<uint8_t>& chunk : chunks) out.insert(out.end(), chunk.begin(), chunk.end());
     return out;
+}
+
+std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,
+                             const std::vector<uint8_t>& imageData, const std::vector<uint8_t>& palette) {
+    std::vector<std::vector<uint8_t>> chunks{pngHeader(width, height, depth, colour, interlaced)};
+    if (!palette.empty()) chunks.push_back(pngChunk("PLTE", palette));
+    chunks.push_back(pngChunk("IDAT", imageData));
+    chunks.push_back(pngChunk("IEND", {}));
+    return pngOfChunks(chunks);
 }
 
 std::vector<uint8_t> jpegImage(int width, int height) {
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 13 + i / 7);
+    return jpegOf(width, height, rgb);
+}
+
+std::vector<uint8_t> jpegOf(int width, int height, const std::vector<uint8_t>& rgb) {
     std::vector<uint8_t> out;
     stbi_write_jpg_to_func(
         [](void* context, void* data, int size) {

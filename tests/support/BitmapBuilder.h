@@ -15,6 +15,14 @@ std::vector<uint8_t> losslessBody(uint16_t id, uint8_t format, uint16_t width, u
 // A DefineBitsLossless2 body of 32-bit pixels given as premultiplied ARGB words.
 std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height, const std::vector<uint32_t>& argb);
 
+// A PNG chunk: its length, its type, `data` and its check value.
+std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t>& data);
+// A PNG header chunk of a `width` x `height` picture of `depth`-bit samples
+// of colour type `colour`, interlaced or not.
+std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced);
+// The PNG signature followed by `chunks`, as they are.
+std::vector<uint8_t> pngOfChunks(const std::vector<std::vector<uint8_t>>& chunks);
+
 // A PNG file of a `width` x `height` picture of `depth`-bit samples of
 // colour type `colour`, interlaced or not, whose image data is `imageData`
 // (a zlib stream) in one IDAT chunk; a PLTE chunk of `palette` when that is
@@ -24,6 +32,9 @@ std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uin
 
 // A baseline JPEG file of an RGB gradient, made by stb's encoder.
 std::vector<uint8_t> jpegImage(int width, int height);
+// A baseline JPEG file of `rgb` (three bytes a pixel, rows packed), made by
+// stb's encoder at quality 90, which halves the chroma both ways (4:2:0).
+std::vector<uint8_t> jpegOf(int width, int height, const std::vector<uint8_t>& rgb);
 
 // A copy of a JPEG stream whose frame header declares `width` x `height`
 // pixels over the data of the picture it holds: decoders fill the rest.

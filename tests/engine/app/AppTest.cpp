@@ -154,9 +154,11 @@ TEST_F(AppStart, TheGamePickerDrawsWithTheFontsOfTheFirstImportedGame) {
 TEST_F(AppStart, GameDataThatDoesNotLoadLeavesNoGameAndShowsTheSheetViewer) {
     importGame();
     record.loadSucceeds = false;
+    const LogCapture log;
     App& started = start({"--game", "dk2", "--level", "3"});
     EXPECT_EQ(started.game, nullptr);
     EXPECT_EQ(started.mode, AppMode::SheetViewer);
+    EXPECT_TRUE(log.contains("The game dk2 is not loaded: levels.xml cannot be read"));
     // --level acts on a loaded game only.
     EXPECT_EQ(record.calls, (Calls{"loadData " + dataDir() + "/dk2"}));
 }

@@ -4,7 +4,9 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -250,9 +252,10 @@ TEST_F(LauncherTest, CoversAreOwnedByTheirCards) {
 // The launcher drawn on SDL's software renderer, read back.
 class LauncherDrawing : public LauncherTest {
 protected:
-    testsupport::RgbaImage draw(const Launcher& launcher, int width = int(kW), int height = int(kH)) {
+    testsupport::RgbaImage draw(const Launcher& launcher, int width = int(kW), int height = int(kH),
+                                const char* rendererName = "software") {
         testsupport::keepGraphicsDriversLoaded();
-        testsupport::OffscreenRenderer offscreen("software", width, height);
+        testsupport::OffscreenRenderer offscreen(rendererName, width, height);
         EXPECT_TRUE(offscreen);
         if (!offscreen) return {};
         SDL_SetRenderDrawColor(offscreen.renderer(), 0, 0, 0, 255);
@@ -270,6 +273,43 @@ protected:
         return n;
     }
 };
+
+// The picker's backdrop at a pixel, as its layers blend there in turn: the
+// card's colour (or its cover's `base`) from 0.9 of it at the top to 0.3 at
+// the bottom, black from 0.42 at the top to 0.85 at the bottom, black from
+// 0.45 at the left edge to none at 0.6 of the width, and the card's colour
+// at 0.12 over everything.
+std::array<float, 3> backdropAt(SDL_FColor colour, std::optional<std::array<float, 3>> base, int x, int y) {
+    const float fx = (float(x) + 0.5f) / kW, fy = (float(y) + 0.5f) / kH;
+    const float light = 0.9f - 0.6f * fy;
+    const float bottomShade = 0.42f + 0.43f * fy;
+    const float leftShade = fx < 0.6f ? 0.45f * (1 - fx / 0.6f) : 0;
+    const float c[3] = {colour.r, colour.g, colour.b};
+    std::array<float, 3> out{};
+    for (size_t i = 0; i < 3; ++i) {
+        float v = base ? (*base)[i] : c[i] * light;
+        v *= 1 - bottomShade;
+        v *= 1 - leftShade;
+        out[i] = 255 * (v * 0.88f + c[i] * 0.12f);
+    }
+    return out;
+}
+
+// Pixels beside the picker's block and below the gear, where the backdrop
+// shows alone.
+constexpr SDL_Point kBackdropPoints[] = {{3, 150}, {60, 400}, {150, 700}, {205, 829},
+                                         {1230, 200}, {1300, 500}, {1396, 800}};
+
+void expectBackdrop(const testsupport::RgbaImage& image, const std::function<std::array<float, 3>(int, int)>& expected,
+                    const std::string& what) {
+    for (const SDL_Point& p : kBackdropPoints) {
+        const std::array<uint8_t, 4> actual = image.at(p.x, p.y);
+        const std::array<float, 3> want = expected(p.x, p.y);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(float(actual[i]), want[i], 3.5f)
+                << what << " at " << p.x << "," << p.y << ": " << testsupport::describe(actual);
+    }
+}
 
 // The debug font's text is light on the picker's dark background.
 bool light(const std::array<uint8_t, 4>& p) { return p[0] > 100 && p[1] > 100 && p[2] > 100; }
@@ -359,6 +399,60 @@ TEST_F(LauncherDrawing, TheCardsAreCentredAndTheirNamesOfOneSize) {
         const int second = nameRows(l.cards[1]);
         EXPECT_GT(second, 0) << shape;
         EXPECT_EQ(nameRows(l.cards[2]), second) << shape;
+    }
+}
+
+TEST_F(LauncherDrawing, TheBackdropIsTheSelectedCardsColourUnderItsShadesOnEachRenderer) {
+    auto launcher = make();
+    for (const char* renderer : testsupport::kRendererNames) {
+        const testsupport::RgbaImage image = draw(*launcher, int(kW), int(kH), renderer);
+        ASSERT_EQ(image.width, int(kW)) << renderer;
+        const SDL_FColor colour = launcher->cards[0].colour;
+        expectBackdrop(image, [&](int x, int y) { return backdropAt(colour, std::nullopt, x, y); }, renderer);
+    }
+}
+
+// A cover shows under the same shades, the backdrop made anew when the cover
+// changes; while the selection changes, the two cards' backdrops are mixed
+// by the fade.
+TEST_F(LauncherDrawing, ACoversBackdropFollowsItsCoverAndFadesToTheNextCard) {
+    for (const char* rendererName : testsupport::kRendererNames) {
+        testsupport::keepGraphicsDriversLoaded();
+        testsupport::OffscreenRenderer offscreen(rendererName, int(kW), int(kH));
+        ASSERT_TRUE(offscreen);
+        SDL_Renderer* r = offscreen.renderer();
+        auto launcher = make();
+        const auto drawn = [&] {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            launcher->draw(r, nullptr, int(kW), int(kH));
+            return offscreen.read();
+        };
+        const auto solidCover = [&](uint8_t red, uint8_t green, uint8_t blue) {
+            SDL_Surface* surface = SDL_CreateSurface(8, 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillSurfaceRect(surface, nullptr, SDL_MapSurfaceRGBA(surface, red, green, blue, 255));
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
+            SDL_DestroySurface(surface);
+            return texture;
+        };
+        const SDL_FColor dk2 = launcher->cards[0].colour;
+        for (const std::array<uint8_t, 3> cover : {std::array<uint8_t, 3>{240, 200, 40}, {20, 60, 230}}) {
+            launcher->setCover("dk2", solidCover(cover[0], cover[1], cover[2]));
+            const std::array<float, 3> base{cover[0] / 255.0f, cover[1] / 255.0f, cover[2] / 255.0f};
+            expectBackdrop(drawn(), [&](int x, int y) { return backdropAt(dk2, base, x, y); },
+                           std::string(rendererName) + " cover " + std::to_string(cover[0]));
+        }
+        launcher->select(1);
+        launcher->update(0.35f / 2);  // half the fade
+        const std::array<float, 3> base{20 / 255.0f, 60 / 255.0f, 230 / 255.0f};
+        expectBackdrop(
+            drawn(),
+            [&](int x, int y) {
+                const std::array<float, 3> from = backdropAt(dk2, base, x, y);
+                const std::array<float, 3> to = backdropAt(launcher->cards[1].colour, std::nullopt, x, y);
+                return std::array<float, 3>{(from[0] + to[0]) / 2, (from[1] + to[1]) / 2, (from[2] + to[2]) / 2};
+            },
+            std::string(rendererName) + " halfway to dk3");
     }
 }
 

@@ -4,11 +4,17 @@
 
 #include <SDL3/SDL.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "Environment.h"
 #include "Fixtures.h"
@@ -104,6 +110,12 @@ TEST(LoadFile, ReadsWholeFilesUpToTheLimit) {
     }
 }
 
+// The tests below stand on POSIX (pipes, links to devices, the file-size
+// limit, the system's error texts, the XDG data home that places the
+// preference folder); under Windows the same code is tested by
+// SystemFilesTest.cpp, and the game's saves by the runs of scripts/check-windows.
+#ifndef _WIN32
+
 // What is not a regular file is refused without waiting on it or reading
 // it, links followed; a file larger than the limit is refused unread.
 TEST(LoadFile, RefusesAllButRegularFilesWithinTheLimitBeforeReading) {
@@ -187,6 +199,53 @@ TEST(ReplaceFile, PutsTheNewBytesInPlaceWholeOrLeavesTheOldOnes) {
     EXPECT_EQ(readText(temporary(1)), "torn");
 }
 
+// The temporary files of programs that are gone go, whatever their number;
+// those of a running program, this one or another, stay, and so does every
+// file whose name is not one of a temporary file.
+TEST(RemoveLeftTemporaries, RemovesOnlyThoseOfProgramsThatAreGone) {
+    TempDir dir;
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    int hold[2];
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t running = fork();
+    if (running == 0) {
+        // Runs until the test closes its end of the pipe.
+        close(hold[1]);
+        char byte;
+        while (read(hold[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
+    ASSERT_GT(running, 0);
+    const std::string goneId = std::to_string(gone), runningId = std::to_string(running),
+                      ownId = std::to_string(getpid());
+    const std::vector<std::string> removed = {"A_1.json." + goneId + "-1.tmp", "A_1.json." + goneId + "-37.tmp",
+                                              "settings.ini." + goneId + "-2.tmp"};
+    const std::vector<std::string> kept = {
+        "A_1.json." + runningId + "-1.tmp", "A_1.json." + ownId + "-1.tmp", "A_1.json",
+        "A_1.json." + goneId + "-1.tmp.damaged", "A_1.json." + goneId + ".tmp", "A_1.json." + goneId + "-.tmp",
+        "A_1.json.0" + goneId + "-1.tmp", "A_1.json.0-1.tmp", "A_1.json.-" + goneId + "-1.tmp",
+        "A_1.json.99999999999-1.tmp", "A_1.json." + goneId + "x-1.tmp", "." + goneId + "-1.tmp",
+    };
+    for (const std::vector<std::string>* names : {&removed, &kept})
+        for (const std::string& name : *names) writeText(dir.path() / name, "x");
+    fs::create_directory(dir.path() / ("B_1.json." + goneId + "-1.tmp"));
+    const LogCapture log;
+    removeLeftTemporaries(dir.path().string());
+    for (const std::string& name : removed) {
+        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+        EXPECT_TRUE(log.contains("Removed " + (dir.path() / name).string() + ", left by a program")) << name;
+    }
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir.path() / ("B_1.json." + goneId + "-1.tmp")));
+    close(hold[1]);
+    close(hold[0]);
+    ASSERT_EQ(waitpid(running, nullptr, 0), running);
+}
+
 TEST(PrefDir, EndsWithTheProgramsFolderAndASeparator) {
     PrefFolders folders;
     const std::string dir = computePrefDir();
@@ -257,3 +316,5 @@ TEST(PrefDir, LogsAMoveThatFails) {
     EXPECT_TRUE(log.contains("prefDir: could not move " + folders.folder("Tessaly").string() + "/saves: "));
     EXPECT_TRUE(fs::exists(folders.folder("Tessaly") / "saves" / "A_1.json"));
 }
+
+#endif  // _WIN32

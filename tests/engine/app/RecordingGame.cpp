@@ -33,6 +33,7 @@ bool RecordingGame::chooseCustomer(int32_t index) {
 
 bool RecordingGame::loadData(const std::string& directory) {
     note("loadData " + directory);
+    if (!record_.loadSucceeds) SDL_SetError("levels.xml cannot be read");
     return record_.loadSucceeds;
 }
 

@@ -17,6 +17,7 @@
 #include "Fixtures.h"
 #include "MinimalGame.h"
 #include "RgbaImage.h"
+#include "SwfBuilder.h"
 
 using namespace testsupport;
 
@@ -48,6 +49,11 @@ TEST(ImageFiles, ReadWhatTheDecoderCanSafelyTake) {
         {"widest.png", {}, 0, "PNG image data short or broken"},
         {"wide.png", {}, 0, "16384x2049 pixels, more than an import makes"},
         {"square.png", {}, 0, "16383x16383 pixels, more than an import makes"},
+        // Bounded by its first header, it would be decoded by its second.
+        {"headers.png",
+         pngOfChunks({pngHeader(1, 1, 8, 6, false), pngHeader(16383, 16383, 8, 6, false),
+                      pngChunk("IDAT", zlibCompress({0, 1, 2, 3, 4})), pngChunk("IEND", {})}),
+         0, "PNG picture header repeated"},
         {"pipe.png", {}, 0, "not a regular file"},
         {"sparse.png", {}, 0, "the file is larger than " + std::to_string(engine::kMaxImageFileSize) + " bytes"},
     };

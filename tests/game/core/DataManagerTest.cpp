@@ -99,7 +99,7 @@ TEST_F(DataManagerTest, AMissingOrBrokenTableChangesNothing) {
     {
         const LogCapture log;
         EXPECT_FALSE(loadTable(R"({"COLLISION_TILE_NUMBER": 5, "solidTileList": [1,)"));
-        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(log.count("datamanager.json: not valid JSON (import the game again)"), 1u);
     }
     EXPECT_EQ(data.collisionTile, kCollision);
     EXPECT_EQ(data.tileLists().size(), 9u);

@@ -98,22 +98,56 @@ TEST(GameRoot, LoadsTheTablesTheHudAndTheLevels) {
     EXPECT_FALSE(root.hud->hudClip->visible) << "hidden until play begins";
 }
 
-// Every table but the levels may be missing: its loader says so and the game goes on.
-TEST(GameRoot, AMissingTableIsLoggedAndTheGameStillLoads) {
-    for (const char* table : {"datamanager.json", "enemies.json", "objects.json", "items.json", "effects.json",
-                              "bullets.json", "challenges.json", "userdata.json"}) {
-        SCOPED_TRACE(table);
-        auto files = testsupport::minimalGameFiles();
-        files.erase(table);
-        const LogCapture log;
-        const LoadedGame game(files);
-        EXPECT_TRUE(game.loaded);
-        EXPECT_TRUE(log.contains("Cannot read " + (game.gameDir() / table).string() + " (import the game again)"));
-        if (std::string(table) == "challenges.json") {
-            EXPECT_TRUE(game.root->challengeManager->challenges.empty());
-            EXPECT_TRUE(game.root->challengeManager->badges.empty());
+// A file the game needs, missing, unreadable (a folder in its place: the
+// tests may run as root, whom no file mode stops) or damaged, stops its load
+// with the reason in the log, once every file has been tried; any other table
+// is logged with its reason and the game goes on without it.
+TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
+    const struct {
+        const char* file;
+        bool needed;
+    } cases[] = {
+        {"datamanager.json", true}, {"customerchar.json", false}, {"enemies.json", false},
+        {"objects.json", false},    {"items.json", false},        {"effects.json", false},
+        {"bullets.json", false},    {"challenges.json", false},   {"userdata.json", true},
+        {"levels.xml", true},
+    };
+    enum class Fault { Missing, Folder, Damaged };
+    for (const auto& c : cases) {
+        for (const Fault fault : {Fault::Missing, Fault::Folder, Fault::Damaged}) {
+            const std::string file = c.file;
+            if (fault == Fault::Damaged && file == "levels.xml") continue;  // the XML reader's own case, below
+            SCOPED_TRACE(file + (fault == Fault::Missing ? " missing" : fault == Fault::Folder ? " a folder" : " damaged"));
+            auto files = testsupport::minimalGameFiles();
+            if (fault == Fault::Damaged)
+                files[file] = "{\"cut\":[1,";
+            else
+                files.erase(file);
+            LoadedGame game(files, false);
+            const std::string path = (game.gameDir() / file).string();
+            if (fault == Fault::Folder) std::filesystem::create_directory(path);
+            const LogCapture log;
+            EXPECT_EQ(game.root->loadGameData(game.gameDir().string()), !c.needed);
+            if (c.needed) {
+                EXPECT_EQ(std::string(SDL_GetError()), file + " cannot be read");
+            } else if (file == "challenges.json") {
+                EXPECT_TRUE(game.root->challengeManager->challenges.empty());
+                EXPECT_TRUE(game.root->challengeManager->badges.empty());
+            }
+            const std::string why = fault == Fault::Missing ? (file == "levels.xml" ? ": No such file" : " (import")
+                                    : fault == Fault::Folder ? ": not a regular file"
+                                                             : ": not valid JSON";
+            EXPECT_TRUE(log.contains("Cannot read " + path + why));
+            EXPECT_EQ(game.root->dataManager->levelNodes.empty(), file == "levels.xml") << "every file is tried";
         }
     }
+    // Two files that cannot be read are named both.
+    auto files = testsupport::minimalGameFiles();
+    files.erase("userdata.json");
+    files.erase("levels.xml");
+    LoadedGame game(files, false);
+    EXPECT_FALSE(game.root->loadGameData(game.gameDir().string()));
+    EXPECT_EQ(std::string(SDL_GetError()), "userdata.json, levels.xml cannot be read");
 }
 
 TEST(GameRoot, MissingOrBrokenLevelsFailTheLoad) {

@@ -113,7 +113,7 @@ TEST_F(SaveSlots, AMissingOrMalformedUserTableKeepsTheDefaults) {
         LogCapture log;
         UserData user(nullptr);
         EXPECT_FALSE(user.loadConstants((dir.path() / "bad.json").string()));
-        EXPECT_TRUE(log.lines().empty());
+        EXPECT_TRUE(log.contains("Cannot read " + (dir.path() / "bad.json").string() + ": not valid JSON"));
         EXPECT_EQ(user.startingLives, 0);
         EXPECT_TRUE(user.trainingFlagNames.empty());
     }

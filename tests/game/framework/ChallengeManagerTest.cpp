@@ -141,7 +141,7 @@ TEST_F(ChallengeTable, AFailedReloadKeepsTheListsAndASuccessfulOneReplacesThem) 
     {
         LogCapture log;
         EXPECT_FALSE(manager.loadChallenges(path("broken.json")));
-        EXPECT_TRUE(log.lines().empty()) << "a table that does not parse fails silently";
+        EXPECT_TRUE(log.contains("Cannot read " + path("broken.json") + ": not valid JSON (import the game again)"));
     }
     EXPECT_EQ(manager.challenges.size(), 6u);
     EXPECT_EQ(manager.badges.size(), 3u);

@@ -181,13 +181,13 @@ TEST(PlayerConfig, AnUnreadableTableLeavesTheTablesAsTheyWere) {
         EXPECT_FALSE(player.loadConfig(missing));
         EXPECT_TRUE(log.contains("Cannot read " + missing + " (import the game again)"));
     }
-    // Cut short, or not JSON at all: refused without a message.
+    // Cut short, or not JSON at all: refused, and said so.
     const auto broken = game.dir.path() / "broken.json";
     for (const char* text : {R"({"standCycleFrames": ["stand",2,1,0,0,[0,)", "", "\x01\x02", R"({"torsoOffsetsX": [9)"}) {
         writeText(broken, text);
         const LogCapture log;
         EXPECT_FALSE(player.loadConfig(broken.string()));
-        EXPECT_EQ(log.count("Cannot read"), 0u);
+        EXPECT_EQ(log.count("Cannot read " + broken.string() + ": not valid JSON"), 1u);
     }
     EXPECT_TRUE(player.cycles.contains("standCycleFrames"));
     EXPECT_EQ(player.torsoOffsetsX, kTorsoOffsetsX);

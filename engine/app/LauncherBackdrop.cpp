@@ -1,0 +1,184 @@
+#include "LauncherBackdrop.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "Launcher.h"
+#include "Primitives.h"
+
+namespace engine {
+
+namespace {
+
+// The card's colour from the top of the output to its bottom.
+constexpr float kTopLight = 0.9f, kBottomLight = 0.3f;
+// Black over it, from the top to the bottom, and from the left edge fading
+// out at a part of the width; then the card's colour over everything.
+constexpr float kTopShade = 0.42f, kBottomShade = 0.85f;
+constexpr float kLeftShade = 0.45f, kLeftShadeWidth = 0.6f;
+constexpr float kTint = 0.12f;
+// Columns of the picture of the shades. Across the output they change by
+// at most half the card's colour over the left shade's width: widened
+// without filtering, a column's steps stay under a level.
+constexpr int kShadeColumns = 128;
+
+// The part of the colour below that the shades and the tint leave, at a
+// point given in parts of the output: a part for its row times a part for
+// its column.
+float rowLeftOver(float fy) { return (1 - (kTopShade + (kBottomShade - kTopShade) * fy)) * (1 - kTint); }
+float columnLeftOver(float fx) { return fx < kLeftShadeWidth ? 1 - kLeftShade * (1 - fx / kLeftShadeWidth) : 1; }
+
+uint32_t level(float value) { return uint32_t(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); }
+
+// The picture of the shades over a cover, or without one the backdrop
+// itself, for an output `height` pixels high: a column for each of a few
+// points across it, a row for each of its rows, each pixel coloured by
+// `colourAt` from what the shades leave at the middle of the output's
+// pixels it stands for and how far down they are. Its format is ARGB8888,
+// or XRGB8888 when opaque.
+template <typename ColourAt>
+SDL_Texture* shadePicture(SDL_Renderer* renderer, int height, bool opaque, ColourAt colourAt) {
+    std::array<float, kShadeColumns> columns{};
+    for (int column = 0; column < kShadeColumns; ++column)
+        columns[size_t(column)] = columnLeftOver((float(column) + 0.5f) / float(kShadeColumns));
+    std::vector<uint32_t> pixels(size_t(kShadeColumns) * size_t(height));
+    uint32_t* out = pixels.data();
+    for (int row = 0; row < height; ++row) {
+        const float fy = (float(row) + 0.5f) / float(height);
+        const float rowPart = rowLeftOver(fy);
+        for (const float columnPart : columns) {
+            const SDL_FColor c = colourAt(rowPart * columnPart, fy);
+            *out++ = level(opaque ? 1 : c.a) << 24 | level(c.r) << 16 | level(c.g) << 8 | level(c.b);
+        }
+    }
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, opaque ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STATIC, kShadeColumns, height);
+    if (!picture) return nullptr;
+    SDL_UpdateTexture(picture, nullptr, pixels.data(), kShadeColumns * 4);
+    SDL_SetTextureScaleMode(picture, SDL_SCALEMODE_NEAREST);
+    return picture;
+}
+
+SDL_FColor tintOf(const LauncherCard& card) {
+    const SDL_FColor c = scaled(card.colour, 1);
+    return {kTint * c.r, kTint * c.g, kTint * c.b, 1};
+}
+
+}  // namespace
+
+LauncherBackdrop::~LauncherBackdrop() { dropAll(); }
+
+bool LauncherBackdrop::ownerLives() const { return owner && SDL_GetRendererProperties(owner) == ownerId; }
+
+void LauncherBackdrop::dropAll() {
+    // A renderer destroys its textures with it.
+    if (ownerLives())
+        for (const Kept& each : kept) SDL_DestroyTexture(each.texture);
+    kept.clear();
+}
+
+void LauncherBackdrop::forget(const std::string& id) {
+    if (!ownerLives()) {
+        dropAll();
+        return;
+    }
+    std::erase_if(kept, [&](const Kept& each) {
+        if (each.id != id) return false;
+        SDL_DestroyTexture(each.texture);
+        return true;
+    });
+}
+
+void LauncherBackdrop::draw(SDL_Renderer* renderer, const LauncherCard& card, float alpha, int width,
+                            int height) {
+    if (alpha <= 0 || width <= 0 || height <= 0) return;
+    SDL_Texture* shown = picture(renderer, card, width, height);
+    if (!shown) return;
+    SDL_SetTextureBlendMode(shown, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaModFloat(shown, alpha);
+    const SDL_FRect all{0, 0, float(width), float(height)};
+    SDL_RenderTexture(renderer, shown, nullptr, &all);
+}
+
+SDL_Texture* LauncherBackdrop::picture(SDL_Renderer* renderer, const LauncherCard& card, int width, int height) {
+    if (const SDL_PropertiesID id = SDL_GetRendererProperties(renderer); renderer != owner || id != ownerId) {
+        dropAll();
+        owner = renderer;
+        ownerId = id;
+    }
+    for (const Kept& each : kept)
+        if (each.id == card.id && each.width == width && each.height == height) return each.texture;
+    SDL_Texture* made = nullptr;
+    if (card.cover) {
+        made = coverPicture(renderer, card, width, height);
+    } else {
+        // Opaque, in the window's usual format: SDL's software renderer
+        // stretches it straight into the window's pixels.
+        const SDL_FColor top = scaled(card.colour, kTopLight), bottom = scaled(card.colour, kBottomLight);
+        const SDL_FColor tint = tintOf(card);
+        made = shadePicture(renderer, height, true, [&](float k, float fy) {
+            return SDL_FColor{(top.r + (bottom.r - top.r) * fy) * k + tint.r,
+                              (top.g + (bottom.g - top.g) * fy) * k + tint.g,
+                              (top.b + (bottom.b - top.b) * fy) * k + tint.b, 1};
+        });
+    }
+    if (!made) return nullptr;
+    // A fade shows two cards at most: the one kept longest goes.
+    if (kept.size() >= 2) {
+        SDL_DestroyTexture(kept.front().texture);
+        kept.erase(kept.begin());
+    }
+    kept.push_back({card.id, width, height, made});
+    return made;
+}
+
+SDL_Texture* LauncherBackdrop::coverPicture(SDL_Renderer* renderer, const LauncherCard& card, int width,
+                                            int height) {
+    float tw = 0, th = 0;
+    SDL_GetTextureSize(card.cover, &tw, &th);
+    if (tw <= 0 || th <= 0) return nullptr;
+    // The shades and the tint as one layer: what they leave of the cover
+    // shows through it, and the tint is its colour.
+    const SDL_FColor tint = tintOf(card);
+    SDL_Texture* shades = shadePicture(renderer, height, false, [&](float k, float) {
+        const float cover = 1 - k;
+        return SDL_FColor{tint.r / cover, tint.g / cover, tint.b / cover, cover};
+    });
+    SDL_Texture* picture =
+        shades ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)
+               : nullptr;
+    if (!picture) {
+        SDL_DestroyTexture(shades);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(picture, SDL_SCALEMODE_NEAREST);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, picture);
+    // The cover scaled to cover the output, cropped to its middle.
+    const float w = float(width), h = float(height);
+    SDL_FRect source{0, 0, tw, th};
+    if (tw / th > w / h) {
+        source.w = th * w / h;
+        source.x = (tw - source.w) / 2;
+    } else {
+        source.h = tw * h / w;
+        source.y = (th - source.h) / 2;
+    }
+    const SDL_FRect all{0, 0, w, h};
+    SDL_BlendMode coverMode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(card.cover, &coverMode);
+    SDL_SetTextureBlendMode(card.cover, SDL_BLENDMODE_NONE);
+    SDL_RenderTexture(renderer, card.cover, &source, &all);
+    SDL_SetTextureBlendMode(card.cover, coverMode);
+    SDL_SetTextureBlendMode(shades, SDL_BLENDMODE_BLEND);
+    SDL_RenderTexture(renderer, shades, nullptr, &all);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_DestroyTexture(shades);
+    return picture;
+}
+
+}  // namespace engine
