@@ -360,7 +360,7 @@ void App::loadGame(const std::string& id) {
 
 void App::enterLauncher() {
     mode = AppMode::Launcher;
-    redrawWanted = true;
+    frames.redraw();
     if (launcher) launcher->refreshImported();
     if (!game)
         for (const char* id : {"dk2", "dk3", "dk1"}) {

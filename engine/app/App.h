@@ -15,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "AppMode.h"
 #include "Audio.h"
 #include "CommandLine.h"
 #include "Controls.h"
+#include "FrameDecision.h"
 #include "FrameDigest.h"
 #include "Game.h"
 #include "ImportScreen.h"
@@ -37,14 +39,6 @@
 #include "Transform.h"
 
 namespace engine {
-
-enum class AppMode : int {
-    Launcher = 0,      // the game picker
-    Game = 1,          // the loaded game
-    SheetViewer = 2,   // developer view of sprite sheets
-    SymbolViewer = 3,  // developer view of one sprite symbol
-    Import = 4,        // the import screen
-};
 
 // An entry of the symbol viewer's list: an exported sprite.
 struct ViewerSymbol {
@@ -72,6 +66,9 @@ public:
     SDL_AppResult onEvent(const SDL_Event& event);
     // Offers an event to the options overlay; true when the overlay used it.
     bool routeOverlayEvent(const SDL_Event& event);
+    // Makes again, before the next frame, what a reset of the renderer took
+    // from the stores, the game picker's covers and the game.
+    void recover(RenderReset reset);
 
     // Loads the imported game of that id from the data directory and makes
     // its game; the mode does not change when its symbols cannot be read.
@@ -132,20 +129,8 @@ public:
     uint64_t reenterTick = 0;
     bool quitRequested = false;
     uint64_t nextFrameNs = 0;
-    // What the last frame was drawn from; an event or a change of mode asks
-    // for a new one.
-    bool redrawWanted = true;
-    uint64_t drawnTick = 0;
-    float drawnAlpha = 0;
-    AppMode drawnMode = AppMode::Launcher;
-    std::optional<uint64_t> drawnDigest;  // the game's, when it could tell
-    // What the game's frame on screen draws, thing by thing, when it could
-    // tell; the things of the frame last asked for.
-    std::vector<DigestItem> drawnItems;
-    std::vector<DigestItem> frameItems;
-    int drawnOutputWidth = 0, drawnOutputHeight = 0;
-    ImportStatus drawnImport;
-    uint64_t framesDrawn = 0;  // frames drawn and presented by render
+    // Whether and where the next frame is drawn; an event asks for a whole one.
+    FrameDecision frames;
     bool eventsWake = false;   // the video driver can wait for events
     bool startFinished = false;  // the first screen is shown, and what waited for it started
     uint64_t fpsWindowStart = 0;
@@ -219,16 +204,36 @@ private:
     bool routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight);
     void applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam);
     void capture();
-    // A frame drawn now could differ from the one on screen: an event came,
-    // an animation moved, or a step or alpha changed what the view draws.
-    // `digest` gets the game's fingerprint of the frame when it was asked.
-    bool frameChanged(float alpha, std::optional<uint64_t>& digest);
-    // The part of the stage where the game's frame differs from the one on
-    // screen, when it is small enough to be drawn alone; an empty one when
-    // the difference lies off the stage.
-    std::optional<SDL_FRect> changedPart() const;
+    // What a frame drawn now at `alpha` is drawn from, for the frame decision.
+    FrameView frameView(float alpha) const;
     // The launcher's covers are to be made now: its first frame is shown.
     bool coversDue() const;
+
+    // The frame being drawn: the output, the stage on it and the part of
+    // the stage drawn again (none: the whole frame).
+    struct FrameLayout {
+        int outputWidth = 0, outputHeight = 0;
+        SDL_FRect stage{};  // the stage in output pixels
+        float stageWidth = 0;  // logical units, widened
+        std::optional<SDL_FRect> part;
+    };
+    // The steps of render, in order. The stage widened for the output's
+    // shape, and the launcher's covers when due; a part is drawn where the
+    // window keeps the frame on screen and the stage kept its shape.
+    FrameLayout layOutFrame(std::optional<SDL_FRect> part);
+    // Where the gear and the debug lines go clear of what the game shows;
+    // the output's rectangles the debug lines keep clear of. A gear that
+    // moved makes the frame drawn whole.
+    std::vector<SDL_FRect> placeOverlays(FrameLayout& frame);
+    // The clear colour, the light stage of a game, and the clip to the part.
+    void clearFrame(const FrameLayout& frame);
+    // The view of the mode, on the stage.
+    void drawView(float alpha);
+    // The letterbox bars of a whole frame; then in output pixels the game
+    // picker or the touch buttons, and the options overlay.
+    void drawOverlays(const FrameLayout& frame);
+    // Presents the frame as drawn and counts it.
+    void present(const FrameLayout& frame);
     ImportStatus importStatus() const;
     // Frames per second that drawing keeps to: the cap, and not above the
     // display's rate; 0 for none.

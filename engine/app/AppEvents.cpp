@@ -31,7 +31,7 @@ bool isPointerEvent(Uint32 type) {
 
 SDL_AppResult App::onEvent(const SDL_Event& event) {
     // Any event may change what is shown, a window exposed or resized among them.
-    redrawWanted = true;
+    frames.redraw();
     switch (event.type) {
     case SDL_EVENT_WILL_ENTER_BACKGROUND:
     case SDL_EVENT_DID_ENTER_BACKGROUND:
@@ -40,6 +40,12 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
     case SDL_EVENT_DID_ENTER_FOREGROUND:
         backgrounded = false;
         break;
+    case SDL_EVENT_RENDER_TARGETS_RESET:
+        recover(RenderReset::Targets);
+        return SDL_APP_CONTINUE;
+    case SDL_EVENT_RENDER_DEVICE_RESET:
+        recover(RenderReset::Device);
+        return SDL_APP_CONTINUE;
     default:
         break;
     }
@@ -172,6 +178,20 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
         break;
     }
     return SDL_APP_CONTINUE;
+}
+
+void App::recover(RenderReset reset) {
+    SDL_Log("Renderer reset: %s lost", reset == RenderReset::Device ? "every texture" : "the render targets");
+    // The game bakes and draws from the stores: they are made again first.
+    sheets.recover(reset);
+    shapes.recover(reset);
+    text.recover(reset);
+    masks.recover(reset);
+    if (launcher) {
+        launcher->recover(reset);
+        if (reset == RenderReset::Device) coversPending = true;
+    }
+    if (game) game->recover(reset);
 }
 
 bool App::routeOverlayEvent(const SDL_Event& event) {

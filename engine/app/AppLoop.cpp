@@ -21,8 +21,6 @@ constexpr float kTitleFadeInSeconds = 0.8f;
 constexpr float kTitleFadeOutSeconds = 0.4f;
 // Steps between the frames drawn without the clock.
 constexpr uint64_t kNoClockFrameSteps = 30;
-// The largest share of the stage that a frame draws again alone.
-constexpr float kLargestChangedShare = 0.5f;
 
 }  // namespace
 
@@ -55,7 +53,7 @@ SDL_AppResult App::iterate(uint64_t now) {
 
     if (importScreen) {
         if (const std::string imported = importScreen->takeResult(); !imported.empty()) {
-            redrawWanted = true;
+            frames.redraw();
             dataFound = true;
             if (mode == AppMode::Game && game) {
                 launcher->refreshImported();
@@ -88,29 +86,18 @@ SDL_AppResult App::iterate(uint64_t now) {
         !quitRequested)
         return SDL_APP_CONTINUE;
     const float alpha = settings.interpolation && !noClock ? float(accumulatorNs) / float(stepNs) : 1;
-    std::optional<uint64_t> digest;
-    if (!frameChanged(alpha, digest)) {
+    if (!frames.due(frameView(alpha), mode == AppMode::Game ? game.get() : nullptr)) {
         // The window keeps the frame it shows until an event comes or the
         // next step runs.
         if (!noClock) idle(stepNs - std::min(accumulatorNs, stepNs));
         return SDL_APP_CONTINUE;
     }
-    // Taken before drawing: a change during the frame draws the next one.
-    if (mode == AppMode::Launcher || mode == AppMode::Import) drawnImport = importStatus();
-    // An event may change anything: the frame is drawn whole.
-    const std::optional<SDL_FRect> part = digest && !redrawWanted ? changedPart() : std::nullopt;
+    const std::optional<SDL_FRect> part = frames.changedPart();
     // What changed lies off the stage: the frame on screen shows the new one.
     const bool shown = part && !(part->w > 0 && part->h > 0);
     if (!shown) render(alpha, part);
     if (!startFinished) finishStart();
-    redrawWanted = false;
-    drawnTick = tickCount;
-    drawnAlpha = alpha;
-    drawnDigest = digest;
-    if (digest)
-        drawnItems.swap(frameItems);
-    else
-        drawnItems.clear();
+    frames.drawn();
     if (shown) {
         if (!noClock) idle(stepNs - std::min(accumulatorNs, stepNs));
         return SDL_APP_CONTINUE;
@@ -126,51 +113,25 @@ SDL_AppResult App::iterate(uint64_t now) {
     return SDL_APP_CONTINUE;
 }
 
-bool App::frameChanged(float alpha, std::optional<uint64_t>& digest) {
-    // The first frame, a change of view, the last frame, the overlay's frame
-    // counter and a capture are drawn whatever else holds.
-    if (framesDrawn == 0 || mode != drawnMode || quitRequested || settings.show_overlay || !capturePath.empty())
-        return true;
-    const bool stepped = tickCount != drawnTick;
-    const bool alphaMoved = settings.interpolation && alpha != drawnAlpha;
-    switch (mode) {
-    case AppMode::Launcher:
-        return redrawWanted || (launcher && launcher->animating()) || coversDue() || importStatus() != drawnImport;
-    case AppMode::Import: return redrawWanted || importStatus() != drawnImport;
-    case AppMode::SheetViewer:
-    case AppMode::SymbolViewer: return redrawWanted || stepped || alphaMoved;
-    case AppMode::Game: break;
-    }
-    if (!game) return redrawWanted;
-    if (!redrawWanted && !stepped && !(alphaMoved && game->drewBetweenSteps())) return false;
-    digest = game->frameDigest(alpha, settings.interpolation, &frameItems);
-    if (redrawWanted || !digest || digest != drawnDigest) return true;
-    // The game would draw the frame on screen again: it stands for this step.
-    drawnTick = tickCount;
-    drawnAlpha = alpha;
-    return false;
-}
-
-std::optional<SDL_FRect> App::changedPart() const {
-    if (mode != AppMode::Game || drawnMode != AppMode::Game || drawnItems.empty()) return std::nullopt;
-    const DigestBounds area = changedArea(drawnItems, frameItems);
-    if (area.empty()) return std::nullopt;
-    // Whole units, with one more around for the edges that blend into the
-    // next pixels, within the stage.
-    const float stageWidth = float(logicalWidth) + 2 * widescreenExtra, stageHeight = float(logicalHeight);
-    const float left = std::max(std::floor(area.minX) - 1, 0.0f), top = std::max(std::floor(area.minY) - 1, 0.0f);
-    const float right = std::min(std::ceil(area.maxX) + 1, stageWidth);
-    const float bottom = std::min(std::ceil(area.maxY) + 1, stageHeight);
-    if (!(right > left && bottom > top)) return SDL_FRect{};
-    // Beyond about half the stage, drawing the part costs about what the
-    // whole frame does.
-    if ((right - left) * (bottom - top) > kLargestChangedShare * stageWidth * stageHeight) return std::nullopt;
-    return SDL_FRect{left, top, right - left, bottom - top};
+FrameView App::frameView(float alpha) const {
+    FrameView view;
+    view.mode = mode;
+    view.tick = tickCount;
+    view.alpha = alpha;
+    view.interpolation = settings.interpolation;
+    // The last frame, the overlay's frame counter and a capture are drawn
+    // whatever else holds.
+    view.forced = quitRequested || settings.show_overlay || !capturePath.empty();
+    view.moving = mode == AppMode::Launcher && ((launcher && launcher->animating()) || coversDue());
+    view.import = importStatus();
+    SDL_GetRenderOutputSize(renderer, &view.outputWidth, &view.outputHeight);
+    view.stageWidth = float(logicalWidth) + 2 * widescreenExtra;
+    view.stageHeight = float(logicalHeight);
+    return view;
 }
 
 bool App::coversDue() const {
-    if (!coversPending || backgrounded || mode != AppMode::Launcher || drawnMode != AppMode::Launcher ||
-        framesDrawn == 0 || !launcher)
+    if (!coversPending || backgrounded || mode != AppMode::Launcher || !frames.showing(AppMode::Launcher) || !launcher)
         return false;
     if (SDL_GetWindowFlags(window) & (SDL_WINDOW_OCCLUDED | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
     return std::any_of(launcher->cards.begin(), launcher->cards.end(),
@@ -344,7 +305,7 @@ void App::playLauncherTap(const Tap& tap, bool down) {
         y *= float(outputHeight) / float(windowHeight);
     }
     // A scripted tap changes the picker as an event would.
-    redrawWanted = true;
+    frames.redraw();
     if (down)
         launcher->pointerDown(x, y, float(outputWidth), float(outputHeight));
     else

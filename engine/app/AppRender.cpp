@@ -104,23 +104,31 @@ void drawLetterboxBars(SDL_Renderer* renderer, const SDL_FRect& stage, int outpu
 
 void App::render(float alpha, std::optional<SDL_FRect> changed) {
     if (!settings.interpolation) alpha = 1;
+    FrameLayout frame = layOutFrame(changed);
+    const std::vector<SDL_FRect> taken = placeOverlays(frame);
+    clearFrame(frame);
+    drawView(alpha);
+    drawOverlays(frame);
+    if (settings.show_overlay) inOutputPixels(renderer, [&] { renderDebugOverlay(taken); });
+    capture();
+    present(frame);
+}
 
-    int outputWidth = 0;
-    int outputHeight = 0;
-    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+App::FrameLayout App::layOutFrame(std::optional<SDL_FRect> part) {
+    FrameLayout frame;
+    SDL_GetRenderOutputSize(renderer, &frame.outputWidth, &frame.outputHeight);
     float extra = 0;
     if (settings.widescreen && mode == AppMode::Game && game && game->levelActive() && !game->isBusy())
-        extra = widescreenExtraFor(outputWidth, outputHeight, logicalWidth, logicalHeight);
+        extra = widescreenExtraFor(frame.outputWidth, frame.outputHeight, logicalWidth, logicalHeight);
     if (game) game->setWidescreenExtra(extra);
     if (extra != widescreenExtra) {
         widescreenExtra = extra;
         SDL_SetRenderLogicalPresentation(renderer, logicalWidth + 2 * int(extra), logicalHeight,
                                          SDL_LOGICAL_PRESENTATION_LETTERBOX);
-        changed.reset();
+        part.reset();
     }
-    if (outputWidth != drawnOutputWidth || outputHeight != drawnOutputHeight) changed.reset();
-    drawnOutputWidth = outputWidth;
-    drawnOutputHeight = outputHeight;
+    frame.stageWidth = float(logicalWidth) + 2 * widescreenExtra;
+    SDL_GetRenderLogicalPresentationRect(renderer, &frame.stage);
 
     // The picker is shown first, without covers: making them takes longer
     // than the rest of its start.
@@ -128,29 +136,28 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
         coversPending = false;
         renderCovers();
     }
-
     // A part is drawn over the frame on screen where the window keeps it:
     // SDL's software renderer draws into the window's own pixels. After a
     // present, the others' windows hold whatever their drivers leave.
-    if (!isSoftwareRenderer(renderer)) changed.reset();
-    SDL_FRect shownStage{};
-    SDL_GetRenderLogicalPresentationRect(renderer, &shownStage);
+    if (isSoftwareRenderer(renderer)) frame.part = part;
+    return frame;
+}
 
+std::vector<SDL_FRect> App::placeOverlays(FrameLayout& frame) {
     // What the program draws over the game keeps clear of what the game shows
     // there: the gear of its buttons, the debug lines of everything.
-    const float width = float(outputWidth);
-    const float height = float(outputHeight);
+    const float width = float(frame.outputWidth);
+    const float height = float(frame.outputHeight);
     std::vector<SDL_FRect> taken;
     const std::vector<SDL_FRect> keptClear = std::move(options.keepClear);
     options.keepClear.clear();
     if (mode == AppMode::Game && game) {
-        const float stageWidth = float(logicalWidth) + 2 * widescreenExtra;
         const ShownBoxes shown = game->shownBoxes();
         for (const SDL_FRect& box : shown.buttons)
-            options.keepClear.push_back(onOutput(box, shownStage, stageWidth, float(logicalHeight)));
+            options.keepClear.push_back(onOutput(box, frame.stage, frame.stageWidth, float(logicalHeight)));
         taken = options.keepClear;
         for (const SDL_FRect& box : shown.texts)
-            taken.push_back(onOutput(box, shownStage, stageWidth, float(logicalHeight)));
+            taken.push_back(onOutput(box, frame.stage, frame.stageWidth, float(logicalHeight)));
         for (const SDL_FRect& box : controls.touch.boxes(width, height)) taken.push_back(box);
     }
     if (mode == AppMode::Launcher && launcher) taken.push_back(launcher->layout(width, height).content);
@@ -164,12 +171,15 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
                     [](const SDL_FRect& a, const SDL_FRect& b) {
                         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
                     }))
-        changed.reset();
-    if (changed) {
-        const SDL_Rect part{int(changed->x), int(changed->y), int(changed->w), int(changed->h)};
+        frame.part.reset();
+    return taken;
+}
+
+void App::clearFrame(const FrameLayout& frame) {
+    if (frame.part) {
+        const SDL_Rect part{int(frame.part->x), int(frame.part->y), int(frame.part->w), int(frame.part->h)};
         SDL_SetRenderClipRect(renderer, &part);
     }
-
     if (!dataFound)
         SDL_SetRenderDrawColor(renderer, 110, 28, 28, 255);
     else if (mode == AppMode::Game)
@@ -177,19 +187,21 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
     else
         SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
     // Clearing ignores the clip rectangle; a part lies on the stage, which is filled.
-    if (!changed) SDL_RenderClear(renderer);
+    if (!frame.part) SDL_RenderClear(renderer);
     if (mode == AppMode::Game && dataFound) {
         // The stage is light; the letterbox bars around it stay black.
-        const SDL_FRect stage{0, 0, float(logicalWidth) + 2 * extra, float(logicalHeight)};
+        const SDL_FRect stage{0, 0, frame.stageWidth, float(logicalHeight)};
         SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
         // Opaque: written, not blended, which is the same and far cheaper.
-        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-        SDL_GetRenderDrawBlendMode(renderer, &mode);
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(renderer, &blend);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer, &stage);
-        SDL_SetRenderDrawBlendMode(renderer, mode);
+        SDL_SetRenderDrawBlendMode(renderer, blend);
     }
+}
 
+void App::drawView(float alpha) {
     if (mode == AppMode::Import && importScreen) importScreen->render(renderer, logicalWidth, logicalHeight);
     if (mode == AppMode::Game && game) {
         if (game->levelActive()) game->renderLevel(alpha, settings.interpolation);
@@ -200,32 +212,35 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
         const RenderContext context{renderer, &symbols, &shapes, &text, settings.interpolation, alpha, nullptr, false};
         viewerClip->render(context, viewerTransform, ColorTransform{});
     }
+}
+
+void App::drawOverlays(const FrameLayout& frame) {
     // The stage's views end at its edges; the game picker fills the whole output.
-    if (changed) {
+    if (frame.part) {
         SDL_SetRenderClipRect(renderer, nullptr);
     } else if (mode != AppMode::Launcher) {
-        inOutputPixels(renderer, [&] { drawLetterboxBars(renderer, shownStage, outputWidth, outputHeight); });
+        inOutputPixels(renderer,
+                       [&] { drawLetterboxBars(renderer, frame.stage, frame.outputWidth, frame.outputHeight); });
     }
-    if (mode == AppMode::Launcher || mode == AppMode::Game) {
-        inOutputPixels(renderer, [&] {
-            if (changed) {
-                const SDL_FRect part = onOutput(*changed, shownStage, float(logicalWidth) + 2 * widescreenExtra,
-                                                float(logicalHeight));
-                const int left = int(std::floor(part.x)), top = int(std::floor(part.y));
-                const SDL_Rect pixels{left, top, int(std::ceil(part.x + part.w)) - left,
-                                      int(std::ceil(part.y + part.h)) - top};
-                SDL_SetRenderClipRect(renderer, &pixels);
-            }
-            if (mode == AppMode::Launcher && launcher) launcher->draw(renderer, &text, outputWidth, outputHeight);
-            if (mode == AppMode::Game) controls.touch.render(renderer, outputWidth, outputHeight);
-            options.gameRate = int32_t(std::lround(fps));
-            options.draw(renderer, &text, outputWidth, outputHeight);
-            if (changed) SDL_SetRenderClipRect(renderer, nullptr);
-        });
-    }
+    if (mode != AppMode::Launcher && mode != AppMode::Game) return;
+    inOutputPixels(renderer, [&] {
+        if (frame.part) {
+            const SDL_FRect part = onOutput(*frame.part, frame.stage, frame.stageWidth, float(logicalHeight));
+            const int left = int(std::floor(part.x)), top = int(std::floor(part.y));
+            const SDL_Rect pixels{left, top, int(std::ceil(part.x + part.w)) - left,
+                                  int(std::ceil(part.y + part.h)) - top};
+            SDL_SetRenderClipRect(renderer, &pixels);
+        }
+        if (mode == AppMode::Launcher && launcher)
+            launcher->draw(renderer, &text, frame.outputWidth, frame.outputHeight);
+        if (mode == AppMode::Game) controls.touch.render(renderer, frame.outputWidth, frame.outputHeight);
+        options.gameRate = int32_t(std::lround(fps));
+        options.draw(renderer, &text, frame.outputWidth, frame.outputHeight);
+        if (frame.part) SDL_SetRenderClipRect(renderer, nullptr);
+    });
+}
 
-    if (settings.show_overlay) inOutputPixels(renderer, [&] { renderDebugOverlay(taken); });
-    capture();
+void App::present(const FrameLayout& frame) {
     // With a logical presentation on, SDL blacks out all around the stage at
     // present time, over the picker and the buttons drawn in output pixels.
     // The frame has its bars already, so it is presented as it was drawn and
@@ -233,9 +248,8 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
     inOutputPixels(renderer, [&] { SDL_RenderPresent(renderer); });
     // After the black stage, the first frame that shows what the program
     // has to show: the game picker, a game's first screen or a level.
-    if (framesDrawn == 0) SDL_Log("First screen shown");
-    ++framesDrawn;
-    drawnMode = mode;
+    if (frames.framesPresented() == 0) SDL_Log("First screen shown");
+    frames.presented(mode, frame.part);
 }
 
 void App::renderDebugOverlay(const std::vector<SDL_FRect>& taken) {

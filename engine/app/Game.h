@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FrameDigest.h"
+#include "RenderContext.h"
 #include "Scripts.h"
 
 struct SDL_Renderer;
@@ -160,6 +161,10 @@ public:
     }
     // Where the game's buttons and texts lie now.
     virtual ShownBoxes shownBoxes() const { return {}; }
+    // A reset of the renderer took the pixels of the render targets, or
+    // every texture: the game makes again what it keeps in them before its
+    // next frame. The shell's stores, lent to it, are made again first.
+    virtual void recover(RenderReset) {}
 };
 
 // Makes the game of a loaded game directory; null when it cannot be made.

@@ -118,6 +118,13 @@ void Launcher::setCover(const std::string& id, SDL_Texture* texture) {
     if (texture) SDL_DestroyTexture(texture);
 }
 
+void Launcher::recover(RenderReset reset) {
+    for (LauncherCard& card : cards) {
+        backdrop.forget(card.id);
+        if (reset == RenderReset::Device) setCover(card.id, nullptr);
+    }
+}
+
 void Launcher::select(int32_t delta) {
     focus = 0;
     const int32_t next = std::clamp(selected + delta, 0, 2);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LauncherBackdrop.h"
+#include "RenderContext.h"
 #include "UiText.h"
 
 namespace engine {
@@ -46,6 +47,10 @@ public:
     // The card of that id takes the texture, destroying its old cover; with
     // no such card the texture is destroyed.
     void setCover(const std::string& id, SDL_Texture* texture);
+    // Drops what a reset of the renderer took: the backdrop's pictures, a
+    // cover's drawn into a render target, and after a device reset the
+    // covers, which the caller makes again.
+    void recover(RenderReset reset);
     const std::string& selectedId() const { return cards[size_t(selected)].id; }
 
     // An SDL key code; true when the launcher used it.

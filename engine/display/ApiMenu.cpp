@@ -229,7 +229,7 @@ void ApiMenu::draw(const RenderContext& context, float offset) const {
         context.digest->add(line);
         context.digest->add(std::array{size, x, y, color.red, color.green, color.blue, color.alpha});
         context.digest->add(at);
-        context.digest->endItemAnywhere();
+        context.digest->endItem(text ? text->stringBounds(kLabelFont, size, line, x, y, 2, at) : DigestBounds{}, true);
     };
     if (showsTitle()) {
         const Rgba gray{175 / 255.0f, 175 / 255.0f, 174 / 255.0f, 1};

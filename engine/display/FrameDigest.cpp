@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <SDL3/SDL_render.h>
+
 namespace engine {
 
 void DigestBounds::cover(const DigestBounds& other) {
@@ -23,12 +25,16 @@ DigestBounds boundsOf(const Affine& transform, float x0, float y0, float x1, flo
     return bounds;
 }
 
-void FrameDigest::endItem(const DigestBounds& bounds) {
-    if (items_) items_->push_back({item_, bounds});
+void FrameDigest::addTexture(SDL_Texture* texture) {
+    add(texture);
+    add(texture ? SDL_GetTextureProperties(texture) : SDL_PropertiesID(0));
+}
+
+void FrameDigest::endItem(const DigestBounds& bounds, bool stretched) {
+    if (items_) items_->push_back({item_, bounds, stretched});
     item_ = kBasis;
     pending_ = false;
 }
-
 
 DigestBounds changedArea(const std::vector<DigestItem>& before, const std::vector<DigestItem>& now) {
     DigestBounds area;

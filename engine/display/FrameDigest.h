@@ -17,6 +17,8 @@
 
 #include "Transform.h"
 
+struct SDL_Texture;
+
 namespace engine {
 
 // A rectangle in the units a pass draws in; empty when a maximum is below its minimum.
@@ -32,10 +34,14 @@ struct DigestBounds {
 // What the rectangle from (x0, y0) to (x1, y1) covers under `transform`.
 DigestBounds boundsOf(const Affine& transform, float x0, float y0, float x1, float y1);
 
-// One thing a pass draws: what it draws and where it may land.
+// One thing a pass draws: what it draws and where it may land, and whether
+// it is a picture drawn stretched. SDL's software renderer stretches a
+// picture cut by the clip rectangle from a part of it rounded to whole
+// texels, which places its pixels otherwise than drawing it whole does.
 struct DigestItem {
     uint64_t hash = 0;
     DigestBounds bounds;
+    bool stretched = false;
     bool operator==(const DigestItem&) const = default;
 };
 
@@ -66,6 +72,10 @@ public:
         add(text.data(), text.size());
     }
     void add(const std::string& text) { add(std::string_view(text)); }
+    // A texture by its address and its SDL properties, which SDL makes anew
+    // for every texture: one made again at the same address (a sheet baked
+    // again, a texture remade after a reset of the renderer) differs.
+    void addTexture(SDL_Texture* texture);
     // A run of plain records, with its length: two runs split elsewhere differ.
     template <typename T>
     void add(const std::vector<T>& run) {
@@ -75,11 +85,12 @@ public:
     }
 
     // Ends the thing added since the last one ended: it lands within `bounds`.
-    void endItem(const DigestBounds& bounds);
-    // Ends a thing whose extent is not known: it may land anywhere.
+    void endItem(const DigestBounds& bounds, bool stretched = false);
+    // Ends a thing whose extent is not known: it may land anywhere, and be
+    // drawn in any way.
     void endItemAnywhere() {
         constexpr float far = DigestBounds::kFar;
-        endItem(DigestBounds{-far, -far, far, far});
+        endItem(DigestBounds{-far, -far, far, far}, true);
     }
     // Ends what was added after the last thing ended; call it when the pass is over.
     void finish() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FrameDigest.h"
+#include "RenderContext.h"
 #include "Transform.h"
 
 struct SDL_Renderer;
@@ -59,6 +60,12 @@ public:
 
     // Destroys the targets of every level; call it before the renderer goes.
     void releaseTextures();
+    // After a reset of the renderer that took every texture, drops the
+    // targets, which are made again at the next mask. Their pixels live for
+    // one mask only, so a reset of the render targets takes nothing.
+    void recover(RenderReset reset) {
+        if (reset == RenderReset::Device) releaseTextures();
+    }
 
     // While a mask's bounds are measured, drawing calls draw nothing and
     // report here what they would cover instead.

@@ -551,7 +551,7 @@ void MovieClip::forEachShownPart(const Affine& parent, const SDL_FRect& backdrop
     for (const auto& [name, item] : textItems)
         if (item.visible && !item.text.empty()) reportBox(ShapeBounds{item.x, item.y, item.width, item.size * 1.2f});
     for (const Bitmap& bitmap : bitmaps)
-        if (bitmap.texture) reportBox(ShapeBounds{bitmap.x, bitmap.y, bitmap.width, bitmap.height});
+        if (bitmap.texture && *bitmap.texture) reportBox(ShapeBounds{bitmap.x, bitmap.y, bitmap.width, bitmap.height});
 }
 
 }  // namespace engine

@@ -50,9 +50,10 @@ public:
     };
 
     // An image quad: a source rectangle in texture pixels onto a destination
-    // rectangle in clip units.
+    // rectangle in clip units, of the texture kept where `texture` points,
+    // so that a texture made again there after a reset of the renderer shows.
     struct Bitmap {
-        SDL_Texture* texture = nullptr;  // not owned
+        SDL_Texture* const* texture = nullptr;  // not owned
         float srcX = 0, srcY = 0, srcW = 0, srcH = 0;
         float x = 0, y = 0, width = 0, height = 0;
     };

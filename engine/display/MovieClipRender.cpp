@@ -114,7 +114,12 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
             context.digest->add(text ? std::string_view(*text) : std::string_view("\0own", 4));
             context.digest->add(transform);
             context.digest->add(color);
-            context.digest->endItemAnywhere();
+            // Glyphs are pictures drawn stretched; without the text store none is drawn.
+            DigestBounds bounds;
+            if (context.text)
+                bounds = kind == CharacterKind::StaticText ? context.text->staticBounds(track.characterId, transform)
+                                                           : context.text->fieldBounds(track.characterId, text, transform);
+            context.digest->endItem(bounds, true);
             return;
         }
         if (context.masks && context.masks->measuring() && context.text &&
@@ -156,17 +161,10 @@ void MovieClip::renderChild(const RenderContext& context, const Child& entry, co
 void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent,
                               const ColorTransform& parentColor) const {
     for (const Bitmap& bitmap : bitmaps) {
-        if (!bitmap.texture) continue;
-        if (context.digest) {
-            context.digest->add(bitmap);
-            context.digest->add(parent);
-            context.digest->add(parentColor);
-            context.digest->endItem(
-                boundsOf(parent, bitmap.x, bitmap.y, bitmap.x + bitmap.width, bitmap.y + bitmap.height));
-            continue;
-        }
+        SDL_Texture* texture = bitmap.texture ? *bitmap.texture : nullptr;
+        if (!texture) continue;
         float w = 0, h = 0;
-        SDL_GetTextureSize(bitmap.texture, &w, &h);
+        SDL_GetTextureSize(texture, &w, &h);
         const Quad quad{bitmap.x,
                         bitmap.y,
                         bitmap.x + bitmap.width,
@@ -175,11 +173,20 @@ void MovieClip::renderBitmaps(const RenderContext& context, const Affine& parent
                         bitmap.srcY / h,
                         (bitmap.srcX + bitmap.srcW) / w,
                         (bitmap.srcY + bitmap.srcH) / h};
+        if (context.digest) {
+            context.digest->add(bitmap);
+            context.digest->addTexture(texture);
+            context.digest->add(parent);
+            context.digest->add(parentColor);
+            context.digest->endItem(boundsOf(parent, quad.x0, quad.y0, quad.x1, quad.y1),
+                                    drawnStretched(context.renderer, parent, quad, w, h));
+            continue;
+        }
         if (context.masks && context.masks->measuring()) {
             context.masks->cover(boundsOf(parent, quad.x0, quad.y0, quad.x1, quad.y1));
             continue;
         }
-        drawQuad(context.renderer, bitmap.texture, parent, quad, parentColor.rMul, parentColor.gMul,
+        drawQuad(context.renderer, texture, parent, quad, parentColor.rMul, parentColor.gMul,
                  parentColor.bMul, parentColor.aMul);
     }
 }
@@ -204,7 +211,9 @@ void MovieClip::renderTextItems(const RenderContext& context, const Affine& pare
             context.digest->add(std::array{item.size, x, item.y, item.red, item.green, item.blue, item.alpha});
             context.digest->add(item.align);
             context.digest->add(parent);
-            context.digest->endItemAnywhere();
+            context.digest->endItem(
+                context.text->stringBounds(item.font, item.size, item.text, x, item.y + item.size, item.align, parent),
+                true);
             continue;
         }
         if (context.masks && context.masks->measuring()) {

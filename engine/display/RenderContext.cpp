@@ -91,6 +91,22 @@ void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y) {
     }
 }
 
+bool drawnStretched(SDL_Renderer* renderer, const Affine& transform, const Quad& quad, float textureWidth,
+                    float textureHeight) {
+    if (!renderer) return true;
+    if (transform.b != 0 || transform.c != 0) return false;
+    float unitX = 1, unitY = 1;
+    pixelsPerUnit(renderer, unitX, unitY);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    transform.map(quad.x0, quad.y0, x0, y0);
+    transform.map(quad.x1, quad.y1, x1, y1);
+    // The corners as the software renderer's drawQuad puts them, on whole pixels.
+    const float width = std::abs(std::round(x1 * unitX) - std::round(x0 * unitX));
+    const float height = std::abs(std::round(y1 * unitY) - std::round(y0 * unitY));
+    return width != std::round(std::abs(quad.u1 - quad.u0) * textureWidth) ||
+           height != std::round(std::abs(quad.v1 - quad.v0) * textureHeight);
+}
+
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a) {
     const SDL_FColor color{std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f), std::clamp(b, 0.0f, 1.0f),
@@ -231,7 +247,7 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
     if (digest || (masks && masks->measuring())) {
         const DigestBounds covered = boundsOf(placed, quad.x0, quad.y0, quad.x1, quad.y1);
         if (digest)
-            digest->endItem(covered);
+            digest->endItem(covered, drawnStretched(renderer, placed, quad, w, h));
         else
             masks->cover(covered);
         return;

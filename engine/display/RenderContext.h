@@ -18,6 +18,12 @@ class ShapeTextures;
 class SymbolLibrary;
 class TextRenderer;
 
+// What a reset of the renderer took: the pixels of every render target (the
+// textures stay), or every texture, which is then to be made anew. The
+// stores make again what they keep before the next frame, or drop it to be
+// made when next drawn.
+enum class RenderReset : uint8_t { Targets, Device };
+
 struct RenderContext {
     SDL_Renderer* renderer = nullptr;
     SymbolLibrary* library = nullptr;
@@ -62,6 +68,12 @@ struct Quad {
 };
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a);
+// Whether SDL's software renderer draws the quad of a texture of that size
+// as a stretched picture: upright, its texels not one to one on the pixels
+// of the renderer's current target. (It draws a turned quad as triangles,
+// pixel by pixel.) True without a renderer.
+bool drawnStretched(SDL_Renderer* renderer, const Affine& transform, const Quad& quad, float textureWidth,
+                    float textureHeight);
 
 // Asks for windows whose OpenGL surface has no depth or stencil buffer,
 // before a window is made: no drawing uses them, and Mesa's software

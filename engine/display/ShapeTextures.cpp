@@ -326,10 +326,18 @@ void ShapeTextures::forgetTint(const TintKey& key) {
     tinted_.erase(found);
 }
 
-void ShapeTextures::releaseTextures() {
+void ShapeTextures::recover(RenderReset reset) {
+    if (reset != RenderReset::Device) return;
+    // Each record destroys its texture and returns its charge; the pictures
+    // kept for tinting are surfaces, which a reset does not touch.
+    for (HeldMap* map : {&normal_, &white_, &gray_, &masks_}) map->clear();
     tinted_.clear();
     tintUse_.clear();
-    for (HeldMap* map : {&normal_, &white_, &gray_, &masks_, &pictures_}) map->clear();
+}
+
+void ShapeTextures::releaseTextures() {
+    recover(RenderReset::Device);
+    pictures_.clear();
 }
 
 }  // namespace engine

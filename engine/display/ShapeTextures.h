@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "MemoryBudget.h"
+#include "RenderContext.h"
 #include "Transform.h"
 
 struct SDL_Renderer;
@@ -95,6 +96,10 @@ public:
     // Destroys every texture and forgets them all; call it before the
     // renderer goes or another game loads.
     void releaseTextures();
+    // After a reset of the renderer that took every texture, drops them all
+    // (failed loads are tried again too): each is made again when next
+    // drawn. A reset of the render targets takes none of these.
+    void recover(RenderReset reset);
 
 private:
     // A picture of a shape: (picture << 16) | id.

@@ -271,6 +271,17 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const d
     return sheet;
 }
 
+void SheetStore::recover(RenderReset reset) {
+    stretched_.clear();
+    if (reset != RenderReset::Device) return;
+    // Each sheet's texture is made again from its file when next drawn, as
+    // after the budget let it go; its record stays.
+    for (const auto& [record, held] : held_) drop(record);
+    for (const auto& [name, atlas] : atlases_)
+        if (!atlas->remakeTexture())
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", name.c_str(), SDL_GetError());
+}
+
 void SheetStore::releaseTextures() {
     stretched_.clear();
     for (const auto& [name, sheet] : sheets_)

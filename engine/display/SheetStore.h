@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "MemoryBudget.h"
+#include "RenderContext.h"
 #include "StretchedCopies.h"
 
 struct SDL_Renderer;
@@ -95,6 +96,10 @@ public:
 
     // Destroys every loaded texture and forgets the sheets; the index stays.
     void releaseTextures();
+    // Makes again what a reset of the renderer took: the stretched copies,
+    // and after a device reset every sheet's texture, each in its own
+    // record, so that the sheets handed out stay valid.
+    void recover(RenderReset reset);
 
 private:
     // A sheet read from its file, with its pixels' charge to the budget.

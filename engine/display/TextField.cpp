@@ -134,6 +134,26 @@ FieldLayout TextRenderer::layoutField(uint16_t id, const std::string* text, cons
     return layout;
 }
 
+DigestBounds TextRenderer::fieldBounds(uint16_t id, const std::string* text, const Affine& transform) {
+    const auto found = edits.find(id);
+    if (found == edits.end()) return {};
+    const TextField& field = found->second;
+    // A digest pass asks at every step: a field is laid out again only when its text changed.
+    const std::string& shown = text ? *text : field.text;
+    auto [extent, made] = fieldExtents_.try_emplace(id);
+    if (made || extent->second.text != shown) {
+        DigestBounds bounds;
+        if (field.border) bounds = DigestBounds{field.xMin, field.yMin, field.xMax, field.yMax};
+        const FieldLayout layout = layoutField(id, text, ColorTransform{});
+        if (layout.font)
+            for (const FieldLine& line : layout.lines)
+                bounds.cover(lineBounds(Affine{}, line.x, line.x + line.width, line.baseline, layout.size));
+        extent->second = {shown, bounds};
+    }
+    const DigestBounds& b = extent->second.bounds;
+    return b.empty() ? DigestBounds{} : boundsOf(transform, b.minX, b.minY, b.maxX, b.maxY);
+}
+
 void TextRenderer::renderField(uint16_t id, const std::string* text, const Affine& transform,
                                const ColorTransform& colorTransform) {
     if (const auto found = edits.find(id); found != edits.end() && found->second.border)

@@ -198,6 +198,17 @@ void TextRenderer::releaseTextures() {
     fonts.clear();
     texts.clear();
     edits.clear();
+    fieldExtents_.clear();
+    staticExtents_.clear();
+}
+
+void TextRenderer::recover(RenderReset reset) {
+    if (reset != RenderReset::Device) return;
+    for (auto& [id, font] : fonts) {
+        if (!font.page) continue;
+        dropPage(id);
+        glyphPage(id);
+    }
 }
 
 bool TextRenderer::load(SDL_Renderer* r, const std::string& dir) { return read(r, dir, false); }
@@ -384,6 +395,33 @@ float TextRenderer::drawString(std::string_view fontName, float size, std::strin
         x -= width * 0.5f;
     for (uint32_t code : codes) x += drawGlyph(*font, code, x, y, size, transform, c, true);
     return width;
+}
+
+DigestBounds lineBounds(const Affine& transform, float x0, float x1, float baseline, float size) {
+    return boundsOf(transform, std::min(x0, x1) - size, baseline - 2 * size, std::max(x0, x1) + size,
+                    baseline + size);
+}
+
+DigestBounds TextRenderer::stringBounds(std::string_view fontName, float size, std::string_view text, float x, float y,
+                                        int32_t align, const Affine& transform) {
+    const float width = drawString(fontName, size, text, x, y, nullptr, align, transform, false);
+    if (width == 0) return {};
+    const float left = align == 1 ? x - width : align == 2 ? x - width * 0.5f : x;
+    return lineBounds(transform, left, left + width, y, size);
+}
+
+DigestBounds TextRenderer::staticBounds(uint16_t id, const Affine& transform) {
+    const auto found = texts.find(id);
+    if (found == texts.end()) return {};
+    auto [extent, made] = staticExtents_.try_emplace(id);
+    if (made)
+        for (const TextRecord& record : found->second.records) {
+            float pen = record.x;
+            for (const auto& glyph : record.glyphs) pen += glyph.second;
+            extent->second.cover(lineBounds(Affine{}, record.x, pen, record.y, record.height));
+        }
+    const DigestBounds& b = extent->second;
+    return b.empty() ? DigestBounds{} : boundsOf(transform * found->second.matrix, b.minX, b.minY, b.maxX, b.maxY);
 }
 
 void TextRenderer::renderStatic(uint16_t id, const Affine& transform, const ColorTransform& colorTransform) {

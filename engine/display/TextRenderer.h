@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "MemoryBudget.h"
+#include "FrameDigest.h"
+#include "RenderContext.h"
 #include "Transform.h"
 
 struct SDL_Renderer;
@@ -122,6 +124,10 @@ public:
     // Destroys the glyph pages and empties the tables; call it before the
     // renderer goes.
     void releaseTextures();
+    // After a reset of the renderer that took every texture, loads again the
+    // glyph pages that were loaded: callers keep the fonts they found. A
+    // reset of the render targets takes none of them.
+    void recover(RenderReset reset);
 
     // The font of that id with its page loaded (tried once per font, and
     // again once the budget has room for a page it had none for), or null.
@@ -166,6 +172,16 @@ public:
     // The white background and black border of a field with a border.
     void drawFieldBox(const TextField& field, const Affine& transform, const ColorTransform& colorTransform) const;
 
+    // Where a static text, a text field showing `text` (its initial text
+    // when null) and a string that drawString draws land under
+    // `transform`: the advances of their lines with an em around them, for
+    // the marks and overhangs of letters, and a field's box. Empty where
+    // they draw nothing.
+    DigestBounds staticBounds(uint16_t id, const Affine& transform);
+    DigestBounds fieldBounds(uint16_t id, const std::string* text, const Affine& transform);
+    DigestBounds stringBounds(std::string_view fontName, float size, std::string_view text, float x, float y,
+                              int32_t align, const Affine& transform);
+
 private:
     // A glyph page's charge to the budget, and the bytes it needed when the
     // budget had no room for it.
@@ -181,7 +197,20 @@ private:
 
     MemoryBudget* budget_;
     std::unordered_map<uint16_t, PageCharge> pageCharges_;
+
+    // Where a field's lines land in its own units, laid out once for each
+    // text it shows.
+    struct FieldExtent {
+        std::string text;
+        DigestBounds bounds;
+    };
+    std::unordered_map<uint16_t, FieldExtent> fieldExtents_;
+    std::unordered_map<uint16_t, DigestBounds> staticExtents_;  // in a static text's own units
 };
+
+// Where glyphs of `size` units to the em land along a baseline from x0 to x1
+// under `transform`: an em around them.
+DigestBounds lineBounds(const Affine& transform, float x0, float x1, float baseline, float size);
 
 // The code points of a UTF-8 text. Continuation bytes are taken without
 // checking; a sequence cut by the end of the text gives its lead byte's value.

@@ -12,6 +12,7 @@
 // their own, several at once.
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -59,6 +60,10 @@ public:
     // or anything else (also for a rectangle outside the sheet).
     enum class Cover : uint8_t { nothing, opaque, partly };
     Cover cover(float x0, float y0, float w, float h);
+
+    // Makes the texture anew with the tiles placed so far, after a reset of
+    // the renderer took every texture; false when it cannot be made.
+    bool remakeTexture() { return makeTexture(std::max(textureRows_, 1)); }
 
     // The sheet record whose texture follows the atlas's when it grows.
     void attach(Sheet* sheet) { sheet_ = sheet; }

@@ -101,12 +101,27 @@ std::string CustomerList::getWeaponClip(double index, double style) const {
 
 void CustomerList::renderHeadAtlas() {
     if (headAtlas || !root || !root->renderer) return;
-    SDL_Renderer* renderer = root->renderer;
     const int width = int(kHeadCell) * int(customers.size());
-    headAtlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, int(kHeadCell));
+    headAtlas =
+        SDL_CreateTexture(root->renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, int(kHeadCell));
     if (!headAtlas) return;  // tried again at the next call
     SDL_SetTextureBlendMode(headAtlas, SDL_BLENDMODE_BLEND_PREMULTIPLIED);
+    drawHeads();
+}
 
+void CustomerList::recover(engine::RenderReset reset) {
+    if (!headAtlas) return;
+    if (reset == engine::RenderReset::Targets) {
+        drawHeads();
+        return;
+    }
+    SDL_DestroyTexture(headAtlas);
+    headAtlas = nullptr;
+    renderHeadAtlas();
+}
+
+void CustomerList::drawHeads() {
+    SDL_Renderer* renderer = root->renderer;
     SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, headAtlas);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -141,7 +156,7 @@ engine::MovieClip::Bitmap CustomerList::getHeadSprite(double index) const {
     engine::MovieClip::Bitmap sprite;
     const auto position = engine::toIndex(index, customers.size());
     if (!position) return sprite;
-    sprite.texture = headAtlas;
+    sprite.texture = &headAtlas;
     sprite.srcX = kHeadCell * float(*position);
     sprite.srcW = kHeadCell;
     sprite.srcH = kHeadCell;

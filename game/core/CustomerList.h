@@ -39,6 +39,10 @@ public:
     std::string getWeaponClip(double index, double style) const;
     // Renders every customer's head once into the atlas.
     void renderHeadAtlas();
+    // Draws the heads again after a reset of the renderer took the atlas's
+    // pixels, or into an atlas made anew after one took every texture; the
+    // head sprites handed out show the new one.
+    void recover(engine::RenderReset reset);
     // The customer's 90 x 90 cell of the atlas, shown at 45 x 45; no texture
     // outside the roster.
     engine::MovieClip::Bitmap getHeadSprite(double index) const;
@@ -48,6 +52,8 @@ public:
     SDL_Texture* headAtlas = nullptr;  // owned
 
 private:
+    // Every customer's head into its cell of the atlas, cleared first.
+    void drawHeads();
     // A text member of the customer at index; empty outside the roster.
     std::string textOf(double index, std::string CustomerDataFile::*field) const;
 };

@@ -3,6 +3,8 @@
 // pointers and references to them in its declarations, so their definitions
 // are included by the sources that use them.
 
+#include <cstdint>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -27,5 +29,6 @@ struct PointerState;
 struct RenderContext;
 struct Sheet;
 struct ShownBoxes;
+enum class RenderReset : uint8_t;
 
 }  // namespace engine

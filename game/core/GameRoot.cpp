@@ -2,10 +2,13 @@
 
 #include <SDL3/SDL_error.h>
 
+#include <algorithm>
+
 #include "AnimationTables.h"
 #include "BitmapManager.h"
 #include "BossIntroScreen.h"
 #include "BulletManager.h"
+#include "CharacterBlitter.h"
 #include "Camera.h"
 #include "ChallengeManager.h"
 #include "CustomerChar.h"
@@ -86,6 +89,18 @@ GameRoot::GameRoot(SDL_Renderer* sdlRenderer, engine::SheetStore* sheetStore, en
 // The screens on show go first, while the layers that hold their clips and
 // everything they were lent still exist.
 GameRoot::~GameRoot() { ScreenSlots::clear(); }
+
+void GameRoot::recover(engine::RenderReset reset) {
+    if (levelView) levelView->recover(reset);
+    if (customers) customers->recover(reset);
+    // Baked sheets are baked again, as a level's start bakes them, into
+    // the same sheet records.
+    if (player && player->blitter && player->blitter->torsoSheet.texture)
+        player->blitter->createPlayerSprite({}, false, "");
+    if (bitmapManager && std::any_of(bitmapManager->cagedSheets.begin(), bitmapManager->cagedSheets.end(),
+                                     [](const engine::Sheet& sheet) { return sheet.texture != nullptr; }))
+        bitmapManager->createCagedSprites({});
+}
 
 bool GameRoot::loadGameData(const std::string& directory) {
     dataDir = directory;

@@ -100,6 +100,10 @@ public:
     // The game tables, the HUD, then the levels; false, with SDL's error text
     // naming them, when the levels or a table the game needs cannot be read.
     bool loadGameData(const std::string& directory);
+    // Makes again what the game keeps in textures that a reset of the
+    // renderer took: the level view's tile layer and backdrop, the head
+    // atlas, and the player's and the caged customers' baked sheets.
+    void recover(engine::RenderReset reset);
     // Re-creates the per-level objects and the stage intro screen.
     void createLevelObjects();
     void destroyLevelObjects();

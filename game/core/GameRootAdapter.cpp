@@ -250,6 +250,8 @@ void GameRootAdapter::setWidescreenExtra(float extra) {
     if (root_->levelView) root_->levelView->widescreenExtra = extra;
 }
 
+void GameRootAdapter::recover(engine::RenderReset reset) { root_->recover(reset); }
+
 void GameRootAdapter::renderLevel(float alpha, bool interpolate) {
     if (root_->levelView) root_->levelView->render(alpha, interpolate);
 }
@@ -274,8 +276,10 @@ std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpola
         level.add(std::array{root_->dataManager->levelNumber, root_->dataManager->currentRoomIndex});
         if (root_->levelView) root_->levelView->render(alpha, interpolate, &level);
         digest.add(level.value());
+        digest.endItemAnywhere();
+    } else {
+        digest.endItem(engine::DigestBounds{});
     }
-    digest.endItemAnywhere();
     engine::RenderContext context{root_->renderer, root_->symbols, root_->shapes, root_->text, interpolate,
                                   alpha,           nullptr,        false};
     context.digest = &digest;

@@ -57,6 +57,7 @@ public:
     std::optional<uint64_t> frameDigest(float alpha, bool interpolate,
                                         std::vector<engine::DigestItem>* items = nullptr) override;
     engine::ShownBoxes shownBoxes() const override;
+    void recover(engine::RenderReset reset) override;
 
     GameRoot& root() { return *root_; }
 

@@ -13,6 +13,7 @@
 #include "GameRoot.h"
 #include "MovieClip.h"
 #include "PlayState.h"
+#include "RenderContext.h"
 #include "Room.h"
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
@@ -45,6 +46,16 @@ LevelView::~LevelView() {
     if (tileTarget) SDL_DestroyTexture(tileTarget);
     if (tileSpare) SDL_DestroyTexture(tileSpare);
     if (backdrop) SDL_DestroyTexture(backdrop);
+}
+
+void LevelView::recover(engine::RenderReset reset) {
+    tileLayerValid = false;
+    backdropValid = false;
+    if (reset != engine::RenderReset::Device) return;
+    for (SDL_Texture** texture : {&tileTarget, &tileSpare, &backdrop}) {
+        if (*texture) SDL_DestroyTexture(*texture);
+        *texture = nullptr;
+    }
 }
 
 void LevelView::setCamera(Camera* viewCamera) { camera = viewCamera; }

@@ -116,6 +116,10 @@ public:
     void startDeathIris(double atX, double atY);
     // Takes the current room's size and the world's sheets.
     void resetForRoom();
+    // The tile layer and the backdrop are drawn again whole at the next
+    // frame; after a reset of the renderer that took every texture, in
+    // textures made anew.
+    void recover(engine::RenderReset reset);
     // The tile window and scroll from the camera.
     void computeVisibleTiles();
     // The actor lies in the tile window widened by margin.

@@ -14,14 +14,10 @@ namespace dumoGame {
 
 namespace {
 
-// A sheet as a digest tells it apart: its place and its texture's, and the
-// texture's properties, which SDL makes anew for every texture, so that a
-// sheet baked again into a texture at the same address differs.
+// A sheet as a digest tells it apart: its place and its texture.
 void addSheet(engine::FrameDigest& digest, const engine::Sheet* sheet) {
     digest.add(sheet);
-    SDL_Texture* texture = sheet ? sheet->texture : nullptr;
-    digest.add(texture);
-    digest.add(texture ? SDL_GetTextureProperties(texture) : 0);
+    digest.addTexture(sheet ? sheet->texture : nullptr);
 }
 
 }  // namespace

@@ -57,4 +57,12 @@ bool savePng(const RgbaImage& image, const std::filesystem::path& path) {
            CAIRO_STATUS_SUCCESS;
 }
 
+int differingPixels(const RgbaImage& a, const RgbaImage& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) count += a.at(x, y) != b.at(x, y);
+    return count;
+}
+
 }  // namespace testsupport

@@ -27,6 +27,9 @@ struct RgbaImage {
     size_t visiblePixels() const;
 };
 
+// The pixels that differ between two images; -1 when their sizes differ.
+int differingPixels(const RgbaImage& a, const RgbaImage& b);
+
 // An empty image (not valid) when the file is missing or does not decode.
 RgbaImage loadPng(const std::filesystem::path& path);
 bool savePng(const RgbaImage& image, const std::filesystem::path& path);

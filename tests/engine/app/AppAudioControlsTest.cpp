@@ -165,9 +165,12 @@ TEST_F(AppAudioControls, TouchButtonsSteerTheLevelAndStillMoveThePointer) {
 
 TEST_F(AppAudioControls, TheFirstGamepadSteersTheLevel) {
     App& running = startLevel();
-    // Gamepads are looked for once the first screen is shown.
+    // Gamepads are looked for once the first screen is shown: a step after
+    // the start, with no frame-rate cap to put it off.
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMEPAD));
-    running.iterate();
+    running.settings.fps_cap = 0;
+    running.iterate(running.lastTicks + running.stepNs);
+    ASSERT_EQ(running.frames.framesPresented(), 1u);
     ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMEPAD));
     SDL_VirtualJoystickDesc desc;
     SDL_INIT_INTERFACE(&desc);

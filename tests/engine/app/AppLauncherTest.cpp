@@ -181,6 +181,19 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     const LogCapture again;
     running.render(1);
     EXPECT_FALSE(again.contains("Cover dk2"));
+
+    // A reset of the render targets leaves the cover's texture; one of the
+    // device takes it, and the next frame makes it again.
+    SDL_Event reset{};
+    reset.type = SDL_EVENT_RENDER_TARGETS_RESET;
+    running.onEvent(reset);
+    EXPECT_TRUE(running.launcher->hasCover("dk2"));
+    reset.type = SDL_EVENT_RENDER_DEVICE_RESET;
+    running.onEvent(reset);
+    EXPECT_FALSE(running.launcher->hasCover("dk2"));
+    running.render(1);
+    EXPECT_TRUE(again.contains("Cover dk2: 1400x448"));
+    EXPECT_TRUE(running.launcher->hasCover("dk2"));
 }
 
 TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {

@@ -493,7 +493,7 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
         record.frameDigest = c.digestBefore;
         running.options.open = c.optionsOpen;
         // A first pass draws the frame that the case's pass compares with.
-        running.redrawWanted = true;
+        running.frames.redraw();
         running.accumulatorNs = 0;
         running.lastTicks = SDL_GetTicksNS();
         running.iterate(running.lastTicks);
@@ -509,14 +509,14 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
             running.onEvent(exposed);
         }
         const uint64_t ticks = running.tickCount;
-        const uint64_t frames = running.framesDrawn;
+        const uint64_t frames = running.frames.framesPresented();
         EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << c.name;
         EXPECT_EQ(running.tickCount, ticks + (c.step && !c.optionsOpen ? 1 : 0)) << c.name;
         const bool drawn =
             std::find(record.calls.begin(), record.calls.end(), "renderScreens" + std::string(
                 c.interpolation ? " interpolated" : "")) != record.calls.end();
         EXPECT_EQ(drawn, c.drawn) << c.name;
-        EXPECT_EQ(running.framesDrawn, frames + (c.drawn ? 1 : 0)) << c.name;
+        EXPECT_EQ(running.frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
     }
     running.options.open = false;
 }
@@ -554,7 +554,7 @@ TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
     for (const auto& c : cases) {
         record.frameDigest = ++digest;
         record.frameItems = {level, button};
-        running.redrawWanted = true;
+        running.frames.redraw();
         running.accumulatorNs = 0;
         running.lastTicks = SDL_GetTicksNS();
         running.iterate(running.lastTicks);
@@ -566,9 +566,9 @@ TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
         running.accumulatorNs = running.stepNs;
         const uint64_t now = SDL_GetTicksNS();
         running.lastTicks = now;
-        const uint64_t frames = running.framesDrawn;
+        const uint64_t frames = running.frames.framesPresented();
         EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << c.name;
-        EXPECT_EQ(running.framesDrawn, frames + (c.drawn ? 1 : 0)) << c.name;
+        EXPECT_EQ(running.frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
         ASSERT_EQ(record.screenClips.size(), c.drawn ? 1u : 0u) << c.name;
         if (!c.drawn) continue;
         const std::optional<SDL_Rect> clip = record.screenClips[0];
@@ -646,13 +646,13 @@ TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
     running.settings.fps_cap = 0;
     // Each pass sees 50 ms of frame time go by.
     const auto framesIn = [&](int passes) {
-        const uint64_t before = running.framesDrawn;
+        const uint64_t before = running.frames.framesPresented();
         for (int i = 0; i < passes; ++i) {
             const uint64_t now = SDL_GetTicksNS();
             running.lastTicks = now - 50'000'000;
             EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE);
         }
-        return running.framesDrawn - before;
+        return running.frames.framesPresented() - before;
     };
     EXPECT_GE(framesIn(1), 1u) << "the first frame";
     EXPECT_EQ(framesIn(5), 0u) << "standing still";

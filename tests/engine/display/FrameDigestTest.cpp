@@ -91,6 +91,8 @@ protected:
     void TearDown() override { MovieClip::flushDeferredDeletes(); }
 
     GameFolder game;
+    // A texture that no pass draws from: a digest pass draws nothing.
+    SDL_Texture* quadTexture = reinterpret_cast<SDL_Texture*>(&game);
 };
 
 TEST_F(FrameDigestTest, ChangesWithWhatTheFrameShowsAndNothingElse) {
@@ -126,7 +128,7 @@ TEST_F(FrameDigestTest, ChangesWithWhatTheFrameShowsAndNothingElse) {
         {"an image quad is added",
          [&](MovieClip& root) {
              MovieClip::Bitmap quad;
-             quad.texture = reinterpret_cast<SDL_Texture*>(&root);
+             quad.texture = &quadTexture;
              quad.width = quad.height = 4;
              duoOf(root)->bitmaps.push_back(quad);
          },
@@ -148,6 +150,30 @@ TEST_F(FrameDigestTest, ChangesWithWhatTheFrameShowsAndNothingElse) {
     hidden->attached[1].clip->x = 300;
     hidden->attached[1].clip->gotoFrame(1, false);
     EXPECT_EQ(digestOf(*hidden), before);
+}
+
+// An image quad shows the texture kept where it points: one made again
+// there, as after a reset of the renderer, is another picture, whatever its
+// address.
+TEST_F(FrameDigestTest, AnImageQuadsTextureMadeAgainChangesIt) {
+    OffscreenRenderer screen("software", 64, 64);
+    ASSERT_TRUE(screen);
+    const auto make = [&] {
+        return SDL_CreateTexture(screen.renderer(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    };
+    SDL_Texture* kept = make();
+    ASSERT_NE(kept, nullptr);
+    const auto tree = makeTree();
+    MovieClip::Bitmap quad;
+    quad.texture = &kept;
+    quad.width = quad.height = 4;
+    tree->attached[0].clip->bitmaps.push_back(quad);
+    const uint64_t before = digestOf(*tree);
+    EXPECT_EQ(digestOf(*tree), before);
+    SDL_DestroyTexture(kept);
+    kept = make();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(digestOf(*tree), before);
 }
 
 // Runs of numbers are taken with their lengths: the same numbers split
@@ -231,8 +257,21 @@ TEST_F(FrameDigestTest, ListsWhereEachThingLandsAndWhereTwoFramesDiffer) {
     engine::TextItem item;
     item.text = "Hi";
     tree->attached[0].clip->addTextItem("greeting", item);
-    const engine::DigestBounds withText = engine::changedArea(before, listOf(*tree));
-    EXPECT_TRUE(withText.minX < -1e30f && withText.maxY > 1e30f) << "a text may land anywhere";
+    const std::vector<engine::DigestItem> withText = listOf(*tree);
+    ASSERT_EQ(withText.size(), 5u);
+    EXPECT_TRUE(withText[3].stretched) << "glyphs are pictures drawn stretched";
+    EXPECT_TRUE(withText[3].bounds.empty()) << "a text in a font that the store lacks draws nothing";
+    EXPECT_TRUE(engine::changedArea(before, withText).empty());
+
+    // At two pixels to a unit the square's picture, two texels to a unit,
+    // lands a texel to a pixel; scaled, or at one pixel to a unit, it is
+    // drawn stretched.
+    EXPECT_TRUE(before[3].stretched);
+    SDL_SetRenderScale(screen.renderer(), 2, 2);
+    EXPECT_FALSE(listOf(*tree).back().stretched);
+    tree->attached[1].clip->hasScale = true;
+    tree->attached[1].clip->scaleX = 1.5f;
+    EXPECT_TRUE(listOf(*tree).back().stretched);
 }
 
 TEST(FrameDigestItems, TwoListsDifferWhereTheirThingsDiffer) {

@@ -595,7 +595,7 @@ TEST_P(RenderTest, GrayscaleReachesShapesButNotBitmaps) {
     RgbaImage redPicture(4, 4, kShapeRed);
     SDL_Texture* red = textureOf(screen.renderer(), redPicture);
     ASSERT_NE(red, nullptr);
-    pair->bitmaps.push_back({red, 0, 0, 4, 4, 50, 0, 4, 4});
+    pair->bitmaps.push_back({&red, 0, 0, 4, 4, 50, 0, 4, 4});
     root->attach("plain", make("Box"))->hasPosition = true;
     root->attached.back().clip->x = 60;
 
@@ -651,7 +651,7 @@ TEST_P(RenderTest, BitmapsMapTheirSourceRectangle) {
     SDL_Texture* texture = textureOf(screen.renderer(), picture);
     ASSERT_NE(texture, nullptr);
     auto clip = MovieClip::createEmpty(library.get());
-    clip->bitmaps.push_back({texture, 5, 2, 10, 4, 0, 0, 10, 4});
+    clip->bitmaps.push_back({&texture, 5, 2, 10, 4, 0, 0, 10, 4});
     clip->bitmaps.push_back({nullptr, 0, 0, 1, 1, 0, 0, 30, 30});  // no texture: skipped
 
     // Offsets of the parent's colour transform do not reach bitmaps.

@@ -4,6 +4,7 @@
 // fonts whose glyphs are blocks of a plain page.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "LogCapture.h"
@@ -442,6 +443,61 @@ TEST_P(TextDrawing, AMissingPageDrawsNothingButStillMeasures) {
     EXPECT_EQ(width, 20);
     EXPECT_EQ(image.at(15, 55), kBlack);
     EXPECT_EQ(log.count("Text: cannot load"), 1u) << "tried once per font";
+}
+
+// Where a string, a static text and a field land, as a digest pass tells
+// it, holds every pixel they draw, turned and scaled too, and lies within an
+// em of them.
+TEST_P(TextDrawing, TheirBoundsHoldWhatTheyDraw) {
+    FontEntry font = blockFont(1, "Block", "ab", 10, 20, 20);
+    FieldEntry field;
+    field.xMin = 10;
+    field.yMin = 70;
+    field.xMax = 60;
+    field.yMax = 100;
+    field.height = 32;
+    field.wordWrap = true;
+    field.text = "ab ab ab ab ab ab ab";
+    field.color = {1, 1, 1, 1};
+    game.fontPage(1, whitePage());
+    game.textJson(textJson({font}, {field},
+                           {R"("7": {"matrix": [1, 0, 0, 1, 20, 30], "records": [
+                                 {"font": 1, "height": 32, "color": [1, 1, 1, 1], "x": 5, "y": 10,
+                                  "glyphs": [[0, 5], [1, 5], [0, 5]]}]})"}));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(text.load(screen.renderer(), game.path()));
+    const Rgba white{1, 1, 1, 1};
+    const engine::Affine turned{0.8f, 0.3f, -0.3f, 0.8f, 20, -10};
+    const struct {
+        const char* what;
+        std::function<void(const engine::Affine&)> draw;
+        std::function<engine::DigestBounds(const engine::Affine&)> bounds;
+    } cases[] = {
+        {"a string",
+         [&](const engine::Affine& at) { text.drawString("Block", 48, "abab", 150, 40, &white, 2, at, true); },
+         [&](const engine::Affine& at) { return text.stringBounds("Block", 48, "abab", 150, 40, 2, at); }},
+        {"a static text", [&](const engine::Affine& at) { text.renderStatic(7, at, {}); },
+         [&](const engine::Affine& at) { return text.staticBounds(7, at); }},
+        {"a field running past its box", [&](const engine::Affine& at) { text.renderField(1, nullptr, at, {}); },
+         [&](const engine::Affine& at) { return text.fieldBounds(1, nullptr, at); }},
+    };
+    for (const auto& c : cases)
+        for (const engine::Affine& at : {engine::Affine{}, turned}) {
+            SCOPED_TRACE(c.what);
+            const RgbaImage image = drawn([&] { c.draw(at); });
+            const engine::DigestBounds bounds = c.bounds(at);
+            ASSERT_FALSE(bounds.empty());
+            engine::DigestBounds inked;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    if (image.at(x, y) != kBlack) inked.cover({float(x), float(y), float(x + 1), float(y + 1)});
+            ASSERT_FALSE(inked.empty());
+            EXPECT_TRUE(bounds.minX <= inked.minX && bounds.minY <= inked.minY && bounds.maxX >= inked.maxX &&
+                        bounds.maxY >= inked.maxY)
+                << inked.minX << "," << inked.minY << " " << inked.maxX << "," << inked.maxY << " outside "
+                << bounds.minX << "," << bounds.minY << " " << bounds.maxX << "," << bounds.maxY;
+            EXPECT_LT(bounds.maxX - bounds.minX, inked.maxX - inked.minX + 3 * 48);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, TextDrawing, testing::ValuesIn(kRendererNames), rendererName);

@@ -217,7 +217,7 @@ TEST(CustomerRoster, WeaponClipsFollowTheOutfitOnlyForThoseThatChangeWithIt) {
 TEST(CustomerRoster, HeadSpritesCoverTheirCellOfTheAtlas) {
     CustomerList list(nullptr);
     const auto sprite = list.getHeadSprite(3);
-    EXPECT_EQ(sprite.texture, list.headAtlas);
+    EXPECT_EQ(sprite.texture, &list.headAtlas) << "the atlas as it is kept";
     EXPECT_EQ(sprite.srcX, 270);
     EXPECT_EQ(sprite.srcY, 0);
     EXPECT_EQ(sprite.srcX + sprite.srcW, 360);

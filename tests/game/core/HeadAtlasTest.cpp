@@ -6,6 +6,7 @@
 
 #include "CustomerList.h"
 #include "LoadedGame.h"
+#include "RenderContext.h"
 
 using Pixel = std::array<uint8_t, 4>;
 
@@ -57,7 +58,7 @@ TEST_P(HeadAtlas, EachCustomerIsDrawnInItsOwnCell) {
         EXPECT_TRUE(testsupport::near(atlas.at(cell * 90 + 45, 30), kEmpty)) << cell;
 
     const auto sprite = customers.getHeadSprite(3);
-    EXPECT_EQ(sprite.texture, customers.headAtlas);
+    EXPECT_EQ(sprite.texture, &customers.headAtlas);
     EXPECT_EQ(sprite.srcX, 270);
 
     // A second call keeps the atlas as it is.
@@ -69,6 +70,33 @@ TEST_P(HeadAtlas, EachCustomerIsDrawnInItsOwnCell) {
     customers.renderHeadAtlas();
     EXPECT_EQ(customers.headAtlas, atlasTexture);
     EXPECT_TRUE(testsupport::near(readAtlas().at(left + 12, 30), kEmpty)) << "drawn again";
+}
+
+// A reset of the render targets takes the atlas's pixels: the heads are
+// drawn again into it. One of the device takes the texture: the heads go
+// into a new one, which the sprites handed out before show.
+TEST_P(HeadAtlas, AResetOfTheRendererDrawsTheHeadsAgain) {
+    dumoGame::data::CustomerList& customers = *game.root->customers;
+    customers.renderHeadAtlas();
+    const auto sprite = customers.getHeadSprite(3);
+    const int x = 291 + 12, y = 30;
+    ASSERT_TRUE(testsupport::near(readAtlas().at(x, y), kHead));
+    for (const engine::RenderReset reset : {engine::RenderReset::Targets, engine::RenderReset::Device}) {
+        // SDL makes the properties of every texture anew.
+        const SDL_PropertiesID lost = SDL_GetTextureProperties(customers.headAtlas);
+        SDL_Texture* const before = SDL_GetRenderTarget(screen.renderer());
+        SDL_SetRenderTarget(screen.renderer(), customers.headAtlas);
+        SDL_SetRenderDrawColor(screen.renderer(), 0, 0, 0, 0);
+        SDL_RenderClear(screen.renderer());
+        SDL_SetRenderTarget(screen.renderer(), before);
+
+        customers.recover(reset);
+        ASSERT_NE(customers.headAtlas, nullptr);
+        EXPECT_EQ(SDL_GetTextureProperties(customers.headAtlas) == lost, reset == engine::RenderReset::Targets);
+        EXPECT_EQ(*sprite.texture, customers.headAtlas);
+        EXPECT_TRUE(testsupport::near(readAtlas().at(x, y), kHead)) << "drawn again";
+        EXPECT_EQ(SDL_GetRenderTarget(screen.renderer()), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, HeadAtlas, testing::ValuesIn(testsupport::kRendererNames),

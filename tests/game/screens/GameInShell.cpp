@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "MinimalGame.h"
+#include "Offscreen.h"
 
 namespace testsupport {
 
-GameInShell::GameInShell() {
+GameInShell::GameInShell(const char* renderer) {
     SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1920,1080");
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     writeMinimalGame(data.path() / "dk2");
 }
@@ -29,5 +30,33 @@ engine::App& GameInShell::start(const std::vector<std::string>& args) {
     EXPECT_EQ(app->init(int(argv_.size()), argv_.data()), SDL_APP_CONTINUE);
     return *app;
 }
+
+void GameInShell::driveClock() {
+    app->settings.fps_cap = 0;
+    clock = SDL_GetTicksNS();
+    app->lastTicks = clock;
+}
+
+void GameInShell::steps(int count) {
+    for (int i = 0; i < count; ++i) {
+        clock += app->stepNs;
+        EXPECT_EQ(app->iterate(clock), SDL_APP_CONTINUE);
+    }
+}
+
+engine::App& GameInShell::pausedLevel(const std::string& window) {
+    start({"--level", "6", "--window", window});
+    driveClock();
+    steps(10);
+    SDL_Event key{};
+    key.type = SDL_EVENT_KEY_DOWN;
+    key.key.key = SDLK_P;
+    key.key.down = true;
+    app->onEvent(key);
+    steps(45);
+    return *app;
+}
+
+RgbaImage GameInShell::window() const { return imageOf(SDL_GetWindowSurface(app->window)); }
 
 }  // namespace testsupport

@@ -1,7 +1,7 @@
 #pragma once
 // The game program's shell running the synthetic game, as the program runs
 // it: SDL's own renderer on a plain framebuffer, as the shell's tests use it,
-// and a display of 1920 x 1080 usable pixels.
+// or another of SDL's renderers, and a display of 1920 x 1080 usable pixels.
 
 #include <memory>
 #include <string>
@@ -10,12 +10,13 @@
 #include "App.h"
 #include "Fixtures.h"
 #include "GameRootAdapter.h"
+#include "RgbaImage.h"
 
 namespace testsupport {
 
 class GameInShell {
 public:
-    GameInShell();
+    explicit GameInShell(const char* renderer = "software");
     ~GameInShell();
     GameInShell(const GameInShell&) = delete;
     GameInShell& operator=(const GameInShell&) = delete;
@@ -24,8 +25,21 @@ public:
     engine::App& start(const std::vector<std::string>& args);
     dumoGame::GameRootAdapter& game() const { return static_cast<dumoGame::GameRootAdapter&>(*app->game); }
 
+    // The time of the main loop's passes is the test's from now on, and the
+    // frame-rate cap is off.
+    void driveClock();
+    // Passes of the main loop, one logic step of time apart.
+    void steps(int count);
+    // Level 6 in a window of that size, its pause menu opened and come to
+    // rest after the level ran a little; the clock driven.
+    engine::App& pausedLevel(const std::string& window);
+    // The window's pixels as the last frame left them: SDL's software
+    // renderer draws into them.
+    RgbaImage window() const;
+
     TempDir data;
     std::unique_ptr<engine::App> app;
+    uint64_t clock = 0;  // of the last pass, once driven
 
 private:
     std::vector<std::string> args_;
