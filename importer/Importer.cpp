@@ -12,6 +12,7 @@
 #include "Levels.h"
 #include "OutputFile.h"
 #include "Rasterizer.h"
+#include "SheetClasses.h"
 #include "Sounds.h"
 #include "Swf.h"
 #include "SwfIndex.h"
