@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <SDL3/SDL.h>
@@ -262,5 +263,7 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
     reportProgress(progress, 1.0f, "Done");
     return true;
 }
+
+std::unique_ptr<ImportRun> newImporter() { return std::make_unique<Importer>(); }
 
 }  // namespace swfimport

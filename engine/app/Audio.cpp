@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "Paths.h"
-#include "Sounds.h"
+#include "SoundNames.h"
 
 namespace engine {
 

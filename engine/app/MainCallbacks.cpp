@@ -5,7 +5,7 @@
 namespace engine {
 
 SDL_AppResult SDL_AppInit(void** appState, int argc, char** argv) {
-    auto* app = new App(makeGame);
+    auto* app = new App(makeGame, makeImporter);
     *appState = app;
     return app->init(argc, argv);
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace swfimport {
@@ -32,5 +33,10 @@ struct ImportRun {
     virtual bool run(const std::string& swfPath, const std::string& outDir, const ProgressCallback& progress,
                      const std::string& gameId) = 0;
 };
+
+// The whole importer. Only the library of every stage (ombrin_importer)
+// defines it: a program that imports links that, the engine's libraries do
+// not.
+std::unique_ptr<ImportRun> newImporter();
 
 }  // namespace swfimport
