@@ -25,18 +25,39 @@ function(ombrin_static_library target)
   endforeach()
 endfunction()
 
-ombrin_static_library(ombrin_zlib z)
-# libjpeg-turbo, through the libjpeg interface its Debian package installs.
-ombrin_static_library(ombrin_jpeg jpeg)
-# Cairo and what it draws and loads fonts with (libcairo2-dev brings them all):
-# as a shared library it brought seventeen more (fontconfig, X11, xcb...).
-pkg_check_modules(CAIRO REQUIRED cairo)
-ombrin_static_library(ombrin_cairo cairo fontconfig freetype png16 pixman-1 expat brotlidec brotlicommon)
-target_include_directories(ombrin_cairo SYSTEM INTERFACE ${CAIRO_INCLUDE_DIRS})
-target_link_libraries(ombrin_cairo INTERFACE ombrin_zlib Threads::Threads m)
-# Debian has no static archive of libmpg123: it stays shared.
-pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+if(WIN32)
+  # The Windows build links the archives that scripts/setup cross-builds from
+  # Debian's sources (the toolchain file looks in their prefix) and MinGW's zlib.
+  ombrin_static_library(ombrin_zlib z)
+  ombrin_static_library(ombrin_jpeg jpeg)
+  find_path(CAIRO_INCLUDE_DIR cairo.h PATH_SUFFIXES cairo REQUIRED)
+  ombrin_static_library(ombrin_cairo cairo png16 pixman-1)
+  target_include_directories(ombrin_cairo SYSTEM INTERFACE "${CAIRO_INCLUDE_DIR}")
+  # Cairo's release builds with fortified copies, from MinGW's libssp.
+  target_link_libraries(ombrin_cairo INTERFACE ombrin_zlib ssp)
+  ombrin_static_library(ombrin_mpg123 mpg123)
+  target_link_libraries(ombrin_mpg123 INTERFACE shlwapi)
+  # stb is headers only: Debian's are the same for either system.
+  find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  # The C and C++ runtimes and the POSIX threads library are linked in, so
+  # that the programs need no DLL but SDL3's.
+  add_link_options(-static)
+else()
+  ombrin_static_library(ombrin_zlib z)
+  # libjpeg-turbo, through the libjpeg interface its Debian package installs.
+  ombrin_static_library(ombrin_jpeg jpeg)
+  # Cairo and what it draws and loads fonts with (libcairo2-dev brings them all):
+  # as a shared library it brought seventeen more (fontconfig, X11, xcb...).
+  pkg_check_modules(CAIRO REQUIRED cairo)
+  ombrin_static_library(ombrin_cairo cairo fontconfig freetype png16 pixman-1 expat brotlidec brotlicommon)
+  target_include_directories(ombrin_cairo SYSTEM INTERFACE ${CAIRO_INCLUDE_DIRS})
+  target_link_libraries(ombrin_cairo INTERFACE ombrin_zlib Threads::Threads m)
+  # Debian has no static archive of libmpg123: it stays shared.
+  pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+  add_library(ombrin_mpg123 INTERFACE)
+  target_link_libraries(ombrin_mpg123 INTERFACE PkgConfig::MPG123)
+  find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+endif()
 
 add_library(ombrin_stb INTERFACE)
 target_include_directories(ombrin_stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")

@@ -18,6 +18,7 @@
 #include "Swf.h"
 #include "SwfIndex.h"
 #include "SymbolsWriter.h"
+#include "SystemFiles.h"
 
 namespace swfimport {
 namespace {
@@ -32,30 +33,14 @@ constexpr const char* kNotSupported = "this file is not one of the supported Dum
 constexpr Sint64 kMaxFileSize = Sint64(1) << 30;
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    SDL_PathInfo info;
-    if (!SDL_GetPathInfo(path.c_str(), &info)) {
-        error = std::string("cannot read the file: ") + SDL_GetError();
-        return false;
+    switch (readRegularFile(path, uint64_t(kMaxFileSize), bytes)) {
+    case FileRead::Ok: return true;
+    case FileRead::TooLarge: error = "cannot read the file: the file is too large"; return false;
+    case FileRead::Missing:
+    case FileRead::Unreadable: break;
     }
-    // Opening a pipe or a device would wait for a writer, or read for ever.
-    if (info.type != SDL_PATHTYPE_FILE) {
-        error = "cannot read the file: not a regular file";
-        return false;
-    }
-    if (info.size > Uint64(kMaxFileSize)) {
-        error = "cannot read the file: the file is too large";
-        return false;
-    }
-    size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    if (!data) {
-        error = std::string("cannot read the file: ") + SDL_GetError();
-        return false;
-    }
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    bytes.assign(p, p + size);
-    SDL_free(data);
-    return true;
+    error = std::string("cannot read the file: ") + SDL_GetError();
+    return false;
 }
 
 // The stage size that makes an unknown copy acceptable as the expected game.

@@ -5,8 +5,9 @@
 #
 # Run as a script (cmake -P) after the program is built, with PROGRAM, NAME
 # (the program's target name), WORKDIR, TIMEOUT, TIMEOUT_PER_TEST, GROUP_SIZE,
-# COST_PER_TEST and OUTPUT set: lists the program's tests and writes to
-# OUTPUT the CTest commands of its groups.
+# COST_PER_TEST, EMULATOR and OUTPUT set: lists the program's tests and writes
+# to OUTPUT the CTest commands of its groups. EMULATOR, when not empty, runs
+# the program (a cross build's CMAKE_CROSSCOMPILING_EMULATOR: Wine).
 #
 # GROUP_SIZE, when above 0, cuts a group into groups of at most that many
 # tests, named after their first test: for programs whose tests each run for
@@ -29,7 +30,7 @@
 # leaks; the rest of the suite stays leak-checked. A group whose tests passed
 # but for some skipped shows as skipped (the test main prints the marker).
 
-execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKDIR}"
   OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _result
   TIMEOUT 120)
@@ -65,6 +66,10 @@ endif()
 set(_asan_options "quarantine_size_mb=32")
 
 set(_script "# Made from the test list of ${PROGRAM}\n")
+set(_runner "")
+foreach(_word IN LISTS EMULATOR)
+  string(APPEND _runner "[==[${_word}]==] ")
+endforeach()
 set(_skip_marker "Skipped, none failed: ")
 
 # One CTest entry: the tests that the filter selects, count of them, of the
@@ -80,7 +85,7 @@ macro(_add_group group_name filter count kind)
     string(APPEND _properties " ENVIRONMENT ASAN_OPTIONS=${_asan_options}")
   endif()
   string(APPEND _script
-    "add_test([==[${group_name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+    "add_test([==[${group_name}]==] ${_runner}[==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${group_name}]==] PROPERTIES ${_properties})\n")
 endmacro()
 

@@ -1,10 +1,32 @@
 #include "MainCallbacks.h"
 
+#include <cstdio>
+
 #include "App.h"
+#include "SystemFiles.h"
 
 namespace engine {
 
+namespace {
+
+// The log as SDL writes it on Linux.
+void writeLogToStandardError(void*, int, SDL_LogPriority priority, const char* message) {
+    const char* prefix = priority == SDL_LOG_PRIORITY_WARN    ? "WARNING: "
+                         : priority >= SDL_LOG_PRIORITY_ERROR ? "ERROR: "
+                                                              : "";
+    std::fprintf(stderr, "%s%s\n", prefix, message);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
 SDL_AppResult SDL_AppInit(void** appState, int argc, char** argv) {
+    // On Windows SDL writes a windowed program's log to the debugger, and to
+    // the standard error stream only through a console of its parent's: a
+    // parent without one (a script, Wine started from a shell) that reads the
+    // stream from a file or a pipe would get nothing. It gets the log as on
+    // Linux.
+    if (swfimport::standardErrorIsAFileOrPipe()) SDL_SetLogOutputFunction(writeLogToStandardError, nullptr);
     auto* app = new App(makeGame, makeImporter);
     *appState = app;
     return app->init(argc, argv);

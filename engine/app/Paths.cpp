@@ -2,20 +2,7 @@
 
 #include <SDL3/SDL.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <signal.h>
-#endif
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
-#include <vector>
+#include "SystemFiles.h"
 
 namespace engine {
 
@@ -142,49 +129,13 @@ bool gameFilesWithinBound(const std::string& directory, const std::string& id) {
 }
 
 LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
-    out.clear();
-    // Opening a pipe without a writer would block until one comes, and a
-    // device may never end: the file is opened without waiting and judged by
-    // what was opened, which a name checked first could no longer be.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        SDL_SetError("%s", std::strerror(errno));
-        return errno == ENOENT || errno == ENOTDIR ? LoadResult::Missing : LoadResult::Unreadable;
+    switch (swfimport::readRegularFile(path, limit, out)) {
+    case swfimport::FileRead::Ok: return LoadResult::Ok;
+    case swfimport::FileRead::Missing: return LoadResult::Missing;
+    case swfimport::FileRead::Unreadable: return LoadResult::Unreadable;
+    case swfimport::FileRead::TooLarge: return LoadResult::TooLarge;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        SDL_SetError("not a regular file");
-        ::close(fd);
-        return LoadResult::Unreadable;
-    }
-    if (uint64_t(info.st_size) > limit) {
-        ::close(fd);
-        SDL_SetError("the file is larger than %zu bytes", limit);
-        return LoadResult::TooLarge;
-    }
-    out.reserve(size_t(info.st_size));
-    // Read to the end rather than trusting the size: the file may grow meanwhile.
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            SDL_SetError("%s", std::strerror(errno));
-            ::close(fd);
-            out.clear();
-            return LoadResult::Unreadable;
-        }
-        if (got == 0) break;
-        if (out.size() + size_t(got) > limit) {
-            ::close(fd);
-            out.clear();
-            SDL_SetError("the file is larger than %zu bytes", limit);
-            return LoadResult::TooLarge;
-        }
-        out.append(chunk, size_t(got));
-    }
-    ::close(fd);
-    return LoadResult::Ok;
+    return LoadResult::Unreadable;
 }
 
 bool loadFileIfThere(const std::string& path, size_t limit, std::string& out) {
@@ -195,32 +146,11 @@ bool loadFileIfThere(const std::string& path, size_t limit, std::string& out) {
 }
 
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
-    nameTaken = false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        nameTaken = errno == EEXIST;
-        SDL_SetError("%s", std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
-        done += size_t(wrote);
-    }
-    const bool whole = done == bytes.size() && ::fsync(fd) == 0;
-    if (!whole) SDL_SetError("%s", std::strerror(errno));
-    if (::close(fd) != 0 || !whole) {
-        if (whole) SDL_SetError("%s", std::strerror(errno));
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    return swfimport::writeNewFile(path, bytes, nameTaken);
 }
 
 bool replaceFile(const std::string& path, std::string_view bytes) {
-    const std::string prefix = path + "." + std::to_string(::getpid()) + "-";
+    const std::string prefix = path + "." + std::to_string(swfimport::processNumber()) + "-";
     bool taken = true;
     // Creating the name exclusively is what keeps it this write's own; a name
     // held by another write of this program, or left by a program that ended
@@ -228,28 +158,13 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     for (int n = 1; taken && n <= 100; ++n) {
         const std::string temporary = prefix + std::to_string(n) + ".tmp";
         if (!writeNewFile(temporary, bytes, taken)) continue;
-        if (SDL_RenamePath(temporary.c_str(), path.c_str())) return true;
-        std::remove(temporary.c_str());  // leaves SDL's error text as the move set it
+        if (swfimport::moveFileOver(temporary, path)) return true;
+        const std::string why = SDL_GetError();
+        SDL_RemovePath(temporary.c_str());
+        SDL_SetError("%s", why.c_str());
         return false;
     }
     return false;
-}
-
-bool processRunning(uint64_t pid) {
-#ifdef _WIN32
-    if (pid == 0 || pid > MAXDWORD) return true;
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    // A process that is not there is an invalid parameter; one that may not
-    // be asked about is there.
-    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
-    DWORD code = 0;
-    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
-    CloseHandle(process);
-    return !ended;
-#else
-    if (pid == 0 || pid > uint64_t(INT_MAX)) return true;
-    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
-#endif
 }
 
 void removeLeftTemporaries(const std::string& folder) {
@@ -263,7 +178,7 @@ void removeLeftTemporaries(const std::string& folder) {
         const uint64_t writer = temporaryFileWriter(name);
         const std::string path = folder + "/" + name;
         SDL_PathInfo info;
-        if (writer == 0 || processRunning(writer) || !SDL_GetPathInfo(path.c_str(), &info) ||
+        if (writer == 0 || swfimport::processRunning(writer) || !SDL_GetPathInfo(path.c_str(), &info) ||
             info.type != SDL_PATHTYPE_FILE)
             continue;
         // A failure is left for the next time the folder is used.

@@ -75,10 +75,6 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
 // was and no temporary file is left.
 bool replaceFile(const std::string& path, std::string_view bytes);
 
-// Whether the process of that id is running; true when that cannot be told,
-// so that nothing of a running process is taken for left behind.
-bool processRunning(uint64_t pid);
-
 // Removes from `folder` the temporary files of replaceFile that are left
 // when a program ends between writing one and moving it (killed, or its
 // machine stopped): those whose process is no longer running. A running

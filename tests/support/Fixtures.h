@@ -70,9 +70,10 @@ private:
     std::filesystem::path path_;
 };
 
+#ifndef _WIN32
 // While it lives, a write that would take a file past `bytes` fails with what
 // fits written, as on a full disk: the process's file-size limit, with the
-// signal such a write raises ignored.
+// signal such a write raises ignored. Windows has no such limit.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(uint64_t bytes);
@@ -84,6 +85,7 @@ private:
     uint64_t previous_ = 0;
     void (*previousHandler_)(int) = nullptr;
 };
+#endif
 
 }  // namespace testsupport
 

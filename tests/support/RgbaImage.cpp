@@ -52,7 +52,9 @@ bool savePng(const RgbaImage& image, const std::filesystem::path& path) {
         out[i] = swfimport::packArgb(a, (p[0] * a + 127) / 255, (p[1] * a + 127) / 255, (p[2] * a + 127) / 255);
     }
     cairo_surface_mark_dirty(surface.get());
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    const std::u8string name = path.u8string();  // Cairo takes UTF-8 names on every system
+    return cairo_surface_write_to_png(surface.get(), reinterpret_cast<const char*>(name.c_str())) ==
+           CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace testsupport

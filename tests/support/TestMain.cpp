@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
-    setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+    SDL_setenv_unsafe("SDL_VIDEO_DRIVER", "offscreen", 0);
+    SDL_setenv_unsafe("SDL_AUDIO_DRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // CTest runs a suite at a time and reads this line to show the suite as

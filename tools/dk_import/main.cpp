@@ -2,6 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#define SDL_MAIN_HANDLED
+#include <SDL3/SDL.h>
+#include <SDL3/SDL_main.h>
+
 #include "Importer.h"
 
 namespace {
@@ -16,9 +20,7 @@ void printProgress(const swfimport::Progress& p) {
     std::fflush(stdout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int importMain(int argc, char** argv) {
     if (argc < 3) {
         printUsage();
         return 2;
@@ -42,4 +44,12 @@ int main(int argc, char** argv) {
     }
     std::printf("done: %s (%s)\n", importer.game.c_str(), outDir.c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // SDL hands over the arguments as UTF-8 on every system (on Windows from
+    // the wide-character command line), so that any path reaches the import.
+    return SDL_RunApp(argc, argv, importMain, nullptr);
 }

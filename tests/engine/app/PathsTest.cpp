@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "Environment.h"
 #include "Fixtures.h"
@@ -107,6 +109,12 @@ TEST(LoadFile, ReadsWholeFilesUpToTheLimit) {
         EXPECT_EQ(out, c.result == LoadResult::Ok ? text : std::string()) << c.size;
     }
 }
+
+// The tests below stand on POSIX (pipes, links to devices, the file-size
+// limit, the system's error texts, the XDG data home that places the
+// preference folder); under Windows the same code is tested by
+// SystemFilesTest.cpp, and the game's saves by the runs of scripts/check-windows.
+#ifndef _WIN32
 
 // What is not a regular file is refused without waiting on it or reading
 // it, links followed; a file larger than the limit is refused unread.
@@ -308,3 +316,5 @@ TEST(PrefDir, LogsAMoveThatFails) {
     EXPECT_TRUE(log.contains("prefDir: could not move " + folders.folder("Tessaly").string() + "/saves: "));
     EXPECT_TRUE(fs::exists(folders.folder("Tessaly") / "saves" / "A_1.json"));
 }
+
+#endif  // _WIN32

@@ -30,7 +30,9 @@ protected:
     void TearDown() override { fs::remove_all(saves()); }
 
     static fs::path saves() { return fs::path(prefDir()) / "saves"; }
-    static fs::path file(const std::string& name) { return saves() / (name + ".json"); }
+    // Spelt as the program spells it, for the log lines that name it (on
+    // Windows the preference folder ends with a backslash, the rest is "/").
+    static fs::path file(const std::string& name) { return fs::path(prefDir() + "saves/" + name + ".json"); }
     // The temporary files in the saves folder.
     static size_t temporaries() {
         size_t count = 0;

@@ -145,6 +145,8 @@ TEST_F(SettingsFile, LogsAFailedSaveAndKeepsTheValues) {
     EXPECT_EQ(temporaries(), 0u);
 }
 
+// Windows has no file-size limit to fill the disk with.
+#ifndef _WIN32
 TEST_F(SettingsFile, AWriteCutShortLeavesTheEarlierFileWhole) {
     Settings s;
     s.fps_cap = 60;
@@ -163,6 +165,7 @@ TEST_F(SettingsFile, AWriteCutShortLeavesTheEarlierFileWhole) {
     s.save();
     EXPECT_EQ(loaded(read()).language, s.language);
 }
+#endif
 
 TEST(Settings, CyclesTheFrameRateCap) {
     const struct {

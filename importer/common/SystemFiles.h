@@ -1,0 +1,51 @@
+#pragma once
+// The file operations that SDL does not offer as the programs need them,
+// written once for each system: every call of Linux's or of Windows's own
+// is in SystemFiles.cpp. Paths are UTF-8 on both; on Windows they may use
+// either separator and a drive letter, and go through the wide-character
+// calls, so that any letter reaches the file system as it was written.
+// Failures leave SDL's error text saying why.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace swfimport {
+
+// Missing: no file of that name. Unreadable: something else is there (a
+// folder, a pipe, a device), or opening or reading it failed.
+enum class FileRead { Ok, Missing, Unreadable, TooLarge };
+
+// Reads a whole regular file into `out`, refusing one larger than `limit`
+// bytes before reading any of it, and anything else (a folder, a pipe, a
+// device) without waiting on it: the file is opened without waiting and
+// judged by what was opened, which a name checked first could no longer be.
+// `out` is empty unless the read succeeded.
+template <class Bytes>
+FileRead readRegularFile(const std::string& path, uint64_t limit, Bytes& out);
+extern template FileRead readRegularFile(const std::string&, uint64_t, std::string&);
+extern template FileRead readRegularFile(const std::string&, uint64_t, std::vector<uint8_t>&);
+
+// Creates `path` only where nothing of that name is, writes `bytes` whole and
+// flushes them to the disk. A file left half-written is removed; `nameTaken`
+// tells whether the name was taken already.
+bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken);
+
+// Moves the file `from` over `to` in one step, replacing a file there (which
+// Windows does only when asked), the move written through to the disk where
+// the system allows it.
+bool moveFileOver(const std::string& from, const std::string& to);
+
+// The running process's number: for names that only this process makes.
+uint64_t processNumber();
+
+// Whether the process of that number may still be running: true when that
+// cannot be told, so that what it may still be writing is never taken from it.
+bool processRunning(uint64_t number);
+
+// Whether the standard error stream leads to a file or a pipe: one that the
+// program's parent set up to read what it writes there.
+bool standardErrorIsAFileOrPipe();
+
+}  // namespace swfimport

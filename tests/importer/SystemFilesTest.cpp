@@ -1,0 +1,150 @@
+// The system's own file calls, alike on Linux and (under Wine) on Windows:
+// UTF-8 names with letters beyond ASCII, whole reads of regular files only,
+// exclusive creation, the move over an existing file, and on Windows the
+// device names and both separators.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+#include "SystemFiles.h"
+
+namespace fs = std::filesystem;
+using swfimport::FileRead;
+using swfimport::moveFileOver;
+using swfimport::readRegularFile;
+using swfimport::writeNewFile;
+
+namespace {
+
+// A path as the programs hold it: UTF-8 on either system.
+std::string utf8Path(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path fromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+std::string readBack(const std::string& path) {
+    std::string out;
+    EXPECT_EQ(readRegularFile(path, 1 << 20, out), FileRead::Ok) << path << ": " << SDL_GetError();
+    return out;
+}
+
+}  // namespace
+
+TEST(SystemFiles, ReadsWholeRegularFilesIntoEitherBufferUpToTheLimit) {
+    testsupport::TempDir dir;
+    const std::string path = utf8Path(dir.path() / "file");
+    const std::string bytes(70000, 'b');  // more than one read
+    bool taken = true;
+    ASSERT_TRUE(writeNewFile(path, bytes, taken)) << SDL_GetError();
+    EXPECT_FALSE(taken);
+
+    std::string text = "old";
+    EXPECT_EQ(readRegularFile(path, bytes.size(), text), FileRead::Ok);
+    EXPECT_EQ(text, bytes);
+    std::vector<uint8_t> data{1, 2};
+    EXPECT_EQ(readRegularFile(path, bytes.size(), data), FileRead::Ok);
+    EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+
+    EXPECT_EQ(readRegularFile(path, bytes.size() - 1, text), FileRead::TooLarge);
+    EXPECT_EQ(text, "");
+    EXPECT_NE(std::string(SDL_GetError()).find("larger than 69999 bytes"), std::string::npos) << SDL_GetError();
+}
+
+TEST(SystemFiles, RefusesWhatIsNotARegularFileWithoutWaitingOnIt) {
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / "folder");
+    const struct {
+        std::string path;
+        FileRead result;
+    } cases[] = {
+        {utf8Path(dir.path() / "missing"), FileRead::Missing},
+        {utf8Path(dir.path() / "missing" / "below"), FileRead::Missing},
+        {utf8Path(dir.path() / "folder"), FileRead::Unreadable},
+#ifdef _WIN32
+        // Devices answer to these names in every folder; reading the console
+        // would wait for a key for ever.
+        {"NUL", FileRead::Unreadable},
+        {"CON", FileRead::Unreadable},
+        {"COM1", FileRead::Unreadable},
+        {utf8Path(dir.path() / "NUL"), FileRead::Unreadable},
+        {utf8Path(dir.path() / "con"), FileRead::Unreadable},
+        {"\\\\.\\NUL", FileRead::Unreadable},
+#else
+        {"/dev/zero", FileRead::Unreadable},
+        {"/dev/null", FileRead::Unreadable},
+#endif
+    };
+    for (const auto& c : cases) {
+        std::string out = "old";
+        EXPECT_EQ(readRegularFile(c.path, 1 << 20, out), c.result) << c.path;
+        EXPECT_EQ(out, "") << c.path;
+    }
+    std::string out;
+    ASSERT_EQ(readRegularFile(utf8Path(dir.path() / "folder"), 1 << 20, out), FileRead::Unreadable);
+    EXPECT_STREQ(SDL_GetError(), "not a regular file");
+}
+
+TEST(SystemFiles, NamesBeyondAsciiAreWrittenMovedAndReadAsGiven) {
+    testsupport::TempDir dir;
+    const std::string folder = utf8Path(dir.path()) + "/Jeux à l'essai ñ 試";
+    ASSERT_TRUE(fs::create_directory(fromUtf8(folder)));
+    const std::string target = folder + "/sauvegarde é.json";
+    const std::string temporary = target + ".1-1.tmp";
+    bool taken = true;
+    ASSERT_TRUE(writeNewFile(target, "old", taken)) << SDL_GetError();
+    ASSERT_TRUE(writeNewFile(temporary, "new", taken)) << SDL_GetError();
+    // The move replaces the file there, which Windows does only when asked.
+    ASSERT_TRUE(moveFileOver(temporary, target)) << SDL_GetError();
+    EXPECT_EQ(readBack(target), "new");
+    EXPECT_FALSE(fs::exists(fromUtf8(temporary)));
+    // The name on the disk is the one given, letter for letter.
+    std::ifstream direct(fromUtf8(target), std::ios::binary);
+    std::string content;
+    direct >> content;
+    EXPECT_EQ(content, "new");
+}
+
+TEST(SystemFiles, ANewFileNeverReplacesWhatIsThere) {
+    testsupport::TempDir dir;
+    const std::string file = utf8Path(dir.path() / "kept");
+    bool taken = false;
+    ASSERT_TRUE(writeNewFile(file, "first", taken));
+    EXPECT_FALSE(writeNewFile(file, "second", taken));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(readBack(file), "first");
+    fs::create_directory(dir.path() / "folder");
+    EXPECT_FALSE(writeNewFile(utf8Path(dir.path() / "folder"), "x", taken));
+    EXPECT_TRUE(taken);
+    // No folder to hold it: the name is not taken, the write fails all the same.
+    EXPECT_FALSE(writeNewFile(utf8Path(dir.path() / "none" / "file"), "x", taken));
+    EXPECT_FALSE(taken);
+    EXPECT_FALSE(moveFileOver(utf8Path(dir.path() / "none"), file));
+    EXPECT_EQ(readBack(file), "first");
+}
+
+#ifdef _WIN32
+TEST(SystemFiles, WindowsPathsTakeEitherSeparatorAndADriveLetter) {
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / "a");
+    bool taken = false;
+    ASSERT_TRUE(writeNewFile(utf8Path(dir.path() / "a" / "file"), "text", taken));
+    std::string backslashes = utf8Path(dir.path() / "a" / "file");
+    std::string slashes = backslashes;
+    for (char& c : slashes)
+        if (c == '\\') c = '/';
+    for (char& c : backslashes)
+        if (c == '/') c = '\\';
+    ASSERT_EQ(backslashes[1], ':');  // the temporary folder's drive
+    EXPECT_EQ(readBack(slashes), "text");
+    EXPECT_EQ(readBack(backslashes), "text");
+    EXPECT_EQ(readBack(slashes.substr(0, 3) + backslashes.substr(3)), "text");
+}
+#endif
