@@ -24,11 +24,13 @@
 #include "Settings.h"
 #include "SheetStore.h"
 #include "Shape.h"
+#include "SoundDecoder.h"
 #include "Sounds.h"
 #include "Swf.h"
 #include "SwfIndex.h"
 #include "SymbolLibrary.h"
 #include "SymbolsWriter.h"
+#include "TextJson.h"
 #include "TextRenderer.h"
 #include "Xml.h"
 

@@ -1,17 +1,22 @@
 // The game program's entry: the one file that knows both the application
-// shell and the game. It hands SDL the shell's callbacks with the real
-// command line, and gives the shell its game factory.
+// shell and the game, and the importer. It hands SDL the shell's callbacks
+// with the real command line, and gives the shell its game and importer
+// factories.
 #define SDL_MAIN_HANDLED
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_main.h>
 
 #include "Game.h"
 #include "GameRootAdapter.h"
+#include "ImportRun.h"
+#include "ImportScreen.h"
 #include "MainCallbacks.h"
 
 namespace engine {
 
 std::unique_ptr<Game> makeGame(const GameStores& stores) { return std::make_unique<dumoGame::GameRootAdapter>(stores); }
+
+std::unique_ptr<swfimport::ImportRun> makeImporter() { return swfimport::newImporter(); }
 
 }  // namespace engine
 

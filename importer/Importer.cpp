@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <SDL3/SDL.h>
@@ -12,6 +13,7 @@
 #include "Levels.h"
 #include "OutputFile.h"
 #include "Rasterizer.h"
+#include "SheetClasses.h"
 #include "Sounds.h"
 #include "Swf.h"
 #include "SwfIndex.h"
@@ -246,5 +248,7 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
     reportProgress(progress, 1.0f, "Done");
     return true;
 }
+
+std::unique_ptr<ImportRun> newImporter() { return std::make_unique<Importer>(); }
 
 }  // namespace swfimport

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CharacterKind.h"
 #include "FramePacing.h"
 #include "ImportFolder.h"
 #include "Paths.h"
@@ -12,7 +13,7 @@
 #include "StartupHints.h"
 #include "SystemFiles.h"
 #include "Strings.h"
-#include "SwfIndex.h"
+#include "SupportedGames.h"
 
 #ifndef OMBRIN_APP_ID
 #define OMBRIN_APP_ID "com.quenwick.ombrin"
@@ -90,7 +91,8 @@ double clampToBounds(double value, double low, double high) { return std::max(lo
 
 int32_t wrapIndex(int64_t index, int32_t count) { return int32_t((count + index % count) % count); }
 
-App::App(GameFactory gameFactory) : makeGame(std::move(gameFactory)) {
+App::App(GameFactory gameFactory, ImporterFactory importerFactory)
+    : makeGame(std::move(gameFactory)), makeImporter(std::move(importerFactory)) {
     // What the budget lets go is given back before more is made, also by
     // OpenGL in software, which keeps the textures it drew until it has
     // finished drawing them.
@@ -182,7 +184,7 @@ SDL_AppResult App::init(int argc, char** argv) {
         const swfimport::SupportedGame* games = swfimport::supportedGames(count);
         for (int i = 0; i < count; ++i) swfimport::restoreInterruptedImport(dataDir + "/" + games[i].id);
     }
-    importScreen = std::make_unique<ImportScreen>(window, dataDir);
+    importScreen = std::make_unique<ImportScreen>(window, dataDir, makeImporter ? makeImporter() : nullptr);
     launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
 
     if (devMode && gameId.empty()) gameId = "dk2";

@@ -48,7 +48,8 @@ struct ViewerSymbol {
 
 class App {
 public:
-    explicit App(GameFactory gameFactory);
+    // Without `importerFactory` the import screen cannot import.
+    explicit App(GameFactory gameFactory, ImporterFactory importerFactory = {});
     App(const App&) = delete;
     App& operator=(const App&) = delete;
     // Deletes the game and the stores' textures before the renderer and the
@@ -166,6 +167,7 @@ public:
     int32_t customerIndex = -1;
     AppMode mode = AppMode::Launcher;
     GameFactory makeGame;
+    ImporterFactory makeImporter;
     std::unique_ptr<Game> game;
     std::unique_ptr<ImportScreen> importScreen;
     std::unique_ptr<Launcher> launcher;

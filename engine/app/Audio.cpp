@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "Paths.h"
-#include "Sounds.h"
-#include "Swf.h"
+#include "SoundNames.h"
 
 namespace engine {
 
@@ -44,8 +43,9 @@ constexpr float kSampleUnit = 1.0f / 32768.0f;
 
 // The 16- or 32-bit value at `at` of the file's bytes.
 uint32_t littleEndian(std::string_view bytes, size_t at, size_t count) {
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
-    return count == 2 ? swfimport::readU16(p) : swfimport::readU32(p);
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+    return value;
 }
 
 // Whether the WAV file's "fmt " chunk says 16-bit PCM, which decodes to its

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "SupportedGames.h"
+
 namespace engine {
 
 namespace {
@@ -42,8 +44,9 @@ void fill(SDL_Renderer* renderer, const SDL_FRect& rect, Uint8 r, Uint8 g, Uint8
 
 }  // namespace
 
-ImportScreen::ImportScreen(SDL_Window* window, std::string dataDir)
-    : window(window), dataDir(std::move(dataDir)), dialogLink(std::make_shared<DialogLink>()) {
+ImportScreen::ImportScreen(SDL_Window* window, std::string dataDir, std::unique_ptr<swfimport::ImportRun> importer)
+    : window(window), dataDir(std::move(dataDir)), importer(std::move(importer)),
+      dialogLink(std::make_shared<DialogLink>()) {
     dialogLink->screen = this;
 }
 
@@ -54,7 +57,7 @@ ImportScreen::~ImportScreen() {
         std::lock_guard<std::mutex> link(dialogLink->mutex);
         dialogLink->screen = nullptr;
     }
-    importer.cancel.store(true);
+    if (importer) importer->cancel.store(true);
     SDL_Thread* running = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -114,7 +117,12 @@ void ImportScreen::start(const std::string& path) {
     failed = false;
     noDialog = false;
     progress = 0;
-    importer.cancel.store(false);
+    if (!importer) {
+        busy = false;
+        fail("Cannot start the import: ", "this program has no importer");
+        return;
+    }
+    importer->cancel.store(false);
     // Created under the lock: the worker's first lock waits for this to end.
     thread = SDL_CreateThread(worker, "import", this);
     if (!thread) {
@@ -137,20 +145,20 @@ int ImportScreen::worker(void* data) {
     // exception leaving this thread would end both.
     bool ok = false;
     try {
-        ok = screen->importer.run(
+        ok = screen->importer->run(
             path, screen->dataDir, [screen](const swfimport::Progress& report) { screen->onProgress(report); },
             expected);
     } catch (const std::exception& e) {
-        screen->importer.error = e.what();
+        screen->importer->error = e.what();
     }
 
     std::lock_guard<std::mutex> lock(screen->mutex);
     screen->busy = false;
     if (ok) {
-        screen->resultGameId = screen->importer.game;
+        screen->resultGameId = screen->importer->game;
         screen->message = "Imported";
     } else {
-        screen->fail("Import failed: ", screen->importer.error);
+        screen->fail("Import failed: ", screen->importer->error);
     }
     // The failure's message carries "Import failed: " already.
     if (ok)

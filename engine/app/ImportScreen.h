@@ -7,13 +7,20 @@
 
 #include <SDL3/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "Importer.h"
+#include "ImportRun.h"
 
 namespace engine {
+
+// Makes the importer that the import screen runs. The game program's entry
+// file defines makeImporter, so that the engine's libraries do not link the
+// importer while the program does.
+using ImporterFactory = std::function<std::unique_ptr<swfimport::ImportRun>()>;
+std::unique_ptr<swfimport::ImportRun> makeImporter();
 
 // What the launcher shows of the import screen.
 struct ImportStatus {
@@ -35,7 +42,8 @@ public:
                                   const SDL_DialogFileFilter* filters, int filterCount, const char* defaultLocation,
                                   bool allowMany);
 
-    ImportScreen(SDL_Window* window, std::string dataDir);
+    // Without an importer every import fails at its start.
+    ImportScreen(SDL_Window* window, std::string dataDir, std::unique_ptr<swfimport::ImportRun> importer);
     // Cancels a running import and waits for its thread; a dialog answer
     // arriving later does nothing.
     ~ImportScreen();
@@ -65,7 +73,7 @@ public:
     SDL_Window* window;
     std::string dataDir;
     DialogOpener openDialog = SDL_ShowOpenFileDialog;
-    swfimport::Importer importer;
+    std::unique_ptr<swfimport::ImportRun> importer;
 
 private:
     // What the dialog's answer reaches: the screen while it lives, null once

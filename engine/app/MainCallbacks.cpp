@@ -27,7 +27,7 @@ SDL_AppResult SDL_AppInit(void** appState, int argc, char** argv) {
     // stream from a file or a pipe would get nothing. It gets the log as on
     // Linux.
     if (swfimport::standardErrorIsAFileOrPipe()) SDL_SetLogOutputFunction(writeLogToStandardError, nullptr);
-    auto* app = new App(makeGame);
+    auto* app = new App(makeGame, makeImporter);
     *appState = app;
     return app->init(argc, argv);
 }

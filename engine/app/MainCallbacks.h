@@ -1,7 +1,8 @@
 #pragma once
 // SDL's four main callbacks, each a thin forwarder to the one App, which is
 // the application state SDL hands back to them. The program's entry passes
-// them to SDL_EnterAppMainCallbacks; the App makes its game with makeGame.
+// them to SDL_EnterAppMainCallbacks; the App makes its game with makeGame
+// and its importer with makeImporter.
 
 #include <SDL3/SDL.h>
 

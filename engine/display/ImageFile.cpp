@@ -7,7 +7,7 @@
 #include <stb_image.h>
 
 #include "AssetLimits.h"
-#include "Bitmaps.h"
+#include "JpegSegments.h"
 #include "Paths.h"
 #include "PngDecoder.h"
 

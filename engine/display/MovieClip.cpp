@@ -9,7 +9,7 @@
 #include <SDL3/SDL_log.h>
 #include <SDL3/SDL_rect.h>
 
-#include "SwfIndex.h"
+#include "CharacterKind.h"
 #include "TextRenderer.h"
 
 namespace engine {

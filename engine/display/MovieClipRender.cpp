@@ -7,11 +7,11 @@
 
 #include <SDL3/SDL.h>
 
+#include "CharacterKind.h"
 #include "FrameDigest.h"
 #include "MaskStack.h"
 #include "MovieClip.h"
 #include "RenderContext.h"
-#include "SwfIndex.h"
 #include "TextRenderer.h"
 
 namespace engine {

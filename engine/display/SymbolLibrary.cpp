@@ -7,10 +7,10 @@
 
 #include <SDL3/SDL.h>
 
+#include "CharacterKind.h"
 #include "Numbers.h"
 #include "Paths.h"
 #include "Strings.h"
-#include "SwfIndex.h"
 
 namespace engine {
 namespace {

@@ -12,6 +12,7 @@
 #include "RasterMovie.h"
 #include "SwfTags.h"
 #include "TextBuilder.h"
+#include "TextJson.h"
 
 using namespace swfimport;
 using namespace testsupport;

@@ -20,6 +20,7 @@
 #include "LevelData.h"
 #include "LogCapture.h"
 #include "RgbaImage.h"
+#include "SheetClasses.h"
 #include "Swf.h"
 #include "SwfIndex.h"
 #include "SwfBuilder.h"

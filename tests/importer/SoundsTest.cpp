@@ -13,6 +13,7 @@
 #include "Fixtures.h"
 #include "IndexedSwf.h"
 #include "LogCapture.h"
+#include "SoundDecoder.h"
 #include "SwfBuilder.h"
 #include "SwfTags.h"
 

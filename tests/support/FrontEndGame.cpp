@@ -8,6 +8,7 @@
 #include "SpriteParts.h"
 #include "SwfTags.h"
 #include "TextBuilder.h"
+#include "TextJson.h"
 
 namespace testsupport {
 

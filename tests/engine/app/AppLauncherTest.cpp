@@ -287,7 +287,7 @@ TEST_F(AppPicker, QuittingDuringAnImportStopsIt) {
     const LogCapture log;
     {
         const ImportScreen* screen = running.importScreen.get();
-        const testsupport::LogGate gate("accepted as dk2", [screen] { return screen->importer.cancel.load(); });
+        const testsupport::LogGate gate("accepted as dk2", [screen] { return screen->importer->cancel.load(); });
         running.onEvent(keyDown(SDLK_RETURN));
         testsupport::answerDialog(movieFile().c_str());
         ASSERT_TRUE(gate.waitUntilReached());

@@ -24,7 +24,7 @@ namespace {
 
 class ImportScreenTest : public ::testing::Test {
 protected:
-    ImportScreenTest() : screen(std::make_unique<ImportScreen>(nullptr, dataDir())) {
+    ImportScreenTest() : screen(std::make_unique<ImportScreen>(nullptr, dataDir(), swfimport::newImporter())) {
         testsupport::recordDialogs(*screen);
     }
 
@@ -113,7 +113,7 @@ TEST_F(ImportScreenTest, ADialogThatCannotOpenTellsWhetherThereIsNoneAtAll) {
 // SDL's own answer where no file dialog can open, asked for with a driver
 // that does not exist.
 TEST_F(ImportScreenTest, SdlsAnswerWithoutAnyFileDialogIsRecognised) {
-    ImportScreen real(nullptr, dataDir());
+    ImportScreen real(nullptr, dataDir(), swfimport::newImporter());
     SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "none");
     real.startFor("dk2");
     SDL_ResetHint(SDL_HINT_FILE_DIALOG_DRIVER);
@@ -179,12 +179,27 @@ TEST_F(ImportScreenTest, AFileThatIsNotTheGameShowsTheImportersText) {
         const ImportStatus status = screen->status();
         EXPECT_TRUE(status.failed);
         EXPECT_FALSE(status.error.empty());
-        EXPECT_EQ(status.error, screen->importer.error);
+        EXPECT_EQ(status.error, screen->importer->error);
         EXPECT_TRUE(log.contains("Import failed: " + status.error)) << status.error;
         EXPECT_FALSE(log.contains("Import failed: Import failed:"));
         EXPECT_EQ(screen->takeResult(), "");
         EXPECT_FALSE(symbolsExist(c.game));
     }
+}
+
+// A program that hands the screen no importer (the engine does not link one)
+// shows why nothing is imported, and starts no thread.
+TEST_F(ImportScreenTest, WithoutAnImporterAChosenFileFailsAtOnce) {
+    ImportScreen bare(nullptr, dataDir(), nullptr);
+    testsupport::recordDialogs(bare);
+    bare.startFor("dk2");
+    answerDialog(gameFile().c_str());
+    const ImportStatus status = bare.status();
+    EXPECT_FALSE(status.busy);
+    EXPECT_TRUE(status.failed);
+    EXPECT_EQ(status.error, "this program has no importer");
+    EXPECT_EQ(bare.takeResult(), "");
+    EXPECT_FALSE(symbolsExist("dk2"));
 }
 
 TEST_F(ImportScreenTest, TwoImportsInARowBothFinish) {
@@ -214,7 +229,7 @@ TEST_F(ImportScreenTest, DestroyingTheScreenStopsARunningImport) {
         // The import thread, once it has identified the game, goes on only
         // when the destruction has asked it to stop.
         const ImportScreen* raw = screen.get();
-        const testsupport::LogGate gate("accepted as dk2", [raw] { return raw->importer.cancel.load(); });
+        const testsupport::LogGate gate("accepted as dk2", [raw] { return raw->importer->cancel.load(); });
         screen->startFor("dk2");
         answerDialog(gameFile().c_str());
         ASSERT_TRUE(gate.waitUntilReached());

@@ -53,7 +53,7 @@ protected:
 
     testsupport::TempDir dir;
     engine::Lang lang;
-    engine::ImportScreen importScreen{nullptr, (dir.path() / "unused").string()};
+    engine::ImportScreen importScreen{nullptr, (dir.path() / "unused").string(), swfimport::newImporter()};
 };
 
 TEST_F(LauncherTest, StartsOnTheFirstCardAndStepsWithinTheRow) {
@@ -325,7 +325,7 @@ TEST_F(LauncherDrawing, WithoutAFileDialogTheFailureNamesTheConsoleImporterOnASe
         {"Could not run zenity: exit code 255", false},
     };
     for (const auto& c : cases) {
-        engine::ImportScreen importing(nullptr, (dir.path() / "data").string());
+        engine::ImportScreen importing(nullptr, (dir.path() / "data").string(), swfimport::newImporter());
         testsupport::recordDialogs(importing);
         Launcher launcher(&lang, &importing, dir.str());
         launcher.activate();  // dk2 is not imported: its file is asked for
@@ -457,7 +457,7 @@ TEST_F(LauncherDrawing, ACoversBackdropFollowsItsCoverAndFadesToTheNextCard) {
 }
 
 TEST_F(LauncherDrawing, ARunningImportFillsThePrimaryButtonByItsProgress) {
-    engine::ImportScreen importing(nullptr, (dir.path() / "data").string());
+    engine::ImportScreen importing(nullptr, (dir.path() / "data").string(), swfimport::newImporter());
     testsupport::recordDialogs(importing);
     Launcher launcher(&lang, &importing, dir.str());
     const Launcher::Layout l = launcher.layout(kW, kH);

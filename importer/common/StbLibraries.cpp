@@ -1,5 +1,5 @@
 // The one place where stb's single-header libraries are compiled. The engine
-// links the importer and reuses them from here.
+// links the importer's common library and reuses them from here.
 #include <cstdint>
 #include <cstdlib>
 

@@ -2,7 +2,8 @@
 // The engine draws every text itself. For that each embedded font becomes a
 // glyph page, fonts/<N>x/<id>.png (every glyph in white at 64 x N pixels per
 // em), and text.json describes the fonts, the static texts and the text
-// fields of the movie.
+// fields of the movie. Here: the fonts as read, and where each glyph lies in
+// its page.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,19 +11,13 @@
 #include <vector>
 
 #include "AssetLimits.h"
-#include "JsonWriting.h"
 #include "Shape.h"
 #include "Swf.h"
 
 namespace swfimport {
 
-// Units of the em that text.json gives font metrics in.
-constexpr int kTextEm = 64;
 // The game program decodes no taller image.
 constexpr int kMaxGlyphPageHeight = kMaxImageSide;
-// The largest text.json written, as the game program reads none larger: a
-// game's texts take a small part of it.
-constexpr size_t kMaxTextJsonSize = size_t(8) << 20;
 
 // One glyph's place in its page, in page pixels; all zero for a glyph
 // without edges, which takes no room.
@@ -60,14 +55,5 @@ struct GlyphPage {
 // make the page taller than `maxHeight`, keeps an empty cell and is logged.
 GlyphPage layoutGlyphs(uint16_t fontId, std::vector<EdgeList> glyphs, float unit, int pageWidth,
                        int maxHeight = kMaxGlyphPageHeight);
-
-// The entries of text.json, each a quoted character id, a colon and an object.
-std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page);
-// A static text's entry stops growing once it is larger than kMaxTextJsonSize.
-std::string staticTextEntry(uint16_t id, const Tag& tag);
-std::string editTextEntry(uint16_t id, const Tag& tag);
-
-// The start of an entry of text.json: the id as a quoted key, a colon and a space.
-std::string entryKey(uint16_t id);
 
 }  // namespace swfimport

@@ -18,7 +18,6 @@
 #include <cairo.h>
 
 #include "AssetLimits.h"
-#include "Fonts.h"
 #include "Image.h"
 #include "PixelBudget.h"
 #include "PngWriter.h"
@@ -26,6 +25,7 @@
 #include "Shape.h"
 #include "Swf.h"
 #include "SwfIndex.h"
+#include "TextJson.h"
 #include "Timeline.h"
 
 namespace swfimport {

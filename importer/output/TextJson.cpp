@@ -1,6 +1,7 @@
-// The static texts and text fields of text.json.
+// text.json: the fonts with their glyph cells, the static texts and the text
+// fields.
 
-#include "Fonts.h"
+#include "TextJson.h"
 
 #include <algorithm>
 
@@ -8,6 +9,15 @@ namespace swfimport {
 namespace {
 
 constexpr uint16_t kDefineText2 = 33;
+
+std::string joined(const std::vector<std::string>& entries, const char* separator) {
+    std::string out;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += separator;
+        out += entries[i];
+    }
+    return out;
+}
 
 std::string boolean(bool value) { return value ? "true" : "false"; }
 
@@ -131,6 +141,29 @@ std::string editTextEntry(uint16_t id, const Tag& tag) {
            ", \"autoSize\": " + boolean(autoSize) + ", \"border\": " + boolean(border) +
            ", \"variable\": " + jsonQuote(variable) +
            ", \"text\": " + jsonQuote(text) + "}";
+}
+
+std::string fontEntry(uint16_t id, const FontRecord& font, const GlyphPage& page) {
+    const double toEm = double(kTextEm) / font.em;
+    std::vector<std::string> glyphs;
+    for (size_t i = 0; i < font.codes.size() && i < page.cells.size(); ++i) {
+        const GlyphCell& c = page.cells[i];
+        glyphs.push_back(jsonNumbers({double(font.codes[i]), font.advances[i] * toEm, double(c.x), double(c.y),
+                                      double(c.width), double(c.height), c.originX, c.originY}));
+    }
+    return entryKey(id) + "{\"name\": " + jsonQuote(font.name) + ", \"bold\": " + (font.bold ? "true" : "false") +
+           ", \"italic\": " + (font.italic ? "true" : "false") +
+           ", \"ascent\": " + formatNumber(font.ascent * toEm) + ", \"descent\": " + formatNumber(font.descent * toEm) +
+           ", \"leading\": " + formatNumber(font.leading * toEm) + ", \"glyphs\": [" + joined(glyphs, ",") + "]}";
+}
+
+std::string textJson(int scale, const std::vector<std::string>& fonts, const std::vector<std::string>& texts,
+                     const std::vector<std::string>& edits) {
+    std::string text = "{\n\"em\": ";
+    text += std::to_string(kTextEm) + ", \"scale\": " + std::to_string(scale) + ",\n\"fonts\": {\n" +
+            joined(fonts, ",\n") + "\n},\n\"texts\": {\n" + joined(texts, ",\n") + "\n},\n\"edits\": {\n" +
+            joined(edits, ",\n") + "\n}\n}\n";
+    return text;
 }
 
 }  // namespace swfimport

@@ -1,6 +1,6 @@
 // Compiled into each program on its own (not into the importer library), so
 // that a test build can carry the digest of a test file instead.
-#include "Importer.h"
+#include "SupportedGames.h"
 
 #ifndef OMBRIN_DK1_DIGEST
 #define OMBRIN_DK1_DIGEST ""

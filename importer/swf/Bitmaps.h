@@ -10,6 +10,7 @@
 
 #include "AssetLimits.h"
 #include "Image.h"
+#include "JpegSegments.h"
 #include "PixelBudget.h"
 #include "Swf.h"
 
@@ -34,13 +35,6 @@ std::unique_ptr<Bitmap> decodeLossless(const Tag& tag, PixelBudget* budget = nul
 // `id`, when the image data cannot be decoded.
 std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::vector<uint8_t>& jpegTables,
                                        PixelBudget* budget = nullptr);
-
-// Whether a JPEG stream's marker segments are what their lengths say: the
-// Huffman tables of every DHT segment hold at most 256 symbols, and the DQT,
-// SOF, SOS and DRI segments are as long as their contents. The decoder trusts
-// these and writes out of bounds when they lie, so no data that it could take
-// for JPEG (data whose first byte is 0xFF) reaches it unchecked.
-bool jpegSegmentsSound(const uint8_t* data, size_t size);
 
 // A JPEG stream written as several SOI..EOI pieces (tables, then the image) as
 // one: every end-of-image marker followed by a start-of-image marker between

@@ -8,22 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "CharacterKind.h"
 #include "Swf.h"
 
 namespace swfimport {
-
-// The same byte is stored in symbols.bin and read back by the engine.
-enum class CharacterKind : uint8_t {
-    Shape = 1,
-    Sprite = 2,
-    MorphShape = 3,
-    StaticText = 4,
-    EditText = 5,
-    Button = 6,
-    Bitmap = 7,
-    Sound = 8,
-    Font = 9,
-};
 
 // The kind of character that a tag code defines, or 0 for a tag that
 // defines none.

@@ -1,6 +1,6 @@
 // The classes that game dk2 draws into sprite sheets at run time; the
 // importer bakes them ahead of time instead.
-#include "Importer.h"
+#include "SheetClasses.h"
 
 namespace swfimport {
 namespace {

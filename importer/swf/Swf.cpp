@@ -46,9 +46,11 @@ BitReader bitsAt(const uint8_t* data, uint64_t end, uint64_t position) {
     return r;
 }
 
-// The deflate format cannot expand data by more than about 1032:1, so a
-// stream can never legitimately need more than this much output.
-size_t deflateBound(size_t length) {
+// The deflate format cannot expand data by more than about 1032:1, so
+// `length` bytes of a stream can never legitimately inflate to more than
+// this (zlib's deflateBound is the opposite: the most that deflating may
+// give).
+size_t largestInflatedSize(size_t length) {
     if (length > (kInflateCeiling - 64) / 1033) return kInflateCeiling;
     return length * 1033 + 64;
 }
@@ -142,7 +144,7 @@ bool decodeStream(std::vector<uint8_t>& out, const uint8_t* data, size_t length,
 }  // namespace
 
 bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, size_t expected) {
-    const size_t limit = std::min(kInflateCeiling, deflateBound(length));
+    const size_t limit = std::min(kInflateCeiling, largestInflatedSize(length));
     // A stream that turns out longer than announced is refused rather than
     // trusted to grow.
     const size_t allowed = expected > 0 ? std::min(expected, limit) : limit;
@@ -151,7 +153,7 @@ bool inflateInto(std::vector<uint8_t>& out, const uint8_t* data, size_t length, 
 
 std::vector<uint8_t> inflatePrefix(const uint8_t* data, size_t length, size_t needed) {
     std::vector<uint8_t> out;
-    const size_t allowed = std::min({needed, kInflateCeiling, deflateBound(length)});
+    const size_t allowed = std::min({needed, kInflateCeiling, largestInflatedSize(length)});
     if (allowed > 0) decodeStream(out, data, length, allowed, allowed, AtBound::Stop);
     return out;
 }
