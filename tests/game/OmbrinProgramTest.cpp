@@ -1825,8 +1825,8 @@ TEST_P(OmbrinProgram, ShowsTheBossIntroBeforeTheBossLevel) {
 
 // A seeded run of the boss level: the intro holds the level; walking into
 // the Start Fight wakes the boss, whose run a hit only blocks; from the ledge
-// the player waits out its beaker, drops onto it for the stun and hits it
-// while it reels. Its death plays the fanfare, its fall opens the cage, and
+// the player waits out one beaker, drops onto it while it stands throwing the
+// next for the stun and hits it while it reels. Its death plays the fanfare, its fall opens the cage, and
 // the level ends into the stage outro.
 TEST_F(OmbrinLevelRun, TheBossIntroLeadsIntoTheFightThatBeatsTheEasyBoss) {
     const fs::path data = dir.path() / "data";
@@ -1850,11 +1850,11 @@ TEST_F(OmbrinLevelRun, TheBossIntroLeadsIntoTheFightThatBeatsTheEasyBoss) {
 
     // Under the intro the level stands still; then the player moves at once.
     const std::vector<TracedStep> steps = playerSteps(r.log.substr(r.log.find("Setup Level Screens: 8")));
-    ASSERT_GE(steps.size(), 500u);
+    ASSERT_GE(steps.size(), 600u);
     for (size_t i = 1; i < 125; ++i) EXPECT_EQ(steps[i].x, steps[0].x) << "step " << i + 1;
     EXPECT_GT(steps[140].x, steps[0].x + 30);
     // And after the boss: the level-end walk carries the player to the cage.
-    EXPECT_GT(steps[420].x, steps[345].x);
+    EXPECT_GT(steps[586].x, steps[511].x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OmbrinProgram, ::testing::Values("software", "opengl"));

@@ -36,11 +36,15 @@ constexpr const char* kBossEnemyRows = "36,11,10,0";
 // The Start Fight signals the boss; the boss's despawn signals the End Fight and the cage.
 constexpr const char* kBossEvents = "1-1,1-2,0|1-2,2-1)3-1,0";
 
-// The boss runs, turns, throws, blocks, reels and gets up; the attack throws
-// at its fourth entry; the stun loops from its third, where the stars appear.
+// The boss runs, turns, throws, blocks, reels and gets up; the stun loops
+// from its third entry, where the stars appear. The attack throws at its
+// fourth entry, the arm-up frame, and then holds it 40 entries (a second and
+// a third) standing still: the time a player on the ledge has to see the arm
+// and drop onto it, which a throw of six entries never gave.
 constexpr const char* kBossCycles = R"(
 "Enemy36": {"runCycleFrames": ["run",2,1,0,0,[0,1,2,3,4,5]], "turnCycleFrames": ["turn",2,1,0,-1,[6,7]],
-  "attackCycleFrames": ["attack",2,1,0,-1,[8,9,10,11,12,13]], "blockCycleFrames": ["block",2,1,0,-1,[14,15,16,17]],
+  "attackCycleFrames": ["attack",2,1,0,-1,[8,9,10,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,
+  11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,12,13]], "blockCycleFrames": ["block",2,1,0,-1,[14,15,16,17]],
   "stunCycleFrames": ["stun",2,1,0,2,[18,19,20,21]], "unstunCycleFrames": ["unstun",2,1,0,-1,[22,23,24]],
   "jumpCycleFrames": ["jump",2,1,0,0,[25]], "dieCycleFrames": ["die",2,1,0,-1,[26,27]]},)";
 

@@ -59,19 +59,26 @@ const std::vector<RoadLevel>& wholeGameRoad() {
         // Test Works: back out through the left wall, the gate.
         {7, 150, 280, {{"Left", 0, 60}, {"Up", 30, 30}}, 44, 115, 134},
         // Test Boss: after the intro, into the Start Fight; a blocked swing; up
-        // on the ledge until the beaker is thrown; off it onto the boss for the
-        // stun, back round to face it, and a swing at it. Its fall opens the
-        // cage; the parade and the ending come before the tally, the parade of
-        // every customer freed on the way in the whole game (966 in a
-        // developer run, with two).
+        // on the ledge past the first beaker, thrown far to the right; off the
+        // ledge as the second is thrown, close to it: the boss stands with its
+        // arm up while the player lands on it for the stun, steers back left of
+        // it, turns to face it and swings. Its fall opens the cage; the parade
+        // and the ending come before the tally, the parade of every customer
+        // freed on the way in the whole game (1132 in a developer run, with
+        // two).
         {8,
          300,
          280,
-         {{"Right", 135, 146}, {"Space", 165, 167}, {"Up", 171, 179}, {"Right", 313, 319}, {"Left", 331, 331},
-          {"Space", 338, 340}},
-         378,
-         469,
-         1045},
+         {{"Right", 135, 146},
+          {"Space", 165, 167},
+          {"Up", 171, 179},
+          {"Right", 452, 467},
+          {"Left", 469, 480},
+          {"Right", 500, 500},
+          {"Space", 505, 507}},
+         545,
+         635,
+         1211},
         // Test Meat and Cheese: out through the left wall at once, the gate.
         {9, 450, 280, {{"Left", 0, 60}, {"Up", 26, 26}}, 40, 111, 130},
     };
