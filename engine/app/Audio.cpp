@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "LittleEndian.h"
 #include "Paths.h"
 #include "SoundNames.h"
 
@@ -43,9 +44,7 @@ constexpr float kSampleUnit = 1.0f / 32768.0f;
 
 // The 16- or 32-bit value at `at` of the file's bytes.
 uint32_t littleEndian(std::string_view bytes, size_t at, size_t count) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < count; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
-    return value;
+    return uint32_t(swfimport::readLittleEndian(reinterpret_cast<const uint8_t*>(bytes.data()) + at, count));
 }
 
 // Whether the WAV file's "fmt " chunk says 16-bit PCM, which decodes to its

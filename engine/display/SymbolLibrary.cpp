@@ -8,6 +8,7 @@
 #include <SDL3/SDL.h>
 
 #include "CharacterKind.h"
+#include "LittleEndian.h"
 #include "Numbers.h"
 #include "Paths.h"
 #include "Strings.h"
@@ -61,8 +62,7 @@ private:
 
     uint64_t take(size_t n) {
         if (!fits(n)) return 0;
-        uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i) v |= uint64_t(data_[pos_ + i]) << (8 * i);
+        const uint64_t v = swfimport::readLittleEndian(data_ + pos_, n);
         pos_ += n;
         return v;
     }

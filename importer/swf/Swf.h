@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "LittleEndian.h"
+
 namespace swfimport {
 
 // Twips (1/20 pixel).
@@ -91,12 +93,6 @@ std::string sha256Hex(const uint8_t* data, size_t size);
 Rect readRect(const uint8_t* data, uint64_t end, uint64_t& position);
 Matrix readMatrix(const uint8_t* data, uint64_t end, uint64_t& position);
 Cxform readCxformWithAlpha(const uint8_t* data, uint64_t end, uint64_t& position, bool alpha);
-
-// The caller has checked that the bytes exist.
-inline uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t readU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // Bytes up to the first zero or `end`; `position` ends after the zero, else at `end`.
 std::string readCString(const uint8_t* data, uint64_t end, uint64_t& position);
