@@ -124,17 +124,7 @@ SDL_AppResult App::init(int argc, char** argv) {
     // Fingers are handled as fingers: the pointer and the touch buttons both read them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     presentSoftwareFramesDirectly();
-    // Audio starts after the first frame is shown, and gamepads and the
-    // wait for the display's refresh after the first screen: the window
-    // needs none of them, and looking for devices takes time.
-    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL_Init failed: %s", SDL_GetError());
-        return SDL_APP_FAILURE;
-    }
-    settings.load();
-    options.applyTouchSettings();
     const FirstPassOptions first = readFirstPass(argc, argv);
-    applyFirstPass(first);
     dataDir = findDataDir(argc, argv);
     dataFound = dirExists(dataDir);
     // An import that ended with the program may have left its game's folder
@@ -144,8 +134,20 @@ SDL_AppResult App::init(int argc, char** argv) {
         const swfimport::SupportedGame* games = swfimport::supportedGames(count);
         for (int i = 0; i < count; ++i) swfimport::restoreInterruptedImport(dataDir + "/" + games[i].id);
     }
-    // The picker's font is read while the window and renderer are made.
-    if (dataFound && gameId.empty() && !devMode) launcherFont.start(dataDir);
+    // Without a game to start, the picker's font is read while SDL starts
+    // and the window and renderer are made.
+    if (dataFound && gameId.empty() && first.gameId.empty() && !devMode && !first.devMode)
+        launcherFont.start(dataDir);
+    // Audio starts after the first frame is shown, and gamepads and the
+    // wait for the display's refresh after the first screen: the window
+    // needs none of them, and looking for devices takes time.
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL_Init failed: %s", SDL_GetError());
+        return SDL_APP_FAILURE;
+    }
+    settings.load();
+    options.applyTouchSettings();
+    applyFirstPass(first);
 
     int width = logicalWidth * 2;
     int height = logicalHeight * 2;

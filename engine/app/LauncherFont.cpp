@@ -42,7 +42,12 @@ void LauncherFont::read() {
     if (!pageId_) return;
     // Read and judged as the store reads a page; the store charges it when it takes it.
     EncodedImage image;
-    if (readImageFile(fonts_.pagePath(*pageId_), image)) page_ = decodeImage(image);
+    SDL_Surface* decoded = readImageFile(fonts_.pagePath(*pageId_), image) ? decodeImage(image) : nullptr;
+    if (!decoded) return;
+    // In the format both renderers make its texture in, which the software
+    // renderer would otherwise convert it to on the main thread.
+    page_ = SDL_ConvertSurface(decoded, SDL_PIXELFORMAT_ARGB8888);
+    SDL_DestroySurface(decoded);
 }
 
 bool LauncherFont::take(SDL_Renderer* renderer, TextRenderer& text) {
