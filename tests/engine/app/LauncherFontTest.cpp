@@ -26,12 +26,15 @@ std::string oneFont(uint16_t id, const std::string& name) {
            R"(", "glyphs": [[65, 40, 0, 0, 4, 4, 0, 4]]}}})";
 }
 
-// A game folder of `data` holding that font and its page.
-void writeGame(const TempDir& data, const std::string& game, uint16_t id, const std::string& name) {
+// A game folder of `data` holding that font and its page, or a page cut
+// short after its first bytes.
+void writeGame(const TempDir& data, const std::string& game, uint16_t id, const std::string& name, bool cut) {
     const std::filesystem::path folder = data.path() / game;
+    const std::filesystem::path page = folder / "fonts" / "2x" / (std::to_string(id) + ".png");
     writeText(folder / "text.json", oneFont(id, name));
-    std::filesystem::create_directories(folder / "fonts" / "2x");
-    ASSERT_TRUE(savePng(RgbaImage(8, 8, {255, 255, 255, 255}), folder / "fonts" / "2x" / (std::to_string(id) + ".png")));
+    std::filesystem::create_directories(page.parent_path());
+    ASSERT_TRUE(savePng(RgbaImage(8, 8, {255, 255, 255, 255}), page));
+    if (cut) std::filesystem::resize_file(page, 40);
 }
 
 }  // namespace
@@ -44,18 +47,20 @@ TEST(LauncherFont, HandsOverTheFirstGamesFontsAndItsDecodedPage) {
         std::vector<std::string> games;  // folders holding fonts, dk3's font of id 7, the others' of id 3
         const char* fontName;
         const char* directory;  // the folder read; empty: none
-        bool page;              // a page is handed over
+        bool cut;               // the pages are cut short
+        bool page;              // the picker's font has its page
     };
     const Case cases[] = {
-        {"dk2 first", {"dk1", "dk2", "dk3"}, "Arial Black", "dk2", true},
-        {"dk3 before dk1", {"dk1", "dk3"}, "Arial Black", "dk3", true},
-        {"another font", {"dk2"}, "Arial", "dk2", false},
-        {"no game", {}, "Arial Black", "", false},
+        {"dk2 first", {"dk1", "dk2", "dk3"}, "Arial Black", "dk2", false, true},
+        {"dk3 before dk1", {"dk1", "dk3"}, "Arial Black", "dk3", false, true},
+        {"another font", {"dk2"}, "Arial", "dk2", false, false},
+        {"a page cut short", {"dk2"}, "Arial Black", "dk2", true, false},
+        {"no game", {}, "Arial Black", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TempDir data;
-        for (const std::string& game : c.games) writeGame(data, game, game == "dk3" ? 7 : 3, c.fontName);
+        for (const std::string& game : c.games) writeGame(data, game, game == "dk3" ? 7 : 3, c.fontName, c.cut);
         LauncherFont font;
         TextRenderer text;
         EXPECT_FALSE(font.take(screen.renderer(), text)) << "not started";
@@ -67,10 +72,9 @@ TEST(LauncherFont, HandsOverTheFirstGamesFontsAndItsDecodedPage) {
         EXPECT_EQ(text.directory, data.str() + "/" + c.directory);
         EXPECT_EQ(text.renderer, screen.renderer());
         ASSERT_EQ(text.fonts.size(), 1u);
+        // What the thread decoded is drawn from: the file is not read again.
+        std::filesystem::remove_all(data.path() / c.directory / "fonts");
         const engine::Font* ui = text.fontByName("Arial Black");
-        ASSERT_EQ(ui != nullptr, c.page);
-        if (ui) {
-            EXPECT_NE(ui->page, nullptr);
-        }
+        EXPECT_EQ(ui && ui->page, c.page);
     }
 }
