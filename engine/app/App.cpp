@@ -124,6 +124,20 @@ SDL_AppResult App::init(int argc, char** argv) {
     // Fingers are handled as fingers: the pointer and the touch buttons both read them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     presentSoftwareFramesDirectly();
+    const FirstPassOptions first = readFirstPass(argc, argv);
+    dataDir = findDataDir(argc, argv);
+    dataFound = dirExists(dataDir);
+    // An import that ended with the program may have left its game's folder
+    // half swapped; no import runs yet, and nothing reads the folders before.
+    if (dataFound) {
+        int count = 0;
+        const swfimport::SupportedGame* games = swfimport::supportedGames(count);
+        for (int i = 0; i < count; ++i) swfimport::restoreInterruptedImport(dataDir + "/" + games[i].id);
+    }
+    // Without a game to start, the picker's font is read while SDL starts
+    // and the window and renderer are made.
+    if (dataFound && gameId.empty() && first.gameId.empty() && !devMode && !first.devMode)
+        launcherFont.start(dataDir);
     // Audio starts after the first frame is shown, and gamepads and the
     // wait for the display's refresh after the first screen: the window
     // needs none of them, and looking for devices takes time.
@@ -133,7 +147,6 @@ SDL_AppResult App::init(int argc, char** argv) {
     }
     settings.load();
     options.applyTouchSettings();
-    const FirstPassOptions first = readFirstPass(argc, argv);
     applyFirstPass(first);
 
     int width = logicalWidth * 2;
@@ -171,19 +184,10 @@ SDL_AppResult App::init(int argc, char** argv) {
     audio.open();  // without a device the program runs silent
     displayHz = refreshRate();
 
-    dataDir = findDataDir(argc, argv);
-    dataFound = dirExists(dataDir);
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(renderer),
             double(displayHz), settings.fps_cap, settings.interpolation ? "on" : "off");
     SDL_Log("Renderer %s: %s", SDL_GetRendererName(renderer), chosen.reason.c_str());
     SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : "missing");
-    // An import that ended with the program may have left its game's folder
-    // half swapped; no import runs yet.
-    if (dataFound) {
-        int count = 0;
-        const swfimport::SupportedGame* games = swfimport::supportedGames(count);
-        for (int i = 0; i < count; ++i) swfimport::restoreInterruptedImport(dataDir + "/" + games[i].id);
-    }
     importScreen = std::make_unique<ImportScreen>(window, dataDir, makeImporter ? makeImporter() : nullptr);
     launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
 
@@ -364,11 +368,7 @@ void App::enterLauncher() {
     mode = AppMode::Launcher;
     frames.redraw();
     if (launcher) launcher->refreshImported();
-    if (!game)
-        for (const char* id : {"dk2", "dk3", "dk1"}) {
-            const std::string directory = dataDir + "/" + id;
-            if (fileExists(directory + "/text.json") && text.loadFonts(renderer, directory)) break;
-        }
+    if (!game && !launcherFont.take(renderer, text)) loadLauncherFonts(renderer, text, dataDir);
     coversPending = true;
 }
 

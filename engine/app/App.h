@@ -25,6 +25,7 @@
 #include "ImportScreen.h"
 #include "Lang.h"
 #include "Launcher.h"
+#include "LauncherFont.h"
 #include "MaskStack.h"
 #include "MemoryBudget.h"
 #include "MovieClip.h"
@@ -171,6 +172,7 @@ public:
     std::unique_ptr<Game> game;
     std::unique_ptr<ImportScreen> importScreen;
     std::unique_ptr<Launcher> launcher;
+    LauncherFont launcherFont;  // the picker's font, read while the window is made
     std::shared_ptr<SoundChannel> titleTrack;        // the selected card's title music
     std::shared_ptr<SoundChannel> fadingTitleTrack;  // the one fading out
     std::string titleGameId;

@@ -49,9 +49,14 @@ SDL_Texture* shadePicture(SDL_Renderer* renderer, int height, bool opaque, Colou
     for (int row = 0; row < height; ++row) {
         const float fy = (float(row) + 0.5f) / float(height);
         const float rowPart = rowLeftOver(fy);
-        for (const float columnPart : columns) {
-            const SDL_FColor c = colourAt(rowPart * columnPart, fy);
-            *out++ = level(opaque ? 1 : c.a) << 24 | level(c.r) << 16 | level(c.g) << 8 | level(c.b);
+        for (size_t column = 0; column < columns.size(); ++column, ++out) {
+            // Right of the left shade every column leaves the same: the pixel before's colour.
+            if (column > 0 && columns[column] == columns[column - 1]) {
+                *out = out[-1];
+                continue;
+            }
+            const SDL_FColor c = colourAt(rowPart * columns[column], fy);
+            *out = level(opaque ? 1 : c.a) << 24 | level(c.r) << 16 | level(c.g) << 8 | level(c.b);
         }
     }
     SDL_Texture* picture =

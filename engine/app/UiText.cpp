@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kFontName = "Arial Black";
-
 // The debug font's scale for a text size: whole multiples of its 8 pixels.
 float debugScale(float size) { return std::max(1.0f, std::floor(size / 10)); }
 
@@ -20,7 +18,7 @@ size_t codePoints(const std::string& s) {
 
 }  // namespace
 
-bool hasUiFont(TextRenderer* text) { return text && text->fontByName(kFontName); }
+bool hasUiFont(TextRenderer* text) { return text && text->fontByName(kUiFontName); }
 
 std::string toDebugAscii(std::string_view text) {
     std::string out;
@@ -64,7 +62,7 @@ std::string toDebugAscii(std::string_view text) {
 }
 
 float measureUiText(SDL_Renderer*, TextRenderer* text, const std::string& s, float size) {
-    if (hasUiFont(text)) return text->drawString(kFontName, size, s, 0, 0, nullptr, 0, Affine{}, false);
+    if (hasUiFont(text)) return text->drawString(kUiFontName, size, s, 0, 0, nullptr, 0, Affine{}, false);
     return 8 * debugScale(size) * float(codePoints(toDebugAscii(s)));
 }
 
@@ -102,7 +100,7 @@ void drawUiText(SDL_Renderer* renderer, TextRenderer* text, const std::string& s
     if (hasUiFont(text)) {
         const Rgba rgba{colour.r, colour.g, colour.b, colour.a};
         const int32_t fontAlign = align == TextAlign::Right ? 1 : align == TextAlign::Centre ? 2 : 0;
-        text->drawString(kFontName, size, s, x, baseline, &rgba, fontAlign, Affine{}, true);
+        text->drawString(kUiFontName, size, s, x, baseline, &rgba, fontAlign, Affine{}, true);
         return;
     }
     const std::string plain = toDebugAscii(s);

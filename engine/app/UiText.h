@@ -14,6 +14,9 @@ class TextRenderer;
 
 enum class TextAlign { Left, Right, Centre };
 
+// The imported game's font these texts are drawn in.
+constexpr std::string_view kUiFontName = "Arial Black";
+
 // Whether the text store holds the game's "Arial Black", in which these texts are drawn.
 bool hasUiFont(TextRenderer* text);
 

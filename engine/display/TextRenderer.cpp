@@ -181,6 +181,8 @@ void TextRenderer::destroyPages() {
         font.page = nullptr;
     }
     pageCharges_.clear();
+    for (const auto& [id, surface] : givenPages_) SDL_DestroySurface(surface);
+    givenPages_.clear();
 }
 
 void TextRenderer::dropPage(uint16_t id) {
@@ -214,6 +216,25 @@ void TextRenderer::recover(RenderReset reset) {
 bool TextRenderer::load(SDL_Renderer* r, const std::string& dir) { return read(r, dir, false); }
 
 bool TextRenderer::loadFonts(SDL_Renderer* r, const std::string& dir) { return read(r, dir, true); }
+
+void TextRenderer::takeFonts(SDL_Renderer* r, TextRenderer& from) {
+    releaseTextures();
+    renderer = r;
+    directory = from.directory;
+    em = from.em;
+    scale = from.scale;
+    fonts = std::move(from.fonts);
+    from.releaseTextures();
+}
+
+void TextRenderer::givePage(uint16_t id, SDL_Surface* surface) {
+    if (!surface) return;
+    auto [held, added] = givenPages_.try_emplace(id, surface);
+    if (!added) {
+        SDL_DestroySurface(held->second);
+        held->second = surface;
+    }
+}
 
 bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly) {
     releaseTextures();
@@ -258,8 +279,7 @@ Font* TextRenderer::glyphPage(uint16_t id) {
     }
     if (font.pageTried && !(held.leftOut && budget_ && budget_->fits(held.leftOut))) return &font;
     font.pageTried = true;
-    const std::string path =
-        directory + "/fonts/" + std::to_string(toInt(scale)) + "x/" + std::to_string(id) + ".png";
+    const std::string path = pagePath(id);
     // The page and its texture, at once.
     PictureCharge charge{budget_,
                          [this, id] {
@@ -267,7 +287,20 @@ Font* TextRenderer::glyphPage(uint16_t id) {
                              return true;
                          },
                          2};
-    if (SDL_Surface* surface = loadImageSurface(path, &charge)) {
+    SDL_Surface* surface = nullptr;
+    if (const auto given = givenPages_.find(id); given != givenPages_.end()) {
+        surface = given->second;
+        givenPages_.erase(given);
+        const size_t bytes = pixelBytes(surface->w, surface->h) * size_t(charge.copies);
+        if (!chargeTo(charge.budget, charge.charge, bytes, path, charge.evict)) {
+            charge.leftOut = bytes;
+            SDL_DestroySurface(surface);
+            surface = nullptr;
+        }
+    } else {
+        surface = loadImageSurface(path, &charge);
+    }
+    if (surface) {
         font.page = SDL_CreateTextureFromSurface(renderer, surface);
         charge.charge.shrink(pixelBytes(surface->w, surface->h));
         SDL_DestroySurface(surface);
@@ -280,7 +313,11 @@ Font* TextRenderer::glyphPage(uint16_t id) {
     return &font;
 }
 
-Font* TextRenderer::fontByName(std::string_view name) {
+std::string TextRenderer::pagePath(uint16_t id) const {
+    return directory + "/fonts/" + std::to_string(toInt(scale)) + "x/" + std::to_string(id) + ".png";
+}
+
+std::optional<uint16_t> TextRenderer::fontIdByName(std::string_view name) const {
     const std::pair<const uint16_t, Font>* best = nullptr;
     for (const auto& entry : fonts) {
         const Font& font = entry.second;
@@ -289,7 +326,13 @@ Font* TextRenderer::fontByName(std::string_view name) {
             (font.glyphs.size() == best->second.glyphs.size() && entry.first < best->first))
             best = &entry;
     }
-    return best ? glyphPage(best->first) : nullptr;
+    if (!best) return std::nullopt;
+    return best->first;
+}
+
+Font* TextRenderer::fontByName(std::string_view name) {
+    const std::optional<uint16_t> id = fontIdByName(name);
+    return id ? glyphPage(*id) : nullptr;
 }
 
 Font* TextRenderer::findFont(uint16_t id, std::string name, bool bold) {

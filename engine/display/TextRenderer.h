@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include "Transform.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -121,6 +123,14 @@ public:
     // picker draws in. The texts' and fields' tables, most of a game's file,
     // are passed over unread and stay empty until a load.
     bool loadFonts(SDL_Renderer* renderer, const std::string& directory);
+    // Takes the fonts (with em, scale and directory) that `from` read with
+    // loadFonts, as loadFonts would have read them: the table can be read on
+    // another thread, by a store with no renderer.
+    void takeFonts(SDL_Renderer* renderer, TextRenderer& from);
+    // A glyph page decoded elsewhere, owned by the store until glyphPage
+    // next loads that font's page, which then charges and uses it in place
+    // of reading the file.
+    void givePage(uint16_t id, SDL_Surface* surface);
     // Destroys the glyph pages and empties the tables; call it before the
     // renderer goes.
     void releaseTextures();
@@ -136,6 +146,10 @@ public:
     // Of the fonts of exactly that name that have glyphs, the one with the
     // most (the lowest id among equals), its page loaded; null when none.
     Font* fontByName(std::string_view name);
+    // The id of that font, its page not loaded; nothing when there is none.
+    std::optional<uint16_t> fontIdByName(std::string_view name) const;
+    // The file of a font's glyph page.
+    std::string pagePath(uint16_t id) const;
     // The face for a text field: the font of that id when it has the name
     // (empty: its own) and boldness asked for, else the first font of that
     // name and boldness, else of that name, else the font of that id.
@@ -197,6 +211,7 @@ private:
 
     MemoryBudget* budget_;
     std::unordered_map<uint16_t, PageCharge> pageCharges_;
+    std::unordered_map<uint16_t, SDL_Surface*> givenPages_;  // owned
 
     // Where a field's lines land in its own units, laid out once for each
     // text it shows.

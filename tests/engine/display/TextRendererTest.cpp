@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 
+#include <SDL3/SDL.h>
+
 #include "LogCapture.h"
+#include "MemoryBudget.h"
 #include "Offscreen.h"
 #include "TestFonts.h"
 #include "TextRenderer.h"
@@ -443,6 +447,49 @@ TEST_P(TextDrawing, AMissingPageDrawsNothingButStillMeasures) {
     EXPECT_EQ(width, 20);
     EXPECT_EQ(image.at(15, 55), kBlack);
     EXPECT_EQ(log.count("Text: cannot load"), 1u) << "tried once per font";
+}
+
+// Fonts read by a store with no renderer (another thread's) and a page
+// decoded apart draw as a store that read both itself: the page given is
+// used in place of its file, and charged to the budget as a page read is.
+TEST_P(TextDrawing, TakesFontsReadElsewhereAndAPageDecodedApart) {
+    ASSERT_TRUE(screen);
+    game.fontPage(1, whitePage());
+    game.textJson(textJson({blockFont(1, "Block", "a", 10, 20, 20)}));
+    const Pixel green{0, 255, 0, 255};
+    struct Case {
+        size_t budget;
+        Pixel drawn;
+        bool leftOut;
+    };
+    // The page of 128 x 128 and its texture, together, take 128 KiB.
+    for (const Case c : {Case{size_t(1) << 20, green, false}, Case{size_t(100) << 10, kBlack, true}}) {
+        SCOPED_TRACE(c.budget);
+        TextRenderer elsewhere;
+        ASSERT_TRUE(elsewhere.loadFonts(nullptr, game.path()));
+        ASSERT_EQ(elsewhere.fontIdByName("Block"), std::optional<uint16_t>(1));
+        EXPECT_EQ(elsewhere.fontIdByName("Missing"), std::nullopt);
+        EXPECT_EQ(elsewhere.pagePath(1), game.path() + "/fonts/2x/1.png");
+
+        engine::MemoryBudget budget{c.budget};
+        TextRenderer here{&budget};
+        here.takeFonts(screen.renderer(), elsewhere);
+        EXPECT_TRUE(elsewhere.fonts.empty());
+        EXPECT_EQ(here.directory, game.path());
+        EXPECT_EQ(here.scale, 2);
+        SDL_Surface* page = SDL_CreateSurface(128, 128, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(page, nullptr);
+        SDL_FillSurfaceRect(page, nullptr, SDL_MapSurfaceRGBA(page, 0, 255, 0, 255));
+        here.givePage(1, page);
+
+        const Rgba white{1, 1, 1, 1};
+        float width = 0;
+        const RgbaImage image =
+            drawn([&] { width = here.drawString("Block", 64, "a", 10, 60, &white, 0, {}, true); });
+        EXPECT_EQ(width, 10);
+        EXPECT_TRUE(near(image.at(15, 55), c.drawn)) << describe(image.at(15, 55));
+        EXPECT_EQ(budget.leftOut() > 0, c.leftOut);
+    }
 }
 
 // Where a string, a static text and a field land, as a digest pass tells

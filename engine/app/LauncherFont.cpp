@@ -1,0 +1,62 @@
+#include "LauncherFont.h"
+
+#include <SDL3/SDL.h>
+
+#include <utility>
+
+#include "ImageFile.h"
+#include "Paths.h"
+#include "UiText.h"
+
+namespace engine {
+
+bool loadLauncherFonts(SDL_Renderer* renderer, TextRenderer& text, const std::string& dataDir) {
+    for (const char* id : {"dk2", "dk3", "dk1"}) {
+        const std::string directory = dataDir + "/" + id;
+        if (fileExists(directory + "/text.json") && text.loadFonts(renderer, directory)) return true;
+    }
+    return false;
+}
+
+LauncherFont::~LauncherFont() {
+    if (thread_.joinable()) thread_.join();
+    if (page_) SDL_DestroySurface(page_);
+}
+
+void LauncherFont::start(std::string dataDir) {
+    if (started_) return;
+    started_ = true;
+    dataDir_ = std::move(dataDir);
+    thread_ = std::thread([this] {
+        read();
+        // SDL keeps its error text per thread, freed only with its own threads'.
+        SDL_CleanupTLS();
+    });
+}
+
+void LauncherFont::read() {
+    // No renderer: the table alone is read, and no page is loaded by it.
+    found_ = loadLauncherFonts(nullptr, fonts_, dataDir_);
+    if (!found_) return;
+    pageId_ = fonts_.fontIdByName(kUiFontName);
+    if (!pageId_) return;
+    // Read and judged as the store reads a page; the store charges it when it takes it.
+    EncodedImage image;
+    SDL_Surface* decoded = readImageFile(fonts_.pagePath(*pageId_), image) ? decodeImage(image) : nullptr;
+    if (!decoded) return;
+    // In the format both renderers make its texture in, which the software
+    // renderer would otherwise convert it to on the main thread.
+    page_ = SDL_ConvertSurface(decoded, SDL_PIXELFORMAT_ARGB8888);
+    SDL_DestroySurface(decoded);
+}
+
+bool LauncherFont::take(SDL_Renderer* renderer, TextRenderer& text) {
+    if (!thread_.joinable()) return false;
+    thread_.join();
+    if (!found_) return false;
+    text.takeFonts(renderer, fonts_);
+    if (pageId_ && page_) text.givePage(*pageId_, std::exchange(page_, nullptr));
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The game picker's font, read while the window is being made: the font
+// table of the first imported game's text.json and the glyph page of the
+// font the picker draws in, decoded on a thread of its own. Decoding that
+// page was the largest part of the picker's first frame.
+
+#include <SDL3/SDL_render.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "TextRenderer.h"
+
+namespace engine {
+
+// Reads into `text` the fonts of the first game folder of `dataDir`, in the
+// picker's order, that has them; false when none has.
+bool loadLauncherFonts(SDL_Renderer* renderer, TextRenderer& text, const std::string& dataDir);
+
+class LauncherFont {
+public:
+    LauncherFont() = default;
+    // Waits for the thread.
+    ~LauncherFont();
+    LauncherFont(const LauncherFont&) = delete;
+    LauncherFont& operator=(const LauncherFont&) = delete;
+
+    // Starts reading the fonts of `dataDir` and decoding the picker's glyph
+    // page; nothing when it was started before.
+    void start(std::string dataDir);
+    // Waits for what start read and gives it to `text`: its fonts, and the
+    // picker's page to be charged and used when first drawn. False when it
+    // was not started, was taken already or found no fonts; the caller then
+    // reads them itself.
+    bool take(SDL_Renderer* renderer, TextRenderer& text);
+
+private:
+    void read();
+
+    std::string dataDir_;
+    std::thread thread_;
+    bool started_ = false;
+    // Written by the thread, read once it is joined.
+    TextRenderer fonts_;
+    bool found_ = false;
+    std::optional<uint16_t> pageId_;
+    SDL_Surface* page_ = nullptr;  // owned until taken
+};
+
+}  // namespace engine
