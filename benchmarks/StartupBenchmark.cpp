@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,15 +41,36 @@ constexpr int kWarmRuns = 15;
 constexpr const char* kFirstFrameLine = "First frame shown";
 constexpr const char* kFirstScreenLine = "First screen shown";
 
-// CPU time of every thread the process has now, in milliseconds.
+// User and system time in clock ticks from a /proc stat file (fields 14 and 15).
+double statTicks(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos) return 0;
+    std::istringstream fields(line.substr(name + 2));
+    std::string skipped;
+    for (int i = 3; i < 14; ++i) fields >> skipped;
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+// CPU time of the process in milliseconds: the threads it has now, to the
+// nanosecond, and those that have ended (a start-up thread that finished
+// before the line waited for), which the process's own tick count keeps.
 double processCpuMs(pid_t pid) {
-    double total = 0;
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    double total = 0, liveTicks = 0;
     std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    for (const auto& task : fs::directory_iterator(proc / "task", error)) {
         std::ifstream stat(task.path() / "schedstat");
         double runNs = 0;
         if (stat >> runNs) total += runNs / 1e6;
+        liveTicks += statTicks(task.path() / "stat");
     }
+    const double endedTicks = statTicks(proc / "stat") - liveTicks;
+    if (endedTicks > 0) total += endedTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
     return total;
 }
 
