@@ -67,7 +67,8 @@ bool Character::move(double dx, double dy, double speedFactor, bool reverseAtWal
             const bool wasAirborne = airborne;
             const double fallSpeed = vy;
             if (bouncesOffFloors) {
-                vy = std::floor(-std::fabs(vy * bounceElasticity));
+                // Rounded toward zero: rounding down would keep a small bounce at its height forever.
+                vy = -std::floor(std::fabs(vy * bounceElasticity));
                 if (vy >= -2) airborne = false;
                 speed = std::floor(bounceFriction * speed);
                 bounces += 1;

@@ -286,7 +286,7 @@ TEST(Bacon, ABiteBouncesOnLanding) {
         }
     }
     ASSERT_GT(landingSpeed, 6) << "it bounced";
-    EXPECT_EQ(bite.vy, std::floor(-landingSpeed * 0.3));
+    EXPECT_EQ(bite.vy, -std::floor(landingSpeed * 0.3)) << "rounded toward zero";
     EXPECT_TRUE(bite.airborne);
 }
 

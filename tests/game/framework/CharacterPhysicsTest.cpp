@@ -133,13 +133,16 @@ TEST_F(CharacterPhysicsTest, FloorBouncesKeepTheActorInTheAir) {
     room(kFlatRoom);
     const struct {
         bool bounces;
-        double vy, expectedVy;
+        double vy, elasticity, expectedVy;
         bool airborne;
         double speed;
     } cases[] = {
-        {true, 10, -5, true, 4},
-        {true, 3, -2, false, 4},
-        {false, 10, 10, false, 8},
+        {true, 10, 0.5, -5, true, 4},
+        {true, 3, 0.5, -1, false, 4},
+        // Rounded down, a hop of 4 at 0.8 would leave at 4 on every landing and never settle.
+        {true, 4, 0.8, -3, true, 4},
+        {true, 3, 0.8, -2, false, 4},
+        {false, 10, 0.5, 10, false, 8},
     };
     for (const auto& c : cases) {
         Character actor(root);
@@ -148,7 +151,7 @@ TEST_F(CharacterPhysicsTest, FloorBouncesKeepTheActorInTheAir) {
         actor.wallJumpPush = actor.wallJumpNoCut = true;
         actor.onLadder = true;
         actor.bouncesOffFloors = c.bounces;
-        actor.bounceElasticity = 0.5;
+        actor.bounceElasticity = c.elasticity;
         actor.bounceFriction = 0.5;
         actor.speed = 8;
         actor.vy = c.vy;
