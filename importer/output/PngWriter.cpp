@@ -56,19 +56,6 @@ private:
     OutputFile file_;
 };
 
-struct Deflater {
-    z_stream stream{};
-    bool open = false;
-    // Level 1 with run-length matching only: the rows of flat colour and
-    // transparency that art is made of compress best this way, and fastest.
-    Deflater() { open = deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
-    ~Deflater() {
-        if (open) deflateEnd(&stream);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-};
-
 uint32_t pixelAt(const uint8_t* pixels, int stride, int x, int y) {
     uint32_t v;
     std::memcpy(&v, pixels + size_t(y) * size_t(stride) + size_t(x) * 4, 4);
@@ -95,6 +82,24 @@ void markNearKnown(const uint8_t* known, int y, size_t width, int height, uint8_
 }
 
 }  // namespace
+
+// Kept from one image to the next and reset between them: setting up a
+// stream anew allocates and clears a few hundred kilobytes of tables.
+struct PngWriter::Deflater {
+    z_stream stream{};
+    bool open = false;
+    // Level 1 with run-length matching only: the rows of flat colour and
+    // transparency that art is made of compress best this way, and fastest.
+    Deflater() { open = deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+    ~Deflater() {
+        if (open) deflateEnd(&stream);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+};
+
+PngWriter::PngWriter(WriteRoom* room) : room_(room) {}
+PngWriter::~PngWriter() = default;
 
 // One bleeding pass: every unknown pixel next to pixels known before the
 // pass takes their mean colour and becomes known for the next one.
@@ -139,6 +144,7 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
     const size_t count = size_t(width) * size_t(height);
     // Every byte is written below, so the buffer is not cleared first.
     known_.resize(count);
+    uint8_t* known = known_.data();
     bool anyKnown = false, anyUnknown = false;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -148,7 +154,7 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
             const size_t at = size_t(y) * size_t(width) + size_t(x);
             uint8_t* out = &rgba[at * 4];
             out[3] = uint8_t(a);
-            known_[at] = a != 0;
+            known[at] = a != 0;
             if (a == 0) {
                 out[0] = out[1] = out[2] = 0;
                 anyUnknown = true;
@@ -207,38 +213,43 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     header[9] = 6;  // RGBA
     file.chunk("IHDR", header, sizeof header);
 
-    Deflater deflater;
-    z_stream& z = deflater.stream;
-    bool compressed = deflater.open;
+    if (deflater_ && deflater_->open && deflateReset(&deflater_->stream) != Z_OK) deflater_.reset();
+    if (!deflater_ || !deflater_->open) deflater_ = std::make_unique<Deflater>();
+    z_stream& z = deflater_->stream;
+    bool compressed = deflater_->open;
     const size_t rowBytes = size_t(width) * 4;
     row_.resize(rowBytes + 1);
     row_[0] = kPngFilterUp;
-    packed_.clear();
+    // Room for one more deflate call's output after less than a chunk's
+    // worth, sized once: growing a vector for each call would clear the
+    // room again at every row.
+    packed_.resize(2 * kChunkBytes);
+    uint8_t* packed = packed_.data();
+    size_t filled = 0;
     for (int y = 0; compressed && file.ok() && y < height; ++y) {
         const uint8_t* line = rgba + size_t(y) * rowBytes;
+        uint8_t* filtered = row_.data() + 1;  // a raw pointer, so that the loop below is vectorised
         if (y == 0) {
-            std::memcpy(row_.data() + 1, line, rowBytes);
+            std::memcpy(filtered, line, rowBytes);
         } else {
             const uint8_t* above = line - rowBytes;
-            for (size_t i = 0; i < rowBytes; ++i) row_[i + 1] = uint8_t(line[i] - above[i]);
+            for (size_t i = 0; i < rowBytes; ++i) filtered[i] = uint8_t(line[i] - above[i]);
         }
         z.next_in = row_.data();
         z.avail_in = uInt(row_.size());
         const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
         do {
-            const size_t at = packed_.size();
-            packed_.resize(at + kChunkBytes);
-            z.next_out = packed_.data() + at;
+            z.next_out = packed + filled;
             z.avail_out = uInt(kChunkBytes);
             compressed = deflate(&z, flush) != Z_STREAM_ERROR;
-            packed_.resize(at + kChunkBytes - z.avail_out);
-            if (packed_.size() >= kChunkBytes) {
-                file.chunk("IDAT", packed_.data(), packed_.size());
-                packed_.clear();
+            filled += kChunkBytes - z.avail_out;
+            if (filled >= kChunkBytes) {
+                file.chunk("IDAT", packed, filled);
+                filled = 0;
             }
         } while (compressed && z.avail_out == 0);
     }
-    if (!packed_.empty()) file.chunk("IDAT", packed_.data(), packed_.size());
+    if (filled > 0) file.chunk("IDAT", packed, filled);
     file.chunk("IEND", nullptr, 0);
     const bool written = compressed && file.close();
     trim();
