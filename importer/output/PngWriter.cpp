@@ -63,22 +63,30 @@ uint32_t pixelAt(const uint8_t* pixels, int stride, int x, int y) {
 }
 
 // Marks the pixels of row `y` that are known, or beside a known one, as of
-// before the pass. Raw pointers throughout: byte stores could alias a
-// vector's own pointers and keep these loops from running at full speed.
+// before the pass (a 1; a 2, coloured in this pass, does not count). Raw
+// pointers throughout: byte stores could alias a vector's own pointers and
+// keep these loops from being vectorised.
 void markNearKnown(const uint8_t* known, int y, size_t width, int height, uint8_t* out) {
     if (y < 0 || y >= height) {
         std::fill(out, out + width, 0);
         return;
     }
     const uint8_t* row = known + size_t(y) * width;
-    for (size_t x = 0; x < width; ++x) out[x] = row[x] == 1;
-    uint8_t left = 0;
-    for (size_t x = 0; x < width; ++x) {
-        const uint8_t self = out[x];
-        const uint8_t right = x + 1 < width ? uint8_t(row[x + 1] == 1) : 0;
-        out[x] = left | self | right;
-        left = self;
+    if (width == 1) {
+        out[0] = row[0] & 1;
+        return;
     }
+    out[0] = (row[0] | row[1]) & 1;
+    for (size_t x = 1; x + 1 < width; ++x) out[x] = (row[x - 1] | row[x] | row[x + 1]) & 1;
+    out[width - 1] = (row[width - 2] | row[width - 1]) & 1;
+}
+
+constexpr uint64_t kLowBits = 0x0101010101010101;
+
+uint64_t eightBytes(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
 }
 
 }  // namespace
@@ -115,7 +123,19 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
     for (int y = 0; y < height; ++y) {
         markNearKnown(known, y + 1, w, height, below);
         const size_t top = size_t(std::max(0, y - 1)), bottom = size_t(std::min(height - 1, y + 1));
+        const uint8_t* row = known + size_t(y) * w;
         for (size_t x = 0; x < w; ++x) {
+            // Eight pixels at a time while none of them is to be coloured:
+            // most of a picture is inside its art or far from it.
+            if (x % 8 == 0 && x + 8 <= w) {
+                const uint64_t k = eightBytes(row + x);
+                const uint64_t known8 = (k | k >> 1) & kLowBits;  // known bytes are 0, 1 or 2
+                const uint64_t near8 = eightBytes(above + x) | eightBytes(here + x) | eightBytes(below + x);
+                if ((near8 & ~known8) == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
             const size_t at = size_t(y) * w + x;
             if (known[at] || !(above[x] | here[x] | below[x])) continue;
             unsigned r = 0, g = 0, b = 0, count = 0;
