@@ -19,6 +19,50 @@ constexpr uint8_t kPngFilterUp = 2;
 constexpr size_t kChunkBytes = size_t(1) << 16;
 // Buffers larger than this, left by a large image, are given back after it.
 constexpr size_t kKeptBufferBytes = size_t(16) << 20;
+// zlib slides its window, and its tables of positions with it, for every
+// 32 KiB of input past the first 64: on flat art that costs more than the
+// compression. Rows are compressed in segments that stay below that, each
+// as a raw deflate stream of its own, ended on a byte boundary; one after
+// another they make the single stream that the image data holds. The zlib
+// header (level 1's) and the checksum are written here.
+constexpr size_t kSegmentBytes = 60000;
+constexpr uint8_t kZlibHeader[2] = {0x78, 0x01};
+
+// Adler-32, the zlib stream's checksum, sixteen bytes at a time: each lane
+// keeps its bytes' sum and the sum of its sums, which the compiler keeps in
+// vector registers, where zlib's loop goes a byte at a time. In blocks of
+// this many bytes no sum leaves 32 bits before they are reduced.
+constexpr size_t kAdlerBlock = 5552;
+constexpr uint32_t kAdlerBase = 65521;
+
+uint32_t adler32Of(uint32_t adler, const uint8_t* bytes, size_t size) {
+    uint64_t a = adler & 0xFFFF, b = adler >> 16;
+    while (size >= 16) {
+        const size_t chunks = std::min(size, kAdlerBlock) / 16;
+        uint32_t lane[16] = {}, lanePrefix[16] = {};
+        for (size_t c = 0; c < chunks; ++c, bytes += 16) {
+            for (int j = 0; j < 16; ++j) {
+                lanePrefix[j] += lane[j];
+                lane[j] += bytes[j];
+            }
+        }
+        // Byte j of a chunk counts towards `b` once for every byte from it
+        // to the block's end: sixteen times per later chunk, 16 - j in its own.
+        uint64_t sum = 0, weighted = 0;
+        for (int j = 0; j < 16; ++j) {
+            sum += lane[j];
+            weighted += 16 * uint64_t(lanePrefix[j]) + uint64_t(16 - j) * lane[j];
+        }
+        b = (b + a * 16 * chunks + weighted) % kAdlerBase;
+        a = (a + sum) % kAdlerBase;
+        size -= 16 * chunks;
+    }
+    for (; size > 0; --size, ++bytes) {
+        a += *bytes;
+        b += a;
+    }
+    return uint32_t((b % kAdlerBase) << 16 | (a % kAdlerBase));
+}
 
 void putBigEndian(uint8_t* out, uint32_t v) {
     out[0] = uint8_t(v >> 24);
@@ -98,7 +142,7 @@ struct PngWriter::Deflater {
     bool open = false;
     // Level 1 with run-length matching only: the rows of flat colour and
     // transparency that art is made of compress best this way, and fastest.
-    Deflater() { open = deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+    Deflater() { open = deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK; }
     ~Deflater() {
         if (open) deflateEnd(&stream);
     }
@@ -245,7 +289,10 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     // room again at every row.
     packed_.resize(2 * kChunkBytes);
     uint8_t* packed = packed_.data();
-    size_t filled = 0;
+    std::memcpy(packed, kZlibHeader, sizeof kZlibHeader);
+    size_t filled = sizeof kZlibHeader;
+    uint32_t adler = 1;
+    size_t segment = 0;
     for (int y = 0; compressed && file.ok() && y < height; ++y) {
         const uint8_t* line = rgba + size_t(y) * rowBytes;
         uint8_t* filtered = row_.data() + 1;  // a raw pointer, so that the loop below is vectorised
@@ -255,9 +302,13 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
             const uint8_t* above = line - rowBytes;
             for (size_t i = 0; i < rowBytes; ++i) filtered[i] = uint8_t(line[i] - above[i]);
         }
+        adler = adler32Of(adler, row_.data(), row_.size());
+        segment += row_.size();
+        const bool last = y + 1 == height;
+        const bool segmentEnds = !last && segment + row_.size() > kSegmentBytes;
         z.next_in = row_.data();
         z.avail_in = uInt(row_.size());
-        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        const int flush = last ? Z_FINISH : segmentEnds ? Z_SYNC_FLUSH : Z_NO_FLUSH;
         do {
             z.next_out = packed + filled;
             z.avail_out = uInt(kChunkBytes);
@@ -268,8 +319,15 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
                 filled = 0;
             }
         } while (compressed && z.avail_out == 0);
+        if (segmentEnds && compressed) {
+            compressed = deflateReset(&z) == Z_OK;
+            segment = 0;
+        }
     }
-    if (filled > 0) file.chunk("IDAT", packed, filled);
+    // Less than a chunk is waiting: the buffer has room for the checksum.
+    putBigEndian(packed + filled, adler);
+    filled += 4;
+    file.chunk("IDAT", packed, filled);
     file.chunk("IEND", nullptr, 0);
     const bool written = compressed && file.close();
     trim();

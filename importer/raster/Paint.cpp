@@ -64,10 +64,11 @@ uint32_t rampAt(const std::array<uint32_t, 256>& ramp, double t) {
     const size_t i = std::min<size_t>(size_t(position), 254);
     const uint32_t f = uint32_t(roundNearest((position - double(i)) * 256));
     const uint32_t left = ramp[i], right = ramp[i + 1];
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        result |= ((channel(left, shift) * (256 - f) + channel(right, shift) * f + 128) >> 8) << shift;
-    return result;
+    // Two channels at a time, each in 16 bits of its own, which hold a
+    // channel's blend before it is brought back to 8 bits.
+    constexpr uint32_t kEven = 0x00FF00FF;
+    const auto blend = [f](uint32_t l, uint32_t r) { return ((l * (256 - f) + r * f + 0x00800080) >> 8) & kEven; };
+    return blend(left & kEven, right & kEven) | blend(left >> 8 & kEven, right >> 8 & kEven) << 8;
 }
 
 }  // namespace
