@@ -209,7 +209,9 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
     // Every byte is written below, so the buffer is not cleared first.
     known_.resize(count);
     uint8_t* known = known_.data();
-    bool anyKnown = false, anyUnknown = false;
+    // Flags or-ed together rather than branches: most pixels are wholly
+    // transparent or wholly opaque, and copied as they are.
+    uint32_t anyKnown = 0, anyUnknown = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // Read before the write: in place, a pixel's bytes are its own.
@@ -217,23 +219,22 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
             const uint32_t a = p >> 24;
             const size_t at = size_t(y) * size_t(width) + size_t(x);
             uint8_t* out = &rgba[at * 4];
+            uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (a == 0) {
+                r = g = b = 0;
+            } else if (a != 255) {
+                const auto straight = [a](uint32_t c) { return std::min<uint32_t>((a / 2 + c * 255) / a, 255); };
+                r = straight(r);
+                g = straight(g);
+                b = straight(b);
+            }
+            out[0] = uint8_t(r);
+            out[1] = uint8_t(g);
+            out[2] = uint8_t(b);
             out[3] = uint8_t(a);
             known[at] = a != 0;
-            if (a == 0) {
-                out[0] = out[1] = out[2] = 0;
-                anyUnknown = true;
-                continue;
-            }
-            anyKnown = true;
-            const uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
-            for (int i = 0; i < 3; ++i) {
-                if (a == 255) {
-                    out[i] = uint8_t(c[i]);
-                } else {
-                    const uint32_t v = (a / 2 + c[i] * 255) / a;
-                    out[i] = uint8_t(v < 255 ? v : 255);
-                }
-            }
+            anyKnown |= uint32_t(a != 0);
+            anyUnknown |= uint32_t(a == 0);
         }
     }
     // Colour bleeds only from visible pixels into transparent ones.
