@@ -1,6 +1,7 @@
 #include "PngWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -100,12 +101,6 @@ private:
     OutputFile file_;
 };
 
-uint32_t pixelAt(const uint8_t* pixels, int stride, int x, int y) {
-    uint32_t v;
-    std::memcpy(&v, pixels + size_t(y) * size_t(stride) + size_t(x) * 4, 4);
-    return v;
-}
-
 // Marks the pixels of row `y` that are known, or beside a known one, as of
 // before the pass (a 1; a 2, coloured in this pass, does not count). Raw
 // pointers throughout: byte stores could alias a vector's own pointers and
@@ -131,6 +126,50 @@ uint64_t eightBytes(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     return v;
+}
+
+// What a row of pixels held: any visible, any wholly transparent, any partly.
+struct PixelKinds {
+    uint32_t visible = 0, transparent = 0, partial = 0;
+    void add(const PixelKinds& row) {
+        visible |= row.visible;
+        transparent |= row.transparent;
+        partial |= row.partial;
+    }
+};
+
+// Makes a row of premultiplied ARGB32 pixels straight R, G, B, A bytes in
+// place and marks the visible ones known. Wholly opaque and wholly
+// transparent pixels, most of a picture, are only reordered (or cleared) in
+// a loop without branches, which the compiler vectorises; the partly
+// transparent ones are divided in a second loop, when the row has any.
+PixelKinds straightenRow(uint8_t* row, uint8_t* known, size_t width) {
+    PixelKinds kinds;
+    for (size_t x = 0; x < width; ++x) {
+        uint32_t p;
+        std::memcpy(&p, row + x * 4, 4);
+        const uint32_t a = p >> 24;
+        uint32_t straight;
+        if constexpr (std::endian::native == std::endian::little)
+            straight = (p & 0xFF00FF00) | (p >> 16 & 0xFF) | (p & 0xFF) << 16;
+        else
+            straight = p << 8 | a;
+        straight = a == 0 ? 0 : straight;
+        std::memcpy(row + x * 4, &straight, 4);
+        known[x] = a != 0;
+        kinds.visible |= uint32_t(a != 0);
+        kinds.transparent |= uint32_t(a == 0);
+        kinds.partial |= uint32_t(a - 1 < 254);
+    }
+    if (kinds.partial) {
+        for (size_t x = 0; x < width; ++x) {
+            uint8_t* pixel = row + x * 4;
+            const uint32_t a = pixel[3];
+            if (a == 0 || a == 255) continue;
+            for (int c = 0; c < 3; ++c) pixel[c] = uint8_t(std::min<uint32_t>((a / 2 + pixel[c] * 255u) / a, 255));
+        }
+    }
+    return kinds;
 }
 
 }  // namespace
@@ -206,39 +245,19 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
 
 void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, int height, int stride) {
     const size_t count = size_t(width) * size_t(height);
+    const size_t rowBytes = size_t(width) * 4;
     // Every byte is written below, so the buffer is not cleared first.
     known_.resize(count);
     uint8_t* known = known_.data();
-    // Flags or-ed together rather than branches: most pixels are wholly
-    // transparent or wholly opaque, and copied as they are.
-    uint32_t anyKnown = 0, anyUnknown = 0;
+    PixelKinds kinds;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Read before the write: in place, a pixel's bytes are its own.
-            const uint32_t p = pixelAt(pixels, stride, x, y);
-            const uint32_t a = p >> 24;
-            const size_t at = size_t(y) * size_t(width) + size_t(x);
-            uint8_t* out = &rgba[at * 4];
-            uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (a == 0) {
-                r = g = b = 0;
-            } else if (a != 255) {
-                const auto straight = [a](uint32_t c) { return std::min<uint32_t>((a / 2 + c * 255) / a, 255); };
-                r = straight(r);
-                g = straight(g);
-                b = straight(b);
-            }
-            out[0] = uint8_t(r);
-            out[1] = uint8_t(g);
-            out[2] = uint8_t(b);
-            out[3] = uint8_t(a);
-            known[at] = a != 0;
-            anyKnown |= uint32_t(a != 0);
-            anyUnknown |= uint32_t(a == 0);
-        }
+        uint8_t* row = rgba + size_t(y) * rowBytes;
+        const uint8_t* source = pixels + size_t(y) * size_t(stride);
+        if (row != source) std::memcpy(row, source, rowBytes);
+        kinds.add(straightenRow(row, known + size_t(y) * size_t(width), size_t(width)));
     }
     // Colour bleeds only from visible pixels into transparent ones.
-    if (anyKnown && anyUnknown) {
+    if (kinds.visible && kinds.transparent) {
         bleed(rgba, width, height);
         bleed(rgba, width, height);
     }
