@@ -1,6 +1,7 @@
 #include "PngWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -19,6 +20,50 @@ constexpr uint8_t kPngFilterUp = 2;
 constexpr size_t kChunkBytes = size_t(1) << 16;
 // Buffers larger than this, left by a large image, are given back after it.
 constexpr size_t kKeptBufferBytes = size_t(16) << 20;
+// zlib slides its window, and its tables of positions with it, for every
+// 32 KiB of input past the first 64: on flat art that costs more than the
+// compression. Rows are compressed in segments that stay below that, each
+// as a raw deflate stream of its own, ended on a byte boundary; one after
+// another they make the single stream that the image data holds. The zlib
+// header (level 1's) and the checksum are written here.
+constexpr size_t kSegmentBytes = 60000;
+constexpr uint8_t kZlibHeader[2] = {0x78, 0x01};
+
+// Adler-32, the zlib stream's checksum, sixteen bytes at a time: each lane
+// keeps its bytes' sum and the sum of its sums, which the compiler keeps in
+// vector registers, where zlib's loop goes a byte at a time. In blocks of
+// this many bytes no sum leaves 32 bits before they are reduced.
+constexpr size_t kAdlerBlock = 5552;
+constexpr uint32_t kAdlerBase = 65521;
+
+uint32_t adler32Of(uint32_t adler, const uint8_t* bytes, size_t size) {
+    uint64_t a = adler & 0xFFFF, b = adler >> 16;
+    while (size >= 16) {
+        const size_t chunks = std::min(size, kAdlerBlock) / 16;
+        uint32_t lane[16] = {}, lanePrefix[16] = {};
+        for (size_t c = 0; c < chunks; ++c, bytes += 16) {
+            for (int j = 0; j < 16; ++j) {
+                lanePrefix[j] += lane[j];
+                lane[j] += bytes[j];
+            }
+        }
+        // Byte j of a chunk counts towards `b` once for every byte from it
+        // to the block's end: sixteen times per later chunk, 16 - j in its own.
+        uint64_t sum = 0, weighted = 0;
+        for (int j = 0; j < 16; ++j) {
+            sum += lane[j];
+            weighted += 16 * uint64_t(lanePrefix[j]) + uint64_t(16 - j) * lane[j];
+        }
+        b = (b + a * 16 * chunks + weighted) % kAdlerBase;
+        a = (a + sum) % kAdlerBase;
+        size -= 16 * chunks;
+    }
+    for (; size > 0; --size, ++bytes) {
+        a += *bytes;
+        b += a;
+    }
+    return uint32_t((b % kAdlerBase) << 16 | (a % kAdlerBase));
+}
 
 void putBigEndian(uint8_t* out, uint32_t v) {
     out[0] = uint8_t(v >> 24);
@@ -56,12 +101,87 @@ private:
     OutputFile file_;
 };
 
-struct Deflater {
+// Marks the pixels of row `y` that are known, or beside a known one, as of
+// before the pass (a 1; a 2, coloured in this pass, does not count). Raw
+// pointers throughout: byte stores could alias a vector's own pointers and
+// keep these loops from being vectorised.
+void markNearKnown(const uint8_t* known, int y, size_t width, int height, uint8_t* out) {
+    if (y < 0 || y >= height) {
+        std::fill(out, out + width, 0);
+        return;
+    }
+    const uint8_t* row = known + size_t(y) * width;
+    if (width == 1) {
+        out[0] = row[0] & 1;
+        return;
+    }
+    out[0] = (row[0] | row[1]) & 1;
+    for (size_t x = 1; x + 1 < width; ++x) out[x] = (row[x - 1] | row[x] | row[x + 1]) & 1;
+    out[width - 1] = (row[width - 2] | row[width - 1]) & 1;
+}
+
+constexpr uint64_t kLowBits = 0x0101010101010101;
+
+uint64_t eightBytes(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// What a row of pixels held: any visible, any wholly transparent, any partly.
+struct PixelKinds {
+    uint32_t visible = 0, transparent = 0, partial = 0;
+    void add(const PixelKinds& row) {
+        visible |= row.visible;
+        transparent |= row.transparent;
+        partial |= row.partial;
+    }
+};
+
+// Makes a row of premultiplied ARGB32 pixels straight R, G, B, A bytes in
+// place and marks the visible ones known. Wholly opaque and wholly
+// transparent pixels, most of a picture, are only reordered (or cleared) in
+// a loop without branches, which the compiler vectorises; the partly
+// transparent ones are divided in a second loop, when the row has any.
+PixelKinds straightenRow(uint8_t* row, uint8_t* known, size_t width) {
+    PixelKinds kinds;
+    for (size_t x = 0; x < width; ++x) {
+        uint32_t p;
+        std::memcpy(&p, row + x * 4, 4);
+        const uint32_t a = p >> 24;
+        uint32_t straight;
+        if constexpr (std::endian::native == std::endian::little)
+            straight = (p & 0xFF00FF00) | (p >> 16 & 0xFF) | (p & 0xFF) << 16;
+        else
+            straight = p << 8 | a;
+        straight = a == 0 ? 0 : straight;
+        std::memcpy(row + x * 4, &straight, 4);
+        known[x] = a != 0;
+        kinds.visible |= uint32_t(a != 0);
+        kinds.transparent |= uint32_t(a == 0);
+        kinds.partial |= uint32_t(a - 1 < 254);
+    }
+    if (kinds.partial) {
+        for (size_t x = 0; x < width; ++x) {
+            uint8_t* pixel = row + x * 4;
+            const uint32_t a = pixel[3];
+            if (a == 0 || a == 255) continue;
+            for (int c = 0; c < 3; ++c) pixel[c] = uint8_t(std::min<uint32_t>((a / 2 + pixel[c] * 255u) / a, 255));
+        }
+    }
+    return kinds;
+}
+
+}  // namespace
+
+// Kept from one image to the next and reset between them: setting up a
+// stream anew allocates and clears a few hundred kilobytes of tables.
+struct PngWriter::Deflater {
     z_stream stream{};
     bool open = false;
     // Level 1 with run-length matching only: the rows of flat colour and
     // transparency that art is made of compress best this way, and fastest.
-    Deflater() { open = deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+    Deflater() { open = deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK; }
     ~Deflater() {
         if (open) deflateEnd(&stream);
     }
@@ -69,32 +189,8 @@ struct Deflater {
     Deflater& operator=(const Deflater&) = delete;
 };
 
-uint32_t pixelAt(const uint8_t* pixels, int stride, int x, int y) {
-    uint32_t v;
-    std::memcpy(&v, pixels + size_t(y) * size_t(stride) + size_t(x) * 4, 4);
-    return v;
-}
-
-// Marks the pixels of row `y` that are known, or beside a known one, as of
-// before the pass. Raw pointers throughout: byte stores could alias a
-// vector's own pointers and keep these loops from running at full speed.
-void markNearKnown(const uint8_t* known, int y, size_t width, int height, uint8_t* out) {
-    if (y < 0 || y >= height) {
-        std::fill(out, out + width, 0);
-        return;
-    }
-    const uint8_t* row = known + size_t(y) * width;
-    for (size_t x = 0; x < width; ++x) out[x] = row[x] == 1;
-    uint8_t left = 0;
-    for (size_t x = 0; x < width; ++x) {
-        const uint8_t self = out[x];
-        const uint8_t right = x + 1 < width ? uint8_t(row[x + 1] == 1) : 0;
-        out[x] = left | self | right;
-        left = self;
-    }
-}
-
-}  // namespace
+PngWriter::PngWriter(WriteRoom* room) : room_(room) {}
+PngWriter::~PngWriter() = default;
 
 // One bleeding pass: every unknown pixel next to pixels known before the
 // pass takes their mean colour and becomes known for the next one.
@@ -110,7 +206,19 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
     for (int y = 0; y < height; ++y) {
         markNearKnown(known, y + 1, w, height, below);
         const size_t top = size_t(std::max(0, y - 1)), bottom = size_t(std::min(height - 1, y + 1));
+        const uint8_t* row = known + size_t(y) * w;
         for (size_t x = 0; x < w; ++x) {
+            // Eight pixels at a time while none of them is to be coloured:
+            // most of a picture is inside its art or far from it.
+            if (x % 8 == 0 && x + 8 <= w) {
+                const uint64_t k = eightBytes(row + x);
+                const uint64_t known8 = (k | k >> 1) & kLowBits;  // known bytes are 0, 1 or 2
+                const uint64_t near8 = eightBytes(above + x) | eightBytes(here + x) | eightBytes(below + x);
+                if ((near8 & ~known8) == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
             const size_t at = size_t(y) * w + x;
             if (known[at] || !(above[x] | here[x] | below[x])) continue;
             unsigned r = 0, g = 0, b = 0, count = 0;
@@ -137,37 +245,19 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
 
 void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, int height, int stride) {
     const size_t count = size_t(width) * size_t(height);
+    const size_t rowBytes = size_t(width) * 4;
     // Every byte is written below, so the buffer is not cleared first.
     known_.resize(count);
-    bool anyKnown = false, anyUnknown = false;
+    uint8_t* known = known_.data();
+    PixelKinds kinds;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Read before the write: in place, a pixel's bytes are its own.
-            const uint32_t p = pixelAt(pixels, stride, x, y);
-            const uint32_t a = p >> 24;
-            const size_t at = size_t(y) * size_t(width) + size_t(x);
-            uint8_t* out = &rgba[at * 4];
-            out[3] = uint8_t(a);
-            known_[at] = a != 0;
-            if (a == 0) {
-                out[0] = out[1] = out[2] = 0;
-                anyUnknown = true;
-                continue;
-            }
-            anyKnown = true;
-            const uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
-            for (int i = 0; i < 3; ++i) {
-                if (a == 255) {
-                    out[i] = uint8_t(c[i]);
-                } else {
-                    const uint32_t v = (a / 2 + c[i] * 255) / a;
-                    out[i] = uint8_t(v < 255 ? v : 255);
-                }
-            }
-        }
+        uint8_t* row = rgba + size_t(y) * rowBytes;
+        const uint8_t* source = pixels + size_t(y) * size_t(stride);
+        if (row != source) std::memcpy(row, source, rowBytes);
+        kinds.add(straightenRow(row, known + size_t(y) * size_t(width), size_t(width)));
     }
     // Colour bleeds only from visible pixels into transparent ones.
-    if (anyKnown && anyUnknown) {
+    if (kinds.visible && kinds.transparent) {
         bleed(rgba, width, height);
         bleed(rgba, width, height);
     }
@@ -207,38 +297,57 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     header[9] = 6;  // RGBA
     file.chunk("IHDR", header, sizeof header);
 
-    Deflater deflater;
-    z_stream& z = deflater.stream;
-    bool compressed = deflater.open;
+    if (deflater_ && deflater_->open && deflateReset(&deflater_->stream) != Z_OK) deflater_.reset();
+    if (!deflater_ || !deflater_->open) deflater_ = std::make_unique<Deflater>();
+    z_stream& z = deflater_->stream;
+    bool compressed = deflater_->open;
     const size_t rowBytes = size_t(width) * 4;
     row_.resize(rowBytes + 1);
     row_[0] = kPngFilterUp;
-    packed_.clear();
+    // Room for one more deflate call's output after less than a chunk's
+    // worth, sized once: growing a vector for each call would clear the
+    // room again at every row.
+    packed_.resize(2 * kChunkBytes);
+    uint8_t* packed = packed_.data();
+    std::memcpy(packed, kZlibHeader, sizeof kZlibHeader);
+    size_t filled = sizeof kZlibHeader;
+    uint32_t adler = 1;
+    size_t segment = 0;
     for (int y = 0; compressed && file.ok() && y < height; ++y) {
         const uint8_t* line = rgba + size_t(y) * rowBytes;
+        uint8_t* filtered = row_.data() + 1;  // a raw pointer, so that the loop below is vectorised
         if (y == 0) {
-            std::memcpy(row_.data() + 1, line, rowBytes);
+            std::memcpy(filtered, line, rowBytes);
         } else {
             const uint8_t* above = line - rowBytes;
-            for (size_t i = 0; i < rowBytes; ++i) row_[i + 1] = uint8_t(line[i] - above[i]);
+            for (size_t i = 0; i < rowBytes; ++i) filtered[i] = uint8_t(line[i] - above[i]);
         }
+        adler = adler32Of(adler, row_.data(), row_.size());
+        segment += row_.size();
+        const bool last = y + 1 == height;
+        const bool segmentEnds = !last && segment + row_.size() > kSegmentBytes;
         z.next_in = row_.data();
         z.avail_in = uInt(row_.size());
-        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        const int flush = last ? Z_FINISH : segmentEnds ? Z_SYNC_FLUSH : Z_NO_FLUSH;
         do {
-            const size_t at = packed_.size();
-            packed_.resize(at + kChunkBytes);
-            z.next_out = packed_.data() + at;
+            z.next_out = packed + filled;
             z.avail_out = uInt(kChunkBytes);
             compressed = deflate(&z, flush) != Z_STREAM_ERROR;
-            packed_.resize(at + kChunkBytes - z.avail_out);
-            if (packed_.size() >= kChunkBytes) {
-                file.chunk("IDAT", packed_.data(), packed_.size());
-                packed_.clear();
+            filled += kChunkBytes - z.avail_out;
+            if (filled >= kChunkBytes) {
+                file.chunk("IDAT", packed, filled);
+                filled = 0;
             }
         } while (compressed && z.avail_out == 0);
+        if (segmentEnds && compressed) {
+            compressed = deflateReset(&z) == Z_OK;
+            segment = 0;
+        }
     }
-    if (!packed_.empty()) file.chunk("IDAT", packed_.data(), packed_.size());
+    // Less than a chunk is waiting: the buffer has room for the checksum.
+    putBigEndian(packed + filled, adler);
+    filled += 4;
+    file.chunk("IDAT", packed, filled);
     file.chunk("IEND", nullptr, 0);
     const bool written = compressed && file.close();
     trim();

@@ -4,6 +4,7 @@
 // that a texture sampled with filtering does not darken at its edges.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ namespace swfimport {
 class PngWriter {
 public:
     // The files take their room from `room`, when given.
-    explicit PngWriter(WriteRoom* room = nullptr) : room_(room) {}
+    explicit PngWriter(WriteRoom* room = nullptr);
+    ~PngWriter();
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
 
     // What saving does to the image: UseUp makes its own pixels straight,
     // which saves memory, and leaves them so; Keep works on a copy, for an
@@ -46,7 +50,10 @@ private:
     // Lets go of buffers that a large image left behind.
     void trim();
 
+    struct Deflater;
+
     WriteRoom* room_;
+    std::unique_ptr<Deflater> deflater_;
     std::vector<uint8_t> rgba_;
     std::vector<uint8_t> known_;  // per pixel: 0 unknown, 1 known, 2 coloured in this pass
     std::vector<uint8_t> near_[3];  // per column of three rows: a known pixel at or beside it

@@ -11,6 +11,14 @@ constexpr double kGradientHalf = 819.2;  // the gradient square, in pixels, is -
 
 float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 
+// std::lround inlined, for the paint loops: their values are small enough
+// that the part after the point comes out exact.
+int64_t roundNearest(double v) {
+    const auto whole = int64_t(v);
+    const double rest = v - double(whole);
+    return whole + (rest >= 0.5) - (rest <= -0.5);
+}
+
 uint32_t toByte(double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 // Spreads the parameter of a gradient into 0..1. It is first limited to
@@ -54,12 +62,13 @@ float linearToSrgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std
 uint32_t rampAt(const std::array<uint32_t, 256>& ramp, double t) {
     const double position = std::clamp(t * 256 - 0.5, 0.0, 255.0);
     const size_t i = std::min<size_t>(size_t(position), 254);
-    const uint32_t f = uint32_t(std::lround((position - double(i)) * 256));
+    const uint32_t f = uint32_t(roundNearest((position - double(i)) * 256));
     const uint32_t left = ramp[i], right = ramp[i + 1];
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        result |= ((channel(left, shift) * (256 - f) + channel(right, shift) * f + 128) >> 8) << shift;
-    return result;
+    // Two channels at a time, each in 16 bits of its own, which hold a
+    // channel's blend before it is brought back to 8 bits.
+    constexpr uint32_t kEven = 0x00FF00FF;
+    const auto blend = [f](uint32_t l, uint32_t r) { return ((l * (256 - f) + r * f + 0x00800080) >> 8) & kEven; };
+    return blend(left & kEven, right & kEven) | blend(left >> 8 & kEven, right >> 8 & kEven) << 8;
 }
 
 }  // namespace
@@ -218,7 +227,7 @@ void renderBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, cons
             }
             const double fx0 = std::floor(sx), fy0 = std::floor(sy);
             const int64_t x0 = int64_t(fx0), y0 = int64_t(fy0);
-            const uint32_t fx = uint32_t(std::lround((sx - fx0) * 256)), fy = uint32_t(std::lround((sy - fy0) * 256));
+            const uint32_t fx = uint32_t(roundNearest((sx - fx0) * 256)), fy = uint32_t(roundNearest((sy - fy0) * 256));
             const uint32_t p00 = texel(x0, y0), p10 = texel(x0 + 1, y0);
             const uint32_t p01 = texel(x0, y0 + 1), p11 = texel(x0 + 1, y0 + 1);
             uint32_t result = 0;
@@ -297,14 +306,14 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
                 const double reach = std::fabs(slopeX * reachX) + std::fabs(slopeY * reachY);
                 const double room = std::min(centre, 255 - centre);
                 const double keep = reach > room ? room / reach : 1;
-                rowValue[c] = centre + double(std::lround(slopeY * oy * keep));
+                rowValue[c] = centre + double(roundNearest(slopeY * oy * keep));
                 across[c] = slopeX * keep;
             }
             for (int64_t within = first; col < end; ++col, ++within) {
                 const double ox = offset(within, scale.kx);
                 uint32_t v[4];
                 for (int c = 0; c < 4; ++c)
-                    v[c] = uint32_t(std::clamp(rowValue[c] + double(std::lround(across[c] * ox)), 0.0, 255.0));
+                    v[c] = uint32_t(std::clamp(rowValue[c] + double(roundNearest(across[c] * ox)), 0.0, 255.0));
                 // Colours stay premultiplied: none above the alpha.
                 uint32_t result = 0;
                 for (int c = 0; c < 4; ++c)

@@ -52,6 +52,18 @@ TEST(StraightRgba, UnpremultipliesWithRounding) {
         const uint32_t pixel = c.argb;
         EXPECT_EQ(straightRgba(reinterpret_cast<const uint8_t*>(&pixel), 1, 1, 4), c.expected) << std::hex << c.argb;
     }
+    // The same pixels, and opaque ones between them, in one long row (as
+    // pictures have): each comes out as it does alone.
+    std::vector<uint32_t> row;
+    for (int i = 0; i < 5; ++i)
+        for (const Case& c : cases)
+            if (c.argb != 0) row.insert(row.end(), {c.argb, 0xFF000000u | uint32_t(i * 0x102030)});
+    const Rgba out = straightRgba(reinterpret_cast<const uint8_t*>(row.data()), int(row.size()), 1,
+                                  int(row.size()) * 4);
+    for (size_t x = 0; x < row.size(); ++x)
+        EXPECT_EQ(rgbaOf(out, int(row.size()), int(x), 0),
+                  straightRgba(reinterpret_cast<const uint8_t*>(&row[x]), 1, 1, 4))
+            << std::hex << row[x];
 }
 
 TEST(StraightRgba, BleedsColourTwoPixelsOut) {
@@ -165,7 +177,10 @@ TEST(StraightRgba, BleedsLikeTheNeighbourRuleOnScatteredPixels) {
         return rgba;
     };
     std::mt19937 random(11);
-    const std::tuple<int, int, int> sizes[] = {{1, 1, 2}, {9, 1, 4}, {1, 9, 4}, {17, 13, 30}, {40, 31, 200}};
+    // The last two: rows of several runs of eight pixels and a part, with
+    // art so sparse that most runs have nothing to colour.
+    const std::tuple<int, int, int> sizes[] = {{1, 1, 2},     {9, 1, 4},   {1, 9, 4},   {17, 13, 30},
+                                               {40, 31, 200}, {70, 23, 6}, {67, 9, 2}};
     for (const auto& [width, height, density] : sizes) {
         std::vector<uint32_t> argb(size_t(width) * size_t(height), 0);
         for (uint32_t& p : argb)
