@@ -189,7 +189,10 @@ std::vector<uint8_t> typicalShapesMovie(int count) {
     for (int i = 0; i < count; ++i) {
         // Two radii in three are 15 to 30 stage pixels, the others up to 80.
         const int32_t radius = 300 + int32_t((i * 7919) % 1000) * ((i * 31) % 3 == 0 ? 1300 : 300) / 1000;
-        b.tag(typicalShape(uint16_t(i + 1), i % 5, radius));
+        // Ids pass over the texture's, which a shape would otherwise replace,
+        // leaving the bitmap fills without their bitmap.
+        const int id = i + 1 < kTextureId ? i + 1 : i + 2;
+        b.tag(typicalShape(uint16_t(id), i % 5, radius));
     }
     return b.showFrame().build();
 }
