@@ -1,6 +1,7 @@
 #include "PngWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -138,12 +139,22 @@ struct PixelKinds {
     }
 };
 
+// 2^32 / a rounded up, for every alpha a: for n below 2^16, as straightening
+// divides, n * kReciprocal[a] >> 32 is n / a exactly (its error, n / 2^32
+// at most, stays below the 1 / a that n / a's fraction leaves free).
+constexpr std::array<uint64_t, 256> kReciprocal = [] {
+    std::array<uint64_t, 256> table{};
+    for (uint64_t a = 1; a < 256; ++a) table[a] = ((uint64_t(1) << 32) + a - 1) / a;
+    return table;
+}();
+
 // Makes a row of premultiplied ARGB32 pixels straight R, G, B, A bytes in
 // place and marks the visible ones known. Wholly opaque and wholly
 // transparent pixels, most of a picture, are only reordered (or cleared) in
-// a loop without branches, which the compiler vectorises; the partly
-// transparent ones are divided in a second loop, when the row has any.
-PixelKinds straightenRow(uint8_t* row, uint8_t* known, size_t width) {
+// a loop without branches, which the compiler vectorises, and the partly
+// transparent ones marked in `partial`; a second loop divides those, passing
+// over eight unmarked pixels at a time.
+PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t width) {
     PixelKinds kinds;
     for (size_t x = 0; x < width; ++x) {
         uint32_t p;
@@ -157,17 +168,23 @@ PixelKinds straightenRow(uint8_t* row, uint8_t* known, size_t width) {
         straight = a == 0 ? 0 : straight;
         std::memcpy(row + x * 4, &straight, 4);
         known[x] = a != 0;
+        partial[x] = a - 1 < 254;
         kinds.visible |= uint32_t(a != 0);
         kinds.transparent |= uint32_t(a == 0);
         kinds.partial |= uint32_t(a - 1 < 254);
     }
-    if (kinds.partial) {
-        for (size_t x = 0; x < width; ++x) {
-            uint8_t* pixel = row + x * 4;
-            const uint32_t a = pixel[3];
-            if (a == 0 || a == 255) continue;
-            for (int c = 0; c < 3; ++c) pixel[c] = uint8_t(std::min<uint32_t>((a / 2 + pixel[c] * 255u) / a, 255));
+    if (!kinds.partial) return kinds;
+    for (size_t x = 0; x < width; ++x) {
+        if (x % 8 == 0 && x + 8 <= width && eightBytes(partial + x) == 0) {
+            x += 7;
+            continue;
         }
+        if (!partial[x]) continue;
+        uint8_t* pixel = row + x * 4;
+        const uint64_t reciprocal = kReciprocal[pixel[3]];
+        const uint32_t half = pixel[3] / 2u;
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = uint8_t(std::min<uint64_t>((half + pixel[c] * 255u) * reciprocal >> 32, 255));
     }
     return kinds;
 }
@@ -248,13 +265,14 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
     const size_t rowBytes = size_t(width) * 4;
     // Every byte is written below, so the buffer is not cleared first.
     known_.resize(count);
+    partial_.resize(size_t(width));
     uint8_t* known = known_.data();
     PixelKinds kinds;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = rgba + size_t(y) * rowBytes;
         const uint8_t* source = pixels + size_t(y) * size_t(stride);
         if (row != source) std::memcpy(row, source, rowBytes);
-        kinds.add(straightenRow(row, known + size_t(y) * size_t(width), size_t(width)));
+        kinds.add(straightenRow(row, known + size_t(y) * size_t(width), partial_.data(), size_t(width)));
     }
     // Colour bleeds only from visible pixels into transparent ones.
     if (kinds.visible && kinds.transparent) {

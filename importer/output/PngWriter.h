@@ -56,6 +56,7 @@ private:
     std::unique_ptr<Deflater> deflater_;
     std::vector<uint8_t> rgba_;
     std::vector<uint8_t> known_;  // per pixel: 0 unknown, 1 known, 2 coloured in this pass
+    std::vector<uint8_t> partial_;  // per pixel of a row: partly transparent
     std::vector<uint8_t> near_[3];  // per column of three rows: a known pixel at or beside it
     std::vector<uint8_t> row_;      // one filtered row
     std::vector<uint8_t> packed_;   // compressed bytes waiting for their chunk
