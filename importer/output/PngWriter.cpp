@@ -9,6 +9,10 @@
 #include <SDL3/SDL.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace swfimport {
 namespace {
 
@@ -30,33 +34,74 @@ constexpr size_t kKeptBufferBytes = size_t(16) << 20;
 constexpr size_t kSegmentBytes = 60000;
 constexpr uint8_t kZlibHeader[2] = {0x78, 0x01};
 
-// Adler-32, the zlib stream's checksum, sixteen bytes at a time: each lane
-// keeps its bytes' sum and the sum of its sums, which the compiler keeps in
-// vector registers, where zlib's loop goes a byte at a time. In blocks of
-// this many bytes no sum leaves 32 bits before they are reduced.
+// Adler-32, the zlib stream's checksum, sixteen bytes at a time, where
+// zlib's loop goes a byte at a time. In blocks of this many bytes no sum
+// leaves 32 bits before they are reduced.
 constexpr size_t kAdlerBlock = 5552;
 constexpr uint32_t kAdlerBase = 65521;
+
+// What a block of chunks of sixteen bytes adds to the checksum: the sum of
+// its bytes, the sum over its chunks of the bytes before each, and each
+// byte weighted by its place from its chunk's end (16 for the first, 1 for
+// the last).
+struct ChunkSums {
+    uint64_t sum = 0, before = 0, weighted = 0;
+};
+
+ChunkSums chunkSums(const uint8_t* bytes, size_t chunks) {
+    ChunkSums sums;
+#if defined(__SSE2__)
+    // Byte sums and weighted pairs in vector registers, eight bytes to a
+    // lane: the compiler's own vectors of the loop below widen every byte
+    // to 32 bits first, which cost three instructions a byte.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstWeights = _mm_set_epi16(9, 10, 11, 12, 13, 14, 15, 16);
+    const __m128i lastWeights = _mm_set_epi16(1, 2, 3, 4, 5, 6, 7, 8);
+    __m128i sum = zero, before = zero, weighted = zero;
+    for (size_t c = 0; c < chunks; ++c, bytes += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        before = _mm_add_epi32(before, sum);
+        sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights));
+    }
+    uint32_t lanes[3][4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes[0]), sum);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes[1]), before);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
+    for (int j = 0; j < 4; ++j) {
+        sums.sum += lanes[0][j];
+        sums.before += lanes[1][j];
+        sums.weighted += lanes[2][j];
+    }
+#else
+    // Each lane keeps its bytes' sum and the sum of its sums.
+    uint32_t lane[16] = {}, lanePrefix[16] = {};
+    for (size_t c = 0; c < chunks; ++c, bytes += 16) {
+        for (int j = 0; j < 16; ++j) {
+            lanePrefix[j] += lane[j];
+            lane[j] += bytes[j];
+        }
+    }
+    for (int j = 0; j < 16; ++j) {
+        sums.sum += lane[j];
+        sums.before += lanePrefix[j];
+        sums.weighted += uint64_t(16 - j) * lane[j];
+    }
+#endif
+    return sums;
+}
 
 uint32_t adler32Of(uint32_t adler, const uint8_t* bytes, size_t size) {
     uint64_t a = adler & 0xFFFF, b = adler >> 16;
     while (size >= 16) {
         const size_t chunks = std::min(size, kAdlerBlock) / 16;
-        uint32_t lane[16] = {}, lanePrefix[16] = {};
-        for (size_t c = 0; c < chunks; ++c, bytes += 16) {
-            for (int j = 0; j < 16; ++j) {
-                lanePrefix[j] += lane[j];
-                lane[j] += bytes[j];
-            }
-        }
-        // Byte j of a chunk counts towards `b` once for every byte from it
-        // to the block's end: sixteen times per later chunk, 16 - j in its own.
-        uint64_t sum = 0, weighted = 0;
-        for (int j = 0; j < 16; ++j) {
-            sum += lane[j];
-            weighted += 16 * uint64_t(lanePrefix[j]) + uint64_t(16 - j) * lane[j];
-        }
-        b = (b + a * 16 * chunks + weighted) % kAdlerBase;
-        a = (a + sum) % kAdlerBase;
+        const ChunkSums sums = chunkSums(bytes, chunks);
+        // A byte counts towards `b` once for every byte from it to the
+        // block's end: sixteen times per later chunk, and its weight in its own.
+        b = (b + a * 16 * chunks + 16 * sums.before + sums.weighted) % kAdlerBase;
+        a = (a + sums.sum) % kAdlerBase;
+        bytes += 16 * chunks;
         size -= 16 * chunks;
     }
     for (; size > 0; --size, ++bytes) {
