@@ -147,32 +147,34 @@ private:
     OutputFile file_;
 };
 
-// Marks the pixels of row `y` that are known, or beside a known one, as of
-// before the pass (a 1; a 2, coloured in this pass, does not count). Raw
-// pointers throughout: byte stores could alias a vector's own pointers and
-// keep these loops from being vectorised.
-void markNearKnown(const uint8_t* known, int y, size_t width, int height, uint8_t* out) {
-    if (y < 0 || y >= height) {
-        std::fill(out, out + width, 0);
-        return;
-    }
-    const uint8_t* row = known + size_t(y) * width;
-    if (width == 1) {
-        out[0] = row[0] & 1;
-        return;
-    }
-    out[0] = (row[0] | row[1]) & 1;
-    for (size_t x = 1; x + 1 < width; ++x) out[x] = (row[x - 1] | row[x] | row[x + 1]) & 1;
-    out[width - 1] = (row[width - 2] | row[width - 1]) & 1;
-}
-
-constexpr uint64_t kLowBits = 0x0101010101010101;
-
 uint64_t eightBytes(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     return v;
 }
+
+// Eight bytes of 0 or 1 as eight bits, the first byte the lowest bit.
+uint64_t packEight(const uint8_t* p) {
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        v = eightBytes(p);
+    else
+        for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
+    return (v * 0x0102040810204080) >> 56;
+}
+
+// A row of bits (one per pixel, 64 to a word) with each set bit spread to
+// its neighbours on either side.
+void spreadAcross(const uint64_t* row, size_t words, uint64_t* out) {
+    for (size_t k = 0; k < words; ++k) {
+        uint64_t v = row[k] | row[k] << 1 | row[k] >> 1;
+        if (k > 0) v |= row[k - 1] >> 63;
+        if (k + 1 < words) v |= row[k + 1] << 63;
+        out[k] = v;
+    }
+}
+
+bool bitAt(const uint64_t* row, size_t x) { return (row[x / 64] >> (x % 64) & 1) != 0; }
 
 // What a row of pixels held: any visible, any wholly transparent, any partly.
 struct PixelKinds {
@@ -255,69 +257,77 @@ PngWriter::PngWriter(WriteRoom* room) : room_(room) {}
 PngWriter::~PngWriter() = default;
 
 // One bleeding pass: every unknown pixel next to pixels known before the
-// pass takes their mean colour and becomes known for the next one.
+// pass takes their mean colour and becomes known for the next one. The
+// pixels to colour are found 64 at a time, as bits, and only they are
+// visited: most of a picture is inside its art or far from it.
 void PngWriter::bleed(uint8_t* rgba, int width, int height) {
-    const size_t w = size_t(width);
-    for (auto& row : near_) row.resize(w);
-    uint8_t* above = near_[0].data();
-    uint8_t* here = near_[1].data();
-    uint8_t* below = near_[2].data();
-    uint8_t* known = known_.data();
-    markNearKnown(known, -1, w, height, above);
-    markNearKnown(known, 0, w, height, here);
+    const size_t w = size_t(width), words = (w + 63) / 64;
+    const uint64_t lastWord = w % 64 == 0 ? ~uint64_t(0) : (uint64_t(1) << (w % 64)) - 1;
+    knownAfter_.resize(known_.size());
+    for (auto& row : near_) row.assign(words, 0);
+    uint64_t* above = near_[0].data();
+    uint64_t* here = near_[1].data();
+    uint64_t* below = near_[2].data();
+    const uint64_t* known = known_.data();
+    uint64_t* after = knownAfter_.data();
+    spreadAcross(known, words, here);
     for (int y = 0; y < height; ++y) {
-        markNearKnown(known, y + 1, w, height, below);
+        if (y + 1 < height)
+            spreadAcross(known + size_t(y + 1) * words, words, below);
+        else
+            std::fill(below, below + words, 0);
         const size_t top = size_t(std::max(0, y - 1)), bottom = size_t(std::min(height - 1, y + 1));
-        const uint8_t* row = known + size_t(y) * w;
-        for (size_t x = 0; x < w; ++x) {
-            // Eight pixels at a time while none of them is to be coloured:
-            // most of a picture is inside its art or far from it.
-            if (x % 8 == 0 && x + 8 <= w) {
-                const uint64_t k = eightBytes(row + x);
-                const uint64_t known8 = (k | k >> 1) & kLowBits;  // known bytes are 0, 1 or 2
-                const uint64_t near8 = eightBytes(above + x) | eightBytes(here + x) | eightBytes(below + x);
-                if ((near8 & ~known8) == 0) {
-                    x += 7;
-                    continue;
+        const uint64_t* row = known + size_t(y) * words;
+        for (size_t k = 0; k < words; ++k) {
+            uint64_t colour = (above[k] | here[k] | below[k]) & ~row[k];
+            if (k + 1 == words) colour &= lastWord;
+            after[size_t(y) * words + k] = row[k] | colour;
+            for (; colour != 0; colour &= colour - 1) {
+                const size_t x = k * 64 + size_t(std::countr_zero(colour));
+                unsigned r = 0, g = 0, b = 0, count = 0;
+                const size_t left = x > 0 ? x - 1 : 0, right = std::min(w - 1, x + 1);
+                for (size_t ny = top; ny <= bottom; ++ny) {
+                    for (size_t nx = left; nx <= right; ++nx) {
+                        if (!bitAt(known + ny * words, nx)) continue;
+                        const size_t n = ny * w + nx;
+                        r += rgba[n * 4];
+                        g += rgba[n * 4 + 1];
+                        b += rgba[n * 4 + 2];
+                        ++count;
+                    }
                 }
+                const size_t at = size_t(y) * w + x;
+                rgba[at * 4] = uint8_t(r / count);
+                rgba[at * 4 + 1] = uint8_t(g / count);
+                rgba[at * 4 + 2] = uint8_t(b / count);
             }
-            const size_t at = size_t(y) * w + x;
-            if (known[at] || !(above[x] | here[x] | below[x])) continue;
-            unsigned r = 0, g = 0, b = 0, count = 0;
-            const size_t left = x > 0 ? x - 1 : 0, right = std::min(w - 1, x + 1);
-            for (size_t ny = top; ny <= bottom; ++ny) {
-                for (size_t n = ny * w + left; n <= ny * w + right; ++n) {
-                    if (known[n] != 1) continue;
-                    r += rgba[n * 4];
-                    g += rgba[n * 4 + 1];
-                    b += rgba[n * 4 + 2];
-                    ++count;
-                }
-            }
-            rgba[at * 4] = uint8_t(r / count);
-            rgba[at * 4 + 1] = uint8_t(g / count);
-            rgba[at * 4 + 2] = uint8_t(b / count);
-            known[at] = 2;
         }
         std::swap(above, here);
         std::swap(here, below);
     }
-    for (size_t i = 0, n = known_.size(); i < n; ++i) known[i] = known[i] != 0;
+    known_.swap(knownAfter_);
 }
 
 void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, int height, int stride) {
-    const size_t count = size_t(width) * size_t(height);
     const size_t rowBytes = size_t(width) * 4;
-    // Every byte is written below, so the buffer is not cleared first.
-    known_.resize(count);
+    const size_t words = (size_t(width) + 63) / 64;
+    // Every word is written below, so the bits are not cleared first; the
+    // row's marks past its end stay 0.
+    known_.resize(size_t(height) * words);
+    rowKnown_.assign(words * 64, 0);
     partial_.resize(size_t(width));
-    uint8_t* known = known_.data();
     PixelKinds kinds;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = rgba + size_t(y) * rowBytes;
         const uint8_t* source = pixels + size_t(y) * size_t(stride);
         if (row != source) std::memcpy(row, source, rowBytes);
-        kinds.add(straightenRow(row, known + size_t(y) * size_t(width), partial_.data(), size_t(width)));
+        kinds.add(straightenRow(row, rowKnown_.data(), partial_.data(), size_t(width)));
+        uint64_t* bits = known_.data() + size_t(y) * words;
+        for (size_t k = 0; k < words; ++k) {
+            uint64_t word = 0;
+            for (size_t i = 0; i < 8; ++i) word |= packEight(rowKnown_.data() + k * 64 + i * 8) << (i * 8);
+            bits[k] = word;
+        }
     }
     // Colour bleeds only from visible pixels into transparent ones.
     if (kinds.visible && kinds.transparent) {
@@ -418,12 +428,16 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
 }
 
 void PngWriter::trim() {
-    for (std::vector<uint8_t>* buffer : {&rgba_, &known_, &row_}) {
-        if (buffer->capacity() > kKeptBufferBytes) {
-            buffer->clear();
-            buffer->shrink_to_fit();
+    const auto trimmed = [](auto& buffer) {
+        if (buffer.capacity() * sizeof buffer[0] > kKeptBufferBytes) {
+            buffer.clear();
+            buffer.shrink_to_fit();
         }
-    }
+    };
+    trimmed(rgba_);
+    trimmed(known_);
+    trimmed(knownAfter_);
+    trimmed(row_);
 }
 
 std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, int stride) {
