@@ -317,10 +317,9 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
     // and the steps across to that, in loops over plain arrays of channels
     // that the compiler vectorises.
     struct Block {
-        int64_t i = 0;
         bool outside = false;
         int32_t centre[4] = {};
-        double slopeY[4] = {}, keep[4] = {};
+        double slopeY[4] = {}, keep[4] = {}, across[4] = {};
     };
     const int64_t firstBlock = floorDiv(box.x - scale.originX, scale.kx);
     const int64_t lastBlock = floorDiv(int64_t(box.x) + box.width - 1 - scale.originX, scale.kx);
@@ -334,25 +333,40 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
         first = std::max<int64_t>(0, box.x + col - scale.originX - (firstBlock + int64_t(b)) * scale.kx);
         return int(std::min<int64_t>(box.width, col + scale.kx - first));
     };
+    // A repeated bitmap's row of blocks repeats every `period` columns: what
+    // they hold is worked out up to there, and copied on.
+    const int period = int(std::min<int64_t>(box.width, repeat ? w * scale.kx : box.width));
+    const auto repeatOn = [&](std::vector<int32_t>& perColumn) {
+        for (int start = period; start < box.width; start += period)
+            std::memcpy(&perColumn[size_t(start) * 4], perColumn.data(),
+                        size_t(std::min(period, box.width - start)) * 4 * sizeof(int32_t));
+    };
     const auto blockRow = [&](int64_t j) {
         int col = 0;
-        for (size_t b = 0; b < blocks.size(); ++b) {
+        for (size_t b = 0; col < period; ++b) {
             Block& block = blocks[b];
             const int64_t i = firstBlock + int64_t(b);
             int64_t first;
             const int end = blockColumns(b, col, first);
-            block.i = i;
             block.outside = !repeat && (i < 0 || j < 0 || i >= w || j >= h);
             if (block.outside) {
                 std::fill(across.begin() + 4 * col, across.begin() + 4 * end, 0);
                 col = end;
                 continue;
             }
+            if (repeat && b >= size_t(w)) {
+                block = blocks[b - size_t(w)];  // the same bitmap pixel
+                for (int64_t within = first; col < end; ++col, ++within) {
+                    const double ox = offset(within, scale.kx);
+                    for (int c = 0; c < 4; ++c)
+                        across[size_t(col) * 4 + size_t(c)] = int32_t(roundNearest(block.across[c] * ox));
+                }
+                continue;
+            }
             const int64_t x = wrap(i, w), y = wrap(j, h);
             const uint32_t p = src[y * w + x];
             const uint32_t left = src[y * w + wrap(i - 1, w)], right = src[y * w + wrap(i + 1, w)];
             const uint32_t up = src[wrap(j - 1, h) * w + x], down = src[wrap(j + 1, h) * w + x];
-            double slopeAcross[4];
             for (int c = 0; c < 4; ++c) {
                 const int shift = 8 * c;
                 const double centre = channel(p, shift);
@@ -366,13 +380,15 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
                 block.centre[c] = int32_t(centre);
                 block.slopeY[c] = slopeY;
                 block.keep[c] = keep;
-                slopeAcross[c] = slopeX * keep;
+                block.across[c] = slopeX * keep;
             }
             for (int64_t within = first; col < end; ++col, ++within) {
                 const double ox = offset(within, scale.kx);
-                for (int c = 0; c < 4; ++c) across[size_t(col) * 4 + size_t(c)] = int32_t(roundNearest(slopeAcross[c] * ox));
+                for (int c = 0; c < 4; ++c)
+                    across[size_t(col) * 4 + size_t(c)] = int32_t(roundNearest(block.across[c] * ox));
             }
         }
+        repeatOn(across);
     };
 
     int64_t tableRow = 0;
@@ -385,7 +401,7 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
         }
         const double oy = offset(py - j * scale.ky, scale.ky);
         int col = 0;
-        for (size_t b = 0; b < blocks.size(); ++b) {
+        for (size_t b = 0; col < period; ++b) {
             const Block& block = blocks[b];
             int64_t first;
             const int end = blockColumns(b, col, first);
@@ -396,6 +412,7 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
                     rowValue[c] = block.centre[c] + int32_t(roundNearest(block.slopeY[c] * oy * block.keep[c]));
             for (; col < end; ++col) std::memcpy(&base[size_t(col) * 4], rowValue, sizeof rowValue);
         }
+        repeatOn(base);
         const int32_t* const baseValues = base.data();
         const int32_t* const acrossValues = across.data();
         uint8_t* const v = values.data();
