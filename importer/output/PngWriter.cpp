@@ -200,7 +200,7 @@ constexpr std::array<uint64_t, 256> kReciprocal = [] {
 // transparent pixels, most of a picture, are only reordered (or cleared) in
 // a loop without branches, and the pixels' kinds read from their alphas in
 // another: the compiler vectorises both, where one loop doing both work
-// went at two thirds of the speed. The partly transparent ones, marked in
+// went at three quarters of the speed. The partly transparent ones, marked in
 // `partial`, are divided in a third loop, which passes over eight unmarked
 // pixels at a time.
 PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t width) {
