@@ -1,12 +1,17 @@
 #include "PngWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
 
 #include <SDL3/SDL.h>
 #include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace swfimport {
 namespace {
@@ -29,33 +34,74 @@ constexpr size_t kKeptBufferBytes = size_t(16) << 20;
 constexpr size_t kSegmentBytes = 60000;
 constexpr uint8_t kZlibHeader[2] = {0x78, 0x01};
 
-// Adler-32, the zlib stream's checksum, sixteen bytes at a time: each lane
-// keeps its bytes' sum and the sum of its sums, which the compiler keeps in
-// vector registers, where zlib's loop goes a byte at a time. In blocks of
-// this many bytes no sum leaves 32 bits before they are reduced.
+// Adler-32, the zlib stream's checksum, sixteen bytes at a time, where
+// zlib's loop goes a byte at a time. In blocks of this many bytes no sum
+// leaves 32 bits before they are reduced.
 constexpr size_t kAdlerBlock = 5552;
 constexpr uint32_t kAdlerBase = 65521;
+
+// What a block of chunks of sixteen bytes adds to the checksum: the sum of
+// its bytes, the sum over its chunks of the bytes before each, and each
+// byte weighted by its place from its chunk's end (16 for the first, 1 for
+// the last).
+struct ChunkSums {
+    uint64_t sum = 0, before = 0, weighted = 0;
+};
+
+ChunkSums chunkSums(const uint8_t* bytes, size_t chunks) {
+    ChunkSums sums;
+#if defined(__SSE2__)
+    // Byte sums and weighted pairs in vector registers, eight bytes to a
+    // lane: the compiler's own vectors of the loop below widen every byte
+    // to 32 bits first, which cost three instructions a byte.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstWeights = _mm_set_epi16(9, 10, 11, 12, 13, 14, 15, 16);
+    const __m128i lastWeights = _mm_set_epi16(1, 2, 3, 4, 5, 6, 7, 8);
+    __m128i sum = zero, before = zero, weighted = zero;
+    for (size_t c = 0; c < chunks; ++c, bytes += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        before = _mm_add_epi32(before, sum);
+        sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights));
+    }
+    uint32_t lanes[3][4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes[0]), sum);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes[1]), before);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
+    for (int j = 0; j < 4; ++j) {
+        sums.sum += lanes[0][j];
+        sums.before += lanes[1][j];
+        sums.weighted += lanes[2][j];
+    }
+#else
+    // Each lane keeps its bytes' sum and the sum of its sums.
+    uint32_t lane[16] = {}, lanePrefix[16] = {};
+    for (size_t c = 0; c < chunks; ++c, bytes += 16) {
+        for (int j = 0; j < 16; ++j) {
+            lanePrefix[j] += lane[j];
+            lane[j] += bytes[j];
+        }
+    }
+    for (int j = 0; j < 16; ++j) {
+        sums.sum += lane[j];
+        sums.before += lanePrefix[j];
+        sums.weighted += uint64_t(16 - j) * lane[j];
+    }
+#endif
+    return sums;
+}
 
 uint32_t adler32Of(uint32_t adler, const uint8_t* bytes, size_t size) {
     uint64_t a = adler & 0xFFFF, b = adler >> 16;
     while (size >= 16) {
         const size_t chunks = std::min(size, kAdlerBlock) / 16;
-        uint32_t lane[16] = {}, lanePrefix[16] = {};
-        for (size_t c = 0; c < chunks; ++c, bytes += 16) {
-            for (int j = 0; j < 16; ++j) {
-                lanePrefix[j] += lane[j];
-                lane[j] += bytes[j];
-            }
-        }
-        // Byte j of a chunk counts towards `b` once for every byte from it
-        // to the block's end: sixteen times per later chunk, 16 - j in its own.
-        uint64_t sum = 0, weighted = 0;
-        for (int j = 0; j < 16; ++j) {
-            sum += lane[j];
-            weighted += 16 * uint64_t(lanePrefix[j]) + uint64_t(16 - j) * lane[j];
-        }
-        b = (b + a * 16 * chunks + weighted) % kAdlerBase;
-        a = (a + sum) % kAdlerBase;
+        const ChunkSums sums = chunkSums(bytes, chunks);
+        // A byte counts towards `b` once for every byte from it to the
+        // block's end: sixteen times per later chunk, and its weight in its own.
+        b = (b + a * 16 * chunks + 16 * sums.before + sums.weighted) % kAdlerBase;
+        a = (a + sums.sum) % kAdlerBase;
+        bytes += 16 * chunks;
         size -= 16 * chunks;
     }
     for (; size > 0; --size, ++bytes) {
@@ -101,32 +147,34 @@ private:
     OutputFile file_;
 };
 
-// Marks the pixels of row `y` that are known, or beside a known one, as of
-// before the pass (a 1; a 2, coloured in this pass, does not count). Raw
-// pointers throughout: byte stores could alias a vector's own pointers and
-// keep these loops from being vectorised.
-void markNearKnown(const uint8_t* known, int y, size_t width, int height, uint8_t* out) {
-    if (y < 0 || y >= height) {
-        std::fill(out, out + width, 0);
-        return;
-    }
-    const uint8_t* row = known + size_t(y) * width;
-    if (width == 1) {
-        out[0] = row[0] & 1;
-        return;
-    }
-    out[0] = (row[0] | row[1]) & 1;
-    for (size_t x = 1; x + 1 < width; ++x) out[x] = (row[x - 1] | row[x] | row[x + 1]) & 1;
-    out[width - 1] = (row[width - 2] | row[width - 1]) & 1;
-}
-
-constexpr uint64_t kLowBits = 0x0101010101010101;
-
 uint64_t eightBytes(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     return v;
 }
+
+// Eight bytes of 0 or 1 as eight bits, the first byte the lowest bit.
+uint64_t packEight(const uint8_t* p) {
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        v = eightBytes(p);
+    else
+        for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
+    return (v * 0x0102040810204080) >> 56;
+}
+
+// A row of bits (one per pixel, 64 to a word) with each set bit spread to
+// its neighbours on either side.
+void spreadAcross(const uint64_t* row, size_t words, uint64_t* out) {
+    for (size_t k = 0; k < words; ++k) {
+        uint64_t v = row[k] | row[k] << 1 | row[k] >> 1;
+        if (k > 0) v |= row[k - 1] >> 63;
+        if (k + 1 < words) v |= row[k + 1] << 63;
+        out[k] = v;
+    }
+}
+
+bool bitAt(const uint64_t* row, size_t x) { return (row[x / 64] >> (x % 64) & 1) != 0; }
 
 // What a row of pixels held: any visible, any wholly transparent, any partly.
 struct PixelKinds {
@@ -138,13 +186,24 @@ struct PixelKinds {
     }
 };
 
+// 2^32 / a rounded up, for every alpha a: for n below 2^16, as straightening
+// divides, n * kReciprocal[a] >> 32 is n / a exactly (its error, n / 2^32
+// at most, stays below the 1 / a that n / a's fraction leaves free).
+constexpr std::array<uint64_t, 256> kReciprocal = [] {
+    std::array<uint64_t, 256> table{};
+    for (uint64_t a = 1; a < 256; ++a) table[a] = ((uint64_t(1) << 32) + a - 1) / a;
+    return table;
+}();
+
 // Makes a row of premultiplied ARGB32 pixels straight R, G, B, A bytes in
 // place and marks the visible ones known. Wholly opaque and wholly
 // transparent pixels, most of a picture, are only reordered (or cleared) in
-// a loop without branches, which the compiler vectorises; the partly
-// transparent ones are divided in a second loop, when the row has any.
-PixelKinds straightenRow(uint8_t* row, uint8_t* known, size_t width) {
-    PixelKinds kinds;
+// a loop without branches, and the pixels' kinds read from their alphas in
+// another: the compiler vectorises both, where one loop doing both work
+// went at three quarters of the speed. The partly transparent ones, marked in
+// `partial`, are divided in a third loop, which passes over eight unmarked
+// pixels at a time.
+PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t width) {
     for (size_t x = 0; x < width; ++x) {
         uint32_t p;
         std::memcpy(&p, row + x * 4, 4);
@@ -156,18 +215,32 @@ PixelKinds straightenRow(uint8_t* row, uint8_t* known, size_t width) {
             straight = p << 8 | a;
         straight = a == 0 ? 0 : straight;
         std::memcpy(row + x * 4, &straight, 4);
-        known[x] = a != 0;
-        kinds.visible |= uint32_t(a != 0);
-        kinds.transparent |= uint32_t(a == 0);
-        kinds.partial |= uint32_t(a - 1 < 254);
     }
-    if (kinds.partial) {
-        for (size_t x = 0; x < width; ++x) {
-            uint8_t* pixel = row + x * 4;
-            const uint32_t a = pixel[3];
-            if (a == 0 || a == 255) continue;
-            for (int c = 0; c < 3; ++c) pixel[c] = uint8_t(std::min<uint32_t>((a / 2 + pixel[c] * 255u) / a, 255));
+    uint8_t visible = 0, transparent = 0, partly = 0;
+    for (size_t x = 0; x < width; ++x) {
+        const uint8_t a = row[x * 4 + 3];
+        known[x] = a != 0;
+        partial[x] = uint8_t(a - 1) < 254;
+        visible |= known[x];
+        transparent |= uint8_t(a == 0);
+        partly |= partial[x];
+    }
+    PixelKinds kinds;
+    kinds.visible = visible;
+    kinds.transparent = transparent;
+    kinds.partial = partly;
+    if (!kinds.partial) return kinds;
+    for (size_t x = 0; x < width; ++x) {
+        if (x % 8 == 0 && x + 8 <= width && eightBytes(partial + x) == 0) {
+            x += 7;
+            continue;
         }
+        if (!partial[x]) continue;
+        uint8_t* pixel = row + x * 4;
+        const uint64_t reciprocal = kReciprocal[pixel[3]];
+        const uint32_t half = pixel[3] / 2u;
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = uint8_t(std::min<uint64_t>((half + pixel[c] * 255u) * reciprocal >> 32, 255));
     }
     return kinds;
 }
@@ -193,68 +266,77 @@ PngWriter::PngWriter(WriteRoom* room) : room_(room) {}
 PngWriter::~PngWriter() = default;
 
 // One bleeding pass: every unknown pixel next to pixels known before the
-// pass takes their mean colour and becomes known for the next one.
+// pass takes their mean colour and becomes known for the next one. The
+// pixels to colour are found 64 at a time, as bits, and only they are
+// visited: most of a picture is inside its art or far from it.
 void PngWriter::bleed(uint8_t* rgba, int width, int height) {
-    const size_t w = size_t(width);
-    for (auto& row : near_) row.resize(w);
-    uint8_t* above = near_[0].data();
-    uint8_t* here = near_[1].data();
-    uint8_t* below = near_[2].data();
-    uint8_t* known = known_.data();
-    markNearKnown(known, -1, w, height, above);
-    markNearKnown(known, 0, w, height, here);
+    const size_t w = size_t(width), words = (w + 63) / 64;
+    const uint64_t lastWord = w % 64 == 0 ? ~uint64_t(0) : (uint64_t(1) << (w % 64)) - 1;
+    knownAfter_.resize(known_.size());
+    for (auto& row : near_) row.assign(words, 0);
+    uint64_t* above = near_[0].data();
+    uint64_t* here = near_[1].data();
+    uint64_t* below = near_[2].data();
+    const uint64_t* known = known_.data();
+    uint64_t* after = knownAfter_.data();
+    spreadAcross(known, words, here);
     for (int y = 0; y < height; ++y) {
-        markNearKnown(known, y + 1, w, height, below);
+        if (y + 1 < height)
+            spreadAcross(known + size_t(y + 1) * words, words, below);
+        else
+            std::fill(below, below + words, 0);
         const size_t top = size_t(std::max(0, y - 1)), bottom = size_t(std::min(height - 1, y + 1));
-        const uint8_t* row = known + size_t(y) * w;
-        for (size_t x = 0; x < w; ++x) {
-            // Eight pixels at a time while none of them is to be coloured:
-            // most of a picture is inside its art or far from it.
-            if (x % 8 == 0 && x + 8 <= w) {
-                const uint64_t k = eightBytes(row + x);
-                const uint64_t known8 = (k | k >> 1) & kLowBits;  // known bytes are 0, 1 or 2
-                const uint64_t near8 = eightBytes(above + x) | eightBytes(here + x) | eightBytes(below + x);
-                if ((near8 & ~known8) == 0) {
-                    x += 7;
-                    continue;
+        const uint64_t* row = known + size_t(y) * words;
+        for (size_t k = 0; k < words; ++k) {
+            uint64_t colour = (above[k] | here[k] | below[k]) & ~row[k];
+            if (k + 1 == words) colour &= lastWord;
+            after[size_t(y) * words + k] = row[k] | colour;
+            for (; colour != 0; colour &= colour - 1) {
+                const size_t x = k * 64 + size_t(std::countr_zero(colour));
+                unsigned r = 0, g = 0, b = 0, count = 0;
+                const size_t left = x > 0 ? x - 1 : 0, right = std::min(w - 1, x + 1);
+                for (size_t ny = top; ny <= bottom; ++ny) {
+                    for (size_t nx = left; nx <= right; ++nx) {
+                        if (!bitAt(known + ny * words, nx)) continue;
+                        const size_t n = ny * w + nx;
+                        r += rgba[n * 4];
+                        g += rgba[n * 4 + 1];
+                        b += rgba[n * 4 + 2];
+                        ++count;
+                    }
                 }
+                const size_t at = size_t(y) * w + x;
+                rgba[at * 4] = uint8_t(r / count);
+                rgba[at * 4 + 1] = uint8_t(g / count);
+                rgba[at * 4 + 2] = uint8_t(b / count);
             }
-            const size_t at = size_t(y) * w + x;
-            if (known[at] || !(above[x] | here[x] | below[x])) continue;
-            unsigned r = 0, g = 0, b = 0, count = 0;
-            const size_t left = x > 0 ? x - 1 : 0, right = std::min(w - 1, x + 1);
-            for (size_t ny = top; ny <= bottom; ++ny) {
-                for (size_t n = ny * w + left; n <= ny * w + right; ++n) {
-                    if (known[n] != 1) continue;
-                    r += rgba[n * 4];
-                    g += rgba[n * 4 + 1];
-                    b += rgba[n * 4 + 2];
-                    ++count;
-                }
-            }
-            rgba[at * 4] = uint8_t(r / count);
-            rgba[at * 4 + 1] = uint8_t(g / count);
-            rgba[at * 4 + 2] = uint8_t(b / count);
-            known[at] = 2;
         }
         std::swap(above, here);
         std::swap(here, below);
     }
-    for (size_t i = 0, n = known_.size(); i < n; ++i) known[i] = known[i] != 0;
+    known_.swap(knownAfter_);
 }
 
 void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, int height, int stride) {
-    const size_t count = size_t(width) * size_t(height);
     const size_t rowBytes = size_t(width) * 4;
-    // Every byte is written below, so the buffer is not cleared first.
-    known_.resize(count);
-    uint8_t* known = known_.data();
+    const size_t words = (size_t(width) + 63) / 64;
+    // Every word is written below, so the bits are not cleared first; the
+    // row's marks past its end stay 0.
+    known_.resize(size_t(height) * words);
+    rowKnown_.assign(words * 64, 0);
+    partial_.resize(size_t(width));
     PixelKinds kinds;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = rgba + size_t(y) * rowBytes;
         const uint8_t* source = pixels + size_t(y) * size_t(stride);
         if (row != source) std::memcpy(row, source, rowBytes);
-        kinds.add(straightenRow(row, known + size_t(y) * size_t(width), size_t(width)));
+        kinds.add(straightenRow(row, rowKnown_.data(), partial_.data(), size_t(width)));
+        uint64_t* bits = known_.data() + size_t(y) * words;
+        for (size_t k = 0; k < words; ++k) {
+            uint64_t word = 0;
+            for (size_t i = 0; i < 8; ++i) word |= packEight(rowKnown_.data() + k * 64 + i * 8) << (i * 8);
+            bits[k] = word;
+        }
     }
     // Colour bleeds only from visible pixels into transparent ones.
     if (kinds.visible && kinds.transparent) {
@@ -355,12 +437,16 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
 }
 
 void PngWriter::trim() {
-    for (std::vector<uint8_t>* buffer : {&rgba_, &known_, &row_}) {
-        if (buffer->capacity() > kKeptBufferBytes) {
-            buffer->clear();
-            buffer->shrink_to_fit();
+    const auto trimmed = [](auto& buffer) {
+        if (buffer.capacity() * sizeof buffer[0] > kKeptBufferBytes) {
+            buffer.clear();
+            buffer.shrink_to_fit();
         }
-    }
+    };
+    trimmed(rgba_);
+    trimmed(known_);
+    trimmed(knownAfter_);
+    trimmed(row_);
 }
 
 std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, int stride) {

@@ -55,8 +55,12 @@ private:
     WriteRoom* room_;
     std::unique_ptr<Deflater> deflater_;
     std::vector<uint8_t> rgba_;
-    std::vector<uint8_t> known_;  // per pixel: 0 unknown, 1 known, 2 coloured in this pass
-    std::vector<uint8_t> near_[3];  // per column of three rows: a known pixel at or beside it
+    // One bit per pixel, rows of whole 64-bit words: visible, or coloured by
+    // bleeding; and the same after a bleeding pass.
+    std::vector<uint64_t> known_, knownAfter_;
+    std::vector<uint64_t> near_[3];  // bits of three rows: a known pixel at or beside it
+    std::vector<uint8_t> rowKnown_;  // per pixel of a row, straightening's marks of the visible ones
+    std::vector<uint8_t> partial_;   // per pixel of a row: partly transparent
     std::vector<uint8_t> row_;      // one filtered row
     std::vector<uint8_t> packed_;   // compressed bytes waiting for their chunk
 };

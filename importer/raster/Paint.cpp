@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace swfimport {
 
@@ -58,12 +60,13 @@ float linearToSrgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std
 // The ramp's colour at a parameter 0..1. The ramp is read as a Flash player
 // reads it, like a row of 256 texels, entry i centred at (i + 0.5) / 256,
 // blended between the two nearest: a gradient spread over many pixels per
-// entry changes smoothly instead of in steps.
-uint32_t rampAt(const std::array<uint32_t, 256>& ramp, double t) {
+// entry changes smoothly instead of in steps. Inlined into the loops over a
+// gradient's pixels, where a call per pixel cost a third of the time.
+[[gnu::always_inline]] inline uint32_t rampAt(const std::array<uint32_t, 256>& ramp, double t) {
     const double position = std::clamp(t * 256 - 0.5, 0.0, 255.0);
-    const size_t i = std::min<size_t>(size_t(position), 254);
+    const int i = std::min(int(position), 254);
     const uint32_t f = uint32_t(roundNearest((position - double(i)) * 256));
-    const uint32_t left = ramp[i], right = ramp[i + 1];
+    const uint32_t left = ramp[size_t(i)], right = ramp[size_t(i) + 1];
     // Two channels at a time, each in 16 bits of its own, which hold a
     // channel's blend before it is brought back to 8 bits.
     constexpr uint32_t kEven = 0x00FF00FF;
@@ -167,12 +170,18 @@ std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, c
     return ramp;
 }
 
-void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, const PreciseMatrix& toGradient,
-                    const std::array<uint32_t, 256>& ramp) {
+namespace {
+
+enum class GradientKind { Linear, Radial, Focal };
+
+// The gradient's rows, made for one kind and one spread so that the loop
+// over a row holds no choice between them.
+template <GradientKind kind, uint8_t spreadMode>
+void gradientRows(uint32_t* out, const PixelBox& box, double focal, const PreciseMatrix& toGradient,
+                  const std::array<uint32_t, 256>& ramp) {
     // Work in the unit square so that the radius is 1.
     const double k = 1 / kGradientHalf;
     const double stepX = toGradient.a * k, stepY = toGradient.b * k;  // per pixel to the right
-    const double focal = fill.type == kFillFocal ? std::clamp(double(fill.focal), -255 / 256.0, 255 / 256.0) : 0;
     for (int row = 0; row < box.height; ++row) {
         const double py = box.y + row + 0.5;
         double gx = (toGradient.a * (box.x + 0.5) + toGradient.c * py + toGradient.tx) * k;
@@ -180,17 +189,43 @@ void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, c
         uint32_t* dst = out + size_t(row) * size_t(box.width);
         for (int col = 0; col < box.width; ++col) {
             double t;
-            if (fill.type == kFillLinear)
+            if constexpr (kind == GradientKind::Linear)
                 t = (gx + 1) / 2;
-            else if (focal != 0)
+            else if constexpr (kind == GradientKind::Focal)
                 t = focalParameter(gx, gy, focal);
             else
                 t = std::sqrt(gx * gx + gy * gy);
-            dst[col] = rampAt(ramp, spread(t, fill.spread));
+            dst[col] = rampAt(ramp, spread(t, spreadMode));
             gx += stepX;
             gy += stepY;
         }
     }
+}
+
+template <GradientKind kind>
+void gradientRows(uint32_t* out, const PixelBox& box, uint8_t spreadMode, double focal,
+                  const PreciseMatrix& toGradient, const std::array<uint32_t, 256>& ramp) {
+    switch (spreadMode) {
+    case 1:
+        return gradientRows<kind, 1>(out, box, focal, toGradient, ramp);
+    case 2:
+        return gradientRows<kind, 2>(out, box, focal, toGradient, ramp);
+    default:
+        return gradientRows<kind, 0>(out, box, focal, toGradient, ramp);
+    }
+}
+
+}  // namespace
+
+void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, const PreciseMatrix& toGradient,
+                    const std::array<uint32_t, 256>& ramp) {
+    const double focal = fill.type == kFillFocal ? std::clamp(double(fill.focal), -255 / 256.0, 255 / 256.0) : 0;
+    if (fill.type == kFillLinear)
+        gradientRows<GradientKind::Linear>(out, box, fill.spread, focal, toGradient, ramp);
+    else if (focal != 0)
+        gradientRows<GradientKind::Focal>(out, box, fill.spread, focal, toGradient, ramp);
+    else
+        gradientRows<GradientKind::Radial>(out, box, fill.spread, focal, toGradient, ramp);
 }
 
 void renderBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, const PreciseMatrix& toBitmap, bool repeat,
@@ -259,6 +294,7 @@ std::optional<WholeMagnification> wholeMagnification(const PreciseMatrix& toImag
 
 void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, const WholeMagnification& scale,
                            bool repeat, float opacity) {
+    if (box.empty()) return;
     const int64_t w = bitmap.width, h = bitmap.height;
     const uint32_t* src = bitmap.pixels.data();
     const uint32_t opacityScale = uint32_t(std::lround(clamp01(opacity) * 256));
@@ -273,29 +309,64 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
     // the block's average.
     const auto offset = [](int64_t within, int k) { return (double(within) + 0.5) / k - 0.5; };
     const double reachX = offset(scale.kx - 1, scale.kx), reachY = offset(scale.ky - 1, scale.ky);
-    for (int row = 0; row < box.height; ++row) {
-        const int64_t py = box.y + row - scale.originY;
-        const int64_t j = floorDiv(py, scale.ky);
-        const double oy = offset(py - j * scale.ky, scale.ky);
-        uint32_t* dst = out + size_t(row) * size_t(box.width);
-        // A bitmap pixel at a time: the run of this row's pixels in its block.
-        for (int col = 0; col < box.width;) {
-            const int64_t px = box.x + col - scale.originX;
-            const int64_t i = floorDiv(px, scale.kx);
-            const int64_t first = px - i * scale.kx;
-            const int end = int(std::min<int64_t>(box.width, col + scale.kx - first));
-            if (!repeat && (i < 0 || j < 0 || i >= w || j >= h)) {
-                std::fill(dst + col, dst + end, 0u);
+
+    // What a row of blocks gives each of its pixel rows: per block, per
+    // channel, the centre and the slope down; per column, the whole steps
+    // that the slope across adds there. They are worked out once per bitmap
+    // row; each pixel row then adds its own step down to a block's centre
+    // and the steps across to that, in loops over plain arrays of channels
+    // that the compiler vectorises.
+    struct Block {
+        bool outside = false;
+        int32_t centre[4] = {};
+        double slopeY[4] = {}, keep[4] = {}, across[4] = {};
+    };
+    const int64_t firstBlock = floorDiv(box.x - scale.originX, scale.kx);
+    const int64_t lastBlock = floorDiv(int64_t(box.x) + box.width - 1 - scale.originX, scale.kx);
+    std::vector<Block> blocks(size_t(lastBlock - firstBlock + 1));
+    const size_t channels = size_t(box.width) * 4;
+    std::vector<int32_t> across(channels), base(channels);
+    std::vector<uint8_t> values(channels);
+    // The columns of block b of a row: from `col` (the previous block's
+    // end) to the returned end; `first` is the first column's place in it.
+    const auto blockColumns = [&](size_t b, int col, int64_t& first) {
+        first = std::max<int64_t>(0, box.x + col - scale.originX - (firstBlock + int64_t(b)) * scale.kx);
+        return int(std::min<int64_t>(box.width, col + scale.kx - first));
+    };
+    // A repeated bitmap's row of blocks repeats every `period` columns: what
+    // they hold is worked out up to there, and copied on.
+    const int period = int(std::min<int64_t>(box.width, repeat ? w * scale.kx : box.width));
+    const auto repeatOn = [&](std::vector<int32_t>& perColumn) {
+        for (int start = period; start < box.width; start += period)
+            std::memcpy(&perColumn[size_t(start) * 4], perColumn.data(),
+                        size_t(std::min(period, box.width - start)) * 4 * sizeof(int32_t));
+    };
+    const auto blockRow = [&](int64_t j) {
+        int col = 0;
+        for (size_t b = 0; col < period; ++b) {
+            Block& block = blocks[b];
+            const int64_t i = firstBlock + int64_t(b);
+            int64_t first;
+            const int end = blockColumns(b, col, first);
+            block.outside = !repeat && (i < 0 || j < 0 || i >= w || j >= h);
+            if (block.outside) {
+                std::fill(across.begin() + 4 * col, across.begin() + 4 * end, 0);
                 col = end;
+                continue;
+            }
+            if (repeat && b >= size_t(w)) {
+                block = blocks[b - size_t(w)];  // the same bitmap pixel
+                for (int64_t within = first; col < end; ++col, ++within) {
+                    const double ox = offset(within, scale.kx);
+                    for (int c = 0; c < 4; ++c)
+                        across[size_t(col) * 4 + size_t(c)] = int32_t(roundNearest(block.across[c] * ox));
+                }
                 continue;
             }
             const int64_t x = wrap(i, w), y = wrap(j, h);
             const uint32_t p = src[y * w + x];
             const uint32_t left = src[y * w + wrap(i - 1, w)], right = src[y * w + wrap(i + 1, w)];
             const uint32_t up = src[wrap(j - 1, h) * w + x], down = src[wrap(j + 1, h) * w + x];
-            // Per channel: the value at the row's offset from the centre, and
-            // the slope across.
-            double rowValue[4], across[4];
             for (int c = 0; c < 4; ++c) {
                 const int shift = 8 * c;
                 const double centre = channel(p, shift);
@@ -306,19 +377,61 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
                 const double reach = std::fabs(slopeX * reachX) + std::fabs(slopeY * reachY);
                 const double room = std::min(centre, 255 - centre);
                 const double keep = reach > room ? room / reach : 1;
-                rowValue[c] = centre + double(roundNearest(slopeY * oy * keep));
-                across[c] = slopeX * keep;
+                block.centre[c] = int32_t(centre);
+                block.slopeY[c] = slopeY;
+                block.keep[c] = keep;
+                block.across[c] = slopeX * keep;
             }
             for (int64_t within = first; col < end; ++col, ++within) {
                 const double ox = offset(within, scale.kx);
-                uint32_t v[4];
                 for (int c = 0; c < 4; ++c)
-                    v[c] = uint32_t(std::clamp(rowValue[c] + double(roundNearest(across[c] * ox)), 0.0, 255.0));
-                // Colours stay premultiplied: none above the alpha.
+                    across[size_t(col) * 4 + size_t(c)] = int32_t(roundNearest(block.across[c] * ox));
+            }
+        }
+        repeatOn(across);
+    };
+
+    int64_t tableRow = 0;
+    for (int row = 0; row < box.height; ++row) {
+        const int64_t py = box.y + row - scale.originY;
+        const int64_t j = floorDiv(py, scale.ky);
+        if (row == 0 || j != tableRow) {
+            blockRow(j);
+            tableRow = j;
+        }
+        const double oy = offset(py - j * scale.ky, scale.ky);
+        int col = 0;
+        for (size_t b = 0; col < period; ++b) {
+            const Block& block = blocks[b];
+            int64_t first;
+            const int end = blockColumns(b, col, first);
+            // Outside the bitmap every channel comes out 0.
+            int32_t rowValue[4] = {-256, -256, -256, -256};
+            if (!block.outside)
+                for (int c = 0; c < 4; ++c)
+                    rowValue[c] = block.centre[c] + int32_t(roundNearest(block.slopeY[c] * oy * block.keep[c]));
+            for (; col < end; ++col) std::memcpy(&base[size_t(col) * 4], rowValue, sizeof rowValue);
+        }
+        repeatOn(base);
+        const int32_t* const baseValues = base.data();
+        const int32_t* const acrossValues = across.data();
+        uint8_t* const v = values.data();
+        for (size_t n = 0; n < channels; ++n) v[n] = uint8_t(std::clamp(baseValues[n] + acrossValues[n], 0, 255));
+        // Colours stay premultiplied: none above the alpha.
+        uint32_t* dst = out + size_t(row) * size_t(box.width);
+        if (opacityScale == 256) {
+            for (size_t x = 0; x < size_t(box.width); ++x) {
+                const uint32_t a = v[4 * x + 3];
+                dst[x] = uint32_t(std::min<uint8_t>(v[4 * x], a)) | uint32_t(std::min<uint8_t>(v[4 * x + 1], a)) << 8 |
+                         uint32_t(std::min<uint8_t>(v[4 * x + 2], a)) << 16 | a << 24;
+            }
+        } else {
+            for (size_t x = 0; x < size_t(box.width); ++x) {
                 uint32_t result = 0;
                 for (int c = 0; c < 4; ++c)
-                    result |= (((std::min(v[c], v[3]) * opacityScale + 128) >> 8) & 0xFF) << (8 * c);
-                dst[col] = result;
+                    result |= (((std::min(v[4 * x + size_t(c)], v[4 * x + 3]) * opacityScale + 128) >> 8) & 0xFF)
+                              << (8 * c);
+                dst[x] = result;
             }
         }
     }

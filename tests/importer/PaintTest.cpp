@@ -261,6 +261,43 @@ TEST(Bitmaps, MagnifiedBlocksKeepTheirPixelsOnAverage) {
         EXPECT_NEAR(double(channel(half, shift)), channel(full, shift) / 2.0, 1) << shift;
 }
 
+// A box comes out as its pixels do one at a time, wherever it starts
+// within a block and however often a repeated bitmap recurs across it:
+// what a row of blocks gives its pixels is worked out once and, for a
+// repeated bitmap, copied on from one repetition to the next.
+TEST(Bitmaps, MagnifiedBoxesDrawEachPixelAsDrawnAlone) {
+    Bitmap b;
+    b.width = 3;
+    b.height = 2;
+    b.pixels = {packArgb(255, 200, 40, 10), packArgb(255, 20, 180, 90), packArgb(128, 100, 60, 5),
+                packArgb(255, 250, 250, 250), packArgb(0, 0, 0, 0), packArgb(255, 30, 30, 200)};
+    const struct Case {
+        const char* name;
+        WholeMagnification scale;
+        PixelBox box;
+        bool repeat;
+        float opacity;
+    } cases[] = {
+        {"repeated ten times across, starting inside a block", {2, 2, 1, -1}, {0, 0, 60, 7}, true, 1},
+        {"three pixels a block, starting in the middle of one", {3, 2, -4, 0}, {-2, -3, 31, 9}, true, 1},
+        {"blocks one pixel wide, at half opacity", {1, 3, 0, 0}, {-5, -2, 17, 10}, true, 0.5f},
+        {"not repeated, the box reaching past the bitmap", {2, 2, 3, 3}, {-1, 0, 20, 12}, false, 1},
+        {"blocks wider than the box", {7, 2, 0, 0}, {2, 1, 5, 6}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> whole(size_t(c.box.width) * size_t(c.box.height));
+        renderMagnifiedBitmap(whole.data(), c.box, b, c.scale, c.repeat, c.opacity);
+        for (int y = 0; y < c.box.height; ++y)
+            for (int x = 0; x < c.box.width; ++x) {
+                uint32_t alone = 0;
+                renderMagnifiedBitmap(&alone, PixelBox{c.box.x + x, c.box.y + y, 1, 1}, b, c.scale, c.repeat,
+                                      c.opacity);
+                EXPECT_EQ(whole[size_t(y) * size_t(c.box.width) + size_t(x)], alone) << x << "," << y;
+            }
+    }
+}
+
 TEST(Matrices, InvertConcatenateAndRefuseSingular) {
     const PreciseMatrix m{2, 0.5, -1, 3, 10, -4};
     const auto inverse = invert(m);
