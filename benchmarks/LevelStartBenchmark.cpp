@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
+#include "DrawStateWarmup.h"
 #include "Fixtures.h"
 #include "LogCapture.h"
 #include "MinimalGame.h"
@@ -60,6 +61,9 @@ void startLevel(benchmark::State& state, const char* rendererName, const std::ma
         if (warmth != Warmth::warm) {
             screen.reset();
             screen = std::make_unique<benchgame::Screen>(rendererName);
+            // As the program makes them after its first screen, before any
+            // level can be asked for.
+            engine::warmDrawStates(screen->renderer());
         }
         {
             benchgame::Game game(screen->renderer(), dir.path());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "App.h"
+#include "DrawStateWarmup.h"
 #include "Png.h"
 #include "RenderContext.h"
 
@@ -248,7 +249,17 @@ void App::present(const FrameLayout& frame) {
     inOutputPixels(renderer, [&] { SDL_RenderPresent(renderer); });
     // After the black stage, the first frame that shows what the program
     // has to show: the game picker, a game's first screen or a level.
-    if (frames.framesPresented() == 0) SDL_Log("First screen shown");
+    if (frames.framesPresented() == 0) {
+        SDL_Log("First screen shown");
+        // A renderer that makes a program for each new combination of drawing
+        // state makes the level's while the first screen is looked at, not
+        // in the level's start; the next frame draws over what this draws.
+        if (!isSoftwareRenderer(renderer)) {
+            const Uint64 from = SDL_GetTicksNS();
+            warmDrawStates(renderer);
+            SDL_Log("Drawing states made in %.1f ms", double(SDL_GetTicksNS() - from) / 1e6);
+        }
+    }
     frames.presented(mode, frame.part);
 }
 

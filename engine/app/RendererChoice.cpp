@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "RenderContext.h"
 #include "StartupHints.h"
 
 namespace engine {
@@ -29,8 +30,7 @@ SDL_Renderer* softwareRenderer(SDL_Window* window) {
 }  // namespace
 
 std::string glRendererName(SDL_Renderer* renderer) {
-    const char* name = SDL_GetRendererName(renderer);
-    if (!name || (SDL_strcmp(name, "opengl") != 0 && SDL_strcmp(name, "opengles2") != 0)) return {};
+    if (!isOpenGlRenderer(renderer)) return {};
     // SDL makes a new renderer's context current, and keeps it so until another is made.
     const auto getString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;

@@ -63,6 +63,22 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
     return name && SDL_strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
 }
 
+bool isOpenGlRenderer(SDL_Renderer* renderer) {
+    const char* name = SDL_GetRendererName(renderer);
+    return name && (SDL_strcmp(name, "opengl") == 0 || SDL_strcmp(name, "opengles2") == 0);
+}
+
+void submitDrawing(SDL_Renderer* renderer) {
+    SDL_FlushRenderer(renderer);
+    if (!isOpenGlRenderer(renderer)) return;
+#ifdef _WIN32
+    using GlFlush = void(__stdcall*)();
+#else
+    using GlFlush = void (*)();
+#endif
+    if (const auto flush = reinterpret_cast<GlFlush>(SDL_GL_GetProcAddress("glFlush"))) flush();
+}
+
 void finishDrawing(SDL_Renderer* renderer) {
     // Reading a pixel back waits for the drawing queued before it.
     const SDL_Rect pixel{0, 0, 1, 1};

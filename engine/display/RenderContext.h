@@ -85,6 +85,16 @@ void requestPlainWindowSurface();
 // than the GPU renderers'.
 bool isSoftwareRenderer(SDL_Renderer* renderer);
 
+// SDL's OpenGL renderers, whose context SDL keeps current on the thread
+// that made them.
+bool isOpenGlRenderer(SDL_Renderer* renderer);
+
+// Hands what was drawn so far to the renderer's device. On OpenGL that ends
+// the batch the driver collects: Mesa's llvmpipe keeps tens of kilobytes of
+// state for each change of picture in a batch, in memory it takes anew from
+// the system until the batch is drawn.
+void submitDrawing(SDL_Renderer* renderer);
+
 // Waits until the renderer has drawn all it was given. OpenGL in software
 // (Mesa's llvmpipe) keeps the textures a drawing used, destroyed or not,
 // until then.

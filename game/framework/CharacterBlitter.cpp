@@ -248,8 +248,9 @@ void CharacterBlitter::blitStep() {
             drawPuppet(sheet, puppet, drawMatrix);
         }
         // The renderer holds what it was given until it draws it: a phase's
-        // poses of puppets at the bound of placements would queue gigabytes.
-        SDL_FlushRenderer(renderer);
+        // poses of puppets at the bound of placements would queue gigabytes
+        // (and the OpenGL driver's batch grows with each picture drawn).
+        engine::submitDrawing(renderer);
     }
 
     if (nextIndex >= n) {
