@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "ImageFile.h"
@@ -16,6 +18,29 @@ bool loadLauncherFonts(SDL_Renderer* renderer, TextRenderer& text, const std::st
         if (fileExists(directory + "/text.json") && text.loadFonts(renderer, directory)) return true;
     }
     return false;
+}
+
+SDL_Surface* argbInPlace(SDL_Surface* decoded) {
+    SDL_Surface* argb =
+        SDL_CreateSurfaceFrom(decoded->w, decoded->h, SDL_PIXELFORMAT_ARGB8888, decoded->pixels, decoded->pitch);
+    // The new surface keeps the decoded one, which owns the pixels, until it goes.
+    if (!argb || !SDL_SetPointerPropertyWithCleanup(
+                     SDL_GetSurfaceProperties(argb), "ombrin.pixels", decoded,
+                     [](void*, void* owner) { SDL_DestroySurface(static_cast<SDL_Surface*>(owner)); }, nullptr)) {
+        // The property's cleanup has run when setting it failed.
+        if (!argb) SDL_DestroySurface(decoded);
+        SDL_DestroySurface(argb);
+        return nullptr;
+    }
+    for (int y = 0; y < decoded->h; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(decoded->pixels) + size_t(y) * size_t(decoded->pitch);
+        for (int x = 0; x < decoded->w; ++x) {
+            uint8_t* p = row + size_t(x) * 4;
+            const uint32_t value = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            std::memcpy(p, &value, 4);
+        }
+    }
+    return argb;
 }
 
 LauncherFont::~LauncherFont() {
@@ -45,9 +70,10 @@ void LauncherFont::read() {
     SDL_Surface* decoded = readImageFile(fonts_.pagePath(*pageId_), image) ? decodeImage(image) : nullptr;
     if (!decoded) return;
     // In the format both renderers make its texture in, which the software
-    // renderer would otherwise convert it to on the main thread.
-    page_ = SDL_ConvertSurface(decoded, SDL_PIXELFORMAT_ARGB8888);
-    SDL_DestroySurface(decoded);
+    // renderer would otherwise convert it to on the main thread; converted
+    // where it lies, since a second page of pixels is fresh memory, whose
+    // faults hold up the main thread's own while the window is being made.
+    page_ = argbInPlace(decoded);
 }
 
 bool LauncherFont::take(SDL_Renderer* renderer, TextRenderer& text) {

@@ -3,6 +3,7 @@
 // page decoded, handed to the text store once.
 #include "LauncherFont.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,4 +78,28 @@ TEST(LauncherFont, HandsOverTheFirstGamesFontsAndItsDecodedPage) {
         const engine::Font* ui = text.fontByName("Arial Black");
         EXPECT_EQ(ui && ui->page, c.page);
     }
+}
+
+// The page is handed over in the texture's format, converted in its own
+// pixels: each channel lands in its place.
+TEST(LauncherFont, ThePageBecomesArgbInItsOwnPixels) {
+    const std::array<std::array<uint8_t, 4>, 4> pixels{{{10, 20, 30, 200}, {255, 0, 0, 0}, {0, 0, 255, 128}, {1, 2, 3, 4}}};
+    SDL_Surface* decoded = SDL_CreateSurface(2, 2, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(decoded);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const auto& p = pixels[i];
+        ASSERT_TRUE(SDL_WriteSurfacePixel(decoded, int(i % 2), int(i / 2), p[0], p[1], p[2], p[3]));
+    }
+    void* const before = decoded->pixels;
+    SDL_Surface* argb = engine::argbInPlace(decoded);
+    ASSERT_TRUE(argb);
+    EXPECT_EQ(argb->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(argb->pixels, before);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::array<uint8_t, 4> read{};
+        ASSERT_TRUE(SDL_ReadSurfacePixel(argb, int(i % 2), int(i / 2), &read[0], &read[1], &read[2], &read[3]));
+        EXPECT_EQ(read, pixels[i]);
+    }
+    SDL_DestroySurface(argb);
 }
