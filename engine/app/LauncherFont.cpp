@@ -32,12 +32,22 @@ SDL_Surface* argbInPlace(SDL_Surface* decoded) {
         SDL_DestroySurface(argb);
         return nullptr;
     }
-    for (int y = 0; y < decoded->h; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(decoded->pixels) + size_t(y) * size_t(decoded->pitch);
-        for (int x = 0; x < decoded->w; ++x) {
-            uint8_t* p = row + size_t(x) * 4;
-            const uint32_t value = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-            std::memcpy(p, &value, 4);
+    // Whole words, which the compiler turns into vector instructions for
+    // several pixels at once: in little-endian words red and blue change
+    // places, in big-endian ones alpha moves from the low byte to the high.
+    // The surface's fields are read once: a store of bytes could change them,
+    // for all the compiler knows, and would hold the loop to a pixel a turn.
+    uint8_t* const pixels = static_cast<uint8_t*>(decoded->pixels);
+    const size_t width = size_t(decoded->w), height = size_t(decoded->h), pitch = size_t(decoded->pitch);
+    for (size_t y = 0; y < height; ++y) {
+        uint8_t* row = pixels + y * pitch;
+        for (size_t x = 0; x < width; ++x) {
+            uint8_t* p = row + x * 4;
+            uint32_t word;
+            std::memcpy(&word, p, 4);
+            word = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (word & 0xff00ff00u) | (word >> 16 & 0xffu) | (word & 0xffu) << 16
+                                                   : word >> 8 | word << 24;
+            std::memcpy(p, &word, 4);
         }
     }
     return argb;

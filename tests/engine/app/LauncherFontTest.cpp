@@ -4,6 +4,7 @@
 #include "LauncherFont.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,25 +82,38 @@ TEST(LauncherFont, HandsOverTheFirstGamesFontsAndItsDecodedPage) {
 }
 
 // The page is handed over in the texture's format, converted in its own
-// pixels: each channel lands in its place.
+// pixels: each channel lands in its place, in rows narrower than the words
+// converted at once, wider than them with some left over, and with bytes
+// past each row's end that stay as they were.
 TEST(LauncherFont, ThePageBecomesArgbInItsOwnPixels) {
-    const std::array<std::array<uint8_t, 4>, 4> pixels{{{10, 20, 30, 200}, {255, 0, 0, 0}, {0, 0, 255, 128}, {1, 2, 3, 4}}};
-    SDL_Surface* decoded = SDL_CreateSurface(2, 2, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_TRUE(decoded);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const auto& p = pixels[i];
-        ASSERT_TRUE(SDL_WriteSurfacePixel(decoded, int(i % 2), int(i / 2), p[0], p[1], p[2], p[3]));
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{2, 2}, Case{19, 3}, Case{1, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        // Rows padded past their pixels, as a decoder's may be.
+        const int pitch = c.width * 4 + 12;
+        std::vector<uint8_t> bytes(size_t(pitch) * size_t(c.height));
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+        const std::vector<uint8_t> original = bytes;
+        SDL_Surface* decoded = SDL_CreateSurfaceFrom(c.width, c.height, SDL_PIXELFORMAT_RGBA32, bytes.data(), pitch);
+        ASSERT_TRUE(decoded);
+        SDL_Surface* argb = engine::argbInPlace(decoded);
+        ASSERT_TRUE(argb);
+        EXPECT_EQ(argb->format, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(argb->pixels, bytes.data());
+        const uint8_t* after = bytes.data();
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+                const uint8_t* p = &original[size_t(y * pitch + x * 4)];
+                std::array<uint8_t, 4> read{};
+                ASSERT_TRUE(SDL_ReadSurfacePixel(argb, x, y, &read[0], &read[1], &read[2], &read[3]));
+                EXPECT_EQ(read, (std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]}));
+            }
+            for (int k = c.width * 4; k < pitch; ++k)
+                EXPECT_EQ(after[size_t(y * pitch + k)], original[size_t(y * pitch + k)]) << "padding " << k;
+        }
+        SDL_DestroySurface(argb);
     }
-    void* const before = decoded->pixels;
-    SDL_Surface* argb = engine::argbInPlace(decoded);
-    ASSERT_TRUE(argb);
-    EXPECT_EQ(argb->format, SDL_PIXELFORMAT_ARGB8888);
-    EXPECT_EQ(argb->pixels, before);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        SCOPED_TRACE(i);
-        std::array<uint8_t, 4> read{};
-        ASSERT_TRUE(SDL_ReadSurfacePixel(argb, int(i % 2), int(i / 2), &read[0], &read[1], &read[2], &read[3]));
-        EXPECT_EQ(read, pixels[i]);
-    }
-    SDL_DestroySurface(argb);
 }
