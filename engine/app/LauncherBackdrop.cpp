@@ -35,35 +35,43 @@ uint32_t level(float value) { return uint32_t(std::clamp(value, 0.0f, 1.0f) * 25
 
 // The picture of the shades over a cover, or without one the backdrop
 // itself, for an output `height` pixels high: a column for each of a few
-// points across it, a row for each of its rows, each pixel coloured by
-// `colourAt` from what the shades leave at the middle of the output's
-// pixels it stands for and how far down they are. Its format is ARGB8888,
-// or XRGB8888 when opaque.
-template <typename ColourAt>
-SDL_Texture* shadePicture(SDL_Renderer* renderer, int height, bool opaque, ColourAt colourAt) {
+// points across it, a row for each of its rows, each pixel coloured by the
+// function `rowColours` gives for how far down its row is, from what the
+// shades leave at the middle of the output's pixels it stands for. Its
+// format is ARGB8888, or XRGB8888 when opaque. The pixels are written
+// straight into the texture: the first screen waits for this picture, and a
+// buffer of its size would be fresh memory to fault in first.
+template <typename RowColours>
+SDL_Texture* shadePicture(SDL_Renderer* renderer, int height, bool opaque, RowColours rowColours) {
     std::array<float, kShadeColumns> columns{};
     for (int column = 0; column < kShadeColumns; ++column)
         columns[size_t(column)] = columnLeftOver((float(column) + 0.5f) / float(kShadeColumns));
-    std::vector<uint32_t> pixels(size_t(kShadeColumns) * size_t(height));
-    uint32_t* out = pixels.data();
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, opaque ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STREAMING, kShadeColumns, height);
+    if (!picture) return nullptr;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (!SDL_LockTexture(picture, nullptr, &locked, &pitch)) {
+        SDL_DestroyTexture(picture);
+        return nullptr;
+    }
     for (int row = 0; row < height; ++row) {
         const float fy = (float(row) + 0.5f) / float(height);
         const float rowPart = rowLeftOver(fy);
+        const auto colourAt = rowColours(fy);
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(row) * size_t(pitch));
         for (size_t column = 0; column < columns.size(); ++column, ++out) {
             // Right of the left shade every column leaves the same: the pixel before's colour.
             if (column > 0 && columns[column] == columns[column - 1]) {
                 *out = out[-1];
                 continue;
             }
-            const SDL_FColor c = colourAt(rowPart * columns[column], fy);
+            const SDL_FColor c = colourAt(rowPart * columns[column]);
             *out = level(opaque ? 1 : c.a) << 24 | level(c.r) << 16 | level(c.g) << 8 | level(c.b);
         }
     }
-    SDL_Texture* picture =
-        SDL_CreateTexture(renderer, opaque ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_ARGB8888,
-                          SDL_TEXTUREACCESS_STATIC, kShadeColumns, height);
-    if (!picture) return nullptr;
-    SDL_UpdateTexture(picture, nullptr, pixels.data(), kShadeColumns * 4);
+    SDL_UnlockTexture(picture);
     SDL_SetTextureScaleMode(picture, SDL_SCALEMODE_NEAREST);
     return picture;
 }
@@ -125,10 +133,12 @@ SDL_Texture* LauncherBackdrop::picture(SDL_Renderer* renderer, const LauncherCar
         // stretches it straight into the window's pixels.
         const SDL_FColor top = scaled(card.colour, kTopLight), bottom = scaled(card.colour, kBottomLight);
         const SDL_FColor tint = tintOf(card);
-        made = shadePicture(renderer, height, true, [&](float k, float fy) {
-            return SDL_FColor{(top.r + (bottom.r - top.r) * fy) * k + tint.r,
-                              (top.g + (bottom.g - top.g) * fy) * k + tint.g,
-                              (top.b + (bottom.b - top.b) * fy) * k + tint.b, 1};
+        made = shadePicture(renderer, height, true, [&](float fy) {
+            const SDL_FColor row{top.r + (bottom.r - top.r) * fy, top.g + (bottom.g - top.g) * fy,
+                                 top.b + (bottom.b - top.b) * fy, 1};
+            return [row, tint](float k) {
+                return SDL_FColor{row.r * k + tint.r, row.g * k + tint.g, row.b * k + tint.b, 1};
+            };
         });
     }
     if (!made) return nullptr;
@@ -149,9 +159,11 @@ SDL_Texture* LauncherBackdrop::coverPicture(SDL_Renderer* renderer, const Launch
     // The shades and the tint as one layer: what they leave of the cover
     // shows through it, and the tint is its colour.
     const SDL_FColor tint = tintOf(card);
-    SDL_Texture* shades = shadePicture(renderer, height, false, [&](float k, float) {
-        const float cover = 1 - k;
-        return SDL_FColor{tint.r / cover, tint.g / cover, tint.b / cover, cover};
+    SDL_Texture* shades = shadePicture(renderer, height, false, [&](float) {
+        return [tint](float k) {
+            const float cover = 1 - k;
+            return SDL_FColor{tint.r / cover, tint.g / cover, tint.b / cover, cover};
+        };
     });
     SDL_Texture* picture =
         shades ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)

@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "ImageFile.h"
@@ -16,6 +18,39 @@ bool loadLauncherFonts(SDL_Renderer* renderer, TextRenderer& text, const std::st
         if (fileExists(directory + "/text.json") && text.loadFonts(renderer, directory)) return true;
     }
     return false;
+}
+
+SDL_Surface* argbInPlace(SDL_Surface* decoded) {
+    SDL_Surface* argb =
+        SDL_CreateSurfaceFrom(decoded->w, decoded->h, SDL_PIXELFORMAT_ARGB8888, decoded->pixels, decoded->pitch);
+    // The new surface keeps the decoded one, which owns the pixels, until it goes.
+    if (!argb || !SDL_SetPointerPropertyWithCleanup(
+                     SDL_GetSurfaceProperties(argb), "ombrin.pixels", decoded,
+                     [](void*, void* owner) { SDL_DestroySurface(static_cast<SDL_Surface*>(owner)); }, nullptr)) {
+        // The property's cleanup has run when setting it failed.
+        if (!argb) SDL_DestroySurface(decoded);
+        SDL_DestroySurface(argb);
+        return nullptr;
+    }
+    // Whole words, which the compiler turns into vector instructions for
+    // several pixels at once: in little-endian words red and blue change
+    // places, in big-endian ones alpha moves from the low byte to the high.
+    // The surface's fields are read once: a store of bytes could change them,
+    // for all the compiler knows, and would hold the loop to a pixel a turn.
+    uint8_t* const pixels = static_cast<uint8_t*>(decoded->pixels);
+    const size_t width = size_t(decoded->w), height = size_t(decoded->h), pitch = size_t(decoded->pitch);
+    for (size_t y = 0; y < height; ++y) {
+        uint8_t* row = pixels + y * pitch;
+        for (size_t x = 0; x < width; ++x) {
+            uint8_t* p = row + x * 4;
+            uint32_t word;
+            std::memcpy(&word, p, 4);
+            word = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (word & 0xff00ff00u) | (word >> 16 & 0xffu) | (word & 0xffu) << 16
+                                                   : word >> 8 | word << 24;
+            std::memcpy(p, &word, 4);
+        }
+    }
+    return argb;
 }
 
 LauncherFont::~LauncherFont() {
@@ -45,9 +80,10 @@ void LauncherFont::read() {
     SDL_Surface* decoded = readImageFile(fonts_.pagePath(*pageId_), image) ? decodeImage(image) : nullptr;
     if (!decoded) return;
     // In the format both renderers make its texture in, which the software
-    // renderer would otherwise convert it to on the main thread.
-    page_ = SDL_ConvertSurface(decoded, SDL_PIXELFORMAT_ARGB8888);
-    SDL_DestroySurface(decoded);
+    // renderer would otherwise convert it to on the main thread; converted
+    // where it lies, since a second page of pixels is fresh memory, whose
+    // faults hold up the main thread's own while the window is being made.
+    page_ = argbInPlace(decoded);
 }
 
 bool LauncherFont::take(SDL_Renderer* renderer, TextRenderer& text) {

@@ -18,6 +18,11 @@ namespace engine {
 // picker's order, that has them; false when none has.
 bool loadLauncherFonts(SDL_Renderer* renderer, TextRenderer& text, const std::string& dataDir);
 
+// `decoded`, RGBA32 as decodeImage gives it, as ARGB8888 in the same
+// pixels: the surface returned owns it. Null when that fails, `decoded` then
+// destroyed.
+SDL_Surface* argbInPlace(SDL_Surface* decoded);
+
 class LauncherFont {
 public:
     LauncherFont() = default;

@@ -21,6 +21,13 @@ namespace {
 constexpr std::array<float, 5> kOpacitySteps = {0.25f, 0.40f, 0.55f, 0.70f, 0.85f};
 constexpr std::array<float, 4> kSizeSteps = {0.75f, 1.0f, 1.25f, 1.5f};
 constexpr int kGearSegments = 40;
+// The gear's smaller circles have fewer sides, as many as leave their edges
+// as close to round as the rim's (the gap between side and circle grows with
+// the radius over the square of the sides): the software renderer fills each
+// triangle through a surface of its own, and the picker's first screen waited
+// for the eight teeth's 320.
+constexpr int kToothSegments = 16;       // radius 0.16 of the rim's: 40 x sqrt(0.16)
+constexpr int kInnerRingSegments = 28;   // radius 0.48: 40 x sqrt(0.48), rounded up
 constexpr std::array<const char*, OptionsOverlay::RowCount> kLabels = {
     "options.fps",           "options.interpolation", "options.widescreen", "options.language", "options.touch_opacity",
     "options.touch_size",    "options.overlay",       "options.intro_music", "options.close",
@@ -227,9 +234,9 @@ void OptionsOverlay::draw(SDL_Renderer* renderer, TextRenderer* text, int width,
     for (int i = 0; i < 8; ++i) {
         const float angle = float(i) * 2 * std::numbers::pi_v<float> / 8;
         drawDisc(renderer, l.buttonX + 0.5f * r * std::cos(angle), l.buttonY + 0.5f * r * std::sin(angle), 0.16f * r,
-                 kGearSegments, withAlpha(kWhite, 0.6f));
+                 kToothSegments, withAlpha(kWhite, 0.6f));
     }
-    drawRing(renderer, l.buttonX, l.buttonY, 0.48f * r, 0.2f * r, kGearSegments, withAlpha(kWhite, 0.6f));
+    drawRing(renderer, l.buttonX, l.buttonY, 0.48f * r, 0.2f * r, kInnerRingSegments, withAlpha(kWhite, 0.6f));
     if (!open) return;
 
     const float h = l.rowHeight;
