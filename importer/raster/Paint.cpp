@@ -356,31 +356,26 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
             }
             if (repeat && b >= size_t(w)) {
                 block = blocks[b - size_t(w)];  // the same bitmap pixel
-                for (int64_t within = first; col < end; ++col, ++within) {
-                    const double ox = offset(within, scale.kx);
-                    for (int c = 0; c < 4; ++c)
-                        across[size_t(col) * 4 + size_t(c)] = int32_t(roundNearest(block.across[c] * ox));
+            } else {
+                const int64_t x = wrap(i, w), y = wrap(j, h);
+                const uint32_t p = src[y * w + x];
+                const uint32_t left = src[y * w + wrap(i - 1, w)], right = src[y * w + wrap(i + 1, w)];
+                const uint32_t up = src[wrap(j - 1, h) * w + x], down = src[wrap(j + 1, h) * w + x];
+                for (int c = 0; c < 4; ++c) {
+                    const int shift = 8 * c;
+                    const double centre = channel(p, shift);
+                    const double slopeX = (double(channel(right, shift)) - double(channel(left, shift))) / 2;
+                    const double slopeY = (double(channel(down, shift)) - double(channel(up, shift))) / 2;
+                    // The block's pixels stay within 0..255 about the centre,
+                    // so that none is cut off and the average holds.
+                    const double reach = std::fabs(slopeX * reachX) + std::fabs(slopeY * reachY);
+                    const double room = std::min(centre, 255 - centre);
+                    const double keep = reach > room ? room / reach : 1;
+                    block.centre[c] = int32_t(centre);
+                    block.slopeY[c] = slopeY;
+                    block.keep[c] = keep;
+                    block.across[c] = slopeX * keep;
                 }
-                continue;
-            }
-            const int64_t x = wrap(i, w), y = wrap(j, h);
-            const uint32_t p = src[y * w + x];
-            const uint32_t left = src[y * w + wrap(i - 1, w)], right = src[y * w + wrap(i + 1, w)];
-            const uint32_t up = src[wrap(j - 1, h) * w + x], down = src[wrap(j + 1, h) * w + x];
-            for (int c = 0; c < 4; ++c) {
-                const int shift = 8 * c;
-                const double centre = channel(p, shift);
-                const double slopeX = (double(channel(right, shift)) - double(channel(left, shift))) / 2;
-                const double slopeY = (double(channel(down, shift)) - double(channel(up, shift))) / 2;
-                // The block's pixels stay within 0..255 about the centre,
-                // so that none is cut off and the average holds.
-                const double reach = std::fabs(slopeX * reachX) + std::fabs(slopeY * reachY);
-                const double room = std::min(centre, 255 - centre);
-                const double keep = reach > room ? room / reach : 1;
-                block.centre[c] = int32_t(centre);
-                block.slopeY[c] = slopeY;
-                block.keep[c] = keep;
-                block.across[c] = slopeX * keep;
             }
             for (int64_t within = first; col < end; ++col, ++within) {
                 const double ox = offset(within, scale.kx);
