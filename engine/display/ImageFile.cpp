@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <SDL3/SDL.h>
@@ -10,8 +11,58 @@
 #include "JpegSegments.h"
 #include "Paths.h"
 #include "PngDecoder.h"
+#include "RenderContext.h"
 
 namespace engine {
+
+namespace {
+
+// Whether the renderer makes textures of `format` without converting them.
+bool makesTexturesOf(SDL_Renderer* renderer, SDL_PixelFormat format) {
+    const auto* formats = static_cast<const SDL_PixelFormat*>(SDL_GetPointerProperty(
+        SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    for (; formats && *formats != SDL_PIXELFORMAT_UNKNOWN; ++formats)
+        if (*formats == format) return true;
+    return false;
+}
+
+// A PNG decoded straight into the pixels of a streaming texture, RGBA32
+// when `rgba` and else ARGB8888: the format SDL_CreateTextureFromSurface
+// gives a decoded surface on a renderer that makes RGBA32 textures, or
+// makes ARGB8888 ones but not those. Null, with SDL's error text, when the
+// texture cannot be made or the file decoded.
+SDL_Texture* decodedInPlace(SDL_Renderer* renderer, EncodedImage& image, bool rgba) {
+    const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
+    const size_t size = image.bytes.size();
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || !SDL_LockTexture(texture, nullptr, &pixels, &pitch)) {
+        SDL_DestroyTexture(texture);
+        image.bytes = std::string();
+        return nullptr;
+    }
+    swfimport::PngDecoder pngDecoder;
+    std::string reason;
+    // The same bytes as readImageFile judged: the same header.
+    const bool decoded = pngDecoder.open(data, size, reason) &&
+                         pngDecoder.decode(static_cast<uint8_t*>(pixels), size_t(pitch), reason);
+    if (decoded && !rgba) rgbaToArgb(pixels, size_t(image.width), size_t(image.height), size_t(pitch));
+    SDL_UnlockTexture(texture);
+    image.bytes = std::string();
+    if (!decoded) {
+        SDL_DestroyTexture(texture);
+        SDL_SetError("%s", reason.c_str());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+}  // namespace
 
 bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge) {
     // What an import cannot have made is worth a line of its own, whatever
@@ -117,17 +168,51 @@ SDL_Surface* loadImageSurface(const std::string& path, PictureCharge* charge) {
 
 SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, PictureCharge* charge) {
     if (charge) charge->copies = 2;
-    SDL_Surface* surface = loadImageSurface(path, charge);
-    if (!surface) return nullptr;
-    SDL_Texture* texture = imageTexture(renderer, surface);
+    EncodedImage image;
+    if (!readImageFile(path, image, charge)) return nullptr;
+    const size_t onePicture = pixelBytes(image.width, image.height);
+    SDL_Texture* texture = decodeImageTexture(renderer, image);
     if (charge) {
         if (texture)
-            charge->charge.shrink(pixelBytes(surface->w, surface->h));
+            charge->charge.shrink(onePicture);
         else
             charge->charge.release();
     }
+    return texture;
+}
+
+SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image) {
+    // SDL's software renderer keeps a texture's pixels in memory of its own.
+    // Decoded there, a picture needs no buffer of its size first: fresh
+    // memory, whose pages the system hands out one fault at a time, which
+    // is most of what a large picture costs to load.
+    const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
+    if (isSoftwareRenderer(renderer) && swfimport::isPng(data, image.bytes.size())) {
+        const bool rgba = makesTexturesOf(renderer, SDL_PIXELFORMAT_RGBA32);
+        if (rgba || makesTexturesOf(renderer, SDL_PIXELFORMAT_ARGB8888)) return decodedInPlace(renderer, image, rgba);
+    }
+    SDL_Surface* surface = decodeImage(image);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = imageTexture(renderer, surface);
     SDL_DestroySurface(surface);
     return texture;
+}
+
+void rgbaToArgb(void* pixels, size_t width, size_t height, size_t pitch) {
+    // Whole words, which the compiler turns into vector instructions for
+    // several pixels at once: in little-endian words red and blue change
+    // places, in big-endian ones alpha moves from the low byte to the high.
+    for (size_t y = 0; y < height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(pixels) + y * pitch;
+        for (size_t x = 0; x < width; ++x) {
+            uint8_t* p = row + x * 4;
+            uint32_t word;
+            std::memcpy(&word, p, 4);
+            word = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (word & 0xff00ff00u) | (word >> 16 & 0xffu) | (word & 0xffu) << 16
+                                                   : word >> 8 | word << 24;
+            std::memcpy(p, &word, 4);
+        }
+    }
 }
 
 SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface) {

@@ -68,4 +68,13 @@ SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, P
 // The surface as such a texture; the surface stays the caller's.
 SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
+// What readImageFile read as such a texture, the file's bytes let go; null,
+// with SDL's error text saying why, when it cannot be decoded. Main thread
+// only.
+SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image);
+
+// Pixels of SDL_PIXELFORMAT_RGBA32 made SDL_PIXELFORMAT_ARGB8888 where they
+// lie: `height` rows of `width` pixels, `pitch` bytes apart.
+void rgbaToArgb(void* pixels, size_t width, size_t height, size_t pitch);
+
 }  // namespace engine

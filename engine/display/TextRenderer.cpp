@@ -181,7 +181,6 @@ void TextRenderer::destroyPages() {
         font.page = nullptr;
     }
     pageCharges_.clear();
-    for (const auto& [id, surface] : givenPages_) SDL_DestroySurface(surface);
     givenPages_.clear();
 }
 
@@ -227,14 +226,7 @@ void TextRenderer::takeFonts(SDL_Renderer* r, TextRenderer& from) {
     from.releaseTextures();
 }
 
-void TextRenderer::givePage(uint16_t id, SDL_Surface* surface) {
-    if (!surface) return;
-    auto [held, added] = givenPages_.try_emplace(id, surface);
-    if (!added) {
-        SDL_DestroySurface(held->second);
-        held->second = surface;
-    }
-}
+void TextRenderer::givePage(uint16_t id, EncodedImage page) { givenPages_.insert_or_assign(id, std::move(page)); }
 
 bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly) {
     releaseTextures();
@@ -287,23 +279,24 @@ Font* TextRenderer::glyphPage(uint16_t id) {
                              return true;
                          },
                          2};
-    SDL_Surface* surface = nullptr;
+    EncodedImage image;
+    bool read = false;
     if (const auto given = givenPages_.find(id); given != givenPages_.end()) {
-        surface = given->second;
+        image = std::move(given->second);
         givenPages_.erase(given);
-        const size_t bytes = pixelBytes(surface->w, surface->h) * size_t(charge.copies);
-        if (!chargeTo(charge.budget, charge.charge, bytes, path, charge.evict)) {
-            charge.leftOut = bytes;
-            SDL_DestroySurface(surface);
-            surface = nullptr;
-        }
+        const size_t bytes = pixelBytes(image.width, image.height) * size_t(charge.copies);
+        read = chargeTo(charge.budget, charge.charge, bytes, path, charge.evict);
+        if (!read) charge.leftOut = bytes;
     } else {
-        surface = loadImageSurface(path, &charge);
+        read = readImageFile(path, image, &charge);
     }
-    if (surface) {
-        font.page = SDL_CreateTextureFromSurface(renderer, surface);
-        charge.charge.shrink(pixelBytes(surface->w, surface->h));
-        SDL_DestroySurface(surface);
+    if (read) {
+        const size_t onePage = pixelBytes(image.width, image.height);
+        font.page = decodeImageTexture(renderer, image);
+        if (font.page)
+            charge.charge.shrink(onePage);
+        else
+            charge.charge.release();
     }
     held.leftOut = charge.leftOut;
     if (font.page)
