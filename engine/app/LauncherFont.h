@@ -2,10 +2,11 @@
 // The game picker's font, read while the window is being made: the font
 // table of the first imported game's text.json and the file of the glyph
 // page of the font the picker draws in, read on a thread of its own. The
-// page is decoded when first drawn, into the texture's own pixels on the
-// software renderer: decoded here it took a buffer of its own, fresh memory
-// whose faults, beside those of the window being made, held the first
-// frame up longer than the decoding takes.
+// page is decoded once taken, on a thread of its own while the picker lays
+// out its first screen, into the texture's own pixels on the software
+// renderer: decoded while the window was made it took a buffer of its own,
+// fresh memory whose faults, beside those of the window being made, held
+// the first frame up longer than the decoding takes.
 
 #include <SDL3/SDL_render.h>
 
@@ -34,7 +35,7 @@ public:
     // nothing when it was started before.
     void start(std::string dataDir);
     // Waits for what start read and gives it to `text`: its fonts, and the
-    // picker's page to be charged and decoded when first drawn. False when it
+    // picker's page to be decoded from now on, charged when first drawn. False when it
     // was not started, was taken already or found no fonts; the caller then
     // reads them itself.
     bool take(SDL_Renderer* renderer, TextRenderer& text);

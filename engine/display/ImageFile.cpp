@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <SDL3/SDL.h>
 #include <stb_image.h>
@@ -26,32 +28,54 @@ bool makesTexturesOf(SDL_Renderer* renderer, SDL_PixelFormat format) {
     return false;
 }
 
-// A PNG decoded straight into the pixels of a streaming texture, RGBA32
-// when `rgba` and else ARGB8888: the format SDL_CreateTextureFromSurface
-// gives a decoded surface on a renderer that makes RGBA32 textures, or
-// makes ARGB8888 ones but not those. Null, with SDL's error text, when the
-// texture cannot be made or the file decoded.
-SDL_Texture* decodedInPlace(SDL_Renderer* renderer, EncodedImage& image, bool rgba) {
+// On SDL's software renderer, for a PNG: a streaming texture in the format
+// SDL_CreateTextureFromSurface gives a decoded surface there (RGBA32 where
+// the renderer makes it, else ARGB8888), its pixels locked for decoding;
+// nothing where the picture goes through a surface. Its texture is null,
+// with SDL's error text in `reason`, when it cannot be made.
+std::optional<LockedPixels> lockedForDecoding(SDL_Renderer* renderer, const EncodedImage& image,
+                                              std::string& reason) {
     const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
-    const size_t size = image.bytes.size();
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
-                          SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    if (!isSoftwareRenderer(renderer) || !swfimport::isPng(data, image.bytes.size())) return std::nullopt;
+    const bool rgba = makesTexturesOf(renderer, SDL_PIXELFORMAT_RGBA32);
+    if (!rgba && !makesTexturesOf(renderer, SDL_PIXELFORMAT_ARGB8888)) return std::nullopt;
+    LockedPixels locked;
+    locked.argb = !rgba;
+    locked.texture = SDL_CreateTexture(renderer, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
     void* pixels = nullptr;
     int pitch = 0;
-    if (!texture || !SDL_LockTexture(texture, nullptr, &pixels, &pitch)) {
-        SDL_DestroyTexture(texture);
-        image.bytes = std::string();
+    if (locked.texture && SDL_LockTexture(locked.texture, nullptr, &pixels, &pitch)) {
+        locked.pixels = static_cast<uint8_t*>(pixels);
+        locked.pitch = size_t(pitch);
+    } else {
+        reason = SDL_GetError();
+        SDL_DestroyTexture(locked.texture);
+        locked.texture = nullptr;
+    }
+    return locked;
+}
+
+// The PNG decoded into the locked pixels. Safe on any thread.
+bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::string& reason) {
+    swfimport::PngDecoder pngDecoder;
+    // The same bytes as readImageFile judged: the same header.
+    if (!pngDecoder.open(reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(), reason) ||
+        !pngDecoder.decode(locked.pixels, locked.pitch, reason))
+        return false;
+    if (locked.argb) rgbaToArgb(locked.pixels, size_t(image.width), size_t(image.height), locked.pitch);
+    return true;
+}
+
+// Unlocks the texture: with the modes imageTexture gives when the picture
+// was decoded into it, else destroyed, and null with `reason` as SDL's error.
+SDL_Texture* unlockDecoded(LockedPixels& locked, bool decoded, const std::string& reason) {
+    SDL_Texture* texture = std::exchange(locked.texture, nullptr);
+    if (!texture) {
+        SDL_SetError("%s", reason.c_str());
         return nullptr;
     }
-    swfimport::PngDecoder pngDecoder;
-    std::string reason;
-    // The same bytes as readImageFile judged: the same header.
-    const bool decoded = pngDecoder.open(data, size, reason) &&
-                         pngDecoder.decode(static_cast<uint8_t*>(pixels), size_t(pitch), reason);
-    if (decoded && !rgba) rgbaToArgb(pixels, size_t(image.width), size_t(image.height), size_t(pitch));
     SDL_UnlockTexture(texture);
-    image.bytes = std::string();
     if (!decoded) {
         SDL_DestroyTexture(texture);
         SDL_SetError("%s", reason.c_str());
@@ -182,19 +206,57 @@ SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, P
 }
 
 SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image) {
-    // SDL's software renderer keeps a texture's pixels in memory of its own.
-    // Decoded there, a picture needs no buffer of its size first: fresh
-    // memory, whose pages the system hands out one fault at a time, which
-    // is most of what a large picture costs to load.
-    const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
-    if (isSoftwareRenderer(renderer) && swfimport::isPng(data, image.bytes.size())) {
-        const bool rgba = makesTexturesOf(renderer, SDL_PIXELFORMAT_RGBA32);
-        if (rgba || makesTexturesOf(renderer, SDL_PIXELFORMAT_ARGB8888)) return decodedInPlace(renderer, image, rgba);
+    std::string reason;
+    if (auto locked = lockedForDecoding(renderer, image, reason)) {
+        const bool decoded = locked->texture && decodeInto(image, *locked, reason);
+        image.bytes = std::string();
+        return unlockDecoded(*locked, decoded, reason);
     }
     SDL_Surface* surface = decodeImage(image);
     if (!surface) return nullptr;
     SDL_Texture* texture = imageTexture(renderer, surface);
     SDL_DestroySurface(surface);
+    return texture;
+}
+
+TextureDecode::TextureDecode(SDL_Renderer* renderer, EncodedImage image)
+    : renderer_(renderer), width_(image.width), height_(image.height), image_(std::move(image)) {
+    if (auto locked = lockedForDecoding(renderer_, image_, reason_)) {
+        inPlace_ = true;
+        locked_ = *locked;
+        if (!locked_.texture) return;
+    }
+    thread_ = std::thread([this] {
+        if (inPlace_) {
+            decoded_ = decodeInto(image_, locked_, reason_);
+        } else {
+            surface_ = decodeImage(image_);
+            if (!surface_) reason_ = SDL_GetError();
+        }
+        // SDL keeps its error text per thread, freed only with its own threads'.
+        SDL_CleanupTLS();
+    });
+}
+
+TextureDecode::~TextureDecode() {
+    if (thread_.joinable()) thread_.join();
+    if (locked_.texture) {
+        SDL_UnlockTexture(locked_.texture);
+        SDL_DestroyTexture(locked_.texture);
+    }
+    if (surface_) SDL_DestroySurface(surface_);
+}
+
+SDL_Texture* TextureDecode::finish() {
+    if (thread_.joinable()) thread_.join();
+    image_.bytes = std::string();
+    if (inPlace_) return unlockDecoded(locked_, decoded_, reason_);
+    if (!surface_) {
+        SDL_SetError("%s", reason_.c_str());
+        return nullptr;
+    }
+    SDL_Texture* texture = imageTexture(renderer_, surface_);
+    SDL_DestroySurface(std::exchange(surface_, nullptr));
     return texture;
 }
 

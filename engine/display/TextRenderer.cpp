@@ -226,7 +226,9 @@ void TextRenderer::takeFonts(SDL_Renderer* r, TextRenderer& from) {
     from.releaseTextures();
 }
 
-void TextRenderer::givePage(uint16_t id, EncodedImage page) { givenPages_.insert_or_assign(id, std::move(page)); }
+void TextRenderer::givePage(uint16_t id, EncodedImage page) {
+    givenPages_.insert_or_assign(id, std::make_unique<TextureDecode>(renderer, std::move(page)));
+}
 
 bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly) {
     releaseTextures();
@@ -279,29 +281,27 @@ Font* TextRenderer::glyphPage(uint16_t id) {
                              return true;
                          },
                          2};
-    EncodedImage image;
-    bool read = false;
+    int width = 0, height = 0;
     if (const auto given = givenPages_.find(id); given != givenPages_.end()) {
-        image = std::move(given->second);
+        const std::unique_ptr<TextureDecode> decode = std::move(given->second);
         givenPages_.erase(given);
-        const size_t bytes = pixelBytes(image.width, image.height) * size_t(charge.copies);
-        read = chargeTo(charge.budget, charge.charge, bytes, path, charge.evict);
-        if (!read) charge.leftOut = bytes;
-    } else {
-        read = readImageFile(path, image, &charge);
-    }
-    if (read) {
-        const size_t onePage = pixelBytes(image.width, image.height);
-        font.page = decodeImageTexture(renderer, image);
-        if (font.page)
-            charge.charge.shrink(onePage);
+        width = decode->width();
+        height = decode->height();
+        const size_t bytes = pixelBytes(width, height) * size_t(charge.copies);
+        if (chargeTo(charge.budget, charge.charge, bytes, path, charge.evict))
+            font.page = decode->finish();
         else
-            charge.charge.release();
+            charge.leftOut = bytes;
+    } else if (EncodedImage image; readImageFile(path, image, &charge)) {
+        width = image.width;
+        height = image.height;
+        font.page = decodeImageTexture(renderer, image);
     }
     held.leftOut = charge.leftOut;
-    if (font.page)
+    if (font.page) {
+        charge.charge.shrink(pixelBytes(width, height));
         held.charge = std::move(charge.charge);
-    else if (!held.leftOut)
+    } else if (!held.leftOut)
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s", path.c_str());
     return &font;
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,9 +129,10 @@ public:
     // loadFonts, as loadFonts would have read them: the table can be read on
     // another thread, by a store with no renderer.
     void takeFonts(SDL_Renderer* renderer, TextRenderer& from);
-    // A glyph page's file read elsewhere (readImageFile, no charge), kept by
-    // the store until glyphPage next loads that font's page, which then
-    // charges and decodes it in place of reading the file.
+    // A glyph page's file read elsewhere (readImageFile, no charge), decoded
+    // from now on on a thread of its own, for the renderer given to the
+    // store: glyphPage next loading that font's page charges it and waits
+    // for it in place of reading the file.
     void givePage(uint16_t id, EncodedImage page);
     // Destroys the glyph pages and empties the tables; call it before the
     // renderer goes.
@@ -212,7 +214,7 @@ private:
 
     MemoryBudget* budget_;
     std::unordered_map<uint16_t, PageCharge> pageCharges_;
-    std::unordered_map<uint16_t, EncodedImage> givenPages_;
+    std::unordered_map<uint16_t, std::unique_ptr<TextureDecode>> givenPages_;
 
     // Where a field's lines land in its own units, laid out once for each
     // text it shows.
