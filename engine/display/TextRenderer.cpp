@@ -288,10 +288,14 @@ Font* TextRenderer::glyphPage(uint16_t id) {
         width = decode->width();
         height = decode->height();
         const size_t bytes = pixelBytes(width, height) * size_t(charge.copies);
-        if (chargeTo(charge.budget, charge.charge, bytes, path, charge.evict))
+        if (chargeTo(charge.budget, charge.charge, bytes, path, charge.evict)) {
+            // What was drawn before this text is drawn while the page is
+            // decoded, not after, when the frame is presented.
+            SDL_FlushRenderer(renderer);
             font.page = decode->finish();
-        else
+        } else {
             charge.leftOut = bytes;
+        }
     } else if (EncodedImage image; readImageFile(path, image, &charge)) {
         width = image.width;
         height = image.height;
