@@ -11,6 +11,7 @@
 #include "ImportRun.h"
 #include "ImportScreen.h"
 #include "MainCallbacks.h"
+#include "PrefaultingAllocator.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ int mainFunction(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::usePrefaultingAllocator();
     // The real arguments, so that the command line reaches the program on every platform.
     return SDL_RunApp(argc, argv, mainFunction, nullptr);
 }

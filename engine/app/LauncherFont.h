@@ -1,8 +1,12 @@
 #pragma once
 // The game picker's font, read while the window is being made: the font
-// table of the first imported game's text.json and the glyph page of the
-// font the picker draws in, decoded on a thread of its own. Decoding that
-// page was the largest part of the picker's first frame.
+// table of the first imported game's text.json and the file of the glyph
+// page of the font the picker draws in, read on a thread of its own. The
+// page is decoded once taken, on a thread of its own while the picker lays
+// out its first screen, into the texture's own pixels on the software
+// renderer: decoded while the window was made it took a buffer of its own,
+// fresh memory whose faults, beside those of the window being made, held
+// the first frame up longer than the decoding takes.
 
 #include <SDL3/SDL_render.h>
 
@@ -10,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "ImageFile.h"
 #include "TextRenderer.h"
 
 namespace engine {
@@ -17,11 +22,6 @@ namespace engine {
 // Reads into `text` the fonts of the first game folder of `dataDir`, in the
 // picker's order, that has them; false when none has.
 bool loadLauncherFonts(SDL_Renderer* renderer, TextRenderer& text, const std::string& dataDir);
-
-// `decoded`, RGBA32 as decodeImage gives it, as ARGB8888 in the same
-// pixels: the surface returned owns it. Null when that fails, `decoded` then
-// destroyed.
-SDL_Surface* argbInPlace(SDL_Surface* decoded);
 
 class LauncherFont {
 public:
@@ -31,11 +31,11 @@ public:
     LauncherFont(const LauncherFont&) = delete;
     LauncherFont& operator=(const LauncherFont&) = delete;
 
-    // Starts reading the fonts of `dataDir` and decoding the picker's glyph
-    // page; nothing when it was started before.
+    // Starts reading the fonts of `dataDir` and the picker's glyph page;
+    // nothing when it was started before.
     void start(std::string dataDir);
     // Waits for what start read and gives it to `text`: its fonts, and the
-    // picker's page to be charged and used when first drawn. False when it
+    // picker's page to be decoded from now on, charged when first drawn. False when it
     // was not started, was taken already or found no fonts; the caller then
     // reads them itself.
     bool take(SDL_Renderer* renderer, TextRenderer& text);
@@ -50,7 +50,7 @@ private:
     TextRenderer fonts_;
     bool found_ = false;
     std::optional<uint16_t> pageId_;
-    SDL_Surface* page_ = nullptr;  // owned until taken
+    std::optional<EncodedImage> page_;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "ImageFile.h"
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <SDL3/SDL.h>
 #include <stb_image.h>
@@ -10,8 +13,80 @@
 #include "JpegSegments.h"
 #include "Paths.h"
 #include "PngDecoder.h"
+#include "RenderContext.h"
 
 namespace engine {
+
+namespace {
+
+// Whether the renderer makes textures of `format` without converting them.
+bool makesTexturesOf(SDL_Renderer* renderer, SDL_PixelFormat format) {
+    const auto* formats = static_cast<const SDL_PixelFormat*>(SDL_GetPointerProperty(
+        SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    for (; formats && *formats != SDL_PIXELFORMAT_UNKNOWN; ++formats)
+        if (*formats == format) return true;
+    return false;
+}
+
+// On SDL's software renderer, for a PNG: a streaming texture in the format
+// SDL_CreateTextureFromSurface gives a decoded surface there (RGBA32 where
+// the renderer makes it, else ARGB8888), its pixels locked for decoding;
+// nothing where the picture goes through a surface. Its texture is null,
+// with SDL's error text in `reason`, when it cannot be made.
+std::optional<LockedPixels> lockedForDecoding(SDL_Renderer* renderer, const EncodedImage& image,
+                                              std::string& reason) {
+    const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
+    if (!isSoftwareRenderer(renderer) || !swfimport::isPng(data, image.bytes.size())) return std::nullopt;
+    const bool rgba = makesTexturesOf(renderer, SDL_PIXELFORMAT_RGBA32);
+    if (!rgba && !makesTexturesOf(renderer, SDL_PIXELFORMAT_ARGB8888)) return std::nullopt;
+    LockedPixels locked;
+    locked.argb = !rgba;
+    locked.texture = SDL_CreateTexture(renderer, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (locked.texture && SDL_LockTexture(locked.texture, nullptr, &pixels, &pitch)) {
+        locked.pixels = static_cast<uint8_t*>(pixels);
+        locked.pitch = size_t(pitch);
+    } else {
+        reason = SDL_GetError();
+        SDL_DestroyTexture(locked.texture);
+        locked.texture = nullptr;
+    }
+    return locked;
+}
+
+// The PNG decoded into the locked pixels. Safe on any thread.
+bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::string& reason) {
+    swfimport::PngDecoder pngDecoder;
+    // The same bytes as readImageFile judged: the same header.
+    if (!pngDecoder.open(reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(), reason) ||
+        !pngDecoder.decode(locked.pixels, locked.pitch, reason))
+        return false;
+    if (locked.argb) rgbaToArgb(locked.pixels, size_t(image.width), size_t(image.height), locked.pitch);
+    return true;
+}
+
+// Unlocks the texture: with the modes imageTexture gives when the picture
+// was decoded into it, else destroyed, and null with `reason` as SDL's error.
+SDL_Texture* unlockDecoded(LockedPixels& locked, bool decoded, const std::string& reason) {
+    SDL_Texture* texture = std::exchange(locked.texture, nullptr);
+    if (!texture) {
+        SDL_SetError("%s", reason.c_str());
+        return nullptr;
+    }
+    SDL_UnlockTexture(texture);
+    if (!decoded) {
+        SDL_DestroyTexture(texture);
+        SDL_SetError("%s", reason.c_str());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+}  // namespace
 
 bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge) {
     // What an import cannot have made is worth a line of its own, whatever
@@ -117,17 +192,89 @@ SDL_Surface* loadImageSurface(const std::string& path, PictureCharge* charge) {
 
 SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, PictureCharge* charge) {
     if (charge) charge->copies = 2;
-    SDL_Surface* surface = loadImageSurface(path, charge);
-    if (!surface) return nullptr;
-    SDL_Texture* texture = imageTexture(renderer, surface);
+    EncodedImage image;
+    if (!readImageFile(path, image, charge)) return nullptr;
+    const size_t onePicture = pixelBytes(image.width, image.height);
+    SDL_Texture* texture = decodeImageTexture(renderer, image);
     if (charge) {
         if (texture)
-            charge->charge.shrink(pixelBytes(surface->w, surface->h));
+            charge->charge.shrink(onePicture);
         else
             charge->charge.release();
     }
+    return texture;
+}
+
+SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image) {
+    std::string reason;
+    if (auto locked = lockedForDecoding(renderer, image, reason)) {
+        const bool decoded = locked->texture && decodeInto(image, *locked, reason);
+        image.bytes = std::string();
+        return unlockDecoded(*locked, decoded, reason);
+    }
+    SDL_Surface* surface = decodeImage(image);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = imageTexture(renderer, surface);
     SDL_DestroySurface(surface);
     return texture;
+}
+
+TextureDecode::TextureDecode(SDL_Renderer* renderer, EncodedImage image)
+    : renderer_(renderer), width_(image.width), height_(image.height), image_(std::move(image)) {
+    if (auto locked = lockedForDecoding(renderer_, image_, reason_)) {
+        inPlace_ = true;
+        locked_ = *locked;
+        if (!locked_.texture) return;
+    }
+    thread_ = std::thread([this] {
+        if (inPlace_) {
+            decoded_ = decodeInto(image_, locked_, reason_);
+        } else {
+            surface_ = decodeImage(image_);
+            if (!surface_) reason_ = SDL_GetError();
+        }
+        // SDL keeps its error text per thread, freed only with its own threads'.
+        SDL_CleanupTLS();
+    });
+}
+
+TextureDecode::~TextureDecode() {
+    if (thread_.joinable()) thread_.join();
+    if (locked_.texture) {
+        SDL_UnlockTexture(locked_.texture);
+        SDL_DestroyTexture(locked_.texture);
+    }
+    if (surface_) SDL_DestroySurface(surface_);
+}
+
+SDL_Texture* TextureDecode::finish() {
+    if (thread_.joinable()) thread_.join();
+    image_.bytes = std::string();
+    if (inPlace_) return unlockDecoded(locked_, decoded_, reason_);
+    if (!surface_) {
+        SDL_SetError("%s", reason_.c_str());
+        return nullptr;
+    }
+    SDL_Texture* texture = imageTexture(renderer_, surface_);
+    SDL_DestroySurface(std::exchange(surface_, nullptr));
+    return texture;
+}
+
+void rgbaToArgb(void* pixels, size_t width, size_t height, size_t pitch) {
+    // Whole words, which the compiler turns into vector instructions for
+    // several pixels at once: in little-endian words red and blue change
+    // places, in big-endian ones alpha moves from the low byte to the high.
+    for (size_t y = 0; y < height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(pixels) + y * pitch;
+        for (size_t x = 0; x < width; ++x) {
+            uint8_t* p = row + x * 4;
+            uint32_t word;
+            std::memcpy(&word, p, 4);
+            word = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (word & 0xff00ff00u) | (word >> 16 & 0xffu) | (word & 0xffu) << 16
+                                                   : word >> 8 | word << 24;
+            std::memcpy(p, &word, 4);
+        }
+    }
 }
 
 SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface) {

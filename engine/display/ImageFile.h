@@ -4,7 +4,9 @@
 // before one is decoded.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "AssetLimits.h"
@@ -67,5 +69,54 @@ SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, P
 
 // The surface as such a texture; the surface stays the caller's.
 SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+
+// What readImageFile read as such a texture, the file's bytes let go; null,
+// with SDL's error text saying why, when it cannot be decoded. Main thread
+// only.
+SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image);
+
+// A texture's pixels locked for a picture to be decoded into them.
+struct LockedPixels {
+    SDL_Texture* texture = nullptr;
+    uint8_t* pixels = nullptr;
+    size_t pitch = 0;
+    bool argb = false;  // the texture is ARGB8888: the decoded RGBA is made so
+};
+
+// What readImageFile read, decoded into a texture on a thread of its own
+// while the caller goes on: on SDL's software renderer straight into the
+// pixels of the texture, made at once; elsewhere into a surface, which
+// becomes the texture when finished. Made and finished on the main thread;
+// the renderer outlives it.
+class TextureDecode {
+public:
+    TextureDecode(SDL_Renderer* renderer, EncodedImage image);
+    // Waits for the thread; a texture not finished is destroyed.
+    ~TextureDecode();
+    TextureDecode(const TextureDecode&) = delete;
+    TextureDecode& operator=(const TextureDecode&) = delete;
+
+    // Waits for the decoding: the texture as decodeImageTexture makes it, or
+    // null, with SDL's error text saying why. Once.
+    SDL_Texture* finish();
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    SDL_Renderer* renderer_;
+    int width_, height_;
+    EncodedImage image_;
+    bool inPlace_ = false;
+    LockedPixels locked_;  // in place: the texture until finished
+    SDL_Surface* surface_ = nullptr;
+    // Written by the thread, read once it is joined.
+    bool decoded_ = false;
+    std::string reason_;
+    std::thread thread_;
+};
+
+// Pixels of SDL_PIXELFORMAT_RGBA32 made SDL_PIXELFORMAT_ARGB8888 where they
+// lie: `height` rows of `width` pixels, `pitch` bytes apart.
+void rgbaToArgb(void* pixels, size_t width, size_t height, size_t pitch);
 
 }  // namespace engine

@@ -181,7 +181,6 @@ void TextRenderer::destroyPages() {
         font.page = nullptr;
     }
     pageCharges_.clear();
-    for (const auto& [id, surface] : givenPages_) SDL_DestroySurface(surface);
     givenPages_.clear();
 }
 
@@ -227,13 +226,8 @@ void TextRenderer::takeFonts(SDL_Renderer* r, TextRenderer& from) {
     from.releaseTextures();
 }
 
-void TextRenderer::givePage(uint16_t id, SDL_Surface* surface) {
-    if (!surface) return;
-    auto [held, added] = givenPages_.try_emplace(id, surface);
-    if (!added) {
-        SDL_DestroySurface(held->second);
-        held->second = surface;
-    }
+void TextRenderer::givePage(uint16_t id, EncodedImage page) {
+    givenPages_.insert_or_assign(id, std::make_unique<TextureDecode>(renderer, std::move(page)));
 }
 
 bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly) {
@@ -287,28 +281,31 @@ Font* TextRenderer::glyphPage(uint16_t id) {
                              return true;
                          },
                          2};
-    SDL_Surface* surface = nullptr;
+    int width = 0, height = 0;
     if (const auto given = givenPages_.find(id); given != givenPages_.end()) {
-        surface = given->second;
+        const std::unique_ptr<TextureDecode> decode = std::move(given->second);
         givenPages_.erase(given);
-        const size_t bytes = pixelBytes(surface->w, surface->h) * size_t(charge.copies);
-        if (!chargeTo(charge.budget, charge.charge, bytes, path, charge.evict)) {
+        width = decode->width();
+        height = decode->height();
+        const size_t bytes = pixelBytes(width, height) * size_t(charge.copies);
+        if (chargeTo(charge.budget, charge.charge, bytes, path, charge.evict)) {
+            // What was drawn before this text is drawn while the page is
+            // decoded, not after, when the frame is presented.
+            SDL_FlushRenderer(renderer);
+            font.page = decode->finish();
+        } else {
             charge.leftOut = bytes;
-            SDL_DestroySurface(surface);
-            surface = nullptr;
         }
-    } else {
-        surface = loadImageSurface(path, &charge);
-    }
-    if (surface) {
-        font.page = SDL_CreateTextureFromSurface(renderer, surface);
-        charge.charge.shrink(pixelBytes(surface->w, surface->h));
-        SDL_DestroySurface(surface);
+    } else if (EncodedImage image; readImageFile(path, image, &charge)) {
+        width = image.width;
+        height = image.height;
+        font.page = decodeImageTexture(renderer, image);
     }
     held.leftOut = charge.leftOut;
-    if (font.page)
+    if (font.page) {
+        charge.charge.shrink(pixelBytes(width, height));
         held.charge = std::move(charge.charge);
-    else if (!held.leftOut)
+    } else if (!held.leftOut)
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s", path.c_str());
     return &font;
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "MemoryBudget.h"
 #include "FrameDigest.h"
+#include "ImageFile.h"
+#include "MemoryBudget.h"
 #include "RenderContext.h"
 #include "Transform.h"
 
@@ -127,10 +129,11 @@ public:
     // loadFonts, as loadFonts would have read them: the table can be read on
     // another thread, by a store with no renderer.
     void takeFonts(SDL_Renderer* renderer, TextRenderer& from);
-    // A glyph page decoded elsewhere, owned by the store until glyphPage
-    // next loads that font's page, which then charges and uses it in place
-    // of reading the file.
-    void givePage(uint16_t id, SDL_Surface* surface);
+    // A glyph page's file read elsewhere (readImageFile, no charge), decoded
+    // from now on on a thread of its own, for the renderer given to the
+    // store: glyphPage next loading that font's page charges it and waits
+    // for it in place of reading the file.
+    void givePage(uint16_t id, EncodedImage page);
     // Destroys the glyph pages and empties the tables; call it before the
     // renderer goes.
     void releaseTextures();
@@ -211,7 +214,7 @@ private:
 
     MemoryBudget* budget_;
     std::unordered_map<uint16_t, PageCharge> pageCharges_;
-    std::unordered_map<uint16_t, SDL_Surface*> givenPages_;  // owned
+    std::unordered_map<uint16_t, std::unique_ptr<TextureDecode>> givenPages_;
 
     // Where a field's lines land in its own units, laid out once for each
     // text it shows.

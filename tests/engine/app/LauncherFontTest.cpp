@@ -1,6 +1,6 @@
 // The game picker's font read on a thread while the window is made: the
-// first game folder with fonts, in the picker's order, and its "Arial Black"
-// page decoded, handed to the text store once.
+// first game folder with fonts, in the picker's order, and the file of its
+// "Arial Black" page, handed to the text store once.
 #include "LauncherFont.h"
 
 #include <array>
@@ -74,46 +74,9 @@ TEST(LauncherFont, HandsOverTheFirstGamesFontsAndItsDecodedPage) {
         EXPECT_EQ(text.directory, data.str() + "/" + c.directory);
         EXPECT_EQ(text.renderer, screen.renderer());
         ASSERT_EQ(text.fonts.size(), 1u);
-        // What the thread decoded is drawn from: the file is not read again.
+        // What the thread read is drawn from: the file is not read again.
         std::filesystem::remove_all(data.path() / c.directory / "fonts");
         const engine::Font* ui = text.fontByName("Arial Black");
         EXPECT_EQ(ui && ui->page, c.page);
-    }
-}
-
-// The page is handed over in the texture's format, converted in its own
-// pixels: each channel lands in its place, in rows narrower than the words
-// converted at once, wider than them with some left over, and with bytes
-// past each row's end that stay as they were.
-TEST(LauncherFont, ThePageBecomesArgbInItsOwnPixels) {
-    struct Case {
-        int width, height;
-    };
-    for (const Case c : {Case{2, 2}, Case{19, 3}, Case{1, 5}}) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        // Rows padded past their pixels, as a decoder's may be.
-        const int pitch = c.width * 4 + 12;
-        std::vector<uint8_t> bytes(size_t(pitch) * size_t(c.height));
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
-        const std::vector<uint8_t> original = bytes;
-        SDL_Surface* decoded = SDL_CreateSurfaceFrom(c.width, c.height, SDL_PIXELFORMAT_RGBA32, bytes.data(), pitch);
-        ASSERT_TRUE(decoded);
-        SDL_Surface* argb = engine::argbInPlace(decoded);
-        ASSERT_TRUE(argb);
-        EXPECT_EQ(argb->format, SDL_PIXELFORMAT_ARGB8888);
-        EXPECT_EQ(argb->pixels, bytes.data());
-        const uint8_t* after = bytes.data();
-        for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x) {
-                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
-                const uint8_t* p = &original[size_t(y * pitch + x * 4)];
-                std::array<uint8_t, 4> read{};
-                ASSERT_TRUE(SDL_ReadSurfacePixel(argb, x, y, &read[0], &read[1], &read[2], &read[3]));
-                EXPECT_EQ(read, (std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]}));
-            }
-            for (int k = c.width * 4; k < pitch; ++k)
-                EXPECT_EQ(after[size_t(y * pitch + k)], original[size_t(y * pitch + k)]) << "padding " << k;
-        }
-        SDL_DestroySurface(argb);
     }
 }

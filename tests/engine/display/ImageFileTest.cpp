@@ -1,14 +1,18 @@
 // The pictures of an imported game read from disk: a JPEG whose segments lie
 // about their contents never reaches the decoder, nor does a picture that
 // declares more pixels than an import makes; what is not a regular file, or
-// is too large a file, is not even read.
+// is too large a file, is not even read. What is read becomes the texture
+// a decoded surface would.
 #include "ImageFile.h"
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include "BitmapBuilder.h"
 #include "Fixtures.h"
 #include "MinimalGame.h"
+#include "Offscreen.h"
 #include "RgbaImage.h"
 #include "SwfBuilder.h"
 
@@ -68,3 +73,103 @@ TEST(ImageFiles, ReadWhatTheDecoderCanSafelyTake) {
         SDL_DestroySurface(surface);
     }
 }
+
+// RGBA32 pixels made ARGB8888 where they lie: each channel lands in its
+// place, in rows narrower than the words converted at once, wider than them
+// with some left over, and with bytes past each row's end that stay as they
+// were.
+TEST(ImageFiles, RgbaBecomesArgbInItsOwnPixels) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{2, 2}, Case{19, 3}, Case{1, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        // Rows padded past their pixels, as a texture's may be.
+        const int pitch = c.width * 4 + 12;
+        std::vector<uint8_t> bytes(size_t(pitch) * size_t(c.height));
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+        const std::vector<uint8_t> original = bytes;
+        engine::rgbaToArgb(bytes.data(), size_t(c.width), size_t(c.height), size_t(pitch));
+        SDL_Surface* argb = SDL_CreateSurfaceFrom(c.width, c.height, SDL_PIXELFORMAT_ARGB8888, bytes.data(), pitch);
+        ASSERT_TRUE(argb);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+                const uint8_t* p = &original[size_t(y * pitch + x * 4)];
+                std::array<uint8_t, 4> read{};
+                ASSERT_TRUE(SDL_ReadSurfacePixel(argb, x, y, &read[0], &read[1], &read[2], &read[3]));
+                EXPECT_EQ(read, (std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]}));
+            }
+            for (int k = c.width * 4; k < pitch; ++k)
+                EXPECT_EQ(bytes[size_t(y * pitch + k)], original[size_t(y * pitch + k)]) << "padding " << k;
+        }
+        SDL_DestroySurface(argb);
+    }
+}
+
+class DecodedTextures : public testing::TestWithParam<const char*> {
+protected:
+    OffscreenRenderer screen{GetParam(), 64, 64};
+};
+
+// A picture decoded into a texture (straight into its pixels on the
+// software renderer) is the texture a decoded surface makes: the same
+// format and modes, and every pixel drawn the same, stretched, tinted and
+// blended; a file whose rows cannot be decoded makes none, and says why.
+TEST_P(DecodedTextures, DrawAsTheDecodedSurfaceWould) {
+    ASSERT_TRUE(screen);
+    RgbaImage picture(23, 17, {0, 0, 0, 0});
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.set(x, y, {uint8_t(x * 11), uint8_t(y * 15), uint8_t(x * y), uint8_t(x * 40 + y * 7)});
+    const TempDir dir;
+    const std::string path = (dir.path() / "picture.png").string();
+    ASSERT_TRUE(savePng(picture, path));
+    engine::EncodedImage direct, viaSurface;
+    ASSERT_TRUE(engine::readImageFile(path, direct));
+    ASSERT_TRUE(engine::readImageFile(path, viaSurface));
+    SDL_Texture* decoded = engine::decodeImageTexture(screen.renderer(), direct);
+    ASSERT_NE(decoded, nullptr) << SDL_GetError();
+    EXPECT_TRUE(direct.bytes.empty()) << "the file's bytes are let go";
+    SDL_Surface* surface = engine::decodeImage(viaSurface);
+    ASSERT_NE(surface, nullptr);
+    SDL_Texture* made = engine::imageTexture(screen.renderer(), surface);
+    SDL_DestroySurface(surface);
+    ASSERT_NE(made, nullptr);
+
+    const auto format = [](SDL_Texture* t) {
+        return SDL_GetNumberProperty(SDL_GetTextureProperties(t), SDL_PROP_TEXTURE_FORMAT_NUMBER, 0);
+    };
+    EXPECT_EQ(format(decoded), format(made));
+    SDL_ScaleMode decodedScale{}, madeScale{};
+    SDL_BlendMode decodedBlend{}, madeBlend{};
+    ASSERT_TRUE(SDL_GetTextureScaleMode(decoded, &decodedScale) && SDL_GetTextureScaleMode(made, &madeScale));
+    ASSERT_TRUE(SDL_GetTextureBlendMode(decoded, &decodedBlend) && SDL_GetTextureBlendMode(made, &madeBlend));
+    EXPECT_EQ(decodedScale, madeScale);
+    EXPECT_EQ(decodedBlend, madeBlend);
+
+    const auto drawn = [&](SDL_Texture* texture) {
+        screen.target(60, 50, {40, 80, 120, 255});
+        SDL_SetTextureColorMod(texture, 200, 255, 150);
+        SDL_SetTextureAlphaMod(texture, 180);
+        const SDL_FRect stretched{3, 5, 51, 37}, part{2, 3, 11, 9}, plain{30, 1, 23, 17};
+        SDL_RenderTexture(screen.renderer(), texture, nullptr, &stretched);
+        SDL_RenderTexture(screen.renderer(), texture, &part, &plain);
+        return screen.read();
+    };
+    const RgbaImage fromDecoded = drawn(decoded), fromMade = drawn(made);
+    EXPECT_EQ(differingPixels(fromDecoded, fromMade), 0);
+
+    // A row filter the format does not have: the header reads, the rows do not.
+    writeFile(dir.path() / "filter.png", pngOfChunks({pngHeader(2, 2, 8, 6, false),
+                                                      pngChunk("IDAT", zlibCompress({7, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1,
+                                                                                     2, 3, 4, 5, 6, 7, 8})),
+                                                      pngChunk("IEND", {})}));
+    engine::EncodedImage broken;
+    ASSERT_TRUE(engine::readImageFile((dir.path() / "filter.png").string(), broken));
+    SDL_ClearError();
+    EXPECT_EQ(engine::decodeImageTexture(screen.renderer(), broken), nullptr);
+    EXPECT_NE(std::string(SDL_GetError()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DecodedTextures, testing::ValuesIn(kRendererNames), rendererName);

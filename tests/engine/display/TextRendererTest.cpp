@@ -449,10 +449,10 @@ TEST_P(TextDrawing, AMissingPageDrawsNothingButStillMeasures) {
     EXPECT_EQ(log.count("Text: cannot load"), 1u) << "tried once per font";
 }
 
-// Fonts read by a store with no renderer (another thread's) and a page
-// decoded apart draw as a store that read both itself: the page given is
-// used in place of its file, and charged to the budget as a page read is.
-TEST_P(TextDrawing, TakesFontsReadElsewhereAndAPageDecodedApart) {
+// Fonts read by a store with no renderer (another thread's) and a page's
+// file read apart draw as a store that read both itself: the page given is
+// decoded in place of its file, and charged to the budget as a page read is.
+TEST_P(TextDrawing, TakesFontsAndAPageReadElsewhere) {
     ASSERT_TRUE(screen);
     game.fontPage(1, whitePage());
     game.textJson(textJson({blockFont(1, "Block", "a", 10, 20, 20)}));
@@ -477,10 +477,12 @@ TEST_P(TextDrawing, TakesFontsReadElsewhereAndAPageDecodedApart) {
         EXPECT_TRUE(elsewhere.fonts.empty());
         EXPECT_EQ(here.directory, game.path());
         EXPECT_EQ(here.scale, 2);
-        SDL_Surface* page = SDL_CreateSurface(128, 128, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(page, nullptr);
-        SDL_FillSurfaceRect(page, nullptr, SDL_MapSurfaceRGBA(page, 0, 255, 0, 255));
-        here.givePage(1, page);
+        // A page unlike the file's, read apart.
+        const TempDir elsewhereDir;
+        ASSERT_TRUE(savePng(RgbaImage(128, 128, {0, 255, 0, 255}), elsewhereDir.path() / "page.png"));
+        engine::EncodedImage page;
+        ASSERT_TRUE(engine::readImageFile((elsewhereDir.path() / "page.png").string(), page));
+        here.givePage(1, std::move(page));
 
         const Rgba white{1, 1, 1, 1};
         float width = 0;

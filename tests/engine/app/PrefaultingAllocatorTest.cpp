@@ -1,0 +1,68 @@
+// SDL's memory in the game program: a large block comes with every whole
+// page of it present, and what calloc and realloc give keeps their promises
+// (cleared, or the old contents kept).
+#include "PrefaultingAllocator.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Of the whole pages of the `size` bytes at `block`, the number present
+// and the number there are.
+std::pair<size_t, size_t> presentPages(const void* block, size_t size) {
+    const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(pageSize - 1);
+    std::vector<unsigned char> present((end - start) / pageSize);
+    if (mincore(reinterpret_cast<void*>(start), end - start, present.data()) != 0) return {0, present.size()};
+    size_t count = 0;
+    for (const unsigned char page : present) count += page & 1;
+    return {count, present.size()};
+}
+
+}  // namespace
+
+TEST(PrefaultingAllocator, LargeBlocksComeWithTheirPages) {
+    SDL_malloc_func originalMalloc = nullptr;
+    SDL_calloc_func originalCalloc = nullptr;
+    SDL_realloc_func originalRealloc = nullptr;
+    SDL_free_func originalFree = nullptr;
+    SDL_GetOriginalMemoryFunctions(&originalMalloc, &originalCalloc, &originalRealloc, &originalFree);
+    engine::usePrefaultingAllocator();
+
+    const size_t large = size_t(4) << 20;
+    auto* block = static_cast<uint8_t*>(SDL_malloc(large));
+    ASSERT_NE(block, nullptr);
+    auto [present, pages] = presentPages(block, large);
+    EXPECT_EQ(present, pages);
+
+    auto* cleared = static_cast<uint8_t*>(SDL_calloc(large / 8, 8));
+    ASSERT_NE(cleared, nullptr);
+    std::tie(present, pages) = presentPages(cleared, large);
+    EXPECT_EQ(present, pages);
+    const std::vector<uint8_t> zeros(large, 0);
+    EXPECT_EQ(std::memcmp(cleared, zeros.data(), large), 0);
+
+    std::memset(block, 7, large);
+    auto* grown = static_cast<uint8_t*>(SDL_realloc(block, 2 * large));
+    ASSERT_NE(grown, nullptr);
+    std::tie(present, pages) = presentPages(grown, 2 * large);
+    EXPECT_EQ(present, pages);
+    EXPECT_EQ(grown[0], 7);
+    EXPECT_EQ(grown[large - 1], 7);
+
+    SDL_free(grown);
+    SDL_free(cleared);
+    SDL_SetMemoryFunctions(originalMalloc, originalCalloc, originalRealloc, originalFree);
+}
