@@ -70,19 +70,25 @@ bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::stri
 // Unlocks the texture: with the modes imageTexture gives when the picture
 // was decoded into it, else destroyed, and null with `reason` as SDL's error.
 SDL_Texture* unlockDecoded(LockedPixels& locked, bool decoded, const std::string& reason) {
-    SDL_Texture* texture = std::exchange(locked.texture, nullptr);
-    if (!texture) {
-        SDL_SetError("%s", reason.c_str());
-        return nullptr;
-    }
-    SDL_UnlockTexture(texture);
-    if (!decoded) {
+    if (SDL_Texture* texture = std::exchange(locked.texture, nullptr)) {
+        SDL_UnlockTexture(texture);
+        if (decoded) {
+            SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return texture;
+        }
         SDL_DestroyTexture(texture);
-        SDL_SetError("%s", reason.c_str());
-        return nullptr;
     }
-    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetError("%s", reason.c_str());
+    return nullptr;
+}
+
+// A decoded surface, null when decoding failed, made a texture by
+// imageTexture and then destroyed.
+SDL_Texture* textureOfDecoded(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* texture = imageTexture(renderer, surface);
+    SDL_DestroySurface(surface);
     return texture;
 }
 
@@ -212,11 +218,7 @@ SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image) {
         image.bytes = std::string();
         return unlockDecoded(*locked, decoded, reason);
     }
-    SDL_Surface* surface = decodeImage(image);
-    if (!surface) return nullptr;
-    SDL_Texture* texture = imageTexture(renderer, surface);
-    SDL_DestroySurface(surface);
-    return texture;
+    return textureOfDecoded(renderer, decodeImage(image));
 }
 
 TextureDecode::TextureDecode(SDL_Renderer* renderer, EncodedImage image)
@@ -251,13 +253,8 @@ SDL_Texture* TextureDecode::finish() {
     if (thread_.joinable()) thread_.join();
     image_.bytes = std::string();
     if (inPlace_) return unlockDecoded(locked_, decoded_, reason_);
-    if (!surface_) {
-        SDL_SetError("%s", reason_.c_str());
-        return nullptr;
-    }
-    SDL_Texture* texture = imageTexture(renderer_, surface_);
-    SDL_DestroySurface(std::exchange(surface_, nullptr));
-    return texture;
+    if (!surface_) SDL_SetError("%s", reason_.c_str());
+    return textureOfDecoded(renderer_, std::exchange(surface_, nullptr));
 }
 
 void rgbaToArgb(void* pixels, size_t width, size_t height, size_t pitch) {
