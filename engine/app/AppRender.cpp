@@ -10,6 +10,7 @@
 #include "DrawStateWarmup.h"
 #include "Png.h"
 #include "RenderContext.h"
+#include "Strings.h"
 
 namespace engine {
 
@@ -407,10 +408,11 @@ void App::capture() {
     SDL_Surface* pixels = nullptr;
     inOutputPixels(renderer, [&] { pixels = SDL_RenderReadPixels(renderer, nullptr); });
     const bool saved = pixels && savePng(pixels, capturePath);
+    const std::string shown = escapeForLog(capturePath);
     if (saved)
-        SDL_Log("Capture %s: saved", capturePath.c_str());
+        SDL_Log("Capture %s: saved", shown.c_str());
     else
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Capture %s: %s", capturePath.c_str(), SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Capture %s: %s", shown.c_str(), SDL_GetError());
     SDL_DestroySurface(pixels);
     capturePath.clear();
     quitRequested = true;
