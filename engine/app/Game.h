@@ -132,6 +132,9 @@ public:
     virtual void updateMusic(double elapsedMs) = 0;
     // The game asks to go back to the game picker.
     virtual bool quitRequested() const = 0;
+    // Why each of the saves of the player's progress that failed since the
+    // last call failed, in order; the shell shows them to the player.
+    virtual std::vector<std::string> takeSaveFailures() { return {}; }
 
     // Input events.
     virtual void textInput(const std::string& text) = 0;

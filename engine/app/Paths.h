@@ -70,15 +70,18 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
 // Puts `bytes` in place of the file `path` so that it always holds either its
 // old content or the new one whole, whatever happens meanwhile (a crash, a
 // full disk, another program writing it): they go into a temporary file of
-// this write's own, "<path>.<process>-<n>.tmp", flushed to the disk and then
-// moved over `path`. On failure SDL's error text says why, `path` is as it
-// was and no temporary file is left.
+// this write's own, "<path>.<16 random hexadecimal digits>.tmp", held locked
+// while it is written, flushed to the disk and then moved over `path` (on
+// Windows, tried again for up to a second while another program holds the
+// file). On failure SDL's error text says why, `path` is as it was and no
+// temporary file is left.
 bool replaceFile(const std::string& path, std::string_view bytes);
 
 // Removes from `folder` the temporary files of replaceFile that are left
 // when a program ends between writing one and moving it (killed, or its
-// machine stopped): those whose process is no longer running. A running
-// program's are never touched. Each removal is logged.
+// machine stopped): those that no writer holds locked, whoever made them. A
+// writer's file is never touched, whatever process, PID namespace or machine
+// writes it. The removals are logged in one line.
 void removeLeftTemporaries(const std::string& folder);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Splitting text and reading numbers out of it, with the range checks that
-// the C scanners (sscanf's %d and %f) leave out.
+// the C scanners (sscanf's %d and %f) leave out; text from outside made safe
+// for a log line.
 
 #include <cstdint>
 #include <string>
@@ -36,5 +37,12 @@ bool takeFloat(std::string_view& text, float& value);
 bool takeUint64(std::string_view& text, uint64_t& value);
 // Removes `c` from the front of `text`; false when `text` does not start with it.
 bool takeChar(std::string_view& text, char c);
+
+// `text` (a file name, say) as one piece of a log line: control characters
+// (a line break, the escape that starts a terminal's sequences, C1 controls)
+// and bytes that are not UTF-8 become \xNN, so that no name can end the line
+// or forge another; every other letter stays as it is, a Windows path's
+// backslashes too.
+std::string escapeForLog(std::string_view text);
 
 }  // namespace engine

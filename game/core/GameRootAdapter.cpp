@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include <SDL3/SDL.h>
 
@@ -227,6 +228,10 @@ double GameRootAdapter::requestedFrameRate() const { return root_->requestedFram
 void GameRootAdapter::updateMusic(double elapsedMs) { root_->soundManager->updateMusic(elapsedMs); }
 
 bool GameRootAdapter::quitRequested() const { return root_->quitRequested; }
+
+std::vector<std::string> GameRootAdapter::takeSaveFailures() {
+    return root_->userData ? std::exchange(root_->userData->failedSaves, {}) : std::vector<std::string>{};
+}
 
 void GameRootAdapter::textInput(const std::string& text) {
     // A copy: the handler may end the name entry, which clears it.

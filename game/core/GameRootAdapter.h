@@ -45,6 +45,7 @@ public:
     double requestedFrameRate() const override;
     void updateMusic(double elapsedMs) override;
     bool quitRequested() const override;
+    std::vector<std::string> takeSaveFailures() override;
     void textInput(const std::string& text) override;
     void textKey(int32_t sdlKey) override;
     bool isWaitingForKey() const override;

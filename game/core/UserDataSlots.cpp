@@ -355,10 +355,12 @@ void UserData::save(const std::string& category) {
         if (entry.categories & bits) saveFile->set(entry.key, entry.value(*this, tallies));
     saveFile->set("version", JsonValue::fromString(version));
     saveFile->set("trainingflags", engine::numbersToJson(trainingflags));
-    if (saveFile->save())
+    if (saveFile->save()) {
         SDL_Log("Saved.");
-    else
+    } else {
+        failedSaves.emplace_back(SDL_GetError());
         SDL_Log("Error saving to Save Slot, may be disabled from saving.");
+    }
     SDL_Log("Saving (%s): %llu ms.", category.c_str(), static_cast<unsigned long long>(SDL_GetTicks() - start));
 }
 

@@ -1,5 +1,7 @@
 #include "RecordingGame.h"
 
+#include <utility>
+
 #include <SDL3/SDL.h>
 
 #include "Numbers.h"
@@ -109,6 +111,8 @@ double RecordingGame::requestedFrameRate() const { return record_.requestedFrame
 void RecordingGame::updateMusic(double elapsedMs) { note("updateMusic " + number(elapsedMs)); }
 
 bool RecordingGame::quitRequested() const { return record_.quitRequested; }
+
+std::vector<std::string> RecordingGame::takeSaveFailures() { return std::exchange(record_.saveFailures, {}); }
 
 void RecordingGame::textInput(const std::string& text) { note("textInput " + text); }
 
