@@ -274,6 +274,10 @@ const engine::XmlNode* DataManager::findWorldNode(double level) const {
     return nullptr;
 }
 
+bool DataManager::hasWorldFor(double level) const {
+    return findWorldNode(level) || findWorldNode(kFallbackLevel);
+}
+
 std::string DataManager::getWorldTitle(double level) const {
     const engine::XmlNode* node = findWorldNode(level);
     return node ? node->childText("worldTitle") : "Doesn't Exist Yet!";
@@ -285,7 +289,7 @@ void DataManager::setupLevelScreens(double level) {
     const engine::XmlNode* node = findWorldNode(level);
     if (!node) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "WORLD DOESN'T EXIST YET! Fixer -- Default to World 2.");
-        level = 1;
+        level = kFallbackLevel;
         node = findWorldNode(level);
         if (!node) return;
     }

@@ -56,8 +56,9 @@ std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dat
 
 void GameRootAdapter::startLevel(double level) {
     // A level left for the map took its objects with it: they are made again
-    // as the level menu's start makes them, and the level starts at once.
-    if (!root_->player) {
+    // as the level menu's start makes them, and the level starts at once. A
+    // level that does not exist leaves what is shown as it is.
+    if (!root_->player && root_->dataManager->hasWorldFor(level)) {
         root_->levelNumber = level;
         root_->createLevelObjects();
         root_->closeStageIntroScreen();
