@@ -48,7 +48,9 @@ bool GameRootAdapter::chooseCustomer(int32_t index) {
     return true;
 }
 
-bool GameRootAdapter::loadData(const std::string& directory) { return root_->loadGameData(directory); }
+bool GameRootAdapter::loadData(const std::string& directory, std::vector<std::string>& unreadFiles) {
+    return root_->loadGameData(directory, &unreadFiles);
+}
 
 void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
 
