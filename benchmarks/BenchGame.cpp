@@ -69,7 +69,8 @@ Game::Game(SDL_Renderer* renderer, const std::filesystem::path& gameDir) {
     lang.setLanguage("en");
     const engine::GameStores stores{renderer, &sheets, &symbols, &shapes, &text, &audio, &lang, &masks, &memory};
     adapter = std::make_unique<dumoGame::GameRootAdapter>(stores);
-    if (!adapter->loadData(directory)) std::abort();
+    std::vector<std::string> unread;
+    if (!adapter->loadData(directory, unread)) std::abort();
     root = &adapter->root();
 }
 

@@ -74,7 +74,8 @@ public:
     void recover(RenderReset reset);
 
     // Loads the imported game of that id from the data directory and makes
-    // its game; the mode does not change when its symbols cannot be read.
+    // its game. A game that cannot be loaded leaves the game picker shown,
+    // with its card selected and telling why.
     void loadGame(const std::string& id);
     // Replaces the input script and starts its clock.
     void parseInputScript(std::string_view script);
@@ -197,6 +198,12 @@ public:
     int sheetViewerFrame = 0;
 
 private:
+    // A game that could not be loaded: the game picker, its card selected
+    // and telling why.
+    void refuseGame(const std::string& id, StartFailure failure);
+    // The developer start of a level; false, with the game's start shown
+    // in its place, when no level is played after it.
+    bool startDeveloperLevel(double level);
     void applyFirstPass(const FirstPassOptions& first);
     void applyLateOption(const LateOption& option);
     // The options of the second pass that act on a loaded game.

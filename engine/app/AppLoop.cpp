@@ -56,6 +56,8 @@ SDL_AppResult App::iterate(uint64_t now) {
         if (const std::string imported = importScreen->takeResult(); !imported.empty()) {
             frames.redraw();
             dataFound = true;
+            // A new import: the game is given another start.
+            launcher->setStartFailure(imported, std::nullopt);
             if (mode == AppMode::Game && game) {
                 launcher->refreshImported();
             } else {

@@ -74,9 +74,10 @@ public:
     // the roster has no such entry.
     virtual bool chooseCustomer(int32_t index) = 0;
     // The game's tables, its HUD and its levels from the game directory;
-    // false, with SDL's error text saying what cannot be read, when the game
-    // cannot be played without it (the game is then deleted).
-    virtual bool loadData(const std::string& directory) = 0;
+    // false, with the names of the files of the directory it cannot be
+    // played without and could not read in `unreadFiles` ("levels.xml"),
+    // when there are such (the game is then deleted).
+    virtual bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) = 0;
     virtual void showLogoScreen() = 0;
     virtual std::string worldTitle(int32_t world) const = 0;
 

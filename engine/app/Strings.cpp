@@ -74,6 +74,15 @@ std::vector<std::string> split(std::string_view text, char delimiter) {
     return fields;
 }
 
+std::string join(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string joined;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) joined += separator;
+        joined += texts[i];
+    }
+    return joined;
+}
+
 bool scanInt(std::string_view text, int32_t& value) { return takeInt(text, value); }
 
 bool scanNumber(std::string_view text, double& value) { return takeNumber(text, value); }

@@ -14,6 +14,9 @@ namespace engine {
 // included; the empty text is one empty field.
 std::vector<std::string> split(std::string_view text, char delimiter);
 
+// The texts in order with `separator` between them.
+std::string join(const std::vector<std::string>& texts, std::string_view separator);
+
 // A decimal integer at the start of `text`, after any white space, with an
 // optional sign: what %d reads, but false when it does not fit in 32 bits.
 // Bytes after the digits are not looked at.

@@ -49,7 +49,9 @@ bool GameRootAdapter::chooseCustomer(int32_t index) {
     return true;
 }
 
-bool GameRootAdapter::loadData(const std::string& directory) { return root_->loadGameData(directory); }
+bool GameRootAdapter::loadData(const std::string& directory, std::vector<std::string>& unreadFiles) {
+    return root_->loadGameData(directory, &unreadFiles);
+}
 
 void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
 
@@ -57,8 +59,9 @@ std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dat
 
 void GameRootAdapter::startLevel(double level) {
     // A level left for the map took its objects with it: they are made again
-    // as the level menu's start makes them, and the level starts at once.
-    if (!root_->player) {
+    // as the level menu's start makes them, and the level starts at once. A
+    // level that does not exist leaves what is shown as it is.
+    if (!root_->player && root_->dataManager->hasWorldFor(level)) {
         root_->levelNumber = level;
         root_->createLevelObjects();
         root_->closeStageIntroScreen();

@@ -118,6 +118,13 @@ TEST(Split, KeepsEveryFieldIncludingEmptyOnes) {
     for (const auto& c : cases) EXPECT_EQ(split(c.text, ','), c.fields) << c.text;
 }
 
+TEST(Join, PutsTheSeparatorBetweenTheTextsOnly) {
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(join(Texts{}, ", "), "");
+    EXPECT_EQ(join(Texts{"a"}, ", "), "a");
+    EXPECT_EQ(join(Texts{"a", "", "b"}, ", "), "a, , b");
+}
+
 TEST(ScanInt, ReadsWhatPercentDReadsButOnly32BitValues) {
     const struct {
         std::string text;

@@ -33,9 +33,9 @@ bool RecordingGame::chooseCustomer(int32_t index) {
     return index >= 0 && index < record_.rosterSize;
 }
 
-bool RecordingGame::loadData(const std::string& directory) {
+bool RecordingGame::loadData(const std::string& directory, std::vector<std::string>& unreadFiles) {
     note("loadData " + directory);
-    if (!record_.loadSucceeds) SDL_SetError("levels.xml cannot be read");
+    if (!record_.loadSucceeds) unreadFiles.push_back("levels.xml");
     return record_.loadSucceeds;
 }
 

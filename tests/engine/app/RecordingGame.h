@@ -58,7 +58,7 @@ public:
     explicit RecordingGame(GameRecord& record) : record_(record) {}
 
     bool chooseCustomer(int32_t index) override;
-    bool loadData(const std::string& directory) override;
+    bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) override;
     void showLogoScreen() override;
     std::string worldTitle(int32_t world) const override;
     void startLevel(double level) override;
