@@ -51,7 +51,7 @@ TEST(ImageFiles, ReadWhatTheDecoderCanSafelyTake) {
         {"overfull.jpg", overfull, 0, "corrupt JPEG segment"},
         {"filled.jpg", filled, 0, "corrupt JPEG segment"},
         // Within the bounds, and found short of its pixels before it is decoded.
-        {"widest.png", {}, 0, "PNG image data short or broken"},
+        {"widest.png", {}, 0, "PNG image data cut short"},
         {"wide.png", {}, 0, "16384x2049 pixels, more than an import makes"},
         {"square.png", {}, 0, "16383x16383 pixels, more than an import makes"},
         // Bounded by its first header, it would be decoded by its second.
