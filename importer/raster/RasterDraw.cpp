@@ -139,7 +139,7 @@ void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix) {
 }
 
 bool Rasterizer::Impl::setPaint(cairo_t* canvas, const FillStyle& fill, const Matrix& matrix, const Cxform& cx,
-                                PaintUse use) {
+                                float stagePixels, PaintUse use) {
     switch (fill.type) {
     case kFillSolid: {
         const Color c = applyColorTransform(fill.color, cx);
@@ -156,7 +156,9 @@ bool Rasterizer::Impl::setPaint(cairo_t* canvas, const FillStyle& fill, const Ma
         const PixelBox box = paintBox(canvas, use);
         if (box.empty()) return false;
         const auto ramp = gradientRamp(fill.stops, cx, fill.interpolation == 1);
-        return setRenderedSource(canvas, box, [&](uint32_t* out) { renderGradient(out, box, fill, *toGradient, ramp); });
+        return setRenderedSource(canvas, box, [&](uint32_t* out) {
+            renderGradient(out, box, fill, *toGradient, ramp, RampReading{stagePixels, antialias});
+        });
     }
     case kFillBitmapRepeat:
     case kFillBitmapClip:
@@ -219,7 +221,7 @@ void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, cons
             if (group.fillEdges[i].empty()) continue;
             cairo_new_path(canvas);
             for (const EdgeList& contour : buildContours(group.fillEdges[i])) emitContour(canvas, contour, matrix);
-            if (setPaint(canvas, group.fillStyles[i], matrix, cx))
+            if (setPaint(canvas, group.fillStyles[i], matrix, cx, stagePixels))
                 cairo_fill(canvas);
             else
                 cairo_new_path(canvas);
@@ -239,7 +241,7 @@ void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, cons
             cairo_set_miter_limit(canvas, line.miterLimit);
             bool paint = true;
             if (line.hasFill) {
-                paint = setPaint(canvas, line.fill, matrix, cx, PaintUse::Stroke);
+                paint = setPaint(canvas, line.fill, matrix, cx, stagePixels, PaintUse::Stroke);
             } else {
                 const Color c = applyColorTransform(line.color, cx);
                 cairo_set_source_rgba(canvas, c.r, c.g, c.b, c.a);

@@ -167,8 +167,10 @@ struct Rasterizer::Impl {
     std::unordered_map<uint16_t, std::unique_ptr<Bitmap>> bitmapCache;
     std::unordered_map<uint16_t, TimelineData> spriteCache;
     std::mutex bitmapMutex;
-    // Shape and sheet pictures with anti-aliased edges; without, every pixel
-    // is wholly in or out, as a Flash player draws at low quality.
+    // Shape and sheet pictures drawn as a Flash player draws at high quality:
+    // with anti-aliased edges, and gradients one ramp entry a stage pixel;
+    // without, as at low quality: every pixel wholly in or out, gradients
+    // blended between entries (RampReading).
     bool antialias = true;
 
     // Parsed art, cached. An unreadable shape is logged once and has no style
@@ -243,8 +245,9 @@ struct Rasterizer::Impl {
                    float stagePixels);
     // Sets the canvas's source for a fill style and the current path; false
     // when there is nothing to paint (no gradient stops, a matrix that cannot
-    // be inverted, a path outside the image).
-    bool setPaint(cairo_t* canvas, const FillStyle& fill, const Matrix& matrix, const Cxform& cx,
+    // be inverted, a path outside the image). The image has `stagePixels`
+    // pixels per stage pixel, on the stage's pixel grid.
+    bool setPaint(cairo_t* canvas, const FillStyle& fill, const Matrix& matrix, const Cxform& cx, float stagePixels,
                   PaintUse use = PaintUse::Fill);
     // Any character at a frame, with its children, masks and colour
     // transforms. A top-level call passes nesting 0 and ratio 0.
