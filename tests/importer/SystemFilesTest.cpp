@@ -1,7 +1,7 @@
 // The system's own file calls, alike on Linux and (under Wine) on Windows:
 // UTF-8 names with letters beyond ASCII, whole reads of regular files only,
 // exclusive creation, the move over an existing file, and on Windows the
-// device names and both separators.
+// device names and both separators, and paths given one separator.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +17,9 @@
 namespace fs = std::filesystem;
 using swfimport::FileRead;
 using swfimport::moveFileOver;
+using swfimport::namesADevice;
 using swfimport::readRegularFile;
+using swfimport::withSlashes;
 using swfimport::writeNewFile;
 
 namespace {
@@ -142,6 +144,72 @@ TEST(SystemFiles, ALibraryKeptLoadedStaysAfterItsUnloading) {
     EXPECT_TRUE(keepLibraryLoaded(name));
     SDL_UnloadObject(library);
     EXPECT_TRUE(keepLibraryLoaded(name));
+}
+
+TEST(SystemFiles, NamesThatWindowsTakesForDevicesAreKnownOnWindowsOnly) {
+    const struct {
+        const char* path;
+        bool device;
+    } cases[] = {
+        {"CON", true},
+        {"con", true},
+        {"C:\\games\\CON", true},
+        {"C:/games/Con/dk2/symbols.bin", true},
+        {"Z:\\games\\aux\\", true},
+        {"NUL.txt", true},
+        {"aux.png", true},
+        {"nul.tar.gz", true},
+        {"PRN ", true},
+        {"COM1", true},
+        {"com0", true},
+        {"lpt9.log", true},
+        {"COM\xC2\xB9", true},  // a raised 1
+        {"LPT\xC2\xB3.txt", true},
+        {"CONIN$", true},
+        {"conout$", true},
+        {"\\\\.\\NUL", true},
+        {"nul:stream", true},
+        {"CONSOLE", false},
+        {"CONIN", false},
+        {"COM10", false},
+        {"COM", false},
+        {"LPT", false},
+        {"icon.png", false},
+        {"C:\\con games\\x", false},
+        {"C:\\games\\data", false},
+        {"C:\\", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(namesADevice(c.path), c.device) << c.path;
+#else
+        EXPECT_FALSE(namesADevice(c.path)) << c.path;
+#endif
+    }
+}
+
+TEST(SystemFiles, PathsAreGivenOneSeparatorOnWindows) {
+    const struct {
+        std::string path;
+        std::string windows;
+    } cases[] = {
+        {"C:\\games\\data", "C:/games/data"},
+        {"C:/games\\data/", "C:/games/data/"},
+        {"\\\\server\\share\\d", "//server/share/d"},
+        {"data", "data"},
+        {"/home/a b/c", "/home/a b/c"},
+        // Windows's own namespaces take no '/'.
+        {"\\\\?\\C:\\long\\path", "\\\\?\\C:\\long\\path"},
+        {"\\\\.\\COM1", "\\\\.\\COM1"},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(withSlashes(c.path), c.windows) << c.path;
+#else
+        EXPECT_EQ(withSlashes(c.path), c.path);
+#endif
+    }
 }
 
 #ifdef _WIN32
