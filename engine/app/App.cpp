@@ -200,7 +200,8 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(renderer),
             double(displayHz), settings.fps_cap, settings.interpolation ? "on" : "off");
     SDL_Log("Renderer %s: %s", SDL_GetRendererName(renderer), chosen.reason.c_str());
-    SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : "missing");
+    const char* absent = swfimport::namesADevice(dataDir) ? "refused: Windows takes its name for a device" : "missing";
+    SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : absent);
     importScreen = std::make_unique<ImportScreen>(window, dataDir, makeImporter ? makeImporter() : nullptr);
     launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
 
