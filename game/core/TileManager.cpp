@@ -139,6 +139,7 @@ bool TileManager::answersAreCurrent() const {
 
 void TileManager::keepAnswersOfCurrentRoom() const {
     answersChecked_ = true;
+    ++answersVersion_;
     const DataManager* data = root ? root->dataManager.get() : nullptr;
     answersData_ = data;
     answersDataChanges_ = data ? data->roomChanges : 0;
@@ -172,6 +173,7 @@ void TileManager::addTileKind(double col, double row, std::string_view kind) {
     if (!number || std::find(stack.begin(), stack.end(), *number) != stack.end()) return;
     stack.push_back(*number);
     forgetAnswers(place->row, place->column);
+    ++answersVersion_;
 }
 
 void TileManager::removeTileKind(double col, double row, std::string_view kind) {
@@ -184,6 +186,7 @@ void TileManager::removeTileKind(double col, double row, std::string_view kind) 
     if (found == stack.end()) return;
     stack.erase(found);
     forgetAnswers(place->row, place->column);
+    ++answersVersion_;
 }
 
 void TileManager::beginStep() {
@@ -192,6 +195,12 @@ void TileManager::beginStep() {
 }
 
 void TileManager::endStep() { keeping_ = false; }
+
+std::uint64_t TileManager::answersVersion() const {
+    if (!keeping_) return 0;
+    if (!answersAreCurrent()) keepAnswersOfCurrentRoom();
+    return answersVersion_;
+}
 
 void TileManager::forgetAnswers(std::size_t row, std::size_t column) {
     if (row < answersRows_ && column < answersColumns_) answers_[row * answersColumns_ + column].known = 0;

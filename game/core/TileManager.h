@@ -40,6 +40,10 @@ public:
     // outside between steps is seen.
     void beginStep();
     void endStep();
+    // Names the grid's answers as they stand: the same number again means
+    // that nothing asked since could have changed (the same step, no stamp,
+    // no change of room); 0, outside a step, promises nothing.
+    std::uint64_t answersVersion() const;
 
     GameRoot* root;
     // Every getTile counts here, for measuring what the actors' moves cost.
@@ -69,6 +73,7 @@ private:
     mutable bool answersChecked_ = false;  // in this step
     mutable bool answersKept_ = false;     // for the current room: not without one, nor for a huge one
     mutable std::uint32_t step_ = 0;
+    mutable std::uint64_t answersVersion_ = 0;
     mutable std::vector<CellAnswers> answers_;  // by row, then column
     mutable std::size_t answersRows_ = 0, answersColumns_ = 0;
     mutable const data::DataManager* answersData_ = nullptr;
