@@ -175,8 +175,10 @@ struct Inflater {
     z_stream stream{};
     bool open = false;
     // The check value is computed as the rows come out, several bytes a
-    // step, rather than by zlib a byte at a time.
-    Inflater() { open = inflateInit(&stream) == Z_OK && inflateValidate(&stream, 0) == Z_OK; }
+    // step, rather than by zlib a byte at a time. The window is the one the
+    // stream's header declares, as libpng takes it: a stream that reaches
+    // back farther is broken.
+    Inflater() { open = inflateInit2(&stream, 0) == Z_OK && inflateValidate(&stream, 0) == Z_OK; }
     ~Inflater() { inflateEnd(&stream); }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
