@@ -6,6 +6,7 @@
 
 #include "Game.h"
 #include "GameRoot.h"
+#include "PrefaultingAllocator.h"
 #include "RenderContext.h"
 #include "StartupHints.h"
 
@@ -27,6 +28,8 @@ SDL_Point windowSize() {
 }  // namespace
 
 Screen::Screen(const char* rendererName) {
+    // Freed memory kept for the next allocations, as the program's own.
+    engine::keepFreedMemory();
     SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
     // The window presents the renderer's frames as the program's does.
@@ -69,7 +72,8 @@ Game::Game(SDL_Renderer* renderer, const std::filesystem::path& gameDir) {
     lang.setLanguage("en");
     const engine::GameStores stores{renderer, &sheets, &symbols, &shapes, &text, &audio, &lang, &masks, &memory};
     adapter = std::make_unique<dumoGame::GameRootAdapter>(stores);
-    if (!adapter->loadData(directory)) std::abort();
+    std::vector<std::string> unread;
+    if (!adapter->loadData(directory, unread)) std::abort();
     root = &adapter->root();
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
@@ -21,13 +23,23 @@
 
 namespace {
 
-// One start, timed: the level's start and its first frame, drawn and finished.
-void timedStart(benchmark::State& state, const benchgame::Screen& screen, benchgame::Game& game) {
+// The page faults of the process so far, every thread's.
+long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// One start, timed: the level's start and its first frame, drawn and
+// finished; adds the page faults it took to `faults`.
+void timedStart(benchmark::State& state, const benchgame::Screen& screen, benchgame::Game& game, long& faults) {
+    const long before = pageFaults();
     state.ResumeTiming();
     game.adapter->startLevel(0);
     game.drawFrame();
     screen.finish();
     state.PauseTiming();
+    faults += pageFaults() - before;
 }
 
 // What a start finds made before it.
@@ -56,6 +68,7 @@ void startLevel(benchmark::State& state, const char* rendererName, const std::ma
         warm.drawFrame();
         screen->finish();
     }
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (warmth != Warmth::warm) {
@@ -68,10 +81,11 @@ void startLevel(benchmark::State& state, const char* rendererName, const std::ma
         {
             benchgame::Game game(screen->renderer(), dir.path());
             screen->finish();
-            timedStart(state, *screen, game);
+            timedStart(state, *screen, game, faults);
         }
         state.ResumeTiming();
     }
+    state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 
 // The renderer's own threads count: their time is spent on the level too.

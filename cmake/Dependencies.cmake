@@ -59,5 +59,10 @@ else()
   find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 endif()
 
+# libpng, which Cairo writes its pictures with: the tests hold the PNG decoder
+# to its reading of a file.
+ombrin_static_library(ombrin_png png16)
+target_link_libraries(ombrin_png INTERFACE ombrin_zlib)
+
 add_library(ombrin_stb INTERFACE)
 target_include_directories(ombrin_stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")

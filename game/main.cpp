@@ -31,6 +31,7 @@ int mainFunction(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::keepFreedMemory();
     engine::usePrefaultingAllocator();
     // The real arguments, so that the command line reaches the program on every platform.
     return SDL_RunApp(argc, argv, mainFunction, nullptr);

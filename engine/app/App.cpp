@@ -7,6 +7,7 @@
 #include "CharacterKind.h"
 #include "FramePacing.h"
 #include "ImportFolder.h"
+#include "Numbers.h"
 #include "Paths.h"
 #include "RenderContext.h"
 #include "RendererChoice.h"
@@ -58,6 +59,18 @@ SDL_Rect usableDisplayArea() {
 }
 
 void logRefusedCustomer(int32_t index) { SDL_Log("Customer %d is not in the roster; playing the saved customer", index); }
+
+// The files of a game's folder that could not be read, told apart by
+// whether they are there at all.
+StartFailure startFailureOf(const std::string& directory, const std::vector<std::string>& names) {
+    StartFailure failure;
+    for (const std::string& name : names) {
+        SDL_PathInfo info;
+        (SDL_GetPathInfo((directory + "/" + name).c_str(), &info) ? failure.unreadable : failure.missing)
+            .push_back(name);
+    }
+    return failure;
+}
 
 }  // namespace
 
@@ -189,7 +202,8 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(renderer),
             double(displayHz), settings.fps_cap, settings.interpolation ? "on" : "off");
     SDL_Log("Renderer %s: %s", SDL_GetRendererName(renderer), chosen.reason.c_str());
-    SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : "missing");
+    const char* absent = swfimport::namesADevice(dataDir) ? "refused: Windows takes its name for a device" : "missing";
+    SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : absent);
     importScreen = std::make_unique<ImportScreen>(window, dataDir, makeImporter ? makeImporter() : nullptr);
     launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
 
@@ -204,6 +218,8 @@ SDL_AppResult App::init(int argc, char** argv) {
                          symbolsPath.c_str(),
                          SDL_GetPathInfo(symbolsPath.c_str(), &info) ? "not a regular file" : "missing");
         enterLauncher();
+        // Its card says it is not imported, and offers the import.
+        if (!gameId.empty()) launcher->selectById(gameId);
     }
 
     for (const LateOption& option : readSecondPass(argc, argv)) applyLateOption(option);
@@ -273,7 +289,7 @@ void App::applyGameOption(const LateOption& option) {
         double level = 0;
         scanNumber(value, level);
         game->useTestSaveSlots();
-        game->startLevel(level);
+        startDeveloperLevel(level);
     } else if (name == "--room") {
         if (const int32_t count = game->roomCount(); count > 0) game->changeRoom(wrapIndex(readInt(value), count));
     } else if (name == "--at") {
@@ -304,10 +320,10 @@ void App::loadGame(const std::string& id) {
     shapes.releaseTextures();
     sheets.releaseTextures();
     symbols = SymbolLibrary();
-    if (!gameFilesWithinBound(directory, id)) return;
+    if (!gameFilesWithinBound(directory, id)) return refuseGame(id, StartFailure{{}, {}, true});
     if (!symbols.loadSymbols(directory + "/symbols.bin")) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its symbols cannot be read", id.c_str());
-        return;
+        return refuseGame(id, startFailureOf(directory, {"symbols.bin"}));
     }
     dataFound = true;
 
@@ -347,23 +363,42 @@ void App::loadGame(const std::string& id) {
     game = makeGame ? makeGame(stores) : nullptr;
     if (!game) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s cannot be started", id.c_str());
-        mode = AppMode::SheetViewer;
-        return;
+        return refuseGame(id, {});
     }
     mode = AppMode::Game;
     if (customerIndex >= 0 && !game->chooseCustomer(customerIndex)) logRefusedCustomer(customerIndex);
-    if (!game->loadData(directory)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s", id.c_str(), SDL_GetError());
-        game.reset();
-        mode = AppMode::SheetViewer;
-        return;
+    std::vector<std::string> unread;
+    if (!game->loadData(directory, unread)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s cannot be read", id.c_str(),
+                     join(unread, ", ").c_str());
+        return refuseGame(id, startFailureOf(directory, unread));
     }
-    if (devMode) {
-        game->startLevel(0);
-        SDL_Log("Level 0: %s, %zu rooms", game->worldTitle(0).c_str(), size_t(std::max(game->roomCount(), 0)));
-    } else {
+    if (!devMode) {
         game->showLogoScreen();
+    } else if (startDeveloperLevel(0)) {
+        SDL_Log("Level 0: %s, %zu rooms", game->worldTitle(0).c_str(), size_t(std::max(game->roomCount(), 0)));
     }
+}
+
+// A player who chose a game to play is never left on a developer view or a
+// blank stage: the picker comes back with the reason and what to do.
+void App::refuseGame(const std::string& id, StartFailure failure) {
+    game.reset();
+    // The picker's title music, stopped when the game was chosen, starts again.
+    titleGameId.clear();
+    enterLauncher();
+    if (!launcher) return;
+    launcher->setStartFailure(id, std::move(failure));
+    launcher->selectById(id);
+}
+
+bool App::startDeveloperLevel(double level) {
+    game->startLevel(level);
+    if (game->levelActive()) return true;
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s is not played: the game's start is shown instead",
+                 numberToString(level).c_str());
+    game->showLogoScreen();
+    return false;
 }
 
 void App::enterLauncher() {

@@ -31,6 +31,7 @@
 #include "MovieClip.h"
 #include "OptionsOverlay.h"
 #include "PointerState.h"
+#include "SaveNotice.h"
 #include "Scripts.h"
 #include "Settings.h"
 #include "ShapeTextures.h"
@@ -73,7 +74,8 @@ public:
     void recover(RenderReset reset);
 
     // Loads the imported game of that id from the data directory and makes
-    // its game; the mode does not change when its symbols cannot be read.
+    // its game. A game that cannot be loaded leaves the game picker shown,
+    // with its card selected and telling why.
     void loadGame(const std::string& id);
     // Replaces the input script and starts its clock.
     void parseInputScript(std::string_view script);
@@ -182,6 +184,9 @@ public:
     bool cameraLocked = false;
     Controls controls;
     OptionsOverlay options{&settings, &lang, &controls.touch};
+    // The player is told of saves that failed; the program then ends with a
+    // failure status.
+    SaveNotice saveNotice{&lang};
     std::vector<InputStep> inputScript;
     std::vector<ScriptedHit> hitScript;  // --hit
     int32_t scriptTick = -1;  // level steps since a script or the trace was set; -1 = off
@@ -193,6 +198,12 @@ public:
     int sheetViewerFrame = 0;
 
 private:
+    // A game that could not be loaded: the game picker, its card selected
+    // and telling why.
+    void refuseGame(const std::string& id, StartFailure failure);
+    // The developer start of a level; false, with the game's start shown
+    // in its place, when no level is played after it.
+    bool startDeveloperLevel(double level);
     void applyFirstPass(const FirstPassOptions& first);
     void applyLateOption(const LateOption& option);
     // The options of the second pass that act on a loaded game.
@@ -204,10 +215,19 @@ private:
     void playScriptedKey(const Tap& tap);
     // A tap of the script in the game picker: a press at its tick, a release two ticks later.
     void playLauncherTap(const Tap& tap, bool down);
+    // A press and a release in output pixels, offered to the options panel
+    // and then to the save message; true when one of them took it.
+    bool pointerDownOnOverlays(float x, float y, float width, float height);
+    bool pointerUpOnOverlays(float x, float y, float width, float height);
     // The launcher's pointer and keys; true when the event went no further.
     bool routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight);
     void applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam);
     void capture();
+    // Shows the player the saves of the game that failed since the last look.
+    void noteSaveFailures();
+    // How the program ends when it ends normally: with a failure status when
+    // a capture or a save failed.
+    SDL_AppResult endResult();
     // What a frame drawn now at `alpha` is drawn from, for the frame decision.
     FrameView frameView(float alpha) const;
     // The launcher's covers are to be made now: its first frame is shown.

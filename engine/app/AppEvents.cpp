@@ -105,7 +105,7 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
 
     switch (event.type) {
     case SDL_EVENT_QUIT:
-        return SDL_APP_SUCCESS;
+        return endResult();
     case SDL_EVENT_DISPLAY_CURRENT_MODE_CHANGED:
     case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
         displayHz = refreshRate();
@@ -122,7 +122,7 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
             break;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-            return SDL_APP_SUCCESS;
+            return endResult();
         case SDLK_SPACE:
         case SDLK_RIGHT:
             if (mode == AppMode::SymbolViewer) selectViewerSymbol(viewerIndex + 1);
@@ -214,15 +214,15 @@ bool App::routeOverlayEvent(const SDL_Event& event) {
         if (event.button.button != SDL_BUTTON_LEFT) return false;
         const float x = event.button.x * width / float(windowWidth);
         const float y = event.button.y * height / float(windowHeight);
-        return event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? options.pointerDown(x, y, width, height)
-                                                         : options.pointerUp(x, y, width, height);
+        return event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? pointerDownOnOverlays(x, y, width, height)
+                                                         : pointerUpOnOverlays(x, y, width, height);
     }
     case SDL_EVENT_FINGER_DOWN:
     case SDL_EVENT_FINGER_UP: {
         const float x = width * event.tfinger.x;
         const float y = height * event.tfinger.y;
-        return event.type == SDL_EVENT_FINGER_DOWN ? options.pointerDown(x, y, width, height)
-                                                   : options.pointerUp(x, y, width, height);
+        return event.type == SDL_EVENT_FINGER_DOWN ? pointerDownOnOverlays(x, y, width, height)
+                                                   : pointerUpOnOverlays(x, y, width, height);
     }
     case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
         if (event.gbutton.button == SDL_GAMEPAD_BUTTON_START) {
@@ -236,6 +236,15 @@ bool App::routeOverlayEvent(const SDL_Event& event) {
         return true;
     default: return false;
     }
+}
+
+bool App::pointerDownOnOverlays(float x, float y, float width, float height) {
+    // The save message lies under the options panel and clear of its gear.
+    return options.pointerDown(x, y, width, height) || saveNotice.pointerDown(x, y, width, height);
+}
+
+bool App::pointerUpOnOverlays(float x, float y, float width, float height) {
+    return options.pointerUp(x, y, width, height) || saveNotice.pointerUp(x, y, width, height);
 }
 
 bool App::routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight) {

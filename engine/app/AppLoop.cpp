@@ -7,6 +7,7 @@
 #include "App.h"
 #include "FramePacing.h"
 #include "Numbers.h"
+#include "SaveFile.h"
 
 namespace engine {
 
@@ -55,6 +56,8 @@ SDL_AppResult App::iterate(uint64_t now) {
         if (const std::string imported = importScreen->takeResult(); !imported.empty()) {
             frames.redraw();
             dataFound = true;
+            // A new import: the game is given another start.
+            launcher->setStartFailure(imported, std::nullopt);
             if (mode == AppMode::Game && game) {
                 launcher->refreshImported();
             } else {
@@ -77,7 +80,7 @@ SDL_AppResult App::iterate(uint64_t now) {
             }
             loadGame(chosen);
         }
-        if (launcher->quitRequested) return SDL_APP_SUCCESS;
+        if (launcher->quitRequested) return endResult();
     }
 
     // Without the clock a frame is drawn once a second of game time, for a
@@ -104,7 +107,7 @@ SDL_AppResult App::iterate(uint64_t now) {
         if (!noClock) idle(stepNs - std::min(accumulatorNs, stepNs));
         return SDL_APP_CONTINUE;
     }
-    if (quitRequested) return captureFailed ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
+    if (quitRequested) return endResult();
 
     ++framesInWindow;
     if (now - fpsWindowStart >= 1'000'000'000) {
@@ -181,6 +184,7 @@ void App::tick() {
                 SDL_StopTextInput(window);
         }
         game->updateScreens(pointer, settings.wait_intro_music);
+        noteSaveFailures();
         if (const double rate = adoptFrameRate(game->requestedFrameRate(), fps); rate != fps) {
             fps = rate;
             stepNs = stepLength(fps);
@@ -208,6 +212,20 @@ void App::tick() {
     sheetViewerX += 3 * sheetViewerDir;
     if (sheetViewerX > logicalWidth - 100 || sheetViewerX < 100) sheetViewerDir = -sheetViewerDir;
     sheetViewerFrame = (sheetViewerFrame + 1) % 16;
+}
+
+void App::noteSaveFailures() {
+    if (!game) return;
+    for (const std::string& reason : game->takeSaveFailures())
+        if (saveNotice.failed(reason, SaveFile::folder())) frames.redraw();
+}
+
+SDL_AppResult App::endResult() {
+    noteSaveFailures();
+    if (saveNotice.failures() > 0)
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Saves failed %zu times: the program ends with a failure status",
+                     saveNotice.failures());
+    return captureFailed || saveNotice.failures() > 0 ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
 }
 
 void App::levelInputStep() {

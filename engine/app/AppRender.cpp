@@ -10,6 +10,7 @@
 #include "DrawStateWarmup.h"
 #include "Png.h"
 #include "RenderContext.h"
+#include "Strings.h"
 
 namespace engine {
 
@@ -163,6 +164,7 @@ std::vector<SDL_FRect> App::placeOverlays(FrameLayout& frame) {
     }
     if (mode == AppMode::Launcher && launcher) taken.push_back(launcher->layout(width, height).content);
     if (mode == AppMode::Launcher || mode == AppMode::Game) {
+        if (saveNotice.shown()) taken.push_back(saveNotice.box(width, height));
         const OptionsOverlay::Layout gear = options.layout(width, height);
         const float reach = 1.25f * gear.buttonRadius;
         taken.push_back({gear.buttonX - reach, gear.buttonY - reach, 2 * reach, 2 * reach});
@@ -235,6 +237,7 @@ void App::drawOverlays(const FrameLayout& frame) {
         if (mode == AppMode::Launcher && launcher)
             launcher->draw(renderer, &text, frame.outputWidth, frame.outputHeight);
         if (mode == AppMode::Game) controls.touch.render(renderer, frame.outputWidth, frame.outputHeight);
+        saveNotice.draw(renderer, &text, frame.outputWidth, frame.outputHeight);
         options.gameRate = int32_t(std::lround(fps));
         options.draw(renderer, &text, frame.outputWidth, frame.outputHeight);
         if (frame.part) SDL_SetRenderClipRect(renderer, nullptr);
@@ -407,10 +410,11 @@ void App::capture() {
     SDL_Surface* pixels = nullptr;
     inOutputPixels(renderer, [&] { pixels = SDL_RenderReadPixels(renderer, nullptr); });
     const bool saved = pixels && savePng(pixels, capturePath);
+    const std::string shown = escapeForLog(capturePath);
     if (saved)
-        SDL_Log("Capture %s: saved", capturePath.c_str());
+        SDL_Log("Capture %s: saved", shown.c_str());
     else
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Capture %s: %s", capturePath.c_str(), SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Capture %s: %s", shown.c_str(), SDL_GetError());
     SDL_DestroySurface(pixels);
     capturePath.clear();
     quitRequested = true;

@@ -116,7 +116,10 @@ std::shared_ptr<SoundData> Audio::readWav(const std::string& name, size_t& leftO
         const bool loaded =
             SDL_LoadWAV_IO(SDL_IOFromConstMem(bytes.data(), bytes.size()), true, &spec, &buffer, &length);
         bytes = std::string();
-        if (!loaded) return nullptr;
+        if (!loaded) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+            return nullptr;
+        }
         sound->rate = spec.freq;
         sound->channels = std::clamp(spec.channels, 1, 2);
         if (spec.format == SDL_AUDIO_S16LE && length >= 2) {

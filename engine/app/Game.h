@@ -74,9 +74,10 @@ public:
     // the roster has no such entry.
     virtual bool chooseCustomer(int32_t index) = 0;
     // The game's tables, its HUD and its levels from the game directory;
-    // false, with SDL's error text saying what cannot be read, when the game
-    // cannot be played without it (the game is then deleted).
-    virtual bool loadData(const std::string& directory) = 0;
+    // false, with the names of the files of the directory it cannot be
+    // played without and could not read in `unreadFiles` ("levels.xml"),
+    // when there are such (the game is then deleted).
+    virtual bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) = 0;
     virtual void showLogoScreen() = 0;
     virtual std::string worldTitle(int32_t world) const = 0;
 
@@ -132,6 +133,9 @@ public:
     virtual void updateMusic(double elapsedMs) = 0;
     // The game asks to go back to the game picker.
     virtual bool quitRequested() const = 0;
+    // Why each of the saves of the player's progress that failed since the
+    // last call failed, in order; the shell shows them to the player.
+    virtual std::vector<std::string> takeSaveFailures() { return {}; }
 
     // Input events.
     virtual void textInput(const std::string& text) = 0;

@@ -9,7 +9,9 @@
 
 #include "ImportScreen.h"
 #include "Lang.h"
+#include "Paths.h"
 #include "Primitives.h"
+#include "Strings.h"
 #include "UiText.h"
 
 #ifndef OMBRIN_BUILD_ID
@@ -85,10 +87,13 @@ Launcher::~Launcher() {
 
 void Launcher::refreshImported() {
     for (LauncherCard& card : cards) {
-        const std::string path = dataDir + "/" + card.id + "/symbols.bin";
-        SDL_PathInfo info{};
-        card.imported = SDL_GetPathInfo(path.c_str(), &info) && info.type == SDL_PATHTYPE_FILE;
+        card.imported = fileExists(dataDir + "/" + card.id + "/symbols.bin");
     }
+}
+
+void Launcher::setStartFailure(const std::string& id, std::optional<StartFailure> failure) {
+    for (LauncherCard& card : cards)
+        if (card.id == id) card.failure = std::move(failure);
 }
 
 const LauncherCard* Launcher::find(const std::string& id) const {
@@ -163,7 +168,7 @@ void Launcher::activate() {
         return;
     }
     const LauncherCard& card = cards[size_t(selected)];
-    if (!card.imported) {
+    if (!card.imported || card.failure) {
         if (importScreen) importScreen->startFor(card.id);
     } else if (card.playable) {
         chosen = card.id;
@@ -174,15 +179,28 @@ std::string Launcher::takeChosenGame() { return std::exchange(chosen, std::strin
 
 std::string Launcher::primaryLabel() const {
     const LauncherCard& card = cards[size_t(selected)];
-    if (!card.imported) return "launcher.import";
+    if (!card.imported || card.failure) return "launcher.import";
     return card.playable ? "launcher.play" : std::string();
 }
 
 std::string Launcher::statusText(const LauncherCard& card) const {
+    if (card.failure) return lang->tr("launcher.cannot_start");
     if (card.playable) return lang->tr(card.imported ? "launcher.ready" : "launcher.not_imported");
     std::string status = lang->tr("launcher.coming_soon");
     if (!card.imported) status += " - " + lang->tr("launcher.not_imported");
     return status;
+}
+
+std::vector<std::string> Launcher::failureLines(const LauncherCard& card) const {
+    if (!card.failure) return {};
+    std::vector<std::string> reasons;
+    for (const std::string& file : card.failure->missing) reasons.push_back(lang->format("launcher.file_missing", file));
+    for (const std::string& file : card.failure->unreadable)
+        reasons.push_back(lang->format("launcher.file_unreadable", file));
+    if (card.failure->tooLarge) reasons.push_back(lang->tr("launcher.files_too_large"));
+    return {reasons.empty() ? lang->tr("launcher.start_failed_plain")
+                            : lang->format("launcher.start_failed", join(reasons, ", ")),
+            lang->tr("launcher.import_again")};
 }
 
 Launcher::Layout Launcher::layout(float width, float height) const {
@@ -409,20 +427,25 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
                    focused ? kDark : withAlpha(kWhite, 0.95f));
     }
 
+    // An error may be long: the whole output's width, less its margins.
+    const auto drawError = [&](const std::string& line, float baseline) {
+        drawUiText(renderer, text, line, x, baseline, fitUiText(renderer, text, line, kErrorSize * u, W - x - m),
+                   TextAlign::Left, kErrorColour);
+    };
+    const float errorLine = b.y + b.h + 0.045f * u;
+    const float secondErrorLine = errorLine + 0.035f * u;
     if (status.failed && status.gameId == current.id) {
-        // The error may be long: the whole output's width, less its margins.
-        const auto drawError = [&](const std::string& line, float baseline) {
-            drawUiText(renderer, text, line, x, baseline, fitUiText(renderer, text, line, kErrorSize * u, W - x - m),
-                       TextAlign::Left, kErrorColour);
-        };
-        const float baseline = b.y + b.h + 0.045f * u;
         if (status.noDialog) {
             // Without a file dialog the way left is the console importer.
-            drawError(lang->tr("launcher.no_file_dialog"), baseline);
-            drawError(lang->format("launcher.import_in_terminal", dataDir), baseline + 0.035f * u);
+            drawError(lang->tr("launcher.no_file_dialog"), errorLine);
+            drawError(lang->format("launcher.import_in_terminal", dataDir), secondErrorLine);
         } else {
-            drawError(lang->tr("launcher.import_failed") + " " + status.error, baseline);
+            drawError(lang->tr("launcher.import_failed") + " " + status.error, errorLine);
         }
+    } else if (current.failure) {
+        const std::vector<std::string> lines = failureLines(current);
+        drawError(lines[0], errorLine);
+        drawError(lines[1], secondErrorLine);
     }
 
     const SDL_FRect& q = l.quit;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,24 @@ class ImportScreen;
 class Lang;
 class TextRenderer;
 
+// Why a game chosen to play could not start, told on its card: the files of
+// its import that are missing or cannot be read, or all of them larger than
+// a game's.
+struct StartFailure {
+    std::vector<std::string> missing;
+    std::vector<std::string> unreadable;
+    bool tooLarge = false;
+};
+
 struct LauncherCard {
     std::string id;
     bool playable = false;
     SDL_FColor colour{};
     bool imported = false;           // <dataDir>/<id>/symbols.bin is a regular file
     SDL_Texture* cover = nullptr;    // owned; made from the imported game
+    // The game did not start; until it is imported again its card offers
+    // the import in place of play.
+    std::optional<StartFailure> failure{};
 };
 
 class Launcher {
@@ -42,6 +55,9 @@ public:
 
     // Reads again which games are imported.
     void refreshImported();
+    // The card of that id tells why its game did not start, or no longer
+    // (nullopt: after a new import); no card has another id.
+    void setStartFailure(const std::string& id, std::optional<StartFailure> failure);
     bool isImported(const std::string& id) const;
     bool hasCover(const std::string& id) const;
     // The card of that id takes the texture, destroying its old cover; with
@@ -115,6 +131,9 @@ public:
     std::string primaryLabel() const;
     // The status line of a card.
     std::string statusText(const LauncherCard& card) const;
+    // The two lines that tell why a card's game did not start and what to
+    // do; empty when it has not failed.
+    std::vector<std::string> failureLines(const LauncherCard& card) const;
 
 private:
     struct Hit {

@@ -161,7 +161,7 @@ void OptionsOverlay::setOpen(bool opened) {
 OptionsOverlay::Layout OptionsOverlay::layout(float width, float height) const {
     Layout l{};
     const float small = std::min(width, height);
-    l.buttonRadius = 0.05f * small;
+    l.buttonRadius = gearRadius(width, height);
     l.buttonX = width - 1.5f * l.buttonRadius;
     l.buttonY = 1.5f * l.buttonRadius;
     // Down the right edge, below each box that the gear's reach (where it
@@ -188,6 +188,8 @@ OptionsOverlay::Layout OptionsOverlay::layout(float width, float height) const {
     l.rowsTop = l.panelY + 1.2f * l.rowHeight;
     return l;
 }
+
+float OptionsOverlay::gearRadius(float width, float height) { return 0.05f * std::min(width, height); }
 
 bool OptionsOverlay::onButton(const Layout& l, float x, float y) {
     return std::hypot(x - l.buttonX, y - l.buttonY) <= kGearHit * l.buttonRadius;

@@ -69,6 +69,8 @@ public:
         float rowHeight, panelX, panelY, panelWidth, panelHeight, rowsTop;
     };
     Layout layout(float width, float height) const;
+    // The gear's radius on an output of width x height.
+    static float gearRadius(float width, float height);
 
 private:
     static bool onButton(const Layout& l, float x, float y);

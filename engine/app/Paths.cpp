@@ -2,6 +2,13 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "Strings.h"
 #include "SystemFiles.h"
 
 namespace engine {
@@ -21,8 +28,10 @@ bool isSeparator(char c) {
 #endif
 }
 
+// A path with a name that Windows takes for a device is neither: it leads to
+// no file or folder of the disk.
 bool pathIs(const std::string& path, SDL_PathType type) {
-    if (path.empty()) return false;
+    if (path.empty() || swfimport::namesADevice(path)) return false;
     SDL_PathInfo info;
     return SDL_GetPathInfo(path.c_str(), &info) && info.type == type;
 }
@@ -39,18 +48,36 @@ uint64_t positiveNumber(std::string_view text, uint64_t most) {
     return value <= most ? value : 0;
 }
 
-// The process that wrote the temporary file `name` of replaceFile,
-// "<file>.<process>-<n>.tmp", or 0 when the name is not one of those.
-uint64_t temporaryFileWriter(std::string_view name) {
+// Hexadecimal digits of a temporary file's name: 64 random bits.
+constexpr size_t kTemporaryDigits = 16;
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Whether `name` is one of replaceFile's temporary files:
+// "<file>.<16 hexadecimal digits>.tmp", or "<file>.<process>-<n>.tmp" as
+// earlier versions of the program named them.
+bool isTemporaryName(std::string_view name) {
     constexpr std::string_view kEnd = ".tmp";
-    if (!name.ends_with(kEnd)) return 0;
+    if (!name.ends_with(kEnd)) return false;
     name.remove_suffix(kEnd.size());
-    const size_t dash = name.rfind('-');
-    if (dash == std::string_view::npos || positiveNumber(name.substr(dash + 1), UINT64_MAX / 10) == 0) return 0;
-    name = name.substr(0, dash);
     const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return 0;
-    return positiveNumber(name.substr(dot + 1), INT_MAX);
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const std::string_view mark = name.substr(dot + 1);
+    if (mark.size() == kTemporaryDigits && std::all_of(mark.begin(), mark.end(), isHexDigit)) return true;
+    const size_t dash = mark.find('-');
+    return dash != std::string_view::npos && positiveNumber(mark.substr(0, dash), INT_MAX) != 0 &&
+           positiveNumber(mark.substr(dash + 1), UINT64_MAX / 10) != 0;
+}
+
+// A name for a temporary file beside `path` that no other write makes: 64
+// random bits, so that names never repeat, whatever process, PID namespace or
+// machine writes.
+std::string temporaryName(const std::string& path) {
+    std::random_device random;
+    const uint64_t bits = (uint64_t(random()) << 32) ^ uint64_t(random());
+    char mark[kTemporaryDigits + 1];
+    std::snprintf(mark, sizeof mark, "%016llx", static_cast<unsigned long long>(bits));
+    return path + "." + mark + ".tmp";
 }
 
 }  // namespace
@@ -63,7 +90,7 @@ std::string prefDir() {
 std::string computePrefDir() {
     char* pref = SDL_GetPrefPath(kOrganisation, kApplication);
     if (!pref) return {};
-    std::string path = pref;
+    std::string path = swfimport::withSlashes(pref);
     SDL_free(pref);
 
     // The former folders stand beside this one: only the last component of
@@ -94,12 +121,12 @@ void movePrefEntry(const std::string& fromDir, const std::string& toDir, const s
 
 std::string findDataDir(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::string_view(argv[i]) == "--data") return argv[i + 1];
+        if (std::string_view(argv[i]) == "--data") return swfimport::withSlashes(argv[i + 1]);
     // An empty value counts as unset: as a data directory it would turn every
     // game path into one at the root of the file system.
     const char* env = SDL_getenv("OMBRIN_DATA");
-    if (env && *env) return env;
-    if (const char* base = SDL_GetBasePath()) return std::string(base) + "data";
+    if (env && *env) return swfimport::withSlashes(env);
+    if (const char* base = SDL_GetBasePath()) return swfimport::withSlashes(base) + "data";
     return "data";
 }
 
@@ -150,19 +177,17 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
 }
 
 bool replaceFile(const std::string& path, std::string_view bytes) {
-    const std::string prefix = path + "." + std::to_string(swfimport::processNumber()) + "-";
-    bool taken = true;
-    // Creating the name exclusively is what keeps it this write's own; a name
-    // held by another write of this program, or left by a program that ended
-    // before its move, is passed over.
-    for (int n = 1; taken && n <= 100; ++n) {
-        const std::string temporary = prefix + std::to_string(n) + ".tmp";
-        if (!writeNewFile(temporary, bytes, taken)) continue;
-        if (swfimport::moveFileOver(temporary, path)) return true;
-        const std::string why = SDL_GetError();
-        SDL_RemovePath(temporary.c_str());
-        SDL_SetError("%s", why.c_str());
-        return false;
+    // A name taken already (by chance, or by another program's cleanup as
+    // the file was made) is passed over for another.
+    for (int tries = 0; tries < 8; ++tries) {
+        bool taken = false;
+        swfimport::LockedNewFile temporary(temporaryName(path), taken);
+        if (!temporary.isOpen()) {
+            if (taken) continue;
+            return false;
+        }
+        // Closed unmoved, the temporary file is removed.
+        return temporary.write(bytes) && temporary.moveOver(path);
     }
     return false;
 }
@@ -170,21 +195,21 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
 void removeLeftTemporaries(const std::string& folder) {
     std::vector<std::string> names;
     const auto collect = [](void* list, const char*, const char* name) -> SDL_EnumerationResult {
-        static_cast<std::vector<std::string>*>(list)->emplace_back(name);
+        if (isTemporaryName(name)) static_cast<std::vector<std::string>*>(list)->emplace_back(name);
         return SDL_ENUM_CONTINUE;
     };
     SDL_EnumerateDirectory(folder.c_str(), collect, &names);
+    // What a writer holds is its own; a failure is left for the next time the folder is used.
+    std::vector<std::string> removed;
     for (const std::string& name : names) {
-        const uint64_t writer = temporaryFileWriter(name);
         const std::string path = folder + "/" + name;
-        SDL_PathInfo info;
-        if (writer == 0 || swfimport::processRunning(writer) || !SDL_GetPathInfo(path.c_str(), &info) ||
-            info.type != SDL_PATHTYPE_FILE)
-            continue;
-        // A failure is left for the next time the folder is used.
-        if (SDL_RemovePath(path.c_str()))
-            SDL_Log("Removed %s, left by a program that ended while writing it", path.c_str());
+        if (swfimport::removeUnlessHeld(path) == swfimport::Removal::Removed) removed.push_back(path);
     }
+    if (removed.size() == 1)
+        SDL_Log("Removed %s, left by a program that ended while writing it", escapeForLog(removed[0]).c_str());
+    else if (removed.size() > 1)
+        SDL_Log("Removed %zu files left in %s by programs that ended while writing them", removed.size(),
+                escapeForLog(folder).c_str());
 }
 
 }  // namespace engine

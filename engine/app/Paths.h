@@ -10,8 +10,10 @@
 namespace engine {
 
 // The preference directory (organisation "Quenwick", application "Ombrin"),
-// ending with the platform's separator, or empty when the platform gives
-// none. Computed, with the move of former folders, on the first call only.
+// ending with a separator, or empty when the platform gives none. On Windows
+// too its separators are '/' (swfimport::withSlashes), as those of the paths
+// joined to it. Computed, with the move of former folders, on the first call
+// only.
 std::string prefDir();
 
 // The work behind prefDir: asks SDL for the folder and, on the way, moves
@@ -26,10 +28,12 @@ void movePrefEntry(const std::string& fromDir, const std::string& toDir, const s
 
 // The folder of the imported games: the argument after "--data", else the
 // environment variable OMBRIN_DATA when it is set and not empty, else "data"
-// beside the executable, else "data" in the working directory. Not tested for
-// existence.
+// beside the executable, else "data" in the working directory; on Windows
+// with '/' for its separators. Not tested for existence.
 std::string findDataDir(int argc, char** argv);
 
+// False too for a path with a name that Windows takes for a device
+// (swfimport::namesADevice).
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);
 
@@ -70,15 +74,18 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
 // Puts `bytes` in place of the file `path` so that it always holds either its
 // old content or the new one whole, whatever happens meanwhile (a crash, a
 // full disk, another program writing it): they go into a temporary file of
-// this write's own, "<path>.<process>-<n>.tmp", flushed to the disk and then
-// moved over `path`. On failure SDL's error text says why, `path` is as it
-// was and no temporary file is left.
+// this write's own, "<path>.<16 random hexadecimal digits>.tmp", held locked
+// while it is written, flushed to the disk and then moved over `path` (on
+// Windows, tried again for up to a second while another program holds the
+// file). On failure SDL's error text says why, `path` is as it was and no
+// temporary file is left.
 bool replaceFile(const std::string& path, std::string_view bytes);
 
 // Removes from `folder` the temporary files of replaceFile that are left
 // when a program ends between writing one and moving it (killed, or its
-// machine stopped): those whose process is no longer running. A running
-// program's are never touched. Each removal is logged.
+// machine stopped): those that no writer holds locked, whoever made them. A
+// writer's file is never touched, whatever process, PID namespace or machine
+// writes it. The removals are logged in one line.
 void removeLeftTemporaries(const std::string& folder);
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -52,5 +55,14 @@ void usePrefaultingAllocator() { SDL_SetMemoryFunctions(allocate, allocateCleare
 void usePrefaultingAllocator() {}
 
 #endif
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+    // Set, the thresholds no longer follow the blocks freed, as glibc's own
+    // do: its mapping threshold rises only after such a block was given back.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
 
 }  // namespace engine

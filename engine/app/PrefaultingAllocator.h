@@ -18,4 +18,14 @@ namespace engine {
 // elsewhere. Call it first, before anything else of SDL.
 void usePrefaultingAllocator();
 
+// With glibc, keeps the memory that the program frees for its next
+// allocations instead of giving it back to the system at once: blocks up to
+// 32 MiB come from the heap, not each from a mapping of its own, and the
+// heap keeps up to 128 MiB free at its end. A level frees its pictures when
+// the next starts and that one makes pictures of the same sizes: given back,
+// their pages were faulted in anew, a thousand faults for a real-sized level
+// and a slower start on a second level than on the first. Nothing elsewhere.
+// Call it first, before anything else allocates.
+void keepFreedMemory();
+
 }  // namespace engine

@@ -2,12 +2,12 @@
 
 #include <SDL3/SDL.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "Paths.h"
+#include "Strings.h"
 
 namespace engine {
 
@@ -21,12 +21,6 @@ bool isSafeName(std::string_view name) {
         if (!ok) return false;
     }
     return true;
-}
-
-// The saves folder, or empty when there is no preference directory.
-std::string savesFolder() {
-    const std::string dir = prefDir();
-    return dir.empty() ? dir : dir + "saves";
 }
 
 JsonValue emptyObject() {
@@ -53,13 +47,13 @@ std::string keepDamaged(const std::string& file, std::string_view content) {
 SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), root(emptyObject()) {
     const std::string file = path(name);
     if (file.empty()) return;
-    removeLeftTemporaries(savesFolder());
+    removeLeftTemporaries(folder());
     std::string content;
     switch (loadFile(file, kMaxSaveFileSize, content)) {
     case LoadResult::Missing: return;  // a new slot has no file yet
     case LoadResult::Unreadable:
     case LoadResult::TooLarge:
-        SDL_Log("Cannot read %s: %s", file.c_str(), SDL_GetError());
+        SDL_Log("Cannot read %s: %s", escapeForLog(file).c_str(), SDL_GetError());
         return;
     case LoadResult::Ok: break;
     }
@@ -74,12 +68,12 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
     salvageJsonObject(content, root);
     const std::string kept = keepDamaged(file, content);
     if (kept.empty()) {
-        SDL_Log("Save %s is damaged and cannot be kept aside (%s); %zu entries read from it", file.c_str(),
-                SDL_GetError(), root.members.size());
+        SDL_Log("Save %s is damaged and cannot be kept aside (%s); %zu entries read from it",
+                escapeForLog(file).c_str(), SDL_GetError(), root.members.size());
         return;
     }
-    SDL_Log("Save %s is damaged; kept as %s, %zu entries read from it", file.c_str(), kept.c_str(),
-            root.members.size());
+    SDL_Log("Save %s is damaged; kept as %s, %zu entries read from it", escapeForLog(file).c_str(),
+            escapeForLog(kept).c_str(), root.members.size());
     std::string now;
     if (loadFile(file, kMaxSaveFileSize, now) == LoadResult::Ok && now != content) {
         if (parseJson(now, loaded) && loaded.type == JsonType::Object) root = std::move(loaded);
@@ -90,10 +84,12 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
 
 bool SaveFile::save() {
     const std::string file = path(name);
-    if (file.empty()) return false;
-    removeLeftTemporaries(savesFolder());
+    if (file.empty()) return false;  // path() said why
+    removeLeftTemporaries(folder());
     if (replaceFile(file, writeJson(root))) return true;
-    SDL_Log("Cannot save %s: %s", file.c_str(), SDL_GetError());
+    const std::string why = SDL_GetError();
+    SDL_Log("Cannot save %s: %s", escapeForLog(file).c_str(), why.c_str());
+    SDL_SetError("%s", why.c_str());
     return false;
 }
 
@@ -127,14 +123,23 @@ void SaveFile::set(std::string_view key, JsonValue value) {
 
 std::string SaveFile::path(std::string_view documentName) {
     if (!isSafeName(documentName)) {
-        const int shown = int(std::min<size_t>(documentName.size(), 64));
-        SDL_Log("Save name refused: \"%.*s\"", shown, documentName.data());
+        const std::string shown = escapeForLog(documentName.substr(0, 64));
+        SDL_Log("Save name refused: \"%s\"", shown.c_str());
+        SDL_SetError("the save's name \"%s\" is not one of letters, digits, '_' and '-'", shown.c_str());
         return {};
     }
-    const std::string folder = savesFolder();
-    if (folder.empty()) return {};
-    SDL_CreateDirectory(folder.c_str());
-    return folder + "/" + std::string(documentName) + ".json";
+    const std::string saves = folder();
+    if (saves.empty()) {
+        SDL_SetError("the system gives the program no folder for its files");
+        return {};
+    }
+    SDL_CreateDirectory(saves.c_str());
+    return saves + "/" + std::string(documentName) + ".json";
+}
+
+std::string SaveFile::folder() {
+    const std::string dir = prefDir();
+    return dir.empty() ? dir : dir + "saves";
 }
 
 }  // namespace engine

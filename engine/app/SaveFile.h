@@ -4,7 +4,8 @@
 // into a temporary file of that write's own that is then moved over it, so a
 // save file is always either the old document or a new one, even while
 // another program saves the same slot. The temporary files of programs that
-// died while saving are removed whenever a document is read or saved.
+// died while saving (those no writer holds locked) are removed whenever a
+// document is read or saved.
 
 #include <cstddef>
 #include <string>
@@ -27,7 +28,8 @@ public:
     // document is then taken); both are logged.
     explicit SaveFile(std::string name);
 
-    // True when the document is on disk under its final name.
+    // True when the document is on disk under its final name; otherwise
+    // SDL's error text says why.
     bool save();
     // Empties the document and deletes its file.
     void erase();
@@ -43,8 +45,11 @@ public:
     // The file of a document, or empty when there is no preference directory
     // or the name is not one of letters, digits, '_' and '-' (refused with a
     // log line: names come partly from imported data and must not reach
-    // other folders). Creates the saves folder.
+    // other folders). Creates the saves folder. Empty, SDL's error text says why.
     static std::string path(std::string_view name);
+    // The folder of the save files, where the player finds them: "saves" in
+    // the preference directory, or empty when there is none.
+    static std::string folder();
 
     std::string name;
     JsonValue root;  // always an object after construction, erase and a failed load

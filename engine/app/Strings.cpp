@@ -29,6 +29,36 @@ bool takeConverted(std::string_view& text, T& value, T (*convert)(const char*, c
     return true;
 }
 
+bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (no
+// overlong form, no surrogate, nothing above U+10FFFF); 0 for none.
+size_t utf8Length(std::string_view text) {
+    const auto at = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return 1;
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at(1) < low || at(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (!isContinuation(at(i))) return 0;
+    return length;
+}
+
 }  // namespace
 
 std::vector<std::string> split(std::string_view text, char delimiter) {
@@ -42,6 +72,15 @@ std::vector<std::string> split(std::string_view text, char delimiter) {
     }
     fields.emplace_back(text.substr(start));
     return fields;
+}
+
+std::string join(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string joined;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) joined += separator;
+        joined += texts[i];
+    }
+    return joined;
 }
 
 bool scanInt(std::string_view text, int32_t& value) { return takeInt(text, value); }
@@ -82,6 +121,33 @@ bool takeChar(std::string_view& text, char c) {
     if (text.empty() || text[0] != c) return false;
     text.remove_prefix(1);
     return true;
+}
+
+std::string escapeForLog(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const size_t length = utf8Length(text);
+        const auto lead = static_cast<unsigned char>(text[0]);
+        // C1 controls are U+0080 to U+009F: 0xC2 0x80 to 0xC2 0x9F.
+        const bool control = lead < 0x20 || lead == 0x7F ||
+                             (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F);
+        if (length == 0 || control) {
+            const size_t bytes = length == 0 ? 1 : length;
+            for (size_t i = 0; i < bytes; ++i) {
+                const auto c = static_cast<unsigned char>(text[i]);
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            }
+            text.remove_prefix(bytes);
+            continue;
+        }
+        out.append(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Splitting text and reading numbers out of it, with the range checks that
-// the C scanners (sscanf's %d and %f) leave out.
+// the C scanners (sscanf's %d and %f) leave out; text from outside made safe
+// for a log line.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,9 @@ namespace engine {
 // The fields between occurrences of `delimiter`, in order, empty ones
 // included; the empty text is one empty field.
 std::vector<std::string> split(std::string_view text, char delimiter);
+
+// The texts in order with `separator` between them.
+std::string join(const std::vector<std::string>& texts, std::string_view separator);
 
 // A decimal integer at the start of `text`, after any white space, with an
 // optional sign: what %d reads, but false when it does not fit in 32 bits.
@@ -36,5 +40,12 @@ bool takeFloat(std::string_view& text, float& value);
 bool takeUint64(std::string_view& text, uint64_t& value);
 // Removes `c` from the front of `text`; false when `text` does not start with it.
 bool takeChar(std::string_view& text, char c);
+
+// `text` (a file name, say) as one piece of a log line: control characters
+// (a line break, the escape that starts a terminal's sequences, C1 controls)
+// and bytes that are not UTF-8 become \xNN, so that no name can end the line
+// or forge another; every other letter stays as it is, a Windows path's
+// backslashes too.
+std::string escapeForLog(std::string_view text);
 
 }  // namespace engine

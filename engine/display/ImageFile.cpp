@@ -20,6 +20,14 @@ namespace engine {
 
 namespace {
 
+// A picture that an import cannot have written (too large, not a regular
+// file, a corrupt PNG): its reason goes into the log with its file's path,
+// whatever the caller says of it, and into SDL's error.
+void refusePicture(const std::string& path, const std::string& reason) {
+    SDL_SetError("%s", reason.c_str());
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), reason.c_str());
+}
+
 // Whether the renderer makes textures of `format` without converting them.
 bool makesTexturesOf(SDL_Renderer* renderer, SDL_PixelFormat format) {
     const auto* formats = static_cast<const SDL_PixelFormat*>(SDL_GetPointerProperty(
@@ -60,8 +68,10 @@ bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::stri
     swfimport::PngDecoder pngDecoder;
     // The same bytes as readImageFile judged: the same header.
     if (!pngDecoder.open(reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(), reason) ||
-        !pngDecoder.decode(locked.pixels, locked.pitch, reason))
+        !pngDecoder.decode(locked.pixels, locked.pitch, reason)) {
+        refusePicture(image.path, reason);
         return false;
+    }
     if (locked.argb) rgbaToArgb(locked.pixels, size_t(image.width), size_t(image.height), locked.pitch);
     return true;
 }
@@ -110,14 +120,14 @@ bool chargePicture(const EncodedImage& image, PictureCharge& charge) {
 bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge) {
     // What an import cannot have made is worth a line of its own, whatever
     // the caller says of a picture that fails.
-    const auto refuse = [&path] {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+    const auto refuse = [&path](const std::string& reason) {
+        refusePicture(path, reason);
         return false;
     };
     image = EncodedImage{path, {}, 0, 0};
     const LoadResult result = loadFile(path, kMaxImageFileSize, image.bytes);
     if (result == LoadResult::Missing) return false;
-    if (result != LoadResult::Ok) return refuse();
+    if (result != LoadResult::Ok) return refuse(SDL_GetError());
     const auto* data = reinterpret_cast<const stbi_uc*>(image.bytes.data());
     const int size = int(image.bytes.size());
     if (size >= 1 && data[0] == 0xFF && !swfimport::jpegSegmentsSound(data, image.bytes.size())) {
@@ -127,15 +137,12 @@ bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* 
     // The size the header declares, judged before a pixel is decoded: a few
     // bytes of a file could otherwise ask for gigabytes. A PNG is decoded by
     // the header it is judged by, its image data inflated once and only as
-    // far as its rows go.
+    // far as its rows and check value go.
     int width = 0, height = 0, channels = 0;
     if (swfimport::isPng(data, image.bytes.size())) {
         swfimport::PngDecoder pngDecoder;
         std::string reason;
-        if (!pngDecoder.open(data, image.bytes.size(), reason)) {
-            SDL_SetError("%s", reason.c_str());
-            return false;
-        }
+        if (!pngDecoder.open(data, image.bytes.size(), reason)) return refuse(reason);
         width = int(pngDecoder.width());
         height = int(pngDecoder.height());
     } else if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
@@ -143,10 +150,8 @@ bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* 
         return false;
     }
     if (width > swfimport::kMaxImageSide || height > swfimport::kMaxImageSide ||
-        uint64_t(width) * uint64_t(height) > swfimport::kMaxImagePixels) {
-        SDL_SetError("%dx%d pixels, more than an import makes", width, height);
-        return refuse();
-    }
+        uint64_t(width) * uint64_t(height) > swfimport::kMaxImagePixels)
+        return refuse(std::to_string(width) + "x" + std::to_string(height) + " pixels, more than an import makes");
     image.width = width;
     image.height = height;
     // Before any of its data is inflated: a picture left out costs no more
@@ -173,7 +178,7 @@ SDL_Surface* decodeImage(EncodedImage& image) {
                         pngDecoder.decode(static_cast<uint8_t*>(pixels), size_t(width) * 4, reason))) {
             SDL_free(pixels);
             pixels = nullptr;
-            SDL_SetError("%s", reason.c_str());
+            refusePicture(image.path, reason);
         }
     } else {
         pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);

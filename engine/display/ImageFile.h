@@ -44,12 +44,14 @@ struct EncodedImage {
     int width = 0, height = 0;
 };
 
-// Reads the PNG, JPEG or GIF file and judges its header. False when the file
-// cannot be read or is no picture, with SDL's error text saying why; what is
-// not a regular file, or is larger than kMaxImageFileSize, is not read, and
-// what declares more pixels than an import makes is refused: each with a log
-// line. Given `charge`, false too when the budget has no room for its pixels
-// (`charge->leftOut` then says how many bytes it needed).
+// Reads the PNG, JPEG or GIF file and judges its header (a PNG its chunks).
+// False when the file cannot be read or is no picture, with SDL's error text
+// saying why; what is not a regular file, or is larger than
+// kMaxImageFileSize, is not read, and what declares more pixels than an
+// import makes, or is a PNG whose chunks are corrupt, is refused: each with a
+// log line of its path and reason. Given `charge`, false too when the budget
+// has no room for its pixels (`charge->leftOut` then says how many bytes it
+// needed).
 bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge = nullptr);
 
 // Charges the pixels that `image`'s header declares, `charge.copies` times,
@@ -70,7 +72,7 @@ inline int decodedCopies(SDL_Renderer* renderer, const EncodedImage& image) {
 // What readImageFile read as a surface of SDL_PIXELFORMAT_RGBA32 (bytes red,
 // green, blue, alpha; straight alpha), owned by the caller, and the file's
 // bytes let go. Null when it cannot be decoded, with SDL's error text saying
-// why. Safe on any thread.
+// why and, for a PNG, a log line of its path and reason. Safe on any thread.
 SDL_Surface* decodeImage(EncodedImage& image);
 
 // Both: the file as a surface, or null.

@@ -207,6 +207,44 @@ Affine onWholePixels(SDL_Renderer* renderer, const Affine& transform) {
     return snapped;
 }
 
+// A mask's quad, whose texture is framed by `frameX` by `frameY` units of
+// transparent texels, as SDL's software renderer is to draw it: that
+// renderer cuts a quad's corners to whole pixels, which would move a mask
+// half a pixel off its picture's grid by that half pixel and clip whole
+// pixels or none along its edges. Cut instead to the whole pixels within
+// where it lands, with its texture coordinates cut alike, it loses only
+// transparent texels of the frame and keeps every other texel where it lies,
+// so that the pixels along its edges hold the part of the mask they cover.
+// Any other quad, a quad whose frame is narrower than that, and any quad on
+// another renderer, as it is.
+Quad onPixelsWithin(SDL_Renderer* renderer, const Affine& transform, const Quad& quad, float frameX, float frameY) {
+    if (!isSoftwareRenderer(renderer) || transform.b != 0 || transform.c != 0 || !(transform.a > 0) ||
+        !(transform.d > 0) || !(quad.x1 > quad.x0) || !(quad.y1 > quad.y0))
+        return quad;
+    float unitX = 1, unitY = 1;
+    pixelsPerUnit(renderer, unitX, unitY);
+    // Within a thousandth of a pixel a corner is taken as on the pixel.
+    constexpr float kOnPixel = 1.0f / 1024;
+    Quad cut = quad;
+    const auto within = [&](float& from, float& to, float& texFrom, float& texTo, float scale, float shift,
+                            float unit, float frame) {
+        const float first = std::ceil((from * scale + shift) * unit - kOnPixel) / unit;
+        const float last = std::floor((to * scale + shift) * unit + kOnPixel) / unit;
+        const float cutFrom = (first - shift) / scale, cutTo = (last - shift) / scale;
+        if (!(cutFrom - from <= frame && to - cutTo <= frame && cutTo > cutFrom)) return false;
+        const float texPerUnit = (texTo - texFrom) / (to - from);
+        texFrom += (cutFrom - from) * texPerUnit;
+        texTo += (cutTo - to) * texPerUnit;
+        from = cutFrom;
+        to = cutTo;
+        return true;
+    };
+    if (!within(cut.x0, cut.x1, cut.u0, cut.u1, transform.a, transform.tx, unitX, frameX) ||
+        !within(cut.y0, cut.y1, cut.v0, cut.v1, transform.d, transform.ty, unitY, frameY))
+        return quad;
+    return cut;
+}
+
 }  // namespace
 
 RenderContext RenderContext::forMask() const {
@@ -269,7 +307,8 @@ void RenderContext::drawShape(uint16_t id, const Affine& transform, const ColorT
         return;
     }
     if (outline) {
-        drawQuad(renderer, outline, placed, quad, 1, 1, 1, std::clamp(color.aMul + color.aAdd, 0.0f, 1.0f));
+        const Quad cut = onPixelsWithin(renderer, placed, quad, margin / frame.texelsX, margin / frame.texelsY);
+        drawQuad(renderer, outline, placed, cut, 1, 1, 1, std::clamp(color.aMul + color.aAdd, 0.0f, 1.0f));
         return;
     }
 

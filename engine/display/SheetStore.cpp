@@ -73,7 +73,8 @@ void SheetStore::forget(const std::string& name) {
 bool SheetStore::readPicture(const std::string& name, Sheet& sheet, EncodedImage& file, PictureCharge* charge) const {
     const auto entry = index.find(name);
     if (entry == index.end()) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available: it is not in the sheet index",
+                    name.c_str());
         return false;
     }
     const IndexEntry& e = entry->second;
@@ -93,7 +94,7 @@ bool SheetStore::readPicture(const std::string& name, Sheet& sheet, EncodedImage
     sheet.height = e.height;
     if (!read) {
         if (!(charge && charge->leftOut))
-            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", name.c_str());
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available: %s", name.c_str(), SDL_GetError());
     } else if (sheet.width <= 0 || sheet.height <= 0) {
         sheet.width = float(file.width) / sheet.scale;
         sheet.height = float(file.height) / sheet.scale;
@@ -177,7 +178,9 @@ void SheetStore::load(Held& held) const {
             charge.charge.shrink(pixelBytes(picture->w, picture->h));
             SDL_DestroySurface(picture);
         }
-        if (!sheet.texture) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available", held.name.c_str());
+        if (!sheet.texture)
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available: %s", held.name.c_str(),
+                        SDL_GetError());
     }
     held.leftOut = charge.leftOut;
     if (sheet.texture) held.charge = std::move(charge.charge);

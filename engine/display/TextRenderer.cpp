@@ -250,8 +250,11 @@ bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly)
     case LoadResult::Ok: break;
     }
     JsonValue root;
-    if (!(fontsOnly ? parseJsonMembers(content, {"em", "scale", "fonts"}, root) : parseJson(content, root)))
+    if (!(fontsOnly ? parseJsonMembers(content, {"em", "scale", "fonts"}, root) : parseJson(content, root))) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: not valid JSON (import the game again)",
+                    path.c_str());
         return false;
+    }
 
     em = positive(number(root, "em", 64), 64);
     scale = positive(number(root, "scale", 1), 1);
@@ -306,7 +309,7 @@ Font* TextRenderer::glyphPage(uint16_t id) {
         charge.charge.shrink(pixelBytes(width, height));
         held.charge = std::move(charge.charge);
     } else if (!held.leftOut)
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s", path.c_str());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s: %s", path.c_str(), SDL_GetError());
     return &font;
 }
 

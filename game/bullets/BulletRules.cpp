@@ -39,19 +39,21 @@ constexpr double kBlueberryColumns = 30;
 // Mark frames of the floor slope kinds 1 to 10.
 constexpr double kSlopeMarks[] = {6, 11, 4, 5, 10, 9, 7, 8, 13, 12};
 
-bool solidAt(const GameRoot* root, double col, double row) { return tileAt(root, col, row, "collision") != 0; }
+bool solidAt(const GameRoot* root, double col, double row) {
+    return tileAt(root, col, row, data::TileKind::collision) != 0;
+}
 
 bool naturalAt(const GameRoot* root, double col, double row) {
-    return tileAt(root, col, row, "naturalcollision") != 0;
+    return tileAt(root, col, row, data::TileKind::naturalCollision) != 0;
 }
 
 // The frame of the mark for the bullet's tile; nothing when no surface takes one.
 std::optional<double> markFrame(const GameRoot* root, double col, double row) {
-    const double slope = tileAt(root, col, row, "slope");
+    const double slope = tileAt(root, col, row, data::TileKind::slope);
     if (slope >= 1 && slope <= 10) return kSlopeMarks[static_cast<int>(slope) - 1];
     if (slope > 0) return std::nullopt;
-    if (tileAt(root, col, row, "ceilingslope") != 0 || solidAt(root, col, row)) return std::nullopt;
-    if (naturalAt(root, col, row + 1) || tileAt(root, col, row + 1, "thrublock") != 0) return 2;
+    if (tileAt(root, col, row, data::TileKind::ceilingSlope) != 0 || solidAt(root, col, row)) return std::nullopt;
+    if (naturalAt(root, col, row + 1) || tileAt(root, col, row + 1, data::TileKind::thrublock) != 0) return 2;
     if (naturalAt(root, col - 1, row)) return 1;
     if (naturalAt(root, col + 1, row)) return 0;
     if (naturalAt(root, col, row - 1)) return 3;
@@ -247,7 +249,7 @@ bool stepStraight(Bullet& bullet, bool readsSlope) {
     if (bullet.vStep < 0) blocked = blocked || bullet.solidHeadLeft || bullet.solidHeadRight;
     const bool onThruBlock = bullet.isOnThruBlock();
     // The tile the shot was in before this step.
-    if (readsSlope) bullet.slopeKind = tileAt(bullet.root, bullet.col, bullet.row, "slope");
+    if (readsSlope) bullet.slopeKind = tileAt(bullet.root, bullet.col, bullet.row, data::TileKind::slope);
 
     bool stopped;
     if (bullet.x < 0) {

@@ -13,9 +13,9 @@ namespace dumoGame::data {
 
 namespace {
 
-std::optional<engine::JsonValue> readTable(const std::string& path) {
+std::optional<engine::JsonValue> readTable(const std::string& path, const TableShape& shape) {
     engine::JsonValue table;
-    if (!loadGameTable(path, table)) return std::nullopt;
+    if (!loadGameTable(path, table, shape)) return std::nullopt;
     return table;
 }
 
@@ -29,12 +29,12 @@ void handTo(const std::optional<engine::JsonValue>& table, const std::unique_ptr
 AnimationTables readAnimationTables(const std::string& directory) {
     const std::string prefix = directory + "/";
     AnimationTables tables;
-    tables.customerChar = readTable(prefix + "customerchar.json");
-    tables.enemies = readTable(prefix + "enemies.json");
-    tables.objects = readTable(prefix + "objects.json");
-    tables.items = readTable(prefix + "items.json");
-    tables.effects = readTable(prefix + "effects.json");
-    tables.bullets = readTable(prefix + "bullets.json");
+    tables.customerChar = readTable(prefix + "customerchar.json", models::characters::CustomerChar::kTableShape);
+    tables.enemies = readTable(prefix + "enemies.json", managers::EnemyManager::kTableShape);
+    tables.objects = readTable(prefix + "objects.json", managers::ObjectManager::kTableShape);
+    tables.items = readTable(prefix + "items.json", managers::ItemManager::kTableShape);
+    tables.effects = readTable(prefix + "effects.json", managers::EffectManager::kTableShape);
+    tables.bullets = readTable(prefix + "bullets.json", managers::BulletManager::kTableShape);
     return tables;
 }
 

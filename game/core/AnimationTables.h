@@ -15,7 +15,7 @@ class GameRoot;
 namespace dumoGame::data {
 
 struct AnimationTables {
-    // A table that could not be read or parsed stays empty; its owner then
+    // A table that could not be read, parsed or taken stays empty; its owner then
     // keeps its empty data, as when it fails to read the file itself.
     std::optional<engine::JsonValue> customerChar;
     std::optional<engine::JsonValue> enemies;
@@ -27,7 +27,8 @@ struct AnimationTables {
 
 // Reads "customerchar.json", "enemies.json", "objects.json", "items.json",
 // "effects.json" and "bullets.json" of the folder in that order; a file that
-// cannot be read is logged once, here.
+// cannot be read, or is not of its owner's shape, is logged once, here, and
+// left out.
 AnimationTables readAnimationTables(const std::string& directory);
 
 // Hands every table read to its owner among the root's player and managers,

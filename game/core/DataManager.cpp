@@ -75,6 +75,45 @@ constexpr SlopeRow ceilingReverseSlopeTable[] = {
 // looked up by number.
 constexpr double kSmallTileBound = 1 << 16;
 
+// What the game takes from datamanager.json: the tile lists it asks for by
+// name among them (other keys naming tile lists are read when they are lists).
+constexpr KeyShape kDataManagerKeys[] = {
+    {"outfitPrices", Held::Rows},
+    {"coinsToUnlockWorld", Held::List},
+    {"enemyKey", Held::Records},
+    {"COLLISION_TILE_NUMBER", Held::Number},
+    {"THRUBLOCK_TILE_NUMBER", Held::Number},
+    {"GRAB_TILE_NUMBER", Held::Number},
+    {"LADDER_TILE_NUMBER", Held::Number},
+    {"SLOPE_TILE_NUMBER", Held::Number},
+    {"solidTileList", Held::List},
+    {"thruTileList", Held::List},
+    {"slopeTileList_solid", Held::List},
+    {"slopeTileList_22A", Held::List},
+    {"slopeTileList_22B", Held::List},
+    {"slopeTileList_22C", Held::List},
+    {"slopeTileList_22D", Held::List},
+    {"slopeTileList_22E", Held::List},
+    {"slopeTileList_22F", Held::List},
+    {"slopeTileList_22G", Held::List},
+    {"slopeTileList_22H", Held::List},
+    {"slopeTileList_45A", Held::List},
+    {"slopeTileList_45B", Held::List},
+    {"slopeTileList_45C", Held::List},
+    {"slopeTileList_45D", Held::List},
+    {"slopeTileList_67A", Held::List},
+    {"slopeTileList_67B", Held::List},
+    {"slopeTileList_67C", Held::List},
+    {"slopeTileList_67D", Held::List},
+    {"slopeTileList_67E", Held::List},
+    {"slopeTileList_67F", Held::List},
+    {"slopeTileList_67G", Held::List},
+    {"slopeTileList_67H", Held::List},
+};
+
+// The level whose world a level without one of its own is set up with.
+constexpr double kFallbackLevel = 1;
+
 constexpr double kNoPrice = 999999;
 const std::string kUnknownName = "???";
 
@@ -169,7 +208,7 @@ DataManager::~DataManager() = default;
 
 bool DataManager::loadDataJson(const std::string& path) {
     engine::JsonValue table;
-    if (!loadGameTable(path, table)) return false;
+    if (!loadGameTable(path, table, {kDataManagerKeys})) return false;
 
     outfitPrices.clear();
     if (const engine::JsonValue* prices = arrayOrNull(table.find("outfitPrices")))
@@ -208,9 +247,23 @@ bool DataManager::loadLevels(const std::string& path) {
     levelNodes.clear();
     worldNodes.clear();
     levelsDocument = engine::parseXml(content);
-    if (!levelsDocument) return false;
-    if (const engine::XmlNode* levels = levelsDocument->child("levels")) levelNodes = levels->childrenNamed("level");
-    if (const engine::XmlNode* worlds = levelsDocument->child("worlds")) worldNodes = worlds->childrenNamed("world");
+    const auto refuse = [&](const char* why) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", path.c_str(), why);
+        levelsDocument.reset();
+        levelNodes.clear();
+        worldNodes.clear();
+        return false;
+    };
+    if (!levelsDocument) return refuse("not valid XML");
+    // Without a world no level starts, and without its rooms' elements every
+    // room is empty: a document of another shape holds no game.
+    const engine::XmlNode* levels = levelsDocument->child("levels");
+    const engine::XmlNode* worlds = levelsDocument->child("worlds");
+    if (!levels || !worlds) return refuse("it holds no levels and worlds elements");
+    levelNodes = levels->childrenNamed("level");
+    worldNodes = worlds->childrenNamed("world");
+    if (levelNodes.empty()) return refuse("its levels element holds no level");
+    if (worldNodes.empty()) return refuse("its worlds element holds no world");
     return true;
 }
 
@@ -219,6 +272,10 @@ const engine::XmlNode* DataManager::findWorldNode(double level) const {
     for (const engine::XmlNode* node : worldNodes)
         if (node->childText("tileset") == text) return node;
     return nullptr;
+}
+
+bool DataManager::hasWorldFor(double level) const {
+    return findWorldNode(level) || findWorldNode(kFallbackLevel);
 }
 
 std::string DataManager::getWorldTitle(double level) const {
@@ -232,7 +289,7 @@ void DataManager::setupLevelScreens(double level) {
     const engine::XmlNode* node = findWorldNode(level);
     if (!node) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "WORLD DOESN'T EXIST YET! Fixer -- Default to World 2.");
-        level = 1;
+        level = kFallbackLevel;
         node = findWorldNode(level);
         if (!node) return;
     }

@@ -83,6 +83,9 @@ public:
     bool loadDataJson(const std::string& path);
     bool loadLevels(const std::string& path);
     const engine::XmlNode* findWorldNode(double level) const;
+    // Whether setupLevelScreens finds a world to build for the level: its
+    // own, or the one it falls back to.
+    bool hasWorldFor(double level) const;
     std::string getWorldTitle(double level) const;
     // Builds the world and rooms of a level, from the checkpoint when it is
     // that level's. A level whose start point, doors or door links name no

@@ -35,6 +35,7 @@
 #include "SplashScreen.h"
 #include "StageIntroScreen.h"
 #include "StageOutroScreen.h"
+#include "Strings.h"
 #include "TileManager.h"
 #include "TrainingTip.h"
 #include "UserData.h"
@@ -110,7 +111,7 @@ void GameRoot::bakeWhatWasLeftOut() {
         bitmapManager->createCagedSprites({});
 }
 
-bool GameRoot::loadGameData(const std::string& directory) {
+bool GameRoot::loadGameData(const std::string& directory, std::vector<std::string>* unreadFiles) {
     dataDir = directory;
     const std::string prefix = dataDir + "/";
     // Without the tile kinds no level can be won (every empty cell is solid),
@@ -119,9 +120,9 @@ bool GameRoot::loadGameData(const std::string& directory) {
     // played. Every other table the game does without, as it was made to,
     // each logged with its reason by its loader. Every file is tried, so the
     // log names all that are wrong at once.
-    std::string unread;
+    std::vector<std::string> unread;
     const auto need = [&unread](bool read, const char* file) {
-        if (!read) unread += (unread.empty() ? "" : ", ") + std::string(file);
+        if (!read) unread.push_back(file);
     };
     need(dataManager->loadDataJson(prefix + "datamanager.json"), "datamanager.json");
     animationTables = std::make_unique<data::AnimationTables>(data::readAnimationTables(dataDir));
@@ -131,7 +132,8 @@ bool GameRoot::loadGameData(const std::string& directory) {
     hud = std::make_unique<models::GameHUD>(this);
     need(dataManager->loadLevels(prefix + "levels.xml"), "levels.xml");
     if (unread.empty()) return true;
-    SDL_SetError("%s cannot be read", unread.c_str());
+    SDL_SetError("%s cannot be read", engine::join(unread, ", ").c_str());
+    if (unreadFiles) *unreadFiles = std::move(unread);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ApiMenu.h"
 #include "EngineTypes.h"
@@ -98,8 +99,9 @@ public:
     ~GameRoot();
 
     // The game tables, the HUD, then the levels; false, with SDL's error text
-    // naming them, when the levels or a table the game needs cannot be read.
-    bool loadGameData(const std::string& directory);
+    // naming them (and their names in `unreadFiles`), when the levels or a
+    // table the game needs cannot be read.
+    bool loadGameData(const std::string& directory, std::vector<std::string>* unreadFiles = nullptr);
     // Makes again what the game keeps in textures that a reset of the
     // renderer took: the level view's tile layer and backdrop, the head
     // atlas, and the player's and the caged customers' baked sheets.

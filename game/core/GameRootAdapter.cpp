@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include <SDL3/SDL.h>
 
@@ -48,7 +49,9 @@ bool GameRootAdapter::chooseCustomer(int32_t index) {
     return true;
 }
 
-bool GameRootAdapter::loadData(const std::string& directory) { return root_->loadGameData(directory); }
+bool GameRootAdapter::loadData(const std::string& directory, std::vector<std::string>& unreadFiles) {
+    return root_->loadGameData(directory, &unreadFiles);
+}
 
 void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
 
@@ -56,8 +59,9 @@ std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dat
 
 void GameRootAdapter::startLevel(double level) {
     // A level left for the map took its objects with it: they are made again
-    // as the level menu's start makes them, and the level starts at once.
-    if (!root_->player) {
+    // as the level menu's start makes them, and the level starts at once. A
+    // level that does not exist leaves what is shown as it is.
+    if (!root_->player && root_->dataManager->hasWorldFor(level)) {
         root_->levelNumber = level;
         root_->createLevelObjects();
         root_->closeStageIntroScreen();
@@ -228,6 +232,10 @@ double GameRootAdapter::requestedFrameRate() const { return root_->requestedFram
 void GameRootAdapter::updateMusic(double elapsedMs) { root_->soundManager->updateMusic(elapsedMs); }
 
 bool GameRootAdapter::quitRequested() const { return root_->quitRequested; }
+
+std::vector<std::string> GameRootAdapter::takeSaveFailures() {
+    return root_->userData ? std::exchange(root_->userData->failedSaves, {}) : std::vector<std::string>{};
+}
 
 void GameRootAdapter::textInput(const std::string& text) {
     // A copy: the handler may end the name entry, which clears it.

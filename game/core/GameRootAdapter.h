@@ -17,7 +17,7 @@ public:
     ~GameRootAdapter() override;
 
     bool chooseCustomer(int32_t index) override;
-    bool loadData(const std::string& directory) override;
+    bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) override;
     void showLogoScreen() override;
     std::string worldTitle(int32_t world) const override;
     void startLevel(double level) override;
@@ -45,6 +45,7 @@ public:
     double requestedFrameRate() const override;
     void updateMusic(double elapsedMs) override;
     bool quitRequested() const override;
+    std::vector<std::string> takeSaveFailures() override;
     void textInput(const std::string& text) override;
     void textKey(int32_t sdlKey) override;
     bool isWaitingForKey() const override;

@@ -85,6 +85,14 @@ void bakeSprites(GameRoot& root) {
 }  // namespace
 
 void GameRoot::startLevel(double level) {
+    // A level whose world the levels do not hold, and without the world the
+    // game falls back to, would only take the lives and counters of the
+    // level being played: it is not started, and nothing changes.
+    if (!dataManager->hasWorldFor(level)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s not started: levels.xml holds no world for it",
+                     engine::numberToString(level).c_str());
+        return;
+    }
     dataManager->levelNumber = level;
     levelNumber = level;
     userData->totalLives = userData->startingLives;

@@ -47,22 +47,28 @@ TileManager::TileManager(GameRoot* gameRoot) : root(gameRoot) {}
 bool TileManager::isInside(double col, double row) const { return cellAt(root, col, row) != nullptr; }
 
 double TileManager::getTile(double col, double row, std::string_view kind) const {
+    const std::optional<data::TileKind> named = data::tileKindNamed(kind);
+    if (named) return getTile(col, row, *named);
+    ++probes;
+    return 0;
+}
+
+double TileManager::getTile(double col, double row, data::TileKind kind) const {
     ++probes;
     const std::vector<double>* stack = cellAt(root, col, row);
-    const std::optional<data::TileKind> named = data::tileKindNamed(kind);
-    if (!stack || !named) return 0;
+    if (!stack || stack->empty()) return 0;
     const DataManager& data = *root->dataManager;
-    switch (*named) {
+    switch (kind) {
     case data::TileKind::collision:
     case data::TileKind::naturalCollision:
     case data::TileKind::grab:
-    case data::TileKind::ladder: return data.tileIs(*named, *stack);
+    case data::TileKind::ladder: return data.tileIs(kind, *stack);
     case data::TileKind::thrublock: return data.tileIs(data::TileKind::thru, *stack);
     case data::TileKind::slope:
     case data::TileKind::solidSlope:
     case data::TileKind::ceilingSlope:
     case data::TileKind::ceilingSlopeReverse: {
-        const double value = data.tileIs(*named, *stack);
+        const double value = data.tileIs(kind, *stack);
         // A solid cell is no slope.
         if (value > 0 && data.tileIs(data::TileKind::collision, *stack) != 0) return 0;
         return value;

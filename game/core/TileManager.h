@@ -9,6 +9,9 @@
 namespace dumoGame {
 
 class GameRoot;
+namespace data {
+enum class TileKind;
+}
 
 class TileManager {
 public:
@@ -17,6 +20,9 @@ public:
     bool isInside(double col, double row) const;
     // The value of a kind at a cell: 1 or 0, or a slope kind 1-10; 0 outside the room.
     double getTile(double col, double row, std::string_view kind) const;
+    // The same for a kind already known: the actors' physics asks thousands
+    // of times a step, and need not find the kind by its name each time.
+    double getTile(double col, double row, data::TileKind kind) const;
     void addTileKind(double col, double row, std::string_view kind);
     void removeTileKind(double col, double row, std::string_view kind);
     // The link of the door at the cell, or an empty list.

@@ -80,6 +80,7 @@ public:
     void loadSlot(double slotNumber);
     void deleteSlot(double slotNumber);
     // Writes the keys of one category ("all", "quitlevel", "challenge", "badge" ...).
+    // A store that fails adds its reason to failedSaves.
     void save(const std::string& category);
     // Null for an empty slot.
     std::unique_ptr<SlotSummary> describeSlot(double slotNumber) const;
@@ -89,6 +90,9 @@ public:
     std::string saveSlotPrefix = "DumoKesto2_";
     std::string version = "1.0";
     std::unique_ptr<engine::SaveFile> saveFile;  // the open slot's document
+    // Why each store that failed failed, in order, until the shell takes them
+    // to show the player.
+    std::vector<std::string> failedSaves;
     double slot = 1;
     std::string playerName = "Marty";
     std::string characterId = "customer";

@@ -32,6 +32,34 @@ constexpr const char* kDefaultSlotPrefix = "DumoKesto2_";
 // Kill counts of a slot saved without them.
 constexpr size_t kEnemyTypes = 44;
 
+// What the game takes from userdata.json.
+constexpr KeyShape kUserDataKeys[] = {
+    {"startingLives", Held::Constant},
+    {"scoreTimeMaximum", Held::Constant},
+    {"scoreLostPerMinuteOver", Held::Constant},
+    {"scorePerChallengeCompeleted", Held::Constant},
+    {"defaultKeyCodeLeft", Held::Constant},
+    {"defaultKeyCodeRight", Held::Constant},
+    {"defaultKeyCodeUp", Held::Constant},
+    {"defaultKeyCodeDown", Held::Constant},
+    {"defaultKeyCodeJump", Held::Constant},
+    {"defaultKeyCodeAttack", Held::Constant},
+    {"defaultKeyCodeDrop", Held::Constant},
+    {"defaultKeyCodePause", Held::Constant},
+    {"timeBonusMinimums", Held::List},
+    {"areasUnlocked", Held::List},
+    {"highScores", Held::List},
+    {"bestTimes", Held::List},
+    {"customersUnlocked", Held::List},
+    {"customersUsed", Held::List},
+    {"enemyKills", Held::List},
+    {"challengesCompleted", Held::Rows},
+    {"customerOutfits", Held::Rows},
+    {"trainingFlagNames", Held::List},
+    {"saveSlotPrefix", Held::Text},
+    {"saveSlotVersion", Held::Text},
+};
+
 // A number of the user table: a number, or a constructed value whose first
 // argument is taken. Anything else leaves the field as it was.
 void readConstant(const JsonValue& table, const char* key, double& field) {
@@ -169,7 +197,7 @@ void UserData::useDefaultKeys() {
 
 bool UserData::loadConstants(const std::string& path) {
     JsonValue table;
-    if (!loadGameTable(path, table)) return false;
+    if (!loadGameTable(path, table, {kUserDataKeys})) return false;
 
     readConstant(table, "startingLives", startingLives);
     readConstant(table, "scoreTimeMaximum", scoreTimeMaximum);
@@ -355,10 +383,12 @@ void UserData::save(const std::string& category) {
         if (entry.categories & bits) saveFile->set(entry.key, entry.value(*this, tallies));
     saveFile->set("version", JsonValue::fromString(version));
     saveFile->set("trainingflags", engine::numbersToJson(trainingflags));
-    if (saveFile->save())
+    if (saveFile->save()) {
         SDL_Log("Saved.");
-    else
+    } else {
+        failedSaves.emplace_back(SDL_GetError());
         SDL_Log("Error saving to Save Slot, may be disabled from saving.");
+    }
     SDL_Log("Saving (%s): %llu ms.", category.c_str(), static_cast<unsigned long long>(SDL_GetTicks() - start));
 }
 

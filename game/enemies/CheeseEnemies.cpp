@@ -152,7 +152,7 @@ void Enemy26::spawn(double atCol, double atRow, double enemyId, double enemyRoom
     x = col * kTile + kTile / 2;
     y = row * kTile + kTile / 2;
     for (double up = row; up >= 0; --up) {
-        if (actortiles::tileAt(root, col, up, "collision") == 1) {
+        if (actortiles::tileAt(root, col, up, data::TileKind::collision) == 1) {
             anchored = true;
             anchorCol = col;
             anchorRow = up;
@@ -312,8 +312,8 @@ void Enemy27::turnAtLedge(double, double dir) {
     if (!walking || airborne) return;
     if ((solidFeetLeft && dir != 1) || (solidFeetRight && dir != -1)) return;
     if (isBlockedByThruBlock(dir) || checkStandingObject(1)) return;
-    if (slopeKind != 0 || actortiles::tileAt(root, col + dir, row + 1, "slope") != 0 ||
-        actortiles::tileAt(root, col + dir, row, "slope") != 0)
+    if (slopeKind != 0 || actortiles::tileAt(root, col + dir, row + 1, data::TileKind::slope) != 0 ||
+        actortiles::tileAt(root, col + dir, row, data::TileKind::slope) != 0)
         return;
     const Character* player = root ? root->player.get() : nullptr;
     if (!player) return;

@@ -230,7 +230,7 @@ void Enemy16::rollVertically(double step, double dy) {
             return;
         }
         const bool thruLeft = thru(leftCol, topRow), thruRight = thru(rightCol, topRow);
-        const double ceilingSlope = actortiles::tileAt(root, col, row, "ceilingslope");
+        const double ceilingSlope = actortiles::tileAt(root, col, row, data::TileKind::ceilingSlope);
         if (((solidHeadLeft || thruLeft) && (solidHeadRight || thruRight)) || ceilingSlope != 0) {
             // Inner corner: onto the ceiling, rolling away from the wall.
             dirX = wallSide == 1 ? -1 : 1;
@@ -268,7 +268,7 @@ void Enemy16::rollVertically(double step, double dy) {
         dirY = -1;
         y = size->height - kRadius;
     } else if ((solidFeetLeft && solidFeetRight) || (thru(col, bottomRow) && !thru(col, topRow)) ||
-               actortiles::tileAt(root, col, row, "slope") != 0) {
+               actortiles::tileAt(root, col, row, data::TileKind::slope) != 0) {
         // Inner corner: onto the floor, rolling away from the wall.
         y = bottomRow * T - kRadius;
         dirX = wallSide == 1 ? -1 : 1;
@@ -290,7 +290,9 @@ void Enemy16::rollVertically(double step, double dy) {
 void Enemy16::rollHorizontally(double step, double dx) {
     const auto solid = [&](double c, double r) { return actortiles::isSolid(root, c, r) || actortiles::isThruBlock(root, c, r); };
     const auto thru = [&](double c, double r) { return actortiles::isThruBlock(root, c, r); };
-    const auto ceilingSlope = [&](double c, double r) { return actortiles::tileAt(root, c, r, "ceilingslopereverse"); };
+    const auto ceilingSlope = [&](double c, double r) {
+        return actortiles::tileAt(root, c, r, data::TileKind::ceilingSlopeReverse);
+    };
     sampleTiles(x + step * dx, y);
     const bool left = dx < 0;
     const double side = left ? -1 : 1;
@@ -312,8 +314,8 @@ void Enemy16::rollHorizontally(double step, double dx) {
             if (pastEdge) {
                 turnAtEdge();
             } else if (!solid(sideCol, bottomRow + 1) && slopeKind == 0 &&
-                       actortiles::tileAt(root, sideCol, bottomRow + 1, "slope") == 0 &&
-                       actortiles::tileAt(root, sideCol, row, "slope") == 0) {
+                       actortiles::tileAt(root, sideCol, bottomRow + 1, data::TileKind::slope) == 0 &&
+                       actortiles::tileAt(root, sideCol, row, data::TileKind::slope) == 0) {
                 // Outer corner: over the edge and down its side.
                 startGlide(left ? (sideCol + 1) * T - kRadius : sideCol * T + kRadius, y + kPastCorner);
                 onWall = true;
@@ -371,7 +373,9 @@ void Enemy16::rollHorizontally(double step, double dx) {
 }
 
 void Enemy16::followCeilingSlope(double dx) {
-    const auto k = [&](double c, double r) { return actortiles::tileAt(root, c, r, "ceilingslopereverse"); };
+    const auto k = [&](double c, double r) {
+        return actortiles::tileAt(root, c, r, data::TileKind::ceilingSlopeReverse);
+    };
     const auto solid = [&](double c, double r) { return actortiles::isSolid(root, c, r) || actortiles::isThruBlock(root, c, r); };
     const auto underRow = [&](double r) {
         row = r;

@@ -172,9 +172,9 @@ bool Enemy29::isOnScreen() { return inColumnWindow(2); }
 void Enemy29::climbStep() {
     move(0, climbDir, 0, false, false, true, kNoSpeedOverride);
     // The move's last sample is of the body where it now is.
-    if (climbDir == -1 && actortiles::tileAt(root, col, topRow, "ladder") != 1) {
+    if (climbDir == -1 && actortiles::tileAt(root, col, topRow, data::TileKind::ladder) != 1) {
         climbDir = 1;
-    } else if (climbDir == 1 && actortiles::tileAt(root, col, bottomRow, "ladder") != 1) {
+    } else if (climbDir == 1 && actortiles::tileAt(root, col, bottomRow, data::TileKind::ladder) != 1) {
         climbDir = -1;
     }
 }

@@ -3,7 +3,8 @@
 // and the room's size. Shared by the physics sources of Character only.
 
 #include <optional>
-#include <string_view>
+
+#include "DataManager.h"
 
 namespace dumoGame {
 class GameRoot;
@@ -16,11 +17,13 @@ inline constexpr double kNoSpeedOverride = 2147483647;
 
 // The value of a tile kind at a cell of the current room; 0 outside it or
 // without a tile manager.
-double tileAt(const GameRoot* root, double col, double row, std::string_view kind);
+double tileAt(const GameRoot* root, double col, double row, data::TileKind kind);
 
-inline bool isSolid(const GameRoot* root, double col, double row) { return tileAt(root, col, row, "collision") != 0; }
+inline bool isSolid(const GameRoot* root, double col, double row) {
+    return tileAt(root, col, row, data::TileKind::collision) != 0;
+}
 inline bool isThruBlock(const GameRoot* root, double col, double row) {
-    return tileAt(root, col, row, "thrublock") == 1;
+    return tileAt(root, col, row, data::TileKind::thrublock) == 1;
 }
 
 struct RoomSize {

@@ -76,9 +76,11 @@ void BulletManager::preblitSheets() {
     preblitQueue.clear();
 }
 
+const data::TableShape BulletManager::kTableShape{{}, true};
+
 bool BulletManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    return data::loadGameTable(path, table) && loadConfig(table);
+    return data::loadGameTable(path, table, kTableShape) && loadConfig(table);
 }
 
 bool BulletManager::loadConfig(const engine::JsonValue& table) {

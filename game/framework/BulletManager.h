@@ -10,6 +10,10 @@
 #include "Bullet.h"
 #include "EngineTypes.h"
 
+namespace dumoGame::data {
+struct TableShape;
+}
+
 namespace dumoGame::managers {
 
 class BulletManager {
@@ -33,6 +37,8 @@ public:
     void updateBullets();
     void removeBullet(double id, bool keepSlot);
     void removeAllBullets();
+    // What its table holds, checked when it is read.
+    static const data::TableShape kTableShape;
     bool loadConfig(const std::string& path);
     // The same from the table already read.
     bool loadConfig(const engine::JsonValue& table);

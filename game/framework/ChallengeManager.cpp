@@ -21,6 +21,12 @@ namespace {
 using data::Challenge;
 using engine::numberToString;
 
+// What the game takes from challenges.json.
+constexpr data::KeyShape kChallengeKeys[] = {
+    {"challenges", data::Held::Records},
+    {"badges", data::Held::Records},
+};
+
 // Appends one record per element of a table array; an element without at
 // least four arguments gives a record with every default.
 void readEntries(const engine::JsonValue* array, std::vector<Challenge>& out) {
@@ -63,7 +69,7 @@ ChallengeManager::ChallengeManager(GameRoot* gameRoot) : root(gameRoot) {}
 
 bool ChallengeManager::loadChallenges(const std::string& path) {
     engine::JsonValue table;
-    if (!data::loadGameTable(path, table)) return false;
+    if (!data::loadGameTable(path, table, {kChallengeKeys})) return false;
     challenges.clear();
     badges.clear();
     readEntries(table.find("challenges"), challenges);

@@ -211,8 +211,9 @@ void Character::turnAtLedge(double, double dir) {
                              (dir == 1 && isThruBlock(root, rightCol, bottomRow))))
         return;
     // A slope going on below or beside the next cell is no ledge.
-    if (checkStandingObject(dir) || slopeKind != 0 || tileAt(root, col + dir, row + 1, "slope") != 0) return;
-    if (tileAt(root, col + dir, row, "slope") == 0) dirX = -dir;
+    if (checkStandingObject(dir) || slopeKind != 0 || tileAt(root, col + dir, row + 1, data::TileKind::slope) != 0)
+        return;
+    if (tileAt(root, col + dir, row, data::TileKind::slope) == 0) dirX = -dir;
 }
 
 }  // namespace dumoGame::models

@@ -61,7 +61,7 @@ std::optional<double> ceilingSurface(int kind, double f, double top) {
 }  // namespace
 
 void Character::followSlope(double dx, double dy) {
-    const char* const slopeTiles = solidSlopes ? "solidslope" : "slope";
+    const data::TileKind slopeTiles = solidSlopes ? data::TileKind::solidSlope : data::TileKind::slope;
     const auto slopeAt = [&](double c, double r) { return tileAt(root, c, r, slopeTiles); };
     const auto floorAt = [&](double c, double r) { return isSolid(root, c, r) || isThruBlock(root, c, r); };
     const auto standInRow = [&](double r) {
@@ -229,7 +229,7 @@ void Character::snapToCeilingSlope(double dy) {
     const double yTop = testY - headHeight;
     const double rowTop = std::floor(yTop / kTile);
     const double cellCol = std::floor(x / kTile);
-    const double kind = tileAt(root, cellCol, rowTop, "ceilingslope");
+    const double kind = tileAt(root, cellCol, rowTop, data::TileKind::ceilingSlope);
     if (!(kind > 0)) return;
     const auto surface = ceilingSurface(engine::toInt(kind), x - cellCol * kTile, rowTop * kTile);
     if (!surface || !(yTop < *surface)) return;

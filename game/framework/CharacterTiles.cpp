@@ -18,7 +18,7 @@ namespace dumoGame::models {
 
 namespace actortiles {
 
-double tileAt(const GameRoot* root, double col, double row, std::string_view kind) {
+double tileAt(const GameRoot* root, double col, double row, data::TileKind kind) {
     const TileManager* tiles = root ? root->tileManager.get() : nullptr;
     return tiles ? tiles->getTile(col, row, kind) : 0;
 }
@@ -89,10 +89,11 @@ void Character::sampleTiles(double atX, double atY) {
     } else {
         side(rightCol, solidHeadRight, solidFeetRight, solidLowerMidRight, solidUpperMidRight);
     }
-    slopeUnderLeft = tileAt(root, leftCol, bottomRow, "slope");
-    slopeUnderRight = rightCol == leftCol ? slopeUnderLeft : tileAt(root, rightCol, bottomRow, "slope");
-    slopeAboveLeft = tileAt(root, leftCol, bottomRow - 1, "slope");
-    slopeAboveRight = rightCol == leftCol ? slopeAboveLeft : tileAt(root, rightCol, bottomRow - 1, "slope");
+    slopeUnderLeft = tileAt(root, leftCol, bottomRow, data::TileKind::slope);
+    slopeUnderRight = rightCol == leftCol ? slopeUnderLeft : tileAt(root, rightCol, bottomRow, data::TileKind::slope);
+    slopeAboveLeft = tileAt(root, leftCol, bottomRow - 1, data::TileKind::slope);
+    slopeAboveRight =
+        rightCol == leftCol ? slopeAboveLeft : tileAt(root, rightCol, bottomRow - 1, data::TileKind::slope);
 }
 
 bool Character::isOnThruBlock() {
@@ -101,7 +102,7 @@ bool Character::isOnThruBlock() {
     if (bottomRow == row) return false;
     if (!onLadder) return true;
     // A climber goes down through the block while the ladder continues below it.
-    return !(tileAt(root, col, bottomRow + 1, "ladder") != 0 && !airborne);
+    return !(tileAt(root, col, bottomRow + 1, data::TileKind::ladder) != 0 && !airborne);
 }
 
 bool Character::isBlockedByThruBlock(double dir) {
@@ -110,7 +111,7 @@ bool Character::isBlockedByThruBlock(double dir) {
     return under && bottomRow != row;
 }
 
-bool Character::isLadderBelow() { return !airborne && tileAt(root, col, bottomRow + 1, "ladder") != 0; }
+bool Character::isLadderBelow() { return !airborne && tileAt(root, col, bottomRow + 1, data::TileKind::ladder) != 0; }
 
 bool Character::checkStandingObject(double) {
     if (!riding || !ridingObject || !ridingObject->carriesRider(this)) return false;

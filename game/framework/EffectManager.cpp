@@ -56,9 +56,11 @@ void EffectManager::removeAllEffects() {
     sheetKeys.clear();
 }
 
+const data::TableShape EffectManager::kTableShape{{}, true};
+
 bool EffectManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    return data::loadGameTable(path, table) && loadConfig(table);
+    return data::loadGameTable(path, table, kTableShape) && loadConfig(table);
 }
 
 bool EffectManager::loadConfig(const engine::JsonValue& table) {

@@ -10,6 +10,10 @@
 #include "Effect.h"
 #include "EngineTypes.h"
 
+namespace dumoGame::data {
+struct TableShape;
+}
+
 namespace dumoGame::managers {
 
 class EffectManager {
@@ -29,6 +33,8 @@ public:
     void updateEffects();
     void removeEffect(double id, bool keepSlot);
     void removeAllEffects();
+    // What its table holds, checked when it is read.
+    static const data::TableShape kTableShape;
     bool loadConfig(const std::string& path);
     // The same from the table already read.
     bool loadConfig(const engine::JsonValue& table);

@@ -55,6 +55,11 @@ bool onScreen(const GameRoot* root, const models::Enemy* enemy) {
     return enemy && root && root->levelView && root->levelView->isOnScreen(enemy);
 }
 
+// What the game takes from enemies.json besides the cycles.
+constexpr data::KeyShape kChaseRects[] = {{"lookForPlayerRect", data::Held::List},
+                                          {"keepChasingPlayerRect", data::Held::List}};
+constexpr data::KeyShape kEnemyTableKeys[] = {{"Enemy", data::Held::Object, kChaseRects}};
+
 }  // namespace
 
 EnemyManager::EnemyManager(GameRoot* gameRoot) : root(gameRoot) {}
@@ -202,9 +207,11 @@ void EnemyManager::removeEnemiesInRoom(double room, bool all, bool recount) {
 
 void EnemyManager::removeAllEnemies() { removeEnemiesInRoom(1, true, true); }
 
+const data::TableShape EnemyManager::kTableShape{kEnemyTableKeys, true};
+
 bool EnemyManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    return data::loadGameTable(path, table) && loadConfig(table);
+    return data::loadGameTable(path, table, kTableShape) && loadConfig(table);
 }
 
 bool EnemyManager::loadConfig(const engine::JsonValue& table) {

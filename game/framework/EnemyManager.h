@@ -12,6 +12,10 @@
 #include "EngineTypes.h"
 #include "PropValue.h"
 
+namespace dumoGame::data {
+struct TableShape;
+}
+
 namespace dumoGame::managers {
 
 class EnemyManager {
@@ -45,6 +49,8 @@ public:
     void removeEnemy(double id, bool keepSlot);
     void removeEnemiesInRoom(double room, bool all, bool recount);
     void removeAllEnemies();
+    // What its table holds, checked when it is read.
+    static const data::TableShape kTableShape;
     // Cycle tables of "Enemy1" ... "Enemy39"; the "Enemy" entry gives the chase rectangles.
     bool loadConfig(const std::string& path);
     // The same from the table already read.

@@ -36,15 +36,21 @@ constexpr ActorClass<models::GameItem> kItemClasses[] = {
     {"GoldHelmet", constructItem<GameItem_GoldHelmet>},
 };
 
+// What the game takes from items.json besides the cycles.
+constexpr data::KeyShape kItemManagerKeys[] = {{"itemIDsToNames", data::Held::List}};
+constexpr data::KeyShape kItemTableKeys[] = {{"ItemManager", data::Held::Object, kItemManagerKeys}};
+
 }  // namespace
 
 ItemManager::ItemManager(GameRoot* gameRoot) : root(gameRoot) {}
 
 ItemManager::~ItemManager() = default;
 
+const data::TableShape ItemManager::kTableShape{kItemTableKeys, true};
+
 bool ItemManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    return data::loadGameTable(path, table) && loadConfig(table);
+    return data::loadGameTable(path, table, kTableShape) && loadConfig(table);
 }
 
 bool ItemManager::loadConfig(const engine::JsonValue& table) {

@@ -12,6 +12,10 @@
 #include "PropValue.h"
 #include "Rect.h"
 
+namespace dumoGame::data {
+struct TableShape;
+}
+
 namespace dumoGame::managers {
 
 class ItemManager {
@@ -22,6 +26,8 @@ public:
     // Deletes the live and parked items without onRemove.
     ~ItemManager();
 
+    // What its table holds, checked when it is read.
+    static const data::TableShape kTableShape;
     // Reads itemIDsToNames and the base cycles; true when names were read.
     bool loadConfig(const std::string& path);
     // The same from the table already read.

@@ -67,9 +67,11 @@ ObjectManager::ObjectManager(GameRoot* gameRoot) : root(gameRoot) {}
 
 ObjectManager::~ObjectManager() = default;
 
+const data::TableShape ObjectManager::kTableShape{{}, true};
+
 bool ObjectManager::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    return data::loadGameTable(path, table) && loadConfig(table);
+    return data::loadGameTable(path, table, kTableShape) && loadConfig(table);
 }
 
 bool ObjectManager::loadConfig(const engine::JsonValue& table) {

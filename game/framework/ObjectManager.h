@@ -11,6 +11,10 @@
 #include "GameObject.h"
 #include "PropValue.h"
 
+namespace dumoGame::data {
+struct TableShape;
+}
+
 namespace dumoGame::managers {
 
 class ObjectManager {
@@ -21,6 +25,8 @@ public:
     // Deletes the live and parked objects without onRemove.
     ~ObjectManager();
 
+    // What its table holds, checked when it is read.
+    static const data::TableShape kTableShape;
     // Reads the base cycles of the "GameObject" entry.
     bool loadConfig(const std::string& path);
     // The same from the table already read.

@@ -13,6 +13,7 @@
 
 namespace dumoGame::data {
 class CustomerDataFile;
+struct TableShape;
 }
 
 namespace dumoGame::managers {
@@ -52,6 +53,8 @@ public:
     // Hurt and respawn.
     void onFallOut(double bottomY) override;
 
+    // What the player's table holds, checked when it is read.
+    static const data::TableShape kTableShape;
     // Reads the cycles, offsets, rectangles and frame ranges of the player's
     // table; true when it holds "standCycleFrames".
     bool loadConfig(const std::string& path);

@@ -80,9 +80,29 @@ data::CustomerDataFile* CustomerChar::currentCustomer() const {
     return root->customers->getCustomer(root->userData->whichCharacter);
 }
 
+namespace {
+
+// What the player's table holds besides its cycles.
+constexpr data::KeyShape kPlayerTableKeys[] = {
+    {"torsoOffsetsX", data::Held::List},          {"torsoOffsetsY", data::Held::List},
+    {"shoot_toss_offsetsX", data::Held::List},    {"shoot_toss_offsetsY", data::Held::List},
+    {"shoot_bazooka_offsetsX", data::Held::List}, {"shoot_bazooka_offsetsY", data::Held::List},
+    {"shoot_longgun_offsetsX", data::Held::List}, {"shoot_longgun_offsetsY", data::Held::List},
+    {"shoot_pistol_offsetsX", data::Held::List},  {"shoot_pistol_offsetsY", data::Held::List},
+    {"melee_frameRange", data::Held::List},       {"swing_frameRange", data::Held::List},
+    {"whip_frameRange", data::Held::List},        {"other_frameRange", data::Held::List},
+    {"stomp_collRect", data::Held::List},         {"pound_collRect", data::Held::List},
+    {"melee_attackRect", data::Held::List},       {"swing_attackRect", data::Held::List},
+    {"whip_attackRect", data::Held::List},        {"other_attackRect", data::Held::List},
+};
+
+}  // namespace
+
+const data::TableShape CustomerChar::kTableShape{kPlayerTableKeys};
+
 bool CustomerChar::loadConfig(const std::string& path) {
     engine::JsonValue table;
-    return data::loadGameTable(path, table) && loadConfig(table);
+    return data::loadGameTable(path, table, kTableShape) && loadConfig(table);
 }
 
 bool CustomerChar::loadConfig(const engine::JsonValue& table) {

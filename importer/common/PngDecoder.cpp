@@ -6,8 +6,11 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include <zlib.h>
+
+#include "Adler32.h"
 
 namespace swfimport {
 
@@ -81,11 +84,98 @@ bool unfilter(uint8_t filter, uint8_t* row, const uint8_t* above, size_t size, s
     }
 }
 
+// Whether every byte of a chunk type is a letter, as libpng requires of
+// the chunks it reads.
+bool typeValid(uint32_t type) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int letter = int(type >> shift & 0xFF) | 0x20;
+        if (letter < 'a' || letter > 'z') return false;
+    }
+    return true;
+}
+
+// A fuzzer's mutations would hardly ever carry a matching CRC or check
+// value: in its builds they are computed, and not enforced.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool kChecksEnforced = false;
+#else
+constexpr bool kChecksEnforced = true;
+#endif
+
+// Whether the chunk at `chunk`, of `length` bytes of data, carries the CRC of
+// its type and data.
+bool crcMatches(const uint8_t* chunk, uint32_t length) {
+    return uint32_t(crc32_z(0, chunk + 4, size_t(length) + 4)) == pngWord(chunk + 8 + length) || !kChecksEnforced;
+}
+
+std::string corruptChunk(const uint8_t* chunk) {
+    return "PNG " + std::string(chunk + 4, chunk + 8) + " chunk corrupt (CRC mismatch)";
+}
+
+// Image data chunks smaller than this are gathered into pieces of up to
+// this size before zlib is given them.
+constexpr size_t kGathered = size_t(16) << 10;
+// How far past its rows a picture's stream is inflated to reach its end and
+// check value.
+constexpr size_t kRunOn = size_t(64) << 10;
+
+// The run of image data chunks, given to zlib piece by piece: a large chunk
+// as it is, small ones gathered, so that a file of millions of tiny chunks
+// costs no more calls of zlib than one of a few. A chunk's CRC is checked
+// before any of it is inflated.
+class ImageDataChunks {
+public:
+    // The run that starts at `first`, in the `size` bytes at `file` that the
+    // decoder has read whole.
+    ImageDataChunks(const uint8_t* file, size_t size, size_t first) : file_(file), size_(size), at_(first) {}
+
+    // The next piece of image data, empty when the run has ended. False, with
+    // `reason`, when a chunk fails its CRC.
+    bool next(const uint8_t*& piece, size_t& pieceSize, std::string& reason) {
+        // The CRC of an empty chunk is its type's: checking a run of millions
+        // costs no more than reading them.
+        static const uint32_t kEmptyChunkCrc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4));
+        gathered_.clear();
+        while (size_ - at_ >= 12 && pngWord(file_ + at_ + 4) == chunkType("IDAT")) {
+            const uint8_t* chunk = file_ + at_;
+            const uint32_t length = pngWord(chunk);
+            if (length == 0) {
+                if (pngWord(chunk + 8) != kEmptyChunkCrc && kChecksEnforced) {
+                    reason = corruptChunk(chunk);
+                    return false;
+                }
+                at_ += 12;
+                continue;
+            }
+            if (!gathered_.empty() && gathered_.size() + length > kGathered) break;
+            if (!crcMatches(chunk, length)) {
+                reason = corruptChunk(chunk);
+                return false;
+            }
+            at_ += 12 + size_t(length);
+            if (gathered_.empty() && length >= kGathered) {
+                piece = chunk + 8;
+                pieceSize = length;
+                return true;
+            }
+            gathered_.insert(gathered_.end(), chunk + 8, chunk + 8 + length);
+        }
+        piece = gathered_.data();
+        pieceSize = gathered_.size();
+        return true;
+    }
+
+private:
+    const uint8_t* file_;
+    size_t size_, at_;
+    std::vector<uint8_t> gathered_;
+};
+
 struct Inflater {
     z_stream stream{};
     bool open = false;
-    // The image data's check value is not computed: rows that come out
-    // whole are the picture, whatever the stream's last bytes say.
+    // The check value is computed as the rows come out, several bytes a
+    // step, rather than by zlib a byte at a time.
     Inflater() { open = inflateInit(&stream) == Z_OK && inflateValidate(&stream, 0) == Z_OK; }
     ~Inflater() { inflateEnd(&stream); }
     Inflater(const Inflater&) = delete;
@@ -100,7 +190,9 @@ bool isPng(const uint8_t* data, size_t size) {
 
 bool PngDecoder::open(const uint8_t* data, size_t size, std::string& reason) {
     header_ = Header{};
-    imageData_.clear();
+    file_ = data;
+    fileSize_ = size;
+    imageData_ = 0;
     keyed_ = false;
     for (uint8_t(&entry)[4] : palette_) {
         std::fill_n(entry, 3, uint8_t(0));
@@ -110,7 +202,7 @@ bool PngDecoder::open(const uint8_t* data, size_t size, std::string& reason) {
         reason = "not a PNG file";
         return false;
     }
-    bool headed = false, paletted = false;
+    bool headed = false, paletted = false, transparent = false;
     size_t paletteSize = 0;
     enum { Before, Within, After } imageRun = Before;
     size_t p = sizeof kSignature;
@@ -119,14 +211,28 @@ bool PngDecoder::open(const uint8_t* data, size_t size, std::string& reason) {
             reason = "PNG chunks cut short";
             return false;
         }
-        const uint32_t length = pngWord(data + p), type = pngWord(data + p + 4);
+        uint32_t length = pngWord(data + p);
+        const uint32_t type = pngWord(data + p + 4);
         if (length > 0x7FFFFFFF || length > size - p - 12) {
             reason = "PNG chunks cut short";
             return false;
         }
-        const uint8_t* body = data + p + 8;
+        const uint8_t* chunk = data + p;
+        const uint8_t* body = chunk + 8;
+        if (type != chunkType("IDAT") && !typeValid(type)) {
+            reason = "PNG chunk type invalid";
+            return false;
+        }
         if (!headed && type != chunkType("IHDR")) {
             reason = "no PNG picture header";
+            return false;
+        }
+        // A critical chunk (its first letter a capital) that is damaged
+        // refuses the picture; those of the image data are checked as they
+        // are inflated. An ancillary one is checked only where it is used.
+        const bool critical = !(type & 0x20000000);
+        if (critical && type != chunkType("IDAT") && !crcMatches(chunk, length)) {
+            reason = corruptChunk(chunk);
             return false;
         }
         if (imageRun == Within && type != chunkType("IDAT")) imageRun = After;
@@ -150,38 +256,51 @@ bool PngDecoder::open(const uint8_t* data, size_t size, std::string& reason) {
                 return false;
             }
             break;
-        case chunkType("PLTE"):
-            if (!beforeImage || paletted || keyed_) {
-                reason = "PNG palette out of order";
+        case chunkType("PLTE"): {
+            if (paletted) {
+                reason = "PNG palette repeated";
                 return false;
             }
-            if (length == 0 || length % 3 != 0 || length > 3 * 256) {
+            // As libpng does: a palette after the image data is passed over
+            // (a picture of colour indices without one before has been
+            // refused), and so is one of a gray picture, and a malformed
+            // one of a picture that only suggests its colours with it.
+            const uint8_t colour = header_.colour;
+            if (!beforeImage) break;
+            paletted = true;
+            if (colour == 0 || colour == 4) break;
+            if (length == 0 || (colour == 3 && (length % 3 != 0 || length > 3 * 256))) {
                 reason = "PNG palette malformed";
                 return false;
             }
-            paletted = true;
-            paletteSize = length / 3;
+            if (length % 3 != 0 || length > 3 * 256) break;
+            // Colours past those that indices of the depth reach are never
+            // shown, nor made transparent.
+            paletteSize = std::min<size_t>(length / 3, colour == 3 ? size_t(1) << header_.depth : 256);
             for (size_t i = 0; i < paletteSize; ++i) std::copy_n(body + 3 * i, 3, palette_[i]);
+            // A transparent colour given before the palette is dropped by it.
+            keyed_ = false;
             break;
+        }
         case chunkType("tRNS"): {
+            // libpng takes the first transparency that fits the picture, given
+            // after its palette and before its image data with its CRC whole,
+            // and passes over any other.
             const uint8_t colour = header_.colour;
-            if (!beforeImage || keyed_ || (colour == 3 && !paletted)) {
-                reason = "PNG transparency out of order";
-                return false;
-            }
-            const bool fits = colour == 3   ? length <= paletteSize
+            const bool fits = colour == 3   ? paletted && length > 0 && length <= paletteSize
                               : colour == 0 ? length == 2
                               : colour == 2 ? length == 6
                                             : false;
-            if (!fits) {
-                reason = "PNG transparency malformed";
-                return false;
-            }
-            keyed_ = true;
-            if (colour == 3)
+            if (!beforeImage || transparent || !fits || !crcMatches(chunk, length)) break;
+            transparent = true;
+            if (colour == 3) {
                 for (size_t i = 0; i < length; ++i) palette_[i][3] = body[i];
-            else
-                for (size_t i = 0; i < length / 2; ++i) key_[i] = pngHalfWord(body + 2 * i);
+            } else {
+                // Compared with the samples as libpng compares them: at their depth.
+                keyed_ = true;
+                const uint16_t mask = uint16_t((1u << header_.depth) - 1);
+                for (size_t i = 0; i < length / 2; ++i) key_[i] = pngHalfWord(body + 2 * i) & mask;
+            }
             break;
         }
         case chunkType("IDAT"):
@@ -193,21 +312,28 @@ bool PngDecoder::open(const uint8_t* data, size_t size, std::string& reason) {
                 reason = "PNG palette missing";
                 return false;
             }
+            if (imageRun == Before) imageData_ = p;
             imageRun = Within;
-            imageData_.push_back({body, length});
+            // The rest of the run, whatever its number of chunks, at the cost
+            // of reading their lengths: each is checked as it is inflated.
+            while (size - p - 12 - length >= 12 && pngWord(body + length + 8) == chunkType("IDAT")) {
+                const uint32_t next = pngWord(body + length + 4);
+                if (next > 0x7FFFFFFF || next > size - p - 24 - length) break;
+                p += 12 + size_t(length);
+                length = next;
+                body = data + p + 8;
+            }
             break;
         case chunkType("IEND"):
-            if (imageData_.empty()) {
+            if (imageRun == Before) {
                 reason = "no PNG image data";
                 return false;
             }
-            // Transparent indices are the palette's alpha; a key is for samples only.
-            if (header_.colour == 3) keyed_ = false;
             return true;
         default:
-            // A critical chunk (its first letter a capital) changes how the
-            // picture is read: one not known here cannot be passed over.
-            if (!(type & 0x20000000)) {
+            // A critical chunk changes how the picture is read: one not known
+            // here cannot be passed over.
+            if (critical) {
                 reason = "unknown critical PNG chunk";
                 return false;
             }
@@ -235,25 +361,55 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const 
         return false;
     }
     z_stream& z = inflater.stream;
-    size_t nextSpan = 0;
-    // Exactly `size` bytes of the image data into `out`; false when it ends
-    // or breaks first. zlib may hold output back from one call to the next,
-    // so it is asked again before its input is found spent.
-    const auto inflateExactly = [&](uint8_t* out, size_t size) {
+    ImageDataChunks chunks(file_, fileSize_, imageData_);
+    enum class Stream { Open, Ended, RanOut, Broken, Damaged } stream = Stream::Open;
+    // The piece of image data zlib reads, and the last four bytes of those
+    // before it: the stream's own check value is its last four bytes.
+    const uint8_t* piece = nullptr;
+    size_t pieceSize = 0;
+    uint8_t passed[4] = {};
+    uint32_t adler = 1;
+    // Inflates into `out` until it holds `size` bytes or the stream has ended
+    // or failed; what comes out is added to the check value. The bytes
+    // inflated.
+    const auto inflateInto = [&](uint8_t* out, size_t size) {
         z.next_out = out;
         z.avail_out = uInt(size);
-        for (;;) {
-            if (z.avail_in == 0 && nextSpan < imageData_.size()) {
-                z.next_in = const_cast<Bytef*>(imageData_[nextSpan].data);
-                z.avail_in = imageData_[nextSpan++].size;
+        while (z.avail_out > 0 && stream == Stream::Open) {
+            if (z.avail_in == 0) {
+                for (size_t i = pieceSize - std::min<size_t>(pieceSize, 4); i < pieceSize; ++i) {
+                    std::memmove(passed, passed + 1, 3);
+                    passed[3] = piece[i];
+                }
+                if (!chunks.next(piece, pieceSize, reason)) {
+                    stream = Stream::Damaged;
+                    break;
+                }
+                if (pieceSize == 0) {
+                    stream = Stream::RanOut;
+                    break;
+                }
+                z.next_in = const_cast<Bytef*>(piece);
+                z.avail_in = uInt(pieceSize);
             }
+            // zlib may hold output back from one call to the next: it is
+            // asked again while it has input.
             const int result = ::inflate(&z, Z_NO_FLUSH);
-            if (z.avail_out == 0) return true;
-            // Z_BUF_ERROR: nothing could be done with the input given, as
-            // with an empty chunk; more input may follow.
-            if (result != Z_OK && result != Z_BUF_ERROR) return false;
-            if (z.avail_in == 0 && nextSpan == imageData_.size()) return false;
+            if (result == Z_STREAM_END)
+                stream = Stream::Ended;
+            else if (result != Z_OK && !(result == Z_BUF_ERROR && z.avail_in == 0))
+                stream = Stream::Broken;
         }
+        const size_t made = size - z.avail_out;
+        adler = updateAdler32(adler, out, made);
+        return made;
+    };
+    const auto failure = [&] {
+        if (stream == Stream::Broken)
+            reason = std::string("PNG image data broken (") + (z.msg ? z.msg : "zlib error") + ")";
+        else if (stream != Stream::Damaged)
+            reason = "PNG image data cut short";
+        return false;
     };
 
     const size_t count = h.interlace ? std::size(kAdam7) : 1;
@@ -265,10 +421,7 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const 
         const size_t size = (size_t(width) * bits + 7) / 8;
         std::fill_n(above, size + 1, uint8_t(0));
         for (uint32_t y = 0; y < height; ++y) {
-            if (!inflateExactly(row, size + 1)) {
-                reason = "PNG image data short or broken";
-                return false;
-            }
+            if (inflateInto(row, size + 1) < size + 1) return failure();
             if (!unfilter(row[0], row + 1, above + 1, size, step)) {
                 reason = "PNG row filter unknown";
                 return false;
@@ -278,7 +431,27 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const 
             std::swap(row, above);
         }
     }
-    return true;
+
+    // Past the rows, the stream's end and check value, unless it runs on
+    // far past them: a few bytes of it may stand for gigabytes.
+    uint8_t rest[4096];
+    for (size_t runOn = 0; stream == Stream::Open && runOn < kRunOn;) runOn += inflateInto(rest, sizeof rest);
+    if (stream == Stream::Open) return true;
+    if (stream != Stream::Ended) return failure();
+    const size_t used = size_t(z.next_in - piece), fromPiece = std::min<size_t>(used, 4);
+    uint8_t last[8];
+    std::copy_n(passed, 4, last);
+    std::copy_n(piece + used - fromPiece, fromPiece, last + 4);
+    if (pngWord(last + fromPiece) != adler && kChecksEnforced) {
+        reason = "PNG image data corrupt (Adler-32 mismatch)";
+        return false;
+    }
+    // The chunks of image data past the stream's end are checked as libpng
+    // checks them.
+    for (;;) {
+        if (!chunks.next(piece, pieceSize, reason)) return false;
+        if (pieceSize == 0) return true;
+    }
 }
 
 void PngDecoder::expandRow(const uint8_t* row, uint32_t count, uint8_t* out, size_t stride) const {

@@ -1,16 +1,20 @@
 #pragma once
 // PNG pictures, of the JPEG tags and of a game's folder, decoded in one pass
-// of zlib over their image data that stops where their rows end. The chunks
-// are read and checked whole first, the header once, so that what a caller
+// of zlib over their image data, checked as libpng checks them: a critical
+// chunk whose CRC does not match, or image data whose zlib stream is cut
+// short, broken or ends with a check value that does not match, refuses the
+// picture with its reason, and a chunk that libpng passes over (an ancillary
+// one that is damaged, a transparency it cannot use) is passed over. The
+// chunks are read and checked first, the header once, so that what a caller
 // bounds and charges is what is decoded, and a file that cannot make a
 // picture is refused before any of its image data is inflated. Rows are
 // unfiltered one at a time into the caller's pixels: whatever the depth, a
-// picture takes its four bytes a pixel and two rows.
+// picture takes its four bytes a pixel and two rows, and whatever its number
+// of chunks, nothing more.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace swfimport {
 
@@ -21,11 +25,12 @@ class PngDecoder {
 public:
     // Reads the chunks of the `size` bytes at `data`, which must stay there
     // until decoding ends, up to the end chunk. False, with `reason`, unless
-    // they read whole and in the order the format gives: the header first and
-    // once, with a width and height below 2^31 and a depth and colour type
-    // that go together, the palette (required for colour indices) and the
-    // transparency before the image data, the image data in one run, no
-    // critical chunk of another kind.
+    // they read whole, with valid types, in the order the format gives and
+    // with the CRCs of the critical chunks other than the image data's
+    // matching: the header first and once, with a width and height below
+    // 2^31 and a depth and colour type that go together, one palette
+    // (required for colour indices, before the image data), the image data
+    // in one run, no critical chunk of another kind.
     bool open(const uint8_t* data, size_t size, std::string& reason);
 
     uint32_t width() const { return header_.width; }
@@ -34,9 +39,12 @@ public:
     // Decodes the picture into `rgba`: rows of width x 4 bytes (red, green,
     // blue, straight alpha), `pitch` bytes apart. Sixteen-bit samples keep
     // their high byte; colour indices past the palette are opaque black. The
-    // caller bounds the picture's size first. False, with `reason`, when the
-    // image data breaks off before the last row or a row's filter is unknown:
-    // the rows before it are written then.
+    // caller bounds the picture's size first. False, with `reason`, when a
+    // chunk of image data fails its CRC, the image data breaks off or breaks
+    // before its stream ends, its check value does not match, or a row's
+    // filter is unknown: the rows before it are written then. A stream that
+    // runs on far past the rows is read no further than a little way past
+    // them, so its end and check value go unread, as libpng lets them be.
     bool decode(uint8_t* rgba, size_t pitch, std::string& reason) const;
 
 private:
@@ -44,19 +52,18 @@ private:
         uint32_t width = 0, height = 0;
         uint8_t depth = 0, colour = 0, interlace = 0;
     };
-    struct Span {
-        const uint8_t* data;
-        uint32_t size;
-    };
 
     // One row of `count` pixels, unfiltered, into `out`, its pixels
     // `stride` bytes apart.
     void expandRow(const uint8_t* row, uint32_t count, uint8_t* out, size_t stride) const;
 
     Header header_;
-    std::vector<Span> imageData_;
+    const uint8_t* file_ = nullptr;
+    size_t fileSize_ = 0;
+    size_t imageData_ = 0;  // where the first image data chunk starts
     uint8_t palette_[256][4] = {};  // red, green, blue, alpha
-    // The sample values of gray or red, green and blue that are transparent.
+    // The sample values of gray or red, green and blue that are transparent,
+    // masked to the depth.
     bool keyed_ = false;
     uint16_t key_[3] = {};
 };

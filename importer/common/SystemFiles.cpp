@@ -10,12 +10,10 @@
 #else
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #endif
@@ -79,6 +77,62 @@ private:
     HANDLE handle_;
 };
 
+// What an opened handle leads to when it is not a regular file on a disk:
+// devices (NUL, CON, AUX, COM1... in every folder, whatever the extension)
+// and pipes are of another type than disk files. Null for a regular file.
+const char* otherThanAFile(HANDLE handle) {
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK: break;
+    case FILE_TYPE_CHAR: return "a device";
+    case FILE_TYPE_PIPE: return "a pipe";
+    default: return "not a disk file";
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) return "not a disk file";
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder" : nullptr;
+}
+
+// Writes `bytes` whole to the handle and flushes them to the disk; false,
+// with SDL's error text saying why, when that fails.
+bool writeAll(HANDLE handle, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const DWORD part = DWORD(std::min<size_t>(bytes.size() - done, size_t(1) << 30));
+        DWORD wrote = 0;
+        if (!WriteFile(handle, bytes.data() + done, part, &wrote, nullptr) || wrote == 0) {
+            setSystemError(GetLastError());
+            return false;
+        }
+        done += wrote;
+    }
+    if (FlushFileBuffers(handle)) return true;
+    setSystemError(GetLastError());
+    return false;
+}
+
+// A file that another program holds open, or opened without sharing it.
+bool heldByAnother(DWORD code) {
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION;
+}
+
+// Moves once; `held` tells whether it failed because another program holds
+// one of the files.
+bool moveOnce(const std::string& from, const std::string& to, bool& held) {
+    held = false;
+    const std::wstring source = widePath(from);
+    const std::wstring target = widePath(to);
+    if (source.empty() || target.empty()) {
+        SDL_SetError("the path is not UTF-8");
+        return false;
+    }
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD code = GetLastError();
+    held = heldByAnother(code);
+    setSystemError(code);
+    return false;
+}
+
+HANDLE handleOf(intptr_t value) { return reinterpret_cast<HANDLE>(value); }
+
 template <class Bytes>
 FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
     const std::wstring wide = widePath(path);
@@ -95,10 +149,8 @@ FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
         setSystemError(code);
         return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileRead::Missing : FileRead::Unreadable;
     }
-    // Devices (NUL, CON, COM1...) and pipes are of another type than disk files.
     BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (otherThanAFile(file.get()) || !GetFileInformationByHandle(file.get(), &info)) {
         SDL_SetError("not a regular file");
         return FileRead::Unreadable;
     }
@@ -128,6 +180,52 @@ FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
 
 void setSystemError(int code) { SDL_SetError("%s", std::strerror(code)); }
 
+// What a file of that mode is when it is not a regular file; null for one.
+const char* otherThanAFile(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// Writes `bytes` whole to the file and flushes them to the disk; false,
+// with SDL's error text saying why, when that fails.
+bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        done += size_t(wrote);
+    }
+    if (done == bytes.size() && ::fsync(fd) == 0) return true;
+    setSystemError(errno);
+    return false;
+}
+
+// Whether the path names the file open as `fd`, not another file or none:
+// a file removed or replaced since it was opened is no longer at its name.
+bool stillNamedBy(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Takes the lock of a LockedNewFile on `fd` (open for reading and writing;
+// `exclusive`) or the lock of a cleanup that looks at it (open for reading),
+// without waiting. The locks belong to the open file, not to the process, so
+// they also keep two opens in one process apart. 1: taken; 0: another holds
+// it; -1: the file system keeps no locks.
+int tryLock(int fd, bool exclusive) {
+    struct flock lock {};
+    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return 1;
+    return errno == EAGAIN || errno == EACCES ? 0 : -1;
+}
+
 class Handle {
 public:
     explicit Handle(int fd) : fd_(fd) {}
@@ -142,6 +240,12 @@ public:
         const bool closed = ::close(fd_) == 0;
         fd_ = -1;
         return closed;
+    }
+    // Gives the file to the caller, open.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
     }
 
 private:
@@ -201,7 +305,51 @@ FileRead readRegularFile(const std::string& path, uint64_t limit, Bytes& out) {
 template FileRead readRegularFile(const std::string&, uint64_t, std::string&);
 template FileRead readRegularFile(const std::string&, uint64_t, std::vector<uint8_t>&);
 
+bool waitForHeldFile(int attempt) {
+    SDL_Delay(50);
+    return attempt < 20;
+}
+
 #ifdef _WIN32
+
+namespace {
+
+// Whether one name of a path is a device's: what stands before its first
+// dot (or a stream's colon), less trailing spaces.
+bool deviceName(std::string_view name) {
+    name = name.substr(0, std::min(name.find('.'), name.find(':')));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (upper == device) return true;
+    if (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0) return false;
+    const std::string_view number = std::string_view(upper).substr(std::min<size_t>(3, upper.size()));
+    // A digit, or a raised 1, 2 or 3 (in UTF-8).
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+}  // namespace
+
+bool namesADevice(std::string_view path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.find('\\', start));
+        if (deviceName(path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)))
+            return true;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string withSlashes(std::string path) {
+    if (path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\")) return path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
 
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
     nameTaken = false;
@@ -217,15 +365,7 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
         setSystemError(code);
         return false;
     }
-    bool whole = true;
-    for (size_t done = 0; whole && done < bytes.size();) {
-        const DWORD part = DWORD(std::min<size_t>(bytes.size() - done, size_t(1) << 30));
-        DWORD wrote = 0;
-        whole = WriteFile(file.get(), bytes.data() + done, part, &wrote, nullptr) && wrote > 0;
-        done += wrote;
-    }
-    whole = whole && FlushFileBuffers(file.get());
-    if (!whole) setSystemError(GetLastError());
+    bool whole = writeAll(file.get(), bytes);
     if (!file.close() && whole) {
         setSystemError(GetLastError());
         whole = false;
@@ -235,29 +375,131 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
 }
 
 bool moveFileOver(const std::string& from, const std::string& to) {
-    const std::wstring source = widePath(from);
-    const std::wstring target = widePath(to);
-    if (source.empty() || target.empty()) {
+    bool held = false;
+    return moveOnce(from, to, held);
+}
+
+LockedNewFile::LockedNewFile(std::string path, bool& nameTaken)
+    : path_(std::move(path)), handle_(reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE)) {
+    nameTaken = false;
+    const std::wstring wide = widePath(path_);
+    if (wide.empty()) {
+        SDL_SetError("the path is not UTF-8");
+        return;
+    }
+    // Shared with no one but a move: a cleanup opens what it removes without
+    // sharing it, which fails while this is open. MoveFileExW opens it to
+    // delete its name.
+    const HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        setSystemError(code);
+        nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+        // A device's name (COM1.json.<n>.tmp) is taken by the device, whatever the number.
+        if (nameTaken) {
+            Handle there(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            if (there.valid() && GetFileType(there.get()) == FILE_TYPE_CHAR) {
+                nameTaken = false;
+                SDL_SetError("not a regular file: a device");
+            }
+        }
+        return;
+    }
+    if (const char* other = otherThanAFile(file)) {
+        CloseHandle(file);
+        SDL_SetError("not a regular file: %s", other);
+        return;
+    }
+    handle_ = reinterpret_cast<intptr_t>(file);
+}
+
+LockedNewFile::~LockedNewFile() {
+    if (!isOpen()) return;
+    if (!moved_) {
+        // Deleted as the handle closes: still held, it is this file's name.
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        SetFileInformationByHandle(handleOf(handle_), FileDispositionInfo, &disposition, sizeof disposition);
+    }
+    CloseHandle(handleOf(handle_));
+}
+
+bool LockedNewFile::isOpen() const { return handleOf(handle_) != INVALID_HANDLE_VALUE; }
+
+bool LockedNewFile::write(std::string_view bytes) {
+    if (!isOpen()) return SDL_SetError("the file is not open");
+    return writeAll(handleOf(handle_), bytes);
+}
+
+bool LockedNewFile::moveOver(const std::string& target, const HeldFileWait& wait) {
+    if (!isOpen()) return SDL_SetError("the file is not open");
+    for (int attempt = 1;; ++attempt) {
+        bool held = false;
+        if (moveOnce(path_, target, held)) {
+            moved_ = true;
+            return true;
+        }
+        if (!held || !wait || !wait(attempt)) return false;
+    }
+}
+
+Removal removeUnlessHeld(const std::string& path) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        SDL_SetError("the path is not UTF-8");
+        return Removal::Failed;
+    }
+    // Not shared: opening fails while a LockedNewFile has it open.
+    Handle file(CreateFileW(wide.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) {
+        const DWORD code = GetLastError();
+        setSystemError(code);
+        return code == ERROR_SHARING_VIOLATION ? Removal::Held : Removal::Failed;
+    }
+    if (const char* other = otherThanAFile(file.get())) {
+        SDL_SetError("not a regular file: %s", other);
+        return Removal::Failed;
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (!SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition)) {
+        setSystemError(GetLastError());
+        return Removal::Failed;
+    }
+    return Removal::Removed;
+}
+
+bool writeRegularFile(const std::string& path, std::string_view bytes) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
         SDL_SetError("the path is not UTF-8");
         return false;
     }
-    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    if (!file.valid()) {
+        const DWORD code = GetLastError();
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        // A folder does not open for writing: said as what it is.
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            SDL_SetError("not a regular file: a folder");
+        else
+            setSystemError(code);
+        return false;
+    }
+    if (const char* other = otherThanAFile(file.get())) {
+        SDL_SetError("not a regular file: %s", other);
+        return false;
+    }
+    if (!SetEndOfFile(file.get())) {
+        setSystemError(GetLastError());
+        return false;
+    }
+    if (!writeAll(file.get(), bytes)) return false;
+    if (file.close()) return true;
     setSystemError(GetLastError());
     return false;
-}
-
-uint64_t processNumber() { return GetCurrentProcessId(); }
-
-bool processRunning(uint64_t number) {
-    if (number == 0 || number > MAXDWORD) return true;
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(number));
-    // A process that is not there is an invalid parameter; one that may not
-    // be asked about is there.
-    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
-    DWORD code = 0;
-    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
-    CloseHandle(process);
-    return !ended;
 }
 
 bool standardErrorIsAFileOrPipe() {
@@ -274,6 +516,10 @@ bool keepLibraryLoaded(const char* name) {
 
 #else
 
+bool namesADevice(std::string_view) { return false; }
+
+std::string withSlashes(std::string path) { return path; }
+
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
     nameTaken = false;
     Handle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
@@ -282,15 +528,7 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
         setSystemError(errno);
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
-        done += size_t(wrote);
-    }
-    bool whole = done == bytes.size() && ::fsync(file.get()) == 0;
-    if (!whole) setSystemError(errno);
+    bool whole = writeAll(file.get(), bytes);
     if (!file.close() && whole) {
         setSystemError(errno);
         whole = false;
@@ -305,11 +543,108 @@ bool moveFileOver(const std::string& from, const std::string& to) {
     return false;
 }
 
-uint64_t processNumber() { return uint64_t(::getpid()); }
+LockedNewFile::LockedNewFile(std::string path, bool& nameTaken) : path_(std::move(path)), handle_(-1) {
+    nameTaken = false;
+    Handle file(::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!file.valid()) {
+        nameTaken = errno == EEXIST;
+        setSystemError(errno);
+        return;
+    }
+    // A cleanup may take the new file between its creation and its lock:
+    // it then holds the lock, or has removed the file. Either way the name
+    // is the cleanup's now, and another one will do. On a file system that
+    // keeps no locks, cleanups cannot take the lock either, and leave it.
+    if (tryLock(file.get(), true) == 0 || !stillNamedBy(file.get(), path_)) {
+        nameTaken = true;
+        SDL_SetError("the new file was taken by another program's cleanup");
+        return;
+    }
+    handle_ = file.release();
+}
 
-bool processRunning(uint64_t number) {
-    if (number == 0 || number > uint64_t(INT_MAX)) return true;
-    return ::kill(pid_t(number), 0) == 0 || errno != ESRCH;
+LockedNewFile::~LockedNewFile() {
+    if (!isOpen()) return;
+    // Still locked, the name is this file's.
+    if (!moved_) ::unlink(path_.c_str());
+    ::close(int(handle_));
+}
+
+bool LockedNewFile::isOpen() const { return handle_ >= 0; }
+
+bool LockedNewFile::write(std::string_view bytes) {
+    if (!isOpen()) return SDL_SetError("the file is not open");
+    return writeAll(int(handle_), bytes);
+}
+
+bool LockedNewFile::moveOver(const std::string& target, const HeldFileWait&) {
+    if (!isOpen()) return SDL_SetError("the file is not open");
+    // Another program's open files never stop a rename here.
+    moved_ = moveFileOver(path_, target);
+    return moved_;
+}
+
+Removal removeUnlessHeld(const std::string& path) {
+    Handle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) {
+        setSystemError(errno);
+        return Removal::Failed;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        setSystemError(errno);
+        return Removal::Failed;
+    }
+    if (const char* other = otherThanAFile(info.st_mode)) {
+        SDL_SetError("not a regular file: %s", other);
+        return Removal::Failed;
+    }
+    // Where no lock can be taken, a writer may hold the file all the same.
+    if (tryLock(file.get(), false) != 1) {
+        SDL_SetError("held by a program writing it");
+        return Removal::Held;
+    }
+    // Locked, the file is nobody's; the name may have gone to none or another.
+    if (!stillNamedBy(file.get(), path)) {
+        SDL_SetError("removed meanwhile");
+        return Removal::Failed;
+    }
+    if (::unlink(path.c_str()) == 0) return Removal::Removed;
+    setSystemError(errno);
+    return Removal::Failed;
+}
+
+bool writeRegularFile(const std::string& path, std::string_view bytes) {
+    // Not emptied before it is known to be a regular file; a pipe without a
+    // reader is refused rather than waited on.
+    Handle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    if (!file.valid()) {
+        const int code = errno;
+        struct stat info {};
+        // A folder, or a pipe with no reader at its other end: said as what it is.
+        if ((code == ENXIO || code == EISDIR) && ::stat(path.c_str(), &info) == 0 && otherThanAFile(info.st_mode))
+            SDL_SetError("not a regular file: %s", otherThanAFile(info.st_mode));
+        else
+            setSystemError(code);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        setSystemError(errno);
+        return false;
+    }
+    if (const char* other = otherThanAFile(info.st_mode)) {
+        SDL_SetError("not a regular file: %s", other);
+        return false;
+    }
+    if (::ftruncate(file.get(), 0) != 0) {
+        setSystemError(errno);
+        return false;
+    }
+    if (!writeAll(file.get(), bytes)) return false;
+    if (file.close()) return true;
+    setSystemError(errno);
+    return false;
 }
 
 bool standardErrorIsAFileOrPipe() {

@@ -7,6 +7,7 @@
 // Failures leave SDL's error text saying why.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,16 +38,75 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTak
 // the system allows it.
 bool moveFileOver(const std::string& from, const std::string& to);
 
-// The running process's number: for names that only this process makes.
-uint64_t processNumber();
+// Called between the tries of a move over a file that another program holds
+// open (Windows only: a virus scanner or an indexer reading the file), with
+// the number of the try that failed (1, 2, ...): waits, and tells whether to
+// try again.
+using HeldFileWait = std::function<bool(int attempt)>;
 
-// Whether the process of that number may still be running: true when that
-// cannot be told, so that what it may still be writing is never taken from it.
-bool processRunning(uint64_t number);
+// The wait of the programs' own saves: 50 ms at a time, up to a second.
+bool waitForHeldFile(int attempt);
+
+// A file that this process creates and writes, held locked from its creation
+// until it is closed: removeUnlessHeld leaves it alone, from whatever process,
+// PID namespace or machine (a folder shared over the network) it is called.
+// Closed without having been moved, the file is removed.
+class LockedNewFile {
+public:
+    // Creates `path` only where nothing of that name is, and locks it.
+    // `nameTaken` tells whether the name was taken, or went to another
+    // program's cleanup before the lock was taken: another name may do.
+    // On failure, isOpen() is false and SDL's error text says why.
+    LockedNewFile(std::string path, bool& nameTaken);
+    ~LockedNewFile();
+    LockedNewFile(const LockedNewFile&) = delete;
+    LockedNewFile& operator=(const LockedNewFile&) = delete;
+
+    bool isOpen() const;
+    // Writes `bytes` whole and flushes them to the disk.
+    bool write(std::string_view bytes);
+    // Moves the file over `target` as moveFileOver does, still locked. Where
+    // another program holds either file, `wait` decides whether to try again.
+    bool moveOver(const std::string& target, const HeldFileWait& wait = waitForHeldFile);
+
+private:
+    std::string path_;
+    intptr_t handle_;
+    bool moved_ = false;
+};
+
+enum class Removal { Removed, Held, Failed };
+
+// Removes the regular file `path` unless a LockedNewFile holds it. Failed:
+// it is gone already, or it is not a regular file, or it could not be
+// removed; SDL's error text says why.
+Removal removeUnlessHeld(const std::string& path);
+
+// Writes `bytes` whole into the regular file `path`, created or emptied
+// first, and flushes them to the disk. Anything else of that name (a folder,
+// a pipe, a device such as Windows's NUL, AUX or COM1, whatever the
+// extension) is refused, untouched, with SDL's error text saying what it is.
+bool writeRegularFile(const std::string& path, std::string_view bytes);
 
 // Whether the standard error stream leads to a file or a pipe: one that the
 // program's parent set up to read what it writes there.
 bool standardErrorIsAFileOrPipe();
+
+// Whether Windows takes `path`, or a folder on the way to it, for a device:
+// a name CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9 (or with the digits
+// 1 to 3 written raised), CONIN$ or CONOUT$, in any case, with or without an
+// extension. No file or folder of the disk answers to it, and a folder of
+// such a name made by other means is taken for the device by some calls and
+// not by others. Always false on other systems, where these are names like
+// any other.
+bool namesADevice(std::string_view path);
+
+// `path` with '/' between its names, as the programs join paths to it: on
+// Windows, where both separate names, each '\' becomes '/', so that a path
+// joined to it shows one separator; a path in Windows's own namespaces
+// ("\\?\", "\\.\"), which take '\' alone, stays as it is. On other
+// systems the path as given.
+std::string withSlashes(std::string path);
 
 // Keeps the shared library `name`, when something in the process has loaded
 // it, loaded until the process ends, however often it is unloaded later.

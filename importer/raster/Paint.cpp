@@ -57,21 +57,35 @@ float srgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 
 
 float linearToSrgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f; }
 
-// The ramp's colour at a parameter 0..1. The ramp is read as a Flash player
-// reads it, like a row of 256 texels, entry i centred at (i + 0.5) / 256,
-// blended between the two nearest: a gradient spread over many pixels per
-// entry changes smoothly instead of in steps. Inlined into the loops over a
-// gradient's pixels, where a call per pixel cost a third of the time.
+// A colour in linear light as a Flash player keeps it between blending and
+// turning it back into sRGB: in 8 bits, cut down.
+float linearByte(float c) { return std::floor(c * 255) / 255; }
+
+// A parameter is computed through the inverse of the gradient's matrix, off
+// by a rounding error where the player's own arithmetic is exact: one that
+// falls on the boundary between two entries (as at every pixel's corner of a
+// gradient scaled to one entry a pixel) takes the upper one, as the player's.
+constexpr double kEntrySlack = 1.0 / (1 << 20);
+
+// The ramp's colour at a parameter 0..1: the entry floor(256 t), or with
+// `blended` the two entries nearest t blended, entry i centred at
+// (i + 0.5) / 256. Inlined into the loops over a gradient's pixels, where a
+// call per pixel cost a third of the time.
+template <bool blended>
 [[gnu::always_inline]] inline uint32_t rampAt(const std::array<uint32_t, 256>& ramp, double t) {
-    const double position = std::clamp(t * 256 - 0.5, 0.0, 255.0);
-    const int i = std::min(int(position), 254);
-    const uint32_t f = uint32_t(roundNearest((position - double(i)) * 256));
-    const uint32_t left = ramp[size_t(i)], right = ramp[size_t(i) + 1];
-    // Two channels at a time, each in 16 bits of its own, which hold a
-    // channel's blend before it is brought back to 8 bits.
-    constexpr uint32_t kEven = 0x00FF00FF;
-    const auto blend = [f](uint32_t l, uint32_t r) { return ((l * (256 - f) + r * f + 0x00800080) >> 8) & kEven; };
-    return blend(left & kEven, right & kEven) | blend(left >> 8 & kEven, right >> 8 & kEven) << 8;
+    if constexpr (!blended) {
+        return ramp[size_t(std::min(int(t * 256 + kEntrySlack), 255))];
+    } else {
+        const double position = std::clamp(t * 256 - 0.5, 0.0, 255.0);
+        const int i = std::min(int(position), 254);
+        const uint32_t f = uint32_t(roundNearest((position - double(i)) * 256));
+        const uint32_t left = ramp[size_t(i)], right = ramp[size_t(i) + 1];
+        // Two channels at a time, each in 16 bits of its own, which hold a
+        // channel's blend before it is brought back to 8 bits.
+        constexpr uint32_t kEven = 0x00FF00FF;
+        const auto blend = [f](uint32_t l, uint32_t r) { return ((l * (256 - f) + r * f + 0x00800080) >> 8) & kEven; };
+        return blend(left & kEven, right & kEven) | blend(left >> 8 & kEven, right >> 8 & kEven) << 8;
+    }
 }
 
 }  // namespace
@@ -140,32 +154,34 @@ std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, c
         if (linearRgb) c = Color{srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b), c.a};
         colors.push_back(c);
     }
-    for (int i = 0; i < 256; ++i) {
-        const float t = float(i / 255.0);
-        // The first stop in file order at or past this position, blended with
-        // the one before it; files with ratios out of order rely on this
-        // reading, and on the last stop holding beyond all of them.
-        size_t k = 0;
-        while (k < stops.size() && stops[k].ratio < t) ++k;
+    // The table stands on no stop before the first one's ratio, and holds
+    // its colour there; it steps onto stop k + 1 at the first entry past its
+    // ratio (but never onto two stops at one entry) and blends from the stop
+    // it stands on towards the next. Stops that share a ratio so each hold
+    // one entry in turn before the blend towards the stop after them goes
+    // on, and two stops on ratio 255 pad with the first.
+    const ptrdiff_t count = ptrdiff_t(stops.size());
+    ptrdiff_t k = -1;  // the stop the table stands on
+    for (int j = 0; j < 256; ++j) {
+        const float t = float(j / 255.0);
+        if (k + 1 < count && stops[size_t(k + 1)].ratio < t) ++k;
         Color c;
-        if (k < stops.size() && stops[k].ratio == t) {
-            // Stops that share this ratio make a hard step on it: the last
-            // of them holds from the ratio on, so that each colour stays on
-            // its own side.
-            while (k + 1 < stops.size() && stops[k + 1].ratio == t) ++k;
-            c = colors[k];
-        } else if (k == 0) {
+        if (k < 0) {
             c = colors.front();
-        } else if (k == stops.size()) {
+        } else if (k + 1 == count) {
             c = colors.back();
         } else {
-            const float f = (t - stops[k - 1].ratio) / (stops[k].ratio - stops[k - 1].ratio);
-            const Color& l = colors[k - 1];
-            const Color& r = colors[k];
+            const float from = stops[size_t(k)].ratio, to = stops[size_t(k + 1)].ratio;
+            // Towards a stop of the same or a lower ratio the blend stays at
+            // its start.
+            const float f = to > from ? std::min((t - from) / (to - from), 1.0f) : 0.0f;
+            const Color& l = colors[size_t(k)];
+            const Color& r = colors[size_t(k + 1)];
             c = Color{l.r + (r.r - l.r) * f, l.g + (r.g - l.g) * f, l.b + (r.b - l.b) * f, l.a + (r.a - l.a) * f};
         }
-        if (linearRgb) c = Color{linearToSrgb(c.r), linearToSrgb(c.g), linearToSrgb(c.b), c.a};
-        ramp[size_t(i)] = packArgb(toByte(c.a), toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a));
+        if (linearRgb)
+            c = Color{linearToSrgb(linearByte(c.r)), linearToSrgb(linearByte(c.g)), linearToSrgb(linearByte(c.b)), c.a};
+        ramp[size_t(j)] = packArgb(toByte(c.a), toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a));
     }
     return ramp;
 }
@@ -174,20 +190,42 @@ namespace {
 
 enum class GradientKind { Linear, Radial, Focal };
 
-// The gradient's rows, made for one kind and one spread so that the loop
-// over a row holds no choice between them.
-template <GradientKind kind, uint8_t spreadMode>
+// The cells that the image pixels from `first` on lie in, `cell` image
+// pixels wide with a corner at the image's origin: each image pixel lies in
+// the cell that holds its centre. Calls `paint(corner, from, to)` for each
+// run of image pixels [from, to) that one cell holds, with the cell's first
+// edge in image pixels.
+template <typename Paint>
+void cellRuns(int first, int count, double cell, Paint paint) {
+    int from = 0;
+    while (from < count) {
+        const double index = std::floor((first + from + 0.5) / cell);
+        // The first image pixel whose centre lies in the next cell.
+        const double next = std::ceil((index + 1) * cell - 0.5) - first;
+        const int to = next >= count ? count : std::max(from + 1, int(next));
+        paint(index * cell, from, to);
+        from = to;
+    }
+}
+
+// The gradient's rows, made for one kind, one spread and one reading of the
+// ramp so that the loop over a row holds no choice between them: each stage
+// pixel at its top-left corner, or each image pixel at its centre with the
+// ramp blended.
+template <GradientKind kind, uint8_t spreadMode, bool blended>
 void gradientRows(uint32_t* out, const PixelBox& box, double focal, const PreciseMatrix& toGradient,
-                  const std::array<uint32_t, 256>& ramp) {
+                  const std::array<uint32_t, 256>& ramp, double stagePixels) {
     // Work in the unit square so that the radius is 1.
     const double k = 1 / kGradientHalf;
-    const double stepX = toGradient.a * k, stepY = toGradient.b * k;  // per pixel to the right
-    for (int row = 0; row < box.height; ++row) {
-        const double py = box.y + row + 0.5;
-        double gx = (toGradient.a * (box.x + 0.5) + toGradient.c * py + toGradient.tx) * k;
-        double gy = (toGradient.b * (box.x + 0.5) + toGradient.d * py + toGradient.ty) * k;
-        uint32_t* dst = out + size_t(row) * size_t(box.width);
-        for (int col = 0; col < box.width; ++col) {
+    const double cell = blended ? 1 : stagePixels, within = blended ? 0.5 : 0;
+    const size_t width = size_t(box.width);
+    cellRuns(box.y, box.height, cell, [&](double top, int firstRow, int endRow) {
+        const double py = top + within;
+        uint32_t* const first = out + size_t(firstRow) * width;
+        cellRuns(box.x, box.width, cell, [&](double left, int from, int to) {
+            const double px = left + within;
+            const double gx = (toGradient.a * px + toGradient.c * py + toGradient.tx) * k;
+            const double gy = (toGradient.b * px + toGradient.d * py + toGradient.ty) * k;
             double t;
             if constexpr (kind == GradientKind::Linear)
                 t = (gx + 1) / 2;
@@ -195,37 +233,48 @@ void gradientRows(uint32_t* out, const PixelBox& box, double focal, const Precis
                 t = focalParameter(gx, gy, focal);
             else
                 t = std::sqrt(gx * gx + gy * gy);
-            dst[col] = rampAt(ramp, spread(t, spreadMode));
-            gx += stepX;
-            gy += stepY;
-        }
+            std::fill(first + from, first + to, rampAt<blended>(ramp, spread(t, spreadMode)));
+        });
+        for (int row = firstRow + 1; row < endRow; ++row)
+            std::memcpy(out + size_t(row) * width, first, width * sizeof(uint32_t));
+    });
+}
+
+template <GradientKind kind, bool blended>
+void gradientRows(uint32_t* out, const PixelBox& box, uint8_t spreadMode, double focal,
+                  const PreciseMatrix& toGradient, const std::array<uint32_t, 256>& ramp, double stagePixels) {
+    switch (spreadMode) {
+    case 1:
+        return gradientRows<kind, 1, blended>(out, box, focal, toGradient, ramp, stagePixels);
+    case 2:
+        return gradientRows<kind, 2, blended>(out, box, focal, toGradient, ramp, stagePixels);
+    default:
+        return gradientRows<kind, 0, blended>(out, box, focal, toGradient, ramp, stagePixels);
     }
 }
 
 template <GradientKind kind>
-void gradientRows(uint32_t* out, const PixelBox& box, uint8_t spreadMode, double focal,
-                  const PreciseMatrix& toGradient, const std::array<uint32_t, 256>& ramp) {
-    switch (spreadMode) {
-    case 1:
-        return gradientRows<kind, 1>(out, box, focal, toGradient, ramp);
-    case 2:
-        return gradientRows<kind, 2>(out, box, focal, toGradient, ramp);
-    default:
-        return gradientRows<kind, 0>(out, box, focal, toGradient, ramp);
-    }
+void gradientRows(uint32_t* out, const PixelBox& box, const FillStyle& fill, double focal,
+                  const PreciseMatrix& toGradient, const std::array<uint32_t, 256>& ramp, const RampReading& reading) {
+    const double stagePixels =
+        reading.stagePixels > 0 && std::isfinite(reading.stagePixels) ? reading.stagePixels : 1;
+    if (reading.stageEntries)
+        gradientRows<kind, false>(out, box, fill.spread, focal, toGradient, ramp, stagePixels);
+    else
+        gradientRows<kind, true>(out, box, fill.spread, focal, toGradient, ramp, stagePixels);
 }
 
 }  // namespace
 
 void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, const PreciseMatrix& toGradient,
-                    const std::array<uint32_t, 256>& ramp) {
+                    const std::array<uint32_t, 256>& ramp, const RampReading& reading) {
     const double focal = fill.type == kFillFocal ? std::clamp(double(fill.focal), -255 / 256.0, 255 / 256.0) : 0;
     if (fill.type == kFillLinear)
-        gradientRows<GradientKind::Linear>(out, box, fill.spread, focal, toGradient, ramp);
+        gradientRows<GradientKind::Linear>(out, box, fill, focal, toGradient, ramp, reading);
     else if (focal != 0)
-        gradientRows<GradientKind::Focal>(out, box, fill.spread, focal, toGradient, ramp);
+        gradientRows<GradientKind::Focal>(out, box, fill, focal, toGradient, ramp, reading);
     else
-        gradientRows<GradientKind::Radial>(out, box, fill.spread, focal, toGradient, ramp);
+        gradientRows<GradientKind::Radial>(out, box, fill, focal, toGradient, ramp, reading);
 }
 
 void renderBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bitmap, const PreciseMatrix& toBitmap, bool repeat,

@@ -42,16 +42,31 @@ struct PixelBox {
 };
 
 // The 256 premultiplied colours a gradient's parameter 0..1 maps to, after
-// the colour transform. Each position blends the first stop, in file order,
-// whose ratio reaches it with the stop before that one: in sRGB, or with
-// `linearRgb` in linear light.
+// the colour transform, one entry per ratio, made as a Flash player makes
+// them: blended in sRGB, or with `linearRgb` in linear light (kept to 8 bits
+// there, as the player keeps them). Entry j blends the stop the table stands
+// on towards the next one in file order; the table steps onto a stop at the
+// first entry past its ratio, and at most one stop per entry, so that stops
+// sharing a ratio each hold an entry in turn.
 std::array<uint32_t, 256> gradientRamp(const std::vector<GradientStop>& stops, const Cxform& cx, bool linearRgb);
+
+// How a gradient's pixels read its ramp, in an image of `stagePixels`
+// pixels per stage pixel with a corner of the stage's pixel grid at its
+// origin. As a Flash player draws at high quality (`stageEntries`), each
+// stage pixel takes one entry, that of the parameter t at its top-left
+// corner: entry floor(256 t). As it draws at low quality, each image pixel
+// reads the ramp like a row of 256 texels at its centre, entry i centred at
+// t = (i + 0.5) / 256, blended between the two nearest.
+struct RampReading {
+    double stagePixels = 1;
+    bool stageEntries = true;
+};
 
 // Renders a gradient fill (linear, radial or focal) into `out`, which holds
 // box.width x box.height pixels for the image pixels of `box`. `toGradient`
 // maps image pixels to the gradient square (-819.2 to 819.2 on each axis).
 void renderGradient(uint32_t* out, const PixelBox& box, const FillStyle& fill, const PreciseMatrix& toGradient,
-                    const std::array<uint32_t, 256>& ramp);
+                    const std::array<uint32_t, 256>& ramp, const RampReading& reading);
 
 // Renders a bitmap, sampled bilinearly, into `out` as above. `toBitmap` maps
 // image pixels to bitmap pixels; outside the bitmap the paint repeats it or is

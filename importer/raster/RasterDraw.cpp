@@ -33,17 +33,26 @@ Point toImage(const Matrix& m, float x, float y) {
     return Point{cairoCoordinate(m.a * x + m.c * y + m.tx), cairoCoordinate(m.b * x + m.d * y + m.ty)};
 }
 
-Point twipsToImage(const Matrix& m, int32_t x, int32_t y) { return toImage(m, float(x / 20.0), float(y / 20.0)); }
+// With `grid` above 0, the point is moved onto a grid of points that many
+// pixels apart: to the first whose cell's centre it passes along each axis.
+Point twipsToImage(const Matrix& m, int32_t x, int32_t y, double grid) {
+    Point p = toImage(m, float(x / 20.0), float(y / 20.0));
+    if (grid > 0) {
+        p.x = cairoCoordinate(float(std::ceil(p.x / grid - 0.5) * grid));
+        p.y = cairoCoordinate(float(std::ceil(p.y / grid - 0.5) * grid));
+    }
+    return p;
+}
 
-void emitEdges(cairo_t* canvas, const EdgeList& edges, const Matrix& m, bool close) {
+void emitEdges(cairo_t* canvas, const EdgeList& edges, const Matrix& m, bool close, double grid = 0) {
     if (edges.empty()) return;
-    Point last = twipsToImage(m, edges.front().x0, edges.front().y0);
+    Point last = twipsToImage(m, edges.front().x0, edges.front().y0, grid);
     cairo_move_to(canvas, last.x, last.y);
     for (const ShapeEdge& e : edges) {
-        const Point end = twipsToImage(m, e.x1, e.y1);
+        const Point end = twipsToImage(m, e.x1, e.y1, grid);
         if (e.curved) {
             // The quadratic curve as the cubic that traces it.
-            const Point c = twipsToImage(m, e.cx, e.cy);
+            const Point c = twipsToImage(m, e.cx, e.cy, grid);
             cairo_curve_to(canvas, last.x + 2.0 / 3 * (c.x - last.x), last.y + 2.0 / 3 * (c.y - last.y),
                            end.x + 2.0 / 3 * (c.x - end.x), end.y + 2.0 / 3 * (c.y - end.y), end.x, end.y);
         } else {
@@ -127,11 +136,13 @@ void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix)
     emitEdges(canvas, contour, matrix, true);
 }
 
-void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix) {
+void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, double grid) {
     for (const StyleGroup& group : shape.groups)
         for (const EdgeList& edges : group.fillEdges)
-            for (const EdgeList& contour : buildContours(edges)) emitContour(canvas, contour, matrix);
+            for (const EdgeList& contour : buildContours(edges)) emitEdges(canvas, contour, matrix, true, grid);
 }
+
+double maskGrid(float stagePixels, bool antialias) { return antialias ? double(stagePixels) / 4 : 0; }
 
 void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix) {
     const bool returns = !path.empty() && path.back().x1 == path.front().x0 && path.back().y1 == path.front().y0;
@@ -139,7 +150,7 @@ void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix) {
 }
 
 bool Rasterizer::Impl::setPaint(cairo_t* canvas, const FillStyle& fill, const Matrix& matrix, const Cxform& cx,
-                                PaintUse use) {
+                                float stagePixels, PaintUse use) {
     switch (fill.type) {
     case kFillSolid: {
         const Color c = applyColorTransform(fill.color, cx);
@@ -156,7 +167,9 @@ bool Rasterizer::Impl::setPaint(cairo_t* canvas, const FillStyle& fill, const Ma
         const PixelBox box = paintBox(canvas, use);
         if (box.empty()) return false;
         const auto ramp = gradientRamp(fill.stops, cx, fill.interpolation == 1);
-        return setRenderedSource(canvas, box, [&](uint32_t* out) { renderGradient(out, box, fill, *toGradient, ramp); });
+        return setRenderedSource(canvas, box, [&](uint32_t* out) {
+            renderGradient(out, box, fill, *toGradient, ramp, RampReading{stagePixels, antialias});
+        });
     }
     case kFillBitmapRepeat:
     case kFillBitmapClip:
@@ -219,7 +232,7 @@ void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, cons
             if (group.fillEdges[i].empty()) continue;
             cairo_new_path(canvas);
             for (const EdgeList& contour : buildContours(group.fillEdges[i])) emitContour(canvas, contour, matrix);
-            if (setPaint(canvas, group.fillStyles[i], matrix, cx))
+            if (setPaint(canvas, group.fillStyles[i], matrix, cx, stagePixels))
                 cairo_fill(canvas);
             else
                 cairo_new_path(canvas);
@@ -239,7 +252,7 @@ void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, cons
             cairo_set_miter_limit(canvas, line.miterLimit);
             bool paint = true;
             if (line.hasFill) {
-                paint = setPaint(canvas, line.fill, matrix, cx, PaintUse::Stroke);
+                paint = setPaint(canvas, line.fill, matrix, cx, stagePixels, PaintUse::Stroke);
             } else {
                 const Color c = applyColorTransform(line.color, cx);
                 cairo_set_source_rgba(canvas, c.r, c.g, c.b, c.a);
@@ -293,7 +306,7 @@ void Rasterizer::Impl::drawTimeline(cairo_t* canvas, const TimelineData& timelin
 }
 
 void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& matrix, int nesting, uint16_t ratio) {
-    ArtWalk walk(nesting);
+    ArtWalk walk(nesting, scaleOf(matrix));
     addOutline(canvas, id, matrix, walk, ratio);
 }
 
@@ -372,7 +385,8 @@ void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& ma
     if (!walk.visit()) return;
     const uint8_t kind = kindOf(id);
     if (isKind(kind, CharacterKind::Shape) || isKind(kind, CharacterKind::MorphShape)) {
-        emitOutline(canvas, isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio), matrix);
+        emitOutline(canvas, isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio), matrix,
+                    maskGrid(walk.stagePixels(), antialias));
     } else if (isKind(kind, CharacterKind::Sprite)) {
         const TimelineData* timeline = spriteTimeline(id);
         if (!timeline || !walk.enter(id)) return;

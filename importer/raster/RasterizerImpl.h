@@ -167,8 +167,10 @@ struct Rasterizer::Impl {
     std::unordered_map<uint16_t, std::unique_ptr<Bitmap>> bitmapCache;
     std::unordered_map<uint16_t, TimelineData> spriteCache;
     std::mutex bitmapMutex;
-    // Shape and sheet pictures with anti-aliased edges; without, every pixel
-    // is wholly in or out, as a Flash player draws at low quality.
+    // Shape and sheet pictures drawn as a Flash player draws at high quality:
+    // with anti-aliased edges, and gradients one ramp entry a stage pixel;
+    // without, as at low quality: every pixel wholly in or out, gradients
+    // blended between entries (RampReading).
     bool antialias = true;
 
     // Parsed art, cached. An unreadable shape is logged once and has no style
@@ -215,7 +217,7 @@ struct Rasterizer::Impl {
     // it is empty; false when it cannot be written.
     bool writeList(const std::string& path, PictureList& list) const;
     bool writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box, const Matrix& matrix,
-                          const std::string& path) const;
+                          float stagePixels, const std::string& path) const;
     // Whether a picture of a shape comes with the picture of its outline
     // that masks clip with: not at all, as far as the budget has room for it
     // once the picture is written, or only together with the picture.
@@ -243,8 +245,9 @@ struct Rasterizer::Impl {
                    float stagePixels);
     // Sets the canvas's source for a fill style and the current path; false
     // when there is nothing to paint (no gradient stops, a matrix that cannot
-    // be inverted, a path outside the image).
-    bool setPaint(cairo_t* canvas, const FillStyle& fill, const Matrix& matrix, const Cxform& cx,
+    // be inverted, a path outside the image). The image has `stagePixels`
+    // pixels per stage pixel, on the stage's pixel grid.
+    bool setPaint(cairo_t* canvas, const FillStyle& fill, const Matrix& matrix, const Cxform& cx, float stagePixels,
                   PaintUse use = PaintUse::Fill);
     // Any character at a frame, with its children, masks and colour
     // transforms. A top-level call passes nesting 0 and ratio 0.
@@ -287,8 +290,16 @@ bool showsAt(const TimelineTrack& track, int frame);
 double strokeWidth(const LineStyle& line, const Matrix& matrix, float stagePixels);
 
 // Adds the fill contours of every style group of a parsed shape to the
-// canvas's path under a matrix: the outline that a mask clips with.
-void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix);
+// canvas's path under a matrix: the outline that a mask clips with. With
+// `grid` above 0 its points are moved onto a grid of points that many pixels
+// apart (maskGrid).
+void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, double grid);
+// The grid of a mask's outline in an image of `stagePixels` pixels per
+// stage pixel, on the stage's pixel grid: a quarter of a stage pixel as a
+// Flash player clips at high quality, where it takes 4 x 4 points of each
+// stage pixel (a mask's straight edge 0.95 of a pixel across clips the
+// whole pixel, 0.45 of it half); none at low quality.
+double maskGrid(float stagePixels, bool antialias);
 // Adds a contour to the canvas's path under a matrix, closed whether or not
 // it returns to its start.
 void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix);

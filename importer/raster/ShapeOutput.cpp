@@ -179,7 +179,7 @@ bool Rasterizer::Impl::writePicture(PngWriter& png, const ParsedShape& parsed, c
     if (!png.save(image.get(), path + ".png")) return false;
     written = true;
     if (outline == Outline::Together || (outline == Outline::IfRoom && budgetImage(width, height, "mask of " + what)))
-        return writeMaskPicture(png, parsed, box, matrix, path + ".mask.png");
+        return writeMaskPicture(png, parsed, box, matrix, stagePixels, path + ".mask.png");
     return true;
 }
 
@@ -251,12 +251,12 @@ void Rasterizer::Impl::shapeWorker(ShapeWork& work) {
 }
 
 bool Rasterizer::Impl::writeMaskPicture(PngWriter& png, const ParsedShape& parsed, const PictureBox& box,
-                                        const Matrix& matrix, const std::string& path) const {
+                                        const Matrix& matrix, float stagePixels, const std::string& path) const {
     const SurfacePtr image = createImage(int(box.width), int(box.height));
     if (!image) return false;
     const CanvasPtr canvas = pictureCanvas(image.get());
     cairo_set_fill_rule(canvas.get(), CAIRO_FILL_RULE_WINDING);
-    emitOutline(canvas.get(), parsed, matrix);
+    emitOutline(canvas.get(), parsed, matrix, maskGrid(stagePixels, antialias));
     cairo_set_source_rgb(canvas.get(), 1, 1, 1);
     cairo_fill(canvas.get());
     return png.save(image.get(), path);

@@ -104,7 +104,8 @@ std::unique_ptr<Bitmap> decodeJpegBits(uint16_t id, const Tag& tag, const std::v
         return nullptr;
     }
     if (data.size() > 4 && isJpegSeam(data.data())) data.erase(data.begin(), data.begin() + 4);
-    data = joinJpegStreams(data);
+    // PNG and GIF data, which may be as large as the movie, is not copied.
+    if (isJpeg(data)) data = joinJpegStreams(data);
 
     // Only JPEG data carries a separate alpha plane, with colours already
     // multiplied by it; PNG and GIF data hold their own straight alpha. Data

@@ -17,8 +17,6 @@ int32_t saturate(int64_t v) {
 
 float unit(uint8_t byte) { return float(byte / 255.0); }
 
-constexpr size_t kMostStopsBeforeShape4 = 8;
-
 int shapeVersion(uint16_t code) {
     switch (code) {
     case 2: return 1;
@@ -167,9 +165,7 @@ bool readFillStyle(const uint8_t* data, uint64_t end, uint64_t& position, int ve
         fill.spread = uint8_t(head >> 6);
         fill.interpolation = uint8_t((head >> 4) & 3);
         const int count = head & 0x0F;
-        // DefineShape to DefineShape3 hold at most eight stops; a Flash
-        // player draws a ninth or later as if it were not there.
-        const size_t kept = version >= 4 ? size_t(count) : std::min<size_t>(size_t(count), kMostStopsBeforeShape4);
+        // Every stop the record holds is drawn, whatever the shape's version.
         for (int i = 0; i < count && position <= end; ++i) {
             GradientStop stop;
             stop.ratio = unit(readByte(data, end, position));
@@ -178,7 +174,7 @@ bool readFillStyle(const uint8_t* data, uint64_t end, uint64_t& position, int ve
             stop.g = c.g;
             stop.b = c.b;
             stop.a = c.a;
-            if (fill.stops.size() < kept) fill.stops.push_back(stop);
+            fill.stops.push_back(stop);
         }
         if (fill.type == kFillFocal) fill.focal = float(int16_t(readWord(data, end, position)) / 256.0);
         break;

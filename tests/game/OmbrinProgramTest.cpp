@@ -315,6 +315,66 @@ TEST_P(OmbrinProgram, ThePrimaryButtonOfAnImportedGameLoadsIt) {
     EXPECT_LT(tap, logo) << r.log;
 }
 
+// A game whose folder lacks a table the game needs, or holds one of another
+// shape, chosen with PLAY on the picker or named with --game: the picker
+// comes back, its card telling why and what to do, in the game's own font
+// (block letters in the test game), and the log says why.
+TEST_P(OmbrinProgram, AGameThatCannotLoadReturnsToThePickerWithTheReason) {
+    const struct {
+        const char* name;
+        const char* file;
+        const char* content;  // null: the file is missing
+        const char* logged;
+        const char* shown;
+    } folders[] = {
+        {"no datamanager.json", "datamanager.json", nullptr, ": No such file or directory (import the game again)",
+         "IT COULD NOT START: DATAMANAGER.JSON IS MISSING."},
+        {"a user table of another shape", "userdata.json", R"({"startingLives": "three"})",
+         R"(: "startingLives" is text, not a number (import the game again))",
+         "IT COULD NOT START: USERDATA.JSON CANNOT BE READ."},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } starts[] = {
+        // Logical 198,301 is the middle of the primary button: PLAY.
+        {"PLAY", {"--tap", "198,301@2"}},
+        {"--game", {"--game", "dk2"}},
+    };
+    // The error lines' salmon over the picker's dark backdrop.
+    const std::array<uint8_t, 4> salmon{245, 148, 123, 255};
+    for (const auto& folder : folders)
+        for (const auto& start : starts) {
+            SCOPED_TRACE(std::string(folder.name) + " from " + start.name);
+            const fs::path data = dir.path() / "data";
+            fs::remove_all(data);
+            testsupport::writeMinimalGame(data / "dk2");
+            const fs::path table = data / "dk2" / folder.file;
+            fs::remove(table);
+            if (folder.content) testsupport::writeText(table, folder.content);
+            const fs::path shot = dir.path() / (std::string("refused-") + GetParam() + ".png");
+            // A window of four times the stage, whose letters are large
+            // enough to be read back dot by dot.
+            std::vector<std::string> args = {"--data",          data.string(), "--window",   "2800x1664",
+                                             "--capture-frame", "40",          "--capture", shot.string()};
+            args.insert(args.end(), start.args.begin(), start.args.end());
+            const Result r = runProgram(GetParam(), dir, args, "SDL_DISPLAY_USABLE_BOUNDS=0,0,2800,1664 ");
+            ASSERT_EQ(r.status, 0) << r.log;
+            expectInOrder(r.log, {"Cannot read " + table.string() + folder.logged,
+                                  std::string("The game dk2 is not loaded: ") + folder.file + " cannot be read",
+                                  "Capture " + shot.string() + ": saved"});
+            EXPECT_EQ(r.log.find("Screen: LogoScreen"), std::string::npos) << r.log;
+            const testsupport::RgbaImage picker = testsupport::loadPng(shot);
+            ASSERT_TRUE(picker.valid());
+            ASSERT_EQ(picker.height, 1664);
+            // The two lines under the primary button, whose bottom lies at
+            // 0.77 of the window's height.
+            EXPECT_EQ(testsupport::readBlockText(picker, 300, 1315, 2800, 1362, salmon), folder.shown);
+            EXPECT_EQ(testsupport::readBlockText(picker, 300, 1372, 2800, 1420, salmon),
+                      "IMPORT THE GAME AGAIN TO PLAY IT.");
+        }
+}
+
 TEST_P(OmbrinProgram, TheOptionsPanelOpensFromTheCommandLine) {
     const fs::path plain = dir.path() / "plain.png";
     const fs::path panel = dir.path() / "panel.png";

@@ -4,17 +4,20 @@
 // the last area it opens (WholeGameScript.h). The run steps without the
 // clock, so that it costs its work and not thirty steps a second.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "Environment.h"
 #include "Fixtures.h"
 #include "FrameText.h"
 #include "FrontEndGame.h"
 #include "MinimalGame.h"
+#include "Offscreen.h"
 #include "ProgramRuns.h"
 #include "RgbaImage.h"
 #include "WholeGameScript.h"
@@ -36,6 +39,44 @@ constexpr size_t kRescued[] = {2, 8, 23, 18, 15, 14, 11, 13, 26, 27};
 constexpr int kChallengesWon[] = {3, 6, 6, 6, 6, 6, 6, 6, 4, 0};
 constexpr int kRoadLevels = 10;
 
+// A line of small block letters read word by word: along a long line their
+// places drift from the grid of the first, each letter landing on whole
+// pixels. White ink within [left, right) x [top, bottom).
+std::string readWords(const testsupport::RgbaImage& image, int left, int top, int right, int bottom) {
+    const auto ink = [&](int x, int y) { return testsupport::near(image.at(x, y), opaque(0xffffff), 40); };
+    int inkTop = bottom, inkBottom = top - 1;
+    std::vector<bool> column(size_t(right - left), false);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (ink(x, y)) {
+                column[size_t(x - left)] = true;
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+    // Letters stand a dot apart, words a cell and a dot: a gap of three dots parts words.
+    const int wordGap = 3 * (inkBottom - inkTop + 1) / 7;
+    std::string text;
+    for (int x = 0; x < right - left;) {
+        if (!column[size_t(x)]) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        for (int gap = 0; end + gap < right - left && gap <= wordGap;) {
+            if (column[size_t(end + gap)]) {
+                end += gap + 1;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        text += (text.empty() ? "" : " ") +
+                testsupport::readBlockText(image, left + x - 1, top, left + end + 1, bottom, opaque(0xffffff));
+        x = end;
+    }
+    return text;
+}
+
 size_t countOf(const std::string& log, const std::string& text) {
     size_t count = 0;
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
@@ -50,10 +91,10 @@ std::string slotLine(int areas, int challenges) {
 
 class WholeGame : public ::testing::Test {
 protected:
-    ProgramResult run(const std::vector<std::string>& more) {
+    ProgramResult run(const std::vector<std::string>& more, const std::string& prefix = "") {
         std::vector<std::string> args = {"--data", (dir.path() / "data").string(), "--game", "dk2", "--no-clock"};
         args.insert(args.end(), more.begin(), more.end());
-        return testsupport::runProgram("software", dir, args);
+        return testsupport::runProgram("software", dir, args, prefix);
     }
 
     fs::path saveFile() const { return dir.path() / "Quenwick" / "Ombrin" / "saves" / "DumoKesto2_1.json"; }
@@ -64,6 +105,34 @@ protected:
         const int cy = int(2 * y);
         return testsupport::readBlockText(map, cx - 44, cy - 44, cx + 44, cy + 44, opaque(0x000000));
     }
+
+    // The whole game played where no save can be written: the player is
+    // shown why, over the game to its end, and the program ends with a
+    // failure status. Returns the capture at the end.
+    testsupport::RgbaImage playWithoutSaving(const std::string& reason, const std::string& prefix = "") {
+        testsupport::writeMinimalGame(dir.path() / "data" / "dk2");
+        const testsupport::WholeGameScript script = testsupport::wholeGameScript();
+        const fs::path end = dir.path() / "end.png";
+        const ProgramResult r = run({"--tap", script.taps, "--capture-frame", std::to_string(script.lastStep),
+                                     "--capture", end.string()},
+                                    prefix);
+        EXPECT_EQ(r.status, 1) << r.log;
+        const std::string shown = "Save message shown: Your progress could not be saved: " + reason +
+                                  " | Saves are kept in " + savesFolder().string() +
+                                  " | Click or tap this message to close it";
+        expectInOrder(r.log, {"Error saving to Save Slot", shown, "BEAT LEVEL", "Capture " + end.string() + ": saved",
+                              "Saves failed "});
+        EXPECT_EQ(countOf(r.log, "Save message shown"), 1u) << r.log;
+        EXPECT_EQ(r.log.find("runtime error"), std::string::npos) << r.log;
+        return testsupport::loadPng(end);
+    }
+
+    // The message's lines, in the capture of a window of twice the stage.
+    static std::string messageLine(const testsupport::RgbaImage& image, int line) {
+        return readWords(image, 125, 25 + 42 * line, 1275, 67 + 42 * line);
+    }
+
+    fs::path savesFolder() const { return dir.path() / "Quenwick" / "Ombrin" / "saves"; }
 
     testsupport::TempDir dir;
     testsupport::ScopedEnv seed{"DK_SEED", "1"};
@@ -181,4 +250,34 @@ TEST_F(WholeGame, IsPlayedFromANewSlotThroughTheEndingToTheLastArea) {
         const int y = int(2 * level.areaY);
         EXPECT_EQ(testsupport::pixelsNear(again, opaque(0xffffff), x - 56, y - 56, x + 56, y + 56), 0u) << level.level;
     }
+}
+
+// The saves' folder is a file: no save can be made, and the whole game shows it.
+TEST_F(WholeGame, ShowsThatNoSaveCanBeMadeWhereTheSavesFolderIsAFile) {
+    fs::create_directories(savesFolder().parent_path());
+    testsupport::writeText(savesFolder(), "not a folder");
+    const testsupport::RgbaImage end = playWithoutSaving("Not a directory");
+    ASSERT_TRUE(end.valid());
+    EXPECT_EQ(messageLine(end, 0), "YOUR PROGRESS COULD NOT BE SAVED: NOT A DIRECTORY");
+    EXPECT_TRUE(messageLine(end, 1).starts_with("SAVES ARE KEPT IN /")) << messageLine(end, 1);
+    EXPECT_EQ(testsupport::readText(savesFolder()), "not a folder");
+}
+
+// The saves' folder cannot be written. The superuser writes anywhere: it
+// plays without the capabilities that let it.
+TEST_F(WholeGame, ShowsThatNoSaveCanBeMadeWhereTheSavesFolderIsReadOnly) {
+    fs::create_directories(savesFolder());
+    fs::permissions(savesFolder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string prefix;
+    if (geteuid() == 0) {
+        if (std::system("setpriv --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "running as root without setpriv";
+        prefix = "setpriv --inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search env ";
+    }
+    const testsupport::RgbaImage end = playWithoutSaving("Permission denied", prefix);
+    ASSERT_TRUE(end.valid());
+    EXPECT_EQ(messageLine(end, 0), "YOUR PROGRESS COULD NOT BE SAVED: PERMISSION DENIED");
+    EXPECT_TRUE(messageLine(end, 1).starts_with("SAVES ARE KEPT IN /")) << messageLine(end, 1);
+    EXPECT_TRUE(fs::is_empty(savesFolder()));
+    fs::permissions(savesFolder(), fs::perms::owner_all);
 }

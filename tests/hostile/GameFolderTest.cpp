@@ -217,3 +217,27 @@ TEST(GameFolder, AGameNotLoadedSaysWhy) {
     testsupport::expectWithinBounds(outcome, "symbols");
     expectLogged(outcome.output, "The game dk2 is not loaded", (game / "symbols.bin").string() + " is not a regular file");
 }
+
+// Tables of another shape than the game takes, as valid JSON and XML: a list
+// for the data manager's table, the user table's keys with their types
+// swapped, levels that are not levels. The game is not loaded, each file's
+// line says why, and no level is started, whatever the command line asks.
+TEST(GameFolder, TablesOfAnotherShapeAreRefusedWithTheirReasons) {
+    const testsupport::TempDir folder;
+    const fs::path game = folder.path() / "data" / "dk2";
+    std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+    files["datamanager.json"] = R"([1,"two",null,{"x":[[]]}])";
+    files["userdata.json"] = R"({"startingLives": [3], "saveSlotPrefix": 7, "highScores": "none"})";
+    files["levels.xml"] = "<notlevels/>";
+    testsupport::writeGameFiles(game, files);
+    const testsupport::ReaderOutcome outcome =
+        testsupport::runReader("game", folder.path() / "data", folder.path(), {"--level", "0", "--frames", "2"});
+    testsupport::expectWithinBounds(outcome, "tables of another shape");
+    for (const auto& [file, why] : {std::pair{"datamanager.json", ": it is a list, not an object"},
+                                    std::pair{"userdata.json", R"(: "startingLives" is a list, not a number)"},
+                                    std::pair{"levels.xml", ": it holds no levels and worlds elements"}})
+        expectLogged(outcome.output, "Cannot read " + (game / file).string(), why);
+    expectLogged(outcome.output, "The game dk2 is not loaded",
+                 "datamanager.json, userdata.json, levels.xml cannot be read");
+    EXPECT_EQ(outcome.output.find("Setup Level Screens"), std::string::npos) << outcome.output.substr(0, 4000);
+}

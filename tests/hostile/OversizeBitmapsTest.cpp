@@ -3,9 +3,10 @@
 // left out before anything of them is decoded, however many there are. PNG
 // bitmaps whose chunks cannot make a picture, refused from them before their
 // image data is inflated; the largest PNG bitmap decoded within the memory
-// allowed. And bitmaps of a few pixels whose image data runs on far past
+// allowed. Bitmaps of a few pixels whose image data runs on far past
 // them, read only as far as their pixels need, in a movie or in a game's
-// folder.
+// folder; and a PNG of millions of empty chunks, read in its file's memory.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -222,4 +223,63 @@ TEST(OversizeBitmaps, APictureOfAGameFolderIsDecodedOnlyAsFarAsItsPixelsNeed) {
     ASSERT_TRUE(WIFEXITED(child.status)) << "ended by signal " << WTERMSIG(child.status);
     EXPECT_EQ(WEXITSTATUS(child.status), 0) << "the picture was not decoded";
     EXPECT_LT(std::strtol(child.report.c_str(), nullptr, 10), kGrowthAllowedKb);
+}
+
+// A picture of 64 x 64 pixels whose image data is followed by 12.2 million
+// empty image data chunks, 146 MB in all. A list of its chunks took 420 MB
+// and 1.3 s a picture where it was the maker's logo's ten shapes; each chunk
+// is now checked and passed over where it lies, so that reading it holds the
+// file and hardly more. In a game's folder, read ten times over as those ten
+// shapes would be, and in a movie, it decodes to its pixels; the times are
+// printed.
+TEST(OversizeBitmaps, APngOfMillionsOfEmptyChunksHoldsItsFileAndLittleMore) {
+    constexpr size_t kEmptyChunks = 12'200'000;
+    constexpr long kMoreAllowedKb = 100 * 1024;
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < 64; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < 64; ++x) rows.insert(rows.end(), {uint8_t(x * 4), uint8_t(y * 4), 99, 255});
+    }
+    const TempDir files, folder;
+    const std::filesystem::path picture = files.path() / "1.png";
+    size_t fileKb = 0;
+    {
+        std::vector<uint8_t> png = pngOfChunks({pngHeader(64, 64, 8, 6, false), pngChunk("IDAT", zlibCompress(rows))});
+        const std::vector<uint8_t> empty = pngChunk("IDAT", {}), end = pngChunk("IEND", {});
+        png.reserve(png.size() + kEmptyChunks * empty.size() + end.size());
+        for (size_t i = 0; i < kEmptyChunks; ++i) png.insert(png.end(), empty.begin(), empty.end());
+        png.insert(png.end(), end.begin(), end.end());
+        ASSERT_LT(png.size(), engine::kMaxImageFileSize);
+        fileKb = png.size() / 1024;
+        writeFile(picture, png);
+        writeFile(files.path() / "chunks.swf", pngBitmapsMovie(png, 1));
+    }
+
+    const ChildOutcome child = runInChild([&](std::string& report) {
+        const long startKb = residentMemoryKb();
+        int wrong = 0;
+        for (int shape = 0; shape < 10; ++shape) {
+            SDL_Surface* surface = engine::loadImageSurface(picture.string());
+            const auto* pixels = surface ? static_cast<const uint8_t*>(surface->pixels) : nullptr;
+            // The pixel at (63, 63).
+            wrong += !(pixels && surface->w == 64 && surface->h == 64 &&
+                       std::equal(pixels + 63 * surface->pitch + 63 * 4, pixels + 63 * surface->pitch + 64 * 4,
+                                  std::vector<uint8_t>{252, 252, 99, 255}.begin()));
+            SDL_DestroySurface(surface);
+            if (shape == 0) report = std::to_string(peakMemoryKb() - startKb);
+        }
+        return wrong;
+    });
+    ASSERT_TRUE(child.ran);
+    ASSERT_TRUE(WIFEXITED(child.status)) << "ended by signal " << WTERMSIG(child.status);
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << "pictures not decoded to their pixels";
+    const long growthKb = std::strtol(child.report.c_str(), nullptr, 10);
+    std::printf("a picture of %zu empty chunks: %ld MB more held for a file of %zu MB, %.1f s for ten\n",
+                kEmptyChunks, growthKb / 1024, fileKb / 1024, child.seconds);
+    EXPECT_LT(growthKb, long(fileKb) + kMoreAllowedKb);
+
+    const ReaderOutcome outcome = runReader("import", files.path() / "chunks.swf", folder.path());
+    expectWithinBounds(outcome, "empty chunks");
+    EXPECT_EQ(occurrences(outcome.output, "Import: bitmap"), 0u) << outcome.output.substr(0, 4000);
+    std::printf("its import: peak %ld MB\n", outcome.peakKb / 1024);
 }

@@ -1,19 +1,25 @@
-// Two programs on one save folder, as two game windows would be: each loads
-// and saves the same slot over and over. No save fails, no load finds a torn
-// file, and nothing is left behind, not even by programs killed while they
-// save. A damaged slot is copied aside under a name no copy has, however many
-// copies there are.
+// Two programs on one save folder, as two game windows would be, one of them
+// in a container or a sandbox of its own: each loads and saves the same slot
+// over and over. No save fails, no load finds a torn file, and nothing is
+// left behind, not even by programs killed while they save. A damaged slot is
+// copied aside under a name no copy has, however many copies there are.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "Fixtures.h"
 #include "Json.h"
@@ -57,20 +63,46 @@ engine::JsonValue fillerOf(int writer) {
     _exit(faults > 100 ? 100 : faults);
 }
 
-// The temporary files of the writer `pid` in the saves folder.
+// The temporary files in the saves folder that the writer `pid` holds open
+// and locked: those it is writing.
 std::vector<fs::path> temporariesOf(pid_t pid) {
-    const std::string prefix = std::string(kSlot) + ".json." + std::to_string(pid) + "-";
+    const fs::path process = fs::path("/proc") / std::to_string(pid);
+    const fs::path folder = fs::canonical(savesFolder());
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(savesFolder())) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && name.ends_with(".tmp")) found.push_back(entry.path());
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(process / "fd", error)) {
+        const fs::path file = fs::read_symlink(entry.path(), error);
+        if (error || file.parent_path() != folder || file.extension() != ".tmp") continue;
+        // The system's files give no size: read to their end.
+        std::ifstream in(process / "fdinfo" / entry.path().filename());
+        const std::string info{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (info.find("OFDLCK") != std::string::npos && info.find("WRITE") != std::string::npos)
+            found.push_back(file);
     }
     return found;
 }
 
-// A writer of `rounds` rounds, stopped at a moment when its temporary file
-// stands in the saves folder: it is stopped and looked at over and over
-// until then. 0 when it ended first.
+// After two writers' rounds: the saves folder holds the slot alone, one
+// writer's whole document.
+void expectTheSlotAloneAndWhole() {
+    for (const auto& entry : fs::directory_iterator(savesFolder()))
+        EXPECT_EQ(entry.path().filename(), std::string(kSlot) + ".json") << "left behind";
+    engine::JsonValue last;
+    ASSERT_TRUE(engine::parseJson(testsupport::readText(savesFolder() / (std::string(kSlot) + ".json")), last));
+    ASSERT_NE(last.find("filler"), nullptr);
+    EXPECT_EQ(last.find("filler")->items.size(), 2000u);
+    EXPECT_TRUE(last.find("round_1") || last.find("round_2"));
+}
+
+// Puts the calling process into a PID namespace of its own, as a container
+// or a sandbox does (within a user namespace of its own when it may not make
+// one alone): its next child is the namespace's first process, which sees no
+// process outside. False, with errno, where the machine does not allow it.
+bool enterNewPidNamespace() { return unshare(CLONE_NEWPID) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0; }
+
+// A writer of `rounds` rounds, stopped at a moment when it holds its
+// temporary file locked in the saves folder: it is stopped and looked at over
+// and over until then. 0 when it ended first.
 pid_t writerStoppedWhileSaving(int writer, int rounds) {
     const pid_t pid = fork();
     if (pid == 0) writerRounds(writer, rounds);
@@ -101,27 +133,29 @@ TEST(SaveRace, TheNextSaveRemovesWhatWritersKilledWhileSavingLeft) {
     ASSERT_NE(stopped, 0) << "no writer was caught while saving";
     const std::vector<fs::path> stoppedFiles = temporariesOf(stopped);
 
-    std::vector<pid_t> killed;
+    std::vector<fs::path> killedFiles;
     for (int writer = 2; writer <= 4; ++writer) {
         const pid_t pid = writerStoppedWhileSaving(writer, 1 << 30);
         ASSERT_NE(pid, 0);
+        const std::vector<fs::path> files = temporariesOf(pid);
+        killedFiles.insert(killedFiles.end(), files.begin(), files.end());
         kill(pid, SIGKILL);
         ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
-        killed.push_back(pid);
     }
     // The writers that ran after one was killed may have removed its files
     // already; nothing ran after the last.
-    ASSERT_FALSE(temporariesOf(killed.back()).empty());
+    ASSERT_TRUE(fs::exists(killedFiles.back()));
 
     {
         const testsupport::LogCapture log;
         engine::SaveFile save(kSlot);
         save.set("last", engine::JsonValue::fromNumber(1));
         ASSERT_TRUE(save.save());
-        EXPECT_TRUE(log.contains("left by a program that ended while writing it"));
+        EXPECT_TRUE(log.contains("left by a program that ended while writing it") ||
+                    log.contains("by programs that ended while writing them"));
     }
-    for (const pid_t pid : killed) EXPECT_TRUE(temporariesOf(pid).empty()) << "left by writer " << pid;
-    EXPECT_EQ(temporariesOf(stopped), stoppedFiles) << "a running writer's file was touched";
+    for (const fs::path& file : killedFiles) EXPECT_FALSE(fs::exists(file)) << "left behind: " << file;
+    for (const fs::path& file : stoppedFiles) EXPECT_TRUE(fs::exists(file)) << "a running writer's file was touched";
 
     kill(stopped, SIGCONT);
     int status = 0;
@@ -148,13 +182,47 @@ TEST(SaveRace, TwoProgramsSavingOneSlotNeverTearNorLoseIt) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "faults seen by one writer";
     }
-    for (const auto& entry : fs::directory_iterator(savesFolder()))
-        EXPECT_EQ(entry.path().filename(), std::string(kSlot) + ".json") << "left behind";
-    engine::JsonValue last;
-    ASSERT_TRUE(engine::parseJson(testsupport::readText(savesFolder() / (std::string(kSlot) + ".json")), last));
-    ASSERT_NE(last.find("filler"), nullptr);
-    EXPECT_EQ(last.find("filler")->items.size(), 2000u);
-    EXPECT_TRUE(last.find("round_1") || last.find("round_2"));
+    expectTheSlotAloneAndWhole();
+    fs::remove_all(savesFolder());
+}
+
+// One of the two programs runs in a PID namespace of its own, as in a
+// container or a sandbox: neither can see the other's process, and neither
+// takes the file the other is writing for one left behind by a program that
+// ended. 3,000 saves each, and none fails.
+TEST(SaveRace, AWriterInAnotherPidNamespaceNeverTakesTheOthersFile) {
+    ASSERT_FALSE(engine::prefDir().empty());
+    const pid_t probe = fork();
+    if (probe == 0) _exit(enterNewPidNamespace() ? 0 : errno);
+    ASSERT_GT(probe, 0);
+    int probed = 0;
+    ASSERT_EQ(waitpid(probe, &probed, 0), probe);
+    ASSERT_TRUE(WIFEXITED(probed));
+    if (WEXITSTATUS(probed) != 0)
+        GTEST_SKIP() << "this machine makes no PID namespace: unshare: " << std::strerror(WEXITSTATUS(probed));
+
+    constexpr int kSaves = 3000;
+    fs::remove_all(savesFolder());
+    const pid_t outside = fork();
+    if (outside == 0) writerRounds(1, kSaves);
+    ASSERT_GT(outside, 0);
+    const pid_t inside = fork();
+    if (inside == 0) {
+        if (!enterNewPidNamespace()) _exit(101);
+        const pid_t first = fork();
+        if (first == 0) writerRounds(2, kSaves);
+        int status = 0;
+        if (first < 0 || waitpid(first, &status, 0) != first) _exit(102);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 103);
+    }
+    ASSERT_GT(inside, 0);
+    for (const pid_t writer : {outside, inside}) {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "faults seen by the writer " << (writer == inside ? "inside" : "outside");
+    }
+    expectTheSlotAloneAndWhole();
     fs::remove_all(savesFolder());
 }
 

@@ -575,10 +575,11 @@ TEST(Bitmaps, TheirBudgetIsChargedFromTheHeaderBeforeDecoding) {
 }
 
 // The image data of a bitmap, a zlib stream, is read only as far as its
-// pixels need: a stream that holds more, as real files may, or that breaks
-// off past them, gives the same picture. Each picture here is of one colour,
-// so that its rows, filter bytes included, are zeros; the sizes of the PNG
-// rows are counted by hand, pass by pass for an interlaced one.
+// pixels need (PNG data a little further, to its check value where that is
+// near): a stream that holds more, as real files may, or that breaks off far
+// past them, gives the same picture. Each picture here is of one colour, so
+// that its rows, filter bytes included, are zeros; the sizes of the PNG rows
+// are counted by hand, pass by pass for an interlaced one.
 TEST(Bitmaps, ImageDataIsReadOnlyAsFarAsThePixelsNeed) {
     const ByteList jpeg = jpegImage(8, 8);
     using Decode = std::function<std::unique_ptr<Bitmap>(const ByteList& stream)>;
@@ -678,4 +679,23 @@ TEST(JpegSegments, DcSumsPastAnIntGiveAPicture) {
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->width, kSide);
     EXPECT_EQ(decoded->height, kSide);
+}
+
+// A PNG bitmap that libpng would refuse (a damaged critical chunk, a wrong
+// check value) is left out with a line that names it and says why; the
+// import goes on, and the bitmaps beside it are drawn.
+TEST(Bitmaps, CorruptPngBitmapsAreLeftOutWithTheirReason) {
+    const ByteList whole = pngFile(2, 1, 8, 6, false, zlibCompress({0, 10, 20, 30, 255, 40, 50, 60, 128}));
+    for (const DamagedPng& damaged : damagedPngs()) {
+        SCOPED_TRACE(damaged.name);
+        SwfBuilder b;
+        b.tag(21, withId(4, damaged.bytes)).tag(21, withId(5, whole));
+        const RasterMovie movie(b.showFrame().build());
+        const LogCapture log;
+        EXPECT_EQ(movie.raster->bitmap(4), nullptr);
+        EXPECT_TRUE(log.contains(std::string("Import: bitmap 4 could not be decoded (") + damaged.reason + ")"));
+        const Bitmap* beside = movie.raster->bitmap(5);
+        ASSERT_NE(beside, nullptr);
+        EXPECT_EQ(beside->pixels, (std::vector<uint32_t>{packArgb(255, 10, 20, 30), packArgb(128, 20, 25, 30)}));
+    }
 }

@@ -5,8 +5,11 @@
 //   its colours are those of a JPEG decoder that blends 4:2:0 chroma across
 //   the blocks' edges (stb_image's), capped by the plane, as a Flash player
 //   shows such a picture;
-// - gradients whose two stops share one ratio: a hard step on that ratio,
-//   each colour on its own side.
+// - gradients whose two stops share one ratio, at their own size (3.2 stage
+//   pixels to an entry of the ramp): each stage pixel one entry, that of
+//   the gradient at its top-left corner, and the stops on the ratio each
+//   holding one entry past it, as the references of a Flash player show
+//   (gradient_same_ratios, gradient_radial_same_ratios).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -186,25 +189,19 @@ std::vector<uint8_t> stepGradientMovie(const StepGradient& g) {
     return movie.build();
 }
 
-// The ramp is read like a row of texels, entry i centred at (i + 0.5) / 256
-// of the gradient; the entries before the ratio hold the inside colour and
-// those from it on the outside one. Each stage pixel is the mean of its 2 x 2
-// samples.
+// Each stage pixel is one entry of the ramp, floor(256 t) for the parameter
+// t at its top-left corner. The first stop on the ratio holds the entry past
+// it, so the inside colour reaches entry kStepRatio + 1; the outside one
+// starts at the entry after.
 RgbaImage stepGradientOnEachSide(const StepGradient& g) {
     RgbaImage expected(kGradientStage, kGradientStage, {0, 0, 0, 255});
     for (int y = 0; y < kGradientStage; ++y)
         for (int x = 0; x < kGradientStage; ++x) {
-            double outside = 0;
-            for (int sy = 0; sy < 2; ++sy)
-                for (int sx = 0; sx < 2; ++sx) {
-                    const double px = x + 0.25 + 0.5 * sx - g.x0, py = y + 0.25 + 0.5 * sy - g.y0;
-                    const double t = g.type == 0x12 ? std::hypot(px, py) / 819.2 : (px + 819.2) / 1638.4;
-                    outside += std::clamp(t * 256 - 0.5 - (kStepRatio - 1), 0.0, 1.0) / 4;
-                }
-            std::array<uint8_t, 4> pixel{0, 0, 0, 255};
-            for (size_t c = 0; c < 3; ++c)
-                pixel[c] = uint8_t(std::lround(kInside[c] * (1 - outside) + kOutside[c] * outside));
-            expected.set(x, y, pixel);
+            const double px = x - g.x0, py = y - g.y0;
+            const double t = g.type == 0x12 ? std::hypot(px, py) / 819.2 : (px + 819.2) / 1638.4;
+            const bool outside = std::floor(t * 256) > kStepRatio + 1;
+            const std::array<uint8_t, 3>& colour = outside ? kOutside : kInside;
+            expected.set(x, y, {colour[0], colour[1], colour[2], 255});
         }
     return expected;
 }
@@ -220,9 +217,10 @@ TEST_P(DrawnFixture, AJpegWithAnAlphaPlaneShrunkShowsItsSmoothlyDecodedColours) 
                std::string("jpeg_alpha_shrunk_") + GetParam());
 }
 
-// With the first of the two stops holding on the ratio, a ring (or band)
-// one ramp entry wide shows the inside colour where the outside one belongs.
-TEST_P(DrawnFixture, GradientStopsOnOneRatioStepWithEachColourOnItsSide) {
+// Blending the ramp between entries, or reading it at the pixels' centres,
+// or the last stop on the ratio holding from it on, moves the step or
+// smooths it.
+TEST_P(DrawnFixture, GradientStopsOnOneRatioStepOneEntryPastIt) {
     const StepGradient gradients[] = {
         {"radial", 0x12, 0, 200},
         {"linear", 0x10, 600, 0},

@@ -15,16 +15,18 @@ GradientStop stop(float ratio, float r, float g, float b, float a = 1) { return 
 
 uint32_t channel(uint32_t p, int shift) { return p >> shift & 0xFF; }
 
-// The paint of one image pixel whose centre is (x + 0.5, y + 0.5).
+// The paint of one image pixel of an image at the stage's scale: the ramp's
+// entry at the pixel's top-left corner (x, y).
 uint32_t gradientAt(const FillStyle& fill, const PreciseMatrix& toGradient, int x, int y) {
     uint32_t out = 0;
-    renderGradient(&out, PixelBox{x, y, 1, 1}, fill, toGradient, gradientRamp(fill.stops, Cxform{}, false));
+    renderGradient(&out, PixelBox{x, y, 1, 1}, fill, toGradient, gradientRamp(fill.stops, Cxform{}, false),
+                   RampReading{});
     return out;
 }
 
 }  // namespace
 
-TEST(GradientRamp, BlendsStopsInFileOrderInSrgbOrInLinearLight) {
+TEST(GradientRamp, StepsOntoOneStopAnEntryAndBlendsInSrgbOrInLinearLight) {
     struct Case {
         const char* name;
         std::vector<GradientStop> stops;
@@ -40,35 +42,40 @@ TEST(GradientRamp, BlendsStopsInFileOrderInSrgbOrInLinearLight) {
         {"translucent stops are premultiplied", {stop(0, 1, 1, 1, 0.5f)}, {}, false, {{10, 0x80808080}}},
         {"colour transform on every stop", {stop(0, 1, 0.5f, 0, 1)}, Cxform{0.5f, 1, 1, 0.5f, 0, 0, 0.2f, 0}, false,
          {{0, 0x8040401A}}},
-        // Ratios 0.4 then 0.2: below 0.4 the first stop is the first to reach;
-        // above, none does and the last stop holds.
+        // Ratios 0.4 then 0.2: the table reaches the first stop past 0.4,
+        // blends no further towards a lower ratio, and steps onto the last
+        // stop at the next entry.
         {"ratios out of order", {stop(0.4f, 1, 0, 0), stop(0.2f, 0, 1, 0)}, {}, false,
-         {{60, 0xFFFF0000}, {200, 0xFF00FF00}}},
-        // Stops that share a ratio step on it: the last of them holds from
-        // the ratio on, the one before up to it.
+         {{60, 0xFFFF0000}, {102, 0xFFFF0000}, {103, 0xFFFF0000}, {104, 0xFF00FF00}, {200, 0xFF00FF00}}},
+        // Stops that share a ratio each hold one entry past it in turn; the
+        // blend towards the next stop goes on from the last of them.
         {"two stops on one ratio",
          {stop(0, 1, 0, 0), stop(128 / 255.0f, 1, 1, 0), stop(128 / 255.0f, 0, 0, 1), stop(1, 0, 1, 0)}, {}, false,
-         {{127, 0xFFFFFD00}, {128, 0xFF0000FF}, {129, 0xFF0002FD}}},
+         {{127, 0xFFFFFD00}, {128, 0xFFFFFF00}, {129, 0xFFFFFF00}, {130, 0xFF0004FB}}},
         {"three stops on the first ratio", {stop(0, 1, 0, 0), stop(0, 0, 1, 0), stop(0, 0, 0, 1)}, {}, false,
-         {{0, 0xFF0000FF}, {255, 0xFF0000FF}}},
+         {{0, 0xFFFF0000}, {1, 0xFFFF0000}, {2, 0xFF00FF00}, {3, 0xFF0000FF}, {255, 0xFF0000FF}}},
+        // The table never steps past ratio 255: the first stop there pads.
         {"a repeated last ratio", {stop(0, 0, 0, 0), stop(1, 1, 1, 1), stop(1, 1, 0, 0)}, {}, false,
-         {{254, 0xFFFEFEFE}, {255, 0xFFFF0000}}},
+         {{254, 0xFFFEFEFE}, {255, 0xFFFFFFFF}}},
         {"black to white in sRGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, {}, false,
          {{0, 0xFF000000}, {128, 0xFF808080}, {255, 0xFFFFFFFF}}},
         // 128 / 255 of the way in linear light is 0.7367 in sRGB.
         {"black to white in linear RGB", {stop(0, 0, 0, 0), stop(1, 1, 1, 1)}, {}, true,
          {{0, 0xFF000000}, {128, 0xFFBCBCBC}, {255, 0xFFFFFFFF}}},
         {"red to blue in linear RGB", {stop(0, 1, 0, 0), stop(1, 0, 0, 1)}, {}, true, {{128, 0xFFBB00BC}}},
-        // The conversion there and back keeps a colour that does not change.
+        // Linear light is kept in 8 bits, cut down, before it turns back into
+        // sRGB: a colour that does not change comes back a little darker
+        // (0.25 is 12.96 in linear light, 12 of 255 after the cut: 61).
         {"one stop through both conversions", {stop(0, 0.5f, 0.25f, 0.75f)}, {}, true,
-         {{0, 0xFF8040BF}, {200, 0xFF8040BF}}},
+         {{0, 0xFF7F3DBF}, {200, 0xFF7F3DBF}}},
         // Alpha blends straight, also in linear RGB: half-transparent white
         // at the middle is premultiplied from 0.7367.
         {"alpha in linear RGB", {stop(0, 1, 1, 1, 0), stop(1, 1, 1, 1, 1)}, {}, true, {{128, 0x80808080}}},
         // The colour transform applies before the conversion: red halved to
-        // 0.5 in sRGB stays 0.5 where the ramp holds it alone.
+        // 0.5 in sRGB (54.6 of 255 in linear light, cut to 54) comes back
+        // as 127, where full red would stay 255.
         {"colour transform then linear RGB", {stop(0, 1, 0, 0), stop(1, 1, 0, 0)}, Cxform{0.5f, 1, 1, 1, 0, 0, 0, 0},
-         true, {{100, 0xFF800000}}},
+         true, {{100, 0xFF7F0000}}},
     };
     for (const Case& c : cases) {
         const auto ramp = gradientRamp(c.stops, c.cx, c.linearRgb);
@@ -77,18 +84,29 @@ TEST(GradientRamp, BlendsStopsInFileOrderInSrgbOrInLinearLight) {
     }
 }
 
-TEST(Gradients, ReadTheRampLikeARowOfTexels) {
-    // t = (x + 0.5) / 256 at the centre of pixel x - 0.5: the ramp's entry i
-    // stands at t = (i + 0.5) / 256, and between two entries the colours blend.
+TEST(Gradients, TakeOneEntryAStagePixelAtHighQualityAndBlendAtLowQuality) {
+    // A ramp black at entry 0 and white from entry 1 on, in an image of two
+    // pixels per stage pixel where 256 t = x / 2 - 0.4 at image pixel x.
     FillStyle fill;
     fill.type = kFillLinear;
     fill.stops = {stop(0, 0, 0, 0), stop(1 / 255.0f, 1, 1, 1)};
-    const PreciseMatrix toGradient{6.4, 0, 0, 1, -819.2 + 3.2, 0};
-    const struct {
-        int x;
-        uint32_t gray;
-    } probes[] = {{-1, 0}, {0, 128}, {1, 255}, {300, 255}, {-300, 0}};
-    for (const auto& p : probes) EXPECT_EQ(channel(gradientAt(fill, toGradient, p.x, 0), 0), p.gray) << p.x;
+    const PreciseMatrix toGradient{3.2, 0, 0, 1, -821.76, 0};
+    const auto ramp = gradientRamp(fill.stops, Cxform{}, false);
+    const auto row = [&](const RampReading& reading) {
+        uint32_t out[6] = {};
+        renderGradient(out, PixelBox{0, 0, 6, 1}, fill, toGradient, ramp, reading);
+        std::vector<uint32_t> gray;
+        for (uint32_t p : out) gray.push_back(channel(p, 0));
+        return gray;
+    };
+    // High quality: each stage pixel takes the entry at its top-left corner,
+    // x = 0, 2 and 4 (256 t = -0.4, 0.6 and 1.6), both its image pixels alike.
+    EXPECT_EQ(row(RampReading{2, true}), (std::vector<uint32_t>{0, 0, 0, 0, 255, 255}));
+    // Low quality: each image pixel at its centre, between entries centred
+    // at 256 t = i + 0.5 the colours blend (256 t = 1.5 at x + 0.5 = 3.5).
+    const std::vector<uint32_t> blended = row(RampReading{2, false});
+    const double expected[] = {0, 0, 89.25, 216.75, 255, 255};
+    for (size_t x = 0; x < 6; ++x) EXPECT_NEAR(double(blended[x]), expected[x], 1) << x;
 }
 
 TEST(Gradients, MapTheGradientSquareAndSpread) {
@@ -348,11 +366,13 @@ TEST(Gradients, SurviveMatricesAtTheLimits) {
     // Terms of opposite infinities make the parameter NaN; it paints the first stop.
     const PreciseMatrix extreme{1e306, 0, -1e306, 0, 0, 0};
     uint32_t out[4] = {};
-    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}, false));
+    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}, false),
+                   RampReading{});
     for (uint32_t p : out) EXPECT_EQ(p >> 24, 255u);
     fill.type = kFillFocal;
     fill.focal = 0.5f;
-    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}, false));
+    renderGradient(out, PixelBox{8000, 8000, 4, 1}, fill, extreme, gradientRamp(fill.stops, Cxform{}, false),
+                   RampReading{});
     for (uint32_t p : out) EXPECT_EQ(p >> 24, 255u);
 
     Bounds b;

@@ -1,10 +1,14 @@
 // The PNG decoder against stb_image, the decoder it took over from, on
 // pictures of every colour type, depth and filter; its refusal, from the
-// chunks alone, of files whose chunks stand out of order; and what it makes of
-// image data that runs short, runs on or ends with a wrong check value.
+// chunks alone, of files whose chunks stand out of order; what it makes of
+// image data that runs short, runs on or ends with a wrong check value; and,
+// against libpng, of damaged chunks, of transparency libpng uses or passes
+// over, and of image data in many chunks.
 #include "PngDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include <stb_image.h>
 
 #include "BitmapBuilder.h"
+#include "LibpngPicture.h"
 #include "SwfBuilder.h"
 
 using namespace testsupport;
@@ -32,13 +37,13 @@ PngBytes stbPicture(const PngBytes& file) {
 }
 
 // The decoder's picture of a file, or its reason for refusing it.
-struct Decoded {
+struct PngOutcome {
     PngBytes rgba;
     std::string reason;
 };
-Decoded decodedPicture(const PngBytes& file) {
+PngOutcome decodedPicture(const PngBytes& file) {
     swfimport::PngDecoder png;
-    Decoded out;
+    PngOutcome out;
     if (!png.open(file.data(), file.size(), out.reason)) return out;
     PngBytes rgba(size_t(png.width()) * png.height() * 4, 0xEE);
     if (png.decode(rgba.data(), size_t(png.width()) * 4, out.reason)) out.rgba = std::move(rgba);
@@ -137,7 +142,7 @@ TEST(PngDecoder, MakesThePictureStbImageMakesOfEveryKindOfPng) {
 
                 const PngBytes expected = stbPicture(file);
                 ASSERT_EQ(expected.size(), 13u * 11 * 4);
-                const Decoded decoded = decodedPicture(file);
+                const PngOutcome decoded = decodedPicture(file);
                 EXPECT_EQ(decoded.reason, "");
                 EXPECT_EQ(decoded.rgba, expected);
                 size_t transparent = 0;
@@ -187,29 +192,20 @@ TEST(PngDecoder, RefusesChunksThatCannotMakeAPictureFromThemAlone) {
         {"interlace method 2", pngOfChunks({headerWith(12, 2), data, end}), "PNG picture header malformed"},
         {"colour indices without a palette", pngOfChunks({indexedHeader, indexedData, end}), "PNG palette missing"},
         {"a palette after the image data", pngOfChunks({indexedHeader, palette, indexedData, palette, end}),
-         "PNG palette out of order"},
-        {"two palettes", pngOfChunks({indexedHeader, palette, palette, indexedData, end}), "PNG palette out of order"},
+         "PNG palette repeated"},
+        {"two palettes", pngOfChunks({indexedHeader, palette, palette, indexedData, end}), "PNG palette repeated"},
+        {"an empty palette of RGB", pngOfChunks({pngHeader(1, 1, 8, 2, false), pngChunk("PLTE", {}), data, end}),
+         "PNG palette malformed"},
         {"a palette of 257 colours", pngOfChunks({indexedHeader, pngChunk("PLTE", PngBytes(3 * 257, 0)), indexedData, end}),
          "PNG palette malformed"},
         {"a palette of four bytes", pngOfChunks({indexedHeader, pngChunk("PLTE", {1, 2, 3, 4}), indexedData, end}),
          "PNG palette malformed"},
-        {"transparency before the palette",
-         pngOfChunks({indexedHeader, pngChunk("tRNS", {0}), palette, indexedData, end}),
-         "PNG transparency out of order"},
-        {"transparency after the image data", pngOfChunks({indexedHeader, palette, indexedData, pngChunk("tRNS", {0}), end}),
-         "PNG transparency out of order"},
-        {"more transparent colours than the palette holds",
-         pngOfChunks({indexedHeader, palette, pngChunk("tRNS", {0, 0}), indexedData, end}),
-         "PNG transparency malformed"},
-        {"transparency of a picture with alpha", pngOfChunks({header, pngChunk("tRNS", {0, 0}), data, end}),
-         "PNG transparency malformed"},
-        {"a gray key of four bytes",
-         pngOfChunks({pngHeader(1, 1, 8, 0, false), pngChunk("tRNS", {0, 0, 0, 0}), data, end}),
-         "PNG transparency malformed"},
         {"image data in two runs", pngOfChunks({header, data, pngChunk("tEXt", {'a', 0, 'b'}), data, end}),
          "PNG image data not in one run"},
         {"a critical chunk of an unknown kind", pngOfChunks({header, pngChunk("CgBI", {0, 0, 0, 0}), data, end}),
          "unknown critical PNG chunk"},
+        {"a chunk type with a digit", pngOfChunks({header, pngChunk("tEX5", {'a', 0, 'b'}), data, end}),
+         "PNG chunk type invalid"},
         {"no image data", pngOfChunks({header, end}), "no PNG image data"},
         {"no end", pngOfChunks({header, data}), "PNG chunks cut short"},
         {"a chunk longer than the file", PngBytes(whole.begin(), whole.end() - 1), "PNG chunks cut short"},
@@ -224,14 +220,18 @@ TEST(PngDecoder, RefusesChunksThatCannotMakeAPictureFromThemAlone) {
     }
 }
 
-// Chunks as real files may hold them, and image data as far as the rows go:
-// what follows them, or a wrong check value at the stream's end, is not read.
-TEST(PngDecoder, ReadsImageDataOnlyAsFarAsTheRowsGo) {
+// Chunks as real files may hold them, and image data as far as the rows and
+// the stream's check value go: a stream that runs on far past them is not
+// read to its end.
+TEST(PngDecoder, ReadsImageDataOnlyAsFarAsTheRowsAndCheckValueGo) {
     const PngBytes rows = {0, 10, 20, 30, 255, 40, 50, 60, 128, 2, 1, 1, 1, 1, 1, 1, 1, 1};
     const PngBytes expected = {10, 20, 30, 255, 40, 50, 60, 128, 11, 21, 31, 0, 41, 51, 61, 129};
     const PngBytes stream = zlibCompress(rows);
     PngBytes wrongCheck = stream;
     wrongCheck.back() ^= 0xFF;
+    PngBytes paddedWrongCheck = zlibCompressPadded(rows, 1 << 20), shortPaddedWrongCheck = zlibCompressPadded(rows, 1 << 10);
+    paddedWrongCheck.back() ^= 0xFF;
+    shortPaddedWrongCheck.back() ^= 0xFF;
     const PngBytes header = pngHeader(2, 2, 8, 6, false), end = pngChunk("IEND", {});
     const PngBytes note = pngChunk("tEXt", {'k', 0, 'v'});
     const struct {
@@ -246,13 +246,24 @@ TEST(PngDecoder, ReadsImageDataOnlyAsFarAsTheRowsGo) {
         {"chunks of unknown ancillary kinds about the image data",
          pngOfChunks({header, note, pngChunk("IDAT", stream), note, end}), ""},
         {"bytes after the end", joined({pngOfChunks({header, pngChunk("IDAT", stream), end}), {1, 2, 3}}), ""},
-        {"a wrong check value", pngOfChunks({header, pngChunk("IDAT", wrongCheck), end}), ""},
+        {"a wrong check value", pngOfChunks({header, pngChunk("IDAT", wrongCheck), end}),
+         "PNG image data corrupt (Adler-32 mismatch)"},
+        {"a wrong check value split between two chunks",
+         pngOfChunks({header, pngChunk("IDAT", PngBytes(wrongCheck.begin(), wrongCheck.end() - 2)),
+                      pngChunk("IDAT", PngBytes(wrongCheck.end() - 2, wrongCheck.end())), end}),
+         "PNG image data corrupt (Adler-32 mismatch)"},
         {"rows followed by 1 MB of zeros",
          pngOfChunks({header, pngChunk("IDAT", zlibCompressPadded(rows, 1 << 20)), end}), ""},
+        {"rows followed by 1 MB of zeros and a wrong check value",
+         pngOfChunks({header, pngChunk("IDAT", paddedWrongCheck), end}), ""},
+        {"rows followed by 1 KB of zeros and a wrong check value",
+         pngOfChunks({header, pngChunk("IDAT", shortPaddedWrongCheck), end}), "PNG image data corrupt (Adler-32 mismatch)"},
+        {"no check value", pngOfChunks({header, pngChunk("IDAT", PngBytes(stream.begin(), stream.end() - 4)), end}),
+         "PNG image data cut short"},
         {"a byte short", pngOfChunks({header, pngChunk("IDAT", zlibCompress(PngBytes(rows.begin(), rows.end() - 1))), end}),
-         "PNG image data short or broken"},
+         "PNG image data cut short"},
         {"no zlib header", pngOfChunks({header, pngChunk("IDAT", PngBytes(stream.begin() + 2, stream.end())), end}),
-         "PNG image data short or broken"},
+         "PNG image data broken (incorrect header check)"},
         {"a row filter of 5",
          pngOfChunks({header, pngChunk("IDAT", zlibCompress(joined({{0, 0, 0, 0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0, 0, 0, 0}}))),
                       end}),
@@ -260,10 +271,207 @@ TEST(PngDecoder, ReadsImageDataOnlyAsFarAsTheRowsGo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decoded decoded = decodedPicture(c.file);
+        const PngOutcome decoded = decodedPicture(c.file);
         EXPECT_EQ(decoded.reason, c.reason);
         if (c.reason.empty()) {
             EXPECT_EQ(decoded.rgba, expected);
         }
     }
+}
+
+namespace {
+
+// How many pixels of a picture are transparent.
+size_t transparentPixels(const PngBytes& rgba) {
+    size_t count = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4) count += rgba[i] == 0;
+    return count;
+}
+
+}  // namespace
+
+// A damaged critical chunk or check value refuses the picture, with its
+// reason, where libpng refuses it too; a damaged ancillary chunk is passed
+// over, as libpng passes over it, and the picture is what it is without it.
+TEST(PngDecoder, RefusesDamagedFilesAsLibpngDoes) {
+    // Six by four colour indices, two rows filtered, the image data in two
+    // chunks, the first three colours given an alpha.
+    PngBytes rows, colours;
+    for (uint8_t y = 0; y < 4; ++y) {
+        rows.push_back(uint8_t(y % 2 ? 2 : 0));
+        for (uint8_t x = 0; x < 6; ++x) rows.push_back(uint8_t(y % 2 ? 1 : x * 3 + y));
+    }
+    for (uint8_t i = 0; i < 20; ++i) colours.insert(colours.end(), {uint8_t(i * 12), uint8_t(255 - i * 12), 99});
+    const PngBytes stream = zlibCompress(rows);
+    PngBytes wrongCheck = stream;
+    wrongCheck.back() ^= 0x01;
+    const PngBytes header = pngHeader(6, 4, 8, 3, false), palette = pngChunk("PLTE", colours),
+                   first = pngChunk("IDAT", PngBytes(stream.begin(), stream.begin() + ptrdiff_t(stream.size() / 2))),
+                   second = pngChunk("IDAT", PngBytes(stream.begin() + ptrdiff_t(stream.size() / 2), stream.end())),
+                   end = pngChunk("IEND", {}), note = pngChunk("tEXt", {'k', 0, 'v'}),
+                   alpha = pngChunk("tRNS", {0, 128, 255});
+    PngBytes changedHeader = header;
+    changedHeader[11] ^= 0x01;  // the width's low byte, under the old CRC
+    const PngBytes whole = decodedPicture(pngOfChunks({header, palette, first, second, end})).rgba;
+    ASSERT_EQ(whole.size(), 6u * 4 * 4);
+    const struct {
+        const char* name;
+        std::vector<PngBytes> chunks;
+        std::string reason;  // empty: decoded to `whole`
+    } cases[] = {
+        {"the header's CRC", {withCrcBroken(header), palette, first, second, end}, "PNG IHDR chunk corrupt (CRC mismatch)"},
+        {"a byte of the header", {changedHeader, palette, first, second, end}, "PNG IHDR chunk corrupt (CRC mismatch)"},
+        {"the palette's CRC", {header, withCrcBroken(palette), first, second, end},
+         "PNG PLTE chunk corrupt (CRC mismatch)"},
+        {"the first image data's CRC", {header, palette, withCrcBroken(first), second, end},
+         "PNG IDAT chunk corrupt (CRC mismatch)"},
+        {"the last image data's CRC", {header, palette, first, withCrcBroken(second), end},
+         "PNG IDAT chunk corrupt (CRC mismatch)"},
+        {"an empty image data chunk's CRC, past the stream's end",
+         {header, palette, first, second, withCrcBroken(pngChunk("IDAT", {})), end},
+         "PNG IDAT chunk corrupt (CRC mismatch)"},
+        {"the end's CRC", {header, palette, first, second, withCrcBroken(end)}, "PNG IEND chunk corrupt (CRC mismatch)"},
+        {"the stream's check value", {header, palette, pngChunk("IDAT", wrongCheck), end},
+         "PNG image data corrupt (Adler-32 mismatch)"},
+        {"a note's CRC", {header, palette, withCrcBroken(note), first, second, withCrcBroken(note), end}, ""},
+        {"the transparency's CRC", {header, palette, withCrcBroken(alpha), first, second, end}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PngBytes file = pngOfChunks(c.chunks);
+        const LibpngPicture reference = libpngPicture(file);
+        const PngOutcome decoded = decodedPicture(file);
+        EXPECT_EQ(decoded.reason, c.reason);
+        if (c.reason.empty()) {
+            EXPECT_EQ(reference.error, "");
+            EXPECT_EQ(decoded.rgba, reference.rgba);
+            EXPECT_EQ(decoded.rgba, whole);
+        } else {
+            EXPECT_NE(reference.error, "") << "libpng decodes it";
+            EXPECT_TRUE(decoded.rgba.empty());
+        }
+    }
+}
+
+// A transparent colour is compared with the samples at their depth, as libpng
+// compares it, and a transparency that libpng cannot use (a second one, one
+// of the wrong length or longer than the palette, one of a picture that has
+// alpha, one out of place or damaged) is passed over, not a refusal: each
+// picture is libpng's, pixel for pixel.
+TEST(PngDecoder, UsesTransparencyAsLibpngDoes) {
+    // One unfiltered row of `samples`, each of `depth` bits.
+    const auto rowOf = [](uint8_t depth, const std::vector<uint16_t>& samples) {
+        PngBytes row{0};
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (depth == 16) {
+                row.insert(row.end(), {uint8_t(samples[i] >> 8), uint8_t(samples[i])});
+            } else if (depth == 8) {
+                row.push_back(uint8_t(samples[i]));
+            } else {
+                const size_t bit = i * depth;
+                if (bit % 8 == 0) row.push_back(0);
+                row.back() |= uint8_t(samples[i] << (8 - depth - bit % 8));
+            }
+        }
+        return row;
+    };
+    const PngBytes end = pngChunk("IEND", {});
+    const PngBytes twoColours = pngChunk("PLTE", {10, 20, 30, 40, 50, 60}),
+                   threeColours = pngChunk("PLTE", {10, 20, 30, 40, 50, 60, 70, 80, 90});
+    const struct {
+        const char* name;
+        PngBytes header;
+        std::vector<PngBytes> before, after;  // chunks before and after the image data
+        PngBytes row;
+        bool transparent;  // whether any pixel is
+    } cases[] = {
+        {"1-bit gray, the key 0x0101", pngHeader(8, 1, 1, 0, false), {pngChunk("tRNS", {0x01, 0x01})}, {},
+         rowOf(1, {0, 1, 1, 0, 1, 0, 0, 1}), true},
+        {"2-bit gray, the key 0x0106", pngHeader(8, 1, 2, 0, false), {pngChunk("tRNS", {0x01, 0x06})}, {},
+         rowOf(2, {0, 1, 2, 3, 2, 1, 0, 3}), true},
+        {"4-bit gray, the key 0x00F5", pngHeader(16, 1, 4, 0, false), {pngChunk("tRNS", {0x00, 0xF5})}, {},
+         rowOf(4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}), true},
+        {"8-bit gray, the key 0x0180", pngHeader(5, 1, 8, 0, false), {pngChunk("tRNS", {0x01, 0x80})}, {},
+         rowOf(8, {0x80, 0x81, 0x01, 0x80, 0xFF}), true},
+        {"16-bit gray, the key 0x0180", pngHeader(4, 1, 16, 0, false), {pngChunk("tRNS", {0x01, 0x80})}, {},
+         rowOf(16, {0x0180, 0x0080, 0x8001, 0x0181}), true},
+        {"8-bit colour, a key past the depth", pngHeader(3, 1, 8, 2, false),
+         {pngChunk("tRNS", {0x01, 0x10, 0x02, 0x20, 0x03, 0x30})}, {},
+         rowOf(8, {0x10, 0x20, 0x30, 0x10, 0x20, 0x31, 0x10, 0x20, 0x30}), true},
+        {"16-bit colour", pngHeader(2, 1, 16, 2, false), {pngChunk("tRNS", {0x01, 0x10, 0x02, 0x20, 0x03, 0x30})}, {},
+         rowOf(16, {0x0110, 0x0220, 0x0330, 0x0110, 0x0220, 0x0331}), true},
+        {"two keys: the first", pngHeader(3, 1, 8, 0, false),
+         {pngChunk("tRNS", {0, 5}), pngChunk("tRNS", {0, 6})}, {}, rowOf(8, {5, 6, 7}), true},
+        {"more transparent colours than the palette's", pngHeader(4, 1, 8, 3, false),
+         {twoColours, pngChunk("tRNS", {0, 0, 0})}, {}, rowOf(8, {0, 1, 0, 1}), false},
+        {"more transparent colours than 1-bit indices reach", pngHeader(4, 1, 1, 3, false),
+         {threeColours, pngChunk("tRNS", {0, 0, 0})}, {}, rowOf(1, {0, 1, 0, 1}), false},
+        {"as many transparent colours as 1-bit indices reach", pngHeader(4, 1, 1, 3, false),
+         {threeColours, pngChunk("tRNS", {0, 255})}, {}, rowOf(1, {0, 1, 0, 1}), true},
+        {"no transparent colour", pngHeader(4, 1, 8, 3, false), {twoColours, pngChunk("tRNS", {})}, {},
+         rowOf(8, {0, 1, 0, 1}), false},
+        {"a gray key of four bytes", pngHeader(3, 1, 8, 0, false), {pngChunk("tRNS", {0, 5, 0, 5})}, {},
+         rowOf(8, {5, 6, 5}), false},
+        {"a colour key of two bytes", pngHeader(2, 1, 8, 2, false), {pngChunk("tRNS", {0, 5})}, {},
+         rowOf(8, {5, 5, 5, 6, 6, 6}), false},
+        {"gray with alpha", pngHeader(2, 1, 8, 4, false), {pngChunk("tRNS", {0, 5})}, {}, rowOf(8, {5, 255, 6, 128}),
+         false},
+        {"colour with alpha", pngHeader(2, 1, 8, 6, false), {pngChunk("tRNS", {0, 5, 0, 5, 0, 5})}, {},
+         rowOf(8, {5, 5, 5, 255, 6, 6, 6, 0}), true},
+        {"transparent colours before the palette", pngHeader(4, 1, 8, 3, false),
+         {pngChunk("tRNS", {0}), twoColours}, {}, rowOf(8, {0, 1, 0, 1}), false},
+        {"a key after the image data", pngHeader(3, 1, 8, 0, false), {}, {pngChunk("tRNS", {0, 5})},
+         rowOf(8, {5, 6, 5}), false},
+        {"a damaged key, then a whole one", pngHeader(3, 1, 8, 0, false),
+         {withCrcBroken(pngChunk("tRNS", {0, 6})), pngChunk("tRNS", {0, 5})}, {}, rowOf(8, {5, 6, 5}), true},
+        {"a colour key, then a palette", pngHeader(2, 1, 8, 2, false),
+         {pngChunk("tRNS", {0, 5, 0, 5, 0, 5}), twoColours}, {}, rowOf(8, {5, 5, 5, 6, 6, 6}), false},
+        {"a gray key, then a palette", pngHeader(3, 1, 8, 0, false), {pngChunk("tRNS", {0, 5}), twoColours}, {},
+         rowOf(8, {5, 6, 5}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PngBytes> chunks{c.header};
+        chunks.insert(chunks.end(), c.before.begin(), c.before.end());
+        chunks.push_back(pngChunk("IDAT", zlibCompress(c.row)));
+        chunks.insert(chunks.end(), c.after.begin(), c.after.end());
+        chunks.push_back(end);
+        const PngBytes file = pngOfChunks(chunks);
+        const LibpngPicture reference = libpngPicture(file);
+        ASSERT_EQ(reference.error, "");
+        EXPECT_EQ(transparentPixels(reference.rgba) > 0, c.transparent) << "the case shows what it is about";
+        const PngOutcome decoded = decodedPicture(file);
+        EXPECT_EQ(decoded.reason, "");
+        EXPECT_EQ(decoded.rgba, reference.rgba);
+    }
+}
+
+// Image data in chunks of every size, from none to more than the decoder
+// gathers at once, its check value spread over four: libpng's picture.
+TEST(PngDecoder, ReadsImageDataInChunksOfEverySize) {
+    std::mt19937 random(75);
+    PngBytes rows;
+    for (int y = 0; y < 128; ++y) {
+        rows.push_back(uint8_t(y % 5));
+        for (int i = 0; i < 128 * 4; ++i) rows.push_back(uint8_t(y % 4 ? random() : i / 8));
+    }
+    const PngBytes stream = zlibCompress(rows);
+    ASSERT_GT(stream.size(), 40000u);
+    static constexpr size_t kSizes[] = {0, 1, 0, 0, 2, 3, 17000, 5, 0, 16384, 16383, 1, 700, 0};
+    std::vector<PngBytes> chunks{pngHeader(128, 128, 8, 6, false)};
+    size_t at = 0;
+    for (size_t i = 0; at + 4 < stream.size(); ++i) {
+        const size_t size = std::min(kSizes[i % std::size(kSizes)], stream.size() - 4 - at);
+        chunks.push_back(pngChunk("IDAT", PngBytes(stream.begin() + ptrdiff_t(at), stream.begin() + ptrdiff_t(at + size))));
+        at += size;
+    }
+    for (; at < stream.size(); ++at) chunks.push_back(pngChunk("IDAT", {stream[at]}));
+    for (int i = 0; i < 1000; ++i) chunks.push_back(pngChunk("IDAT", {}));
+    chunks.push_back(pngChunk("IEND", {}));
+    const PngBytes file = pngOfChunks(chunks);
+    const LibpngPicture reference = libpngPicture(file);
+    ASSERT_EQ(reference.error, "");
+    const PngOutcome decoded = decodedPicture(file);
+    EXPECT_EQ(decoded.reason, "");
+    EXPECT_EQ(decoded.rgba, reference.rgba);
 }

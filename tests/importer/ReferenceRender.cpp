@@ -84,6 +84,7 @@ Render renderFirstFrame(const std::filesystem::path& swfPath, int scale, bool an
     if (!swf.load(testsupport::readFile(swfPath), render.error)) return render;
     const SwfIndex index = indexSwf(swf);
     Rasterizer::Impl rasterizer(swf, index);
+    rasterizer.antialias = antialias;
     const TimelineData timeline = parseTimeline(swf.bytes.data(), swf.firstTagOffset, swf.bytes.size(), swf.frameCount);
 
     const Rect& stage = swf.frameRect;

@@ -46,16 +46,21 @@ std::vector<Reference> references() {
         suite("radial", "visual/simple_shapes/gradients/radial", 0.0005),              // 0 %
         suite("reflect", "visual/simple_shapes/gradients/reflect", 0.0005),            // 0 %
         suite("repeat", "visual/simple_shapes/gradients/repeat", 0.0005),              // 0 %
-        // 0.39 %: one row of the hard step where two ratios meet.
-        suite("nonsequential_ratios", "visual/gradient_nonsequential_ratios", 0.005),
+        suite("nonsequential_ratios", "visual/gradient_nonsequential_ratios", 0.0005),  // 0 %
+        // Stops that share a ratio, fifteen stops in a DefineShape, two stops
+        // on ratio 255 (an open-source player: 3.91 %, 0.35 % and 2.53 %).
+        suite("same_ratios", "visual/gradient_same_ratios", 0.0005),  // 0 %
+        suite("issue_9892", "visual/gradient_issue_9892", 0.0005),    // 0.001 %
+        // 0.19 %: pixels of the ring one entry (1.8 pixels) wide that the
+        // player puts a pixel further in or out.
+        suite("radial_same_ratios", "visual/gradient_radial_same_ratios", 0.0025),
         // 0.06 %: single pixels along the curves, whose centres lie within a
         // tenth of a pixel of them: the player flattens curves into lines
         // otherwise than Cairo does.
         suite("masks", "visual/simple_shapes/masks", 0.0008),
-        // 0.23 %: the mask's edges 0.45 and 0.95 of a pixel across, which the
-        // player covers by 4 x 4 samples a pixel (half and whole) where the
-        // pictures take the exact area.
-        suite("clipping", "from_shumway/clipping", 0.003),
+        // 0 %: the masks' edges 0.45 and 0.95 of a pixel across, which the
+        // player clips at 4 x 4 points of each pixel (half and whole).
+        suite("clipping", "from_shumway/clipping", 0.0005),
         suite("color_transform", "visual/color_transform_issue_9698", 0.0005),  // 0 %
         // 11.5 %: a screenshot of a Flash Player window, the stage below its
         // title and menu bars. JPEG decoding, bitmap smoothing and a small
@@ -126,13 +131,15 @@ std::vector<EngineReference> engineReferences() {
         {"radial", 0.0005, 0.0005},        // 0 %, 0 %
         {"reflect", 0.0005, 0.0005},       // 0 %, 0 %
         {"repeat", 0.0005, 0.0005},        // 0 %, 0 %
-        // 0.39 %, 0 %: OpenGL blends the one row of the hard step.
-        {"nonsequential_ratios", 0.005, 0.0005},
+        {"nonsequential_ratios", 0.0005, 0.0005},  // 0 %, 0 %
+        {"same_ratios", 0.0005, 0.0005},           // 0 %, 0 %
+        {"issue_9892", 0.0005, 0.0005},            // 0.001 %, 0.001 %
+        {"radial_same_ratios", 0.0025, 0.0025},    // 0.19 %, 0.19 %: as the rasteriser's.
         {"masks", 0.0008, 0.0008},  // 0.06 %, 0.06 %: as the rasteriser's.
-        // 0.23 %, 0.53 %: as the rasteriser's; SDL's software renderer puts a
-        // picture's corners on whole pixels, so that the two masks placed
-        // half a pixel off their picture's grid clip half a pixel off.
-        {"clipping", 0.003, 0.006},
+        // 0 %, 0 %: also the two masks placed half a pixel off their
+        // picture's grid, which SDL's software renderer would draw half a
+        // pixel off were their quads not cut to whole pixels within them.
+        {"clipping", 0.0005, 0.0005},
         {"color_transform", 0.0005, 0.0005},  // 0 %, 0 %
         // 11.4 %, 11.4 %: as the rasteriser's.
         {"bitmap_fills", 0.125, 0.12},

@@ -243,27 +243,25 @@ TEST(ReadShape, StyleCountEscapeDependsOnTheVersion) {
     EXPECT_NEAR(s3.groups[0].fillStyles[1].color.a, 0x88 / 255.0, 1e-6);
 }
 
-TEST(ReadShape, GradientsKeepTheStopsTheirVersionHolds) {
-    // Nine stops, then a solid fill read after them wherever they stop.
-    std::vector<Stop> nine;
-    for (uint8_t i = 0; i < 9; ++i) nine.push_back({uint8_t(i * 30), 0x10203000u | i});
-    const struct {
-        uint16_t code;
-        size_t kept;
-    } cases[] = {{tagcode::DefineShape2, 8}, {tagcode::DefineShape3, 8}, {tagcode::DefineShape4, 9}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        const bool alpha = c.code != tagcode::DefineShape2;
+TEST(ReadShape, GradientsKeepEveryStopWhateverTheVersion) {
+    // Fifteen stops, the most a record holds, then a solid fill read after them.
+    std::vector<Stop> fifteen;
+    for (uint8_t i = 0; i < 15; ++i) fifteen.push_back({uint8_t(i * 17), 0x10203000u | i});
+    for (const uint16_t code : {tagcode::DefineShape, tagcode::DefineShape2, tagcode::DefineShape3,
+                                tagcode::DefineShape4}) {
+        SCOPED_TRACE(code);
+        const bool alpha = code == tagcode::DefineShape3 || code == tagcode::DefineShape4;
         const ByteList styles = styleArrays(
-            {gradientFill(0x12, Bytes().matrix(), nine, 0, alpha), solidFill(0x11223344, alpha)}, {});
+            {gradientFill(0x12, Bytes().matrix(), fifteen, 0, alpha), solidFill(0x11223344, alpha)}, {});
         ShapeRecords r;
         r.change({std::pair{0, 0}, {}, uint32_t(2), {}}).line(10, 10).end();
         ParsedShape shape;
-        ASSERT_TRUE(readShape(tagOf(c.code, shapeBody(c.code, 1, 0, 10, 0, 10, styles, r.take())), shape));
+        ASSERT_TRUE(readShape(tagOf(code, shapeBody(code, 1, 0, 10, 0, 10, styles, r.take())), shape));
         const auto& fills = shape.groups[0].fillStyles;
         ASSERT_EQ(fills.size(), 2u);
-        ASSERT_EQ(fills[0].stops.size(), c.kept);
-        EXPECT_FLOAT_EQ(fills[0].stops.back().ratio, float((c.kept - 1) * 30 / 255.0));
+        ASSERT_EQ(fills[0].stops.size(), 15u);
+        EXPECT_FLOAT_EQ(fills[0].stops.back().ratio, float(14 * 17 / 255.0));
+        EXPECT_NEAR(fills[0].stops.back().b, 0x30 / 255.0, 1e-6);
         EXPECT_NEAR(fills[1].color.r, 0x11 / 255.0, 1e-6);
     }
 }

@@ -1,9 +1,17 @@
 // The system's own file calls, alike on Linux and (under Wine) on Windows:
-// UTF-8 names with letters beyond ASCII, whole reads of regular files only,
-// exclusive creation, the move over an existing file, and on Windows the
-// device names and both separators.
+// UTF-8 names with letters beyond ASCII, whole reads and writes of regular
+// files only, exclusive creation, files held locked while they are written,
+// the move over an existing file, and on Windows the device names, both
+// separators, paths given one separator and files that other programs hold.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +24,15 @@
 
 namespace fs = std::filesystem;
 using swfimport::FileRead;
+using swfimport::LockedNewFile;
 using swfimport::moveFileOver;
+using swfimport::namesADevice;
 using swfimport::readRegularFile;
+using swfimport::Removal;
+using swfimport::removeUnlessHeld;
+using swfimport::withSlashes;
 using swfimport::writeNewFile;
+using swfimport::writeRegularFile;
 
 namespace {
 
@@ -130,6 +144,143 @@ TEST(SystemFiles, ANewFileNeverReplacesWhatIsThere) {
     EXPECT_EQ(readBack(file), "first");
 }
 
+// A locked new file is its writer's until it is moved or closed: another
+// cannot take its name, and no cleanup removes it, not even one of this
+// program. Closed unmoved, it goes; a file that no writer holds is removed.
+TEST(SystemFiles, ALockedNewFileIsHeldUntilMovedOrClosed) {
+    testsupport::TempDir dir;
+    const std::string target = utf8Path(dir.path()) + "/sauvegarde é.json";
+    const std::string temporary = target + ".0123456789abcdef.tmp";
+    bool taken = true;
+    {
+        LockedNewFile file(temporary, taken);
+        ASSERT_TRUE(file.isOpen()) << SDL_GetError();
+        EXPECT_FALSE(taken);
+        bool second = false;
+        EXPECT_FALSE(LockedNewFile(temporary, second).isOpen());
+        EXPECT_TRUE(second);
+        EXPECT_EQ(removeUnlessHeld(temporary), Removal::Held);
+        ASSERT_TRUE(file.write("new")) << SDL_GetError();
+        EXPECT_EQ(removeUnlessHeld(temporary), Removal::Held);
+        ASSERT_TRUE(file.moveOver(target)) << SDL_GetError();
+        EXPECT_FALSE(fs::exists(fromUtf8(temporary)));
+    }
+    EXPECT_EQ(readBack(target), "new");
+    {
+        LockedNewFile unmoved(temporary, taken);
+        ASSERT_TRUE(unmoved.isOpen()) << SDL_GetError();
+        ASSERT_TRUE(unmoved.write("half"));
+    }
+    EXPECT_FALSE(fs::exists(fromUtf8(temporary)));
+
+    ASSERT_TRUE(writeNewFile(temporary, "torn", taken));
+    EXPECT_EQ(removeUnlessHeld(temporary), Removal::Removed);
+    EXPECT_FALSE(fs::exists(fromUtf8(temporary)));
+    EXPECT_EQ(removeUnlessHeld(temporary), Removal::Failed);
+    fs::create_directory(fromUtf8(temporary));
+    EXPECT_EQ(removeUnlessHeld(temporary), Removal::Failed);
+    EXPECT_TRUE(fs::is_directory(fromUtf8(temporary)));
+    EXPECT_EQ(readBack(target), "new");
+#ifdef _WIN32
+    // A device's name is no file's: refused as such, not as a name that another file took.
+    bool deviceTaken = true;
+    EXPECT_FALSE(LockedNewFile(utf8Path(dir.path() / "COM1.json.0123456789abcdef.tmp"), deviceTaken).isOpen());
+    EXPECT_FALSE(deviceTaken);
+    EXPECT_STREQ(SDL_GetError(), "not a regular file: a device");
+#endif
+}
+
+// A capture or an exported sheet goes only into a regular file, created or
+// emptied first; anything else of that name is refused untouched, saying
+// what it is.
+TEST(SystemFiles, WritesWholeFilesOnlyWhereARegularFileCanBe) {
+    testsupport::TempDir dir;
+    const std::string file = utf8Path(dir.path()) + "/capture ñ.png";
+    ASSERT_TRUE(writeRegularFile(file, "a longer first content")) << SDL_GetError();
+    ASSERT_TRUE(writeRegularFile(file, "short")) << SDL_GetError();
+    EXPECT_EQ(readBack(file), "short");
+
+    fs::create_directory(dir.path() / "folder");
+    const struct {
+        std::string path;
+        const char* why;
+    } refused[] = {
+        {utf8Path(dir.path() / "folder"), "not a regular file: a folder"},
+        {utf8Path(dir.path() / "missing" / "capture.png"), ""},
+#ifdef _WIN32
+        // Windows gives these names to devices in every folder, whatever
+        // the extension: a write there would take the bytes and keep none.
+        {"aux.png", "not a regular file: a device"},
+        {"nul.png", "not a regular file: a device"},
+        {"com1.png", "not a regular file: a device"},
+        {"NUL", "not a regular file: a device"},
+        {utf8Path(dir.path() / "Aux.png"), "not a regular file: a device"},
+#else
+        {"/dev/null", "not a regular file: a device"},
+        {utf8Path(dir.path() / "pipe"), "not a regular file: a pipe"},
+#endif
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(utf8Path(dir.path() / "pipe").c_str(), 0600), 0);
+#endif
+    for (const auto& c : refused) {
+        SDL_SetError("none");
+        EXPECT_FALSE(writeRegularFile(c.path, "bytes")) << c.path;
+        const std::string error = SDL_GetError();
+        EXPECT_NE(error, "none") << c.path;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.path << ": " << error;
+    }
+    EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
+}
+
+#ifdef _WIN32
+// A move over a file that another program holds (a virus scanner, an
+// indexer) is tried again for as long as the wait says, and lands once the
+// file is let go; given up, the file is as it was.
+TEST(SystemFiles, AMoveOverAHeldFileIsTriedAgainUntilItIsLetGo) {
+    testsupport::TempDir dir;
+    const std::string target = utf8Path(dir.path() / "save.json");
+    bool taken = false;
+    ASSERT_TRUE(writeNewFile(target, "old", taken));
+    const auto hold = [&] {
+        return CreateFileW(fromUtf8(target).wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE holder = hold();
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::vector<int> waits;
+    {
+        LockedNewFile file(target + ".00000000000000aa.tmp", taken);
+        ASSERT_TRUE(file.isOpen()) << SDL_GetError();
+        ASSERT_TRUE(file.write("new"));
+        EXPECT_TRUE(file.moveOver(target, [&](int attempt) {
+            waits.push_back(attempt);
+            if (attempt == 3) CloseHandle(holder);
+            return true;
+        })) << SDL_GetError();
+    }
+    EXPECT_EQ(waits, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(readBack(target), "new");
+
+    holder = hold();
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    waits.clear();
+    {
+        LockedNewFile file(target + ".00000000000000bb.tmp", taken);
+        ASSERT_TRUE(file.write("newer"));
+        EXPECT_FALSE(file.moveOver(target, [&](int attempt) {
+            waits.push_back(attempt);
+            return attempt < 4;
+        }));
+        EXPECT_STRNE(SDL_GetError(), "");
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(waits, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(readBack(target), "new");
+    EXPECT_FALSE(fs::exists(fromUtf8(target + ".00000000000000bb.tmp")));
+}
+#endif
+
 TEST(SystemFiles, ALibraryKeptLoadedStaysAfterItsUnloading) {
 #ifdef _WIN32
     const char* name = "XInput1_4.dll";
@@ -142,6 +293,72 @@ TEST(SystemFiles, ALibraryKeptLoadedStaysAfterItsUnloading) {
     EXPECT_TRUE(keepLibraryLoaded(name));
     SDL_UnloadObject(library);
     EXPECT_TRUE(keepLibraryLoaded(name));
+}
+
+TEST(SystemFiles, NamesThatWindowsTakesForDevicesAreKnownOnWindowsOnly) {
+    const struct {
+        const char* path;
+        bool device;
+    } cases[] = {
+        {"CON", true},
+        {"con", true},
+        {"C:\\games\\CON", true},
+        {"C:/games/Con/dk2/symbols.bin", true},
+        {"Z:\\games\\aux\\", true},
+        {"NUL.txt", true},
+        {"aux.png", true},
+        {"nul.tar.gz", true},
+        {"PRN ", true},
+        {"COM1", true},
+        {"com0", true},
+        {"lpt9.log", true},
+        {"COM\xC2\xB9", true},  // a raised 1
+        {"LPT\xC2\xB3.txt", true},
+        {"CONIN$", true},
+        {"conout$", true},
+        {"\\\\.\\NUL", true},
+        {"nul:stream", true},
+        {"CONSOLE", false},
+        {"CONIN", false},
+        {"COM10", false},
+        {"COM", false},
+        {"LPT", false},
+        {"icon.png", false},
+        {"C:\\con games\\x", false},
+        {"C:\\games\\data", false},
+        {"C:\\", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(namesADevice(c.path), c.device) << c.path;
+#else
+        EXPECT_FALSE(namesADevice(c.path)) << c.path;
+#endif
+    }
+}
+
+TEST(SystemFiles, PathsAreGivenOneSeparatorOnWindows) {
+    const struct {
+        std::string path;
+        std::string windows;
+    } cases[] = {
+        {"C:\\games\\data", "C:/games/data"},
+        {"C:/games\\data/", "C:/games/data/"},
+        {"\\\\server\\share\\d", "//server/share/d"},
+        {"data", "data"},
+        {"/home/a b/c", "/home/a b/c"},
+        // Windows's own namespaces take no '/'.
+        {"\\\\?\\C:\\long\\path", "\\\\?\\C:\\long\\path"},
+        {"\\\\.\\COM1", "\\\\.\\COM1"},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(withSlashes(c.path), c.windows) << c.path;
+#else
+        EXPECT_EQ(withSlashes(c.path), c.path);
+#endif
+    }
 }
 
 #ifdef _WIN32

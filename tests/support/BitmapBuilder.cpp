@@ -36,6 +36,11 @@ std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t>& data
     return out;
 }
 
+std::vector<uint8_t> withCrcBroken(std::vector<uint8_t> chunk) {
+    chunk.back() ^= 0x01;
+    return chunk;
+}
+
 std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced) {
     std::vector<uint8_t> header;
     for (const uint32_t v : {width, height})
@@ -48,6 +53,25 @@ std::vector<uint8_t> pngOfChunks(const std::vector<std::vector<uint8_t>>& chunks
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     for (const std::vector<uint8_t>& chunk : chunks) out.insert(out.end(), chunk.begin(), chunk.end());
     return out;
+}
+
+std::vector<DamagedPng> damagedPngs() {
+    const std::vector<uint8_t> stream = zlibCompress({0, 10, 20, 30, 255, 40, 50, 60, 128});
+    std::vector<uint8_t> wrongCheck = stream;
+    wrongCheck.back() ^= 0x01;
+    const std::vector<uint8_t> header = pngHeader(2, 1, 8, 6, false), data = pngChunk("IDAT", stream),
+                               end = pngChunk("IEND", {});
+    return {
+        {"header.png", pngOfChunks({withCrcBroken(header), data, end}), "PNG IHDR chunk corrupt (CRC mismatch)"},
+        {"palette.png",
+         pngOfChunks({pngHeader(2, 1, 8, 3, false), withCrcBroken(pngChunk("PLTE", {1, 2, 3})),
+                      pngChunk("IDAT", zlibCompress({0, 0, 0})), end}),
+         "PNG PLTE chunk corrupt (CRC mismatch)"},
+        {"data.png", pngOfChunks({header, withCrcBroken(data), end}), "PNG IDAT chunk corrupt (CRC mismatch)"},
+        {"end.png", pngOfChunks({header, data, withCrcBroken(end)}), "PNG IEND chunk corrupt (CRC mismatch)"},
+        {"check.png", pngOfChunks({header, pngChunk("IDAT", wrongCheck), end}),
+         "PNG image data corrupt (Adler-32 mismatch)"},
+    };
 }
 
 std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,

@@ -17,11 +17,22 @@ std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height
 
 // A PNG chunk: its length, its type, `data` and its check value.
 std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t>& data);
+// A copy of the PNG chunk `chunk` whose CRC is wrong.
+std::vector<uint8_t> withCrcBroken(std::vector<uint8_t> chunk);
 // A PNG header chunk of a `width` x `height` picture of `depth`-bit samples
 // of colour type `colour`, interlaced or not.
 std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced);
 // The PNG signature followed by `chunks`, as they are.
 std::vector<uint8_t> pngOfChunks(const std::vector<std::vector<uint8_t>>& chunks);
+
+// A PNG file of 2 x 1 pixels damaged as libpng refuses it: a CRC of its
+// header, palette, image data or end, or its image data's check value.
+struct DamagedPng {
+    const char* name;  // the file's name
+    std::vector<uint8_t> bytes;
+    const char* reason;  // the decoder's
+};
+std::vector<DamagedPng> damagedPngs();
 
 // A PNG file of a `width` x `height` picture of `depth`-bit samples of
 // colour type `colour`, interlaced or not, whose image data is `imageData`

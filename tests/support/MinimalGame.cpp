@@ -213,6 +213,9 @@ std::string pngDeclaring(uint32_t width, uint32_t height) {
         png[size_t(16 + i)] = char(width >> (24 - 8 * i));
         png[size_t(20 + i)] = char(height >> (24 - 8 * i));
     }
+    // The header's CRC, of its type and data.
+    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
+    for (int i = 0; i < 4; ++i) png[size_t(29 + i)] = char(crc >> (24 - 8 * i));
     return png;
 }
 

@@ -116,9 +116,9 @@ inline constexpr float kPuppetGlider[2] = {-40, -120};
 
 // An opaque PNG of one colour (0xRRGGBB), as the bytes of a file.
 std::string plainPng(int width, int height, uint32_t rgb);
-// A PNG of one pixel whose header declares `width` x `height` (its checksum
-// left as it was, which stb_image does not read): a decoder that trusts the
-// header asks for the memory of that many pixels before it finds them missing.
+// A PNG of one pixel whose header declares `width` x `height`, with the CRC
+// that goes with it: a decoder that trusts the header asks for the memory of
+// that many pixels before it finds them missing.
 std::string pngDeclaring(uint32_t width, uint32_t height);
 // A colour's red, green and blue as 0xRRGGBB.
 uint32_t rgbOf(std::array<uint8_t, 4> colour);

@@ -5,6 +5,7 @@
 #include "AppHarness.h"
 #include "LogCapture.h"
 #include "RgbaImage.h"
+#include "SaveFile.h"
 #include "SwfTags.h"
 
 using namespace engine;
@@ -407,6 +408,111 @@ TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
     EXPECT_EQ(running.iterate(running.lastTicks), SDL_APP_FAILURE);
 }
 
+// A save that fails is shown to the player over the game, with its reason
+// and the saves' folder, until a click on it; a reason already shown is not
+// shown again, a new one is. The program then ends with a failure status,
+// however it ends.
+TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailure) {
+    importGame();
+    App& running = start({"--game", "dk2"});
+    ASSERT_EQ(running.mode, AppMode::Game);
+    running.settings.interpolation = false;
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS) << "no save failed yet";
+
+    // Pixels of the message's dark red panel in a capture of the frame.
+    running.tick();
+    const auto panelPixels = [&] {
+        const std::string path = dataDir() + "/notice.png";
+        running.capturePath = path;
+        running.captureFrame = 1;
+        running.render(0);
+        running.quitRequested = false;
+        const Image image = loadPng(path);
+        const SDL_FRect box = running.saveNotice.box(float(image.width), float(image.height));
+        size_t count = 0;
+        for (int y = int(box.y); y < int(box.y + box.h); ++y)
+            for (int x = int(box.x); x < int(box.x + box.w); ++x) {
+                const Pixel p = image.at(x, y);
+                count += p[0] > 70 && p[0] < 95 && p[1] < 30 && p[2] < 30;
+            }
+        return count;
+    };
+    EXPECT_EQ(panelPixels(), 0u);
+
+    record.saveFailures = {"Not a directory", "Not a directory"};
+    {
+        const LogCapture log;
+        running.tick();
+        EXPECT_TRUE(running.saveNotice.shown());
+        const std::vector<std::string> lines = running.saveNotice.lines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "Your progress could not be saved: Not a directory");
+        EXPECT_EQ(lines[1], "Saves are kept in " + SaveFile::folder());
+        EXPECT_EQ(lines[2], "Click or tap this message to close it");
+        EXPECT_EQ(log.count("Save message shown: "), 1u);
+        EXPECT_TRUE(log.contains("Save message shown: Your progress could not be saved: Not a directory | Saves are "
+                                 "kept in " + SaveFile::folder()));
+    }
+    EXPECT_GT(panelPixels(), 20000u);
+
+    // A click beside it is the game's; a click on it closes it, and the game never sees it.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(running.window, &width, &height);
+    const SDL_FRect box = running.saveNotice.box(float(width), float(height));
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, box.x + box.w / 2, box.y + box.h + 40));
+    EXPECT_TRUE(running.pointer.down);
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, box.x + box.w / 2, box.y + box.h + 40));
+    EXPECT_TRUE(running.saveNotice.shown());
+    running.pointer = {};
+    EXPECT_EQ(running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, box.x + 10, box.y + 10)), SDL_APP_CONTINUE);
+    EXPECT_FALSE(running.pointer.down);
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, box.x + 20, box.y + 12));
+    EXPECT_FALSE(running.pointer.released);
+    EXPECT_FALSE(running.saveNotice.shown());
+    EXPECT_EQ(panelPixels(), 0u);
+
+    // The same reason again stays hidden; another shows.
+    record.saveFailures = {"Not a directory"};
+    running.tick();
+    EXPECT_FALSE(running.saveNotice.shown());
+    record.saveFailures = {"No space left on device"};
+    running.tick();
+    EXPECT_TRUE(running.saveNotice.shown());
+    EXPECT_EQ(running.saveNotice.lines()[0], "Your progress could not be saved: No space left on device");
+    EXPECT_EQ(running.saveNotice.failures(), 4u);
+
+    const LogCapture log;
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_FAILURE);
+    EXPECT_TRUE(log.contains("Saves failed 4 times: the program ends with a failure status"));
+    SDL_Event quit{};
+    quit.type = SDL_EVENT_QUIT;
+    EXPECT_EQ(running.onEvent(quit), SDL_APP_FAILURE);
+    running.quitRequested = true;
+    running.settings.fps_cap = 0;
+    running.lastTicks = SDL_GetTicksNS();
+    EXPECT_EQ(running.iterate(running.lastTicks), SDL_APP_FAILURE);
+}
+
+// The message lies on the output, clear of the options gear, whatever the
+// window's shape; in Spanish it speaks Spanish.
+TEST_F(AppFrame, TheSaveMessageKeepsClearOfTheGear) {
+    App& running = start({});
+    running.saveNotice.failed("Permission denied", "/home/player/.local/share/Quenwick/Ombrin/saves");
+    for (const auto& [width, height] : std::vector<std::pair<float, float>>{
+             {1400, 832}, {700, 416}, {832, 1400}, {3840, 1080}, {320, 200}}) {
+        const SDL_FRect box = running.saveNotice.box(width, height);
+        const OptionsOverlay::Layout gear = running.options.layout(width, height);
+        EXPECT_GE(box.x, 0) << width << "x" << height;
+        EXPECT_LE(box.x + box.w, width) << width << "x" << height;
+        EXPECT_LE(box.y + box.h, height / 2) << width << "x" << height;
+        EXPECT_GT(box.w, width / 3) << width << "x" << height;
+        EXPECT_LT(box.x + box.w, gear.buttonX - 1.25f * gear.buttonRadius) << width << "x" << height;
+    }
+    running.lang.setLanguage("es");
+    EXPECT_EQ(running.saveNotice.lines()[0], "No se pudo guardar tu progreso: Permission denied");
+}
+
 // The debug lines are drawn small, in output pixels, at the first corner
 // (top left, bottom left, bottom right) where they cover nothing that the
 // game shows; the level's line only while the level is what is shown.
@@ -532,7 +638,9 @@ TEST_F(AppFrame, TheSheetViewerDrawsItsSheets) {
 
     const std::string path = dataDir() + "/sheets.png";
     App& running = start({"--game", "dk2", "--capture-frame", "2", "--capture", path});
-    ASSERT_EQ(running.mode, AppMode::SheetViewer);
+    // The game's data does not load: its sheets are shown by the view alone.
+    ASSERT_EQ(running.mode, AppMode::Launcher);
+    running.mode = AppMode::SheetViewer;
     running.settings.interpolation = true;
     const Image image = secondFrame(running, path);
     ASSERT_EQ(image.width, 1400);

@@ -72,6 +72,36 @@ TEST_F(AppPicker, ImportingFromTheFirstCardMakesItPlayable) {
     EXPECT_EQ(record.gamesMade, 1);
 }
 
+// A player who presses play on a game that cannot load is not left on a
+// developer view: the picker stays, its card telling why and offering the
+// import again, which gives it its play button back.
+TEST_F(AppPicker, PlayOnAGameThatCannotLoadKeepsThePickerUntilItIsImportedAgain) {
+    importGame("dk2");
+    record.loadSucceeds = false;
+    App& running = startPicker();
+    ASSERT_EQ(running.launcher->primaryLabel(), "launcher.play");
+    running.onEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    EXPECT_EQ(record.gamesMade, 1);
+    EXPECT_EQ(running.game, nullptr);
+    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+    ASSERT_TRUE(running.launcher->cards[0].failure.has_value());
+    EXPECT_EQ(running.launcher->cards[0].failure->missing, std::vector<std::string>{"levels.xml"});
+    EXPECT_EQ(running.launcher->primaryLabel(), "launcher.import");
+
+    // Enter now asks for the game's file, and the import ends the failure.
+    running.onEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(record.gamesMade, 1);
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    testsupport::answerDialog(movieFile().c_str());
+    testsupport::waitUntilIdle(*running.importScreen);
+    ASSERT_FALSE(running.importScreen->status().failed) << running.importScreen->status().error;
+    running.iterate();
+    EXPECT_FALSE(running.launcher->cards[0].failure.has_value());
+    EXPECT_EQ(running.launcher->primaryLabel(), "launcher.play");
+}
+
 TEST_F(AppPicker, AFinishedImportWhilePlayingOnlyRefreshesThePicker) {
     importGame("dk2");
     App& running = startPicker({"--game", "dk2"});

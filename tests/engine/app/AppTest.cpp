@@ -7,6 +7,7 @@
 
 #include "AppHarness.h"
 #include "LogCapture.h"
+#include "SwfTags.h"
 
 using namespace engine;
 using testsupport::AppHarness;
@@ -15,6 +16,21 @@ using testsupport::LogCapture;
 namespace {
 
 using Calls = std::vector<std::string>;
+
+// The game's card, selected, tells what is wrong and offers the import
+// again, instead of play.
+void expectRefusedOnItsCard(const App& app, const std::vector<std::string>& missing,
+                            const std::vector<std::string>& unreadable) {
+    EXPECT_EQ(app.game, nullptr);
+    EXPECT_EQ(app.mode, AppMode::Launcher);
+    ASSERT_NE(app.launcher, nullptr);
+    EXPECT_EQ(app.launcher->selectedId(), "dk2");
+    const engine::LauncherCard& card = app.launcher->cards[0];
+    ASSERT_TRUE(card.failure.has_value());
+    EXPECT_EQ(card.failure->missing, missing);
+    EXPECT_EQ(card.failure->unreadable, unreadable);
+    EXPECT_EQ(app.launcher->primaryLabel(), "launcher.import");
+}
 
 }  // namespace
 
@@ -151,30 +167,47 @@ TEST_F(AppStart, TheGamePickerDrawsWithTheFontsOfTheFirstImportedGame) {
     }
 }
 
-TEST_F(AppStart, GameDataThatDoesNotLoadLeavesNoGameAndShowsTheSheetViewer) {
+TEST_F(AppStart, GameDataThatDoesNotLoadReturnsToThePickerWithTheReasonOnItsCard) {
     importGame();
     record.loadSucceeds = false;
     const LogCapture log;
     App& started = start({"--game", "dk2", "--level", "3"});
-    EXPECT_EQ(started.game, nullptr);
-    EXPECT_EQ(started.mode, AppMode::SheetViewer);
+    expectRefusedOnItsCard(started, {"levels.xml"}, {});
     EXPECT_TRUE(log.contains("The game dk2 is not loaded: levels.xml cannot be read"));
     // --level acts on a loaded game only.
     EXPECT_EQ(record.calls, (Calls{"loadData " + dataDir() + "/dk2"}));
 }
 
-TEST_F(AppStart, UnreadableSymbolsMakeNoGameAndKeepTheMode) {
+TEST_F(AppStart, UnreadableSymbolsMakeNoGameAndReturnToThePickerWithTheReason) {
     testsupport::writeText(data.path() / "dk2" / "symbols.bin", "not a symbols file");
     const LogCapture log;
     App& started = start({"--game", "dk2"});
     EXPECT_EQ(record.gamesMade, 0);
+    expectRefusedOnItsCard(started, {}, {"symbols.bin"});
+    EXPECT_TRUE(log.contains("The game dk2 is not loaded: its symbols cannot be read"));
+}
+
+// The developer views stay where they are asked for: --view shows the
+// symbols of a game whose data does not load.
+TEST_F(AppStart, TheSymbolViewerIsShownWhenAskedForAGameThatDoesNotLoad) {
+    testsupport::SwfBuilder hero;
+    hero.tag(testsupport::placeObject(testsupport::placeAt(1, 1))).showFrame();
+    testsupport::SwfBuilder movie;
+    movie.tag(testsupport::defineShape(1, swfimport::Rect{0, 100 * 20, 0, 50 * 20}))
+        .tag(testsupport::defineSprite(2, 1, hero))
+        .tag(testsupport::symbolClass({{2, "hero"}}));
+    importGame("dk2", movie);
+    record.loadSucceeds = false;
+    App& started = start({"--view", "hero", "--frames", "1"});
+    EXPECT_EQ(started.mode, AppMode::SymbolViewer);
     EXPECT_EQ(started.game, nullptr);
-    EXPECT_EQ(started.mode, AppMode::Launcher);
+    ASSERT_TRUE(started.launcher->cards[0].failure.has_value());
 }
 
 TEST_F(AppStart, DeveloperOptionsStartLevelZeroAtOnce) {
     importGame();
     record.roomCount = 5;
+    record.levelActive = true;
     const LogCapture log;
     App& started = start({"--customer", "2"});
     EXPECT_TRUE(started.devMode);
@@ -204,9 +237,21 @@ TEST_F(AppStart, ACustomerOutsideTheRosterIsRefusedWithALogLine) {
     }
 }
 
+// A developer start whose level is not played (it does not exist) shows the
+// game's start, not an empty stage.
+TEST_F(AppStart, ADeveloperStartOfALevelNotPlayedShowsTheGamesStart) {
+    importGame();
+    const LogCapture log;
+    start({"--customer", "2"});
+    EXPECT_EQ(record.calls, (Calls{"chooseCustomer 2", "loadData " + dataDir() + "/dk2", "startLevel 0",
+                                   "showLogoScreen"}));
+    EXPECT_TRUE(log.contains("Level 0 is not played: the game's start is shown instead"));
+}
+
 TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
     importGame();
     record.roomCount = 5;
+    record.levelActive = true;
     record.camera = {0, 0, 100, 500, 50, 300};
     const struct {
         std::vector<std::string> args;

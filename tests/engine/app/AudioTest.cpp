@@ -308,8 +308,12 @@ TEST(SoundLoading, DamagedFilesNeverCrash) {
 
     Audio audio;
     audio.setSoundsDir(folder.str());
-    EXPECT_FALSE(audio.loadSound("text"));
-    EXPECT_FALSE(audio.loadSound("flipped"));
+    for (const char* name : {"text", "flipped"}) {
+        const testsupport::LogCapture log;
+        EXPECT_FALSE(audio.loadSound(name));
+        // The line says why it is left out.
+        EXPECT_TRUE(log.contains("Cannot read " + (folder.path() / name).string() + ".wav: ")) << name;
+    }
     for (size_t cut = 0; cut < 60; ++cut) {
         const auto sound = audio.loadSound("cut" + std::to_string(cut));
         if (sound) {

@@ -123,6 +123,35 @@ TEST_F(LauncherTest, ActivatingImportsPlaysOrDoesNothing) {
     EXPECT_TRUE(launcher->quitRequested);
 }
 
+// A game that did not start: its card says so and why, and offers the
+// import again in place of play, until the failure is taken back.
+TEST_F(LauncherTest, AGameThatDidNotStartOffersItsImportAgain) {
+    imported("dk2");
+    auto launcher = make();
+    const engine::LauncherCard& card = launcher->cards[0];
+    EXPECT_TRUE(launcher->failureLines(card).empty());
+    launcher->setStartFailure("dk2", engine::StartFailure{{"datamanager.json"}, {"userdata.json"}, false});
+    launcher->setStartFailure("dk9", engine::StartFailure{});  // no such card
+    EXPECT_EQ(launcher->statusText(card), "Cannot start");
+    EXPECT_EQ(launcher->failureLines(card),
+              (std::vector<std::string>{"It could not start: datamanager.json is missing, userdata.json cannot be read.",
+                                        "Import the game again to play it."}));
+    EXPECT_EQ(launcher->primaryLabel(), "launcher.import");
+    launcher->handleKey(SDLK_RETURN);
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    EXPECT_EQ(importScreen.status().gameId, "dk2");
+    EXPECT_EQ(launcher->takeChosenGame(), "");
+
+    launcher->setStartFailure("dk2", engine::StartFailure{{}, {}, true});
+    EXPECT_EQ(launcher->failureLines(card)[0], "It could not start: its files are too large.");
+    launcher->setStartFailure("dk2", engine::StartFailure{});
+    EXPECT_EQ(launcher->failureLines(card)[0], "It could not start.");
+
+    launcher->setStartFailure("dk2", std::nullopt);
+    EXPECT_EQ(launcher->statusText(card), "Ready to play");
+    EXPECT_EQ(launcher->primaryLabel(), "launcher.play");
+}
+
 TEST_F(LauncherTest, ImportedMeansARegularSymbolsFile) {
     imported("dk1");
     fs::create_directories(dir.path() / "dk3" / "symbols.bin");  // a folder of that name
@@ -342,6 +371,25 @@ TEST_F(LauncherDrawing, WithoutAFileDialogTheFailureNamesTheConsoleImporterOnASe
         EXPECT_GT(count(image, {0, first - 14, kW, 16}, salmon), 100u) << c.reason;
         EXPECT_EQ(count(image, {0, second - 14, kW, 16}, salmon) > 100u, c.secondLine) << c.reason;
     }
+}
+
+// Why a game did not start, and what to do, on two lines under its button;
+// an import that failed since is told in their place.
+TEST_F(LauncherDrawing, AGameThatDidNotStartTellsWhyUnderItsButton) {
+    imported("dk2");
+    auto launcher = make();
+    const SDL_FRect& b = launcher->layout(kW, kH).primary;
+    const float first = b.y + b.h + 0.045f * kH;
+    const float second = first + 0.035f * kH;
+    EXPECT_EQ(count(draw(*launcher), {0, first - 14, kW, 0.08f * kH}, salmon), 0u);
+
+    launcher->setStartFailure("dk2", engine::StartFailure{{"datamanager.json"}, {}, false});
+    const testsupport::RgbaImage image = draw(*launcher);
+    EXPECT_GT(count(image, {0, first - 14, kW, 16}, salmon), 100u);
+    EXPECT_GT(count(image, {0, second - 14, kW, 16}, salmon), 100u);
+    // Another card selected shows nothing of it.
+    launcher->select(1);
+    EXPECT_EQ(count(draw(*launcher), {0, first - 14, kW, 0.08f * kH}, salmon), 0u);
 }
 
 // The note takes two lines at most at every shape: beside the quit button

@@ -118,6 +118,13 @@ TEST(Split, KeepsEveryFieldIncludingEmptyOnes) {
     for (const auto& c : cases) EXPECT_EQ(split(c.text, ','), c.fields) << c.text;
 }
 
+TEST(Join, PutsTheSeparatorBetweenTheTextsOnly) {
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(join(Texts{}, ", "), "");
+    EXPECT_EQ(join(Texts{"a"}, ", "), "a");
+    EXPECT_EQ(join(Texts{"a", "", "b"}, ", "), "a, , b");
+}
+
 TEST(ScanInt, ReadsWhatPercentDReadsButOnly32BitValues) {
     const struct {
         std::string text;
@@ -228,4 +235,30 @@ TEST(TakeScanners, RemoveWhatTheyReadAndLeaveTheTextOnFailure) {
     EXPECT_FALSE(takeChar(text, ','));
     EXPECT_TRUE(takeChar(text, '@'));
     EXPECT_EQ(text, "9");
+}
+
+// A name in a log line stays one piece of that line: what could end the line
+// or drive a terminal is written as its bytes, and letters of any script stay.
+TEST(EscapeForLog, WritesControlsAndBrokenUtf8AsBytesAndKeepsLetters) {
+    const struct {
+        std::string text;
+        std::string logged;
+    } cases[] = {
+        {"saves/DumoKesto2_1.json", "saves/DumoKesto2_1.json"},
+        {"Jeux à l'essai ñ 試 😀", "Jeux à l'essai ñ 試 😀"},
+        {"a\nRemoved /etc/passwd", "a\\x0aRemoved /etc/passwd"},
+        {"x\r\ty\x7f", "x\\x0d\\x09y\\x7f"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"C1 \xc2\x9b" "31m and \xc2\xa0 space", "C1 \\xc2\\x9b31m and \xc2\xa0 space"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"C:\\Users\\x0a", "C:\\Users\\x0a"},
+        // Not UTF-8: a lone continuation, a cut sequence, an overlong form, a surrogate, past U+10FFFF.
+        {"\x80", "\\x80"},
+        {"\xe6\x96", "\\xe6\\x96"},
+        {"\xc0\xaf", "\\xc0\\xaf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escapeForLog(c.text), c.logged) << c.logged;
 }

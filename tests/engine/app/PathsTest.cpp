@@ -4,6 +4,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,8 @@
 
 #include "Environment.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
+#include "SystemFiles.h"
 
 using namespace engine;
 using testsupport::LogCapture;
@@ -49,7 +53,14 @@ struct PrefFolders {
 TEST(FindDataDir, TakesTheOptionThenANonEmptyVariableThenTheProgramFolder) {
     const char* base = SDL_GetBasePath();
     ASSERT_NE(base, nullptr);
-    const std::string beside = std::string(base) + "data";
+    std::string beside = std::string(base) + "data";
+#ifdef _WIN32
+    // Held with one separator, as the paths joined to it.
+    std::replace(beside.begin(), beside.end(), '\\', '/');
+    const std::string given = "C:\\games\\data", held = "C:/games/data";
+#else
+    const std::string given = "/games/a\\b", held = given;
+#endif
     const struct {
         std::vector<std::string> args;
         const char* env;
@@ -60,6 +71,8 @@ TEST(FindDataDir, TakesTheOptionThenANonEmptyVariableThenTheProgramFolder) {
         {{"prog", "--data"}, "/e", "/e"},
         {{"prog", "--data"}, nullptr, beside},
         {{"prog"}, "/e", "/e"},
+        {{"prog", "--data", given}, nullptr, held},
+        {{"prog"}, given.c_str(), held},
         {{"prog"}, "", beside},
         {{"prog"}, nullptr, beside},
         {{}, nullptr, beside},
@@ -84,6 +97,34 @@ TEST(ExistenceTests, TellFilesFromFolders) {
     EXPECT_FALSE(fileExists(""));
     EXPECT_FALSE(dirExists(""));
 }
+
+// Windows has long limited a path to 260 characters; the programs declare
+// that they take longer ones.
+TEST(ExistenceTests, FilesPastTheOldWindowsLimitAreWrittenFoundAndRead) {
+    TempDir dir;
+    fs::path folder = dir.path();
+    for (char letter = 'a'; letter < 'g'; ++letter) folder /= std::string(48, letter);
+    fs::create_directories(folder);
+    const std::string path = (folder / "DumoKesto2_1.json").string();
+    ASSERT_GT(path.size(), 300u);
+    ASSERT_TRUE(replaceFile(path, "first")) << SDL_GetError();
+    ASSERT_TRUE(replaceFile(path, "second")) << SDL_GetError();  // moved over the first
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_TRUE(dirExists(folder.string()));
+    std::string out;
+    EXPECT_EQ(loadFile(path, 100, out), LoadResult::Ok) << SDL_GetError();
+    EXPECT_EQ(out, "second");
+    EXPECT_EQ(filesSize(folder.string()), 6u);
+}
+
+#ifdef _WIN32
+TEST(PrefDir, ShowsOneSeparator) {
+    const std::string dir = prefDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.find('\\'), std::string::npos) << dir;
+    EXPECT_TRUE(dir.ends_with("/Quenwick/Ombrin/")) << dir;
+}
+#endif
 
 TEST(LoadFile, ReadsWholeFilesUpToTheLimit) {
     TempDir dir;
@@ -179,9 +220,12 @@ TEST(ReplaceFile, PutsTheNewBytesInPlaceWholeOrLeavesTheOldOnes) {
         const testsupport::FileSizeLimit fullDisk(500);
         fails(file, "File too large");
     }
-    // Every name of a temporary file is taken.
+    // Names that earlier versions of the program gave their temporary files,
+    // with this program's own number, take nothing from a write: its names
+    // are its own.
     for (int n = 1; n <= 100; ++n) fs::create_directory(temporary(n));
-    fails(file, "File exists");
+    ASSERT_TRUE(replaceFile(file.string(), old)) << SDL_GetError();
+    EXPECT_EQ(readText(file), old);
     for (int n = 1; n <= 100; ++n) fs::remove(temporary(n));
     // The folder cannot hold files: its name is a file's.
     fails(file / "inner", "Not a directory");
@@ -192,58 +236,101 @@ TEST(ReplaceFile, PutsTheNewBytesInPlaceWholeOrLeavesTheOldOnes) {
     EXPECT_EQ(temporaryFiles(), 0u);
 
     // A temporary file left by a program that ended before its move is
-    // passed over, neither taken nor replaced.
+    // neither taken nor replaced.
     writeText(temporary(1), "torn");
     ASSERT_TRUE(replaceFile(file.string(), "new"));
     EXPECT_EQ(readText(file), "new");
     EXPECT_EQ(readText(temporary(1)), "torn");
 }
 
-// The temporary files of programs that are gone go, whatever their number;
-// those of a running program, this one or another, stay, and so does every
-// file whose name is not one of a temporary file.
-TEST(RemoveLeftTemporaries, RemovesOnlyThoseOfProgramsThatAreGone) {
+// The temporary files that no writer holds go, whoever made them: this
+// program, a program still running, one that is gone, under either naming.
+// Those that a writer holds stay, whether the writer runs here or in another
+// process, and so does every file whose name is not one of a temporary file.
+// The removals make one log line.
+TEST(RemoveLeftTemporaries, RemovesWhatNoWriterHoldsWhoeverMadeIt) {
     TempDir dir;
     const pid_t gone = fork();
     if (gone == 0) _exit(0);
     ASSERT_GT(gone, 0);
     ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-    int hold[2];
-    ASSERT_EQ(pipe(hold), 0);
-    const pid_t running = fork();
-    if (running == 0) {
-        // Runs until the test closes its end of the pipe.
-        close(hold[1]);
-        char byte;
-        while (read(hold[0], &byte, 1) < 0 && errno == EINTR) {
-        }
-        _exit(0);
-    }
-    ASSERT_GT(running, 0);
-    const std::string goneId = std::to_string(gone), runningId = std::to_string(running),
-                      ownId = std::to_string(getpid());
-    const std::vector<std::string> removed = {"A_1.json." + goneId + "-1.tmp", "A_1.json." + goneId + "-37.tmp",
-                                              "settings.ini." + goneId + "-2.tmp"};
+    const std::string goneId = std::to_string(gone), ownId = std::to_string(getpid());
+    const std::vector<std::string> removed = {
+        "A_1.json." + goneId + "-1.tmp", "A_1.json." + goneId + "-37.tmp", "settings.ini." + goneId + "-2.tmp",
+        "A_1.json." + ownId + "-1.tmp",  "A_1.json.1-1.tmp",               "A_1.json.0123456789abcdef.tmp",
+    };
     const std::vector<std::string> kept = {
-        "A_1.json." + runningId + "-1.tmp", "A_1.json." + ownId + "-1.tmp", "A_1.json",
-        "A_1.json." + goneId + "-1.tmp.damaged", "A_1.json." + goneId + ".tmp", "A_1.json." + goneId + "-.tmp",
-        "A_1.json.0" + goneId + "-1.tmp", "A_1.json.0-1.tmp", "A_1.json.-" + goneId + "-1.tmp",
-        "A_1.json.99999999999-1.tmp", "A_1.json." + goneId + "x-1.tmp", "." + goneId + "-1.tmp",
+        "A_1.json", "A_1.json." + goneId + "-1.tmp.damaged", "A_1.json." + goneId + ".tmp",
+        "A_1.json." + goneId + "-.tmp", "A_1.json.0" + goneId + "-1.tmp", "A_1.json.0-1.tmp",
+        "A_1.json.-" + goneId + "-1.tmp", "A_1.json.99999999999-1.tmp", "A_1.json." + goneId + "x-1.tmp",
+        "." + goneId + "-1.tmp", "A_1.json.0123456789ABCDEF.tmp", "A_1.json.0123456789abcde.tmp",
+        "A_1.json.0123456789abcdefa.tmp",
     };
     for (const std::vector<std::string>* names : {&removed, &kept})
         for (const std::string& name : *names) writeText(dir.path() / name, "x");
     fs::create_directory(dir.path() / ("B_1.json." + goneId + "-1.tmp"));
+
+    // Writers in the middle of their writes: one of this program, one of another.
+    bool taken = true;
+    const swfimport::LockedNewFile ownWriter((dir.path() / "A_1.json.00000000000000aa.tmp").string(), taken);
+    ASSERT_TRUE(ownWriter.isOpen()) << SDL_GetError();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const std::string otherFile = (dir.path() / "A_1.json.00000000000000bb.tmp").string();
+    const pid_t other = fork();
+    if (other == 0) {
+        // Holds its file until it is killed.
+        bool otherTaken = false;
+        const swfimport::LockedNewFile writer(otherFile, otherTaken);
+        const char state = writer.isOpen() ? 'y' : 'n';
+        if (write(ready[1], &state, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    ASSERT_GT(other, 0);
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(state, 'y');
+
+    {
+        const LogCapture log;
+        removeLeftTemporaries(dir.path().string());
+        for (const std::string& name : removed) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+        for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+        EXPECT_TRUE(fs::is_directory(dir.path() / ("B_1.json." + goneId + "-1.tmp")));
+        EXPECT_TRUE(fs::exists(dir.path() / "A_1.json.00000000000000aa.tmp")) << "this program's writer's file";
+        EXPECT_TRUE(fs::exists(otherFile)) << "another program's writer's file";
+        EXPECT_EQ(log.count("Removed "), 1u) << testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.contains("Removed 6 files left in " + dir.path().string() +
+                                 " by programs that ended while writing them"))
+            << testing::PrintToString(log.lines());
+    }
+
+    // Killed in the middle of its write, the other writer holds its file no more.
+    kill(other, SIGKILL);
+    ASSERT_EQ(waitpid(other, nullptr, 0), other);
     const LogCapture log;
     removeLeftTemporaries(dir.path().string());
-    for (const std::string& name : removed) {
-        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
-        EXPECT_TRUE(log.contains("Removed " + (dir.path() / name).string() + ", left by a program")) << name;
-    }
-    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
-    EXPECT_TRUE(fs::is_directory(dir.path() / ("B_1.json." + goneId + "-1.tmp")));
-    close(hold[1]);
-    close(hold[0]);
-    ASSERT_EQ(waitpid(running, nullptr, 0), running);
+    EXPECT_FALSE(fs::exists(otherFile));
+    EXPECT_TRUE(log.contains("Removed " + otherFile + ", left by a program that ended while writing it"))
+        << testing::PrintToString(log.lines());
+    EXPECT_TRUE(fs::exists(dir.path() / "A_1.json.00000000000000aa.tmp"));
+}
+
+// One removal names its file, and no name forges a line of the log.
+TEST(RemoveLeftTemporaries, NamesOneRemovalEscaped) {
+    TempDir dir;
+    const std::string name = "A\nRemoved everything\x1b[2J.json.0123456789abcdef.tmp";
+    writeText(dir.path() / name, "x");
+    const LogCapture log;
+    removeLeftTemporaries(dir.path().string());
+    EXPECT_FALSE(fs::exists(dir.path() / name));
+    EXPECT_TRUE(log.contains("Removed " + dir.path().string() +
+                             "/A\\x0aRemoved everything\\x1b[2J.json.0123456789abcdef.tmp, left by a program that "
+                             "ended while writing it"))
+        << testing::PrintToString(log.lines());
+    EXPECT_FALSE(log.contains("\nRemoved everything")) << testing::PrintToString(log.lines());
 }
 
 TEST(PrefDir, EndsWithTheProgramsFolderAndASeparator) {

@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <stb_image.h>
 
 #include "Fixtures.h"
@@ -52,5 +54,12 @@ TEST(Png, FailsWithAReasonWhenTheFileCannotBeWritten) {
     SDL_ClearError();
     EXPECT_FALSE(savePng(nullptr, dir.str() + "/none.png"));
     EXPECT_STRNE(SDL_GetError(), "");
+    // What is no regular file takes no picture, and is left as it is.
+    std::filesystem::create_directory(dir.path() / "folder.png");
+    EXPECT_FALSE(savePng(surface, dir.str() + "/folder.png"));
+    EXPECT_STREQ(SDL_GetError(), "not a regular file: a folder");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.png"));
+    EXPECT_FALSE(savePng(surface, "/dev/null"));
+    EXPECT_STREQ(SDL_GetError(), "not a regular file: a device");
     SDL_DestroySurface(surface);
 }

@@ -1,5 +1,7 @@
 #include "RecordingGame.h"
 
+#include <utility>
+
 #include <SDL3/SDL.h>
 
 #include "Numbers.h"
@@ -31,9 +33,9 @@ bool RecordingGame::chooseCustomer(int32_t index) {
     return index >= 0 && index < record_.rosterSize;
 }
 
-bool RecordingGame::loadData(const std::string& directory) {
+bool RecordingGame::loadData(const std::string& directory, std::vector<std::string>& unreadFiles) {
     note("loadData " + directory);
-    if (!record_.loadSucceeds) SDL_SetError("levels.xml cannot be read");
+    if (!record_.loadSucceeds) unreadFiles.push_back("levels.xml");
     return record_.loadSucceeds;
 }
 
@@ -109,6 +111,8 @@ double RecordingGame::requestedFrameRate() const { return record_.requestedFrame
 void RecordingGame::updateMusic(double elapsedMs) { note("updateMusic " + number(elapsedMs)); }
 
 bool RecordingGame::quitRequested() const { return record_.quitRequested; }
+
+std::vector<std::string> RecordingGame::takeSaveFailures() { return std::exchange(record_.saveFailures, {}); }
 
 void RecordingGame::textInput(const std::string& text) { note("textInput " + text); }
 

@@ -28,6 +28,7 @@ struct GameRecord {
     engine::CameraView camera;
     double requestedFrameRate = 0;
     bool quitRequested = false;
+    std::vector<std::string> saveFailures;  // reasons handed to the shell at its next look
     bool wantsTextInput = false;
     bool waitingForKey = false;
     std::array<int32_t, 6> keyBindings{37, 39, 38, 40, 38, 32};
@@ -57,7 +58,7 @@ public:
     explicit RecordingGame(GameRecord& record) : record_(record) {}
 
     bool chooseCustomer(int32_t index) override;
-    bool loadData(const std::string& directory) override;
+    bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) override;
     void showLogoScreen() override;
     std::string worldTitle(int32_t world) const override;
     void startLevel(double level) override;
@@ -84,6 +85,7 @@ public:
     double requestedFrameRate() const override;
     void updateMusic(double elapsedMs) override;
     bool quitRequested() const override;
+    std::vector<std::string> takeSaveFailures() override;
     void textInput(const std::string& text) override;
     void textKey(int32_t sdlKey) override;
     bool isWaitingForKey() const override;

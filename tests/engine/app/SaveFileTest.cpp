@@ -9,6 +9,11 @@
 
 #include <unistd.h>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 #include "Environment.h"
 #include "Fixtures.h"
 #include "Paths.h"
@@ -159,30 +164,64 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldFileWhole) {
     ASSERT_TRUE(save.save());
     const std::string before = readText(file("Game_3"));
 
-    // No temporary file can be made (every name this program would take is a
-    // folder): the save fails before the real file is touched.
-    const auto taken = [](int n) {
-        return file("Game_3").string() + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
-    };
-    for (int n = 1; n <= 200; ++n) fs::create_directory(taken(n));
     save.set("level", JsonValue::fromNumber(2));
+    save.set("filler", JsonValue::fromString(std::string(5000, 'f')));
     {
+        // The disk fills up while the new document is written (on Windows,
+        // another program holds the file, past the second the move waits).
+#ifdef _WIN32
+        const HANDLE holder = CreateFileW(file("Game_3").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+#else
+        const testsupport::FileSizeLimit fullDisk(1000);
+#endif
         LogCapture log;
         EXPECT_FALSE(save.save());
-        EXPECT_TRUE(log.contains("Cannot save " + file("Game_3").string() + ": "));
+        const std::string why = SDL_GetError();
+        EXPECT_FALSE(why.empty());
+        EXPECT_TRUE(log.contains("Cannot save " + file("Game_3").string() + ": " + why)) << why;
+#ifdef _WIN32
+        CloseHandle(holder);
+#endif
     }
     EXPECT_EQ(readText(file("Game_3")), before);
-    for (int n = 1; n <= 200; ++n) fs::remove(taken(n));
-
-    // A torn temporary file left by a crash is never read, and never taken
-    // for one of this program's own.
-    writeText(taken(1), R"({"level":9,"tor)");
-    const SaveFile reloaded("Game_3");
-    EXPECT_EQ(jsonToNumber(reloaded.find("level")), 1);
+    EXPECT_EQ(temporaries(), 0u);
+    save.root.members.erase("filler");
     ASSERT_TRUE(save.save());
     EXPECT_EQ(readText(file("Game_3")), R"({"level":2})");
-    EXPECT_EQ(readText(taken(1)), R"({"level":9,"tor)");
-    EXPECT_EQ(temporaries(), 1u);
+}
+
+// Temporary files in the way, with the names that earlier versions of the
+// program gave them from its process number (this program's own among
+// them), never stop a save. A torn one left by a crash is never read, and
+// no writer holds it: it goes.
+TEST_F(SaveFiles, TemporaryFilesOfThisProgramsNumberNeverStopASave) {
+    SaveFile save("Game_3");
+    save.set("level", JsonValue::fromNumber(1));
+    ASSERT_TRUE(save.save());
+    const auto ownNumber = [](int n) {
+        return file("Game_3").string() + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+    };
+    // Folders, which no cleanup removes, stand at every such name.
+    for (int n = 1; n <= 200; ++n) fs::create_directory(ownNumber(n));
+    save.set("level", JsonValue::fromNumber(2));
+    ASSERT_TRUE(save.save()) << SDL_GetError();
+    EXPECT_EQ(readText(file("Game_3")), R"({"level":2})");
+    for (int n = 1; n <= 200; ++n) fs::remove(ownNumber(n));
+
+    writeText(ownNumber(1), R"({"level":9,"tor)");
+    {
+        LogCapture log;
+        const SaveFile reloaded("Game_3");
+        EXPECT_EQ(jsonToNumber(reloaded.find("level")), 2);
+        EXPECT_TRUE(log.contains("Removed " + ownNumber(1) + ", left by a program that ended while writing it"));
+    }
+    EXPECT_FALSE(fs::exists(ownNumber(1)));
+    save.set("level", JsonValue::fromNumber(3));
+    ASSERT_TRUE(save.save());
+    EXPECT_EQ(readText(file("Game_3")), R"({"level":3})");
+    EXPECT_EQ(temporaries(), 0u);
 }
 
 TEST_F(SaveFiles, EraseEmptiesTheDocumentAndDeletesItsFile) {

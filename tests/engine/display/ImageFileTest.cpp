@@ -1,8 +1,9 @@
 // The pictures of an imported game read from disk: a JPEG whose segments lie
 // about their contents never reaches the decoder, nor does a picture that
 // declares more pixels than an import makes; what is not a regular file, or
-// is too large a file, is not even read. What is read becomes the texture
-// a decoded surface would.
+// is too large a file, is not even read. A PNG that libpng would refuse is
+// refused with its reason in the log. What is read becomes the texture a
+// decoded surface would.
 #include "ImageFile.h"
 
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include "BitmapBuilder.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
 #include "MinimalGame.h"
 #include "NoThreads.h"
 #include "Offscreen.h"
@@ -53,7 +55,7 @@ TEST(ImageFiles, ReadWhatTheDecoderCanSafelyTake) {
         {"overfull.jpg", overfull, 0, "corrupt JPEG segment"},
         {"filled.jpg", filled, 0, "corrupt JPEG segment"},
         // Within the bounds, and found short of its pixels before it is decoded.
-        {"widest.png", {}, 0, "PNG image data short or broken"},
+        {"widest.png", {}, 0, "PNG image data cut short"},
         {"wide.png", {}, 0, "16384x2049 pixels, more than an import makes"},
         {"square.png", {}, 0, "16383x16383 pixels, more than an import makes"},
         // Bounded by its first header, it would be decoded by its second.
@@ -72,6 +74,23 @@ TEST(ImageFiles, ReadWhatTheDecoderCanSafelyTake) {
         if (!surface) {
             EXPECT_EQ(SDL_GetError(), c.error);
         }
+        SDL_DestroySurface(surface);
+    }
+}
+
+// A PNG that libpng would refuse is refused, whether the chunks show it or
+// only the image data, with one log line of its path and reason.
+TEST(ImageFiles, DamagedPngsAreRefusedWithTheirReason) {
+    const TempDir dir;
+    for (const DamagedPng& damaged : damagedPngs()) {
+        SCOPED_TRACE(damaged.name);
+        const std::string path = (dir.path() / damaged.name).string();
+        writeFile(path, damaged.bytes);
+        const LogCapture log;
+        SDL_Surface* surface = engine::loadImageSurface(path);
+        EXPECT_EQ(surface, nullptr);
+        EXPECT_EQ(std::string(SDL_GetError()), damaged.reason);
+        EXPECT_EQ(log.count(std::string("Cannot read ") + path + ": " + damaged.reason), 1u);
         SDL_DestroySurface(surface);
     }
 }
@@ -172,6 +191,23 @@ TEST_P(DecodedTextures, DrawAsTheDecodedSurfaceWould) {
     SDL_ClearError();
     EXPECT_EQ(engine::decodeImageTexture(screen.renderer(), broken), nullptr);
     EXPECT_NE(std::string(SDL_GetError()), "");
+
+    // Damaged image data, found only as it is decoded (the image data's CRC
+    // and check value): no texture, and the reason in the log.
+    size_t reachedDecoding = 0;
+    for (const DamagedPng& damaged : damagedPngs()) {
+        const std::string path = (dir.path() / damaged.name).string();
+        writeFile(path, damaged.bytes);
+        engine::EncodedImage image;
+        if (!engine::readImageFile(path, image)) continue;  // refused from its chunks
+        ++reachedDecoding;
+        SCOPED_TRACE(damaged.name);
+        const LogCapture log;
+        EXPECT_EQ(engine::decodeImageTexture(screen.renderer(), image), nullptr);
+        EXPECT_EQ(std::string(SDL_GetError()), damaged.reason);
+        EXPECT_EQ(log.count(std::string("Cannot read ") + path + ": " + damaged.reason), 1u);
+    }
+    EXPECT_EQ(reachedDecoding, 2u);
 }
 
 // A picture handed to a thread of its own where the system gives no thread

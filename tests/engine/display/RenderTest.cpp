@@ -374,13 +374,10 @@ TEST_P(RenderTest, MasksOffTheirPicturesGridKeepTheirEdges) {
     SDL_RenderClear(screen.renderer());
     root->render(context(), Affine{0.5f, 0, 0, 0.5f, 0, 0}, ColorTransform{});
     const RgbaImage window = screen.read();
+    // Also on SDL's software renderer, which would move a quad's corners to
+    // whole pixels and the edge with them, half a pixel, whole.
     const Pixel edge = window.at(30, 30);
-    if (engine::isSoftwareRenderer(screen.renderer())) {
-        // Its corners go to whole pixels: the edge moves half a pixel, whole.
-        EXPECT_TRUE(near(edge, kBackdrop) || near(edge, kShapeRed)) << describe(edge);
-    } else {
-        EXPECT_TRUE(near(edge, {125, 15, 15, 255}, 6)) << describe(edge);
-    }
+    EXPECT_TRUE(near(edge, {125, 15, 15, 255}, 6)) << describe(edge);
     EXPECT_TRUE(near(window.at(29, 30), kBackdrop)) << describe(window.at(29, 30));
     EXPECT_TRUE(near(window.at(31, 30), kShapeRed)) << describe(window.at(31, 30));
 }

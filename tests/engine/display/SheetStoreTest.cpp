@@ -151,12 +151,13 @@ TEST_P(SheetStoreTest, SheetsLoadFromTheirScalesFolder) {
 TEST_P(SheetStoreTest, UnavailableSheetsAreLoggedOnce) {
     game.sheetIndex("nofile 0 0 vector\n");
     ASSERT_TRUE(load());
-    for (const char* name : {"unknown", "nofile"}) {
+    for (const auto& [name, why] : {std::pair{"unknown", "it is not in the sheet index"},
+                                    std::pair{"nofile", "No such file"}}) {
         SCOPED_TRACE(name);
         {
             const LogCapture log;
             EXPECT_EQ(sheets.get(name), nullptr);
-            EXPECT_TRUE(log.contains(std::string("Sheet '") + name + "' not available"));
+            EXPECT_TRUE(log.contains(std::string("Sheet '") + name + "' not available: " + why));
         }
         const LogCapture log;
         EXPECT_EQ(sheets.get(name), nullptr);

@@ -4,14 +4,18 @@
 // fonts whose glyphs are blocks of a plain page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
 
 #include <SDL3/SDL.h>
 
+#include "Fixtures.h"
 #include "LogCapture.h"
 #include "MemoryBudget.h"
+#include "MinimalGame.h"
 #include "Offscreen.h"
 #include "TestFonts.h"
 #include "TextRenderer.h"
@@ -124,7 +128,7 @@ TEST(TextStore, AFailedLoadLeavesTheStoreEmpty) {
     {
         const LogCapture log;
         EXPECT_FALSE(text.load(nullptr, game.path())) << "not JSON";
-        EXPECT_TRUE(log.lines().empty()) << "not logged";
+        EXPECT_TRUE(log.contains("Cannot read " + game.path() + "/text.json: not valid JSON (import the game again)"));
     }
     EXPECT_TRUE(text.fonts.empty());
 
@@ -447,6 +451,35 @@ TEST_P(TextDrawing, AMissingPageDrawsNothingButStillMeasures) {
     EXPECT_EQ(width, 20);
     EXPECT_EQ(image.at(15, 55), kBlack);
     EXPECT_EQ(log.count("Text: cannot load"), 1u) << "tried once per font";
+}
+
+// A page that is missing, is no picture, or is a picture cut short: the
+// line that says it is not loaded says why.
+TEST_P(TextDrawing, APageThatCannotBeLoadedSaysWhy) {
+    ASSERT_TRUE(screen);
+    game.textJson(textJson({blockFont(1, "Block", "a", 10, 20, 20)}));
+    ASSERT_TRUE(text.load(screen.renderer(), game.path()));
+    const std::string path = text.pagePath(1);
+    const std::string png = plainPng(16, 16, 0xffffff);
+    for (const char* content : {"", "not a picture", "cut"}) {
+        SCOPED_TRACE(content);
+        std::filesystem::remove(path);
+        if (*content) writeText(path, content == std::string("cut") ? png.substr(0, png.size() - 20) : content);
+        ASSERT_TRUE(text.load(screen.renderer(), game.path()));
+        const LogCapture log;
+        const Rgba white{1, 1, 1, 1};
+        text.drawString("Block", 64, "a", 10, 60, &white, 0, {}, true);
+        const std::string start = "Text: cannot load " + path + ": ";
+        const std::vector<std::string> lines = log.lines();
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.find(start) != std::string::npos; });
+        ASSERT_NE(line, lines.end());
+        const std::string why = line->substr(line->find(start) + start.size());
+        EXPECT_FALSE(why.empty());
+        if (!*content) {
+            EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+        }
+    }
 }
 
 // Fonts read by a store with no renderer (another thread's) and a page's

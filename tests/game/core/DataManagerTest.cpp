@@ -83,9 +83,9 @@ TEST_F(DataManagerTest, ReadsTheTableWithEveryElementRule) {
 
 TEST_F(DataManagerTest, ASecondTableReplacesTheFirst) {
     ASSERT_TRUE(loadTable(kTable));
-    ASSERT_TRUE(loadTable(R"({"GRAB_TILE_NUMBER": true, "coinsToUnlockWorld": [4]})"));
+    ASSERT_TRUE(loadTable(R"({"coinsToUnlockWorld": [4]})"));
     EXPECT_EQ(data.collisionTile, 0);
-    EXPECT_EQ(data.grabTile, 0);  // a bool is no number
+    EXPECT_EQ(data.grabTile, 0);
     EXPECT_TRUE(data.outfitPrices.empty());
     EXPECT_TRUE(data.enemyKey.empty());
     EXPECT_TRUE(data.tileLists().empty());
@@ -103,12 +103,20 @@ TEST_F(DataManagerTest, AMissingOrBrokenTableChangesNothing) {
     }
     EXPECT_EQ(data.collisionTile, kCollision);
     EXPECT_EQ(data.tileLists().size(), 9u);
+    {
+        // Of another shape: refused whole, none of its keys taken.
+        const LogCapture log;
+        EXPECT_FALSE(loadTable(R"({"COLLISION_TILE_NUMBER": 5, "solidTileList": 1})"));
+        EXPECT_EQ(log.count(R"(datamanager.json: "solidTileList" is a number, not a list (import the game again))"), 1u);
+    }
+    EXPECT_EQ(data.collisionTile, kCollision);
+    EXPECT_EQ(data.tileLists().size(), 9u);
 
     DataManager fresh(nullptr);
     const std::string missing = (dir.path() / "nothing.json").string();
     const LogCapture log;
     EXPECT_FALSE(fresh.loadDataJson(missing));
-    EXPECT_TRUE(log.contains("Cannot read " + missing + " (import the game again)"));
+    EXPECT_TRUE(log.contains("Cannot read " + missing + ": No such file or directory (import the game again)"));
     EXPECT_EQ(fresh.getOutfitPrice(0, 0), 999999);
     EXPECT_EQ(fresh.getEnemyTitle(-1, 7), "???");
     EXPECT_EQ(fresh.getEnemyClip(0, 7), "???");
@@ -230,9 +238,36 @@ TEST_F(DataManagerTest, LevelDocumentsAreFoundByElementName) {
     // Elements count only as direct children of the first "levels" and "worlds".
     ASSERT_TRUE(data.loadLevels(write("nested.xml",
                                       "<data><levels><group><level/></group><level/></levels><levels><level/></levels>"
-                                      "<other><world/></other></data>")));
+                                      "<other><world/></other><worlds><world/><w><world/></w></worlds></data>")));
     EXPECT_EQ(data.levelNodes.size(), 1u);
-    EXPECT_TRUE(data.worldNodes.empty());
+    EXPECT_EQ(data.worldNodes.size(), 1u);
+}
+
+// Levels of another shape hold no game: the document is refused with the
+// reason, as one that does not parse is, and no level data stays.
+TEST_F(DataManagerTest, LevelsOfAnotherShapeAreRefused) {
+    const std::string path = (dir.path() / "levels.xml").string();
+    for (const auto& [text, why] :
+         {std::pair{"<notlevels/>", "it holds no levels and worlds elements"},
+          std::pair{"<data><levels><level/></levels></data>", "it holds no levels and worlds elements"},
+          std::pair{"<data><worlds><world/></worlds></data>", "it holds no levels and worlds elements"},
+          std::pair{"<data><levels><group><level/></group></levels><worlds><world/></worlds></data>",
+                    "its levels element holds no level"},
+          std::pair{"<data><levels><level/></levels><worlds><other/></worlds></data>",
+                    "its worlds element holds no world"},
+          std::pair{"<data><levels>", "not valid XML"}}) {
+        SCOPED_TRACE(text);
+        LevelsXml levels;
+        levels.rooms = {room(1, "1")};
+        levels.worlds = {world("0", "1", {1})};
+        ASSERT_TRUE(loadLevels(levels));
+        const LogCapture log;
+        EXPECT_FALSE(data.loadLevels(write("levels.xml", text)));
+        EXPECT_TRUE(log.contains("Cannot read " + path + ": " + why + " (import the game again)"));
+        EXPECT_FALSE(data.levelsDocument);
+        EXPECT_TRUE(data.levelNodes.empty() && data.worldNodes.empty());
+        EXPECT_EQ(data.findWorldNode(0), nullptr);
+    }
 }
 
 TEST_F(DataManagerTest, UnreadableLevelsFailTheLoad) {
@@ -243,6 +278,7 @@ TEST_F(DataManagerTest, UnreadableLevelsFailTheLoad) {
         EXPECT_TRUE(log.contains("Cannot read " + missing + ": "));
     }
     LevelsXml levels;
+    levels.rooms = {room(1, "1")};
     levels.worlds = {world("0", "1", {1})};
     ASSERT_TRUE(loadLevels(levels));
     const LogCapture log;

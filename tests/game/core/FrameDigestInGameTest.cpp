@@ -49,7 +49,8 @@ struct DigestedGame {
         lent.audio = &stores.audio;
         lent.lang = &stores.lang;
         game = std::make_unique<dumoGame::GameRootAdapter>(lent);
-        loaded = game->loadData(stores.gameDir().string());
+        std::vector<std::string> unread;
+        loaded = game->loadData(stores.gameDir().string(), unread);
     }
 
     // One logic step as the shell's tick makes it, then the frame's digest.

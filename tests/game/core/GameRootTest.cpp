@@ -134,7 +134,7 @@ TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
                 EXPECT_TRUE(game.root->challengeManager->challenges.empty());
                 EXPECT_TRUE(game.root->challengeManager->badges.empty());
             }
-            const std::string why = fault == Fault::Missing ? (file == "levels.xml" ? ": No such file" : " (import")
+            const std::string why = fault == Fault::Missing  ? ": No such file"
                                     : fault == Fault::Folder ? ": not a regular file"
                                                              : ": not valid JSON";
             EXPECT_TRUE(log.contains("Cannot read " + path + why));
@@ -148,6 +148,72 @@ TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
     LoadedGame game(files, false);
     EXPECT_FALSE(game.root->loadGameData(game.gameDir().string()));
     EXPECT_EQ(std::string(SDL_GetError()), "userdata.json, levels.xml cannot be read");
+}
+
+// A table of another shape than its reader takes is refused as one that
+// cannot be read, with the reason: the game is not loaded when the game
+// needs it, and goes on without it otherwise.
+TEST(GameRoot, ATableOfTheWrongShapeIsRefusedWithItsReason) {
+    const char* const kNotAnObject = R"([1,"two",null,{"x":[[]]}])";
+    const struct {
+        const char* file;
+        const char* content;
+        const char* why;
+        bool needed;
+    } cases[] = {
+        {"datamanager.json", kNotAnObject, "it is a list, not an object", true},
+        {"datamanager.json", R"({"COLLISION_TILE_NUMBER": "1"})", R"("COLLISION_TILE_NUMBER" is text, not a number)",
+         true},
+        {"datamanager.json", R"({"outfitPrices": 5})", R"("outfitPrices" is a number, not a list of lists)", true},
+        {"datamanager.json", R"({"solidTileList": {"1": 1}})", R"("solidTileList" is an object, not a list)", true},
+        {"datamanager.json", R"({"enemyKey": {"id": 1}})", R"("enemyKey" is an object, not a list of objects)",
+         true},
+        {"userdata.json", kNotAnObject, "it is a list, not an object", true},
+        {"userdata.json", R"({"startingLives": "3"})", R"("startingLives" is text, not a number)", true},
+        {"userdata.json", R"({"startingLives": {"new": "int", "args": []}})",
+         R"("startingLives" is an object, not a number)", true},
+        {"userdata.json", R"({"areasUnlocked": {"0": 1}})", R"("areasUnlocked" is an object, not a list)", true},
+        {"userdata.json", R"({"saveSlotPrefix": 2})", R"("saveSlotPrefix" is a number, not text)", true},
+        {"levels.xml", "<notlevels/>", "it holds no levels and worlds elements", true},
+        {"levels.xml", "<data><levels><level/></levels><worlds/></data>", "its worlds element holds no world", true},
+        {"levels.xml", "<data><levels/><worlds><world/></worlds></data>", "its levels element holds no level", true},
+        {"customerchar.json", R"({"standCycleFrames": 5})", R"("standCycleFrames" is a number, not a list)", false},
+        {"customerchar.json", R"({"torsoOffsetsX": "0,1"})", R"("torsoOffsetsX" is text, not a list)", false},
+        {"enemies.json", R"({"Enemy1": [1]})", R"(the class "Enemy1" is a list, not an object)", false},
+        {"enemies.json", R"({"Enemy2": {"walkCycleFrames": {}}})",
+         R"("Enemy2": "walkCycleFrames" is an object, not a list)", false},
+        {"enemies.json", R"({"Enemy": {"lookForPlayerRect": 3}})",
+         R"("Enemy": "lookForPlayerRect" is a number, not a list)", false},
+        {"objects.json", R"({"GameObject": 3})", R"(the class "GameObject" is a number, not an object)", false},
+        {"items.json", R"({"ItemManager": {"itemIDsToNames": "Coin"}})",
+         R"("ItemManager": "itemIDsToNames" is text, not a list)", false},
+        {"effects.json", kNotAnObject, "it is a list, not an object", false},
+        {"bullets.json", R"({"Banana": true})", R"(the class "Banana" is true or false, not an object)", false},
+        {"challenges.json", R"({"challenges": {"0": 1}})", R"("challenges" is an object, not a list of objects)",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.content);
+        auto files = testsupport::minimalGameFiles();
+        files[c.file] = c.content;
+        LoadedGame game(files, false);
+        const std::string path = (game.gameDir() / c.file).string();
+        const LogCapture log;
+        std::vector<std::string> unread;
+        EXPECT_EQ(game.root->loadGameData(game.gameDir().string(), &unread), !c.needed);
+        EXPECT_EQ(unread, c.needed ? std::vector<std::string>{c.file} : std::vector<std::string>{});
+        EXPECT_TRUE(log.contains("Cannot read " + path + ": " + c.why + " (import the game again)"));
+    }
+    // Left out whole: nothing is taken from a table of the wrong shape, not
+    // even its parts of the right one.
+    auto files = testsupport::minimalGameFiles();
+    files["items.json"] = R"({"ItemManager": {"itemIDsToNames": ["", "Coin"]}, "GameItem": 3})";
+    files["challenges.json"] =
+        R"({"challenges": [{"args": [0, 4, "coins", {"targetAmount": 3}], "new": "Challenge"}], "badges": 5})";
+    LoadedGame game(files, false);
+    ASSERT_TRUE(game.root->loadGameData(game.gameDir().string()));
+    EXPECT_TRUE(game.root->itemManager->itemIDsToNames.empty());
+    EXPECT_TRUE(game.root->challengeManager->challenges.empty());
 }
 
 TEST(GameRoot, MissingOrBrokenLevelsFailTheLoad) {

@@ -130,7 +130,16 @@ TEST_F(LevelDamageTest, RoomListsStopAtTheCap) {
 }
 
 TEST_F(LevelDamageTest, EveryCutOfARealSizedFileIsReadSafely) {
-    const std::string text = testsupport::realSizedLevels().text();
+    // The worlds first: the file cut in its levels and closed again still
+    // holds both elements, which a game's levels need.
+    const std::string written = testsupport::realSizedLevels().text();
+    const size_t worldsAt = written.find("<worlds>");
+    const size_t worldsEnd = written.find("</worlds>\n") + std::string("</worlds>\n").size();
+    ASSERT_LT(written.find("<levels>"), worldsAt);
+    std::string text = written.substr(0, worldsEnd);
+    text.erase(worldsAt);
+    text.insert(written.find("<levels>"), written.substr(worldsAt, worldsEnd - worldsAt));
+    text += written.substr(worldsEnd);
     ASSERT_TRUE(loadAndPlay(text));
     // The cut file fails as unbalanced; closed again after the cut, it holds
     // values broken off anywhere.

@@ -97,11 +97,13 @@ TEST_F(LevelWithoutStartRoomTest, IsNotStarted) {
     EXPECT_FALSE(log.contains("Preblit"));
     EXPECT_FALSE(data.rooms[0]->initialized);
 
-    // A level without a world, and no level 1 to fall back to: nothing is set up.
+    // A level without a world, and no level 1 to fall back to: it is not
+    // started, and nothing is set up.
     root.startLevel(99);
-    EXPECT_TRUE(log.contains("WORLD DOESN'T EXIST YET! Fixer -- Default to World 2."));
+    EXPECT_TRUE(log.contains("Level 99 not started: levels.xml holds no world for it"));
     EXPECT_EQ(data.rooms.size(), 3u);
-    EXPECT_EQ(data.tileset, 99);
+    EXPECT_EQ(data.tileset, 0);
+    EXPECT_EQ(root.levelNumber, 0);
 }
 
 TEST_F(LevelEntryTest, KeyNamesFollowThePlayersBindings) {

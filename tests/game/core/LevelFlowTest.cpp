@@ -11,6 +11,7 @@
 #include "Camera.h"
 #include "ChallengeManager.h"
 #include "CheckpointData.h"
+#include "CustomerChar.h"
 #include "DataManager.h"
 #include "LevelView.h"
 #include "LoadedGame.h"
@@ -22,6 +23,7 @@
 #include "SaveFolder.h"
 #include "TileManager.h"
 #include "UserData.h"
+#include "Xml.h"
 
 namespace {
 
@@ -111,6 +113,29 @@ TEST_F(LevelFlowTest, StartingALevelGivesBackTheLivesAndClearsTheLevelsCounters)
     // The tile sheets are looked up for the new level, not taken from the old cache.
     EXPECT_NE(root.bitmapManager->cachedLevel, 4);
     EXPECT_TRUE(data.currentRoom->initialized);
+}
+
+// Without level 1's world, which a level without one of its own falls back
+// to, level 42 has no world: it is not started, and the level being played
+// goes on as it was.
+TEST_F(LevelFlowTest, ALevelThatDoesNotExistIsNotStartedAndChangesNothing) {
+    std::erase_if(data.worldNodes, [](const engine::XmlNode* world) { return world->childText("tileset") == "1"; });
+    ASSERT_EQ(data.findWorldNode(1), nullptr);
+    ASSERT_EQ(data.findWorldNode(42), nullptr);
+    user.totalLives = 1;
+    user.levelCoins = 40;
+    const dumoGame::data::Room* playing = data.currentRoom;
+    const double x = root.player->x;
+    const LogCapture log;
+    root.startLevel(42);
+    EXPECT_TRUE(log.contains("Level 42 not started: levels.xml holds no world for it"));
+    EXPECT_EQ(root.levelNumber, 0);
+    EXPECT_EQ(data.levelNumber, 0);
+    EXPECT_EQ(data.tileset, 0);
+    EXPECT_EQ(data.currentRoom, playing);
+    EXPECT_EQ(user.totalLives, 1);
+    EXPECT_EQ(user.levelCoins, 40);
+    EXPECT_EQ(root.player->x, x);
 }
 
 TEST_F(LevelFlowTest, TheLastLifesDeathTakesTheGameToTheMapAtTheNextTick) {

@@ -102,7 +102,7 @@ TEST_F(SaveSlots, AMissingOrMalformedUserTableKeepsTheDefaults) {
         UserData user(nullptr);
         const std::string missing = (dir.path() / "none.json").string();
         EXPECT_FALSE(user.loadConstants(missing));
-        EXPECT_TRUE(log.contains("Cannot read " + missing + " (import the game again)"));
+        EXPECT_TRUE(log.contains("Cannot read " + missing + ": No such file or directory (import the game again)"));
         EXPECT_EQ(user.saveSlotPrefix, "DumoKesto2_");
         EXPECT_EQ(user.version, "1.0");
         EXPECT_EQ(user.keyCodeDrop, 68);
@@ -123,21 +123,22 @@ TEST_F(SaveSlots, OnlyASafeSlotPrefixIsTaken) {
     const struct {
         const char* value;  // JSON text of "saveSlotPrefix"
         const char* prefix;
+        bool taken;  // a prefix that is not text refuses the table
     } cases[] = {
-        {R"("Bun_2-")", "Bun_2-"},
-        {R"("../../x")", "DumoKesto2_"},
-        {R"("a b")", "DumoKesto2_"},
-        {R"("slot/")", "DumoKesto2_"},
-        {R"("caf\u00e9")", "DumoKesto2_"},
-        {R"("a\u0000b")", "DumoKesto2_"},
-        {"12", ""},
-        {R"("")", ""},
+        {R"("Bun_2-")", "Bun_2-", true},
+        {R"("../../x")", "DumoKesto2_", true},
+        {R"("a b")", "DumoKesto2_", true},
+        {R"("slot/")", "DumoKesto2_", true},
+        {R"("caf\u00e9")", "DumoKesto2_", true},
+        {R"("a\u0000b")", "DumoKesto2_", true},
+        {"12", "DumoKesto2_", false},
+        {R"("")", "", true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.value);
         testsupport::writeText(dir.path() / "prefix.json", std::string("{\"saveSlotPrefix\": ") + test.value + "}");
         UserData user(nullptr);
-        EXPECT_TRUE(user.loadConstants((dir.path() / "prefix.json").string()));
+        EXPECT_EQ(user.loadConstants((dir.path() / "prefix.json").string()), test.taken);
         EXPECT_EQ(user.saveSlotPrefix, test.prefix);
     }
 }

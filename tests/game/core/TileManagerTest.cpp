@@ -2,6 +2,7 @@
 // kind of tile each holds, stamping by level objects, and the door links.
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,8 +122,18 @@ TEST_F(TileManagerTest, TileKindsOfACell) {
         {6, 1, "collision", 0},          {6, 1, "slope", 0},              {1, 0, "thru", 0},
         {4, 0, "thru", 0},               {1, 0, "wall", 0},               {0, 0, "", 0},
     };
-    for (const auto& c : cases)
+    // Asked by name or by kind, each question is one probe and gets one answer.
+    const std::uint64_t probesBefore = tiles.probes;
+    std::uint64_t asked = 0;
+    for (const auto& c : cases) {
         EXPECT_EQ(tiles.getTile(c.col, c.row, c.kind), c.value) << c.kind << " at " << c.col << "," << c.row;
+        ++asked;
+        if (const auto kind = dumoGame::data::tileKindNamed(c.kind)) {
+            EXPECT_EQ(tiles.getTile(c.col, c.row, *kind), c.value) << c.kind << " at " << c.col << "," << c.row;
+            ++asked;
+        }
+    }
+    EXPECT_EQ(tiles.probes - probesBefore, asked);
 }
 
 TEST_F(TileManagerTest, StampingAddsOneCopyAndRemovesOne) {

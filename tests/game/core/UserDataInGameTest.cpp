@@ -438,7 +438,8 @@ TEST_F(UserDataInGame, TheShellsDeveloperRunSavesUnderNamesOfItsOwn) {
         lent.audio = &stores.audio;
         lent.lang = &stores.lang;
         dumoGame::GameRootAdapter game(lent);
-        ASSERT_TRUE(game.loadData(stores.gameDir().string()));
+        std::vector<std::string> unread;
+        ASSERT_TRUE(game.loadData(stores.gameDir().string(), unread));
         game.useTestSaveSlots();
         UserData& data = *game.root().userData;
         data.newGame(1, "Dev", "marty");

@@ -135,7 +135,8 @@ TEST_F(ChallengeTable, AFailedReloadKeepsTheListsAndASuccessfulOneReplacesThem) 
     {
         LogCapture log;
         EXPECT_FALSE(manager.loadChallenges(path("missing.json")));
-        EXPECT_TRUE(log.contains("Cannot read " + path("missing.json") + " (import the game again)"));
+        EXPECT_TRUE(log.contains("Cannot read " + path("missing.json") +
+                                 ": No such file or directory (import the game again)"));
     }
     testsupport::writeText(dir.path() / "broken.json", std::string(kTable).substr(0, 200));
     {
@@ -146,7 +147,18 @@ TEST_F(ChallengeTable, AFailedReloadKeepsTheListsAndASuccessfulOneReplacesThem) 
     EXPECT_EQ(manager.challenges.size(), 6u);
     EXPECT_EQ(manager.badges.size(), 3u);
 
+    // Of another shape: refused whole, its badges too.
     testsupport::writeText(dir.path() / "badges.json", R"({"badges":[{"args":[-1,1,"coins",{}]}],"challenges":7})");
+    {
+        LogCapture log;
+        EXPECT_FALSE(manager.loadChallenges(path("badges.json")));
+        EXPECT_TRUE(log.contains("Cannot read " + path("badges.json") +
+                                 R"(: "challenges" is a number, not a list of objects (import the game again))"));
+    }
+    EXPECT_EQ(manager.challenges.size(), 6u);
+    EXPECT_EQ(manager.badges.size(), 3u);
+
+    testsupport::writeText(dir.path() / "badges.json", R"({"badges":[{"args":[-1,1,"coins",{}]}]})");
     EXPECT_FALSE(manager.loadChallenges(path("badges.json")));  // no challenge read
     EXPECT_TRUE(manager.challenges.empty());
     EXPECT_EQ(manager.badges.size(), 1u);

@@ -179,7 +179,7 @@ TEST(PlayerConfig, AnUnreadableTableLeavesTheTablesAsTheyWere) {
     {
         const LogCapture log;
         EXPECT_FALSE(player.loadConfig(missing));
-        EXPECT_TRUE(log.contains("Cannot read " + missing + " (import the game again)"));
+        EXPECT_TRUE(log.contains("Cannot read " + missing + ": No such file or directory (import the game again)"));
     }
     // Cut short, or not JSON at all: refused, and said so.
     const auto broken = game.dir.path() / "broken.json";
@@ -188,6 +188,15 @@ TEST(PlayerConfig, AnUnreadableTableLeavesTheTablesAsTheyWere) {
         const LogCapture log;
         EXPECT_FALSE(player.loadConfig(broken.string()));
         EXPECT_EQ(log.count("Cannot read " + broken.string() + ": not valid JSON"), 1u);
+    }
+    // Of another shape: refused, and said why.
+    for (const auto& [text, why] : {std::pair{R"({"standCycleFrames": 5})", R"("standCycleFrames" is a number)"},
+                                    std::pair{R"({"torsoOffsetsX": {"0": 9}})", R"("torsoOffsetsX" is an object)"},
+                                    std::pair{"[9]", "it is a list, not an object"}}) {
+        writeText(broken, text);
+        const LogCapture log;
+        EXPECT_FALSE(player.loadConfig(broken.string()));
+        EXPECT_EQ(log.count("Cannot read " + broken.string() + ": " + why), 1u) << text;
     }
     EXPECT_TRUE(player.cycles.contains("standCycleFrames"));
     EXPECT_EQ(player.torsoOffsetsX, kTorsoOffsetsX);

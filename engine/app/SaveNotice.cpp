@@ -1,0 +1,94 @@
+#include "SaveNotice.h"
+
+#include <SDL3/SDL_log.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "Lang.h"
+#include "OptionsOverlay.h"
+#include "Primitives.h"
+#include "Strings.h"
+#include "UiText.h"
+
+namespace engine {
+
+namespace {
+
+constexpr SDL_FColor kNoticeColour{0.32f, 0.05f, 0.05f, 0.94f};
+// Sizes as parts of the output's smaller side. The message keeps three radii
+// of the options gear from each side: the gear sits in the top right corner.
+constexpr float kNoticeTop = 0.02f;
+constexpr float kNoticeLineHeight = 0.05f;
+constexpr float kNoticeTextSize = 0.027f;
+constexpr float kNoticeHintSize = 0.021f;
+constexpr float kNoticePadding = 0.02f;
+
+}  // namespace
+
+bool SaveNotice::failed(const std::string& reason, const std::string& folder) {
+    ++failures_;
+    if (!reasonsShown_.insert(reason).second) return false;
+    reason_ = reason;
+    folder_ = folder;
+    shown_ = true;
+    pressOn_ = false;
+    std::string shownLines;
+    for (const std::string& line : lines()) shownLines += (shownLines.empty() ? "" : " | ") + line;
+    SDL_Log("Save message shown: %s", escapeForLog(shownLines).c_str());
+    return true;
+}
+
+std::vector<std::string> SaveNotice::lines() const {
+    std::vector<std::string> result{lang->format("save.failed", reason_)};
+    if (!folder_.empty()) result.push_back(lang->format("save.folder", folder_));
+    result.push_back(lang->tr("save.close"));
+    return result;
+}
+
+SDL_FRect SaveNotice::box(float width, float height) const {
+    const float small = std::min(width, height);
+    const float margin = 3 * OptionsOverlay::gearRadius(width, height);
+    const float w = std::max(std::min(width - 2 * margin, 1.5f * small), 0.0f);
+    const float h = 2 * kNoticePadding * small + float(lines().size()) * kNoticeLineHeight * small;
+    return {(width - w) / 2, kNoticeTop * small, w, h};
+}
+
+bool SaveNotice::on(float x, float y, float width, float height) const {
+    const SDL_FRect b = box(width, height);
+    return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+}
+
+bool SaveNotice::pointerDown(float x, float y, float width, float height) {
+    pressOn_ = shown_ && on(x, y, width, height);
+    return pressOn_;
+}
+
+bool SaveNotice::pointerUp(float x, float y, float width, float height) {
+    if (!shown_) return false;
+    const bool pressed = std::exchange(pressOn_, false);
+    if (!on(x, y, width, height)) return false;
+    if (pressed) shown_ = false;
+    return true;
+}
+
+void SaveNotice::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const {
+    if (!shown_) return;
+    const float small = float(std::min(width, height));
+    const SDL_FRect b = box(float(width), float(height));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    fillRect(renderer, b, kNoticeColour);
+    drawFrame(renderer, b, std::max(0.004f * small, 2.0f), withAlpha(kWhite, 0.6f));
+    const std::vector<std::string> shownLines = lines();
+    const float inner = b.w - 2 * kNoticePadding * small;
+    for (size_t i = 0; i < shownLines.size(); ++i) {
+        const bool hint = i + 1 == shownLines.size();
+        const float wanted = (hint ? kNoticeHintSize : kNoticeTextSize) * small;
+        const float size = fitUiText(renderer, text, shownLines[i], wanted, inner);
+        const float baseline = b.y + kNoticePadding * small + (float(i) + 0.72f) * kNoticeLineHeight * small;
+        drawUiText(renderer, text, shownLines[i], b.x + b.w / 2, baseline, size, TextAlign::Centre,
+                   withAlpha(kWhite, hint ? 0.75f : 1.0f));
+    }
+}
+
+}  // namespace engine
