@@ -269,7 +269,6 @@ TEST_P(GameMemory, ShowsItsLogoAndPlaysLevel0WithinBounds) {
 INSTANTIATE_TEST_SUITE_P(Inputs, GameMemory, testing::ValuesIn(kGames),
                          [](const testing::TestParamInfo<HostileGame>& info) { return std::string(info.param.id); });
 
-
 namespace {
 
 // The most the budget held, as the program says on leaving; 0 when it does not.
