@@ -126,9 +126,11 @@ App::~App() {
     masks.releaseTextures();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    SDL_Log("Memory budget: %zu MB of %zu MB held at most, %llu let go, %llu left out", memoryBudget.peak() >> 20,
-            memoryBudget.limit() >> 20, static_cast<unsigned long long>(memoryBudget.evictions()),
-            static_cast<unsigned long long>(memoryBudget.leftOut()));
+    SDL_Log("Memory budget: %zu MB of %zu MB held at most, %llu let go, %llu left out, %zu MB made in one pass at "
+            "most",
+            memoryBudget.peak() >> 20, memoryBudget.limit() >> 20,
+            static_cast<unsigned long long>(memoryBudget.evictions()),
+            static_cast<unsigned long long>(memoryBudget.leftOut()), memoryBudget.mostInOneUse() >> 20);
 }
 
 SDL_AppResult App::init(int argc, char** argv) {

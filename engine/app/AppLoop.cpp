@@ -88,6 +88,8 @@ SDL_AppResult App::iterate(uint64_t now) {
     if (noClock && tickCount % kNoClockFrameSteps != 0 && !(captureFrame != 0 && tickCount >= captureFrame) &&
         !quitRequested)
         return SDL_APP_CONTINUE;
+    // Room came for something left out: whatever shows it is drawn, and asks for it again.
+    if (memoryBudget.takeRoomForWaiting()) frames.redraw();
     const float alpha = settings.interpolation && !noClock ? float(accumulatorNs) / float(stepNs) : 1;
     if (!frames.due(frameView(alpha), mode == AppMode::Game ? game.get() : nullptr)) {
         // The window keeps the frame it shows until an event comes or the
