@@ -8,6 +8,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Abc.h"
@@ -77,8 +78,13 @@ void seedsOfMovie(Seeds& seeds, const std::vector<uint8_t>& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: write_fuzz_seeds <folder>\n", stderr);
+    constexpr const char* kUsage = "usage: write_fuzz_seeds <folder>\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     Seeds seeds(argv[1]);

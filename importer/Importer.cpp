@@ -128,7 +128,11 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
     const SupportedGame* row = identify(digest, width, height, gameId, error);
     if (!row) return false;
     game = row->id;
-    const std::string gameFolder = outDir + "/" + game;
+    const std::string gameFolder = withSlashes(outDir) + "/" + game;
+    if (namesADevice(gameFolder)) {
+        error = "cannot create " + gameFolder + ": Windows takes its name for a device";
+        return false;
+    }
     // Everything is written beside the game's folder and swapped in at the
     // end, so that the previous import stays whole until then.
     ImportFolder staged(gameFolder);

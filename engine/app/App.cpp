@@ -205,7 +205,9 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(output_.renderer),
             double(output_.displayHz), session_.settings.fps_cap, session_.settings.interpolation ? "on" : "off");
     SDL_Log("Renderer %s: %s", SDL_GetRendererName(output_.renderer), chosen.reason.c_str());
-    SDL_Log("Data dir: %s (%s)", session_.dataDir.c_str(), session_.dataFound ? "found" : "missing");
+    const char* absent =
+        swfimport::namesADevice(session_.dataDir) ? "refused: Windows takes its name for a device" : "missing";
+    SDL_Log("Data dir: %s (%s)", session_.dataDir.c_str(), session_.dataFound ? "found" : absent);
     panels_.importScreen = std::make_unique<ImportScreen>(output_.window, session_.dataDir,
                                                           session_.makeImporter ? session_.makeImporter() : nullptr);
     panels_.launcher = std::make_unique<Launcher>(&stores_.lang, panels_.importScreen.get(), session_.dataDir);

@@ -9,6 +9,7 @@
 
 #include "ImportScreen.h"
 #include "Lang.h"
+#include "Paths.h"
 #include "Primitives.h"
 #include "Strings.h"
 #include "UiText.h"
@@ -86,9 +87,7 @@ Launcher::~Launcher() {
 
 void Launcher::refreshImported() {
     for (LauncherCard& card : cards) {
-        const std::string path = dataDir + "/" + card.id + "/symbols.bin";
-        SDL_PathInfo info{};
-        card.imported = SDL_GetPathInfo(path.c_str(), &info) && info.type == SDL_PATHTYPE_FILE;
+        card.imported = fileExists(dataDir + "/" + card.id + "/symbols.bin");
     }
 }
 

@@ -28,8 +28,10 @@ bool isSeparator(char c) {
 #endif
 }
 
+// A path with a name that Windows takes for a device is neither: it leads to
+// no file or folder of the disk.
 bool pathIs(const std::string& path, SDL_PathType type) {
-    if (path.empty()) return false;
+    if (path.empty() || swfimport::namesADevice(path)) return false;
     SDL_PathInfo info;
     return SDL_GetPathInfo(path.c_str(), &info) && info.type == type;
 }
@@ -88,7 +90,7 @@ std::string prefDir() {
 std::string computePrefDir() {
     char* pref = SDL_GetPrefPath(kOrganisation, kApplication);
     if (!pref) return {};
-    std::string path = pref;
+    std::string path = swfimport::withSlashes(pref);
     SDL_free(pref);
 
     // The former folders stand beside this one: only the last component of
@@ -119,12 +121,12 @@ void movePrefEntry(const std::string& fromDir, const std::string& toDir, const s
 
 std::string findDataDir(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::string_view(argv[i]) == "--data") return argv[i + 1];
+        if (std::string_view(argv[i]) == "--data") return swfimport::withSlashes(argv[i + 1]);
     // An empty value counts as unset: as a data directory it would turn every
     // game path into one at the root of the file system.
     const char* env = SDL_getenv("OMBRIN_DATA");
-    if (env && *env) return env;
-    if (const char* base = SDL_GetBasePath()) return std::string(base) + "data";
+    if (env && *env) return swfimport::withSlashes(env);
+    if (const char* base = SDL_GetBasePath()) return swfimport::withSlashes(base) + "data";
     return "data";
 }
 

@@ -10,8 +10,10 @@
 namespace engine {
 
 // The preference directory (organisation "Quenwick", application "Ombrin"),
-// ending with the platform's separator, or empty when the platform gives
-// none. Computed, with the move of former folders, on the first call only.
+// ending with a separator, or empty when the platform gives none. On Windows
+// too its separators are '/' (swfimport::withSlashes), as those of the paths
+// joined to it. Computed, with the move of former folders, on the first call
+// only.
 std::string prefDir();
 
 // The work behind prefDir: asks SDL for the folder and, on the way, moves
@@ -26,10 +28,12 @@ void movePrefEntry(const std::string& fromDir, const std::string& toDir, const s
 
 // The folder of the imported games: the argument after "--data", else the
 // environment variable OMBRIN_DATA when it is set and not empty, else "data"
-// beside the executable, else "data" in the working directory. Not tested for
-// existence.
+// beside the executable, else "data" in the working directory; on Windows
+// with '/' for its separators. Not tested for existence.
 std::string findDataDir(int argc, char** argv);
 
+// False too for a path with a name that Windows takes for a device
+// (swfimport::namesADevice).
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);
 

@@ -312,6 +312,45 @@ bool waitForHeldFile(int attempt) {
 
 #ifdef _WIN32
 
+namespace {
+
+// Whether one name of a path is a device's: what stands before its first
+// dot (or a stream's colon), less trailing spaces.
+bool deviceName(std::string_view name) {
+    name = name.substr(0, std::min(name.find('.'), name.find(':')));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (upper == device) return true;
+    if (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0) return false;
+    const std::string_view number = std::string_view(upper).substr(std::min<size_t>(3, upper.size()));
+    // A digit, or a raised 1, 2 or 3 (in UTF-8).
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+}  // namespace
+
+bool namesADevice(std::string_view path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.find('\\', start));
+        if (deviceName(path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)))
+            return true;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string withSlashes(std::string path) {
+    if (path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\")) return path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
     nameTaken = false;
     const std::wstring wide = widePath(path);
@@ -476,6 +515,10 @@ bool keepLibraryLoaded(const char* name) {
 }
 
 #else
+
+bool namesADevice(std::string_view) { return false; }
+
+std::string withSlashes(std::string path) { return path; }
 
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
     nameTaken = false;

@@ -92,6 +92,22 @@ bool writeRegularFile(const std::string& path, std::string_view bytes);
 // program's parent set up to read what it writes there.
 bool standardErrorIsAFileOrPipe();
 
+// Whether Windows takes `path`, or a folder on the way to it, for a device:
+// a name CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9 (or with the digits
+// 1 to 3 written raised), CONIN$ or CONOUT$, in any case, with or without an
+// extension. No file or folder of the disk answers to it, and a folder of
+// such a name made by other means is taken for the device by some calls and
+// not by others. Always false on other systems, where these are names like
+// any other.
+bool namesADevice(std::string_view path);
+
+// `path` with '/' between its names, as the programs join paths to it: on
+// Windows, where both separate names, each '\' becomes '/', so that a path
+// joined to it shows one separator; a path in Windows's own namespaces
+// ("\\?\", "\\.\"), which take '\' alone, stays as it is. On other
+// systems the path as given.
+std::string withSlashes(std::string path);
+
 // Keeps the shared library `name`, when something in the process has loaded
 // it, loaded until the process ends, however often it is unloaded later.
 // Returns whether it was loaded.

@@ -68,8 +68,13 @@ int runGame(const char* dataDir, const char* renderer, char** args, int argCount
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: read_hostile <reader> <file> <folder> [<argument>...]\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 4 || (argc > 4 && !std::string(argv[1]).starts_with("game"))) {
-        std::fputs("usage: read_hostile <reader> <file> <folder> [<argument>...]\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string reader = argv[1], folder = argv[3];

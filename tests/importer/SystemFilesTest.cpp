@@ -2,7 +2,7 @@
 // UTF-8 names with letters beyond ASCII, whole reads and writes of regular
 // files only, exclusive creation, files held locked while they are written,
 // the move over an existing file, and on Windows the device names, both
-// separators and files that other programs hold.
+// separators, paths given one separator and files that other programs hold.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
@@ -26,9 +26,11 @@ namespace fs = std::filesystem;
 using swfimport::FileRead;
 using swfimport::LockedNewFile;
 using swfimport::moveFileOver;
+using swfimport::namesADevice;
 using swfimport::readRegularFile;
 using swfimport::Removal;
 using swfimport::removeUnlessHeld;
+using swfimport::withSlashes;
 using swfimport::writeNewFile;
 using swfimport::writeRegularFile;
 
@@ -291,6 +293,72 @@ TEST(SystemFiles, ALibraryKeptLoadedStaysAfterItsUnloading) {
     EXPECT_TRUE(keepLibraryLoaded(name));
     SDL_UnloadObject(library);
     EXPECT_TRUE(keepLibraryLoaded(name));
+}
+
+TEST(SystemFiles, NamesThatWindowsTakesForDevicesAreKnownOnWindowsOnly) {
+    const struct {
+        const char* path;
+        bool device;
+    } cases[] = {
+        {"CON", true},
+        {"con", true},
+        {"C:\\games\\CON", true},
+        {"C:/games/Con/dk2/symbols.bin", true},
+        {"Z:\\games\\aux\\", true},
+        {"NUL.txt", true},
+        {"aux.png", true},
+        {"nul.tar.gz", true},
+        {"PRN ", true},
+        {"COM1", true},
+        {"com0", true},
+        {"lpt9.log", true},
+        {"COM\xC2\xB9", true},  // a raised 1
+        {"LPT\xC2\xB3.txt", true},
+        {"CONIN$", true},
+        {"conout$", true},
+        {"\\\\.\\NUL", true},
+        {"nul:stream", true},
+        {"CONSOLE", false},
+        {"CONIN", false},
+        {"COM10", false},
+        {"COM", false},
+        {"LPT", false},
+        {"icon.png", false},
+        {"C:\\con games\\x", false},
+        {"C:\\games\\data", false},
+        {"C:\\", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(namesADevice(c.path), c.device) << c.path;
+#else
+        EXPECT_FALSE(namesADevice(c.path)) << c.path;
+#endif
+    }
+}
+
+TEST(SystemFiles, PathsAreGivenOneSeparatorOnWindows) {
+    const struct {
+        std::string path;
+        std::string windows;
+    } cases[] = {
+        {"C:\\games\\data", "C:/games/data"},
+        {"C:/games\\data/", "C:/games/data/"},
+        {"\\\\server\\share\\d", "//server/share/d"},
+        {"data", "data"},
+        {"/home/a b/c", "/home/a b/c"},
+        // Windows's own namespaces take no '/'.
+        {"\\\\?\\C:\\long\\path", "\\\\?\\C:\\long\\path"},
+        {"\\\\.\\COM1", "\\\\.\\COM1"},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(withSlashes(c.path), c.windows) << c.path;
+#else
+        EXPECT_EQ(withSlashes(c.path), c.path);
+#endif
+    }
 }
 
 #ifdef _WIN32

@@ -1,4 +1,5 @@
-// Runs the dk_import program as a user does and checks its streams and status.
+// Runs the dk_import program as a user does and checks its streams and
+// status; and the test game's writer, which writes copies to import.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -8,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "GameMovie.h"
+#include "Importer.h"
+#include "Swf.h"
+#include "TestGames.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +40,10 @@ std::string slurp(const fs::path& path) {
 class DkImport : public ::testing::Test {
 protected:
     Result run(const std::string& program, const std::vector<std::string>& args) {
-        // An import that hangs ends after two minutes with status 124.
-        std::string command = "timeout -k 5 120 " + quote(program);
+        // An import that hangs ends after two minutes with status 124. The
+        // program runs in the test's folder, where a name taken for a folder
+        // would show.
+        std::string command = "cd " + quote(dir.str()) + " && timeout -k 5 120 " + quote(program);
         for (const auto& a : args) command += " " + quote(a);
         const fs::path outFile = dir.path() / "stdout", errFile = dir.path() / "stderr";
         command += " >" + quote(outFile.string()) + " 2>" + quote(errFile.string());
@@ -142,4 +149,38 @@ TEST_F(DkImport, BrokenRealFilesEndCleanly) {
         EXPECT_EQ(r.status, 1) << file;
         EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << file << ": " << r.err;
     }
+}
+
+TEST_F(DkImport, TheTestGameWriterAnswersHelpWithItsUsageAndWritesNoFolder) {
+    const std::string usage = "usage: write_test_game <folder> [--real-sized | --whole-game | --run NAME]\n"
+                              "       write_test_game --swf <file>\n";
+    for (const std::string help : {"--help", "-h"}) {
+        const Result r = run(WRITE_TEST_GAME, {help});
+        EXPECT_EQ(r.status, 0) << help;
+        EXPECT_EQ(r.out, usage);
+        EXPECT_EQ(r.err, "");
+    }
+    const Result wrong = run(WRITE_TEST_GAME, {"--whole"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err, usage);
+    for (const char* name : {"--help", "-h", "--whole"}) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+}
+
+// The copy that the Windows check imports with a build given its digest.
+TEST_F(DkImport, TheTestGamesCopyImportsAsTheTestGame) {
+    const fs::path copy = dir.path() / "copy.swf";
+    const Result r = run(WRITE_TEST_GAME, {"--swf", copy.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<uint8_t> bytes = testsupport::readFile(copy);
+    const testsupport::GameMovie game = testsupport::syntheticGame();
+    EXPECT_TRUE(bytes == game.file);
+    testsupport::setGameDigest("dk2", swfimport::sha256Hex(bytes.data(), bytes.size()).substr(0, 16));
+    swfimport::Importer importer;
+    const bool imported = importer.run(copy.string(), dir.str(), nullptr, "");
+    testsupport::clearGameDigests();
+    ASSERT_TRUE(imported) << importer.error;
+    EXPECT_EQ(importer.game, "dk2");
+    for (const std::string& sound : game.sounds)
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / "dk2" / "sounds" / (sound + ".wav"))) << sound;
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "dk2" / "manifest.json"));
 }

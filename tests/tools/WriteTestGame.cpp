@@ -8,25 +8,56 @@
 // of a scripted run of the tests ("route", "route-map", "boss", "flying-boss",
 // LevelWalks.h):
 //   mapfile -t args < <(write_test_game <folder> --whole-game)  &&  Ombrin "${args[@]}"
+// With --swf it writes instead a .swf built the way the supported games are
+// (GameMovie.h's synthetic game, which every stage of an import reads), a
+// copy to import with a build that was given its digest:
+//   write_test_game --swf <file>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "GameMovie.h"
 #include "LevelWalks.h"
 #include "MinimalGame.h"
 #include "RealSizedGame.h"
 #include "WholeGameScript.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: write_test_game <folder> [--real-sized | --whole-game | --run NAME]\n"
+    "       write_test_game --swf <file>\n";
+
+int writeMovie(const char* path) {
+    const std::vector<uint8_t> bytes = testsupport::syntheticGame().file;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "write_test_game: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--swf") == 0) return writeMovie(argv[2]);
     const bool realSized = argc == 3 && std::strcmp(argv[2], "--real-sized") == 0;
     const bool wholeGame = argc == 3 && std::strcmp(argv[2], "--whole-game") == 0;
     const bool named = argc == 4 && std::strcmp(argv[2], "--run") == 0;
     const std::vector<std::string> run = named ? testsupport::scriptedRun(argv[3]) : std::vector<std::string>{};
-    if (argc != 2 && !realSized && !wholeGame && run.empty()) {
-        std::fprintf(stderr, "usage: write_test_game <folder> [--real-sized | --whole-game | --run NAME]\n");
+    if ((argc != 2 && !realSized && !wholeGame && run.empty()) || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::filesystem::path gameDir = std::filesystem::path(argv[1]) / "dk2";

@@ -4,6 +4,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,14 @@ struct PrefFolders {
 TEST(FindDataDir, TakesTheOptionThenANonEmptyVariableThenTheProgramFolder) {
     const char* base = SDL_GetBasePath();
     ASSERT_NE(base, nullptr);
-    const std::string beside = std::string(base) + "data";
+    std::string beside = std::string(base) + "data";
+#ifdef _WIN32
+    // Held with one separator, as the paths joined to it.
+    std::replace(beside.begin(), beside.end(), '\\', '/');
+    const std::string given = "C:\\games\\data", held = "C:/games/data";
+#else
+    const std::string given = "/games/a\\b", held = given;
+#endif
     const struct {
         std::vector<std::string> args;
         const char* env;
@@ -63,6 +71,8 @@ TEST(FindDataDir, TakesTheOptionThenANonEmptyVariableThenTheProgramFolder) {
         {{"prog", "--data"}, "/e", "/e"},
         {{"prog", "--data"}, nullptr, beside},
         {{"prog"}, "/e", "/e"},
+        {{"prog", "--data", given}, nullptr, held},
+        {{"prog"}, given.c_str(), held},
         {{"prog"}, "", beside},
         {{"prog"}, nullptr, beside},
         {{}, nullptr, beside},
@@ -87,6 +97,34 @@ TEST(ExistenceTests, TellFilesFromFolders) {
     EXPECT_FALSE(fileExists(""));
     EXPECT_FALSE(dirExists(""));
 }
+
+// Windows has long limited a path to 260 characters; the programs declare
+// that they take longer ones.
+TEST(ExistenceTests, FilesPastTheOldWindowsLimitAreWrittenFoundAndRead) {
+    TempDir dir;
+    fs::path folder = dir.path();
+    for (char letter = 'a'; letter < 'g'; ++letter) folder /= std::string(48, letter);
+    fs::create_directories(folder);
+    const std::string path = (folder / "DumoKesto2_1.json").string();
+    ASSERT_GT(path.size(), 300u);
+    ASSERT_TRUE(replaceFile(path, "first")) << SDL_GetError();
+    ASSERT_TRUE(replaceFile(path, "second")) << SDL_GetError();  // moved over the first
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_TRUE(dirExists(folder.string()));
+    std::string out;
+    EXPECT_EQ(loadFile(path, 100, out), LoadResult::Ok) << SDL_GetError();
+    EXPECT_EQ(out, "second");
+    EXPECT_EQ(filesSize(folder.string()), 6u);
+}
+
+#ifdef _WIN32
+TEST(PrefDir, ShowsOneSeparator) {
+    const std::string dir = prefDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.find('\\'), std::string::npos) << dir;
+    EXPECT_TRUE(dir.ends_with("/Quenwick/Ombrin/")) << dir;
+}
+#endif
 
 TEST(LoadFile, ReadsWholeFilesUpToTheLimit) {
     TempDir dir;
