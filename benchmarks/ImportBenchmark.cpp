@@ -1,5 +1,7 @@
 // Shapes drawn and saved per second, on one thread and on eight, over a
-// generated movie of typical game art; and a whole import of the same movie.
+// generated movie of typical game art; their pictures decoded as the game
+// program decodes them; and a whole import of the same movie.
+#include <filesystem>
 #include <optional>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include "GameMovie.h"
 #include "Importer.h"
 #include "LogCapture.h"
+#include "PngDecoder.h"
 #include "RasterMovie.h"
 
 namespace {
@@ -45,6 +48,13 @@ void writeShapes(benchmark::State& state) {
     }
     if (log.count("Import: ") != 0) state.SkipWithError(("a shape was not drawn: " + log.lines().front()).c_str());
     state.counters["shapes/s"] = benchmark::Counter(double(kShapes), benchmark::Counter::kIsIterationInvariantRate);
+    // What the files of the last iteration take: the compression's side of
+    // its trade with speed.
+    if (!dir) return;
+    uintmax_t bytes = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(dir->path()))
+        if (file.is_regular_file()) bytes += file.file_size();
+    state.counters["kB written"] = double(bytes) / 1024;
 }
 // CPU time counts every drawing thread.
 BENCHMARK(writeShapes)
@@ -55,6 +65,49 @@ BENCHMARK(writeShapes)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(3);
+
+// The shapes' pictures decoded from memory as the game program decodes a
+// picture of its folder: pixels per second.
+void decodeShapes(benchmark::State& state) {
+    testsupport::RasterMovie movie(typicalMovie());
+    const testsupport::TempDir dir;
+    const testsupport::LogCapture log;
+    if (!movie.raster->writeShapes(dir.str(), 2, nullptr, 8)) {
+        state.SkipWithError("the shapes were not written");
+        return;
+    }
+    std::vector<std::vector<uint8_t>> files;
+    for (const auto& file : std::filesystem::directory_iterator(dir.path() / "shapes" / "2x"))
+        if (file.path().extension() == ".png") files.push_back(testsupport::readFile(file.path()));
+    // One buffer for every picture, grown with the timing paused.
+    std::vector<uint8_t> rgba;
+    uint64_t pixels = 0;
+    for (auto _ : state) {
+        for (const std::vector<uint8_t>& file : files) {
+            swfimport::PngDecoder decoder;
+            std::string reason;
+            if (!decoder.open(file.data(), file.size(), reason)) {
+                state.SkipWithError(reason.c_str());
+                return;
+            }
+            const size_t pitch = size_t(decoder.width()) * 4, bytes = pitch * decoder.height();
+            if (rgba.size() < bytes) {
+                state.PauseTiming();
+                rgba.resize(bytes);
+                state.ResumeTiming();
+            }
+            if (!decoder.decode(rgba.data(), pitch, reason)) {
+                state.SkipWithError(reason.c_str());
+                return;
+            }
+            pixels += uint64_t(decoder.width()) * decoder.height();
+        }
+    }
+    state.counters["pictures/s"] =
+        benchmark::Counter(double(files.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(double(pixels) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(decodeShapes)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The whole import at the machine's own number of drawing threads.
 void importMovie(benchmark::State& state) {

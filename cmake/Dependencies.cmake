@@ -59,6 +59,13 @@ else()
   find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 endif()
 
+# libdeflate inflates the PNG pictures that fit its whole-buffer calls:
+# Debian's static archive on Linux, the one scripts/setup cross-builds from
+# Debian's source on Windows (its only header beside it).
+ombrin_static_library(ombrin_deflate deflate)
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+target_include_directories(ombrin_deflate SYSTEM INTERFACE "${LIBDEFLATE_INCLUDE_DIR}")
+
 # libpng, which Cairo writes its pictures with: the tests hold the PNG decoder
 # to its reading of a file.
 ombrin_static_library(ombrin_png png16)

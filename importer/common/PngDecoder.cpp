@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "Adler32.h"
@@ -118,6 +120,10 @@ constexpr size_t kGathered = size_t(16) << 10;
 // How far past its rows a picture's stream is inflated to reach its end and
 // check value.
 constexpr size_t kRunOn = size_t(64) << 10;
+// The most bytes of rows, and of image data, that a picture may have to be
+// inflated whole (see inflateWhole): what decoding takes beyond the picture
+// stays bounded whatever the file.
+constexpr size_t kWholeBytes = size_t(32) << 20;
 
 // The run of image data chunks, given to zlib piece by piece: a large chunk
 // as it is, small ones gathered, so that a file of millions of tiny chunks
@@ -128,6 +134,34 @@ public:
     // The run that starts at `first`, in the `size` bytes at `file` that the
     // decoder has read whole.
     ImageDataChunks(const uint8_t* file, size_t size, size_t first) : file_(file), size_(size), at_(first) {}
+
+    // The whole run's image data, every chunk's CRC checked: where it lies
+    // when it is one piece, else joined in `joined`. False when a chunk fails
+    // its CRC or the data passes `limit` bytes.
+    bool whole(const uint8_t*& data, size_t& size, std::vector<uint8_t>& joined, size_t limit) {
+        data = nullptr;
+        size = 0;
+        joined.clear();
+        std::string reason;
+        for (;;) {
+            const uint8_t* piece = nullptr;
+            size_t pieceSize = 0;
+            if (!next(piece, pieceSize, reason)) return false;
+            if (pieceSize == 0) return true;
+            if (pieceSize > limit - size) return false;
+            // A chunk given where it lies serves as it is while it is alone;
+            // gathered ones are overwritten by the next call.
+            if (size == 0 && piece != gathered_.data()) {
+                data = piece;
+                size = pieceSize;
+                continue;
+            }
+            if (data != nullptr && joined.empty()) joined.assign(data, data + size);
+            joined.insert(joined.end(), piece, piece + pieceSize);
+            data = joined.data();
+            size = joined.size();
+        }
+    }
 
     // The next piece of image data, empty when the run has ended. False, with
     // `reason`, when a chunk fails its CRC.
@@ -175,12 +209,44 @@ struct Inflater {
     z_stream stream{};
     bool open = false;
     // The check value is computed as the rows come out, several bytes a
-    // step, rather than by zlib a byte at a time.
-    Inflater() { open = inflateInit(&stream) == Z_OK && inflateValidate(&stream, 0) == Z_OK; }
+    // step, rather than by zlib a byte at a time. The window is the one the
+    // stream's header declares, as libpng takes it: a stream that reaches
+    // back farther is broken.
+    Inflater() { open = inflateInit2(&stream, 0) == Z_OK && inflateValidate(&stream, 0) == Z_OK; }
     ~Inflater() { inflateEnd(&stream); }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 };
+
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// The picture's image data inflated in one call of libdeflate, at several
+// times zlib's speed, into `rows`, which must take exactly `size` bytes. Only
+// the plain case passes: every chunk's CRC matching, a stream that declares
+// zlib's largest window (as every encoder writes; libdeflate reaches back as
+// far as a stream asks, zlib no farther than it declared) and ends exactly
+// after the rows with its check value matching, at most kWholeBytes of each.
+// Any other picture is inflated by zlib as it comes, which finds the reason
+// of a refusal and reads a stream no farther than libpng does.
+bool inflateWhole(ImageDataChunks chunks, size_t size, std::unique_ptr<uint8_t[]>& rows) {
+    if (size > kWholeBytes) return false;
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    std::vector<uint8_t> joined;
+    if (!chunks.whole(data, dataSize, joined, kWholeBytes) || dataSize < 2 || data[0] >> 4 != 7) return false;
+    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor) return false;
+    rows = std::make_unique_for_overwrite<uint8_t[]>(size);
+    size_t used = 0, made = 0;
+    if (libdeflate_zlib_decompress_ex(decompressor.get(), data, dataSize, rows.get(), size, &used, &made) ==
+            LIBDEFLATE_SUCCESS &&
+        made == size)
+        return true;
+    rows.reset();
+    return false;
+}
 
 }  // namespace
 
@@ -355,8 +421,24 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const 
     uint8_t* row = rows.data();
     uint8_t* above = rows.data() + rows.size() / 2;
 
+    // Every pass's rows, each after its filter's byte.
+    const size_t count = h.interlace ? std::size(kAdam7) : 1;
+    size_t allRows = 0;
+    for (size_t pass = 0; pass < count; ++pass) {
+        const Pass& at = h.interlace ? kAdam7[pass] : kWhole;
+        const uint32_t width = (h.width + at.stepX - 1 - at.x) / at.stepX;
+        const uint32_t height = (h.height + at.stepY - 1 - at.y) / at.stepY;
+        if (width == 0 || height == 0) continue;
+        const size_t size = 1 + (size_t(width) * bits + 7) / 8;
+        const bool fits = size <= SIZE_MAX / height && size * height <= SIZE_MAX - allRows;
+        allRows = fits ? allRows + size * height : SIZE_MAX;
+    }
+    std::unique_ptr<uint8_t[]> inflated;
+    const uint8_t* ready = nullptr;  // the next row of `inflated`, when the data was inflated whole
+    if (inflateWhole(ImageDataChunks(file_, fileSize_, imageData_), allRows, inflated)) ready = inflated.get();
+
     Inflater inflater;
-    if (!inflater.open) {
+    if (!ready && !inflater.open) {
         reason = "PNG image data could not be inflated";
         return false;
     }
@@ -373,6 +455,11 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const 
     // or failed; what comes out is added to the check value. The bytes
     // inflated.
     const auto inflateInto = [&](uint8_t* out, size_t size) {
+        if (ready) {
+            std::memcpy(out, ready, size);
+            ready += size;
+            return size;
+        }
         z.next_out = out;
         z.avail_out = uInt(size);
         while (z.avail_out > 0 && stream == Stream::Open) {
@@ -412,7 +499,6 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const 
         return false;
     };
 
-    const size_t count = h.interlace ? std::size(kAdam7) : 1;
     for (size_t pass = 0; pass < count; ++pass) {
         const Pass& at = h.interlace ? kAdam7[pass] : kWhole;
         const uint32_t width = (h.width + at.stepX - 1 - at.x) / at.stepX;
@@ -432,6 +518,9 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const 
         }
     }
 
+    // Inflated whole, the stream ended with the rows, its check value and
+    // every chunk's CRC matching.
+    if (inflated) return true;
     // Past the rows, the stream's end and check value, unless it runs on
     // far past them: a few bytes of it may stand for gigabytes.
     uint8_t rest[4096];

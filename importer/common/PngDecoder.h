@@ -1,6 +1,6 @@
 #pragma once
 // PNG pictures, of the JPEG tags and of a game's folder, decoded in one pass
-// of zlib over their image data, checked as libpng checks them: a critical
+// over their image data, checked as libpng checks them: a critical
 // chunk whose CRC does not match, or image data whose zlib stream is cut
 // short, broken or ends with a check value that does not match, refuses the
 // picture with its reason, and a chunk that libpng passes over (an ancillary
@@ -8,9 +8,13 @@
 // chunks are read and checked first, the header once, so that what a caller
 // bounds and charges is what is decoded, and a file that cannot make a
 // picture is refused before any of its image data is inflated. Rows are
-// unfiltered one at a time into the caller's pixels: whatever the depth, a
-// picture takes its four bytes a pixel and two rows, and whatever its number
-// of chunks, nothing more.
+// unfiltered one at a time into the caller's pixels. A picture whose rows
+// take at most 32 MiB, with as much image data at most, and whose stream is
+// plain (it ends with the rows, its check value and every CRC matching) is
+// inflated in one call of libdeflate, at several times zlib's speed, and
+// takes its rows and image data once more while it is decoded; any other is
+// inflated by zlib as it comes, and takes its four bytes a pixel and two rows
+// whatever its depth, and whatever its number of chunks, nothing more.
 
 #include <cstddef>
 #include <cstdint>

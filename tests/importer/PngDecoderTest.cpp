@@ -3,7 +3,8 @@
 // chunks alone, of files whose chunks stand out of order; what it makes of
 // image data that runs short, runs on or ends with a wrong check value; and,
 // against libpng, of damaged chunks, of transparency libpng uses or passes
-// over, and of image data in many chunks.
+// over, of a stream that reaches past its declared window, and of image data
+// in many chunks.
 #include "PngDecoder.h"
 
 #include <algorithm>
@@ -444,6 +445,31 @@ TEST(PngDecoder, UsesTransparencyAsLibpngDoes) {
         EXPECT_EQ(decoded.reason, "");
         EXPECT_EQ(decoded.rgba, reference.rgba);
     }
+}
+
+// A stream whose header declares a window smaller than the distances it
+// reaches back is refused, as libpng refuses it, though its rows, its end and
+// its check value are whole; with the window it should declare, it decodes.
+TEST(PngDecoder, RefusesAStreamReachingPastItsDeclaredWindow) {
+    // Two rows of 1000 random gray samples, the second the first again: the
+    // compressed second row is one match a row back.
+    std::mt19937 random(3);
+    PngBytes row(1001, 0);
+    for (size_t i = 1; i < row.size(); ++i) row[i] = uint8_t(random());
+    const PngBytes rows = joined({row, row});
+    PngBytes stream = zlibCompress(rows);
+    ASSERT_EQ(stream[0] >> 4, 7) << "a window of 32 KiB declared";
+    const PngBytes header = pngHeader(1000, 2, 8, 0, false), end = pngChunk("IEND", {});
+    const PngBytes whole = decodedPicture(pngOfChunks({header, pngChunk("IDAT", stream), end})).rgba;
+    ASSERT_EQ(whole.size(), 1000u * 2 * 4);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 4000, whole.begin() + 4000));
+    // The same stream under a header that declares a window of 256 bytes.
+    stream[0] = 0x08;
+    stream[1] = 0x1D;
+    const PngBytes file = pngOfChunks({header, pngChunk("IDAT", stream), end});
+    EXPECT_NE(libpngPicture(file).error, "") << "libpng decodes it";
+    const PngOutcome decoded = decodedPicture(file);
+    EXPECT_EQ(decoded.reason, "PNG image data broken (invalid distance too far back)");
 }
 
 // Image data in chunks of every size, from none to more than the decoder
