@@ -128,9 +128,10 @@ App::~App() {
     if (output_.renderer) SDL_DestroyRenderer(output_.renderer);
     if (output_.window) SDL_DestroyWindow(output_.window);
     const MemoryBudget& budget = stores_.memoryBudget;
-    SDL_Log("Memory budget: %zu MB of %zu MB held at most, %llu let go, %llu left out", budget.peak() >> 20,
-            budget.limit() >> 20, static_cast<unsigned long long>(budget.evictions()),
-            static_cast<unsigned long long>(budget.leftOut()));
+    SDL_Log("Memory budget: %zu MB of %zu MB held at most, %llu let go, %llu left out, %zu MB made in one pass at "
+            "most",
+            budget.peak() >> 20, budget.limit() >> 20, static_cast<unsigned long long>(budget.evictions()),
+            static_cast<unsigned long long>(budget.leftOut()), budget.mostInOneUse() >> 20);
 }
 
 SDL_AppResult App::init(int argc, char** argv) {

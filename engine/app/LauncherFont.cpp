@@ -6,6 +6,7 @@
 
 #include "ImageFile.h"
 #include "Paths.h"
+#include "Threads.h"
 #include "UiText.h"
 
 namespace engine {
@@ -26,11 +27,7 @@ void LauncherFont::start(std::string dataDir) {
     if (started_) return;
     started_ = true;
     dataDir_ = std::move(dataDir);
-    thread_ = std::thread([this] {
-        read();
-        // SDL keeps its error text per thread, freed only with its own threads'.
-        SDL_CleanupTLS();
-    });
+    startOrRun(thread_, [this] { read(); });
 }
 
 void LauncherFont::read() {
@@ -45,8 +42,9 @@ void LauncherFont::read() {
 }
 
 bool LauncherFont::take(SDL_Renderer* renderer, TextRenderer& text) {
-    if (!thread_.joinable()) return false;
-    thread_.join();
+    if (!started_ || taken_) return false;
+    taken_ = true;
+    if (thread_.joinable()) thread_.join();
     if (!found_) return false;
     text.takeFonts(renderer, fonts_);
     if (pageId_ && page_) text.givePage(*pageId_, std::move(*page_));

@@ -45,7 +45,7 @@ private:
 
     std::string dataDir_;
     std::thread thread_;
-    bool started_ = false;
+    bool started_ = false, taken_ = false;
     // Written by the thread, read once it is joined.
     TextRenderer fonts_;
     bool found_ = false;

@@ -14,6 +14,7 @@
 #include "Paths.h"
 #include "PngDecoder.h"
 #include "RenderContext.h"
+#include "Threads.h"
 
 namespace engine {
 
@@ -43,10 +44,8 @@ bool makesTexturesOf(SDL_Renderer* renderer, SDL_PixelFormat format) {
 // with SDL's error text in `reason`, when it cannot be made.
 std::optional<LockedPixels> lockedForDecoding(SDL_Renderer* renderer, const EncodedImage& image,
                                               std::string& reason) {
-    const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
-    if (!isSoftwareRenderer(renderer) || !swfimport::isPng(data, image.bytes.size())) return std::nullopt;
+    if (!decodesInPlace(renderer, image)) return std::nullopt;
     const bool rgba = makesTexturesOf(renderer, SDL_PIXELFORMAT_RGBA32);
-    if (!rgba && !makesTexturesOf(renderer, SDL_PIXELFORMAT_ARGB8888)) return std::nullopt;
     LockedPixels locked;
     locked.argb = !rgba;
     locked.texture = SDL_CreateTexture(renderer, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
@@ -104,6 +103,20 @@ SDL_Texture* textureOfDecoded(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 }  // namespace
 
+bool decodesInPlace(SDL_Renderer* renderer, const EncodedImage& image) {
+    const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
+    return isSoftwareRenderer(renderer) && swfimport::isPng(data, image.bytes.size()) &&
+           (makesTexturesOf(renderer, SDL_PIXELFORMAT_RGBA32) || makesTexturesOf(renderer, SDL_PIXELFORMAT_ARGB8888));
+}
+
+bool chargePicture(const EncodedImage& image, PictureCharge& charge) {
+    const size_t bytes = pixelBytes(image.width, image.height) * size_t(charge.copies);
+    if (chargeTo(charge.budget, charge.charge, bytes, image.path, charge.evict)) return true;
+    charge.leftOut = bytes;
+    SDL_SetError("no room for it in the memory budget");
+    return false;
+}
+
 bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge) {
     // What an import cannot have made is worth a line of its own, whatever
     // the caller says of a picture that fails.
@@ -139,19 +152,11 @@ bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* 
     if (width > swfimport::kMaxImageSide || height > swfimport::kMaxImageSide ||
         uint64_t(width) * uint64_t(height) > swfimport::kMaxImagePixels)
         return refuse(std::to_string(width) + "x" + std::to_string(height) + " pixels, more than an import makes");
-    // Before any of its data is inflated: a picture left out costs no more
-    // than its header.
-    if (charge) {
-        const size_t bytes = pixelBytes(width, height) * size_t(charge->copies);
-        if (!chargeTo(charge->budget, charge->charge, bytes, path, charge->evict)) {
-            charge->leftOut = bytes;
-            SDL_SetError("no room for it in the memory budget");
-            return false;
-        }
-    }
     image.width = width;
     image.height = height;
-    return true;
+    // Before any of its data is inflated: a picture left out costs no more
+    // than its header.
+    return !charge || chargePicture(image, *charge);
 }
 
 SDL_Surface* decodeImage(EncodedImage& image) {
@@ -202,9 +207,12 @@ SDL_Surface* loadImageSurface(const std::string& path, PictureCharge* charge) {
 }
 
 SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, PictureCharge* charge) {
-    if (charge) charge->copies = 2;
     EncodedImage image;
-    if (!readImageFile(path, image, charge)) return nullptr;
+    if (!readImageFile(path, image)) return nullptr;
+    if (charge) {
+        charge->copies = decodedCopies(renderer, image);
+        if (!chargePicture(image, *charge)) return nullptr;
+    }
     const size_t onePicture = pixelBytes(image.width, image.height);
     SDL_Texture* texture = decodeImageTexture(renderer, image);
     if (charge) {
@@ -233,15 +241,18 @@ TextureDecode::TextureDecode(SDL_Renderer* renderer, EncodedImage image)
         locked_ = *locked;
         if (!locked_.texture) return;
     }
-    thread_ = std::thread([this] {
+    // On the software renderer the thread writes the texture's pixels while
+    // the main thread draws other things: SDL hands a locked texture's
+    // pixels to the caller as plain memory that it neither reads nor writes
+    // until the texture is unlocked, and the texture is unlocked, drawn or
+    // destroyed only once the thread has been joined.
+    startOrRun(thread_, [this] {
         if (inPlace_) {
             decoded_ = decodeInto(image_, locked_, reason_);
         } else {
             surface_ = decodeImage(image_);
             if (!surface_) reason_ = SDL_GetError();
         }
-        // SDL keeps its error text per thread, freed only with its own threads'.
-        SDL_CleanupTLS();
     });
 }
 

@@ -54,6 +54,21 @@ struct EncodedImage {
 // needed).
 bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge = nullptr);
 
+// Charges the pixels that `image`'s header declares, `charge.copies` times,
+// to the charge's budget. False when the budget has no room for them
+// (`charge.leftOut` then says how many bytes they needed), with SDL's error
+// text saying so.
+bool chargePicture(const EncodedImage& image, PictureCharge& charge);
+
+// Whether decodeImageTexture decodes `image` straight into its texture's
+// pixels: a PNG on SDL's software renderer.
+bool decodesInPlace(SDL_Renderer* renderer, const EncodedImage& image);
+// The copies of `image`'s pixels that making it a texture holds at once:
+// the texture alone where it is decoded into it, else its decoded surface too.
+inline int decodedCopies(SDL_Renderer* renderer, const EncodedImage& image) {
+    return decodesInPlace(renderer, image) ? 1 : 2;
+}
+
 // What readImageFile read as a surface of SDL_PIXELFORMAT_RGBA32 (bytes red,
 // green, blue, alpha; straight alpha), owned by the caller, and the file's
 // bytes let go. Null when it cannot be decoded, with SDL's error text saying
@@ -65,8 +80,8 @@ SDL_Surface* loadImageSurface(const std::string& path, PictureCharge* charge = n
 
 // The file as a texture with linear filtering and ordinary alpha blending;
 // null, with SDL's error text saying why, when it cannot be loaded. Given
-// `charge`, its surface and its texture are charged together, and only the
-// texture once the surface is gone.
+// `charge`, what decoding it holds at its peak (decodedCopies) is charged,
+// and only the texture once that is made.
 SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, PictureCharge* charge = nullptr);
 
 // The surface as such a texture; the surface stays the caller's.
@@ -103,6 +118,8 @@ public:
     SDL_Texture* finish();
     int width() const { return width_; }
     int height() const { return height_; }
+    // The copies of the picture's pixels it holds at once (decodedCopies).
+    int copies() const { return inPlace_ ? 1 : 2; }
 
 private:
     SDL_Renderer* renderer_;

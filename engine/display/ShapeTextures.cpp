@@ -178,7 +178,7 @@ ShapeTextures::Held* ShapeTextures::held(HeldMap& map, Key key, const Make& make
             known.charge.touch();
             return &known;
         }
-        if (!known.leftOut || (budget_ && !budget_->fits(known.leftOut))) return nullptr;
+        if (!known.leftOut || !roomIn(budget_, known.leftOut)) return nullptr;
         map.erase(found);
     }
     Held made;
@@ -276,9 +276,8 @@ SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const Color
                       {color.rAdd, color.gAdd, color.bAdd}};
     const auto found = tinted_.find(key);
     if (found != tinted_.end()) {
-        tintUse_.splice(tintUse_.begin(), tintUse_, found->second.use);
-        found->second.held.charge.touch();
-        return found->second.held.texture;
+        found->second.charge.touch();
+        return found->second.texture;
     }
     SDL_Surface* source = loadedPicture(key.picture);
     if (!source) return nullptr;
@@ -286,7 +285,9 @@ SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const Color
     Held made;
     if (!chargeTo(budget_, made.charge, 2 * pixelBytes(source->w, source->h), "a tinted " + pathOf(key.picture),
                   [this, key] {
-                      forgetTint(key);
+                      const auto gone = tinted_.find(key);
+                      if (gone != tinted_.end()) keepSpare(gone->second);
+                      tinted_.erase(key);
                       return true;
                   }))
         return nullptr;
@@ -305,25 +306,42 @@ SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const Color
             for (int c = 0; c < 3; ++c) p[c] = tinted[c][p[c]];
         }
     }
-    made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    made.texture = takeSpare(surface);
+    if (!made.texture) made.texture = SDL_CreateTextureFromSurface(renderer, surface);
     made.charge.shrink(pixelBytes(surface->w, surface->h));
     SDL_DestroySurface(surface);
     if (!made.texture) return nullptr;
     SDL_SetTextureScaleMode(made.texture, SDL_SCALEMODE_LINEAR);
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
 
-    if (tinted_.size() >= kTintedKept) forgetTint(TintKey(tintUse_.back()));
-    tintUse_.push_front(key);
     SDL_Texture* texture = made.texture;
-    tinted_.emplace(key, Tinted{std::move(made), tintUse_.begin()});
+    tinted_.emplace(key, std::move(made));
     return texture;
 }
 
-void ShapeTextures::forgetTint(const TintKey& key) {
-    const auto found = tinted_.find(key);
-    if (found == tinted_.end()) return;
-    tintUse_.erase(found->second.use);
-    tinted_.erase(found);
+void ShapeTextures::keepSpare(Held& tint) {
+    if (!tint.texture || spareTints_.size() >= kSpareTints) return;
+    size_t bytes = pixelBytes(tint.texture->w, tint.texture->h);
+    for (const SDL_Texture* spare : spareTints_) bytes += pixelBytes(spare->w, spare->h);
+    if (bytes > kSpareTintBytes) return;
+    spareTints_.push_back(std::exchange(tint.texture, nullptr));
+}
+
+SDL_Texture* ShapeTextures::takeSpare(SDL_Surface* tinted) {
+    for (auto spare = spareTints_.begin(); spare != spareTints_.end(); ++spare) {
+        SDL_Texture* texture = *spare;
+        if (texture->w != tinted->w || texture->h != tinted->h || texture->format != tinted->format) continue;
+        spareTints_.erase(spare);
+        if (SDL_UpdateTexture(texture, nullptr, tinted->pixels, tinted->pitch)) return texture;
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void ShapeTextures::dropSpares() {
+    for (SDL_Texture* spare : spareTints_) SDL_DestroyTexture(spare);
+    spareTints_.clear();
 }
 
 void ShapeTextures::recover(RenderReset reset) {
@@ -332,7 +350,7 @@ void ShapeTextures::recover(RenderReset reset) {
     // kept for tinting are surfaces, which a reset does not touch.
     for (HeldMap* map : {&normal_, &white_, &gray_, &masks_}) map->clear();
     tinted_.clear();
-    tintUse_.clear();
+    dropSpares();
 }
 
 void ShapeTextures::releaseTextures() {

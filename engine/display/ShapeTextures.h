@@ -12,7 +12,6 @@
 // only.
 
 #include <cstdint>
-#include <list>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -88,10 +87,10 @@ public:
     // The picture (in gray with `gray`) with every pixel's red, green and
     // blue turned into clamp(channel x multiplier + offset) and its alpha
     // kept, for ordinary alpha blending; the transform's alpha is not used.
-    // The most recently used kTintedKept of them are kept, as far as the
-    // budget has room. Null when the picture cannot be loaded or tinted.
+    // Kept as far as the budget has room, which lets the least recently
+    // used go first. Null when the picture cannot be loaded or tinted, or
+    // the budget has no room for it now.
     SDL_Texture* getTinted(uint16_t id, uint16_t picture, const ColorTransform& color, bool gray);
-    static constexpr size_t kTintedKept = 64;
 
     // Destroys every texture and forgets them all; call it before the
     // renderer goes or another game loads.
@@ -147,11 +146,18 @@ private:
     struct TintKeyHash {
         size_t operator()(const TintKey& key) const;
     };
-    struct Tinted {
-        Held held;
-        std::list<TintKey>::iterator use;  // place in `tintUse_`
-    };
-    void forgetTint(const TintKey& key);
+    // The textures of tints the budget let go are kept, a few of them and
+    // outside the budget, to be filled anew by the next tints of their size
+    // and format: OpenGL in software (Mesa's llvmpipe) holds memory back for
+    // each texture destroyed after it was drawn, which tints made anew at
+    // every frame would pile up.
+    static constexpr size_t kSpareTints = 8;
+    static constexpr size_t kSpareTintBytes = size_t(16) << 20;
+    // Keeps the tint's texture as a spare when there is room among them.
+    void keepSpare(Held& tint);
+    // A spare filled with the tinted pixels; null when none fits them.
+    SDL_Texture* takeSpare(SDL_Surface* tinted);
+    void dropSpares();
 
     MemoryBudget* budget_;
     HeldMap normal_;
@@ -171,8 +177,8 @@ private:
     std::unordered_map<uint16_t, std::vector<Scaled>> scaled_;
     std::unordered_set<uint16_t> snapped_;
     HeldMap pictures_;
-    std::unordered_map<TintKey, Tinted, TintKeyHash> tinted_;
-    std::list<TintKey> tintUse_;  // most recently used first
+    std::unordered_map<TintKey, Held, TintKeyHash> tinted_;
+    std::vector<SDL_Texture*> spareTints_;
 };
 
 }  // namespace engine

@@ -64,10 +64,7 @@ Sheet* SheetStore::remember(const std::string& name, const Sheet& sheet) {
 void SheetStore::forget(const std::string& name) {
     const auto found = sheets_.find(name);
     if (found == sheets_.end()) return;
-    if (found->second.texture && !found->second.tiles) {
-        stretched_.forget(found->second.texture);
-        SDL_DestroyTexture(found->second.texture);
-    }
+    if (found->second.texture && !found->second.tiles) SDL_DestroyTexture(found->second.texture);
     held_.erase(&found->second);
     sheets_.erase(found);
     atlases_.erase(name);
@@ -194,7 +191,6 @@ void SheetStore::drop(const Sheet* record) const {
     if (found == held_.end()) return;
     Sheet& sheet = *found->second.sheet;
     if (sheet.texture) {
-        stretched_.forget(sheet.texture);
         SDL_DestroyTexture(sheet.texture);
         sheet.texture = nullptr;
     }
@@ -210,7 +206,7 @@ SDL_Texture* SheetStore::texture(const Sheet& sheet) const {
         held.charge.touch();
         return sheet.texture;
     }
-    if (held.leftOut && budget_ && !budget_->fits(held.leftOut)) return nullptr;
+    if (held.leftOut && !roomIn(budget_, held.leftOut)) return nullptr;
     load(held);
     // A file that fails now is remembered as a failure, as on first use.
     if (!sheet.texture && !held.leftOut) held_.erase(found);
@@ -253,8 +249,9 @@ void SheetStore::drawRegion(const Sheet& sheet, float srcX, float srcY, float sr
 Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const double> tiles) {
     const auto known = sheets_.find(tileSet);
     if (known != sheets_.end()) {
-        if (known->second.tiles) known->second.tiles->prepare(tiles);
-        return known->second.texture ? &known->second : nullptr;
+        if (!known->second.tiles) return nullptr;
+        known->second.tiles->prepare(tiles);
+        return &known->second;
     }
 
     for (const char* layer : {"solid", "soft", "bridge", "blocks", "details"}) forget(tileSet + "_" + layer);
@@ -266,9 +263,10 @@ Sheet* SheetStore::tileSheetTarget(const std::string& tileSet, std::span<const d
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tilesheet %s: %s", tileSet.c_str(), SDL_GetError());
         return remember(tileSet, Sheet{});
     }
-    Sheet* sheet = remember(tileSet, Sheet{.texture = atlas->texture(), .originX = 0, .originY = 0,
-                                           .scale = float(scale), .width = TileAtlas::kWidth,
-                                           .height = TileAtlas::kHeight, .composed = true, .tiles = atlas.get()});
+    // Its texture may wait for room in the budget: the record stays.
+    Sheet* sheet = &(sheets_[tileSet] = Sheet{.texture = atlas->texture(), .originX = 0, .originY = 0,
+                                               .scale = float(scale), .width = TileAtlas::kWidth,
+                                               .height = TileAtlas::kHeight, .composed = true, .tiles = atlas.get()});
     atlas->attach(sheet);
     atlases_[tileSet] = std::move(atlas);
     return sheet;

@@ -91,7 +91,8 @@ public:
     // drawing does not pull in transparent pixels. Its texture holds the
     // tiles drawn so far: the numbered `tiles` are composed now, any other
     // when it is first drawn. The five layer sheets are unloaded when it is
-    // made. Null when the texture cannot be made.
+    // made. Null when the texture cannot be made; one for which the budget
+    // has no room now comes without it.
     Sheet* tileSheetTarget(const std::string& tileSet, std::span<const double> tiles = {});
 
     // Destroys every loaded texture and forgets the sheets; the index stays.

@@ -1,6 +1,7 @@
 #include "StretchedCopies.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -58,8 +59,15 @@ bool stretchedWhole(SDL_Renderer* renderer, const SDL_FRect& to, float unitX, fl
 
 }  // namespace
 
+namespace {
+
+// The property of a picture whose destruction drops its copies.
+constexpr const char* kCopiesProperty = "ombrin.stretched";
+
+}  // namespace
+
 std::size_t StretchedCopies::KeyHash::operator()(const Key& key) const {
-    std::size_t hash = std::hash<const void*>{}(key.texture);
+    std::size_t hash = std::hash<uint32_t>{}(key.source);
     for (const int value : {key.x, key.y, key.w, key.h, key.width, key.height})
         hash = hash * 1000003u ^ std::hash<int>{}(value);
     return hash;
@@ -84,21 +92,21 @@ void StretchedCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const S
     if (!SDL_GetRectIntersectionFloat(&from, &region, &region)) return asAsked();
     float unitX = 1, unitY = 1;
     pixelsPerUnit(renderer, unitX, unitY);
-    const Key key{texture,
+    const Key key{SDL_GetTextureProperties(texture),
                   static_cast<int>(region.x),
                   static_cast<int>(region.y),
                   static_cast<int>(region.w),
                   static_cast<int>(region.h),
                   static_cast<int>(to.w * unitX),
                   static_cast<int>(to.h * unitY)};
-    if ((key.w == key.width && key.h == key.height) || key.w <= 0 || key.h <= 0 || key.width <= 0 ||
-        key.height <= 0 || !stretchedWhole(renderer, to, unitX, unitY, key.width, key.height))
+    if (key.source == 0 || (key.w == key.width && key.h == key.height) || key.w <= 0 || key.h <= 0 ||
+        key.width <= 0 || key.height <= 0 || !stretchedWhole(renderer, to, unitX, unitY, key.width, key.height))
         return asAsked();
 
     auto found = copies_.find(key);
     if (found == copies_.end()) {
         const std::size_t bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
-        if (bytes > budget_) return asAsked();
+        if (bytes > budget_ || !follow(key.source)) return asAsked();
         MemoryBudget::Charge charge;
         if (!chargeTo(memory_, charge, bytes, "a stretched copy of a sheet", [this, key] {
                 evict(copies_.find(key));
@@ -145,10 +153,26 @@ void StretchedCopies::evict(std::unordered_map<Key, Copy, KeyHash>::iterator cop
     copies_.erase(copy);
 }
 
-void StretchedCopies::forget(const SDL_Texture* texture) {
+bool StretchedCopies::follow(uint32_t source) {
+    if (followed_.count(source)) return true;
+    // SDL runs the cleanup when the source's properties go with it; a
+    // failed setting runs it at once.
+    const auto gone = [](void* copies, void* value) {
+        static_cast<StretchedCopies*>(copies)->dropCopiesOf(uint32_t(reinterpret_cast<std::uintptr_t>(value)));
+    };
+    followed_.insert(source);
+    if (SDL_SetPointerPropertyWithCleanup(source, kCopiesProperty, reinterpret_cast<void*>(std::uintptr_t(source)),
+                                          gone, this))
+        return true;
+    followed_.erase(source);
+    return false;
+}
+
+void StretchedCopies::dropCopiesOf(uint32_t source) {
+    followed_.erase(source);
     for (auto copy = copies_.begin(); copy != copies_.end();) {
         const auto next = std::next(copy);
-        if (copy->first.texture == texture) evict(copy);
+        if (copy->first.source == source) evict(copy);
         copy = next;
     }
 }
@@ -158,6 +182,9 @@ void StretchedCopies::clear() {
     copies_.clear();
     recent_.clear();
     bytes_ = 0;
+    // The sources that live on no longer call back here; clearing the
+    // property runs the cleanup, which now finds nothing to drop.
+    for (const uint32_t source : std::exchange(followed_, {})) SDL_ClearProperty(source, kCopiesProperty);
 }
 
 }  // namespace engine

@@ -6,15 +6,18 @@
 // at each size it is shown at, and drawn from there as a plain copy: the
 // same pixels as SDL's own stretch gives, made once for as long as the
 // window keeps its size. A copy takes the picture's blend mode, so that an
-// opaque picture set to be copied unblended is copied so. Each copy is
-// charged to the memory budget lent to it, which may let it go: the region
-// is stretched again when drawn. Other renderers draw as asked. Main thread
-// only.
+// opaque picture set to be copied unblended is copied so. Copies are known
+// by their picture's SDL properties, which no later texture shares even at
+// the same address, and go when their picture is destroyed, whoever
+// destroys it. Each copy is charged to the memory budget lent to it, which
+// may let it go: the region is stretched again when drawn. Other renderers
+// draw as asked. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "MemoryBudget.h"
 
@@ -43,8 +46,6 @@ public:
     // drawn at one size on; making the copy costs what the renderer's own
     // stretch of that draw would.
     void draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& from, const SDL_FRect& to);
-    // Drops the copies of a texture, before it is destroyed.
-    void forget(const SDL_Texture* texture);
     // Destroys every copy, before the renderer goes.
     void clear();
 
@@ -52,9 +53,10 @@ public:
     std::size_t bytes() const { return bytes_; }
 
 private:
-    // A region of a texture in its pixels, at a size in target pixels.
+    // A region of a texture (by its properties) in its pixels, at a size in
+    // target pixels.
     struct Key {
-        const SDL_Texture* texture;
+        uint32_t source;
         int x, y, w, h;
         int width, height;
         bool operator==(const Key&) const = default;
@@ -72,12 +74,17 @@ private:
     // The region stretched into a new texture; null when it cannot be made.
     static SDL_Texture* stretch(SDL_Renderer* renderer, SDL_Texture* texture, const Key& key);
     void evict(std::unordered_map<Key, Copy, KeyHash>::iterator copy);
+    // Has the source's copies dropped when the source is destroyed; false
+    // when SDL cannot.
+    bool follow(uint32_t source);
+    void dropCopiesOf(uint32_t source);
 
     std::size_t budget_;
     MemoryBudget* memory_;
     std::size_t bytes_ = 0;
     std::unordered_map<Key, Copy, KeyHash> copies_;
     std::list<Key> recent_;  // most recently drawn first
+    std::unordered_set<uint32_t> followed_;  // the sources whose destruction drops their copies
 };
 
 }  // namespace engine

@@ -274,22 +274,21 @@ Font* TextRenderer::glyphPage(uint16_t id) {
         held.charge.touch();
         return &font;
     }
-    if (font.pageTried && !(held.leftOut && budget_ && budget_->fits(held.leftOut))) return &font;
+    if (font.pageTried && !(held.leftOut && roomIn(budget_, held.leftOut))) return &font;
     font.pageTried = true;
     const std::string path = pagePath(id);
-    // The page and its texture, at once.
-    PictureCharge charge{budget_,
-                         [this, id] {
+    // What decoding the page holds at its peak, at once.
+    PictureCharge charge{budget_, [this, id] {
                              dropPage(id);
                              return true;
-                         },
-                         2};
+                         }};
     int width = 0, height = 0;
     if (const auto given = givenPages_.find(id); given != givenPages_.end()) {
         const std::unique_ptr<TextureDecode> decode = std::move(given->second);
         givenPages_.erase(given);
         width = decode->width();
         height = decode->height();
+        charge.copies = decode->copies();
         const size_t bytes = pixelBytes(width, height) * size_t(charge.copies);
         if (chargeTo(charge.budget, charge.charge, bytes, path, charge.evict)) {
             // What was drawn before this text is drawn while the page is
@@ -299,10 +298,11 @@ Font* TextRenderer::glyphPage(uint16_t id) {
         } else {
             charge.leftOut = bytes;
         }
-    } else if (EncodedImage image; readImageFile(path, image, &charge)) {
+    } else if (EncodedImage image; readImageFile(path, image)) {
         width = image.width;
         height = image.height;
-        font.page = decodeImageTexture(renderer, image);
+        charge.copies = decodedCopies(renderer, image);
+        if (chargePicture(image, charge)) font.page = decodeImageTexture(renderer, image);
     }
     held.leftOut = charge.leftOut;
     if (font.page) {

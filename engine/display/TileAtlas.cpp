@@ -6,12 +6,12 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include <SDL3/SDL.h>
 
 #include "ImageFile.h"
+#include "Threads.h"
 
 namespace engine {
 namespace {
@@ -83,7 +83,14 @@ bool TileAtlas::prepare(std::span<const double> tiles) {
         // Room for every tile asked for, in whole rows of the sheet's width.
         int wanted = 0;
         for (const double tile : tiles) wanted += cellOf(tile) >= 0;
-        if (!makeTexture(std::clamp((wanted + kColumns - 1) / kColumns, 1, kRows))) return false;
+        const int rows = std::clamp((wanted + kColumns - 1) / kColumns, 1, kRows);
+        // Without room in the budget the tiles are composed as they are
+        // drawn, once there is.
+        if (!roomIn(budget_, textureBytes(rows))) {
+            missTile(textureBytes(1));
+            return true;
+        }
+        if (!makeTexture(rows)) return false;
     }
     readLayersOf(tiles);
     for (const double tile : tiles)
@@ -109,17 +116,12 @@ void TileAtlas::readLayersOf(std::span<const double> tiles) {
         read.push_back(band);
         files.push_back(std::move(file));
     }
-    std::vector<std::thread> decoders;
-    for (size_t i = 1; i < read.size(); ++i) {
-        try {
-            decoders.emplace_back([this, band = read[i], &file = files[i]] { decodeLayer(band, file); });
-        } catch (const std::system_error&) {
-            // Without another thread the layer is decoded here.
-            decodeLayer(read[i], files[i]);
-        }
-    }
+    std::vector<std::thread> decoders(read.empty() ? 0 : read.size() - 1);
+    for (size_t i = 1; i < read.size(); ++i)
+        startOrRun(decoders[i - 1], [this, band = read[i], &file = files[i]] { decodeLayer(band, file); });
     if (!read.empty()) decodeLayer(read.front(), files.front());
-    for (std::thread& decoder : decoders) decoder.join();
+    for (std::thread& decoder : decoders)
+        if (decoder.joinable()) decoder.join();
     for (const size_t band : read) settleLayer(band);
 }
 
@@ -177,37 +179,66 @@ int TileAtlas::placeOf(int cell) {
     int& place = places_[size_t(cell)];
     if (place != kUnknown) return place;
     // Without a texture now, the tile is tried again when next asked for.
-    if (!ensureTexture()) return kEmpty;
-    if (!compose(cell, tilePixels_.data())) {
-        // So too a tile of a layer that the budget has no room for now.
-        if (!layers_[bandAt(float(cell / kColumns) * kTileSize)].leftOut) place = kEmpty;
+    if (!ensureTexture()) {
+        missTile(textureBytes(1));
         return kEmpty;
     }
-    const int slot = int(slotCells_.size());
-    if (slot == textureRows_ * kColumns) {
+    if (!compose(cell, tilePixels_.data())) {
+        place = missing(cell);
+        return kEmpty;
+    }
+    if (int(slotCells_.size()) == textureRows_ * kColumns) {
         const int rows = std::min(kRows, textureRows_ * 2);
         // So too a tile that a texture without room for it cannot grow for:
         // the budget says why, once.
-        if (budget_ && !budget_->fits(textureBytes(rows))) return kEmpty;
+        if (!roomIn(budget_, textureBytes(rows))) {
+            missTile(textureBytes(rows));
+            return kEmpty;
+        }
         if (!makeTexture(rows)) {
             place = kEmpty;
             SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tile %d not drawn: %s", cell, SDL_GetError());
             return kEmpty;
         }
     }
+    // The tiles moved over may be fewer than before: the next free slot.
+    const int slot = int(slotCells_.size());
     place = kEmpty;
-    const SDL_Rect rect = placeRect(slot);
-    if (!SDL_UpdateTexture(texture_, &rect, tilePixels_.data(), cellPixels_ * 4)) {
+    if (!placePixels(texture_, slot, cell, tilePixels_.data())) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Tile %d not drawn: %s", cell, SDL_GetError());
         return kEmpty;
     }
     slotCells_.push_back(cell);
-    binary_[size_t(cell)] = std::all_of(tilePixels_.begin(), tilePixels_.end(), [](uint32_t p) {
-        return alphaOf(p) == 0 || alphaOf(p) == 255;
-    });
-    opaque_[size_t(cell)] =
-        std::all_of(tilePixels_.begin(), tilePixels_.end(), [](uint32_t p) { return alphaOf(p) == 255; });
     return place = slot;
+}
+
+bool TileAtlas::placePixels(SDL_Texture* texture, int slot, int cell, const uint32_t* pixels) {
+    const SDL_Rect rect = placeRect(slot);
+    if (!SDL_UpdateTexture(texture, &rect, pixels, cellPixels_ * 4)) return false;
+    const uint32_t* end = pixels + size_t(cellPixels_) * size_t(cellPixels_);
+    binary_[size_t(cell)] =
+        std::all_of(pixels, end, [](uint32_t p) { return alphaOf(p) == 0 || alphaOf(p) == 255; });
+    opaque_[size_t(cell)] = std::all_of(pixels, end, [](uint32_t p) { return alphaOf(p) == 255; });
+    return true;
+}
+
+int TileAtlas::missing(int cell) {
+    const Layer& layer = layers_[bandAt(float(cell / kColumns) * kTileSize)];
+    // A layer the budget had no room for is read again once it has.
+    if (!layer.leftOut) return kEmpty;
+    missTile(layer.leftOut);
+    return kUnknown;
+}
+
+void TileAtlas::missTile(size_t bytes) {
+    ++holes_;
+    holeBytes_ = std::min(holeBytes_, bytes);
+}
+
+bool TileAtlas::roomForHoles() {
+    if (holeBytes_ == kNoHole || !roomIn(budget_, holeBytes_)) return false;
+    holeBytes_ = kNoHole;
+    return true;
 }
 
 TileAtlas::Layer& TileAtlas::layerOf(size_t band) {
@@ -216,9 +247,9 @@ TileAtlas::Layer& TileAtlas::layerOf(size_t band) {
     return layers_[band];
 }
 
-bool TileAtlas::due(size_t band) const {
+bool TileAtlas::due(size_t band) {
     const Layer& layer = layers_[band];
-    return !layer.read && (!layer.leftOut || !budget_ || budget_->fits(layer.leftOut));
+    return !layer.read && (!layer.leftOut || roomIn(budget_, layer.leftOut));
 }
 
 void TileAtlas::readLayer(size_t band) {
@@ -359,20 +390,29 @@ bool TileAtlas::makeTexture(int rows) {
     }
     SDL_SetTextureScaleMode(made, scaleMode);
     SDL_SetTextureBlendMode(made, blendMode);
-    // The tiles placed so far move over, composed again from their layers.
+    // The tiles placed so far move over, composed again from their layers;
+    // one whose layer is gone now is placed again when it is back.
     std::vector<uint32_t> pixels(size_t(cellPixels_) * size_t(cellPixels_));
-    for (size_t slot = 0; slot < slotCells_.size(); ++slot) {
-        compose(slotCells_[slot], pixels.data());
-        const SDL_Rect rect = placeRect(int(slot));
-        if (!SDL_UpdateTexture(made, &rect, pixels.data(), cellPixels_ * 4)) {
+    std::vector<int> moved;
+    std::vector<int> missed;
+    for (const int cell : slotCells_) {
+        if (!compose(cell, pixels.data())) {
+            missed.push_back(cell);
+            continue;
+        }
+        if (!placePixels(made, int(moved.size()), cell, pixels.data())) {
             SDL_DestroyTexture(made);
             return false;
         }
+        moved.push_back(cell);
     }
+    for (size_t slot = 0; slot < moved.size(); ++slot) places_[size_t(moved[slot])] = int(slot);
+    for (const int cell : missed) places_[size_t(cell)] = missing(cell);
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = made;
     textureCharge_ = std::move(charge);
     textureRows_ = rows;
+    slotCells_ = std::move(moved);
     if (sheet_) sheet_->texture = made;
     return true;
 }

@@ -8,11 +8,13 @@
 // The texture and the layers' pictures are charged to the memory budget,
 // which may let either go: a layer is read again when a tile is next composed
 // from it, and the texture is made again, its tiles composed again as they
-// are drawn. Main thread only; the layers' pictures are decoded on threads of
-// their own, several at once.
+// are drawn. A tile whose layer (or texture) the budget has no room for is a
+// hole: drawn as nothing, never from another tile's pixels, and composed
+// when next asked for once there is room. Main thread only; the layers'
+// pictures are decoded on threads of their own, several at once.
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -46,7 +48,8 @@ public:
     // Composes the numbered tiles that are not yet, so that drawing them
     // later does not wait; numbers that are not whole tiles of the sheet are
     // left to be composed when drawn. The texture is made on the first call:
-    // false when it cannot be.
+    // false when it cannot be (for want of room in the budget it is made
+    // when a tile is drawn, once there is).
     bool prepare(std::span<const double> tiles);
 
     // Draws the rectangle (sheet units, inside the sheet) with its top-left
@@ -73,6 +76,13 @@ public:
     SDL_Texture* ensureTexture();
     // Tiles with pixels in the texture.
     int packedTiles() const { return int(slotCells_.size()); }
+    // Tiles asked for that were not drawn for want of room in the memory
+    // budget, counted since the atlas was made; each is composed when next
+    // asked for once there is room.
+    uint64_t holes() const { return holes_; }
+    // Whether a tile left out so may be composed now: true once, until one
+    // is left out again. What drew the holes is then drawn again.
+    bool roomForHoles();
 
 private:
     struct Layer {
@@ -88,10 +98,21 @@ private:
         size_t leftOut = 0;  // the bytes it needed when the budget had no room for it
     };
     static constexpr int kUnknown = -1, kEmpty = -2;
+    static constexpr size_t kNoHole = SIZE_MAX;
 
     // The tile's place in the texture, composing it on first use; kEmpty
-    // when it has no pixels or cannot be uploaded.
+    // when it has no pixels or cannot be uploaded, or for now, when the
+    // budget has no room for it.
     int placeOf(int cell);
+    // Uploads the tile's composed pixels to its slot of `texture` and notes
+    // how opaque they are; false when SDL cannot.
+    bool placePixels(SDL_Texture* texture, int slot, int cell, const uint32_t* pixels);
+    // What a tile that could not be composed is placed as: kUnknown, a hole
+    // to be composed once its layer comes back, when the budget left its
+    // layer out; else kEmpty.
+    int missing(int cell);
+    // A tile not drawn for want of `bytes` in the budget.
+    void missTile(size_t bytes);
     // The layer's picture, read on first use.
     Layer& layerOf(size_t band);
     // Reads the layers that the numbered tiles take their pixels from and
@@ -100,7 +121,7 @@ private:
     // Reads the layer's picture into its record, at the atlas's scale.
     void readLayer(size_t band);
     // Whether the layer is to be read now: not read, and the budget has room.
-    bool due(size_t band) const;
+    bool due(size_t band);
     // Reads the layer's file and charges the budget for decoding it; false
     // when it cannot be read or the budget has no room for it.
     bool readLayerFile(size_t band, EncodedImage& file);
@@ -134,6 +155,8 @@ private:
     MemoryBudget::Charge textureCharge_;
     int textureRows_ = 0;
     Sheet* sheet_ = nullptr;
+    uint64_t holes_ = 0;
+    size_t holeBytes_ = kNoHole;  // the fewest bytes a hole needs
 };
 
 }  // namespace engine

@@ -36,11 +36,12 @@ void MemoryBudget::Charge::touch() {
 void MemoryBudget::Charge::shrink(size_t bytes) {
     if (!budget_ || bytes >= entry_->bytes) return;
     const size_t freed = entry_->bytes - bytes;
+    if (entry_->recent) budget_->uncountLately(*entry_);
     entry_->bytes = bytes;
     budget_->held_ -= freed;
     if (entry_->recent) {
         budget_->evictableBytes_ -= freed;
-        if (entry_->use == budget_->use_) budget_->touchedBytes_ -= freed;
+        budget_->countLately(*entry_);
     }
 }
 
@@ -48,32 +49,71 @@ void MemoryBudget::Charge::release() {
     if (budget_) std::exchange(budget_, nullptr)->release(entry_);
 }
 
+MemoryBudget::MemoryBudget(size_t limit, uint64_t keptUses)
+    : limit_(limit), keptUses_(std::max<uint64_t>(keptUses, 1)), usedIn_(size_t(keptUses_), 0) {}
+
 MemoryBudget::Charge MemoryBudget::charge(size_t bytes, std::string_view what, Evict evict) {
     if (!makeRoom(bytes)) {
         if (leftOut_++ == 0)
             SDL_Log("Memory budget of %zu MB: %.*s left out: it needs %zu MB, and what is in use holds %zu MB",
                     inMegabytes(limit_), int(what.size()), what.data(), inMegabytes(bytes), inMegabytes(pinned()));
+        waiting_ = std::min(waiting_, bytes);
         return Charge();
     }
     held_ += bytes;
     peak_ = std::max(peak_, held_);
+    chargedThisUse_ += bytes;
     const bool recent = bool(evict);
     std::list<Entry>& list = recent ? recent_ : kept_;
     list.push_front(Entry{bytes, use_, std::move(evict), recent});
     if (recent) {
         evictableBytes_ += bytes;
-        touchedBytes_ += bytes;
+        countLately(list.front());
     }
     return Charge(this, list.begin());
 }
 
 bool MemoryBudget::fits(size_t bytes) const { return bytes <= limit_ && pinned() <= limit_ - bytes; }
 
+bool MemoryBudget::roomFor(size_t bytes) {
+    if (fits(bytes)) return true;
+    waiting_ = std::min(waiting_, bytes);
+    return false;
+}
+
+bool MemoryBudget::takeRoomForWaiting() {
+    if (waiting_ == kNothingWaits || !fits(waiting_)) return false;
+    waiting_ = kNothingWaits;
+    return true;
+}
+
+void MemoryBudget::nextUse() {
+    mostInOneUse_ = std::max(mostInOneUse_, chargedThisUse_);
+    chargedThisUse_ = 0;
+    ++use_;
+    // What was last used keptUses uses ago is no longer used lately.
+    size_t& leaving = usedIn_[size_t(use_ % keptUses_)];
+    latelyBytes_ -= leaving;
+    leaving = 0;
+}
+
+void MemoryBudget::countLately(const Entry& entry) {
+    if (!usedLately(entry)) return;
+    usedIn_[size_t(entry.use % keptUses_)] += entry.bytes;
+    latelyBytes_ += entry.bytes;
+}
+
+void MemoryBudget::uncountLately(const Entry& entry) {
+    if (!usedLately(entry)) return;
+    usedIn_[size_t(entry.use % keptUses_)] -= entry.bytes;
+    latelyBytes_ -= entry.bytes;
+}
+
 bool MemoryBudget::makeRoom(size_t bytes) {
     if (!fits(bytes)) return false;
     bool letGo = false;
-    // Whatever was used since nextUse lies in front of whatever was not.
-    while (held_ > limit_ - bytes && !recent_.empty() && recent_.back().use != use_) {
+    // Whatever was used lately lies in front of whatever was not.
+    while (held_ > limit_ - bytes && !recent_.empty() && !usedLately(recent_.back())) {
         const auto oldest = std::prev(recent_.end());
         Evict evict = std::move(oldest->evict);
         oldest->recent = false;
@@ -93,7 +133,7 @@ bool MemoryBudget::makeRoom(size_t bytes) {
             evictableBytes_ += oldest->bytes;
             recent_.splice(recent_.begin(), kept_, oldest);
             oldest->use = use_;
-            touchedBytes_ += oldest->bytes;
+            countLately(*oldest);
         }
     }
     if (letGo && settle_) settle_();
@@ -102,8 +142,9 @@ bool MemoryBudget::makeRoom(size_t bytes) {
 
 void MemoryBudget::touch(std::list<Entry>::iterator entry) {
     if (!entry->recent || entry->use == use_) return;
+    uncountLately(*entry);
     entry->use = use_;
-    touchedBytes_ += entry->bytes;
+    countLately(*entry);
     recent_.splice(recent_.begin(), recent_, entry);
 }
 
@@ -111,7 +152,7 @@ void MemoryBudget::release(std::list<Entry>::iterator entry) {
     held_ -= entry->bytes;
     if (entry->recent) {
         evictableBytes_ -= entry->bytes;
-        if (entry->use == use_) touchedBytes_ -= entry->bytes;
+        uncountLately(*entry);
         recent_.erase(entry);
     } else {
         kept_.erase(entry);

@@ -103,6 +103,14 @@ void GameRoot::recover(engine::RenderReset reset) {
         bitmapManager->createCagedSprites({});
 }
 
+void GameRoot::bakeWhatWasLeftOut() {
+    managers::CharacterBlitter* playerBake = player ? player->blitter.get() : nullptr;
+    if (playerBake && playerBake->leftOut && engine::roomIn(memory, playerBake->leftOut))
+        playerBake->createPlayerSprite({}, false, "");
+    if (bitmapManager && bitmapManager->cagedLeftOut && engine::roomIn(memory, bitmapManager->cagedLeftOut))
+        bitmapManager->createCagedSprites({});
+}
+
 bool GameRoot::loadGameData(const std::string& directory, std::vector<std::string>* unreadFiles) {
     dataDir = directory;
     const std::string prefix = dataDir + "/";

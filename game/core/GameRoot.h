@@ -106,6 +106,9 @@ public:
     // renderer took: the level view's tile layer and backdrop, the head
     // atlas, and the player's and the caged customers' baked sheets.
     void recover(engine::RenderReset reset);
+    // Bakes again the player's and the caged customers' sheets that the
+    // memory budget had no room for, once it has (at each level step).
+    void bakeWhatWasLeftOut();
     // Re-creates the per-level objects and the stage intro screen.
     void createLevelObjects();
     void destroyLevelObjects();

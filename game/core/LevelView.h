@@ -196,6 +196,8 @@ public:
     // again; an invalid layer is drawn whole.
     double tileLayerMargin = 0;
     bool tileLayerValid = false;
+    // Tiles the memory budget had no room for are missing from it.
+    bool tileLayerHoles = false;
     double tileLayerX = 0;
     double tileLayerY = 0;
     TileLayerCells tileLayerCells;
@@ -262,6 +264,8 @@ private:
     // Whether the backdrop drawn into a texture has the pixels that drawing
     // it into the window gives.
     bool backdropKeepable(float unitX, float unitY) const;
+    // Whether the backdrop lacks nothing that the memory budget left out.
+    bool backdropWhole() const;
     // Draws `layers` into the backdrop texture, made or remade at the size of
     // the view in the window's pixels; false, having drawn nothing, when it
     // cannot be made.

@@ -131,7 +131,7 @@ void LevelView::drawBackdrop() {
     backdropShown = std::move(state);
     float unitX = 0, unitY = 0;
     engine::pixelsPerUnit(root->renderer, unitX, unitY);
-    if (!same || !backdropKeepable(unitX, unitY)) {
+    if (!same || !backdropKeepable(unitX, unitY) || !backdropWhole()) {
         backdropValid = false;
         layers();
         return;
@@ -146,6 +146,14 @@ void LevelView::drawBackdrop() {
     countDrawn(0, 0, viewWidth, viewHeight);
 }
 
+bool LevelView::backdropWhole() const {
+    // What the budget left out comes back when it has room: a backdrop
+    // without it is not kept.
+    const engine::SheetStore* sheets = sheetStore();
+    const auto held = [sheets](const engine::Sheet* sheet) { return !sheet || !sheets || sheets->texture(*sheet); };
+    return !tileLayerHoles && held(farBackground) && held(background);
+}
+
 double LevelView::backgroundScroll() const {
     const bool drifting = root->dataManager && root->dataManager->isLevel9();
     return scrollX + (drifting ? autoScrollNow : 0);
@@ -153,7 +161,8 @@ double LevelView::backgroundScroll() const {
 
 void LevelView::drawFarBackground() {
     engine::SheetStore* sheets = sheetStore();
-    const bool drawn = farBackground && sheets && farBackground->width >= 1;
+    // A picture the budget left out for now hides nothing.
+    const bool drawn = farBackground && sheets && farBackground->width >= 1 && sheets->texture(*farBackground);
     const double w = drawn ? farBackground->width : 0;
     const double h = drawn ? farBackground->height : 0;
     const auto draw = [&] {
@@ -219,8 +228,9 @@ bool LevelView::middleBackgroundAt(double& left, double& top) const {
 bool LevelView::middleOpaqueRows(double& top, double& bottom) const {
     // Only where its pictures wrap across the whole width.
     double left = 0, at = 0;
-    if (!background || !sheetStore() || background->width < 1 || SDL_RenderClipEnabled(root->renderer) ||
-        !middleBackgroundAt(left, at) || !(background->width >= viewWidth || widescreenExtra > 0))
+    if (!background || !sheetStore() || background->width < 1 || !sheetStore()->texture(*background) ||
+        SDL_RenderClipEnabled(root->renderer) || !middleBackgroundAt(left, at) ||
+        !(background->width >= viewWidth || widescreenExtra > 0))
         return false;
     top = std::clamp(std::ceil(at + background->opaqueFrom), 0.0, viewHeight);
     bottom = std::clamp(std::floor(at + background->height), 0.0, viewHeight);
@@ -229,7 +239,7 @@ bool LevelView::middleOpaqueRows(double& top, double& bottom) const {
 
 void LevelView::drawMiddleBackground() {
     engine::SheetStore* sheets = sheetStore();
-    if (!background || !sheets || background->width < 1) return;
+    if (!background || !sheets || background->width < 1 || !sheets->texture(*background)) return;
     const double w = background->width;
     const double h = background->height;
     if (backgroundMode == "static") {

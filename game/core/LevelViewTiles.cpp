@@ -80,6 +80,11 @@ bool LevelView::prepareTileLayer() {
         tileLayerMargin = margin;
         tileLayerValid = false;
     }
+    // Tiles the budget had no room for are holes in the layer: once they may
+    // be composed, the layer is drawn again whole.
+    engine::TileAtlas* atlas = tileSheet->tiles;
+    if (tileLayerHoles && atlas && atlas->roomForHoles()) tileLayerValid = false;
+    const uint64_t holesBefore = atlas ? atlas->holes() : 0;
     // The layer is built on whole pixels and shifted by the fractional scroll,
     // so that tiles never show seams. Its corner stays while the view's
     // whole-unit corner, and the unit after the view, lie inside it; else the
@@ -101,8 +106,11 @@ bool LevelView::prepareTileLayer() {
                              std::equal(tileLayerDecals.begin(), tileLayerDecals.end(), spriteQueue.begin());
     if (!tileLayerValid || !decalsAdded ||
         !updateTileLayer(*sheets, cells, layerX, layerY,
-                         std::span<const QueuedSprite>(spriteQueue).subspan(tileLayerDecals.size())))
+                         std::span<const QueuedSprite>(spriteQueue).subspan(tileLayerDecals.size()))) {
+        tileLayerHoles = false;
         buildTileLayer(*sheets, cells, layerX, layerY);
+    }
+    tileLayerHoles = tileLayerHoles || (atlas && atlas->holes() != holesBefore);
     tileLayerDecals = spriteQueue;
     tileLayerValid = true;
     tileLayerX = layerX;

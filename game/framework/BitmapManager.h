@@ -45,6 +45,9 @@ public:
     // with their charges to the memory budget.
     std::array<engine::Sheet, 3> cagedSheets;
     std::array<engine::MemoryBudget::Charge, 3> cagedCharges;
+    // The bytes of the caged sheets of the last bake that the memory budget
+    // had no room for.
+    size_t cagedLeftOut = 0;
 };
 
 }  // namespace dumoGame::managers

@@ -8,6 +8,7 @@
 // once what its memory budget let go or left out.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,7 +20,7 @@
 #include "BitmapBuilder.h"
 #include "CustomerParts.h"
 #include "Fixtures.h"
-#include "IndexedSwf.h"
+#include "LogoGames.h"
 #include "MinimalGame.h"
 #include "MovieClip.h"
 #include "ReaderRuns.h"
@@ -33,19 +34,9 @@ namespace {
 constexpr uint16_t kBigShape = 1000;  // the first of the logo's shapes
 constexpr uint16_t kFirstSpriteOfCase = 2000;
 
-using Files = std::map<std::string, std::string>;
-
-// The minimal game with the sprites of `movie` added to its own, their
-// exports winning over the game's.
-Files gameWith(testsupport::SwfBuilder& movie) {
-    Files files = testsupport::minimalGameFiles();
-    const std::vector<uint8_t> symbols = testsupport::symbolsOf(movie.build());
-    files["symbols.bin"].assign(symbols.begin(), symbols.end());
-    return files;
-}
-
-// A shape drawn from a picture of `side` x `side` pixels at the game's 2x.
-swfimport::Rect squareOf(int side) { return swfimport::Rect{0, side * 10, 0, side * 10}; }
+using Files = testsupport::GameFiles;
+using testsupport::gameWith;
+using testsupport::squareOf;
 
 // A logo that shows shape kBigShape, a picture of `side` x `side`, with
 // another colour at each of its 256 frames: an offset that a multiplier
@@ -278,3 +269,42 @@ TEST_P(GameMemory, ShowsItsLogoAndPlaysLevel0WithinBounds) {
 INSTANTIATE_TEST_SUITE_P(Inputs, GameMemory, testing::ValuesIn(kGames),
                          [](const testing::TestParamInfo<HostileGame>& info) { return std::string(info.param.id); });
 
+namespace {
+
+// The most the budget held, as the program says on leaving; 0 when it does not.
+size_t budgetHeldMb(const std::string& log) {
+    const std::string said = "Memory budget: ";
+    const size_t at = log.rfind(said);
+    return at == std::string::npos ? 0 : size_t(std::strtoul(log.c_str() + at + said.size(), nullptr, 10));
+}
+
+}  // namespace
+
+// A logo of 20 shapes tinted anew at every frame, on OpenGL, until the
+// budget is full of their tints and lets them go: what the program holds
+// beyond the same logo tinted once is what its budget held beyond it, with a
+// quarter more (llvmpipe's own for each texture) and 48 MB (the spare tint
+// textures and the sanitizer's quarantine). Tints made and destroyed at
+// every frame, outside the budget, left Mesa holding hundreds of megabytes.
+TEST(TintedLogo, HoldsOnOpenGlWhatTheBudgetHoldsAndAStatedOverhead) {
+    struct Run {
+        long peakMb = 0;
+        size_t heldMb = 0;
+    } runs[2];
+    for (const bool anew : {false, true}) {
+        SCOPED_TRACE(anew ? "tinted anew" : "tinted once");
+        const testsupport::TempDir folder;
+        testsupport::writeGameFiles(folder.path() / "data" / "dk2", testsupport::tintedShapesLogoGame(20, 256, anew));
+        const fs::path frame = folder.path() / "frame.png";
+        const testsupport::ReaderOutcome outcome = testsupport::runReader(
+            "game-opengl", folder.path() / "data", folder.path(),
+            {"--capture-frame", "3600", "--capture", frame.string()});
+        testsupport::expectWithinBounds(outcome, "tinted logo");
+        runs[anew] = {outcome.peakKb / 1024, budgetHeldMb(outcome.output)};
+        std::printf("%s: peak %ld MB, the budget held %zu MB\n", anew ? "tinted anew" : "tinted once",
+                    runs[anew].peakMb, runs[anew].heldMb);
+    }
+    ASSERT_GT(runs[1].heldMb, runs[0].heldMb + 200) << "the budget filled with tints";
+    const long held = long(runs[1].heldMb - runs[0].heldMb);
+    EXPECT_LE(runs[1].peakMb - runs[0].peakMb, held + held / 4 + 48);
+}

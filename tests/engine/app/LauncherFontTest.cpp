@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "NoThreads.h"
 #include "Offscreen.h"
 #include "RgbaImage.h"
 #include "TextRenderer.h"
@@ -79,4 +80,22 @@ TEST(LauncherFont, HandsOverTheFirstGamesFontsAndItsDecodedPage) {
         const engine::Font* ui = text.fontByName("Arial Black");
         EXPECT_EQ(ui && ui->page, c.page);
     }
+}
+
+// Where the system gives no thread, the fonts and the page are read and
+// decoded at once, and handed over as the thread would have.
+TEST(LauncherFont, ReadsAtOnceWhereNoThreadCanBeStarted) {
+    OffscreenRenderer screen("software", 64, 64);
+    ASSERT_TRUE(screen);
+    const TempDir data;
+    writeGame(data, "dk2", 3, "Arial Black", false);
+    LauncherFont font;
+    TextRenderer text;
+    const NoThreads none;
+    font.start(data.str());
+    ASSERT_TRUE(font.take(screen.renderer(), text));
+    EXPECT_FALSE(font.take(screen.renderer(), text)) << "taken once";
+    const engine::Font* ui = text.fontByName("Arial Black");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_NE(ui->page, nullptr);
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL3/SDL.h>
@@ -22,6 +23,7 @@
 #include "Fixtures.h"
 #include "LogCapture.h"
 #include "MinimalGame.h"
+#include "NoThreads.h"
 #include "Offscreen.h"
 #include "RgbaImage.h"
 #include "SwfBuilder.h"
@@ -206,6 +208,28 @@ TEST_P(DecodedTextures, DrawAsTheDecodedSurfaceWould) {
         EXPECT_EQ(log.count(std::string("Cannot read ") + path + ": " + damaged.reason), 1u);
     }
     EXPECT_EQ(reachedDecoding, 2u);
+}
+
+// A picture handed to a thread of its own where the system gives no thread
+// is decoded at once, and is the same texture, unlocked.
+TEST_P(DecodedTextures, AreDecodedAtOnceWhereNoThreadCanBeStarted) {
+    ASSERT_TRUE(screen);
+    const TempDir dir;
+    const std::string path = (dir.path() / "picture.png").string();
+    ASSERT_TRUE(savePng(RgbaImage(9, 7, {200, 40, 90, 255}), path));
+    engine::EncodedImage image;
+    ASSERT_TRUE(engine::readImageFile(path, image));
+    SDL_Texture* texture = nullptr;
+    {
+        const NoThreads none;
+        engine::TextureDecode decode(screen.renderer(), std::move(image));
+        texture = decode.finish();
+    }
+    ASSERT_NE(texture, nullptr) << SDL_GetError();
+    screen.target(9, 7);
+    SDL_RenderTexture(screen.renderer(), texture, nullptr, nullptr);
+    EXPECT_TRUE(near(screen.read().at(4, 3), {200, 40, 90, 255}));
+    SDL_DestroyTexture(texture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, DecodedTextures, testing::ValuesIn(kRendererNames), rendererName);

@@ -170,15 +170,18 @@ TEST_P(ShapeTexturesTest, TintedPicturesClampEveryChannelAndKeepTheirAlpha) {
     EXPECT_EQ(shapes.getTinted(99, 0, engine::ColorTransform{}, false), nullptr) << "no picture";
 }
 
-TEST_P(ShapeTexturesTest, TheMostRecentlyUsedTintsAreKept) {
+// Tints are bounded by the bytes of the budget alone: a frame that shows a
+// hundred of them tints each once, however many there are.
+TEST_P(ShapeTexturesTest, EveryTintInUseIsKept) {
     game.shape(6, RgbaImage(1, 1, {100, 200, 50, 255}));
     const auto tint = [](size_t i) { return engine::ColorTransform{1, 1, 1, 1, float(i) / 1000, 0, 0, 0}; };
-    const size_t count = ShapeTextures::kTintedKept + 1;
+    const size_t count = 100;
     std::vector<SDL_Texture*> made;
     for (size_t i = 0; i < count; ++i) made.push_back(shapes.getTinted(6, 0, tint(i), false));
-    // The first made went to make room; the later ones are found again.
-    for (size_t i = count - 1; i >= 1; --i) ASSERT_EQ(shapes.getTinted(6, 0, tint(i), false), made[i]) << i;
-    EXPECT_NE(shapes.getTinted(6, 0, tint(0), false), nullptr) << "made again";
+    for (size_t i = 0; i < count; ++i) {
+        ASSERT_NE(made[i], nullptr) << i;
+        EXPECT_EQ(shapes.getTinted(6, 0, tint(i), false), made[i]) << i << " is found again, not tinted again";
+    }
     shapes.releaseTextures();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "LogCapture.h"
@@ -29,6 +30,9 @@ protected:
     OffscreenRenderer screen{GetParam(), 64, 64};
     GameFolder game;
     const LogCapture quiet;
+    // The copies of a PNG picture's pixels that making its texture holds at
+    // once: on the software renderer it is decoded into the texture itself.
+    const size_t copies = std::string(GetParam()) == "software" ? 1 : 2;
 
     void SetUp() override { ASSERT_TRUE(screen); }
 
@@ -41,11 +45,11 @@ protected:
 };
 
 // Three pictures of 4 KB where two fit, or one with the decoding of another:
-// the one not drawn for longest goes, and comes back when asked for again;
-// while both are in use, a third is left out.
+// the one not drawn for longest goes (one use kept), and comes back when
+// asked for again; while both are in use, a third is left out.
 TEST_P(StoreBudget, ShapePicturesGiveWayAndComeBack) {
     const size_t picture = pixelBytes(32, 32);
-    MemoryBudget budget(3 * picture);
+    MemoryBudget budget((1 + copies) * picture, 1);
     engine::ShapeTextures shapes(&budget);
     shapes.init(screen.renderer(), game.path(), 2);
     game.shape(1, RgbaImage(32, 32, kRedPixel));
@@ -76,7 +80,7 @@ TEST_P(StoreBudget, ShapePicturesGiveWayAndComeBack) {
 // A tint with another colour at every use: a picture of 4 KB, its copy
 // kept for tinting and the tints, in a budget of six such.
 TEST_P(StoreBudget, TintsAreKeptAsFarAsTheBudgetHasRoom) {
-    MemoryBudget budget(6 * pixelBytes(32, 32));
+    MemoryBudget budget(6 * pixelBytes(32, 32), 1);
     engine::ShapeTextures shapes(&budget);
     shapes.init(screen.renderer(), game.path(), 2);
     game.shape(1, RgbaImage(32, 32, {100, 100, 100, 255}));
@@ -102,7 +106,7 @@ TEST_P(StoreBudget, SheetsLetGoAreReadAgainWhenDrawn) {
     game.sheetIndex("red 0 0 bitmap 0 0\ngreen 0 0 bitmap 0 0\n");
     game.sheetFile("1x", "red.png", RgbaImage(64, 64, kRedPixel));
     game.sheetFile("1x", "green.png", RgbaImage(64, 64, kGreenPixel));
-    MemoryBudget budget(pixelBytes(64, 64) * 5 / 2);
+    MemoryBudget budget(pixelBytes(64, 64) * 5 / 2, 1);
     engine::SheetStore sheets(&budget);
     ASSERT_TRUE(sheets.loadIndex(screen.renderer(), game.path(), 1));
     const auto drawnSheet = [&](const engine::Sheet& sheet) {
@@ -140,7 +144,7 @@ TEST_P(StoreBudget, TheTileSheetIsMadeAgainOnceItsTextureWasLetGo) {
     // but not the layer too: the older of the layer and the texture must go.
     const size_t row = pixelBytes(engine::TileAtlas::kColumns * 32, 32), layer = pixelBytes(64, 64),
                  large = pixelBytes(128, 256);
-    MemoryBudget budget(row + 2 * large + layer / 2);
+    MemoryBudget budget(row + 2 * large + layer / 2, 1);
     engine::SheetStore sheets(&budget);
     ASSERT_TRUE(sheets.loadIndex(screen.renderer(), game.path(), 1));
     const auto drawnTile = [&](const engine::Sheet& tiles) {
@@ -173,7 +177,7 @@ TEST_P(StoreBudget, GlyphPagesLetGoAreLoadedAgain) {
     game.textJson(textJson({blockFont(1, "One", "a", 10, 20, 20), blockFont(2, "Two", "a", 10, 20, 20)}));
     game.fontPage(1, whitePage(64, 64));
     game.fontPage(2, whitePage(64, 64));
-    MemoryBudget budget(pixelBytes(64, 64) * 5 / 2);
+    MemoryBudget budget(pixelBytes(64, 64) * (2 * copies + 1) / 2, 1);
     engine::TextRenderer text(&budget);
     ASSERT_TRUE(text.load(screen.renderer(), game.path()));
 
@@ -189,6 +193,93 @@ TEST_P(StoreBudget, GlyphPagesLetGoAreLoadedAgain) {
     ASSERT_NE(one->page, nullptr);
     EXPECT_TRUE(near(drawn(one->page), kWhite));
     EXPECT_FALSE(quiet.contains("Text: cannot load")) << "a page left out is no failure";
+}
+
+// A picture is charged for what making its texture holds at once, no more:
+// two pictures fill a budget of two on the software renderer, which decodes
+// each into its texture, where elsewhere the second's decoding needs a third.
+TEST_P(StoreBudget, APictureIsChargedForWhatItsDecodingHoldsAtOnce) {
+    const size_t picture = pixelBytes(32, 32);
+    MemoryBudget budget(2 * picture, 1);
+    engine::ShapeTextures shapes(&budget);
+    shapes.init(screen.renderer(), game.path(), 2);
+    game.shape(1, RgbaImage(32, 32, kRedPixel));
+    game.shape(2, RgbaImage(32, 32, kGreenPixel));
+    SDL_Texture* red = shapes.get(1);
+    ASSERT_NE(red, nullptr);
+    SDL_Texture* green = shapes.get(2);
+    EXPECT_EQ(green != nullptr, copies == 1);
+    EXPECT_EQ(budget.leftOut(), copies == 1 ? 0u : 1u);
+    EXPECT_EQ(budget.held(), (copies == 1 ? 2 : 1) * picture) << "each texture alone once made";
+    EXPECT_EQ(budget.peak(), 2 * picture);
+    if (green) {
+        EXPECT_TRUE(near(drawn(green), kGreenPixel));
+    }
+    EXPECT_TRUE(near(drawn(red), kRedPixel));
+}
+
+// The tile sheet's texture grows, its tiles moved over, while the layer of
+// one of them was let go and the budget has no room to read it again: that
+// tile is drawn from nothing (never from the pixels of the tile moved before
+// it), the others from their own, and it is composed again, and drawn,
+// once the budget has room.
+TEST_P(StoreBudget, ATileWhoseLayerIsLeftOutIsDrawnFromNoOtherTile) {
+    constexpr int kColumns = engine::TileAtlas::kColumns;
+    // Red tiles in the first four rows of the solid layer, green ones in
+    // the first two of the soft one (744 on).
+    game.sheetIndex("v_solid 0 0 bitmap 0 0\nv_soft 0 0 bitmap 0 0\n");
+    game.sheetFile("1x", "v_solid.png", RgbaImage(kColumns * 32, 128, kRedPixel));
+    game.sheetFile("1x", "v_soft.png", RgbaImage(kColumns * 32, 64, kGreenPixel));
+    const size_t row = pixelBytes(kColumns * 32, 32), soft = 2 * row, solid = 4 * row, files = row / 4;
+    // Once the solid layer is let go for what the test holds, room for the
+    // texture of two rows of tiles beside that of one, and no more.
+    const size_t hold = solid - row;
+    MemoryBudget budget(soft + 3 * row + hold + files, 1);
+    engine::SheetStore sheets(&budget);
+    ASSERT_TRUE(sheets.loadIndex(screen.renderer(), game.path(), 1));
+    engine::Sheet* tiles = nullptr;
+    const auto drawnTile = [&](int tile) {
+        screen.target(32, 32, {0, 0, 255, 255});
+        sheets.drawRegion(*tiles, float(tile % kColumns * 32), float(tile / kColumns * 32), 32, 32, 0, 0);
+        return screen.read().at(16, 16);
+    };
+    const Pixel nothing{0, 0, 255, 255};
+
+    // A green tile, a red one, and green ones up to a row of the texture.
+    tiles = sheets.tileSheetTarget("v", std::vector<double>{744});
+    ASSERT_NE(tiles, nullptr);
+    engine::TileAtlas& atlas = *tiles->tiles;
+    sheets.tileSheetTarget("v", std::vector<double>{0});
+    std::vector<double> greens;
+    for (int tile = 745; tile < 744 + kColumns - 1; ++tile) greens.push_back(tile);
+    sheets.tileSheetTarget("v", greens);
+    ASSERT_EQ(atlas.packedTiles(), kColumns);
+    EXPECT_TRUE(near(drawnTile(0), kRedPixel));
+
+    // The next use draws green only, and the solid layer goes for what the
+    // test holds; one more green tile grows the texture.
+    budget.nextUse();
+    EXPECT_TRUE(near(drawnTile(744), kGreenPixel));
+    MemoryBudget::Charge held = budget.charge(hold, "the test");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(budget.evictions(), 1u) << "the solid layer went";
+    sheets.tileSheetTarget("v", std::vector<double>{805});
+    EXPECT_EQ(atlas.packedTiles(), kColumns) << "the red tile left out, the new one in";
+    EXPECT_GE(atlas.holes(), 1u);
+    for (const int tile : {744, 745, 804, 805}) EXPECT_TRUE(near(drawnTile(tile), kGreenPixel)) << tile;
+    const uint64_t holes = atlas.holes();
+    const Pixel red = drawnTile(0);
+    EXPECT_TRUE(near(red, nothing)) << "not another tile's pixels: " << describe(red);
+    EXPECT_GT(atlas.holes(), holes) << "drawn as a hole";
+    EXPECT_FALSE(atlas.roomForHoles());
+
+    // Room again: the red tile comes back.
+    held.release();
+    EXPECT_TRUE(atlas.roomForHoles());
+    EXPECT_FALSE(atlas.roomForHoles()) << "said once";
+    EXPECT_TRUE(near(drawnTile(0), kRedPixel));
+    EXPECT_EQ(atlas.packedTiles(), kColumns + 1);
+    EXPECT_LE(budget.peak(), budget.limit());
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, StoreBudget, testing::ValuesIn(kRendererNames), rendererName);

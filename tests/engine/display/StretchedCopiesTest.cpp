@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "ImageFile.h"
+#include "MemoryBudget.h"
 #include "Offscreen.h"
 #include "StretchedCopies.h"
 
@@ -143,7 +145,8 @@ TEST_P(StretchedCopiesTest, KeepsARegionFromItsFirstDrawAtOneSizeOnTheSoftwareRe
     copies.draw(renderer, picture, cell, {10, 10, 32, 32});
     EXPECT_EQ(copies.count(), software ? 2u : 0u) << "a copy at its own size";
 
-    copies.forget(picture);
+    // They go with their picture, whoever destroys it.
+    SDL_DestroyTexture(std::exchange(picture, nullptr));
     EXPECT_EQ(copies.count(), 0u);
     EXPECT_EQ(copies.bytes(), 0u);
 
@@ -154,6 +157,40 @@ TEST_P(StretchedCopiesTest, KeepsARegionFromItsFirstDrawAtOneSizeOnTheSoftwareRe
     copies.draw(renderer, target, cell, {10, 10, 64, 64});
     EXPECT_EQ(copies.count(), 0u) << "a render target";
     SDL_DestroyTexture(target);
+}
+
+// A sheet baked again, or read again after the budget let it go, gets a new
+// texture, possibly where the one before lay: the copies of the one before
+// went with it, charges and all, and the new one is drawn from its own pixels.
+TEST_P(StretchedCopiesTest, CopiesGoWithTheirPictureAndNeverStandForAnother) {
+    SDL_Renderer* renderer = screen.renderer();
+    SDL_SetRenderLogicalPresentation(renderer, 300, 140, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    engine::MemoryBudget budget(size_t(1) << 20, 1);
+    StretchedCopies copies(StretchedCopies::kBudget, &budget);
+    const SDL_FRect cell{0, 0, 32, 32}, other{32, 0, 32, 32};
+    copies.draw(renderer, picture, cell, {10, 10, 40, 40});
+    copies.draw(renderer, picture, other, {60, 10, 40, 40});
+    const bool software = std::string(GetParam()) == "software";
+    EXPECT_EQ(copies.count(), software ? 2u : 0u);
+    EXPECT_EQ(budget.held(), copies.bytes());
+    SDL_DestroyTexture(std::exchange(picture, nullptr));
+    EXPECT_EQ(copies.count(), 0u);
+    EXPECT_EQ(budget.held(), 0u) << "their charges went with them";
+
+    // Another picture of the same size, drawn as the first was.
+    const DrawCase c{"again", cell, {10, 10, 40, 40}};
+    SDL_Surface* red = SDL_CreateSurface(96, 64, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(red);
+    SDL_FillSurfaceRect(red, nullptr, SDL_MapSurfaceRGBA(red, 250, 10, 10, 255));
+    picture = engine::imageTexture(renderer, red);
+    SDL_DestroySurface(red);
+    ASSERT_TRUE(picture);
+    const RgbaImage asked = frame(c, [&] { SDL_RenderTexture(renderer, picture, &c.from, &c.to); });
+    const RgbaImage drawn = frame(c, [&] { copies.draw(renderer, picture, c.from, c.to); });
+    EXPECT_TRUE(drawn.rgba == asked.rgba) << "its own pixels";
+    EXPECT_TRUE(near(drawn.at(40, 40), {250, 10, 10, 255})) << describe(drawn.at(40, 40));
+    copies.clear();
+    EXPECT_EQ(budget.held(), 0u);
 }
 
 TEST_P(StretchedCopiesTest, TheLeastRecentlyDrawnCopiesGoBeyondTheBudget) {

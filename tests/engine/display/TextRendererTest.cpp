@@ -484,7 +484,9 @@ TEST_P(TextDrawing, APageThatCannotBeLoadedSaysWhy) {
 
 // Fonts read by a store with no renderer (another thread's) and a page's
 // file read apart draw as a store that read both itself: the page given is
-// decoded in place of its file, and charged to the budget as a page read is.
+// decoded in place of its file, and charged to the budget as a page read is,
+// for what its decoding holds at once (on the software renderer, decoded
+// into its texture, the texture alone).
 TEST_P(TextDrawing, TakesFontsAndAPageReadElsewhere) {
     ASSERT_TRUE(screen);
     game.fontPage(1, whitePage());
@@ -495,8 +497,11 @@ TEST_P(TextDrawing, TakesFontsAndAPageReadElsewhere) {
         Pixel drawn;
         bool leftOut;
     };
-    // The page of 128 x 128 and its texture, together, take 128 KiB.
-    for (const Case c : {Case{size_t(1) << 20, green, false}, Case{size_t(100) << 10, kBlack, true}}) {
+    // The page of 128 x 128 takes 64 KiB, and with its texture 128 KiB.
+    const bool software = std::string(GetParam()) == "software";
+    for (const Case c : {Case{size_t(1) << 20, green, false},
+                         Case{size_t(100) << 10, software ? green : kBlack, !software},
+                         Case{size_t(50) << 10, kBlack, true}}) {
         SCOPED_TRACE(c.budget);
         TextRenderer elsewhere;
         ASSERT_TRUE(elsewhere.loadFonts(nullptr, game.path()));

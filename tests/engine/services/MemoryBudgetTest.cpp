@@ -37,7 +37,7 @@ struct Things {
 }  // namespace
 
 TEST(MemoryBudget, ChargesAreHeldUntilReleasedOrShrunk) {
-    MemoryBudget budget(100);
+    MemoryBudget budget(100, 1);
     MemoryBudget::Charge a = budget.charge(40, "a");
     MemoryBudget::Charge b = budget.charge(60, "b");
     ASSERT_TRUE(a && b);
@@ -57,11 +57,11 @@ TEST(MemoryBudget, ChargesAreHeldUntilReleasedOrShrunk) {
     EXPECT_EQ(budget.peak(), 100u);
 }
 
-// Of what was not used since the last use began, the least recently used
-// goes first; what was used since waits for the next use, and what has no
-// way to be let go stays.
+// With one use kept: of what was not used since the last use began, the
+// least recently used goes first; what was used since waits for the next
+// use, and what has no way to be let go stays.
 TEST(MemoryBudget, TheLeastRecentlyUsedGoFirst) {
-    MemoryBudget budget(100);
+    MemoryBudget budget(100, 1);
     Things things(budget);
     MemoryBudget::Charge kept = budget.charge(10, "kept");
     for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(things.make(name, 30));
@@ -99,7 +99,7 @@ TEST(MemoryBudget, TheLeastRecentlyUsedGoFirst) {
 // A thing whose owner cannot let it go now counts as used now, and the one
 // after it goes instead.
 TEST(MemoryBudget, WhatAnotherHolderKeepsCountsAsUsed) {
-    MemoryBudget budget(60);
+    MemoryBudget budget(60, 1);
     Things things(budget);
     ASSERT_TRUE(things.make("playing", 30));
     ASSERT_TRUE(things.make("quiet", 30));
@@ -115,7 +115,7 @@ TEST(MemoryBudget, WhatAnotherHolderKeepsCountsAsUsed) {
 // A thing larger than the budget is left out at once, and nothing is let
 // go for it.
 TEST(MemoryBudget, WhatCanNeverFitLetsNothingGo) {
-    MemoryBudget budget(100);
+    MemoryBudget budget(100, 1);
     Things things(budget);
     ASSERT_TRUE(things.make("a", 50));
     budget.nextUse();
@@ -127,4 +127,77 @@ TEST(MemoryBudget, WhatCanNeverFitLetsNothingGo) {
     MemoryBudget::Charge none;
     EXPECT_TRUE(engine::chargeTo(nullptr, none, size_t(1) << 60, "anything")) << "no budget, no bound";
     EXPECT_FALSE(none);
+}
+
+// Four things used in turn, one a use, where three fit: the three made
+// first stay while they are used within the uses kept, and the fourth waits
+// (left out, nothing let go) instead of each letting the next go at every
+// use. Once one is no longer used, the fourth takes its place.
+TEST(MemoryBudget, ThingsUsedInTurnThatDoNotAllFitDoNotLetEachOtherGo) {
+    MemoryBudget budget(100, 8);
+    Things things(budget);
+    const testsupport::LogCapture quiet;
+    const char* names[] = {"a", "b", "c", "d"};
+    int leftOutUses = 0;
+    // Ten rounds, the last ending with "a".
+    for (int use = 0; use < 37; ++use) {
+        budget.nextUse();
+        const std::string name = names[use % 4];
+        if (things.has(name))
+            things.held.at(name).touch();
+        else if (!things.make(name, 30))
+            ++leftOutUses;
+    }
+    EXPECT_EQ(budget.evictions(), 0u);
+    EXPECT_FALSE(things.has("d"));
+    EXPECT_EQ(leftOutUses, 9) << "d, at each of its uses";
+    EXPECT_EQ(budget.mostInOneUse(), 30u) << "one thing made a use at most";
+
+    // "a" is no longer used: eight uses on, it goes for "d".
+    for (int use = 1; use < 8; ++use) {
+        budget.nextUse();
+        things.held.at("b").touch();
+        things.held.at("c").touch();
+        EXPECT_FALSE(budget.fits(30)) << use;
+    }
+    budget.nextUse();
+    EXPECT_TRUE(budget.fits(30));
+    ASSERT_TRUE(things.make("d", 30));
+    EXPECT_FALSE(things.has("a"));
+    EXPECT_EQ(budget.evictions(), 1u);
+}
+
+// What is left out waits: once the smallest of what waits fits, the budget
+// says so once, and forgets it until something is left out again.
+TEST(MemoryBudget, RoomForWhatWaitsIsToldOnce) {
+    MemoryBudget budget(100, 1);
+    const testsupport::LogCapture quiet;
+    MemoryBudget::Charge kept = budget.charge(80, "kept");
+    EXPECT_FALSE(budget.takeRoomForWaiting()) << "nothing waits";
+    EXPECT_FALSE(budget.charge(50, "large"));
+    EXPECT_FALSE(budget.roomFor(30)) << "asked for again, still no room";
+    EXPECT_FALSE(budget.takeRoomForWaiting());
+    kept.shrink(65);
+    EXPECT_TRUE(budget.takeRoomForWaiting()) << "30 bytes fit, where 50 do not";
+    EXPECT_FALSE(budget.takeRoomForWaiting()) << "told once";
+    EXPECT_TRUE(budget.roomFor(30));
+    EXPECT_FALSE(budget.takeRoomForWaiting()) << "what fits does not wait";
+    EXPECT_FALSE(budget.roomFor(50));
+    kept.release();
+    EXPECT_TRUE(budget.takeRoomForWaiting());
+}
+
+// The most bytes charged in one use, what it made, whatever it let go of.
+TEST(MemoryBudget, CountsTheMostChargedInOneUse) {
+    MemoryBudget budget(100, 1);
+    Things things(budget);
+    const testsupport::LogCapture quiet;
+    ASSERT_TRUE(things.make("a", 20));
+    ASSERT_TRUE(things.make("b", 30));
+    budget.nextUse();
+    ASSERT_TRUE(things.make("c", 10));
+    EXPECT_EQ(budget.mostInOneUse(), 50u);
+    budget.nextUse();
+    ASSERT_TRUE(things.make("d", 60));
+    EXPECT_EQ(budget.mostInOneUse(), 60u) << "counted before the use ends";
 }

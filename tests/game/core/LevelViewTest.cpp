@@ -21,11 +21,13 @@
 #include "LevelView.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
+#include "MemoryBudget.h"
 #include "MinimalGame.h"
 #include "PlayState.h"
 #include "ShapeTextures.h"
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
+#include "TileAtlas.h"
 
 namespace {
 
@@ -802,6 +804,39 @@ TEST_P(LevelViewDrawing, EveryKindOfPartIsDigestedAsItIsDrawn) {
         EXPECT_EQ(digestOf(false), digestOf(false)) << c.name;
     }
     EXPECT_EQ(kinds.size(), std::variant_size_v<dumoGame::FramePart>) << "a case for every kind of part";
+}
+
+// The budget has room for the tile sheet's texture but not for the layer
+// its tiles come from: the tile layer is built with holes, and is built
+// again, with the tiles, once the layer can be read.
+TEST_P(LevelViewDrawing, TilesLeftOutAreDrawnOnceTheBudgetHasRoom) {
+    const size_t row = engine::pixelBytes(engine::TileAtlas::kColumns * 32, 32);
+    const size_t hold = size_t(64) << 20;
+    const testsupport::LogCapture quiet;
+    engine::MemoryBudget budget(hold + row, 1);
+    engine::MemoryBudget::Charge held = budget.charge(hold, "the test");
+    engine::SheetStore sheets(&budget);
+    LoadedGame squeezed(flatGame(40), true, screen.renderer(), &sheets);
+    enterRoom(*squeezed.root, 600, 400);
+    dumoGame::LevelView& view = *squeezed.root->levelView;
+    ASSERT_NE(view.tileSheet, nullptr);
+    ASSERT_NE(view.tileSheet->texture, nullptr) << "the texture fits";
+    const auto drawn = [&] {
+        screen.target(700, 416, {0, 0, 0, 255});
+        view.render(1, false);
+        return screen.read();
+    };
+    // Tile 1 at column 8, row 10, at the corner (248, 0).
+    const int x = 256 - 248 + 5, y = 330;
+    const RgbaImage without = drawn();
+    EXPECT_TRUE(testsupport::near(without.at(x, y), {255, 204, 0, 255})) << testsupport::describe(without.at(x, y));
+    EXPECT_TRUE(view.tileLayerHoles);
+    EXPECT_TRUE(drawn().rgba == without.rgba) << "nothing more while there is no room";
+
+    held.release();
+    const RgbaImage with = drawn();
+    EXPECT_TRUE(testsupport::near(with.at(x, y), testsupport::kTileOneColour)) << testsupport::describe(with.at(x, y));
+    EXPECT_FALSE(view.tileLayerHoles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, LevelViewDrawing, testing::ValuesIn(testsupport::kRendererNames),
