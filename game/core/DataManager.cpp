@@ -303,6 +303,7 @@ void DataManager::setupLevelScreens(double level) {
         rooms = checkpoint->copyRooms();
         for (size_t i = 0; i < rooms.size(); ++i)
             if (double(i) == currentRoomIndex) currentRoom = rooms[i].get();
+        ++roomChanges;
         return;
     }
 
@@ -318,6 +319,7 @@ void DataManager::setupLevelScreens(double level) {
         rooms.push_back(std::make_unique<Room>(root, element, level, double(i)));
         if (double(i) == currentRoomIndex) currentRoom = rooms.back().get();
     }
+    ++roomChanges;
     std::string fault;
     for (size_t i = 0; i < rooms.size() && fault.empty(); ++i)
         if (const std::string found = roomFault(*rooms[i]); !found.empty())
@@ -335,6 +337,7 @@ void DataManager::setCurrentRoom(double index) {
     currentRoomIndex = index;
     const auto at = engine::toIndexInRange(index, rooms.size());
     currentRoom = at ? rooms[*at].get() : nullptr;
+    ++roomChanges;
 }
 
 void DataManager::initRoom(double roomSlot) {
@@ -360,6 +363,7 @@ void DataManager::initRoom(double roomSlot) {
 
 void DataManager::clearRooms() {
     currentRoom = nullptr;
+    ++roomChanges;
     world.reset();
     rooms.clear();
 }
@@ -510,6 +514,7 @@ bool DataManager::isInTileList(std::string_view listName, double tile) const {
 
 void DataManager::setTileLists(TileLists lists) {
     tileLists_ = std::move(lists);
+    ++roomChanges;
     smallTileTraits_.clear();
     otherTileTraits_.clear();
     std::vector<double> tiles;

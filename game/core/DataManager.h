@@ -3,6 +3,7 @@
 // world, its rooms, the current room, the checkpoint, tile kinds, key names,
 // outfit prices and the enemy key.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,6 +122,9 @@ public:
     std::vector<const engine::XmlNode*> worldNodes;
     std::vector<std::unique_ptr<Room>> rooms;
     Room* currentRoom = nullptr;  // non-null while a level is active
+    // Counts the changes of the current room and of what tile numbers mean,
+    // so that answers kept about the room's cells can tell they are stale.
+    std::uint64_t roomChanges = 0;
     std::unique_ptr<World> world;
     std::unique_ptr<CheckpointData> checkpoint;
     double levelNumber = 1;

@@ -18,6 +18,7 @@
 #include "MovieClip.h"
 #include "ObjectManager.h"
 #include "SoundManager.h"
+#include "TileManager.h"
 
 namespace dumoGame {
 
@@ -46,6 +47,17 @@ PlayState::PlayState(GameRoot* gameRoot) : root(gameRoot) {}
 
 void PlayState::update() {
     if (paused) return;
+    // The step's answers of the tile grid are kept for it; looked up again
+    // at its end, as the step may have made a new tile manager.
+    struct StepAnswers {
+        GameRoot* root;
+        explicit StepAnswers(GameRoot* gameRoot) : root(gameRoot) {
+            if (root->tileManager) root->tileManager->beginStep();
+        }
+        ~StepAnswers() {
+            if (root->tileManager) root->tileManager->endStep();
+        }
+    } answers(root);
     if (transitionLock) {
         if (panning) runPan();
         return;

@@ -3,6 +3,7 @@
 // items and level objects. Its 21 virtual operations come in a fixed slot
 // order, and the family bases append theirs after them.
 
+#include <cstdint>
 #include <string>
 
 #include "AnimDef.h"
@@ -11,7 +12,8 @@
 
 namespace dumoGame {
 class GameRoot;
-}
+class TileManager;
+}  // namespace dumoGame
 
 namespace dumoGame::models {
 
@@ -225,6 +227,16 @@ public:
     double slopeAboveRight = 0;
 
 private:
+    // What the probes above were taken from: the cells, and the tile
+    // manager's answers at the time (TileManager::answersVersion).
+    struct SampledCells {
+        const TileManager* tiles = nullptr;
+        std::uint64_t version = 0;
+        double leftCol = 0, rightCol = 0, topRow = 0, bottomRow = 0, lowerMidRow = 0, upperMidRow = 0;
+        bool operator==(const SampledCells&) const = default;
+    };
+    SampledCells sampled_;
+
     // The snap of followSlope onto a slope of a known kind (rising to one side)
     // at foot position h inside the cell, and the landing on it.
     void snapToSlope(double kind, double h, double rising, double dx);

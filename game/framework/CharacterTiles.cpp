@@ -65,6 +65,15 @@ void Character::sampleTiles(double atX, double atY) {
     }
     if (upperMidRow >= bottomRow) upperMidRow = topRow;
 
+    // The cells of the last sample, in the same step and with the grid
+    // unchanged since: its answers stand. Moves sample the same body at the
+    // same place again and again (a trial, the landing, the ledge test).
+    const TileManager* tiles = root ? root->tileManager.get() : nullptr;
+    const SampledCells cells{tiles, tiles ? tiles->answersVersion() : 0, leftCol, rightCol, topRow, bottomRow,
+                             lowerMidRow, upperMidRow};
+    if (cells.version != 0 && cells == sampled_) return;
+    sampled_ = cells;
+
     // A body a tile wide or high has corners in the same cells: each cell is
     // asked once.
     const auto side = [this](double c, bool& head, bool& feet, bool& lowerMid, bool& upperMid) {

@@ -1,6 +1,7 @@
 // The tile questions on small hand-written rooms: which cells exist, what
 // kind of tile each holds, stamping by level objects, and the door links.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -154,7 +155,8 @@ TEST_F(TileManagerTest, StampingAddsOneCopyAndRemovesOne) {
         {{kGrab, kLadder, kThru, kSlope}, {{Remove, "ladder"}, {Remove, "slope"}}, {kGrab, kThru}, kThru},
         {{0}, {{Add, "naturalcollision"}, {Add, "solidslope"}, {Add, "ceilingslope"}, {Add, "wall"}}, {0}, kThru},
         {{kSolid}, {{Remove, "naturalcollision"}, {Remove, "collision"}, {Remove, "wall"}}, {kSolid}, kThru},
-        // Without a thru-block number the stamp is 0: added where missing, never removed.
+        // Without a thru-block number the stamp is 0: added where missing, never
+        // removed.
         {{5}, {{Add, "thrublock"}}, {5, 0}, 0},
         {{0}, {{Add, "thrublock"}}, {0}, 0},
         {{0, 5}, {{Remove, "thrublock"}}, {0, 5}, 0},
@@ -184,6 +186,99 @@ TEST_F(TileManagerTest, StampedCollisionTurnsASlopeSolid) {
     EXPECT_EQ(tiles.getTile(0, 0, "collision"), 1);
     tiles.removeTileKind(0, 0, "collision");
     EXPECT_EQ(tiles.getTile(0, 0, "slope"), 1);
+}
+
+// Within a level step each cell's answers are kept; they must be the
+// answers asked afresh, for every kind, inside the room and out.
+TEST_F(TileManagerTest, AnswersKeptWithinAStepAreTheFreshOnes) {
+    const Grid grid = {{{0}, {kSolid}, {kCollision}, {kThru}, {kThruTile}, {kGrab}, {kLadder}},
+                       {{kSlope45A}, {kSlope45A, kCollision}, {kSlope45A, kSolid}, {kSolidSlope22C}, {kSlope}},
+                       {{0, kSlope45A}, {}}};
+    enterRoom(grid);
+    struct Question {
+        double col, row;
+        const char* kind;
+        double fresh;
+    };
+    std::vector<Question> questions;
+    const double places[] = {-1, -0.5, 0, 0.5, 1, 2, 3.7, 4, 5, 6, 6.99, 7, NAN};
+    for (const double row : places)
+        for (const double col : places)
+            for (const char* kind : kKinds) questions.push_back({col, row, kind, tiles.getTile(col, row, kind)});
+    ASSERT_TRUE(std::ranges::any_of(questions, [](const Question& q) { return q.fresh != 0; }));
+    // Asked twice in one step, the second time the other way round.
+    tiles.beginStep();
+    for (const auto& q : questions)
+        EXPECT_EQ(tiles.getTile(q.col, q.row, q.kind), q.fresh) << q.kind << " at " << q.col << "," << q.row;
+    for (auto q = questions.rbegin(); q != questions.rend(); ++q)
+        EXPECT_EQ(tiles.getTile(q->col, q->row, q->kind), q->fresh) << q->kind << " at " << q->col << "," << q->row;
+    tiles.endStep();
+}
+
+TEST_F(TileManagerTest, StampsWithinAStepAreSeenAtOnce) {
+    enterRoom({{{kSlope45A}, {0}}});
+    tiles.beginStep();
+    EXPECT_EQ(tiles.getTile(0, 0, "slope"), 1);
+    EXPECT_EQ(tiles.getTile(1, 0, "ladder"), 0);
+    tiles.addTileKind(0, 0, "collision");
+    tiles.addTileKind(1, 0, "ladder");
+    EXPECT_EQ(tiles.getTile(0, 0, "slope"), 0);
+    EXPECT_EQ(tiles.getTile(0, 0, "collision"), 1);
+    EXPECT_EQ(tiles.getTile(1, 0, "ladder"), 1);
+    tiles.removeTileKind(0, 0, "collision");
+    EXPECT_EQ(tiles.getTile(0, 0, "slope"), 1);
+    EXPECT_EQ(tiles.getTile(0, 0, "collision"), 0);
+    tiles.endStep();
+}
+
+// A step may change the room (a door, a restart from a checkpoint) or what
+// its tile numbers mean; the grid may be written from outside between steps.
+TEST_F(TileManagerTest, AnswersFollowTheRoomItsMeaningsAndWritesBetweenSteps) {
+    const Grid solid = {{{kSolid}, {kSolid}}}, open = {{{0}, {0}}};
+    enterRoom(solid);
+    addRoom(open, {});
+    tiles.beginStep();
+    EXPECT_EQ(tiles.getTile(1, 0, "collision"), 1);
+    data.setCurrentRoom(1);
+    EXPECT_EQ(tiles.getTile(1, 0, "collision"), 0);
+    data.setCurrentRoom(0);
+    EXPECT_EQ(tiles.getTile(1, 0, "collision"), 1);
+    data.setTileLists({});
+    EXPECT_EQ(tiles.getTile(1, 0, "collision"), 0);
+    data.setTileLists({{"solidTileList", {kSolid}}});
+    EXPECT_EQ(tiles.getTile(1, 0, "collision"), 1);
+    // Every room made anew, the current one perhaps where the last one was.
+    enterRoom(open);
+    EXPECT_EQ(tiles.getTile(1, 0, "collision"), 0);
+    data.clearRooms();
+    EXPECT_EQ(tiles.getTile(1, 0, "collision"), 0);
+    tiles.endStep();
+
+    Room& room = enterRoom(open);
+    tiles.beginStep();
+    EXPECT_EQ(tiles.getTile(0, 0, "collision"), 0);
+    tiles.endStep();
+    room.tileArray[0][0] = {kSolid};
+    EXPECT_EQ(tiles.getTile(0, 0, "collision"), 1);
+    tiles.beginStep();
+    EXPECT_EQ(tiles.getTile(0, 0, "collision"), 1);
+    tiles.endStep();
+}
+
+// A first row 65536 cells long over 65536 rows of one cell: its answers
+// are not kept for every cell the first row spans.
+TEST_F(TileManagerTest, AHugeSparseRoomIsAnsweredWithinAStep) {
+    Grid grid(65536, std::vector<Stack>(1, Stack{kSolid}));
+    grid.front().resize(65536, Stack{0});
+    enterRoom(grid);
+    tiles.beginStep();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(tiles.getTile(0, 65535, "collision"), 1);
+        EXPECT_EQ(tiles.getTile(1, 65535, "collision"), 0);
+        EXPECT_EQ(tiles.getTile(65535, 0, "collision"), 0);
+        EXPECT_EQ(tiles.getTile(0, 0, "collision"), 1);
+    }
+    tiles.endStep();
 }
 
 TEST_F(TileManagerTest, DoorLinksLeadToTheOtherEnd) {

@@ -11,11 +11,14 @@
 
 #include "Camera.h"
 #include "Character.h"
+#include "DataManager.h"
 #include "GameRoot.h"
 #include "LevelView.h"
 #include "LoadedGame.h"
 #include "MinimalGame.h"
 #include "PlayState.h"
+#include "Room.h"
+#include "TileManager.h"
 #include "TileRoom.h"
 
 namespace {
@@ -595,6 +598,40 @@ TEST_F(CharacterPhysicsTest, AimedActorsMoveByTheirShareOfTheStep) {
     actor.move(-0.25, 0.5, 0, false, false, true, kNoOverride);
     EXPECT_EQ(actor.x, 50);
     EXPECT_EQ(actor.y, 100);
+}
+
+// Within a level step a sample of the cells sampled last asks nothing again
+// until the grid changes: a stamp, or a write between steps.
+TEST_F(CharacterPhysicsTest, ASampleOfTheSameCellsInAStepAsksOnlyAfterAChange) {
+    room({"...", "...", "..."});
+    Character actor(root);
+    dumoGame::TileManager& tiles = *root->tileManager;
+    const auto asked = [&tiles, &actor](double atX, double atY) {
+        const auto before = tiles.probes;
+        actor.sampleTiles(atX, atY);
+        return tiles.probes - before;
+    };
+    // Columns 1 and rows -1 to 1 from both places.
+    tiles.beginStep();
+    EXPECT_GT(asked(48, 49), 0u);
+    EXPECT_EQ(asked(47, 48), 0u);
+    EXPECT_FALSE(actor.solidFeetLeft);
+    tiles.addTileKind(1, 1, "collision");
+    EXPECT_GT(asked(48, 49), 0u);
+    EXPECT_TRUE(actor.solidFeetLeft && actor.solidFeetRight);
+    EXPECT_EQ(asked(47, 48), 0u);
+    EXPECT_GT(asked(80, 49), 0u);
+    EXPECT_FALSE(actor.solidFeetLeft);
+    tiles.endStep();
+
+    // Outside a step every sample asks.
+    EXPECT_GT(asked(48, 49), 0u);
+    EXPECT_GT(asked(48, 49), 0u);
+    root->dataManager->currentRoom->tileArray[1][1] = {0};
+    tiles.beginStep();
+    EXPECT_GT(asked(48, 49), 0u);
+    EXPECT_FALSE(actor.solidFeetLeft);
+    tiles.endStep();
 }
 
 }  // namespace
