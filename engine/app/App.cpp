@@ -104,33 +104,34 @@ double clampToBounds(double value, double low, double high) { return std::max(lo
 
 int32_t wrapIndex(int64_t index, int32_t count) { return int32_t((count + index % count) % count); }
 
-App::App(GameFactory gameFactory, ImporterFactory importerFactory)
-    : makeGame(std::move(gameFactory)), makeImporter(std::move(importerFactory)) {
+App::App(GameFactory gameFactory, ImporterFactory importerFactory) {
+    session_.makeGame = std::move(gameFactory);
+    session_.makeImporter = std::move(importerFactory);
     // What the budget lets go is given back before more is made, also by
     // OpenGL in software, which keeps the textures it drew until it has
     // finished drawing them.
-    memoryBudget.whenLetGo([this] {
-        if (renderer && !isSoftwareRenderer(renderer)) finishDrawing(renderer);
+    stores_.memoryBudget.whenLetGo([this] {
+        if (output_.renderer && !isSoftwareRenderer(output_.renderer)) finishDrawing(output_.renderer);
     });
 }
 
 App::~App() {
-    launcher.reset();
+    panels_.launcher.reset();
     // Cancels a running import and waits for its thread.
-    importScreen.reset();
-    game.reset();
-    viewerClip.reset();
-    shapes.releaseTextures();
-    text.releaseTextures();
-    sheets.releaseTextures();
-    masks.releaseTextures();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    panels_.importScreen.reset();
+    session_.game.reset();
+    views_.viewerClip.reset();
+    stores_.shapes.releaseTextures();
+    stores_.text.releaseTextures();
+    stores_.sheets.releaseTextures();
+    stores_.masks.releaseTextures();
+    if (output_.renderer) SDL_DestroyRenderer(output_.renderer);
+    if (output_.window) SDL_DestroyWindow(output_.window);
+    const MemoryBudget& budget = stores_.memoryBudget;
     SDL_Log("Memory budget: %zu MB of %zu MB held at most, %llu let go, %llu left out, %zu MB made in one pass at "
             "most",
-            memoryBudget.peak() >> 20, memoryBudget.limit() >> 20,
-            static_cast<unsigned long long>(memoryBudget.evictions()),
-            static_cast<unsigned long long>(memoryBudget.leftOut()), memoryBudget.mostInOneUse() >> 20);
+            budget.peak() >> 20, budget.limit() >> 20, static_cast<unsigned long long>(budget.evictions()),
+            static_cast<unsigned long long>(budget.leftOut()), budget.mostInOneUse() >> 20);
 }
 
 SDL_AppResult App::init(int argc, char** argv) {
@@ -140,19 +141,19 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     presentSoftwareFramesDirectly();
     const FirstPassOptions first = readFirstPass(argc, argv);
-    dataDir = findDataDir(argc, argv);
-    dataFound = dirExists(dataDir);
+    session_.dataDir = findDataDir(argc, argv);
+    session_.dataFound = dirExists(session_.dataDir);
     // An import that ended with the program may have left its game's folder
     // half swapped; no import runs yet, and nothing reads the folders before.
-    if (dataFound) {
+    if (session_.dataFound) {
         int count = 0;
         const swfimport::SupportedGame* games = swfimport::supportedGames(count);
-        for (int i = 0; i < count; ++i) swfimport::restoreInterruptedImport(dataDir + "/" + games[i].id);
+        for (int i = 0; i < count; ++i) swfimport::restoreInterruptedImport(session_.dataDir + "/" + games[i].id);
     }
     // Without a game to start, the picker's font is read while SDL starts
     // and the window and renderer are made.
-    if (dataFound && gameId.empty() && first.gameId.empty() && !devMode && !first.devMode)
-        launcherFont.start(dataDir);
+    if (session_.dataFound && run_.gameId.empty() && first.gameId.empty() && !run_.devMode && !first.devMode)
+        panels_.launcherFont.start(session_.dataDir);
     // Audio starts after the first frame is shown, and gamepads and the
     // wait for the display's refresh after the first screen: the window
     // needs none of them, and looking for devices takes time.
@@ -160,88 +161,93 @@ SDL_AppResult App::init(int argc, char** argv) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL_Init failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
     }
-    settings.load();
-    options.applyTouchSettings();
+    session_.settings.load();
+    panels_.options.applyTouchSettings();
     applyFirstPass(first);
 
-    int width = logicalWidth * 2;
-    int height = logicalHeight * 2;
+    int width = output_.logicalWidth * 2;
+    int height = output_.logicalHeight * 2;
     // A window larger than the display can take makes graphics drivers fail
     // or crash, and one smaller than the stage cannot show it whole.
     const SDL_Rect usable = usableDisplayArea();
-    const int minWidth = std::min(logicalWidth, usable.w);
-    const int minHeight = std::min(logicalHeight, usable.h);
+    const int minWidth = std::min(output_.logicalWidth, usable.w);
+    const int minHeight = std::min(output_.logicalHeight, usable.h);
     if (readWindowSize(argc, argv, width, height)) {
         const int askedWidth = width;
         const int askedHeight = height;
         if (fitWindowSize(width, height, minWidth, minHeight, usable.w, usable.h))
             SDL_Log("Window %dx%d: opening %dx%d, between the stage's %dx%d and the display's usable %dx%d", askedWidth,
-                    askedHeight, width, height, logicalWidth, logicalHeight, usable.w, usable.h);
+                    askedHeight, width, height, output_.logicalWidth, output_.logicalHeight, usable.w, usable.h);
     }
     requestPlainWindowSurface();
     // Hidden until it has its renderer, which may make it again.
-    window = SDL_CreateWindow("Ombrin", width, height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN);
-    const RendererChoice chosen = window ? createRenderer(window, hasGraphicsDevice()) : RendererChoice{};
-    renderer = chosen.renderer;
-    if (!renderer) {
+    output_.window = SDL_CreateWindow("Ombrin", width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN);
+    const RendererChoice chosen =
+        output_.window ? createRenderer(output_.window, hasGraphicsDevice()) : RendererChoice{};
+    output_.renderer = chosen.renderer;
+    if (!output_.renderer) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Window/renderer creation failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
     }
-    SDL_ShowWindow(window);
-    SDL_SetWindowMinimumSize(window, minWidth, minHeight);
-    SDL_SetRenderLogicalPresentation(renderer, logicalWidth, logicalHeight, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    SDL_ShowWindow(output_.window);
+    SDL_SetWindowMinimumSize(output_.window, minWidth, minHeight);
+    SDL_SetRenderLogicalPresentation(output_.renderer, output_.logicalWidth, output_.logicalHeight,
+                                     SDL_LOGICAL_PRESENTATION_LETTERBOX);
     presentStartFrame();
     // The black stage has no text: the language's tables are read after it.
-    lang.setLanguage(first.languageGiven ? first.language : settings.language);
+    stores_.lang.setLanguage(first.languageGiven ? first.language : session_.settings.language);
     const char* videoDriver = SDL_GetCurrentVideoDriver();
-    eventsWake = videoDriver && SDL_strcmp(videoDriver, "offscreen") != 0 && SDL_strcmp(videoDriver, "dummy") != 0;
-    audio.open();  // without a device the program runs silent
-    displayHz = refreshRate();
+    clock_.eventsWake =
+        videoDriver && SDL_strcmp(videoDriver, "offscreen") != 0 && SDL_strcmp(videoDriver, "dummy") != 0;
+    stores_.audio.open();  // without a device the program runs silent
+    output_.displayHz = refreshRate();
 
-    SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(renderer),
-            double(displayHz), settings.fps_cap, settings.interpolation ? "on" : "off");
-    SDL_Log("Renderer %s: %s", SDL_GetRendererName(renderer), chosen.reason.c_str());
-    const char* absent = swfimport::namesADevice(dataDir) ? "refused: Windows takes its name for a device" : "missing";
-    SDL_Log("Data dir: %s (%s)", dataDir.c_str(), dataFound ? "found" : absent);
-    importScreen = std::make_unique<ImportScreen>(window, dataDir, makeImporter ? makeImporter() : nullptr);
-    launcher = std::make_unique<Launcher>(&lang, importScreen.get(), dataDir);
+    SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(output_.renderer),
+            double(output_.displayHz), session_.settings.fps_cap, session_.settings.interpolation ? "on" : "off");
+    SDL_Log("Renderer %s: %s", SDL_GetRendererName(output_.renderer), chosen.reason.c_str());
+    const char* absent =
+        swfimport::namesADevice(session_.dataDir) ? "refused: Windows takes its name for a device" : "missing";
+    SDL_Log("Data dir: %s (%s)", session_.dataDir.c_str(), session_.dataFound ? "found" : absent);
+    panels_.importScreen = std::make_unique<ImportScreen>(output_.window, session_.dataDir,
+                                                          session_.makeImporter ? session_.makeImporter() : nullptr);
+    panels_.launcher = std::make_unique<Launcher>(&stores_.lang, panels_.importScreen.get(), session_.dataDir);
 
-    if (devMode && gameId.empty()) gameId = "dk2";
-    const std::string symbolsPath = dataDir + "/" + gameId + "/symbols.bin";
-    if (!gameId.empty() && dataFound && fileExists(symbolsPath)) {
-        loadGame(gameId);
+    if (run_.devMode && run_.gameId.empty()) run_.gameId = "dk2";
+    const std::string symbolsPath = session_.dataDir + "/" + run_.gameId + "/symbols.bin";
+    if (!run_.gameId.empty() && session_.dataFound && fileExists(symbolsPath)) {
+        loadGame(run_.gameId);
     } else {
         SDL_PathInfo info;
-        if (!gameId.empty() && dataFound)
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s is %s", gameId.c_str(),
+        if (!run_.gameId.empty() && session_.dataFound)
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s is %s", run_.gameId.c_str(),
                          symbolsPath.c_str(),
                          SDL_GetPathInfo(symbolsPath.c_str(), &info) ? "not a regular file" : "missing");
         enterLauncher();
         // Its card says it is not imported, and offers the import.
-        if (!gameId.empty()) launcher->selectById(gameId);
+        if (!run_.gameId.empty()) panels_.launcher->selectById(run_.gameId);
     }
 
     for (const LateOption& option : readSecondPass(argc, argv)) applyLateOption(option);
 
-    stepNs = stepLength(fps);
-    lastTicks = fpsWindowStart = startTicks = SDL_GetTicksNS();
+    clock_.stepNs = stepLength(clock_.fps);
+    clock_.lastTicks = output_.fpsWindowStart = clock_.startTicks = SDL_GetTicksNS();
     return SDL_APP_CONTINUE;
 }
 
 void App::applyFirstPass(const FirstPassOptions& first) {
-    if (!first.gameId.empty()) gameId = first.gameId;
-    devMode = devMode || first.devMode;
+    if (!first.gameId.empty()) run_.gameId = first.gameId;
+    run_.devMode = run_.devMode || first.devMode;
     if (first.customerGiven) {
         if (first.customerIndex >= 0)
-            customerIndex = first.customerIndex;
+            run_.customerIndex = first.customerIndex;
         else
             logRefusedCustomer(first.customerIndex);
     }
-    if (first.openOptions) options.setOpen(true);
-    if (first.mute) audio.setMasterVolume(0);
-    noClock = noClock || first.noClock;
-    tapScript.insert(tapScript.end(), first.taps.begin(), first.taps.end());
+    if (first.openOptions) panels_.options.setOpen(true);
+    if (first.mute) stores_.audio.setMasterVolume(0);
+    clock_.noClock = clock_.noClock || first.noClock;
+    run_.tapScript.insert(run_.tapScript.end(), first.taps.begin(), first.taps.end());
 }
 
 void App::applyLateOption(const LateOption& option) {
@@ -252,30 +258,30 @@ void App::applyLateOption(const LateOption& option) {
     } else if (name == "--input") {
         parseInputScript(value);
     } else if (name == "--hit") {
-        hitScript = engine::parseHitScript(value);
-        scriptTick = std::max(scriptTick, 0);
+        run_.hitScript = engine::parseHitScript(value);
+        run_.scriptTick = std::max(run_.scriptTick, 0);
     } else if (name == "--trace") {
-        trace = true;
-        scriptTick = std::max(scriptTick, 0);
+        run_.trace = true;
+        run_.scriptTick = std::max(run_.scriptTick, 0);
     } else if (name == "--parade") {
-        paradeTick = readTick(value);
+        run_.paradeTick = readTick(value);
     } else if (name == "--reenter") {
-        reenterTick = readTick(value);
+        run_.reenterTick = readTick(value);
     } else if (name == "--frames") {
-        framesLeft = readInt(value);
+        run_.framesLeft = readInt(value);
     } else if (name == "--touch") {
-        controls.touch.shown = true;
+        input_.controls.touch.shown = true;
     } else if (name == "--capture-frame") {
-        captureFrame = readTick(value);
+        run_.captureFrame = readTick(value);
     } else if (name == "--capture") {
-        capturePath = value;
+        run_.capturePath = value;
     } else if (name == "--view") {
-        for (size_t i = 0; i < viewerSymbols.size(); ++i) {
-            if (viewerSymbols[i].name != value) continue;
-            mode = AppMode::SymbolViewer;
+        for (size_t i = 0; i < views_.viewerSymbols.size(); ++i) {
+            if (views_.viewerSymbols[i].name != value) continue;
+            session_.mode = AppMode::SymbolViewer;
             selectViewerSymbol(int32_t(i));
         }
-    } else if (game) {
+    } else if (session_.game) {
         applyGameOption(option);
     }
 }
@@ -284,147 +290,154 @@ void App::applyGameOption(const LateOption& option) {
     const std::string& name = option.name;
     const std::string& value = option.value;
     if (name == "--player-sheet") {
-        game->exportPlayerSheets(value);
+        session_.game->exportPlayerSheets(value);
     } else if (name == "--level") {
         double level = 0;
         scanNumber(value, level);
-        game->useTestSaveSlots();
+        session_.game->useTestSaveSlots();
         startDeveloperLevel(level);
     } else if (name == "--room") {
-        if (const int32_t count = game->roomCount(); count > 0) game->changeRoom(wrapIndex(readInt(value), count));
+        if (const int32_t count = session_.game->roomCount(); count > 0)
+            session_.game->changeRoom(wrapIndex(readInt(value), count));
     } else if (name == "--at") {
         double tileX = 0;
         double tileY = 0;
-        if (readPair(value, tileX, tileY)) game->placePlayer(tileX, tileY);
+        if (readPair(value, tileX, tileY)) session_.game->placePlayer(tileX, tileY);
     } else if (name == "--cam") {
         double x = 0;
         double y = 0;
         if (readPair(value, x, y)) {
-            const CameraView view = game->camera();
-            game->moveCamera(clampToBounds(x, view.minX, view.maxX), clampToBounds(y, view.minY, view.maxY), true);
-            cameraLocked = true;
+            const CameraView view = session_.game->camera();
+            session_.game->moveCamera(clampToBounds(x, view.minX, view.maxX), clampToBounds(y, view.minY, view.maxY),
+                                      true);
+            views_.cameraLocked = true;
         }
     }
 }
 
 void App::parseInputScript(std::string_view script) {
-    inputScript = engine::parseInputScript(script);
-    scriptTick = 0;
+    run_.inputScript = engine::parseInputScript(script);
+    run_.scriptTick = 0;
 }
 
 void App::loadGame(const std::string& id) {
-    const std::string directory = dataDir + "/" + id;
-    game.reset();
-    viewerClip.reset();
-    viewerSymbols.clear();
-    shapes.releaseTextures();
-    sheets.releaseTextures();
-    symbols = SymbolLibrary();
+    SDL_Renderer* const renderer = output_.renderer;
+    const std::string directory = session_.dataDir + "/" + id;
+    session_.game.reset();
+    views_.viewerClip.reset();
+    views_.viewerSymbols.clear();
+    stores_.shapes.releaseTextures();
+    stores_.sheets.releaseTextures();
+    stores_.symbols = SymbolLibrary();
     if (!gameFilesWithinBound(directory, id)) return refuseGame(id, StartFailure{{}, {}, true});
-    if (!symbols.loadSymbols(directory + "/symbols.bin")) {
+    if (!stores_.symbols.loadSymbols(directory + "/symbols.bin")) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: its symbols cannot be read", id.c_str());
         return refuseGame(id, startFailureOf(directory, {"symbols.bin"}));
     }
-    dataFound = true;
+    session_.dataFound = true;
 
     int pixelWidth = 0;
     int pixelHeight = 0;
-    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
-    const float need = float(pixelHeight) / float(logicalHeight);
+    SDL_GetWindowSizeInPixels(output_.window, &pixelWidth, &pixelHeight);
+    const float need = float(pixelHeight) / float(output_.logicalHeight);
     const int scale = chooseShapeScale(
         need, [&](int t) { return dirExists(directory + "/shapes/" + std::to_string(t) + "x"); });
-    shapes.init(renderer, directory, scale);
-    text.load(renderer, directory);
-    sheets.loadIndex(renderer, directory, scale);
+    stores_.shapes.init(renderer, directory, scale);
+    stores_.text.load(renderer, directory);
+    stores_.sheets.loadIndex(renderer, directory, scale);
     SDL_Log("Shapes at %dx (display needs %.2fx)", scale, double(need));
 
-    for (const SymbolExport& entry : symbols.exports)
-        if (symbols.kindOf(entry.id) == uint8_t(swfimport::CharacterKind::Sprite))
-            viewerSymbols.push_back({entry.name, entry.id});
-    std::sort(viewerSymbols.begin(), viewerSymbols.end(), [](const ViewerSymbol& a, const ViewerSymbol& b) {
-        return a.name != b.name ? a.name < b.name : a.id < b.id;
-    });
-    const auto sarge = std::find_if(viewerSymbols.begin(), viewerSymbols.end(),
+    for (const SymbolExport& entry : stores_.symbols.exports)
+        if (stores_.symbols.kindOf(entry.id) == uint8_t(swfimport::CharacterKind::Sprite))
+            views_.viewerSymbols.push_back({entry.name, entry.id});
+    std::sort(views_.viewerSymbols.begin(), views_.viewerSymbols.end(),
+              [](const ViewerSymbol& a, const ViewerSymbol& b) {
+                  return a.name != b.name ? a.name < b.name : a.id < b.id;
+              });
+    const auto sarge = std::find_if(views_.viewerSymbols.begin(), views_.viewerSymbols.end(),
                                     [](const ViewerSymbol& v) { return v.name == "enemysheet_sarge"; });
-    selectViewerSymbol(sarge == viewerSymbols.end() ? 0 : int32_t(sarge - viewerSymbols.begin()));
-    symbols.loadFrameScripts(directory + "/framescripts.txt");
-    audio.setSoundsDir(directory + "/sounds");
+    selectViewerSymbol(sarge == views_.viewerSymbols.end() ? 0 : int32_t(sarge - views_.viewerSymbols.begin()));
+    stores_.symbols.loadFrameScripts(directory + "/framescripts.txt");
+    stores_.audio.setSoundsDir(directory + "/sounds");
 
     GameStores stores;
     stores.renderer = renderer;
-    stores.sheets = &sheets;
-    stores.symbols = &symbols;
-    stores.shapes = &shapes;
-    stores.text = &text;
-    stores.audio = &audio;
-    stores.lang = &lang;
-    stores.masks = &masks;
-    stores.memory = &memoryBudget;
-    game = makeGame ? makeGame(stores) : nullptr;
-    if (!game) {
+    stores.sheets = &stores_.sheets;
+    stores.symbols = &stores_.symbols;
+    stores.shapes = &stores_.shapes;
+    stores.text = &stores_.text;
+    stores.audio = &stores_.audio;
+    stores.lang = &stores_.lang;
+    stores.masks = &stores_.masks;
+    stores.memory = &stores_.memoryBudget;
+    session_.game = session_.makeGame ? session_.makeGame(stores) : nullptr;
+    if (!session_.game) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s cannot be started", id.c_str());
         return refuseGame(id, {});
     }
-    mode = AppMode::Game;
-    if (customerIndex >= 0 && !game->chooseCustomer(customerIndex)) logRefusedCustomer(customerIndex);
+    session_.mode = AppMode::Game;
+    if (run_.customerIndex >= 0 && !session_.game->chooseCustomer(run_.customerIndex))
+        logRefusedCustomer(run_.customerIndex);
     std::vector<std::string> unread;
-    if (!game->loadData(directory, unread)) {
+    if (!session_.game->loadData(directory, unread)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s cannot be read", id.c_str(),
                      join(unread, ", ").c_str());
         return refuseGame(id, startFailureOf(directory, unread));
     }
-    if (!devMode) {
-        game->showLogoScreen();
+    if (!run_.devMode) {
+        session_.game->showLogoScreen();
     } else if (startDeveloperLevel(0)) {
-        SDL_Log("Level 0: %s, %zu rooms", game->worldTitle(0).c_str(), size_t(std::max(game->roomCount(), 0)));
+        SDL_Log("Level 0: %s, %zu rooms", session_.game->worldTitle(0).c_str(),
+                size_t(std::max(session_.game->roomCount(), 0)));
     }
 }
 
 // A player who chose a game to play is never left on a developer view or a
 // blank stage: the picker comes back with the reason and what to do.
 void App::refuseGame(const std::string& id, StartFailure failure) {
-    game.reset();
+    session_.game.reset();
     // The picker's title music, stopped when the game was chosen, starts again.
-    titleGameId.clear();
+    panels_.titleGameId.clear();
     enterLauncher();
-    if (!launcher) return;
-    launcher->setStartFailure(id, std::move(failure));
-    launcher->selectById(id);
+    if (!panels_.launcher) return;
+    panels_.launcher->setStartFailure(id, std::move(failure));
+    panels_.launcher->selectById(id);
 }
 
 bool App::startDeveloperLevel(double level) {
-    game->startLevel(level);
-    if (game->levelActive()) return true;
+    session_.game->startLevel(level);
+    if (session_.game->levelActive()) return true;
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s is not played: the game's start is shown instead",
                  numberToString(level).c_str());
-    game->showLogoScreen();
+    session_.game->showLogoScreen();
     return false;
 }
 
 void App::enterLauncher() {
-    mode = AppMode::Launcher;
-    frames.redraw();
-    if (launcher) launcher->refreshImported();
-    if (!game && !launcherFont.take(renderer, text)) loadLauncherFonts(renderer, text, dataDir);
-    coversPending = true;
+    session_.mode = AppMode::Launcher;
+    output_.frames.redraw();
+    if (panels_.launcher) panels_.launcher->refreshImported();
+    if (!session_.game && !panels_.launcherFont.take(output_.renderer, stores_.text))
+        loadLauncherFonts(output_.renderer, stores_.text, session_.dataDir);
+    panels_.coversPending = true;
 }
 
 // The window shows the black stage at once, before the data directory, the
 // game and its pictures are read: a start shows something in the time SDL
 // alone needs to open a window.
 void App::presentStartFrame() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    SDL_SetRenderDrawColor(output_.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(output_.renderer);
+    SDL_RenderPresent(output_.renderer);
     SDL_Log("First frame shown");
 }
 
 void App::finishStart() {
-    startFinished = true;
+    output_.startFinished = true;
     // A renderer that cannot wait for the display's refresh waits out the
     // rest of a refresh after each frame it presents instead: the first
     // screen, right after the black stage, would wait for it.
-    SDL_SetRenderVSync(renderer, noClock ? 0 : 1);
+    SDL_SetRenderVSync(output_.renderer, clock_.noClock ? 0 : 1);
     // The gamepads found now come as events, as one plugged in later does.
     if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No gamepads: %s", SDL_GetError());
@@ -440,8 +453,8 @@ void App::finishStart() {
 }
 
 float App::refreshRate() const {
-    const SDL_DisplayMode* displayMode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(window));
-    return displayMode ? displayMode->refresh_rate : displayHz;
+    const SDL_DisplayMode* displayMode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(output_.window));
+    return displayMode ? displayMode->refresh_rate : output_.displayHz;
 }
 
 }  // namespace engine

@@ -67,28 +67,159 @@ public:
     // how much time went by since the last pass.
     SDL_AppResult iterate(uint64_t now);
     SDL_AppResult onEvent(const SDL_Event& event);
-    // Offers an event to the options overlay; true when the overlay used it.
-    bool routeOverlayEvent(const SDL_Event& event);
-    // Makes again, before the next frame, what a reset of the renderer took
-    // from the stores, the game picker's covers and the game.
-    void recover(RenderReset reset);
 
-    // Loads the imported game of that id from the data directory and makes
-    // its game. A game that cannot be loaded leaves the game picker shown,
-    // with its card selected and telling why.
-    void loadGame(const std::string& id);
     // Replaces the input script and starts its clock.
     void parseInputScript(std::string_view script);
 
     void tick();
     // Fades the selected card's title music in and the previous one out.
     void updateTitleMusic(float dt);
-    // The level part of a tick, while a level is being played.
-    void levelInputStep();
     // Draws and presents a frame. Given `changed` (logical units of the
     // stage), only that part is drawn again, over the frame on screen; the
     // whole frame is drawn where that one cannot be drawn over.
     void render(float alpha, std::optional<SDL_FRect> changed = std::nullopt);
+    // The menu key of a gamepad event, 0 for none. The left stick gives one
+    // key per push.
+    int32_t gamepadToKey(const SDL_Event& event);
+    // The game picker; with no game loaded, it draws with the fonts of the
+    // first imported game.
+    void enterLauncher();
+    // A click or tap in window coordinates, for the developer views.
+    void onTap(float x, float y);
+
+private:
+    // The tests' way to the state below (tests/support/AppInside.h).
+    friend struct AppInside;
+
+    // What the program runs and shows: the user's settings, the data
+    // directory, the mode, and the game with what makes it and the importer.
+    struct Session {
+        Settings settings;
+        std::string dataDir;
+        bool dataFound = false;
+        AppMode mode = AppMode::Launcher;
+        GameFactory makeGame;
+        ImporterFactory makeImporter;
+        std::unique_ptr<Game> game;
+    };
+    // The fixed-step logic clock and the frame-rate cap's schedule.
+    struct Clock {
+        double fps = 30;  // logic steps per second
+        uint64_t stepNs = 0;
+        uint64_t lastTicks = 0;
+        uint64_t accumulatorNs = 0;
+        uint64_t tickCount = 0;
+        uint64_t startTicks = 0;
+        uint64_t nextFrameNs = 0;
+        // Every pass of the main loop runs one logic step without waiting for
+        // the clock, and a frame is drawn only every 30 steps and for a
+        // capture: scripted runs go as fast as the machine allows.
+        bool noClock = false;
+        bool eventsWake = false;  // the video driver can wait for events
+    };
+    // The window, the stage on it and the frames drawn there.
+    struct Output {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        int logicalWidth = 700;
+        int logicalHeight = 416;
+        float widescreenExtra = 0;
+        float displayHz = 0;
+        // Whether and where the next frame is drawn; an event asks for a whole one.
+        FrameDecision frames;
+        bool startFinished = false;  // the first screen is shown, and what waited for it started
+        bool backgrounded = false;
+        uint64_t fpsWindowStart = 0;
+        int framesInWindow = 0;
+        float measuredFps = 0;
+    };
+    // The loaded game's stores and the services lent with them to the game.
+    struct Stores {
+        // What the game's pictures and sounds hold; lent to the stores, so it
+        // comes before them and goes after them.
+        MemoryBudget memoryBudget;
+        SymbolLibrary symbols;
+        ShapeTextures shapes{&memoryBudget};
+        TextRenderer text{&memoryBudget};  // the loaded game's fonts; in the game picker, the first imported game's
+        SheetStore sheets{&memoryBudget};
+        Audio audio{&memoryBudget};
+        Lang lang;
+        MaskStack masks;
+    };
+    // The developer views: the symbol viewer, the sheet viewer's walking
+    // figure, and the camera moved by hand.
+    struct DeveloperViews {
+        std::vector<ViewerSymbol> viewerSymbols;  // sorted by name, then id
+        int32_t viewerIndex = 0;
+        std::unique_ptr<MovieClip> viewerClip;
+        Affine viewerTransform;
+        double sheetViewerX = 200;
+        double sheetViewerPrevX = 200;
+        int sheetViewerDir = 1;
+        int sheetViewerFrame = 0;
+        float devCameraDrag[2] = {0, 0};
+        bool dragged = false;
+        bool cameraLocked = false;
+    };
+    // The player's input: the pointer handed to the game, the controls, and
+    // the gamepad's stick as menu keys.
+    struct Input {
+        PointerState pointer;
+        Controls controls;
+        int stickState[2] = {0, 0};  // last left-stick direction per axis: -1, 0, 1
+    };
+    // What the command line asks of the run: the game to start and how, the
+    // scripted input, the trace, what happens at given steps, and the end.
+    struct Run {
+        bool devMode = false;
+        std::string gameId;
+        int32_t customerIndex = -1;
+        std::vector<Tap> tapScript;
+        // The keyboard as the level step reads it: SDL's, with the keys the
+        // tap script holds.
+        std::array<bool, SDL_SCANCODE_COUNT> scriptedKeyboard{};
+        std::vector<InputStep> inputScript;
+        std::vector<ScriptedHit> hitScript;  // --hit
+        int32_t scriptTick = -1;  // level steps since a script or the trace was set; -1 = off
+        bool trace = false;
+        std::string capturePath;
+        uint64_t captureFrame = 0;  // 0 = three seconds after start
+        bool captureFailed = false;  // the program ends with a failure status
+        uint64_t paradeTick = 0;
+        uint64_t reenterTick = 0;
+        int32_t framesLeft = -1;  // -1 = unlimited
+        bool quitRequested = false;
+    };
+    // The shell's own screens and panels: the game picker with its title
+    // music, the import screen, the options overlay and the save message.
+    struct Panels {
+        Panels(Settings* settings, Lang* lang, TouchButtons* touch)
+            : options(settings, lang, touch), saveNotice(lang) {}
+
+        std::unique_ptr<ImportScreen> importScreen;
+        std::unique_ptr<Launcher> launcher;
+        LauncherFont launcherFont;  // the picker's font, read while the window is made
+        bool coversPending = false;
+        std::shared_ptr<SoundChannel> titleTrack;        // the selected card's title music
+        std::shared_ptr<SoundChannel> fadingTitleTrack;  // the one fading out
+        std::string titleGameId;
+        OptionsOverlay options;
+        // The player is told of saves that failed; the program then ends
+        // with a failure status.
+        SaveNotice saveNotice;
+    };
+
+    // Offers an event to the options overlay; true when the overlay used it.
+    bool routeOverlayEvent(const SDL_Event& event);
+    // Makes again, before the next frame, what a reset of the renderer took
+    // from the stores, the game picker's covers and the game.
+    void recover(RenderReset reset);
+    // Loads the imported game of that id from the data directory and makes
+    // its game. A game that cannot be loaded leaves the game picker shown,
+    // with its card selected and telling why.
+    void loadGame(const std::string& id);
+    // The level part of a tick, while a level is being played.
+    void levelInputStep();
     // The frame-rate line, and in a level the level's line, in SDL's small
     // font in output pixels, at a corner that covers none of `taken` (output
     // pixels) if there is one.
@@ -100,104 +231,8 @@ public:
     void renderCovers();
     // Shows entry `index` of viewerSymbols, wrapped, in the symbol viewer.
     void selectViewerSymbol(int32_t index);
-    // The menu key of a gamepad event, 0 for none. The left stick gives one
-    // key per push.
-    int32_t gamepadToKey(const SDL_Event& event);
-    // The game picker; with no game loaded, it draws with the fonts of the
-    // first imported game.
-    void enterLauncher();
     void cycleMode();
     void stepRoom(int32_t delta);
-    // A click or tap in window coordinates, for the developer views.
-    void onTap(float x, float y);
-
-    bool coversPending = false;
-    bool backgrounded = false;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    int logicalWidth = 700;
-    int logicalHeight = 416;
-    double fps = 30;  // logic steps per second
-    Settings settings;
-    std::string dataDir;
-    bool dataFound = false;
-    uint64_t stepNs = 0;
-    uint64_t lastTicks = 0;
-    uint64_t accumulatorNs = 0;
-    uint64_t tickCount = 0;
-    uint64_t startTicks = 0;
-    std::string capturePath;
-    uint64_t captureFrame = 0;  // 0 = three seconds after start
-    bool captureFailed = false;  // the program ends with a failure status
-    uint64_t paradeTick = 0;
-    uint64_t reenterTick = 0;
-    bool quitRequested = false;
-    uint64_t nextFrameNs = 0;
-    // Whether and where the next frame is drawn; an event asks for a whole one.
-    FrameDecision frames;
-    bool eventsWake = false;   // the video driver can wait for events
-    bool startFinished = false;  // the first screen is shown, and what waited for it started
-    uint64_t fpsWindowStart = 0;
-    int framesInWindow = 0;
-    float measuredFps = 0;
-    float displayHz = 0;
-    // What the game's pictures and sounds hold; lent to the stores, so it
-    // comes before them and goes after them.
-    MemoryBudget memoryBudget;
-    SymbolLibrary symbols;
-    ShapeTextures shapes{&memoryBudget};
-    TextRenderer text{&memoryBudget};  // the loaded game's fonts; in the game picker, the first imported game's
-    std::vector<ViewerSymbol> viewerSymbols;  // sorted by name, then id
-    int32_t viewerIndex = 0;
-    std::unique_ptr<MovieClip> viewerClip;
-    Affine viewerTransform;
-    SheetStore sheets{&memoryBudget};
-    Audio audio{&memoryBudget};
-    Lang lang;
-    MaskStack masks;
-    PointerState pointer;
-    float widescreenExtra = 0;
-    std::vector<Tap> tapScript;
-    // Every pass of the main loop runs one logic step without waiting for the
-    // clock, and a frame is drawn only every 30 steps and for a capture:
-    // scripted runs go as fast as the machine allows.
-    bool noClock = false;
-    // The keyboard as the level step reads it: SDL's, with the keys the tap
-    // script holds.
-    std::array<bool, SDL_SCANCODE_COUNT> scriptedKeyboard{};
-    bool devMode = false;
-    std::string gameId;
-    int32_t customerIndex = -1;
-    AppMode mode = AppMode::Launcher;
-    GameFactory makeGame;
-    ImporterFactory makeImporter;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<ImportScreen> importScreen;
-    std::unique_ptr<Launcher> launcher;
-    LauncherFont launcherFont;  // the picker's font, read while the window is made
-    std::shared_ptr<SoundChannel> titleTrack;        // the selected card's title music
-    std::shared_ptr<SoundChannel> fadingTitleTrack;  // the one fading out
-    std::string titleGameId;
-    int stickState[2] = {0, 0};  // last left-stick direction per axis: -1, 0, 1
-    float devCameraDrag[2] = {0, 0};
-    bool dragged = false;
-    bool cameraLocked = false;
-    Controls controls;
-    OptionsOverlay options{&settings, &lang, &controls.touch};
-    // The player is told of saves that failed; the program then ends with a
-    // failure status.
-    SaveNotice saveNotice{&lang};
-    std::vector<InputStep> inputScript;
-    std::vector<ScriptedHit> hitScript;  // --hit
-    int32_t scriptTick = -1;  // level steps since a script or the trace was set; -1 = off
-    bool trace = false;
-    int32_t framesLeft = -1;  // -1 = unlimited
-    double sheetViewerX = 200;
-    double sheetViewerPrevX = 200;
-    int sheetViewerDir = 1;
-    int sheetViewerFrame = 0;
-
-private:
     // A game that could not be loaded: the game picker, its card selected
     // and telling why.
     void refuseGame(const std::string& id, StartFailure failure);
@@ -268,6 +303,17 @@ private:
     void presentStartFrame();
     // What the first screen does not wait for: the refresh and the gamepads.
     void finishStart();
+
+    // Declared in the order they are made; ~App deletes the game, the picker,
+    // the import screen and the viewer's clip before the stores they borrow.
+    Session session_;
+    Clock clock_;
+    Output output_;
+    Stores stores_;
+    DeveloperViews views_;
+    Input input_;
+    Run run_;
+    Panels panels_{&session_.settings, &stores_.lang, &input_.controls.touch};
 };
 
 // The logical width added on each side of the stage for an output of that

@@ -31,14 +31,14 @@ bool isPointerEvent(Uint32 type) {
 
 SDL_AppResult App::onEvent(const SDL_Event& event) {
     // Any event may change what is shown, a window exposed or resized among them.
-    frames.redraw();
+    output_.frames.redraw();
     switch (event.type) {
     case SDL_EVENT_WILL_ENTER_BACKGROUND:
     case SDL_EVENT_DID_ENTER_BACKGROUND:
-        backgrounded = true;
+        output_.backgrounded = true;
         break;
     case SDL_EVENT_DID_ENTER_FOREGROUND:
-        backgrounded = false;
+        output_.backgrounded = false;
         break;
     case SDL_EVENT_RENDER_TARGETS_RESET:
         recover(RenderReset::Targets);
@@ -50,55 +50,58 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
         break;
     }
 
-    if ((mode == AppMode::Launcher || mode == AppMode::Game) && routeOverlayEvent(event)) return SDL_APP_CONTINUE;
+    if ((session_.mode == AppMode::Launcher || session_.mode == AppMode::Game) && routeOverlayEvent(event))
+        return SDL_APP_CONTINUE;
 
-    controls.onGamepadEvent(event);
+    input_.controls.onGamepadEvent(event);
 
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetWindowSize(output_.window, &windowWidth, &windowHeight);
 
     // In the game picker the pointer and the gamepad are the picker's alone.
-    if (mode == AppMode::Launcher && launcher && windowWidth > 0 && windowHeight > 0 &&
+    if (session_.mode == AppMode::Launcher && panels_.launcher && windowWidth > 0 && windowHeight > 0 &&
         routeLauncherEvent(event, windowWidth, windowHeight))
         return SDL_APP_CONTINUE;
 
     if (isPointerEvent(event.type)) {
         SDL_Event converted = event;
-        SDL_ConvertEventToRenderCoordinates(renderer, &converted);
+        SDL_ConvertEventToRenderCoordinates(output_.renderer, &converted);
         const bool finger = event.type == SDL_EVENT_FINGER_DOWN || event.type == SDL_EVENT_FINGER_UP ||
                             event.type == SDL_EVENT_FINGER_MOTION;
-        const bool leftButton = (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN || event.type == SDL_EVENT_MOUSE_BUTTON_UP) &&
-                                event.button.button == SDL_BUTTON_LEFT;
+        const bool leftButton =
+            (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN || event.type == SDL_EVENT_MOUSE_BUTTON_UP) &&
+            event.button.button == SDL_BUTTON_LEFT;
         if (finger) {
-            pointer.x = converted.tfinger.x - widescreenExtra;
-            pointer.y = converted.tfinger.y;
+            input_.pointer.x = converted.tfinger.x - output_.widescreenExtra;
+            input_.pointer.y = converted.tfinger.y;
         } else if (event.type == SDL_EVENT_MOUSE_MOTION) {
-            pointer.x = converted.motion.x - widescreenExtra;
-            pointer.y = converted.motion.y;
+            input_.pointer.x = converted.motion.x - output_.widescreenExtra;
+            input_.pointer.y = converted.motion.y;
         } else {
-            pointer.x = converted.button.x - widescreenExtra;
-            pointer.y = converted.button.y;
+            input_.pointer.x = converted.button.x - output_.widescreenExtra;
+            input_.pointer.y = converted.button.y;
         }
         if (event.type == SDL_EVENT_FINGER_DOWN || (leftButton && event.type == SDL_EVENT_MOUSE_BUTTON_DOWN)) {
-            pointer.down = true;
-            pointer.pressed = true;
+            input_.pointer.down = true;
+            input_.pointer.pressed = true;
         } else if (event.type == SDL_EVENT_FINGER_UP || (leftButton && event.type == SDL_EVENT_MOUSE_BUTTON_UP)) {
-            pointer.down = false;
-            pointer.released = true;
+            input_.pointer.down = false;
+            input_.pointer.released = true;
         }
         // A touch on a button still moved the pointer, but goes no further.
-        if (finger && mode == AppMode::Game && controls.touch.onFinger(event, window)) return SDL_APP_CONTINUE;
+        if (finger && session_.mode == AppMode::Game && input_.controls.touch.onFinger(event, output_.window))
+            return SDL_APP_CONTINUE;
     }
 
     // Name entry takes the typed text and the editing keys; Escape still quits.
-    if (game && game->wantsTextInput()) {
+    if (session_.game && session_.game->wantsTextInput()) {
         if (event.type == SDL_EVENT_TEXT_INPUT) {
-            game->textInput(event.text.text);
+            session_.game->textInput(event.text.text);
             return SDL_APP_CONTINUE;
         }
         if (event.type == SDL_EVENT_KEY_DOWN && event.key.key != SDLK_ESCAPE && event.key.key != SDLK_AC_BACK) {
-            game->textKey(int32_t(event.key.key));
+            session_.game->textKey(int32_t(event.key.key));
             return SDL_APP_CONTINUE;
         }
     }
@@ -108,12 +111,12 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
         return endResult();
     case SDL_EVENT_DISPLAY_CURRENT_MODE_CHANGED:
     case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
-        displayHz = refreshRate();
+        output_.displayHz = refreshRate();
         break;
     case SDL_EVENT_KEY_DOWN:
         // A menu waiting for a key to bind takes every key, Escape included.
-        if (mode == AppMode::Game && game && game->isWaitingForKey()) {
-            game->onKeyDown(scancodeToFlashKey(event.key.scancode));
+        if (session_.mode == AppMode::Game && session_.game && session_.game->isWaitingForKey()) {
+            session_.game->onKeyDown(scancodeToFlashKey(event.key.scancode));
             return SDL_APP_CONTINUE;
         }
         switch (event.key.key) {
@@ -125,49 +128,53 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
             return endResult();
         case SDLK_SPACE:
         case SDLK_RIGHT:
-            if (mode == AppMode::SymbolViewer) selectViewerSymbol(viewerIndex + 1);
+            if (session_.mode == AppMode::SymbolViewer) selectViewerSymbol(views_.viewerIndex + 1);
             break;
         case SDLK_LEFT:
-            if (mode == AppMode::SymbolViewer) selectViewerSymbol(viewerIndex - 1);
+            if (session_.mode == AppMode::SymbolViewer) selectViewerSymbol(views_.viewerIndex - 1);
             break;
         case SDLK_LEFTBRACKET:
-            if (game)
-                if (const int32_t count = game->roomCount(); count > 0)
-                    game->changeRoom(wrapIndex(int64_t(game->roomIndex()) - 1, count));
+            if (session_.game)
+                if (const int32_t count = session_.game->roomCount(); count > 0)
+                    session_.game->changeRoom(wrapIndex(int64_t(session_.game->roomIndex()) - 1, count));
             break;
         case SDLK_RIGHTBRACKET:
             stepRoom(1);
             break;
         case SDLK_F:
-            settings.cycleFpsCap(int32_t(std::lround(fps)));
-            settings.save();
+            session_.settings.cycleFpsCap(int32_t(std::lround(clock_.fps)));
+            session_.settings.save();
             break;
         case SDLK_I:
-            settings.interpolation = !settings.interpolation;
-            settings.save();
+            session_.settings.interpolation = !session_.settings.interpolation;
+            session_.settings.save();
             break;
         case SDLK_P:
-            if (mode == AppMode::Game && game && !game->isBusy() && game->levelActive()) game->openPauseMenu();
+            if (session_.mode == AppMode::Game && session_.game && !session_.game->isBusy() &&
+                session_.game->levelActive())
+                session_.game->openPauseMenu();
             break;
         default:
             break;
         }
         break;
     case SDL_EVENT_MOUSE_MOTION:
-        if (mode == AppMode::Game && (event.motion.state & SDL_BUTTON_LMASK) && windowWidth > 0 && windowHeight > 0) {
-            const float scale = std::max(float(logicalHeight) / float(windowHeight),
-                                         (2 * widescreenExtra + float(logicalWidth)) / float(windowWidth));
-            devCameraDrag[0] += scale * event.motion.xrel;
-            devCameraDrag[1] += scale * event.motion.yrel;
-            if (std::fabs(event.motion.xrel) + std::fabs(event.motion.yrel) > 0) dragged = true;
+        if (session_.mode == AppMode::Game && (event.motion.state & SDL_BUTTON_LMASK) && windowWidth > 0 &&
+            windowHeight > 0) {
+            const float scale =
+                std::max(float(output_.logicalHeight) / float(windowHeight),
+                         (2 * output_.widescreenExtra + float(output_.logicalWidth)) / float(windowWidth));
+            views_.devCameraDrag[0] += scale * event.motion.xrel;
+            views_.devCameraDrag[1] += scale * event.motion.yrel;
+            if (std::fabs(event.motion.xrel) + std::fabs(event.motion.yrel) > 0) views_.dragged = true;
         }
         break;
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
-        dragged = false;
+        views_.dragged = false;
         break;
     case SDL_EVENT_MOUSE_BUTTON_UP:
-        if (dragged)
-            dragged = false;
+        if (views_.dragged)
+            views_.dragged = false;
         else
             onTap(event.button.x, event.button.y);
         break;
@@ -183,15 +190,15 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
 void App::recover(RenderReset reset) {
     SDL_Log("Renderer reset: %s lost", reset == RenderReset::Device ? "every texture" : "the render targets");
     // The game bakes and draws from the stores: they are made again first.
-    sheets.recover(reset);
-    shapes.recover(reset);
-    text.recover(reset);
-    masks.recover(reset);
-    if (launcher) {
-        launcher->recover(reset);
-        if (reset == RenderReset::Device) coversPending = true;
+    stores_.sheets.recover(reset);
+    stores_.shapes.recover(reset);
+    stores_.text.recover(reset);
+    stores_.masks.recover(reset);
+    if (panels_.launcher) {
+        panels_.launcher->recover(reset);
+        if (reset == RenderReset::Device) panels_.coversPending = true;
     }
-    if (game) game->recover(reset);
+    if (session_.game) session_.game->recover(reset);
 }
 
 bool App::routeOverlayEvent(const SDL_Event& event) {
@@ -199,16 +206,16 @@ bool App::routeOverlayEvent(const SDL_Event& event) {
     int windowHeight = 0;
     int outputWidth = 0;
     int outputHeight = 0;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetWindowSize(output_.window, &windowWidth, &windowHeight);
     if (windowWidth < 1 || windowHeight < 1) return false;
-    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_GetRenderOutputSize(output_.renderer, &outputWidth, &outputHeight);
     const float width = float(outputWidth);
     const float height = float(outputHeight);
-    options.gameRate = int32_t(std::lround(fps));
+    panels_.options.gameRate = int32_t(std::lround(clock_.fps));
     switch (event.type) {
-    case SDL_EVENT_KEY_DOWN: return options.handleKey(int32_t(event.key.key));
+    case SDL_EVENT_KEY_DOWN: return panels_.options.handleKey(int32_t(event.key.key));
     case SDL_EVENT_MOUSE_MOTION:
-    case SDL_EVENT_FINGER_MOTION: return options.open;
+    case SDL_EVENT_FINGER_MOTION: return panels_.options.open;
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
     case SDL_EVENT_MOUSE_BUTTON_UP: {
         if (event.button.button != SDL_BUTTON_LEFT) return false;
@@ -226,13 +233,13 @@ bool App::routeOverlayEvent(const SDL_Event& event) {
     }
     case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
         if (event.gbutton.button == SDL_GAMEPAD_BUTTON_START) {
-            options.handleKey(gamepadToKey(event));
+            panels_.options.handleKey(gamepadToKey(event));
             return true;
         }
         [[fallthrough]];
     case SDL_EVENT_GAMEPAD_AXIS_MOTION:
-        if (!options.open) return false;
-        if (const int32_t key = gamepadToKey(event); key != 0) options.handleKey(key);
+        if (!panels_.options.open) return false;
+        if (const int32_t key = gamepadToKey(event); key != 0) panels_.options.handleKey(key);
         return true;
     default: return false;
     }
@@ -240,17 +247,17 @@ bool App::routeOverlayEvent(const SDL_Event& event) {
 
 bool App::pointerDownOnOverlays(float x, float y, float width, float height) {
     // The save message lies under the options panel and clear of its gear.
-    return options.pointerDown(x, y, width, height) || saveNotice.pointerDown(x, y, width, height);
+    return panels_.options.pointerDown(x, y, width, height) || panels_.saveNotice.pointerDown(x, y, width, height);
 }
 
 bool App::pointerUpOnOverlays(float x, float y, float width, float height) {
-    return options.pointerUp(x, y, width, height) || saveNotice.pointerUp(x, y, width, height);
+    return panels_.options.pointerUp(x, y, width, height) || panels_.saveNotice.pointerUp(x, y, width, height);
 }
 
 bool App::routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight) {
     int outputWidth = 0;
     int outputHeight = 0;
-    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_GetRenderOutputSize(output_.renderer, &outputWidth, &outputHeight);
     const float width = float(outputWidth);
     const float height = float(outputHeight);
     const float sx = width / float(windowWidth);
@@ -261,26 +268,26 @@ bool App::routeLauncherEvent(const SDL_Event& event, int windowWidth, int window
         const int32_t key = gamepadToKey(event);
         if (key == SDLK_RETURN || key == int32_t(SDLK_UP) || key == int32_t(SDLK_DOWN) || key == int32_t(SDLK_LEFT) ||
             key == int32_t(SDLK_RIGHT))
-            launcher->handleKey(key);
+            panels_.launcher->handleKey(key);
         return true;
     }
-    case SDL_EVENT_KEY_DOWN: return launcher->handleKey(int32_t(event.key.key));
+    case SDL_EVENT_KEY_DOWN: return panels_.launcher->handleKey(int32_t(event.key.key));
     case SDL_EVENT_MOUSE_MOTION:
-        launcher->pointerMove(sx * event.motion.x, sy * event.motion.y, width, height);
+        panels_.launcher->pointerMove(sx * event.motion.x, sy * event.motion.y, width, height);
         return true;
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
         if (event.button.button == SDL_BUTTON_LEFT)
-            launcher->pointerDown(sx * event.button.x, sy * event.button.y, width, height);
+            panels_.launcher->pointerDown(sx * event.button.x, sy * event.button.y, width, height);
         return true;
     case SDL_EVENT_MOUSE_BUTTON_UP:
         if (event.button.button == SDL_BUTTON_LEFT)
-            launcher->pointerUp(sx * event.button.x, sy * event.button.y, width, height);
+            panels_.launcher->pointerUp(sx * event.button.x, sy * event.button.y, width, height);
         return true;
     case SDL_EVENT_FINGER_DOWN:
-        launcher->pointerDown(width * event.tfinger.x, height * event.tfinger.y, width, height);
+        panels_.launcher->pointerDown(width * event.tfinger.x, height * event.tfinger.y, width, height);
         return true;
     case SDL_EVENT_FINGER_UP:
-        launcher->pointerUp(width * event.tfinger.x, height * event.tfinger.y, width, height);
+        panels_.launcher->pointerUp(width * event.tfinger.x, height * event.tfinger.y, width, height);
         return true;
     case SDL_EVENT_FINGER_MOTION: return true;
     default: return false;
@@ -313,60 +320,60 @@ int32_t App::gamepadToKey(const SDL_Event& event) {
         direction = 1;
         key = int32_t(axis == SDL_GAMEPAD_AXIS_LEFTX ? SDLK_RIGHT : SDLK_DOWN);
     } else if (std::abs(value) <= kStickRelease) {
-        stickState[axis] = 0;
+        input_.stickState[axis] = 0;
         return 0;
     } else {
         return 0;
     }
-    if (direction == stickState[axis]) return 0;
-    stickState[axis] = direction;
+    if (direction == input_.stickState[axis]) return 0;
+    input_.stickState[axis] = direction;
     return key;
 }
 
 void App::onTap(float x, float y) {
-    if (mode == AppMode::Game && game && game->isBusy()) return;
+    if (session_.mode == AppMode::Game && session_.game && session_.game->isBusy()) return;
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetWindowSize(output_.window, &windowWidth, &windowHeight);
     const float fx = x / float(windowWidth);
     const float fy = y / float(windowHeight);
-    const bool developerView =
-        mode == AppMode::SheetViewer || mode == AppMode::SymbolViewer || mode == AppMode::Import;
+    const bool developerView = session_.mode == AppMode::SheetViewer || session_.mode == AppMode::SymbolViewer ||
+                               session_.mode == AppMode::Import;
     if (developerView && fy < 0.15f) {
         if (fx < 0.33f) {
-            settings.cycleFpsCap(int32_t(std::lround(fps)));
-            settings.save();
+            session_.settings.cycleFpsCap(int32_t(std::lround(clock_.fps)));
+            session_.settings.save();
         } else if (fx <= 0.67f) {
             cycleMode();
         } else {
-            settings.interpolation = !settings.interpolation;
-            settings.save();
+            session_.settings.interpolation = !session_.settings.interpolation;
+            session_.settings.save();
         }
-    } else if (mode == AppMode::Import) {
+    } else if (session_.mode == AppMode::Import) {
         float renderX = 0;
         float renderY = 0;
-        SDL_RenderCoordinatesFromWindow(renderer, x, y, &renderX, &renderY);
-        importScreen->clickAt(renderX, renderY);
-    } else if (mode == AppMode::SymbolViewer) {
-        selectViewerSymbol(fx >= 0.5f ? viewerIndex + 1 : viewerIndex - 1);
+        SDL_RenderCoordinatesFromWindow(output_.renderer, x, y, &renderX, &renderY);
+        panels_.importScreen->clickAt(renderX, renderY);
+    } else if (session_.mode == AppMode::SymbolViewer) {
+        selectViewerSymbol(fx >= 0.5f ? views_.viewerIndex + 1 : views_.viewerIndex - 1);
     }
 }
 
 void App::cycleMode() {
-    switch (mode) {
-    case AppMode::Launcher: mode = game ? AppMode::Game : AppMode::Import; break;
-    case AppMode::Game: mode = AppMode::SheetViewer; break;
-    case AppMode::SheetViewer: mode = AppMode::SymbolViewer; break;
-    case AppMode::SymbolViewer: mode = AppMode::Import; break;
+    switch (session_.mode) {
+    case AppMode::Launcher: session_.mode = session_.game ? AppMode::Game : AppMode::Import; break;
+    case AppMode::Game: session_.mode = AppMode::SheetViewer; break;
+    case AppMode::SheetViewer: session_.mode = AppMode::SymbolViewer; break;
+    case AppMode::SymbolViewer: session_.mode = AppMode::Import; break;
     case AppMode::Import: enterLauncher(); break;
     }
 }
 
 void App::stepRoom(int32_t delta) {
-    if (!game) return;
-    const int32_t count = game->roomCount();
+    if (!session_.game) return;
+    const int32_t count = session_.game->roomCount();
     if (count <= 0) return;
-    game->changeRoom(wrapIndex(int64_t(delta) + game->roomIndex(), count));
+    session_.game->changeRoom(wrapIndex(int64_t(delta) + session_.game->roomIndex(), count));
 }
 
 }  // namespace engine

@@ -29,132 +29,140 @@ SDL_AppResult App::iterate() { return iterate(SDL_GetTicksNS()); }
 
 SDL_AppResult App::iterate(uint64_t now) {
     // What this pass's steps and frame use is kept through the pass.
-    memoryBudget.nextUse();
-    accumulatorNs = noClock ? stepNs : addElapsed(accumulatorNs, now - lastTicks, stepNs);
-    const uint64_t previousTicks = lastTicks;
-    lastTicks = now;
+    stores_.memoryBudget.nextUse();
+    clock_.accumulatorNs =
+        clock_.noClock ? clock_.stepNs : addElapsed(clock_.accumulatorNs, now - clock_.lastTicks, clock_.stepNs);
+    const uint64_t previousTicks = clock_.lastTicks;
+    clock_.lastTicks = now;
     // The steps stop where the run ends or a capture is due: a backlog of a
     // loaded machine adds no step to a scripted run, nor to what it captures.
     const auto lastStepDone = [this] {
-        return quitRequested || (!capturePath.empty() && captureFrame != 0 && tickCount >= captureFrame);
+        return run_.quitRequested ||
+               (!run_.capturePath.empty() && run_.captureFrame != 0 && clock_.tickCount >= run_.captureFrame);
     };
-    while (accumulatorNs >= stepNs && !lastStepDone()) {
+    while (clock_.accumulatorNs >= clock_.stepNs && !lastStepDone()) {
         // A tick may change the step length; it consumed the step it ran for.
-        const uint64_t step = stepNs;
+        const uint64_t step = clock_.stepNs;
         tick();
-        accumulatorNs -= step;
+        clock_.accumulatorNs -= step;
     }
 
-    const FrameCapDecision cap = checkFrameCap(now, nextFrameNs, frameRateLimit());
-    nextFrameNs = cap.nextFrameNs;
-    if (!cap.due && !noClock) {
+    const FrameCapDecision cap = checkFrameCap(now, clock_.nextFrameNs, frameRateLimit());
+    clock_.nextFrameNs = cap.nextFrameNs;
+    if (!cap.due && !clock_.noClock) {
         SDL_DelayNS(cap.sleepNs);
         return SDL_APP_CONTINUE;
     }
 
-    if (importScreen) {
-        if (const std::string imported = importScreen->takeResult(); !imported.empty()) {
-            frames.redraw();
-            dataFound = true;
+    if (panels_.importScreen) {
+        if (const std::string imported = panels_.importScreen->takeResult(); !imported.empty()) {
+            output_.frames.redraw();
+            session_.dataFound = true;
             // A new import: the game is given another start.
-            launcher->setStartFailure(imported, std::nullopt);
-            if (mode == AppMode::Game && game) {
-                launcher->refreshImported();
+            panels_.launcher->setStartFailure(imported, std::nullopt);
+            if (session_.mode == AppMode::Game && session_.game) {
+                panels_.launcher->refreshImported();
             } else {
                 enterLauncher();
-                launcher->selectById(imported);
+                panels_.launcher->selectById(imported);
             }
         }
     }
 
     const float dt = std::min(float(double(now - previousTicks) / 1e9), kMaxFrameSeconds);
-    if (launcher) {
+    if (panels_.launcher) {
         updateTitleMusic(dt);
-        if (mode == AppMode::Launcher) launcher->update(dt);
+        if (session_.mode == AppMode::Launcher) panels_.launcher->update(dt);
     }
-    if (mode == AppMode::Launcher && launcher) {
-        if (const std::string chosen = launcher->takeChosenGame(); !chosen.empty()) {
-            for (std::shared_ptr<SoundChannel>* track : {&titleTrack, &fadingTitleTrack}) {
+    if (session_.mode == AppMode::Launcher && panels_.launcher) {
+        if (const std::string chosen = panels_.launcher->takeChosenGame(); !chosen.empty()) {
+            for (std::shared_ptr<SoundChannel>* track : {&panels_.titleTrack, &panels_.fadingTitleTrack}) {
                 if (*track) (*track)->stop();
                 track->reset();
             }
             loadGame(chosen);
         }
-        if (launcher->quitRequested) return endResult();
+        if (panels_.launcher->quitRequested) return endResult();
     }
 
     // Without the clock a frame is drawn once a second of game time, for a
     // capture and at the end: a scripted run's time goes to its steps.
-    if (noClock && tickCount % kNoClockFrameSteps != 0 && !(captureFrame != 0 && tickCount >= captureFrame) &&
-        !quitRequested)
+    if (clock_.noClock && clock_.tickCount % kNoClockFrameSteps != 0 &&
+        !(run_.captureFrame != 0 && clock_.tickCount >= run_.captureFrame) && !run_.quitRequested)
         return SDL_APP_CONTINUE;
     // Room came for something left out: whatever shows it is drawn, and asks for it again.
-    if (memoryBudget.takeRoomForWaiting()) frames.redraw();
-    const float alpha = settings.interpolation && !noClock ? float(accumulatorNs) / float(stepNs) : 1;
-    if (!frames.due(frameView(alpha), mode == AppMode::Game ? game.get() : nullptr)) {
+    if (stores_.memoryBudget.takeRoomForWaiting()) output_.frames.redraw();
+    const float alpha =
+        session_.settings.interpolation && !clock_.noClock ? float(clock_.accumulatorNs) / float(clock_.stepNs) : 1;
+    if (!output_.frames.due(frameView(alpha), session_.mode == AppMode::Game ? session_.game.get() : nullptr)) {
         // The window keeps the frame it shows until an event comes or the
         // next step runs.
-        if (!noClock) idle(stepNs - std::min(accumulatorNs, stepNs));
+        if (!clock_.noClock) idle(clock_.stepNs - std::min(clock_.accumulatorNs, clock_.stepNs));
         return SDL_APP_CONTINUE;
     }
-    const std::optional<SDL_FRect> part = frames.changedPart();
+    const std::optional<SDL_FRect> part = output_.frames.changedPart();
     // What changed lies off the stage: the frame on screen shows the new one.
     const bool shown = part && !(part->w > 0 && part->h > 0);
     if (!shown) render(alpha, part);
-    if (!startFinished) finishStart();
-    frames.drawn();
+    if (!output_.startFinished) finishStart();
+    output_.frames.drawn();
     if (shown) {
-        if (!noClock) idle(stepNs - std::min(accumulatorNs, stepNs));
+        if (!clock_.noClock) idle(clock_.stepNs - std::min(clock_.accumulatorNs, clock_.stepNs));
         return SDL_APP_CONTINUE;
     }
-    if (quitRequested) return endResult();
+    if (run_.quitRequested) return endResult();
 
-    ++framesInWindow;
-    if (now - fpsWindowStart >= 1'000'000'000) {
-        measuredFps = float(double(framesInWindow) * 1e9 / double(now - fpsWindowStart));
-        framesInWindow = 0;
-        fpsWindowStart = now;
+    ++output_.framesInWindow;
+    if (now - output_.fpsWindowStart >= 1'000'000'000) {
+        output_.measuredFps = float(double(output_.framesInWindow) * 1e9 / double(now - output_.fpsWindowStart));
+        output_.framesInWindow = 0;
+        output_.fpsWindowStart = now;
     }
     return SDL_APP_CONTINUE;
 }
 
 FrameView App::frameView(float alpha) const {
     FrameView view;
-    view.mode = mode;
-    view.tick = tickCount;
+    view.mode = session_.mode;
+    view.tick = clock_.tickCount;
     view.alpha = alpha;
-    view.interpolation = settings.interpolation;
+    view.interpolation = session_.settings.interpolation;
     // The last frame, the overlay's frame counter and a capture are drawn
     // whatever else holds.
-    view.forced = quitRequested || settings.show_overlay || !capturePath.empty();
-    view.moving = mode == AppMode::Launcher && ((launcher && launcher->animating()) || coversDue());
+    view.forced = run_.quitRequested || session_.settings.show_overlay || !run_.capturePath.empty();
+    view.moving =
+        session_.mode == AppMode::Launcher && ((panels_.launcher && panels_.launcher->animating()) || coversDue());
     view.import = importStatus();
-    SDL_GetRenderOutputSize(renderer, &view.outputWidth, &view.outputHeight);
-    view.stageWidth = float(logicalWidth) + 2 * widescreenExtra;
-    view.stageHeight = float(logicalHeight);
+    SDL_GetRenderOutputSize(output_.renderer, &view.outputWidth, &view.outputHeight);
+    view.stageWidth = float(output_.logicalWidth) + 2 * output_.widescreenExtra;
+    view.stageHeight = float(output_.logicalHeight);
     return view;
 }
 
 bool App::coversDue() const {
-    if (!coversPending || backgrounded || mode != AppMode::Launcher || !frames.showing(AppMode::Launcher) || !launcher)
+    if (!panels_.coversPending || output_.backgrounded || session_.mode != AppMode::Launcher ||
+        !output_.frames.showing(AppMode::Launcher) || !panels_.launcher)
         return false;
-    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_OCCLUDED | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
-    return std::any_of(launcher->cards.begin(), launcher->cards.end(),
+    if (SDL_GetWindowFlags(output_.window) & (SDL_WINDOW_OCCLUDED | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))
+        return false;
+    return std::any_of(panels_.launcher->cards.begin(), panels_.launcher->cards.end(),
                        [](const LauncherCard& card) { return card.imported && !card.cover; });
 }
 
-ImportStatus App::importStatus() const { return importScreen ? importScreen->status() : ImportStatus{}; }
+ImportStatus App::importStatus() const {
+    return panels_.importScreen ? panels_.importScreen->status() : ImportStatus{};
+}
 
 int32_t App::frameRateLimit() const {
-    const int32_t display = int32_t(std::lround(displayHz));
-    if (settings.fps_cap < 1 || display < 1) return settings.fps_cap;
-    return std::min(settings.fps_cap, display);
+    const int32_t display = int32_t(std::lround(output_.displayHz));
+    if (session_.settings.fps_cap < 1 || display < 1) return session_.settings.fps_cap;
+    return std::min(session_.settings.fps_cap, display);
 }
 
 void App::idle(uint64_t ns) const {
     // SDL waits on the window system's events where it has one to wait on;
     // offscreen it would poll every millisecond instead.
-    if (eventsWake)
+    if (clock_.eventsWake)
         SDL_WaitEventTimeout(nullptr, Sint32(std::min<uint64_t>((ns + 999'999) / 1'000'000, 1000)));
     else
         SDL_DelayNS(ns);
@@ -162,94 +170,95 @@ void App::idle(uint64_t ns) const {
 
 void App::tick() {
     // The open options panel pauses everything.
-    if (options.open) return;
-    ++tickCount;
-    if (game) {
-        if (paradeTick != 0 && paradeTick == tickCount) game->showParadeScreen(true);
-        if (reenterTick != 0 && reenterTick == tickCount) {
-            const double level = game->levelNumber();
+    if (panels_.options.open) return;
+    ++clock_.tickCount;
+    if (session_.game) {
+        if (run_.paradeTick != 0 && run_.paradeTick == clock_.tickCount) session_.game->showParadeScreen(true);
+        if (run_.reenterTick != 0 && run_.reenterTick == clock_.tickCount) {
+            const double level = session_.game->levelNumber();
             SDL_Log("DEV: enter level %lld again", static_cast<long long>(toInt64(level)));
-            game->startLevel(level);
+            session_.game->startLevel(level);
         }
-        game->processOutcome();
-        if (game->levelActive()) levelInputStep();
+        session_.game->processOutcome();
+        if (session_.game->levelActive()) levelInputStep();
     }
     playTaps();
-    if (game) {
-        const bool wantsText = game->wantsTextInput();
-        if (wantsText != SDL_TextInputActive(window)) {
+    if (session_.game) {
+        const bool wantsText = session_.game->wantsTextInput();
+        if (wantsText != SDL_TextInputActive(output_.window)) {
             if (wantsText)
-                SDL_StartTextInput(window);
+                SDL_StartTextInput(output_.window);
             else
-                SDL_StopTextInput(window);
+                SDL_StopTextInput(output_.window);
         }
-        game->updateScreens(pointer, settings.wait_intro_music);
+        session_.game->updateScreens(input_.pointer, session_.settings.wait_intro_music);
         noteSaveFailures();
-        if (const double rate = adoptFrameRate(game->requestedFrameRate(), fps); rate != fps) {
-            fps = rate;
-            stepNs = stepLength(fps);
+        if (const double rate = adoptFrameRate(session_.game->requestedFrameRate(), clock_.fps); rate != clock_.fps) {
+            clock_.fps = rate;
+            clock_.stepNs = stepLength(clock_.fps);
         }
-        game->updateMusic(1000.0 / fps);
-        if (game->quitRequested()) {
-            game.reset();
-            fps = kDefaultFps;
-            stepNs = stepLength(fps);
+        session_.game->updateMusic(1000.0 / clock_.fps);
+        if (session_.game->quitRequested()) {
+            session_.game.reset();
+            clock_.fps = kDefaultFps;
+            clock_.stepNs = stepLength(clock_.fps);
             enterLauncher();
         }
     }
     // The edges of the pointer last exactly one step.
-    pointer.pressed = false;
-    pointer.released = false;
-    if (framesLeft >= 0 && framesLeft-- == 1) quitRequested = true;
-    audio.update();
+    input_.pointer.pressed = false;
+    input_.pointer.released = false;
+    if (run_.framesLeft >= 0 && run_.framesLeft-- == 1) run_.quitRequested = true;
+    stores_.audio.update();
     // The names are taken every step, traced or not, so that they never pile up.
     std::string started;
-    for (const std::string& name : audio.takeStartedNames()) started += " " + name;
-    if (trace && !started.empty()) SDL_Log("S%s", started.c_str());
-    if (viewerClip) viewerClip->advanceFrame();
+    for (const std::string& name : stores_.audio.takeStartedNames()) started += " " + name;
+    if (run_.trace && !started.empty()) SDL_Log("S%s", started.c_str());
+    if (views_.viewerClip) views_.viewerClip->advanceFrame();
 
-    sheetViewerPrevX = sheetViewerX;
-    sheetViewerX += 3 * sheetViewerDir;
-    if (sheetViewerX > logicalWidth - 100 || sheetViewerX < 100) sheetViewerDir = -sheetViewerDir;
-    sheetViewerFrame = (sheetViewerFrame + 1) % 16;
+    views_.sheetViewerPrevX = views_.sheetViewerX;
+    views_.sheetViewerX += 3 * views_.sheetViewerDir;
+    if (views_.sheetViewerX > output_.logicalWidth - 100 || views_.sheetViewerX < 100)
+        views_.sheetViewerDir = -views_.sheetViewerDir;
+    views_.sheetViewerFrame = (views_.sheetViewerFrame + 1) % 16;
 }
 
 void App::noteSaveFailures() {
-    if (!game) return;
-    for (const std::string& reason : game->takeSaveFailures())
-        if (saveNotice.failed(reason, SaveFile::folder())) frames.redraw();
+    if (!session_.game) return;
+    for (const std::string& reason : session_.game->takeSaveFailures())
+        if (panels_.saveNotice.failed(reason, SaveFile::folder())) output_.frames.redraw();
 }
 
 SDL_AppResult App::endResult() {
     noteSaveFailures();
-    if (saveNotice.failures() > 0)
+    if (panels_.saveNotice.failures() > 0)
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Saves failed %zu times: the program ends with a failure status",
-                     saveNotice.failures());
-    return captureFailed || saveNotice.failures() > 0 ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
+                     panels_.saveNotice.failures());
+    return run_.captureFailed || panels_.saveNotice.failures() > 0 ? SDL_APP_FAILURE : SDL_APP_SUCCESS;
 }
 
 void App::levelInputStep() {
-    game->beginLevelStep();
+    session_.game->beginLevelStep();
     const bool* keys = SDL_GetKeyboardState(nullptr);
     const bool devCam = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
 
     // Rebinding counts from the next step: the bindings are read every step.
-    controls.bindings = game->keyBindings();
+    input_.controls.bindings = session_.game->keyBindings();
     InputFlags input{};
     if (!devCam) {
         ControlInput held;
-        controls.poll(held, keyboardWithScriptedKeys());
+        input_.controls.poll(held, keyboardWithScriptedKeys());
         input = {held.left, held.right, held.up, held.down, held.jump, held.attack};
     }
-    if (scriptTick >= 0) applyInputScript(inputScript, ++scriptTick, input);
+    if (run_.scriptTick >= 0) applyInputScript(run_.inputScript, ++run_.scriptTick, input);
 
     // Nothing in the play step before the player's update moves the camera.
-    const CameraView before = game->camera();
-    for (const ScriptedHit& hit : hitScript)
-        if (hit.tick == scriptTick) game->hitEnemies(hit.enemyType, hit.weapon);
-    game->playLevelStep(input);
-    if (trace)
-        for (const std::string& line : game->traceLines(scriptTick)) SDL_Log("%s", line.c_str());
+    const CameraView before = session_.game->camera();
+    for (const ScriptedHit& hit : run_.hitScript)
+        if (hit.tick == run_.scriptTick) session_.game->hitEnemies(hit.enemyType, hit.weapon);
+    session_.game->playLevelStep(input);
+    if (run_.trace)
+        for (const std::string& line : session_.game->traceLines(run_.scriptTick)) SDL_Log("%s", line.c_str());
     applyDevCamera(input, before, devCam);
 }
 
@@ -258,20 +267,23 @@ void App::levelInputStep() {
 std::span<const bool> App::keyboardWithScriptedKeys() {
     int count = 0;
     const bool* keys = SDL_GetKeyboardState(&count);
-    scriptedKeyboard.fill(false);
-    if (keys) std::copy_n(keys, std::min(size_t(std::max(count, 0)), scriptedKeyboard.size()), scriptedKeyboard.begin());
-    for (const Tap& tap : tapScript) {
-        if (tap.key.empty() || tickCount < tap.tick || tickCount > tap.lastTick) continue;
+    run_.scriptedKeyboard.fill(false);
+    if (keys)
+        std::copy_n(keys, std::min(size_t(std::max(count, 0)), run_.scriptedKeyboard.size()),
+                    run_.scriptedKeyboard.begin());
+    for (const Tap& tap : run_.tapScript) {
+        if (tap.key.empty() || clock_.tickCount < tap.tick || clock_.tickCount > tap.lastTick) continue;
         const SDL_Scancode code = SDL_GetScancodeFromKey(SDL_GetKeyFromName(tap.key.c_str()), nullptr);
-        if (code > SDL_SCANCODE_UNKNOWN && size_t(code) < scriptedKeyboard.size()) scriptedKeyboard[size_t(code)] = true;
+        if (code > SDL_SCANCODE_UNKNOWN && size_t(code) < run_.scriptedKeyboard.size())
+            run_.scriptedKeyboard[size_t(code)] = true;
     }
-    return scriptedKeyboard;
+    return run_.scriptedKeyboard;
 }
 
 void App::applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam) {
-    double dx = -devCameraDrag[0];
-    double dy = -devCameraDrag[1];
-    devCameraDrag[0] = devCameraDrag[1] = 0;
+    double dx = -views_.devCameraDrag[0];
+    double dy = -views_.devCameraDrag[1];
+    views_.devCameraDrag[0] = views_.devCameraDrag[1] = 0;
     if (devCam) {
         const bool* keys = SDL_GetKeyboardState(nullptr);
         if (keys[SDL_SCANCODE_LEFT]) dx -= kDevCameraKeyStep;
@@ -279,33 +291,35 @@ void App::applyDevCamera(const InputFlags& input, const CameraView& before, bool
         if (keys[SDL_SCANCODE_UP]) dy -= kDevCameraKeyStep;
         if (keys[SDL_SCANCODE_DOWN]) dy += kDevCameraKeyStep;
     }
-    if (input[kInputLeft] || input[kInputRight] || input[kInputJump] || input[kInputDown]) cameraLocked = false;
-    if (!devCam && !dragged && !cameraLocked) return;
-    const CameraView now = game->camera();
-    game->moveCamera(clampToBounds(before.x + dx, now.minX, now.maxX), clampToBounds(before.y + dy, now.minY, now.maxY),
-                     false);
+    if (input[kInputLeft] || input[kInputRight] || input[kInputJump] || input[kInputDown]) views_.cameraLocked = false;
+    if (!devCam && !views_.dragged && !views_.cameraLocked) return;
+    const CameraView now = session_.game->camera();
+    session_.game->moveCamera(clampToBounds(before.x + dx, now.minX, now.maxX),
+                              clampToBounds(before.y + dy, now.minY, now.maxY), false);
 }
 
 void App::updateTitleMusic(float dt) {
-    const std::string wanted = mode == AppMode::Launcher ? launcher->selectedId() : std::string();
-    if (wanted != titleGameId) {
-        titleGameId = wanted;
-        if (fadingTitleTrack) fadingTitleTrack->stop();
-        fadingTitleTrack = std::move(titleTrack);
-        titleTrack.reset();
-        if (!wanted.empty() && launcher->isImported(wanted)) {
-            audio.setSoundsDir(dataDir + "/" + wanted + "/sounds");
-            titleTrack = audio.play("TitleTrack", kLoopForever, 0, 0);
+    const std::string wanted = session_.mode == AppMode::Launcher ? panels_.launcher->selectedId() : std::string();
+    if (wanted != panels_.titleGameId) {
+        panels_.titleGameId = wanted;
+        if (panels_.fadingTitleTrack) panels_.fadingTitleTrack->stop();
+        panels_.fadingTitleTrack = std::move(panels_.titleTrack);
+        panels_.titleTrack.reset();
+        if (!wanted.empty() && panels_.launcher->isImported(wanted)) {
+            stores_.audio.setSoundsDir(session_.dataDir + "/" + wanted + "/sounds");
+            panels_.titleTrack = stores_.audio.play("TitleTrack", kLoopForever, 0, 0);
         }
     }
-    if (titleTrack) titleTrack->setVolumeAndPan(std::min(titleTrack->volume.load() + dt / kTitleFadeInSeconds, 1.0), 0);
-    if (fadingTitleTrack) {
-        const double volume = fadingTitleTrack->volume.load() - dt / kTitleFadeOutSeconds;
+    if (panels_.titleTrack)
+        panels_.titleTrack->setVolumeAndPan(std::min(panels_.titleTrack->volume.load() + dt / kTitleFadeInSeconds, 1.0),
+                                            0);
+    if (panels_.fadingTitleTrack) {
+        const double volume = panels_.fadingTitleTrack->volume.load() - dt / kTitleFadeOutSeconds;
         if (volume <= 0) {
-            fadingTitleTrack->stop();
-            fadingTitleTrack.reset();
+            panels_.fadingTitleTrack->stop();
+            panels_.fadingTitleTrack.reset();
         } else {
-            fadingTitleTrack->setVolumeAndPan(volume, 0);
+            panels_.fadingTitleTrack->setVolumeAndPan(volume, 0);
         }
     }
 }
@@ -315,21 +329,21 @@ void App::playLauncherTap(const Tap& tap, bool down) {
     int windowHeight = 0;
     int outputWidth = 0;
     int outputHeight = 0;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_GetWindowSize(output_.window, &windowWidth, &windowHeight);
+    SDL_GetRenderOutputSize(output_.renderer, &outputWidth, &outputHeight);
     float x = 0;
     float y = 0;
-    SDL_RenderCoordinatesToWindow(renderer, tap.x + widescreenExtra, tap.y, &x, &y);
+    SDL_RenderCoordinatesToWindow(output_.renderer, tap.x + output_.widescreenExtra, tap.y, &x, &y);
     if (windowWidth > 0 && windowHeight > 0) {
         x *= float(outputWidth) / float(windowWidth);
         y *= float(outputHeight) / float(windowHeight);
     }
     // A scripted tap changes the picker as an event would.
-    frames.redraw();
+    output_.frames.redraw();
     if (down)
-        launcher->pointerDown(x, y, float(outputWidth), float(outputHeight));
+        panels_.launcher->pointerDown(x, y, float(outputWidth), float(outputHeight));
     else
-        launcher->pointerUp(x, y, float(outputWidth), float(outputHeight));
+        panels_.launcher->pointerUp(x, y, float(outputWidth), float(outputHeight));
     SDL_Log("TAP %.0f,%.0f %s (game picker)", double(tap.x), double(tap.y), down ? "down" : "up");
 }
 
@@ -337,10 +351,10 @@ void App::playScriptedKey(const Tap& tap) {
     SDL_Event event{};
     if (!tap.text.empty()) {
         event.type = SDL_EVENT_TEXT_INPUT;
-        event.text.windowID = SDL_GetWindowID(window);
+        event.text.windowID = SDL_GetWindowID(output_.window);
         event.text.text = tap.text.c_str();
         SDL_Log("TEXT %s", tap.text.c_str());
-        if (onEvent(event) != SDL_APP_CONTINUE) quitRequested = true;
+        if (onEvent(event) != SDL_APP_CONTINUE) run_.quitRequested = true;
         return;
     }
     const SDL_Keycode key = SDL_GetKeyFromName(tap.key.c_str());
@@ -348,41 +362,43 @@ void App::playScriptedKey(const Tap& tap) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "KEY %s: no such key", tap.key.c_str());
         return;
     }
-    event.key.windowID = SDL_GetWindowID(window);
+    event.key.windowID = SDL_GetWindowID(output_.window);
     event.key.key = key;
     event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
     // A held key goes down at its first step and up after its last.
-    if (tickCount == tap.tick) SDL_Log("KEY %s", tap.key.c_str());
+    if (clock_.tickCount == tap.tick) SDL_Log("KEY %s", tap.key.c_str());
     for (const bool down : {true, false}) {
-        if (tickCount != (down ? tap.tick : tap.lastTick)) continue;
+        if (clock_.tickCount != (down ? tap.tick : tap.lastTick)) continue;
         event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
         event.key.down = down;
-        if (onEvent(event) != SDL_APP_CONTINUE) quitRequested = true;
+        if (onEvent(event) != SDL_APP_CONTINUE) run_.quitRequested = true;
     }
 }
 
 void App::playTaps() {
-    for (const Tap& tap : tapScript) {
+    for (const Tap& tap : run_.tapScript) {
         if (!tap.key.empty() || !tap.text.empty()) {
-            if (tickCount == tap.tick || (!tap.key.empty() && tickCount == tap.lastTick)) playScriptedKey(tap);
+            if (clock_.tickCount == tap.tick || (!tap.key.empty() && clock_.tickCount == tap.lastTick))
+                playScriptedKey(tap);
             continue;
         }
-        if (mode == AppMode::Launcher && launcher) {
-            if (tickCount == tap.tick || tickCount == tap.tick + 2) playLauncherTap(tap, tickCount == tap.tick);
-        } else if (tickCount == tap.tick) {
-            pointer.x = tap.x;
-            pointer.y = tap.y;
-            pointer.down = true;
-            pointer.pressed = true;
+        if (session_.mode == AppMode::Launcher && panels_.launcher) {
+            if (clock_.tickCount == tap.tick || clock_.tickCount == tap.tick + 2)
+                playLauncherTap(tap, clock_.tickCount == tap.tick);
+        } else if (clock_.tickCount == tap.tick) {
+            input_.pointer.x = tap.x;
+            input_.pointer.y = tap.y;
+            input_.pointer.down = true;
+            input_.pointer.pressed = true;
             SDL_Log("TAP %.0f,%.0f %s", double(tap.x), double(tap.y), "down");
-        } else if (tickCount == tap.tick + 1) {
-            pointer.x = tap.x;
-            pointer.y = tap.y;
-        } else if (tickCount == tap.tick + 2) {
-            pointer.x = tap.x;
-            pointer.y = tap.y;
-            pointer.down = false;
-            pointer.released = true;
+        } else if (clock_.tickCount == tap.tick + 1) {
+            input_.pointer.x = tap.x;
+            input_.pointer.y = tap.y;
+        } else if (clock_.tickCount == tap.tick + 2) {
+            input_.pointer.x = tap.x;
+            input_.pointer.y = tap.y;
+            input_.pointer.down = false;
+            input_.pointer.released = true;
             SDL_Log("TAP %.0f,%.0f %s", double(tap.x), double(tap.y), "up");
         }
     }

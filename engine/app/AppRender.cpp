@@ -105,37 +105,39 @@ void drawLetterboxBars(SDL_Renderer* renderer, const SDL_FRect& stage, int outpu
 }  // namespace
 
 void App::render(float alpha, std::optional<SDL_FRect> changed) {
-    if (!settings.interpolation) alpha = 1;
+    if (!session_.settings.interpolation) alpha = 1;
     FrameLayout frame = layOutFrame(changed);
     const std::vector<SDL_FRect> taken = placeOverlays(frame);
     clearFrame(frame);
     drawView(alpha);
     drawOverlays(frame);
-    if (settings.show_overlay) inOutputPixels(renderer, [&] { renderDebugOverlay(taken); });
+    if (session_.settings.show_overlay) inOutputPixels(output_.renderer, [&] { renderDebugOverlay(taken); });
     capture();
     present(frame);
 }
 
 App::FrameLayout App::layOutFrame(std::optional<SDL_FRect> part) {
+    SDL_Renderer* const renderer = output_.renderer;
     FrameLayout frame;
     SDL_GetRenderOutputSize(renderer, &frame.outputWidth, &frame.outputHeight);
     float extra = 0;
-    if (settings.widescreen && mode == AppMode::Game && game && game->levelActive() && !game->isBusy())
-        extra = widescreenExtraFor(frame.outputWidth, frame.outputHeight, logicalWidth, logicalHeight);
-    if (game) game->setWidescreenExtra(extra);
-    if (extra != widescreenExtra) {
-        widescreenExtra = extra;
-        SDL_SetRenderLogicalPresentation(renderer, logicalWidth + 2 * int(extra), logicalHeight,
+    if (session_.settings.widescreen && session_.mode == AppMode::Game && session_.game &&
+        session_.game->levelActive() && !session_.game->isBusy())
+        extra = widescreenExtraFor(frame.outputWidth, frame.outputHeight, output_.logicalWidth, output_.logicalHeight);
+    if (session_.game) session_.game->setWidescreenExtra(extra);
+    if (extra != output_.widescreenExtra) {
+        output_.widescreenExtra = extra;
+        SDL_SetRenderLogicalPresentation(renderer, output_.logicalWidth + 2 * int(extra), output_.logicalHeight,
                                          SDL_LOGICAL_PRESENTATION_LETTERBOX);
         part.reset();
     }
-    frame.stageWidth = float(logicalWidth) + 2 * widescreenExtra;
+    frame.stageWidth = float(output_.logicalWidth) + 2 * output_.widescreenExtra;
     SDL_GetRenderLogicalPresentationRect(renderer, &frame.stage);
 
     // The picker is shown first, without covers: making them takes longer
     // than the rest of its start.
     if (coversDue()) {
-        coversPending = false;
+        panels_.coversPending = false;
         renderCovers();
     }
     // A part is drawn over the frame on screen where the window keeps it:
@@ -151,27 +153,29 @@ std::vector<SDL_FRect> App::placeOverlays(FrameLayout& frame) {
     const float width = float(frame.outputWidth);
     const float height = float(frame.outputHeight);
     std::vector<SDL_FRect> taken;
-    const std::vector<SDL_FRect> keptClear = std::move(options.keepClear);
-    options.keepClear.clear();
-    if (mode == AppMode::Game && game) {
-        const ShownBoxes shown = game->shownBoxes();
+    const std::vector<SDL_FRect> keptClear = std::move(panels_.options.keepClear);
+    panels_.options.keepClear.clear();
+    if (session_.mode == AppMode::Game && session_.game) {
+        const ShownBoxes shown = session_.game->shownBoxes();
         for (const SDL_FRect& box : shown.buttons)
-            options.keepClear.push_back(onOutput(box, frame.stage, frame.stageWidth, float(logicalHeight)));
-        taken = options.keepClear;
+            panels_.options.keepClear.push_back(
+                onOutput(box, frame.stage, frame.stageWidth, float(output_.logicalHeight)));
+        taken = panels_.options.keepClear;
         for (const SDL_FRect& box : shown.texts)
-            taken.push_back(onOutput(box, frame.stage, frame.stageWidth, float(logicalHeight)));
-        for (const SDL_FRect& box : controls.touch.boxes(width, height)) taken.push_back(box);
+            taken.push_back(onOutput(box, frame.stage, frame.stageWidth, float(output_.logicalHeight)));
+        for (const SDL_FRect& box : input_.controls.touch.boxes(width, height)) taken.push_back(box);
     }
-    if (mode == AppMode::Launcher && launcher) taken.push_back(launcher->layout(width, height).content);
-    if (mode == AppMode::Launcher || mode == AppMode::Game) {
-        if (saveNotice.shown()) taken.push_back(saveNotice.box(width, height));
-        const OptionsOverlay::Layout gear = options.layout(width, height);
+    if (session_.mode == AppMode::Launcher && panels_.launcher)
+        taken.push_back(panels_.launcher->layout(width, height).content);
+    if (session_.mode == AppMode::Launcher || session_.mode == AppMode::Game) {
+        if (panels_.saveNotice.shown()) taken.push_back(panels_.saveNotice.box(width, height));
+        const OptionsOverlay::Layout gear = panels_.options.layout(width, height);
         const float reach = 1.25f * gear.buttonRadius;
         taken.push_back({gear.buttonX - reach, gear.buttonY - reach, 2 * reach, 2 * reach});
     }
     // The gear keeps clear of the game's buttons: where they moved, it may have.
-    if (!std::equal(keptClear.begin(), keptClear.end(), options.keepClear.begin(), options.keepClear.end(),
-                    [](const SDL_FRect& a, const SDL_FRect& b) {
+    if (!std::equal(keptClear.begin(), keptClear.end(), panels_.options.keepClear.begin(),
+                    panels_.options.keepClear.end(), [](const SDL_FRect& a, const SDL_FRect& b) {
                         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
                     }))
         frame.part.reset();
@@ -179,21 +183,22 @@ std::vector<SDL_FRect> App::placeOverlays(FrameLayout& frame) {
 }
 
 void App::clearFrame(const FrameLayout& frame) {
+    SDL_Renderer* const renderer = output_.renderer;
     if (frame.part) {
         const SDL_Rect part{int(frame.part->x), int(frame.part->y), int(frame.part->w), int(frame.part->h)};
         SDL_SetRenderClipRect(renderer, &part);
     }
-    if (!dataFound)
+    if (!session_.dataFound)
         SDL_SetRenderDrawColor(renderer, 110, 28, 28, 255);
-    else if (mode == AppMode::Game)
+    else if (session_.mode == AppMode::Game)
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     else
         SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
     // Clearing ignores the clip rectangle; a part lies on the stage, which is filled.
     if (!frame.part) SDL_RenderClear(renderer);
-    if (mode == AppMode::Game && dataFound) {
+    if (session_.mode == AppMode::Game && session_.dataFound) {
         // The stage is light; the letterbox bars around it stay black.
-        const SDL_FRect stage{0, 0, frame.stageWidth, float(logicalHeight)};
+        const SDL_FRect stage{0, 0, frame.stageWidth, float(output_.logicalHeight)};
         SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
         // Opaque: written, not blended, which is the same and far cheaper.
         SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -205,46 +210,51 @@ void App::clearFrame(const FrameLayout& frame) {
 }
 
 void App::drawView(float alpha) {
-    if (mode == AppMode::Import && importScreen) importScreen->render(renderer, logicalWidth, logicalHeight);
-    if (mode == AppMode::Game && game) {
-        if (game->levelActive()) game->renderLevel(alpha, settings.interpolation);
-        game->renderScreens(alpha, settings.interpolation);
+    if (session_.mode == AppMode::Import && panels_.importScreen)
+        panels_.importScreen->render(output_.renderer, output_.logicalWidth, output_.logicalHeight);
+    if (session_.mode == AppMode::Game && session_.game) {
+        if (session_.game->levelActive()) session_.game->renderLevel(alpha, session_.settings.interpolation);
+        session_.game->renderScreens(alpha, session_.settings.interpolation);
     }
-    if (mode == AppMode::SheetViewer && dataFound) renderSheetViewer(alpha);
-    if (mode == AppMode::SymbolViewer && viewerClip) {
-        const RenderContext context{renderer, &symbols, &shapes, &text, settings.interpolation, alpha, nullptr, false};
-        viewerClip->render(context, viewerTransform, ColorTransform{});
+    if (session_.mode == AppMode::SheetViewer && session_.dataFound) renderSheetViewer(alpha);
+    if (session_.mode == AppMode::SymbolViewer && views_.viewerClip) {
+        const RenderContext context{output_.renderer, &stores_.symbols, &stores_.shapes, &stores_.text,
+                                    session_.settings.interpolation, alpha, nullptr, false};
+        views_.viewerClip->render(context, views_.viewerTransform, ColorTransform{});
     }
 }
 
 void App::drawOverlays(const FrameLayout& frame) {
+    SDL_Renderer* const renderer = output_.renderer;
     // The stage's views end at its edges; the game picker fills the whole output.
     if (frame.part) {
         SDL_SetRenderClipRect(renderer, nullptr);
-    } else if (mode != AppMode::Launcher) {
+    } else if (session_.mode != AppMode::Launcher) {
         inOutputPixels(renderer,
                        [&] { drawLetterboxBars(renderer, frame.stage, frame.outputWidth, frame.outputHeight); });
     }
-    if (mode != AppMode::Launcher && mode != AppMode::Game) return;
+    if (session_.mode != AppMode::Launcher && session_.mode != AppMode::Game) return;
     inOutputPixels(renderer, [&] {
         if (frame.part) {
-            const SDL_FRect part = onOutput(*frame.part, frame.stage, frame.stageWidth, float(logicalHeight));
+            const SDL_FRect part = onOutput(*frame.part, frame.stage, frame.stageWidth, float(output_.logicalHeight));
             const int left = int(std::floor(part.x)), top = int(std::floor(part.y));
             const SDL_Rect pixels{left, top, int(std::ceil(part.x + part.w)) - left,
                                   int(std::ceil(part.y + part.h)) - top};
             SDL_SetRenderClipRect(renderer, &pixels);
         }
-        if (mode == AppMode::Launcher && launcher)
-            launcher->draw(renderer, &text, frame.outputWidth, frame.outputHeight);
-        if (mode == AppMode::Game) controls.touch.render(renderer, frame.outputWidth, frame.outputHeight);
-        saveNotice.draw(renderer, &text, frame.outputWidth, frame.outputHeight);
-        options.gameRate = int32_t(std::lround(fps));
-        options.draw(renderer, &text, frame.outputWidth, frame.outputHeight);
+        if (session_.mode == AppMode::Launcher && panels_.launcher)
+            panels_.launcher->draw(renderer, &stores_.text, frame.outputWidth, frame.outputHeight);
+        if (session_.mode == AppMode::Game)
+            input_.controls.touch.render(renderer, frame.outputWidth, frame.outputHeight);
+        panels_.saveNotice.draw(renderer, &stores_.text, frame.outputWidth, frame.outputHeight);
+        panels_.options.gameRate = int32_t(std::lround(clock_.fps));
+        panels_.options.draw(renderer, &stores_.text, frame.outputWidth, frame.outputHeight);
         if (frame.part) SDL_SetRenderClipRect(renderer, nullptr);
     });
 }
 
 void App::present(const FrameLayout& frame) {
+    SDL_Renderer* const renderer = output_.renderer;
     // With a logical presentation on, SDL blacks out all around the stage at
     // present time, over the picker and the buttons drawn in output pixels.
     // The frame has its bars already, so it is presented as it was drawn and
@@ -252,7 +262,7 @@ void App::present(const FrameLayout& frame) {
     inOutputPixels(renderer, [&] { SDL_RenderPresent(renderer); });
     // After the black stage, the first frame that shows what the program
     // has to show: the game picker, a game's first screen or a level.
-    if (frames.framesPresented() == 0) {
+    if (output_.frames.framesPresented() == 0) {
         SDL_Log("First screen shown");
         // A renderer that makes a program for each new combination of drawing
         // state makes the level's while the first screen is looked at, not
@@ -263,26 +273,27 @@ void App::present(const FrameLayout& frame) {
             SDL_Log("Drawing states made in %.1f ms", double(SDL_GetTicksNS() - from) / 1e6);
         }
     }
-    frames.presented(mode, frame.part);
+    output_.frames.presented(session_.mode, frame.part);
 }
 
 void App::renderDebugOverlay(const std::vector<SDL_FRect>& taken) {
-    const int32_t ownRate = int32_t(std::lround(fps));
-    std::string capText = std::to_string(settings.fps_cap);
-    if (settings.fps_cap == 0)
+    const int32_t ownRate = int32_t(std::lround(clock_.fps));
+    std::string capText = std::to_string(session_.settings.fps_cap);
+    if (session_.settings.fps_cap == 0)
         capText = "max";
-    else if (settings.fps_cap == ownRate)
+    else if (session_.settings.fps_cap == ownRate)
         capText = "original";
     char line[128];
-    std::snprintf(line, sizeof line, "FPS %.0f (%s, display %.0f Hz) | logic %.0f/s | interp %s", double(measuredFps),
-                  capText.c_str(), double(displayHz), fps, settings.interpolation ? "ON" : "OFF");
+    std::snprintf(line, sizeof line, "FPS %.0f (%s, display %.0f Hz) | logic %.0f/s | interp %s",
+                  double(output_.measuredFps), capText.c_str(), double(output_.displayHz), clock_.fps,
+                  session_.settings.interpolation ? "ON" : "OFF");
     std::vector<std::string> lines{line};
     // The level's line only while the level is what is shown.
-    if (mode == AppMode::Game && game && game->levelActive() && !game->isBusy()) {
-        const CameraView view = game->camera();
-        std::snprintf(line, sizeof line, "level %.0f room %.0f/%zu (id %.0f) cam %.0f,%.0f", game->levelNumber(),
-                      double(game->roomIndex()) + 1, size_t(std::max(game->roomCount(), 0)), game->roomId(), view.x,
-                      view.y);
+    if (session_.mode == AppMode::Game && session_.game && session_.game->levelActive() && !session_.game->isBusy()) {
+        const CameraView view = session_.game->camera();
+        std::snprintf(line, sizeof line, "level %.0f room %.0f/%zu (id %.0f) cam %.0f,%.0f",
+                      session_.game->levelNumber(), double(session_.game->roomIndex()) + 1,
+                      size_t(std::max(session_.game->roomCount(), 0)), session_.game->roomId(), view.x, view.y);
         lines.push_back(line);
     }
 
@@ -290,69 +301,73 @@ void App::renderDebugOverlay(const std::vector<SDL_FRect>& taken) {
     for (const std::string& each : lines) longest = std::max(longest, each.size());
     int outputWidth = 0;
     int outputHeight = 0;
-    SDL_GetRenderOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_GetRenderOutputSize(output_.renderer, &outputWidth, &outputHeight);
     // Two pixels round the bands, which are 12 high.
     const float blockWidth = 8 * float(longest) + 8;
     const float blockHeight = kDebugLinePitch * float(lines.size()) + 2;
     const SDL_FPoint at = freeCorner(blockWidth, blockHeight, float(outputWidth), float(outputHeight), taken);
     for (size_t i = 0; i < lines.size(); ++i)
-        drawDebugLine(renderer, at.x + 2, at.y + 2 + kDebugLinePitch * float(i), lines[i]);
+        drawDebugLine(output_.renderer, at.x + 2, at.y + 2 + kDebugLinePitch * float(i), lines[i]);
 }
 
 void App::renderSheetViewer(float alpha) {
-    const float width = float(logicalWidth);
-    const float height = float(logicalHeight);
-    if (const Sheet* background = sheets.get("tilesheet1_bg")) sheets.drawRegion(*background, 0, 0, width, height, 0, 0);
-    if (const Sheet* tiles = sheets.tileSheetTarget("tilesheet1"))
-        sheets.drawRegion(*tiles, 0, 0, width, 96, 0, height - 96);
-    if (const Sheet* sarge = sheets.get("enemysheet_sarge")) {
+    const float width = float(output_.logicalWidth);
+    const float height = float(output_.logicalHeight);
+    if (const Sheet* background = stores_.sheets.get("tilesheet1_bg"))
+        stores_.sheets.drawRegion(*background, 0, 0, width, height, 0, 0);
+    if (const Sheet* tiles = stores_.sheets.tileSheetTarget("tilesheet1"))
+        stores_.sheets.drawRegion(*tiles, 0, 0, width, 96, 0, height - 96);
+    if (const Sheet* sarge = stores_.sheets.get("enemysheet_sarge")) {
         // The walking cells, 11 to a row; the rows from 1280 down face left.
-        const int cell = sheetViewerFrame + 16;
+        const int cell = views_.sheetViewerFrame + 16;
         const float srcX = 192.0f * float(cell % 11);
-        const float srcY = 160.0f * float(cell / 11) + (sheetViewerDir > 0 ? 0.0f : 1280.0f);
-        const double x = settings.interpolation ? (sheetViewerX - sheetViewerPrevX) * alpha + sheetViewerPrevX - 96
-                                                : std::floor(sheetViewerX - 96);
-        sheets.drawRegion(*sarge, srcX, srcY, 192, 160, float(x), height - 96 - 135);
+        const float srcY = 160.0f * float(cell / 11) + (views_.sheetViewerDir > 0 ? 0.0f : 1280.0f);
+        const double x = session_.settings.interpolation
+                             ? (views_.sheetViewerX - views_.sheetViewerPrevX) * alpha + views_.sheetViewerPrevX - 96
+                             : std::floor(views_.sheetViewerX - 96);
+        stores_.sheets.drawRegion(*sarge, srcX, srcY, 192, 160, float(x), height - 96 - 135);
     }
 }
 
 void App::selectViewerSymbol(int32_t index) {
-    if (viewerSymbols.empty()) return;
-    const int32_t count = int32_t(viewerSymbols.size());
-    viewerIndex = wrapIndex(index, count);
-    const ViewerSymbol& entry = viewerSymbols[size_t(viewerIndex)];
-    const Timeline* timeline = symbols.findTimeline(entry.id);
-    viewerClip = timeline ? std::make_unique<MovieClip>(&symbols, timeline) : nullptr;
+    if (views_.viewerSymbols.empty()) return;
+    const int32_t count = int32_t(views_.viewerSymbols.size());
+    views_.viewerIndex = wrapIndex(index, count);
+    const ViewerSymbol& entry = views_.viewerSymbols[size_t(views_.viewerIndex)];
+    const Timeline* timeline = stores_.symbols.findTimeline(entry.id);
+    views_.viewerClip = timeline ? std::make_unique<MovieClip>(&stores_.symbols, timeline) : nullptr;
 
     // The symbol fills 90% of the stage, centred, magnified at most four times.
-    const float width = float(logicalWidth);
-    const float height = float(logicalHeight);
-    viewerTransform = Affine{1, 0, 0, 1, width * 0.5f, height * 0.5f};
+    const float width = float(output_.logicalWidth);
+    const float height = float(output_.logicalHeight);
+    views_.viewerTransform = Affine{1, 0, 0, 1, width * 0.5f, height * 0.5f};
     float minX = kEmptyBoundsMin;
     float minY = kEmptyBoundsMin;
     float maxX = kEmptyBoundsMax;
     float maxY = kEmptyBoundsMax;
-    if (viewerClip) viewerClip->accumulateBounds(Affine{}, minX, minY, maxX, maxY);
+    if (views_.viewerClip) views_.viewerClip->accumulateBounds(Affine{}, minX, minY, maxX, maxY);
     if (maxX > minX && maxY > minY) {
         const float s = std::min({width * 0.9f / (maxX - minX), height * 0.9f / (maxY - minY), 4.0f});
-        viewerTransform = Affine{s, 0, 0, s, width / 2 - s * (minX + maxX) / 2, height / 2 - s * (minY + maxY) / 2};
+        views_.viewerTransform =
+            Affine{s, 0, 0, s, width / 2 - s * (minX + maxX) / 2, height / 2 - s * (minY + maxY) / 2};
     }
-    SDL_Log("Viewer %d/%d: %s (id %u, %u frames)", viewerIndex + 1, count, entry.name.c_str(), unsigned(entry.id),
-            timeline ? unsigned(timeline->frameCount) : 0u);
+    SDL_Log("Viewer %d/%d: %s (id %u, %u frames)", views_.viewerIndex + 1, count, entry.name.c_str(),
+            unsigned(entry.id), timeline ? unsigned(timeline->frameCount) : 0u);
 }
 
 void App::renderCovers() {
+    SDL_Renderer* const renderer = output_.renderer;
     for (const char* id : {"dk2", "dk3", "dk1"}) {
-        if (!launcher->isImported(id) || launcher->hasCover(id)) continue;
-        const std::string directory = dataDir + "/" + id;
+        if (!panels_.launcher->isImported(id) || panels_.launcher->hasCover(id)) continue;
+        const std::string directory = session_.dataDir + "/" + id;
         SymbolLibrary library;
         if (!library.loadSymbols(directory + "/symbols.bin")) continue;
         library.loadFrameScripts(directory + "/framescripts.txt");
         std::unique_ptr<MovieClip> clip = MovieClip::create(&library, "splashScreenMC");
         if (!clip) continue;
-        ShapeTextures coverShapes(&memoryBudget);
+        ShapeTextures coverShapes(&stores_.memoryBudget);
         coverShapes.init(renderer, directory, 2);
-        TextRenderer coverText(&memoryBudget);
+        TextRenderer coverText(&stores_.memoryBudget);
         coverText.load(renderer, directory);
 
         // The title picture alone: the iris open, the credits below the
@@ -361,7 +376,7 @@ void App::renderCovers() {
         if (MovieClip* credits = clip->getChildByName("credits")) {
             Affine placed;
             credits->x = clip->getChildPlacement("credits", placed) ? placed.tx : 0;
-            credits->y = float(logicalHeight);
+            credits->y = float(output_.logicalHeight);
             credits->hasPosition = true;
         }
         for (const char* promo : {"promo_holder", "promo2_holder", "promo3_holder"})
@@ -370,7 +385,7 @@ void App::renderCovers() {
 
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        const RenderContext context{renderer, &library, &coverShapes, &coverText, false, 1, &masks, false};
+        const RenderContext context{renderer, &library, &coverShapes, &coverText, false, 1, &stores_.masks, false};
         clip->render(context, Affine{}, ColorTransform{});
         SDL_FRect stage{};
         SDL_GetRenderLogicalPresentationRect(renderer, &stage);
@@ -382,13 +397,13 @@ void App::renderCovers() {
 
         if (pixels) {
             // The band of the stage between y 72 and 296.
-            const float unit = stage.h / float(logicalHeight);
+            const float unit = stage.h / float(output_.logicalHeight);
             const SDL_Rect band{int(stage.x), int(stage.y + unit * 72), int(stage.w), int(unit * 224)};
             SDL_Surface* cut = SDL_CreateSurface(band.w, band.h, pixels->format);
             if (cut && SDL_BlitSurface(pixels, &band, cut, nullptr)) {
                 if (SDL_Texture* cover = SDL_CreateTextureFromSurface(renderer, cut)) {
                     SDL_SetTextureScaleMode(cover, SDL_SCALEMODE_LINEAR);
-                    launcher->setCover(id, cover);
+                    panels_.launcher->setCover(id, cover);
                     SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
                 }
             }
@@ -403,22 +418,23 @@ void App::renderCovers() {
 // Saves the frame once it is due and ends the program; a capture that cannot
 // be saved makes the program end with a failure status.
 void App::capture() {
-    if (capturePath.empty()) return;
-    const bool due = captureFrame != 0 ? tickCount >= captureFrame : SDL_GetTicksNS() - startTicks > kCaptureDelayNs;
+    if (run_.capturePath.empty()) return;
+    const bool due = run_.captureFrame != 0 ? clock_.tickCount >= run_.captureFrame
+                                            : SDL_GetTicksNS() - clock_.startTicks > kCaptureDelayNs;
     if (!due) return;
     // The whole output, letterbox bars included, not only the stage.
     SDL_Surface* pixels = nullptr;
-    inOutputPixels(renderer, [&] { pixels = SDL_RenderReadPixels(renderer, nullptr); });
-    const bool saved = pixels && savePng(pixels, capturePath);
-    const std::string shown = escapeForLog(capturePath);
+    inOutputPixels(output_.renderer, [&] { pixels = SDL_RenderReadPixels(output_.renderer, nullptr); });
+    const bool saved = pixels && savePng(pixels, run_.capturePath);
+    const std::string shown = escapeForLog(run_.capturePath);
     if (saved)
         SDL_Log("Capture %s: saved", shown.c_str());
     else
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Capture %s: %s", shown.c_str(), SDL_GetError());
     SDL_DestroySurface(pixels);
-    capturePath.clear();
-    quitRequested = true;
-    captureFailed = !saved;
+    run_.capturePath.clear();
+    run_.quitRequested = true;
+    run_.captureFailed = !saved;
 }
 
 }  // namespace engine

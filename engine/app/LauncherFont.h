@@ -4,9 +4,9 @@
 // page of the font the picker draws in, read on a thread of its own. The
 // page is decoded once taken, on a thread of its own while the picker lays
 // out its first screen, into the texture's own pixels on the software
-// renderer: decoded while the window was made it took a buffer of its own,
-// fresh memory whose faults, beside those of the window being made, held
-// the first frame up longer than the decoding takes.
+// renderer: a buffer of its own would be fresh memory, whose faults beside
+// those of the window being made hold the first frame up longer than the
+// decoding takes.
 
 #include <SDL3/SDL_render.h>
 

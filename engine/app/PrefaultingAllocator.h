@@ -4,11 +4,9 @@
 // A fresh block of memory gets its pages from the system one fault at a
 // time, the first time each is written. SDL's largest blocks are pixels
 // written whole at once: the window's own (cleared for the first frame) and
-// each texture of the software renderer (cleared when made). On a virtual
-// machine a fault can cost 15 µs, so the window's pixels cost about 17 ms
-// before the first frame, and a glyph page's texture 5 ms before the game
-// picker's first screen. Asked for in one call, the same pages take half
-// that time.
+// each texture of the software renderer (cleared when made), both before the
+// first frame. Asked for in one call, the same pages cost a fraction of
+// their faults (docs/benchmarks.md, Start-up).
 
 namespace engine {
 
@@ -23,8 +21,8 @@ void usePrefaultingAllocator();
 // 32 MiB come from the heap, not each from a mapping of its own, and the
 // heap keeps up to 128 MiB free at its end. A level frees its pictures when
 // the next starts and that one makes pictures of the same sizes: given back,
-// their pages were faulted in anew, a thousand faults for a real-sized level
-// and a slower start on a second level than on the first. Nothing elsewhere.
+// their pages would be faulted in anew, and a second level would start
+// slower than the first (docs/benchmarks.md). Nothing elsewhere.
 // Call it first, before anything else allocates.
 void keepFreedMemory();
 

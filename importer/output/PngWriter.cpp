@@ -17,9 +17,9 @@ namespace swfimport {
 namespace {
 
 // The "up" filter for every row: art is mostly flat colour and transparency
-// repeated from row to row. With run-length compression behind it, files
-// come out within a few percent of a filter chosen per row by trial, at a
-// fraction of the time.
+// repeated from row to row. With run-length compression behind it, a filter
+// chosen per row by trial makes files barely smaller for far more time
+// (docs/benchmarks.md, The shape writer).
 constexpr uint8_t kPngFilterUp = 2;
 // Compressed bytes per data chunk of the file.
 constexpr size_t kChunkBytes = size_t(1) << 16;
@@ -53,7 +53,7 @@ ChunkSums chunkSums(const uint8_t* bytes, size_t chunks) {
 #if defined(__SSE2__)
     // Byte sums and weighted pairs in vector registers, eight bytes to a
     // lane: the compiler's own vectors of the loop below widen every byte
-    // to 32 bits first, which cost three instructions a byte.
+    // to 32 bits first.
     const __m128i zero = _mm_setzero_si128();
     const __m128i firstWeights = _mm_set_epi16(9, 10, 11, 12, 13, 14, 15, 16);
     const __m128i lastWeights = _mm_set_epi16(1, 2, 3, 4, 5, 6, 7, 8);
@@ -199,10 +199,10 @@ constexpr std::array<uint64_t, 256> kReciprocal = [] {
 // place and marks the visible ones known. Wholly opaque and wholly
 // transparent pixels, most of a picture, are only reordered (or cleared) in
 // a loop without branches, and the pixels' kinds read from their alphas in
-// another: the compiler vectorises both, where one loop doing both work
-// went at three quarters of the speed. The partly transparent ones, marked in
-// `partial`, are divided in a third loop, which passes over eight unmarked
-// pixels at a time.
+// another: the compiler vectorises both, and one loop doing both work is
+// slower (docs/benchmarks.md, The shape writer). The partly transparent
+// ones, marked in `partial`, are divided in a third loop, which passes over
+// eight unmarked pixels at a time.
 PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t width) {
     for (size_t x = 0; x < width; ++x) {
         uint32_t p;

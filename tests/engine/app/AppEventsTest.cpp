@@ -46,11 +46,11 @@ TEST_F(AppEvents, EscapeQuitsFromEveryModeEvenDuringNameEntry) {
     App& running = startLevel();
     for (AppMode mode : {AppMode::Launcher, AppMode::Game, AppMode::SheetViewer, AppMode::SymbolViewer,
                          AppMode::Import}) {
-        running.mode = mode;
+        inside(running).session.mode = mode;
         EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS) << int(mode);
         EXPECT_EQ(running.onEvent(keyDown(SDLK_AC_BACK)), SDL_APP_SUCCESS) << int(mode);
     }
-    running.mode = AppMode::Game;
+    inside(running).session.mode = AppMode::Game;
     record.wantsTextInput = true;
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
     EXPECT_TRUE(record.callsStartingWith("textKey").empty());
@@ -67,51 +67,51 @@ TEST_F(AppEvents, NameEntryTakesTextAndKeysBeforeTheProgramsKeys) {
     EXPECT_EQ(running.onEvent(keyDown(SDLK_BACKSPACE)), SDL_APP_CONTINUE);
     EXPECT_EQ(running.onEvent(keyDown(SDLK_TAB)), SDL_APP_CONTINUE);
     EXPECT_EQ(record.calls, (Calls{"textInput Zoë", "textKey 8", "textKey 9"}));
-    EXPECT_EQ(running.mode, AppMode::Game);  // Tab went to the text, not to the mode
+    EXPECT_EQ(inside(running).session.mode, AppMode::Game);  // Tab went to the text, not to the mode
 
     record.wantsTextInput = false;
     record.clearCalls();
     running.onEvent(textInput("x"));
     running.onEvent(keyDown(SDLK_TAB));
     EXPECT_TRUE(record.calls.empty());
-    EXPECT_EQ(running.mode, AppMode::SheetViewer);
+    EXPECT_EQ(inside(running).session.mode, AppMode::SheetViewer);
 }
 
 TEST_F(AppEvents, ThePointerFollowsTheGameButNeverTheGamePicker) {
     App& running = startLevel();
-    running.mode = AppMode::Launcher;
+    inside(running).session.mode = AppMode::Launcher;
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 416));
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, 0.5f, 0.5f));
-    EXPECT_EQ(running.pointer.x, -1);
-    EXPECT_FALSE(running.pointer.down);
+    EXPECT_EQ(inside(running).input.pointer.x, -1);
+    EXPECT_FALSE(inside(running).input.pointer.down);
 
-    running.mode = AppMode::Game;
+    inside(running).session.mode = AppMode::Game;
     // The 1400 x 832 window shows the 700 x 416 stage at twice its size.
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 416));
-    EXPECT_EQ(running.pointer.x, 350);
-    EXPECT_EQ(running.pointer.y, 208);
-    EXPECT_TRUE(running.pointer.down && running.pointer.pressed);
+    EXPECT_EQ(inside(running).input.pointer.x, 350);
+    EXPECT_EQ(inside(running).input.pointer.y, 208);
+    EXPECT_TRUE(inside(running).input.pointer.down && inside(running).input.pointer.pressed);
     running.onEvent(mouseMotion(100, 50, -600, -366, SDL_BUTTON_LMASK));
-    EXPECT_EQ(running.pointer.x, 50);
-    EXPECT_EQ(running.pointer.y, 25);
+    EXPECT_EQ(inside(running).input.pointer.x, 50);
+    EXPECT_EQ(inside(running).input.pointer.y, 25);
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 100, 50));
-    EXPECT_FALSE(running.pointer.down);
-    EXPECT_TRUE(running.pointer.released);
+    EXPECT_FALSE(inside(running).input.pointer.down);
+    EXPECT_TRUE(inside(running).input.pointer.released);
 
     // Other buttons move the point only.
     running.tick();
     running.onEvent(mouseButton(true, SDL_BUTTON_RIGHT, 200, 100));
-    EXPECT_EQ(running.pointer.x, 100);
-    EXPECT_FALSE(running.pointer.down || running.pointer.pressed);
+    EXPECT_EQ(inside(running).input.pointer.x, 100);
+    EXPECT_FALSE(inside(running).input.pointer.down || inside(running).input.pointer.pressed);
 
     // Fingers are placed on the stage the same way.
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, 0.25f, 0.5f));
-    EXPECT_EQ(running.pointer.x, 175);
-    EXPECT_EQ(running.pointer.y, 208);
-    EXPECT_TRUE(running.pointer.down && running.pointer.pressed);
+    EXPECT_EQ(inside(running).input.pointer.x, 175);
+    EXPECT_EQ(inside(running).input.pointer.y, 208);
+    EXPECT_TRUE(inside(running).input.pointer.down && inside(running).input.pointer.pressed);
     running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.25f, 0.5f));
-    EXPECT_TRUE(running.pointer.released);
-    EXPECT_FALSE(running.pointer.down);
+    EXPECT_TRUE(inside(running).input.pointer.released);
+    EXPECT_FALSE(inside(running).input.pointer.down);
 }
 
 TEST_F(AppEvents, TheWidescreenMarginShiftsThePointer) {
@@ -119,23 +119,23 @@ TEST_F(AppEvents, TheWidescreenMarginShiftsThePointer) {
     App& running = startLevel(5, {"--window", "1920x1080"});
     SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
     running.render(1);
-    ASSERT_EQ(running.widescreenExtra, 19);
+    ASSERT_EQ(inside(running).output.widescreenExtra, 19);
     int width = 0;
     int height = 0;
     SDL_RendererLogicalPresentation presentation;
-    SDL_GetRenderLogicalPresentation(running.renderer, &width, &height, &presentation);
+    SDL_GetRenderLogicalPresentation(inside(running).output.renderer, &width, &height, &presentation);
     EXPECT_EQ(width, 738);
     EXPECT_EQ(height, 416);
     EXPECT_EQ(record.callsStartingWith("setWidescreenExtra"), Calls{"setWidescreenExtra 19"});
     // The left edge of the window is 19 units left of the stage.
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 0, 540));
-    EXPECT_NEAR(running.pointer.x, -19, 1);
+    EXPECT_NEAR(inside(running).input.pointer.x, -19, 1);
 
     // A busy screen takes the plain stage.
     record.busy = true;
     running.render(1);
-    EXPECT_EQ(running.widescreenExtra, 0);
-    SDL_GetRenderLogicalPresentation(running.renderer, &width, &height, &presentation);
+    EXPECT_EQ(inside(running).output.widescreenExtra, 0);
+    SDL_GetRenderLogicalPresentation(inside(running).output.renderer, &width, &height, &presentation);
     EXPECT_EQ(width, 700);
 }
 
@@ -176,30 +176,30 @@ TEST_F(AppEvents, TheProgramsKeysActOnTheGame) {
         EXPECT_EQ(record.calls, c.calls) << SDL_GetKeyName(c.key);
     }
 
-    const bool interpolation = running.settings.interpolation;
+    const bool interpolation = inside(running).session.settings.interpolation;
     running.onEvent(keyDown(SDLK_I));
-    EXPECT_NE(running.settings.interpolation, interpolation);
-    running.settings.fps_cap = 120;
+    EXPECT_NE(inside(running).session.settings.interpolation, interpolation);
+    inside(running).session.settings.fps_cap = 120;
     running.onEvent(keyDown(SDLK_F));
-    EXPECT_EQ(running.settings.fps_cap, 0);
+    EXPECT_EQ(inside(running).session.settings.fps_cap, 0);
 }
 
 TEST_F(AppEvents, TabCyclesTheModes) {
     App& running = start({});
     running.onEvent(keyDown(SDLK_TAB));
-    EXPECT_EQ(running.mode, AppMode::Import);  // no game to show
+    EXPECT_EQ(inside(running).session.mode, AppMode::Import);  // no game to show
     running.onEvent(keyDown(SDLK_TAB));
-    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
     app.reset();
     SDL_Quit();
 
     App& withGame = startLevel();
-    withGame.mode = AppMode::Launcher;
+    inside(withGame).session.mode = AppMode::Launcher;
     const AppMode order[] = {AppMode::Game, AppMode::SheetViewer, AppMode::SymbolViewer, AppMode::Import,
                              AppMode::Launcher};
     for (AppMode expected : order) {
         withGame.onEvent(keyDown(SDLK_TAB));
-        EXPECT_EQ(withGame.mode, expected);
+        EXPECT_EQ(inside(withGame).session.mode, expected);
     }
 }
 
@@ -208,32 +208,32 @@ TEST_F(AppEvents, ADragMovesTheDeveloperCameraAndIsNoTap) {
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 100, 100));
     running.onEvent(mouseMotion(120, 90, 20, -10, SDL_BUTTON_LMASK));
     // Stage units per window pixel: 416 / 832.
-    EXPECT_EQ(running.devCameraDrag[0], 10);
-    EXPECT_EQ(running.devCameraDrag[1], -5);
-    EXPECT_TRUE(running.dragged);
+    EXPECT_EQ(inside(running).views.devCameraDrag[0], 10);
+    EXPECT_EQ(inside(running).views.devCameraDrag[1], -5);
+    EXPECT_TRUE(inside(running).views.dragged);
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 120, 90));
-    EXPECT_FALSE(running.dragged);
+    EXPECT_FALSE(inside(running).views.dragged);
     // Motion without the button held moves nothing.
     running.onEvent(mouseMotion(130, 90, 10, 0, 0));
-    EXPECT_EQ(running.devCameraDrag[0], 10);
+    EXPECT_EQ(inside(running).views.devCameraDrag[0], 10);
 }
 
 TEST_F(AppEvents, TapsOnTheTopStripOfTheDeveloperViewsSwitchThings) {
     App& running = start({});
-    const bool interpolation = running.settings.interpolation;
-    running.mode = AppMode::Import;
+    const bool interpolation = inside(running).session.settings.interpolation;
+    inside(running).session.mode = AppMode::Import;
     // The middle third goes back to the game picker.
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 50));
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 700, 50));
-    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
     // Taps on the game picker's top strip do nothing here.
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 1300, 50));
-    EXPECT_EQ(running.settings.interpolation, interpolation);
-    running.mode = AppMode::SheetViewer;
+    EXPECT_EQ(inside(running).session.settings.interpolation, interpolation);
+    inside(running).session.mode = AppMode::SheetViewer;
     running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.9f, 0.05f));
-    EXPECT_NE(running.settings.interpolation, interpolation);
+    EXPECT_NE(inside(running).session.settings.interpolation, interpolation);
     running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.5f, 0.5f));  // below the strip
-    EXPECT_EQ(running.mode, AppMode::SheetViewer);
+    EXPECT_EQ(inside(running).session.mode, AppMode::SheetViewer);
 }
 
 TEST(GamepadKeys, TheLeftStickGivesOneKeyPerPush) {
@@ -291,21 +291,21 @@ TEST_F(AppEvents, TheSymbolViewerShowsOneExportedSpriteAtATime) {
     const LogCapture log;
     App& running = start({"--view", "hero"});
     // Only sprites are listed, by name; the sergeant is shown first, then the named one.
-    ASSERT_EQ(running.viewerSymbols.size(), 2u);
-    EXPECT_EQ(running.viewerSymbols[0].name, "enemysheet_sarge");
+    ASSERT_EQ(inside(running).views.viewerSymbols.size(), 2u);
+    EXPECT_EQ(inside(running).views.viewerSymbols[0].name, "enemysheet_sarge");
     EXPECT_TRUE(log.contains("Viewer 1/2: enemysheet_sarge (id 3, 1 frames)"));
     EXPECT_TRUE(log.contains("Viewer 2/2: hero (id 2, 3 frames)"));
-    EXPECT_EQ(running.mode, AppMode::SymbolViewer);
-    EXPECT_EQ(running.viewerIndex, 1);
+    EXPECT_EQ(inside(running).session.mode, AppMode::SymbolViewer);
+    EXPECT_EQ(inside(running).views.viewerIndex, 1);
     // Magnified four times at most, centred on the stage.
-    EXPECT_EQ(running.viewerTransform.a, 4);
-    EXPECT_EQ(running.viewerTransform.d, 4);
-    EXPECT_EQ(running.viewerTransform.tx, 150);
-    EXPECT_EQ(running.viewerTransform.ty, 108);
+    EXPECT_EQ(inside(running).views.viewerTransform.a, 4);
+    EXPECT_EQ(inside(running).views.viewerTransform.d, 4);
+    EXPECT_EQ(inside(running).views.viewerTransform.tx, 150);
+    EXPECT_EQ(inside(running).views.viewerTransform.ty, 108);
 
-    ASSERT_NE(running.viewerClip, nullptr);
+    ASSERT_NE(inside(running).views.viewerClip, nullptr);
     running.tick();
-    EXPECT_EQ(running.viewerClip->currentFrame, 1);
+    EXPECT_EQ(inside(running).views.viewerClip->currentFrame, 1);
 
     const struct {
         SDL_Event event;
@@ -319,14 +319,14 @@ TEST_F(AppEvents, TheSymbolViewerShowsOneExportedSpriteAtATime) {
     };
     for (const auto& step : steps) {
         running.onEvent(step.event);
-        EXPECT_EQ(running.viewerIndex, step.index);
+        EXPECT_EQ(inside(running).views.viewerIndex, step.index);
     }
-    EXPECT_EQ(running.viewerClip->timeline->id, 3);
+    EXPECT_EQ(inside(running).views.viewerClip->timeline->id, 3);
 
     // Outside the viewer the arrows leave it alone.
-    running.mode = AppMode::Game;
+    inside(running).session.mode = AppMode::Game;
     running.onEvent(keyDown(SDLK_RIGHT));
-    EXPECT_EQ(running.viewerIndex, 0);
+    EXPECT_EQ(inside(running).views.viewerIndex, 0);
 }
 
 using AppFrame = AppHarness;
@@ -335,14 +335,14 @@ TEST_F(AppFrame, ACaptureSavesTheWholeOutputAtItsTickAndEndsTheProgram) {
     const std::string path = dataDir() + "/shot.png";
     App& running = startWithoutData({"--data", dataDir() + "/none", "--capture-frame", "2", "--capture", path});
     // A view that draws nothing without data: the clear colour shows.
-    running.mode = AppMode::SheetViewer;
+    inside(running).session.mode = AppMode::SheetViewer;
     const LogCapture log;
     running.tick();
     running.render(0);
-    EXPECT_FALSE(running.quitRequested);
+    EXPECT_FALSE(inside(running).run.quitRequested);
     running.tick();
     running.render(0);
-    EXPECT_TRUE(running.quitRequested);
+    EXPECT_TRUE(inside(running).run.quitRequested);
     EXPECT_TRUE(log.contains("Capture " + path + ": saved"));
     const Image image = loadPng(path);
     EXPECT_EQ(image.width, 1400);
@@ -357,7 +357,7 @@ TEST_F(AppFrame, ACaptureSavesTheWholeOutputAtItsTickAndEndsTheProgram) {
 TEST_F(AppFrame, TheGamesStageIsLightBetweenBlackBars) {
     const std::string path = dataDir() + "/stage.png";
     App& running = startLevel(5, {"--window", "1000x416", "--capture-frame", "2", "--capture", path});
-    running.settings.widescreen = false;
+    inside(running).session.settings.widescreen = false;
     // SDL places the first frame's stage before it knows the window's size: capture the second.
     running.tick();
     running.render(0);
@@ -378,11 +378,11 @@ TEST_F(AppFrame, TheGamesStageIsLightBetweenBlackBars) {
 TEST_F(AppFrame, TheGamesScreensAreDrawnWithoutALevel) {
     importGame();
     App& running = start({"--game", "dk2"});
-    ASSERT_EQ(running.mode, AppMode::Game);
-    running.settings.interpolation = false;
+    ASSERT_EQ(inside(running).session.mode, AppMode::Game);
+    inside(running).session.settings.interpolation = false;
     running.render(0);
     EXPECT_EQ(record.callsStartingWith("render"), Calls{"renderScreens"});
-    running.mode = AppMode::SheetViewer;
+    inside(running).session.mode = AppMode::SheetViewer;
     running.render(0);
     EXPECT_EQ(record.callsStartingWith("render").size(), 1u);
 }
@@ -393,19 +393,19 @@ TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
     const LogCapture log;
     running.tick();
     running.render(0);
-    EXPECT_TRUE(running.quitRequested);
-    EXPECT_TRUE(running.captureFailed);
+    EXPECT_TRUE(inside(running).run.quitRequested);
+    EXPECT_TRUE(inside(running).run.captureFailed);
     EXPECT_TRUE(log.contains("Capture " + path + ": "));
     EXPECT_FALSE(log.contains("saved"));
     // The main loop ends with the failure status.
-    running.capturePath = path;
-    running.quitRequested = false;
-    running.settings.fps_cap = 0;
-    running.tickCount = 0;
-    running.captureFrame = 1;
-    running.accumulatorNs = running.stepNs;
-    running.lastTicks = SDL_GetTicksNS();
-    EXPECT_EQ(running.iterate(running.lastTicks), SDL_APP_FAILURE);
+    inside(running).run.capturePath = path;
+    inside(running).run.quitRequested = false;
+    inside(running).session.settings.fps_cap = 0;
+    inside(running).clock.tickCount = 0;
+    inside(running).run.captureFrame = 1;
+    inside(running).clock.accumulatorNs = inside(running).clock.stepNs;
+    inside(running).clock.lastTicks = SDL_GetTicksNS();
+    EXPECT_EQ(running.iterate(inside(running).clock.lastTicks), SDL_APP_FAILURE);
 }
 
 // A save that fails is shown to the player over the game, with its reason
@@ -415,20 +415,20 @@ TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
 TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailure) {
     importGame();
     App& running = start({"--game", "dk2"});
-    ASSERT_EQ(running.mode, AppMode::Game);
-    running.settings.interpolation = false;
+    ASSERT_EQ(inside(running).session.mode, AppMode::Game);
+    inside(running).session.settings.interpolation = false;
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS) << "no save failed yet";
 
     // Pixels of the message's dark red panel in a capture of the frame.
     running.tick();
     const auto panelPixels = [&] {
         const std::string path = dataDir() + "/notice.png";
-        running.capturePath = path;
-        running.captureFrame = 1;
+        inside(running).run.capturePath = path;
+        inside(running).run.captureFrame = 1;
         running.render(0);
-        running.quitRequested = false;
+        inside(running).run.quitRequested = false;
         const Image image = loadPng(path);
-        const SDL_FRect box = running.saveNotice.box(float(image.width), float(image.height));
+        const SDL_FRect box = inside(running).panels.saveNotice.box(float(image.width), float(image.height));
         size_t count = 0;
         for (int y = int(box.y); y < int(box.y + box.h); ++y)
             for (int x = int(box.x); x < int(box.x + box.w); ++x) {
@@ -443,8 +443,8 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
     {
         const LogCapture log;
         running.tick();
-        EXPECT_TRUE(running.saveNotice.shown());
-        const std::vector<std::string> lines = running.saveNotice.lines();
+        EXPECT_TRUE(inside(running).panels.saveNotice.shown());
+        const std::vector<std::string> lines = inside(running).panels.saveNotice.lines();
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], "Your progress could not be saved: Not a directory");
         EXPECT_EQ(lines[1], "Saves are kept in " + SaveFile::folder());
@@ -458,29 +458,30 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
     // A click beside it is the game's; a click on it closes it, and the game never sees it.
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(running.window, &width, &height);
-    const SDL_FRect box = running.saveNotice.box(float(width), float(height));
+    SDL_GetWindowSize(inside(running).output.window, &width, &height);
+    const SDL_FRect box = inside(running).panels.saveNotice.box(float(width), float(height));
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, box.x + box.w / 2, box.y + box.h + 40));
-    EXPECT_TRUE(running.pointer.down);
+    EXPECT_TRUE(inside(running).input.pointer.down);
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, box.x + box.w / 2, box.y + box.h + 40));
-    EXPECT_TRUE(running.saveNotice.shown());
-    running.pointer = {};
+    EXPECT_TRUE(inside(running).panels.saveNotice.shown());
+    inside(running).input.pointer = {};
     EXPECT_EQ(running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, box.x + 10, box.y + 10)), SDL_APP_CONTINUE);
-    EXPECT_FALSE(running.pointer.down);
+    EXPECT_FALSE(inside(running).input.pointer.down);
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, box.x + 20, box.y + 12));
-    EXPECT_FALSE(running.pointer.released);
-    EXPECT_FALSE(running.saveNotice.shown());
+    EXPECT_FALSE(inside(running).input.pointer.released);
+    EXPECT_FALSE(inside(running).panels.saveNotice.shown());
     EXPECT_EQ(panelPixels(), 0u);
 
     // The same reason again stays hidden; another shows.
     record.saveFailures = {"Not a directory"};
     running.tick();
-    EXPECT_FALSE(running.saveNotice.shown());
+    EXPECT_FALSE(inside(running).panels.saveNotice.shown());
     record.saveFailures = {"No space left on device"};
     running.tick();
-    EXPECT_TRUE(running.saveNotice.shown());
-    EXPECT_EQ(running.saveNotice.lines()[0], "Your progress could not be saved: No space left on device");
-    EXPECT_EQ(running.saveNotice.failures(), 4u);
+    EXPECT_TRUE(inside(running).panels.saveNotice.shown());
+    EXPECT_EQ(inside(running).panels.saveNotice.lines()[0],
+              "Your progress could not be saved: No space left on device");
+    EXPECT_EQ(inside(running).panels.saveNotice.failures(), 4u);
 
     const LogCapture log;
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_FAILURE);
@@ -488,29 +489,29 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
     SDL_Event quit{};
     quit.type = SDL_EVENT_QUIT;
     EXPECT_EQ(running.onEvent(quit), SDL_APP_FAILURE);
-    running.quitRequested = true;
-    running.settings.fps_cap = 0;
-    running.lastTicks = SDL_GetTicksNS();
-    EXPECT_EQ(running.iterate(running.lastTicks), SDL_APP_FAILURE);
+    inside(running).run.quitRequested = true;
+    inside(running).session.settings.fps_cap = 0;
+    inside(running).clock.lastTicks = SDL_GetTicksNS();
+    EXPECT_EQ(running.iterate(inside(running).clock.lastTicks), SDL_APP_FAILURE);
 }
 
 // The message lies on the output, clear of the options gear, whatever the
 // window's shape; in Spanish it speaks Spanish.
 TEST_F(AppFrame, TheSaveMessageKeepsClearOfTheGear) {
     App& running = start({});
-    running.saveNotice.failed("Permission denied", "/home/player/.local/share/Quenwick/Ombrin/saves");
+    inside(running).panels.saveNotice.failed("Permission denied", "/home/player/.local/share/Quenwick/Ombrin/saves");
     for (const auto& [width, height] : std::vector<std::pair<float, float>>{
              {1400, 832}, {700, 416}, {832, 1400}, {3840, 1080}, {320, 200}}) {
-        const SDL_FRect box = running.saveNotice.box(width, height);
-        const OptionsOverlay::Layout gear = running.options.layout(width, height);
+        const SDL_FRect box = inside(running).panels.saveNotice.box(width, height);
+        const OptionsOverlay::Layout gear = inside(running).panels.options.layout(width, height);
         EXPECT_GE(box.x, 0) << width << "x" << height;
         EXPECT_LE(box.x + box.w, width) << width << "x" << height;
         EXPECT_LE(box.y + box.h, height / 2) << width << "x" << height;
         EXPECT_GT(box.w, width / 3) << width << "x" << height;
         EXPECT_LT(box.x + box.w, gear.buttonX - 1.25f * gear.buttonRadius) << width << "x" << height;
     }
-    running.lang.setLanguage("es");
-    EXPECT_EQ(running.saveNotice.lines()[0], "No se pudo guardar tu progreso: Permission denied");
+    inside(running).stores.lang.setLanguage("es");
+    EXPECT_EQ(inside(running).panels.saveNotice.lines()[0], "No se pudo guardar tu progreso: Permission denied");
 }
 
 // The debug lines are drawn small, in output pixels, at the first corner
@@ -534,7 +535,7 @@ TEST_F(AppFrame, TheDebugOverlayDrawsItsLinesAtAFreeCorner) {
         SCOPED_TRACE(c.what);
         const std::string path = dataDir() + "/overlay.png";
         App& running = startLevel(5, {"--capture-frame", "2", "--capture", path});
-        running.settings.show_overlay = true;
+        inside(running).session.settings.show_overlay = true;
         record.busy = c.busy;
         record.shownBoxes = c.shown;
         running.tick();
@@ -573,7 +574,7 @@ Image secondFrame(App& running, const std::string& path) {
 TEST_F(AppFrame, TheGearAndTheTouchButtonsAreDrawnOnTheBars) {
     const std::string path = dataDir() + "/bars.png";
     App& running = startLevel(5, {"--window", "1000x416", "--touch", "--capture-frame", "2", "--capture", path});
-    running.settings.widescreen = false;
+    inside(running).session.settings.widescreen = false;
     const Image image = secondFrame(running, path);
     ASSERT_EQ(image.width, 1000);
     // The stage is 700 wide in the middle: bars of 150 on each side.
@@ -606,9 +607,9 @@ TEST_F(AppFrame, TheSymbolViewerDrawsTheSymbolsShapes) {
 
     const std::string path = dataDir() + "/viewer.png";
     App& running = start({"--game", "dk2", "--view", "hero", "--capture-frame", "2", "--capture", path});
-    ASSERT_EQ(running.mode, AppMode::SymbolViewer);
-    EXPECT_EQ(running.shapes.scale, 2);
-    EXPECT_EQ(running.shapes.directory, dataDir() + "/dk2/shapes/2x/");
+    ASSERT_EQ(inside(running).session.mode, AppMode::SymbolViewer);
+    EXPECT_EQ(inside(running).stores.shapes.scale, 2);
+    EXPECT_EQ(inside(running).stores.shapes.directory, dataDir() + "/dk2/shapes/2x/");
     const Image image = secondFrame(running, path);
     ASSERT_EQ(image.width, 1400);
     // The box covers the stage from (150, 108) to (550, 308): window pixels 300 to 1100 by 216 to 616.
@@ -639,9 +640,9 @@ TEST_F(AppFrame, TheSheetViewerDrawsItsSheets) {
     const std::string path = dataDir() + "/sheets.png";
     App& running = start({"--game", "dk2", "--capture-frame", "2", "--capture", path});
     // The game's data does not load: its sheets are shown by the view alone.
-    ASSERT_EQ(running.mode, AppMode::Launcher);
-    running.mode = AppMode::SheetViewer;
-    running.settings.interpolation = true;
+    ASSERT_EQ(inside(running).session.mode, AppMode::Launcher);
+    inside(running).session.mode = AppMode::SheetViewer;
+    inside(running).session.settings.interpolation = true;
     const Image image = secondFrame(running, path);
     ASSERT_EQ(image.width, 1400);
     // Stage units are two window pixels.

@@ -27,15 +27,15 @@ protected:
 
     App& startPicker(const std::vector<std::string>& args = {}) {
         App& started = start(args);
-        testsupport::recordDialogs(*started.importScreen);
+        testsupport::recordDialogs(*inside(started).panels.importScreen);
         // Every pass draws a frame: nothing waits for the cap.
-        started.settings.fps_cap = 0;
+        inside(started).session.settings.fps_cap = 0;
         return started;
     }
 
     // The centre of a card of the 1400 x 832 output, in output pixels.
     SDL_FPoint cardCentre(int index) const {
-        const SDL_FRect r = app->launcher->layout(1400, 832).cards[size_t(index)];
+        const SDL_FRect r = inside(*app).panels.launcher->layout(1400, 832).cards[size_t(index)];
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
 
@@ -48,27 +48,27 @@ protected:
 
 TEST_F(AppPicker, ImportingFromTheFirstCardMakesItPlayable) {
     App& running = startPicker();
-    ASSERT_EQ(running.mode, AppMode::Launcher);
-    EXPECT_FALSE(running.launcher->isImported("dk2"));
+    ASSERT_EQ(inside(running).session.mode, AppMode::Launcher);
+    EXPECT_FALSE(inside(running).panels.launcher->isImported("dk2"));
 
     // The dk2 card is selected: Enter asks for its file.
     running.onEvent(keyDown(SDLK_RETURN));
     ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
-    EXPECT_EQ(running.importScreen->status().gameId, "dk2");
+    EXPECT_EQ(inside(running).panels.importScreen->status().gameId, "dk2");
     testsupport::answerDialog(movieFile().c_str());
-    testsupport::waitUntilIdle(*running.importScreen);
+    testsupport::waitUntilIdle(*inside(running).panels.importScreen);
 
     EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
     EXPECT_TRUE(fs::is_regular_file(data.path() / "dk2" / "symbols.bin"));
-    EXPECT_TRUE(running.launcher->isImported("dk2"));
-    EXPECT_EQ(running.launcher->selectedId(), "dk2");
-    EXPECT_EQ(running.mode, AppMode::Launcher);
-    EXPECT_EQ(running.launcher->primaryLabel(), "launcher.play");
+    EXPECT_TRUE(inside(running).panels.launcher->isImported("dk2"));
+    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
+    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
+    EXPECT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.play");
 
     // Now Enter plays it.
     running.onEvent(keyDown(SDLK_RETURN));
     EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
-    EXPECT_EQ(running.mode, AppMode::Game);
+    EXPECT_EQ(inside(running).session.mode, AppMode::Game);
     EXPECT_EQ(record.gamesMade, 1);
 }
 
@@ -79,42 +79,44 @@ TEST_F(AppPicker, PlayOnAGameThatCannotLoadKeepsThePickerUntilItIsImportedAgain)
     importGame("dk2");
     record.loadSucceeds = false;
     App& running = startPicker();
-    ASSERT_EQ(running.launcher->primaryLabel(), "launcher.play");
+    ASSERT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.play");
     running.onEvent(keyDown(SDLK_RETURN));
     EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
     EXPECT_EQ(record.gamesMade, 1);
-    EXPECT_EQ(running.game, nullptr);
-    EXPECT_EQ(running.mode, AppMode::Launcher);
-    EXPECT_EQ(running.launcher->selectedId(), "dk2");
-    ASSERT_TRUE(running.launcher->cards[0].failure.has_value());
-    EXPECT_EQ(running.launcher->cards[0].failure->missing, std::vector<std::string>{"levels.xml"});
-    EXPECT_EQ(running.launcher->primaryLabel(), "launcher.import");
+    EXPECT_EQ(inside(running).session.game, nullptr);
+    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
+    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
+    ASSERT_TRUE(inside(running).panels.launcher->cards[0].failure.has_value());
+    EXPECT_EQ(inside(running).panels.launcher->cards[0].failure->missing, std::vector<std::string>{"levels.xml"});
+    EXPECT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.import");
 
     // Enter now asks for the game's file, and the import ends the failure.
     running.onEvent(keyDown(SDLK_RETURN));
     EXPECT_EQ(record.gamesMade, 1);
     ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
     testsupport::answerDialog(movieFile().c_str());
-    testsupport::waitUntilIdle(*running.importScreen);
-    ASSERT_FALSE(running.importScreen->status().failed) << running.importScreen->status().error;
+    testsupport::waitUntilIdle(*inside(running).panels.importScreen);
+    const ImportScreen& screen = *inside(running).panels.importScreen;
+    ASSERT_FALSE(screen.status().failed) << screen.status().error;
     running.iterate();
-    EXPECT_FALSE(running.launcher->cards[0].failure.has_value());
-    EXPECT_EQ(running.launcher->primaryLabel(), "launcher.play");
+    EXPECT_FALSE(inside(running).panels.launcher->cards[0].failure.has_value());
+    EXPECT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.play");
 }
 
 TEST_F(AppPicker, AFinishedImportWhilePlayingOnlyRefreshesThePicker) {
     importGame("dk2");
     App& running = startPicker({"--game", "dk2"});
-    ASSERT_EQ(running.mode, AppMode::Game);
-    running.importScreen->startFor("dk3");
+    ASSERT_EQ(inside(running).session.mode, AppMode::Game);
+    inside(running).panels.importScreen->startFor("dk3");
     testsupport::answerDialog(movieFile().c_str());
-    testsupport::waitUntilIdle(*running.importScreen);
-    ASSERT_FALSE(running.importScreen->status().failed) << running.importScreen->status().error;
-    EXPECT_FALSE(running.launcher->isImported("dk3"));
+    testsupport::waitUntilIdle(*inside(running).panels.importScreen);
+    const ImportScreen& screen = *inside(running).panels.importScreen;
+    ASSERT_FALSE(screen.status().failed) << screen.status().error;
+    EXPECT_FALSE(inside(running).panels.launcher->isImported("dk3"));
     running.iterate();
-    EXPECT_EQ(running.mode, AppMode::Game);
+    EXPECT_EQ(inside(running).session.mode, AppMode::Game);
     EXPECT_EQ(record.gamesMade, 1);
-    EXPECT_TRUE(running.launcher->isImported("dk3"));
+    EXPECT_TRUE(inside(running).panels.launcher->isImported("dk3"));
 }
 
 TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
@@ -122,7 +124,7 @@ TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
     const LogCapture log;
     // The scripted tap lands on the dk3 card (logical 369,118 is output 738,236).
     for (int i = 0; i < 3; ++i) running.tick();
-    EXPECT_EQ(running.launcher->selectedId(), "dk3");
+    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk3");
     EXPECT_TRUE(log.contains("TAP 369,118 down (game picker)"));
     EXPECT_TRUE(log.contains("TAP 369,118 up (game picker)"));
 
@@ -130,19 +132,19 @@ TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
     const SDL_FPoint dk1 = cardCentre(2);
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, dk1.x, dk1.y));
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, dk1.x, dk1.y));
-    EXPECT_EQ(running.launcher->selectedId(), "dk1");
-    EXPECT_FALSE(running.pointer.pressed);
-    EXPECT_EQ(running.pointer.x, -1);
+    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk1");
+    EXPECT_FALSE(inside(running).input.pointer.pressed);
+    EXPECT_EQ(inside(running).input.pointer.x, -1);
 
     // A finger on the dk2 card, given as fractions of the window.
     const SDL_FPoint dk2 = cardCentre(0);
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, dk2.x / 1400, dk2.y / 832));
     running.onEvent(finger(SDL_EVENT_FINGER_UP, dk2.x / 1400, dk2.y / 832));
-    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
 
     // The picker's keys: Right is used; Escape is not, and quits.
     EXPECT_EQ(running.onEvent(keyDown(SDLK_RIGHT)), SDL_APP_CONTINUE);
-    EXPECT_EQ(running.launcher->selectedId(), "dk3");
+    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk3");
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
 }
 
@@ -154,14 +156,14 @@ TEST_F(AppPicker, AClickOnTheThirdCardSelectsItAtEveryWindowShape) {
         running.render(1);
         int width = 0;
         int height = 0;
-        SDL_GetRenderOutputSize(running.renderer, &width, &height);
+        SDL_GetRenderOutputSize(inside(running).output.renderer, &width, &height);
         EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), size);
-        const SDL_FRect card = running.launcher->layout(float(width), float(height)).cards[2];
+        const SDL_FRect card = inside(running).panels.launcher->layout(float(width), float(height)).cards[2];
         const float x = card.x + card.w / 2;
         const float y = card.y + card.h / 2;
         running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, x, y));
         running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, x, y));
-        EXPECT_EQ(running.launcher->selectedId(), "dk1") << size;
+        EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk1") << size;
         app.reset();
     }
     SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
@@ -186,20 +188,20 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
 
     const LogCapture log;
     App& running = startPicker();
-    EXPECT_TRUE(running.coversPending);
+    EXPECT_TRUE(inside(running).panels.coversPending);
     // The picker is shown first; the covers are made for the frame after it.
     running.render(1);
-    EXPECT_TRUE(running.coversPending);
-    EXPECT_FALSE(running.launcher->hasCover("dk2"));
+    EXPECT_TRUE(inside(running).panels.coversPending);
+    EXPECT_FALSE(inside(running).panels.launcher->hasCover("dk2"));
     running.render(1);
-    EXPECT_FALSE(running.coversPending);
+    EXPECT_FALSE(inside(running).panels.coversPending);
     // The band of the stage from y 72 to 296, at the window's scale of two.
     EXPECT_TRUE(log.contains("Cover dk2: 1400x448"));
-    ASSERT_TRUE(running.launcher->hasCover("dk2"));
-    EXPECT_FALSE(running.launcher->hasCover("dk3"));
+    ASSERT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
+    EXPECT_FALSE(inside(running).panels.launcher->hasCover("dk3"));
 
     // The launcher's background is now the cover: blue, darkened.
-    SDL_Surface* pixels = SDL_RenderReadPixels(running.renderer, nullptr);
+    SDL_Surface* pixels = SDL_RenderReadPixels(inside(running).output.renderer, nullptr);
     ASSERT_TRUE(pixels);
     Uint8 r = 0, g = 0, b = 0, a = 0;
     ASSERT_TRUE(SDL_ReadSurfacePixel(pixels, 1300, 500, &r, &g, &b, &a));
@@ -217,13 +219,13 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     SDL_Event reset{};
     reset.type = SDL_EVENT_RENDER_TARGETS_RESET;
     running.onEvent(reset);
-    EXPECT_TRUE(running.launcher->hasCover("dk2"));
+    EXPECT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
     reset.type = SDL_EVENT_RENDER_DEVICE_RESET;
     running.onEvent(reset);
-    EXPECT_FALSE(running.launcher->hasCover("dk2"));
+    EXPECT_FALSE(inside(running).panels.launcher->hasCover("dk2"));
     running.render(1);
     EXPECT_TRUE(again.contains("Cover dk2: 1400x448"));
-    EXPECT_TRUE(running.launcher->hasCover("dk2"));
+    EXPECT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
 }
 
 TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {
@@ -235,55 +237,55 @@ TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {
 
 TEST_F(AppPicker, TheOptionsPanelTakesEventsFirstAndPausesTheLogic) {
     App& running = startPicker({"--options"});
-    ASSERT_TRUE(running.options.open);
-    const uint64_t ticks = running.tickCount;
+    ASSERT_TRUE(inside(running).panels.options.open);
+    const uint64_t ticks = inside(running).clock.tickCount;
     running.tick();
-    EXPECT_EQ(running.tickCount, ticks);
+    EXPECT_EQ(inside(running).clock.tickCount, ticks);
 
     // Keys are the panel's: Right changes its first row, not the picker's card.
-    running.fps = 30;
-    running.settings.fps_cap = 120;
+    inside(running).clock.fps = 30;
+    inside(running).session.settings.fps_cap = 120;
     running.onEvent(keyDown(SDLK_RIGHT));
-    EXPECT_EQ(running.settings.fps_cap, 0);
-    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+    EXPECT_EQ(inside(running).session.settings.fps_cap, 0);
+    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
     // Escape closes the panel instead of quitting; then the logic runs again.
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_CONTINUE);
-    EXPECT_FALSE(running.options.open);
+    EXPECT_FALSE(inside(running).panels.options.open);
     running.tick();
-    EXPECT_EQ(running.tickCount, ticks + 1);
+    EXPECT_EQ(inside(running).clock.tickCount, ticks + 1);
 
     // The gamepad's Start button opens it; a click on the gear closes it.
     SDL_Event start{};
     start.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
     start.gbutton.button = SDL_GAMEPAD_BUTTON_START;
     running.onEvent(start);
-    EXPECT_TRUE(running.options.open);
+    EXPECT_TRUE(inside(running).panels.options.open);
     const float gearX = 1400 - 1.5f * 0.05f * 832;
     const float gearY = 1.5f * 0.05f * 832;
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, gearX, gearY));
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, gearX, gearY));
-    EXPECT_FALSE(running.options.open);
+    EXPECT_FALSE(inside(running).panels.options.open);
 }
 
 TEST_F(AppPicker, TheImportScreenPicksTheRowUnderATap) {
     App& running = startPicker();
-    running.mode = AppMode::Import;
+    inside(running).session.mode = AppMode::Import;
     // Window 80,260 is stage 40,130: the first row.
     running.onTap(80, 260);
     ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
-    EXPECT_EQ(running.importScreen->status().gameId, "dk1");
+    EXPECT_EQ(inside(running).panels.importScreen->status().gameId, "dk1");
     // The middle of the top strip goes back to the picker.
     running.onTap(700, 40);
-    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
 }
 
 TEST_F(AppPicker, TheImportScreenShowsTheChosenRowAndTheProgress) {
     App& running = startPicker();
-    running.mode = AppMode::Import;
+    inside(running).session.mode = AppMode::Import;
     running.onTap(80, 372);  // the second row, dk2
     // Each stage pixel is two output pixels; the colour of one stage point.
     const auto colourAt = [&](float x, float y) {
-        SDL_Surface* pixels = SDL_RenderReadPixels(running.renderer, nullptr);
+        SDL_Surface* pixels = SDL_RenderReadPixels(inside(running).output.renderer, nullptr);
         Uint8 r = 0, g = 0, b = 0, a = 0;
         if (pixels) SDL_ReadSurfacePixel(pixels, int(2 * x), int(2 * y), &r, &g, &b, &a);
         SDL_DestroySurface(pixels);
@@ -301,22 +303,22 @@ TEST_F(AppPicker, TheImportScreenShowsTheChosenRowAndTheProgress) {
         EXPECT_EQ(colourAt(40 + 0.38f * 620, 310), (std::array<int, 3>{120, 210, 120}));
         EXPECT_EQ(colourAt(40 + 0.42f * 620, 310), (std::array<int, 3>{70, 82, 110}));
         release.store(true);
-        testsupport::waitUntilIdle(*running.importScreen);
+        testsupport::waitUntilIdle(*inside(running).panels.importScreen);
     }
     // Finished: no bar, and the picker is shown with the game selected.
     running.render(1);
     EXPECT_EQ(colourAt(40 + 0.38f * 620, 310), (std::array<int, 3>{34, 40, 58}));
     running.iterate();
-    EXPECT_EQ(running.mode, AppMode::Launcher);
-    EXPECT_TRUE(running.launcher->isImported("dk2"));
-    EXPECT_EQ(running.launcher->selectedId(), "dk2");
+    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
+    EXPECT_TRUE(inside(running).panels.launcher->isImported("dk2"));
+    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
 }
 
 TEST_F(AppPicker, QuittingDuringAnImportStopsIt) {
     App& running = startPicker();
     const LogCapture log;
     {
-        const ImportScreen* screen = running.importScreen.get();
+        const ImportScreen* screen = inside(running).panels.importScreen.get();
         const testsupport::LogGate gate("accepted as dk2", [screen] { return screen->importer->cancel.load(); });
         running.onEvent(keyDown(SDLK_RETURN));
         testsupport::answerDialog(movieFile().c_str());

@@ -19,17 +19,17 @@ using Calls = std::vector<std::string>;
 
 // The game's card, selected, tells what is wrong and offers the import
 // again, instead of play.
-void expectRefusedOnItsCard(const App& app, const std::vector<std::string>& missing,
+void expectRefusedOnItsCard(App& app, const std::vector<std::string>& missing,
                             const std::vector<std::string>& unreadable) {
-    EXPECT_EQ(app.game, nullptr);
-    EXPECT_EQ(app.mode, AppMode::Launcher);
-    ASSERT_NE(app.launcher, nullptr);
-    EXPECT_EQ(app.launcher->selectedId(), "dk2");
-    const engine::LauncherCard& card = app.launcher->cards[0];
+    EXPECT_EQ(inside(app).session.game, nullptr);
+    EXPECT_EQ(inside(app).session.mode, AppMode::Launcher);
+    ASSERT_NE(inside(app).panels.launcher, nullptr);
+    EXPECT_EQ(inside(app).panels.launcher->selectedId(), "dk2");
+    const engine::LauncherCard& card = inside(app).panels.launcher->cards[0];
     ASSERT_TRUE(card.failure.has_value());
     EXPECT_EQ(card.failure->missing, missing);
     EXPECT_EQ(card.failure->unreadable, unreadable);
-    EXPECT_EQ(app.launcher->primaryLabel(), "launcher.import");
+    EXPECT_EQ(inside(app).panels.launcher->primaryLabel(), "launcher.import");
 }
 
 }  // namespace
@@ -39,16 +39,16 @@ using AppStart = AppHarness;
 TEST_F(AppStart, WithoutArgumentsShowsTheGamePickerInAWindowOfTwiceTheStage) {
     const LogCapture log;
     App& started = start({});
-    EXPECT_EQ(started.mode, AppMode::Launcher);
-    EXPECT_TRUE(started.gameId.empty());
-    EXPECT_TRUE(started.dataFound);
-    EXPECT_FALSE(started.devMode);
+    EXPECT_EQ(inside(started).session.mode, AppMode::Launcher);
+    EXPECT_TRUE(inside(started).run.gameId.empty());
+    EXPECT_TRUE(inside(started).session.dataFound);
+    EXPECT_FALSE(inside(started).run.devMode);
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(started.window, &width, &height);
+    SDL_GetWindowSize(inside(started).output.window, &width, &height);
     EXPECT_EQ(width, 1400);
     EXPECT_EQ(height, 832);
-    EXPECT_EQ(started.stepNs, 33'333'333u);
+    EXPECT_EQ(inside(started).clock.stepNs, 33'333'333u);
     EXPECT_TRUE(log.contains("Data dir: " + dataDir() + " (found)"));
     EXPECT_EQ(record.gamesMade, 0);
 }
@@ -56,12 +56,12 @@ TEST_F(AppStart, WithoutArgumentsShowsTheGamePickerInAWindowOfTwiceTheStage) {
 TEST_F(AppStart, LogsAMissingDataDirectoryAndShowsTheGamePicker) {
     const LogCapture log;
     App& started = startWithoutData({"--data", dataDir() + "/none", "--game", "dk2", "--window", "800x600"});
-    EXPECT_EQ(started.mode, AppMode::Launcher);
-    EXPECT_FALSE(started.dataFound);
+    EXPECT_EQ(inside(started).session.mode, AppMode::Launcher);
+    EXPECT_FALSE(inside(started).session.dataFound);
     EXPECT_TRUE(log.contains("Data dir: " + dataDir() + "/none (missing)"));
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(started.window, &width, &height);
+    SDL_GetWindowSize(inside(started).output.window, &width, &height);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
 }
@@ -88,7 +88,7 @@ TEST_F(AppStart, AWindowSizeIsKeptBetweenTheStageAndTheDisplay) {
         App& started = start({"--window", c.asked});
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(started.window, &width, &height);
+        SDL_GetWindowSize(inside(started).output.window, &width, &height);
         EXPECT_EQ(width, c.width) << c.asked;
         EXPECT_EQ(height, c.height) << c.asked;
         const std::string line = "Window " + std::string(c.asked) + ": opening " + std::to_string(c.width) + "x" +
@@ -97,7 +97,7 @@ TEST_F(AppStart, AWindowSizeIsKeptBetweenTheStageAndTheDisplay) {
         // Nor can the user make it smaller than the stage.
         int minWidth = 0;
         int minHeight = 0;
-        SDL_GetWindowMinimumSize(started.window, &minWidth, &minHeight);
+        SDL_GetWindowMinimumSize(inside(started).output.window, &minWidth, &minHeight);
         EXPECT_EQ(minWidth, 700);
         EXPECT_EQ(minHeight, 416);
         app.reset();
@@ -107,7 +107,7 @@ TEST_F(AppStart, AWindowSizeIsKeptBetweenTheStageAndTheDisplay) {
 TEST_F(AppStart, ANamedGameWithoutSymbolsShowsTheGamePicker) {
     importGame("dk3");
     App& started = start({"--game", "dk2"});
-    EXPECT_EQ(started.mode, AppMode::Launcher);
+    EXPECT_EQ(inside(started).session.mode, AppMode::Launcher);
     EXPECT_EQ(record.gamesMade, 0);
 }
 
@@ -121,23 +121,23 @@ TEST_F(AppStart, AnImportedGameIsLoadedAndShowsItsLogo) {
     importGame();
     writeFonts(dataDir() + "/dk2", "Arial Black");
     App& started = start({"--game", "dk2"});
-    EXPECT_EQ(started.mode, AppMode::Game);
-    ASSERT_NE(started.game, nullptr);
+    EXPECT_EQ(inside(started).session.mode, AppMode::Game);
+    ASSERT_NE(inside(started).session.game, nullptr);
     EXPECT_EQ(record.calls, (Calls{"loadData " + dataDir() + "/dk2", "showLogoScreen"}));
-    EXPECT_EQ(record.stores.renderer, started.renderer);
-    EXPECT_EQ(record.stores.lang, &started.lang);
-    EXPECT_EQ(record.stores.symbols, &started.symbols);
-    EXPECT_EQ(record.stores.shapes, &started.shapes);
-    EXPECT_EQ(record.stores.sheets, &started.sheets);
-    EXPECT_EQ(record.stores.masks, &started.masks);
-    EXPECT_EQ(record.stores.text, &started.text);
-    EXPECT_EQ(started.text.directory, dataDir() + "/dk2");
-    EXPECT_EQ(started.text.renderer, started.renderer);
-    EXPECT_NE(started.text.fontByName("Arial Black"), nullptr) << "the game's fonts are loaded";
+    EXPECT_EQ(record.stores.renderer, inside(started).output.renderer);
+    EXPECT_EQ(record.stores.lang, &inside(started).stores.lang);
+    EXPECT_EQ(record.stores.symbols, &inside(started).stores.symbols);
+    EXPECT_EQ(record.stores.shapes, &inside(started).stores.shapes);
+    EXPECT_EQ(record.stores.sheets, &inside(started).stores.sheets);
+    EXPECT_EQ(record.stores.masks, &inside(started).stores.masks);
+    EXPECT_EQ(record.stores.text, &inside(started).stores.text);
+    EXPECT_EQ(inside(started).stores.text.directory, dataDir() + "/dk2");
+    EXPECT_EQ(inside(started).stores.text.renderer, inside(started).output.renderer);
+    EXPECT_NE(inside(started).stores.text.fontByName("Arial Black"), nullptr) << "the game's fonts are loaded";
     // No pictures were imported: the shapes fall back to scale 1, the sheets find no index.
-    EXPECT_EQ(started.shapes.directory, dataDir() + "/dk2/shapes/1x/");
-    EXPECT_EQ(started.sheets.directory, dataDir() + "/dk2/sheets/");
-    EXPECT_EQ(started.sheets.scale, started.shapes.scale);
+    EXPECT_EQ(inside(started).stores.shapes.directory, dataDir() + "/dk2/shapes/1x/");
+    EXPECT_EQ(inside(started).stores.sheets.directory, dataDir() + "/dk2/sheets/");
+    EXPECT_EQ(inside(started).stores.sheets.scale, inside(started).stores.shapes.scale);
 }
 
 TEST_F(AppStart, TheGamePickerDrawsWithTheFontsOfTheFirstImportedGame) {
@@ -161,8 +161,8 @@ TEST_F(AppStart, TheGamePickerDrawsWithTheFontsOfTheFirstImportedGame) {
         }
         const LogCapture quiet;
         App& started = start({});
-        EXPECT_EQ(started.mode, AppMode::Launcher);
-        EXPECT_EQ(started.text.directory, *c.chosen ? dataDir() + "/" + c.chosen : "");
+        EXPECT_EQ(inside(started).session.mode, AppMode::Launcher);
+        EXPECT_EQ(inside(started).stores.text.directory, *c.chosen ? dataDir() + "/" + c.chosen : "");
         app.reset();
     }
 }
@@ -199,9 +199,9 @@ TEST_F(AppStart, TheSymbolViewerIsShownWhenAskedForAGameThatDoesNotLoad) {
     importGame("dk2", movie);
     record.loadSucceeds = false;
     App& started = start({"--view", "hero", "--frames", "1"});
-    EXPECT_EQ(started.mode, AppMode::SymbolViewer);
-    EXPECT_EQ(started.game, nullptr);
-    ASSERT_TRUE(started.launcher->cards[0].failure.has_value());
+    EXPECT_EQ(inside(started).session.mode, AppMode::SymbolViewer);
+    EXPECT_EQ(inside(started).session.game, nullptr);
+    ASSERT_TRUE(inside(started).panels.launcher->cards[0].failure.has_value());
 }
 
 TEST_F(AppStart, DeveloperOptionsStartLevelZeroAtOnce) {
@@ -210,8 +210,8 @@ TEST_F(AppStart, DeveloperOptionsStartLevelZeroAtOnce) {
     record.levelActive = true;
     const LogCapture log;
     App& started = start({"--customer", "2"});
-    EXPECT_TRUE(started.devMode);
-    EXPECT_EQ(started.gameId, "dk2");
+    EXPECT_TRUE(inside(started).run.devMode);
+    EXPECT_EQ(inside(started).run.gameId, "dk2");
     EXPECT_EQ(record.calls, (Calls{"chooseCustomer 2", "loadData " + dataDir() + "/dk2", "startLevel 0"}));
     EXPECT_TRUE(log.contains("Level 0: World 0, 5 rooms"));
 }
@@ -276,7 +276,7 @@ TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
         Calls expected = {"loadData " + dataDir() + "/dk2", "startLevel 0"};
         expected.insert(expected.end(), c.calls.begin(), c.calls.end());
         EXPECT_EQ(record.calls, expected) << c.args[0] << " " << c.args[1];
-        EXPECT_EQ(started.cameraLocked, c.args[0] == "--cam" && !c.calls.empty());
+        EXPECT_EQ(inside(started).views.cameraLocked, c.args[0] == "--cam" && !c.calls.empty());
         app.reset();
         SDL_Quit();
     }
@@ -284,30 +284,30 @@ TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
 
 TEST_F(AppStart, AFlagInLastPositionOnlySetsTheDeveloperMode) {
     App& started = start({"--trace"});
-    EXPECT_TRUE(started.devMode);
-    EXPECT_FALSE(started.trace);
-    EXPECT_EQ(started.scriptTick, -1);
+    EXPECT_TRUE(inside(started).run.devMode);
+    EXPECT_FALSE(inside(started).run.trace);
+    EXPECT_EQ(inside(started).run.scriptTick, -1);
     app.reset();
     SDL_Quit();
 
     App& again = start({"--trace", "--frames", "5"});
-    EXPECT_TRUE(again.trace);
-    EXPECT_EQ(again.scriptTick, 0);
-    EXPECT_EQ(again.framesLeft, 5);
+    EXPECT_TRUE(inside(again).run.trace);
+    EXPECT_EQ(inside(again).run.scriptTick, 0);
+    EXPECT_EQ(inside(again).run.framesLeft, 5);
 }
 
 TEST_F(AppStart, TheScriptsAndTicksOfTheCommandLineAreKept) {
     App& started = start({"--tap", "350,200@40;10,10;100,50@90", "--input", "RJ0-9,X5-6", "--parade", "90",
                           "--reenter", "40", "--capture-frame", "12", "--capture", "shot.png", "--frames", "-3"});
-    ASSERT_EQ(started.tapScript.size(), 2u);
-    EXPECT_EQ(started.tapScript[1].tick, 90u);
-    ASSERT_EQ(started.inputScript.size(), 2u);
-    EXPECT_EQ(started.scriptTick, 0);
-    EXPECT_EQ(started.paradeTick, 90u);
-    EXPECT_EQ(started.reenterTick, 40u);
-    EXPECT_EQ(started.captureFrame, 12u);
-    EXPECT_EQ(started.capturePath, "shot.png");
-    EXPECT_EQ(started.framesLeft, -3);
+    ASSERT_EQ(inside(started).run.tapScript.size(), 2u);
+    EXPECT_EQ(inside(started).run.tapScript[1].tick, 90u);
+    ASSERT_EQ(inside(started).run.inputScript.size(), 2u);
+    EXPECT_EQ(inside(started).run.scriptTick, 0);
+    EXPECT_EQ(inside(started).run.paradeTick, 90u);
+    EXPECT_EQ(inside(started).run.reenterTick, 40u);
+    EXPECT_EQ(inside(started).run.captureFrame, 12u);
+    EXPECT_EQ(inside(started).run.capturePath, "shot.png");
+    EXPECT_EQ(inside(started).run.framesLeft, -3);
 }
 
 TEST(ShapeScale, TheLargestFittingImportedScaleElseTheNearest) {
@@ -371,12 +371,12 @@ TEST_F(AppTick, ALevelStepRunsInItsFixedOrder) {
     EXPECT_EQ(record.calls, (Calls{"processOutcome", "beginLevelStep", "playLevelStep", "traceLines 1",
                                    "updateScreens waiting for music", "updateMusic 33.3333333333333"}));
     EXPECT_TRUE(log.contains("T 1 room 0"));
-    EXPECT_EQ(running.tickCount, 1u);
+    EXPECT_EQ(inside(running).clock.tickCount, 1u);
 
     // Outside a level the level step is left out.
     record.levelActive = false;
     record.clearCalls();
-    running.settings.wait_intro_music = false;
+    inside(running).session.settings.wait_intro_music = false;
     running.tick();
     EXPECT_EQ(record.calls, (Calls{"processOutcome", "updateScreens", "updateMusic 33.3333333333333"}));
 }
@@ -415,7 +415,7 @@ TEST_F(AppTick, ATapPressesHoldsAndReleasesOverThreeSteps) {
     EXPECT_TRUE(log.contains("TAP 350,200 down"));
     EXPECT_TRUE(log.contains("TAP 350,200 up"));
     // The edges last one step.
-    EXPECT_FALSE(running.pointer.pressed || running.pointer.released);
+    EXPECT_FALSE(inside(running).input.pointer.pressed || inside(running).input.pointer.released);
 }
 
 // Keys and texts of the tap script go through the event routing at their
@@ -439,9 +439,9 @@ TEST_F(AppTick, TheTapScriptTypesAndPressesKeysAtTheirTicks) {
     EXPECT_EQ(typed(), (Calls{"textInput Kim", "textKey 13", "textKey 8"}));
     running.tick();
     EXPECT_TRUE(log.contains("KEY Nokey: no such key"));
-    EXPECT_FALSE(running.quitRequested);
+    EXPECT_FALSE(inside(running).run.quitRequested);
     running.tick();
-    EXPECT_TRUE(running.quitRequested) << "Escape quits, as the keyboard's does";
+    EXPECT_TRUE(inside(running).run.quitRequested) << "Escape quits, as the keyboard's does";
     EXPECT_EQ(typed().size(), 3u);
     EXPECT_TRUE(log.contains("TEXT Kim"));
     EXPECT_TRUE(log.contains("KEY Return"));
@@ -472,36 +472,36 @@ TEST_F(AppTick, TheGamesFrameRateHoldsUntilItQuits) {
     App& running = startLevel();
     record.requestedFrameRate = 40;
     running.tick();
-    EXPECT_EQ(running.fps, 40);
-    EXPECT_EQ(running.stepNs, 25'000'000u);
+    EXPECT_EQ(inside(running).clock.fps, 40);
+    EXPECT_EQ(inside(running).clock.stepNs, 25'000'000u);
     EXPECT_EQ(record.callsStartingWith("updateMusic"), Calls{"updateMusic 25"});
 
     record.requestedFrameRate = 1e9;
     running.tick();
-    EXPECT_EQ(running.fps, 1000);
+    EXPECT_EQ(inside(running).clock.fps, 1000);
 
     record.quitRequested = true;
     running.tick();
-    EXPECT_EQ(running.game, nullptr);
-    EXPECT_EQ(running.fps, 30);
-    EXPECT_EQ(running.stepNs, 33'333'333u);
-    EXPECT_EQ(running.mode, AppMode::Launcher);
+    EXPECT_EQ(inside(running).session.game, nullptr);
+    EXPECT_EQ(inside(running).clock.fps, 30);
+    EXPECT_EQ(inside(running).clock.stepNs, 33'333'333u);
+    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
 }
 
 TEST_F(AppTick, ALongerStepAskedForDuringAPassLeavesNoFalseBacklog) {
     App& running = startLevel();
-    running.settings.fps_cap = 0;
+    inside(running).session.settings.fps_cap = 0;
     // One step of 30 per second is due; during it the game asks for 1 step per second.
-    running.accumulatorNs = running.stepNs;
+    inside(running).clock.accumulatorNs = inside(running).clock.stepNs;
     const uint64_t now = SDL_GetTicksNS();
-    running.lastTicks = now;
+    inside(running).clock.lastTicks = now;
     record.requestedFrameRate = 1;
     EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE);
-    EXPECT_EQ(running.tickCount, 1u);
-    EXPECT_EQ(running.stepNs, 1'000'000'000u);
-    EXPECT_LT(running.accumulatorNs, running.stepNs);
-    EXPECT_EQ(running.iterate(now + running.stepNs / 2), SDL_APP_CONTINUE);
-    EXPECT_EQ(running.tickCount, 1u);
+    EXPECT_EQ(inside(running).clock.tickCount, 1u);
+    EXPECT_EQ(inside(running).clock.stepNs, 1'000'000'000u);
+    EXPECT_LT(inside(running).clock.accumulatorNs, inside(running).clock.stepNs);
+    EXPECT_EQ(running.iterate(now + inside(running).clock.stepNs / 2), SDL_APP_CONTINUE);
+    EXPECT_EQ(inside(running).clock.tickCount, 1u);
 }
 
 // A pass draws a frame only when it could differ from the one shown: after
@@ -511,7 +511,7 @@ TEST_F(AppTick, ALongerStepAskedForDuringAPassLeavesNoFalseBacklog) {
 // after every step.
 TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
     App& running = startLevel(5, {"--frames", "0"});
-    running.settings.fps_cap = 0;
+    inside(running).session.settings.fps_cap = 0;
     const std::optional<uint64_t> none;
     const struct {
         const char* name;
@@ -533,37 +533,37 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
         {"the window is exposed under the open options panel", true, false, false, true, true, none, none, true},
     };
     for (const auto& c : cases) {
-        running.settings.interpolation = c.interpolation;
+        inside(running).session.settings.interpolation = c.interpolation;
         record.drewBetweenSteps = c.moving;
         record.frameDigest = c.digestBefore;
-        running.options.open = c.optionsOpen;
+        inside(running).panels.options.open = c.optionsOpen;
         // A first pass draws the frame that the case's pass compares with.
-        running.frames.redraw();
-        running.accumulatorNs = 0;
-        running.lastTicks = SDL_GetTicksNS();
-        running.iterate(running.lastTicks);
+        inside(running).output.frames.redraw();
+        inside(running).clock.accumulatorNs = 0;
+        inside(running).clock.lastTicks = SDL_GetTicksNS();
+        running.iterate(inside(running).clock.lastTicks);
         record.clearCalls();
         record.frameDigest = c.digestAfter;
-        running.accumulatorNs = c.step ? running.stepNs : running.stepNs / 2;
+        inside(running).clock.accumulatorNs = c.step ? inside(running).clock.stepNs : inside(running).clock.stepNs / 2;
         const uint64_t now = SDL_GetTicksNS();
-        running.lastTicks = now;
+        inside(running).clock.lastTicks = now;
         if (c.event) {
             SDL_Event exposed{};
             exposed.type = SDL_EVENT_WINDOW_EXPOSED;
-            exposed.window.windowID = SDL_GetWindowID(running.window);
+            exposed.window.windowID = SDL_GetWindowID(inside(running).output.window);
             running.onEvent(exposed);
         }
-        const uint64_t ticks = running.tickCount;
-        const uint64_t frames = running.frames.framesPresented();
+        const uint64_t ticks = inside(running).clock.tickCount;
+        const uint64_t frames = inside(running).output.frames.framesPresented();
         EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << c.name;
-        EXPECT_EQ(running.tickCount, ticks + (c.step && !c.optionsOpen ? 1 : 0)) << c.name;
+        EXPECT_EQ(inside(running).clock.tickCount, ticks + (c.step && !c.optionsOpen ? 1 : 0)) << c.name;
         const bool drawn =
             std::find(record.calls.begin(), record.calls.end(), "renderScreens" + std::string(
                 c.interpolation ? " interpolated" : "")) != record.calls.end();
         EXPECT_EQ(drawn, c.drawn) << c.name;
-        EXPECT_EQ(running.frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
+        EXPECT_EQ(inside(running).output.frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
     }
-    running.options.open = false;
+    inside(running).panels.options.open = false;
 }
 
 // A frame that differs from the one on screen in a small part of the stage
@@ -572,7 +572,7 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
 // land anywhere, a large part or an event draw the whole frame.
 TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
     App& running = startLevel(5, {"--frames", "0"});
-    running.settings.fps_cap = 0;
+    inside(running).session.settings.fps_cap = 0;
     const float far = engine::DigestBounds::kFar;
     const engine::DigestItem level{1, {-far, -far, far, far}};
     const auto box = [](uint64_t hash, float x, float y, float size) {
@@ -599,21 +599,21 @@ TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
     for (const auto& c : cases) {
         record.frameDigest = ++digest;
         record.frameItems = {level, button};
-        running.frames.redraw();
-        running.accumulatorNs = 0;
-        running.lastTicks = SDL_GetTicksNS();
-        running.iterate(running.lastTicks);
+        inside(running).output.frames.redraw();
+        inside(running).clock.accumulatorNs = 0;
+        inside(running).clock.lastTicks = SDL_GetTicksNS();
+        running.iterate(inside(running).clock.lastTicks);
         record.clearCalls();
 
         record.frameDigest = ++digest;
         record.frameItems = c.now;
         if (c.event) running.onEvent(keyDown(SDLK_A));
-        running.accumulatorNs = running.stepNs;
+        inside(running).clock.accumulatorNs = inside(running).clock.stepNs;
         const uint64_t now = SDL_GetTicksNS();
-        running.lastTicks = now;
-        const uint64_t frames = running.frames.framesPresented();
+        inside(running).clock.lastTicks = now;
+        const uint64_t frames = inside(running).output.frames.framesPresented();
         EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << c.name;
-        EXPECT_EQ(running.frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
+        EXPECT_EQ(inside(running).output.frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
         ASSERT_EQ(record.screenClips.size(), c.drawn ? 1u : 0u) << c.name;
         if (!c.drawn) continue;
         const std::optional<SDL_Rect> clip = record.screenClips[0];
@@ -622,7 +622,8 @@ TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
             EXPECT_TRUE(clip->x == c.clip->x && clip->y == c.clip->y && clip->w == c.clip->w && clip->h == c.clip->h)
                 << c.name << ": " << clip->x << "," << clip->y << " " << clip->w << "x" << clip->h;
         }
-        EXPECT_FALSE(SDL_RenderClipEnabled(running.renderer)) << c.name << ": no clip left for the next frame";
+        EXPECT_FALSE(SDL_RenderClipEnabled(inside(running).output.renderer))
+            << c.name << ": no clip left for the next frame";
     }
 }
 
@@ -633,20 +634,20 @@ TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
 // level of its own.
 TEST_F(AppTick, WithoutTheClockEveryPassRunsOneStep) {
     App& running = startLevel(5, {"--no-clock", "--frames", "0", "--capture-frame", "75"});
-    EXPECT_TRUE(running.noClock);
-    EXPECT_FALSE(running.devMode);
-    running.settings.fps_cap = 60;
-    running.capturePath.clear();  // no file: the capture's step is still drawn
-    const uint64_t elapsed[] = {0, running.stepNs / 2, 1'000'000'000};
+    EXPECT_TRUE(inside(running).clock.noClock);
+    EXPECT_FALSE(inside(running).run.devMode);
+    inside(running).session.settings.fps_cap = 60;
+    inside(running).run.capturePath.clear();  // no file: the capture's step is still drawn
+    const uint64_t elapsed[] = {0, inside(running).clock.stepNs / 2, 1'000'000'000};
     std::vector<uint64_t> drawn;
     for (uint64_t pass = 1; pass <= 76; ++pass) {
         const uint64_t now = SDL_GetTicksNS();
-        running.lastTicks = now - elapsed[pass % 3];
-        running.nextFrameNs = now + 1'000'000'000;
+        inside(running).clock.lastTicks = now - elapsed[pass % 3];
+        inside(running).clock.nextFrameNs = now + 1'000'000'000;
         record.clearCalls();
         EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << pass;
-        EXPECT_EQ(running.tickCount, pass);
-        EXPECT_EQ(running.accumulatorNs, 0u) << pass;
+        EXPECT_EQ(inside(running).clock.tickCount, pass);
+        EXPECT_EQ(inside(running).clock.accumulatorNs, 0u) << pass;
         EXPECT_EQ(record.callsStartingWith("playLevelStep").size(), 1u) << pass;
         if (!record.callsStartingWith("renderScreens").empty()) drawn.push_back(pass);
     }
@@ -669,11 +670,11 @@ TEST_F(AppTick, ABacklogRunsNoStepPastTheEndOrTheCapture) {
         std::vector<std::string> args = c.args;
         if (c.captured) args.back() = (data.path() / "shot.png").string();
         App& running = startLevel(5, args);
-        running.settings.fps_cap = 0;
+        inside(running).session.settings.fps_cap = 0;
         const uint64_t now = SDL_GetTicksNS();
-        running.lastTicks = now - 10 * running.stepNs;  // the backlog's cap, five steps
+        inside(running).clock.lastTicks = now - 10 * inside(running).clock.stepNs;  // the backlog's cap, five steps
         running.iterate(now);
-        EXPECT_EQ(running.tickCount, c.lastTick) << c.args.size();
+        EXPECT_EQ(inside(running).clock.tickCount, c.lastTick) << c.args.size();
         EXPECT_EQ(record.inputs.size(), c.lastTick) << c.args.size();
         EXPECT_EQ(std::filesystem::remove(data.path() / "shot.png"), c.captured) << c.args.size();
         app.reset();
@@ -687,25 +688,25 @@ TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
     // A window of the stage's size: each frame of the picker fills a quarter
     // of the pixels of the usual one.
     App& running = start({"--window", "700x416"});
-    ASSERT_EQ(running.mode, engine::AppMode::Launcher);
-    running.settings.fps_cap = 0;
+    ASSERT_EQ(inside(running).session.mode, engine::AppMode::Launcher);
+    inside(running).session.settings.fps_cap = 0;
     // Each pass sees 50 ms of frame time go by.
     const auto framesIn = [&](int passes) {
-        const uint64_t before = running.frames.framesPresented();
+        const uint64_t before = inside(running).output.frames.framesPresented();
         for (int i = 0; i < passes; ++i) {
             const uint64_t now = SDL_GetTicksNS();
-            running.lastTicks = now - 50'000'000;
+            inside(running).clock.lastTicks = now - 50'000'000;
             EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE);
         }
-        return running.frames.framesPresented() - before;
+        return inside(running).output.frames.framesPresented() - before;
     };
     EXPECT_GE(framesIn(1), 1u) << "the first frame";
     EXPECT_EQ(framesIn(5), 0u) << "standing still";
 
     running.onEvent(testsupport::keyDown(SDLK_RIGHT));
-    ASSERT_TRUE(running.launcher->animating()) << "the next card grows and its background fades in";
+    ASSERT_TRUE(inside(running).panels.launcher->animating()) << "the next card grows and its background fades in";
     const uint64_t moving = framesIn(20);
-    EXPECT_FALSE(running.launcher->animating()) << "a second is more than the fade";
+    EXPECT_FALSE(inside(running).panels.launcher->animating()) << "a second is more than the fade";
     EXPECT_GE(moving, 4u) << "a frame every pass while the fade and the cards move";
     EXPECT_LT(moving, 20u) << "none once they stand";
     EXPECT_EQ(framesIn(5), 0u) << "standing still again";
@@ -724,7 +725,7 @@ TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {
     for (const auto& c : cases) {
         App& running = start({"--frames", c.frames});
         for (int i = 0; i < c.ticks; ++i) running.tick();
-        EXPECT_EQ(running.quitRequested, c.quits) << c.frames << " after " << c.ticks;
+        EXPECT_EQ(inside(running).run.quitRequested, c.quits) << c.frames << " after " << c.ticks;
         app.reset();
         SDL_Quit();
     }
@@ -743,34 +744,34 @@ TEST_F(AppTick, ParadeAndReenterHappenAtTheirTicks) {
 TEST_F(AppTick, TheDeveloperCameraFollowsADragWithinTheRoom) {
     App& running = startLevel();
     record.camera = {200, 150, 100, 300, 100, 200};
-    running.devCameraDrag[0] = 30;   // the world dragged right moves the view left
-    running.devCameraDrag[1] = -80;
-    running.dragged = true;
+    inside(running).views.devCameraDrag[0] = 30;   // the world dragged right moves the view left
+    inside(running).views.devCameraDrag[1] = -80;
+    inside(running).views.dragged = true;
     running.tick();
     EXPECT_EQ(record.callsStartingWith("moveCamera"), Calls{"moveCamera 170,200"});
-    EXPECT_EQ(running.devCameraDrag[0], 0);
+    EXPECT_EQ(inside(running).views.devCameraDrag[0], 0);
 
     // --cam holds the camera until the player moves.
     record.clearCalls();
-    running.dragged = false;
-    running.cameraLocked = true;
+    inside(running).views.dragged = false;
+    inside(running).views.cameraLocked = true;
     running.tick();
     EXPECT_EQ(record.callsStartingWith("moveCamera"), Calls{"moveCamera 170,200"});
     running.parseInputScript("R0-100");
     running.tick();
-    EXPECT_FALSE(running.cameraLocked);
+    EXPECT_FALSE(inside(running).views.cameraLocked);
     EXPECT_EQ(record.callsStartingWith("moveCamera").size(), 1u);
 }
 
 TEST_F(AppTick, TheSheetViewersFigureWalksBackAndForth) {
     App& running = start({});
-    running.sheetViewerX = 598;
+    inside(running).views.sheetViewerX = 598;
     running.tick();
-    EXPECT_EQ(running.sheetViewerPrevX, 598);
-    EXPECT_EQ(running.sheetViewerX, 601);
-    EXPECT_EQ(running.sheetViewerDir, -1);
+    EXPECT_EQ(inside(running).views.sheetViewerPrevX, 598);
+    EXPECT_EQ(inside(running).views.sheetViewerX, 601);
+    EXPECT_EQ(inside(running).views.sheetViewerDir, -1);
     running.tick();
-    EXPECT_EQ(running.sheetViewerX, 598);
+    EXPECT_EQ(inside(running).views.sheetViewerX, 598);
     for (int i = 0; i < 14; ++i) running.tick();
-    EXPECT_EQ(running.sheetViewerFrame, 0);
+    EXPECT_EQ(inside(running).views.sheetViewerFrame, 0);
 }

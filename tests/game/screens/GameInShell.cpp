@@ -32,14 +32,14 @@ engine::App& GameInShell::start(const std::vector<std::string>& args) {
 }
 
 void GameInShell::driveClock() {
-    app->settings.fps_cap = 0;
+    inside(*app).session.settings.fps_cap = 0;
     clock = SDL_GetTicksNS();
-    app->lastTicks = clock;
+    inside(*app).clock.lastTicks = clock;
 }
 
 void GameInShell::steps(int count) {
     for (int i = 0; i < count; ++i) {
-        clock += app->stepNs;
+        clock += inside(*app).clock.stepNs;
         EXPECT_EQ(app->iterate(clock), SDL_APP_CONTINUE);
     }
 }
@@ -57,6 +57,6 @@ engine::App& GameInShell::pausedLevel(const std::string& window) {
     return *app;
 }
 
-RgbaImage GameInShell::window() const { return imageOf(SDL_GetWindowSurface(app->window)); }
+RgbaImage GameInShell::window() const { return imageOf(SDL_GetWindowSurface(inside(*app).output.window)); }
 
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
+#include "AppInside.h"
 #include "GameInShell.h"
 #include "GameRoot.h"
 #include "GameRootAdapter.h"
@@ -37,7 +38,7 @@ protected:
 TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     const HudPress press = GetParam();
     engine::App& running = startLevel(press.window);
-    ASSERT_NE(running.game, nullptr);
+    ASSERT_NE(inside(running).session.game, nullptr);
     dumoGame::GameRootAdapter& game = shell.game();
     for (int step = 0; step < 10; ++step) running.tick();
     ASSERT_TRUE(game.levelActive());
@@ -47,20 +48,22 @@ TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     running.render(1);
 
     int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
-    SDL_GetWindowSize(running.window, &windowWidth, &windowHeight);
-    SDL_GetRenderOutputSize(running.renderer, &outputWidth, &outputHeight);
+    SDL_GetWindowSize(inside(running).output.window, &windowWidth, &windowHeight);
+    SDL_GetRenderOutputSize(inside(running).output.renderer, &outputWidth, &outputHeight);
     EXPECT_EQ(std::to_string(windowWidth) + "x" + std::to_string(windowHeight), press.window);
     // The HUD's part right of x 222 moves by twice the widening to the right edge.
-    const float shift = 2 * running.widescreenExtra;
+    const float shift = 2 * inside(running).output.widescreenExtra;
     float left = 0, top = 0, right = 0, bottom = 0;
-    SDL_RenderCoordinatesToWindow(running.renderer, kMenuButtonX + shift, kMenuButtonY, &left, &top);
-    SDL_RenderCoordinatesToWindow(running.renderer, kMenuButtonX + kMenuButtonW + shift, kMenuButtonY + kMenuButtonH,
-                                  &right, &bottom);
+    SDL_Renderer* renderer = inside(running).output.renderer;
+    SDL_RenderCoordinatesToWindow(renderer, kMenuButtonX + shift, kMenuButtonY, &left, &top);
+    SDL_RenderCoordinatesToWindow(renderer, kMenuButtonX + kMenuButtonW + shift, kMenuButtonY + kMenuButtonH, &right,
+                                  &bottom);
     const float x = (left + right) / 2;
     const float y = (top + bottom) / 2;
 
     // The gear is drawn clear of the button.
-    const engine::OptionsOverlay::Layout gear = running.options.layout(float(outputWidth), float(outputHeight));
+    const engine::OptionsOverlay::Layout gear =
+        inside(running).panels.options.layout(float(outputWidth), float(outputHeight));
     const float dx = std::max({left - gear.buttonX, 0.0f, gear.buttonX - right});
     const float dy = std::max({top - gear.buttonY, 0.0f, gear.buttonY - bottom});
     EXPECT_GT(std::hypot(dx, dy), 1.25f * gear.buttonRadius);
@@ -68,12 +71,12 @@ TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     const testsupport::LogCapture log;
     SDL_Event event{};
     if (press.finger) {
-        event.tfinger.windowID = SDL_GetWindowID(running.window);
+        event.tfinger.windowID = SDL_GetWindowID(inside(running).output.window);
         event.tfinger.x = x / float(windowWidth);
         event.tfinger.y = y / float(windowHeight);
         event.type = SDL_EVENT_FINGER_DOWN;
     } else {
-        event.button.windowID = SDL_GetWindowID(running.window);
+        event.button.windowID = SDL_GetWindowID(inside(running).output.window);
         event.button.button = SDL_BUTTON_LEFT;
         event.button.x = x;
         event.button.y = y;
@@ -87,7 +90,7 @@ TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     running.onEvent(event);
     running.tick();
 
-    EXPECT_FALSE(running.options.open) << "the gear took the press";
+    EXPECT_FALSE(inside(running).panels.options.open) << "the gear took the press";
     EXPECT_TRUE(game.isBusy());
     EXPECT_EQ(game.root().apiScreen, "PauseMenu");
     EXPECT_TRUE(log.contains("API screen: PauseMenu"));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
+#include "AppInside.h"
 #include "GameInShell.h"
 #include "GameRoot.h"
 #include "LoadedGame.h"
@@ -25,18 +26,19 @@ protected:
     // same frame drawn whole. The frames drawn in part.
     int compareParts(int count) {
         engine::App& app = *shell.app;
+        engine::FrameDecision& frames = inside(app).output.frames;
         int parts = 0;
         for (int i = 0; i < count; ++i) {
-            const uint64_t before = app.frames.framesPresented();
+            const uint64_t before = frames.framesPresented();
             shell.steps(1);
-            if (app.frames.framesPresented() == before || !app.frames.presentedPart()) continue;
+            if (frames.framesPresented() == before || !frames.presentedPart()) continue;
             ++parts;
             const testsupport::RgbaImage part = shell.window();
             // A pass at the same time runs no step: the same frame, whole.
-            app.frames.redraw();
+            frames.redraw();
             EXPECT_EQ(app.iterate(shell.clock), SDL_APP_CONTINUE);
-            EXPECT_EQ(app.frames.presentedPart(), std::nullopt);
-            EXPECT_EQ(testsupport::differingPixels(part, shell.window()), 0) << "step " << app.tickCount;
+            EXPECT_EQ(frames.presentedPart(), std::nullopt);
+            EXPECT_EQ(testsupport::differingPixels(part, shell.window()), 0) << "step " << inside(app).clock.tickCount;
         }
         return parts;
     }
@@ -62,9 +64,9 @@ TEST_P(PartialFrames, OnThePauseMenuOverALevel) {
     for (const auto& [dx, dy] : {std::pair{3.0f, 2.0f}, {0.4f, 0.7f}, {-1.3f, 0.25f}}) {
         picture->x += dx;
         picture->y += dy;
-        const uint64_t frames = shell.app->frames.framesPresented();
+        const uint64_t frames = inside(*shell.app).output.frames.framesPresented();
         EXPECT_EQ(compareParts(1), 0);
-        EXPECT_EQ(shell.app->frames.framesPresented(), frames + 1) << "each move is drawn";
+        EXPECT_EQ(inside(*shell.app).output.frames.framesPresented(), frames + 1) << "each move is drawn";
     }
 }
 
@@ -79,9 +81,9 @@ TEST_P(PartialFrames, OnTheNameEntryAsANameIsTyped) {
     shell.driveClock();
     shell.steps(125);
     ASSERT_TRUE(shell.game().wantsTextInput()) << "the name entry is open";
-    const uint64_t frames = shell.app->frames.framesPresented();
+    const uint64_t frames = inside(*shell.app).output.frames.framesPresented();
     EXPECT_EQ(compareParts(55), 0);
-    EXPECT_GE(shell.app->frames.framesPresented(), frames + 5) << "each change of the name is drawn";
+    EXPECT_GE(inside(*shell.app).output.frames.framesPresented(), frames + 5) << "each change of the name is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PartialFrames, testing::Values("1400x832", "1280x720", "1366x768"),

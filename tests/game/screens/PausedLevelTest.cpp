@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
+#include "AppInside.h"
 #include "CustomerChar.h"
 #include "GameInShell.h"
 #include "GameRoot.h"
@@ -36,13 +37,13 @@ TEST_F(PausedLevel, StandsStillUnderItsMenuAndDrawsNothing) {
     ASSERT_TRUE(game.playState->paused);
     const double x = game.player->x, y = game.player->y;
     const double drift = game.levelView->autoScroll;
-    const uint64_t frames = running.frames.framesPresented();
-    const uint64_t ticks = running.tickCount;
+    const uint64_t frames = inside(running).output.frames.framesPresented();
+    const uint64_t ticks = inside(running).clock.tickCount;
     // Right held from now on.
     running.parseInputScript("R0-1000");
     steps(30);
-    EXPECT_EQ(running.tickCount, ticks + 30);
-    EXPECT_EQ(running.frames.framesPresented(), frames) << "what changes in the menu lies off the stage";
+    EXPECT_EQ(inside(running).clock.tickCount, ticks + 30);
+    EXPECT_EQ(inside(running).output.frames.framesPresented(), frames) << "what changes in the menu lies off the stage";
     EXPECT_EQ(game.player->x, x);
     EXPECT_EQ(game.player->y, y);
     EXPECT_FALSE(game.playState->inputRight) << "a key held under the menu does not reach the level";
@@ -59,7 +60,7 @@ TEST_F(PausedLevel, ItsMasksMakeNoSurfaceAfterTheFirstFrame) {
     engine::App& running = pauseLevel();
     dumoGame::GameRoot& game = root();
     int width = 0, height = 0;
-    SDL_GetRenderOutputSize(running.renderer, &width, &height);
+    SDL_GetRenderOutputSize(inside(running).output.renderer, &width, &height);
     const auto surfacesIn20Frames = [&](engine::MaskStack* masks) {
         game.masks = masks;
         running.render(1);
@@ -68,9 +69,9 @@ TEST_F(PausedLevel, ItsMasksMakeNoSurfaceAfterTheFirstFrame) {
         return count.blocks();
     };
     const size_t unmasked = surfacesIn20Frames(nullptr);
-    EXPECT_EQ(surfacesIn20Frames(&running.masks), unmasked);
-    ASSERT_FALSE(running.masks.levels.empty()) << "a mask was drawn";
-    for (const engine::MaskStack::Level& level : running.masks.levels)
+    EXPECT_EQ(surfacesIn20Frames(&inside(running).stores.masks), unmasked);
+    ASSERT_FALSE(inside(running).stores.masks.levels.empty()) << "a mask was drawn";
+    for (const engine::MaskStack::Level& level : inside(running).stores.masks.levels)
         EXPECT_LT(level.area.w * level.area.h, width * height / 100) << "a mask's area";
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
+#include "AppInside.h"
 #include "CharacterBlitter.h"
 #include "CustomerChar.h"
 #include "CustomerList.h"
@@ -72,11 +73,11 @@ protected:
     testsupport::RgbaImage nextFrame(testsupport::GameInShell& shell) {
         engine::App& app = *shell.app;
         const std::filesystem::path path = folder.path() / "frame.png";
-        app.capturePath = path.string();
-        app.captureFrame = app.tickCount + 1;
-        shell.clock += app.stepNs;
+        inside(app).run.capturePath = path.string();
+        inside(app).run.captureFrame = inside(app).clock.tickCount + 1;
+        shell.clock += inside(app).clock.stepNs;
         EXPECT_EQ(app.iterate(shell.clock), SDL_APP_SUCCESS) << "captured";
-        app.quitRequested = false;
+        inside(app).run.quitRequested = false;
         testsupport::RgbaImage frame = testsupport::loadPng(path);
         EXPECT_TRUE(frame.valid());
         std::filesystem::remove(path);
@@ -87,7 +88,7 @@ protected:
     static void sendReset(engine::App& app, SDL_EventType type) {
         SDL_Event event{};
         event.type = type;
-        event.render.windowID = SDL_GetWindowID(app.window);
+        event.render.windowID = SDL_GetWindowID(inside(app).output.window);
         EXPECT_EQ(app.onEvent(event), SDL_APP_CONTINUE);
     }
 
@@ -118,13 +119,13 @@ TEST_P(RendererReset, DrawsTheFrameAFreshStartDraws) {
     ASSERT_NE(root.player->blitter->torsoSheet.texture, nullptr);
     if (std::string(GetParam().renderer) == "opengl") {
         EXPECT_TRUE(root.levelView->backdropValid) << "the level stands still: its backdrop is kept";
-        EXPECT_FALSE(app.masks.levels.empty()) << "a mask was drawn in targets";
+        EXPECT_FALSE(inside(app).stores.masks.levels.empty()) << "a mask was drawn in targets";
     }
 
-    ledger.spoilTargets(app.renderer);
-    app.frames.redraw();
+    ledger.spoilTargets(inside(app).output.renderer);
+    inside(app).output.frames.redraw();
     EXPECT_GT(testsupport::differingPixels(nextFrame(shell), fresh[0]), 0) << "the frame shows what the targets held";
-    ledger.spoilTargets(app.renderer);
+    ledger.spoilTargets(inside(app).output.renderer);
     sendReset(app, SDL_EVENT_RENDER_TARGETS_RESET);
     EXPECT_EQ(testsupport::differingPixels(nextFrame(shell), fresh[0]), 0) << "after a reset of the targets";
 
@@ -137,7 +138,7 @@ TEST_P(RendererReset, DrawsTheFrameAFreshStartDraws) {
     };
     const std::set<SDL_PropertiesID> before = properties();
     ASSERT_FALSE(before.empty());
-    ledger.spoilTargets(app.renderer);
+    ledger.spoilTargets(inside(app).output.renderer);
     sendReset(app, SDL_EVENT_RENDER_DEVICE_RESET);
     const testsupport::RgbaImage frame = nextFrame(shell);
     int kept = 0;
