@@ -14,6 +14,9 @@ namespace engine {
 
 namespace {
 
+// The property of a picture whose destruction drops its copies.
+constexpr const char* kCopiesProperty = "ombrin.stretched";
+
 // A texture's blend mode, colour and alpha, which a draw of it applies.
 struct Look {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -56,13 +59,6 @@ bool stretchedWhole(SDL_Renderer* renderer, const SDL_FRect& to, float unitX, fl
     return x >= left && y >= top && x + width <= left + static_cast<int>(stage.w) &&
            y + height <= top + static_cast<int>(stage.h);
 }
-
-}  // namespace
-
-namespace {
-
-// The property of a picture whose destruction drops its copies.
-constexpr const char* kCopiesProperty = "ombrin.stretched";
 
 }  // namespace
 
