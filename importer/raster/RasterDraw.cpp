@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL_log.h>
 
+#include "HardEdges.h"
 #include "Paint.h"
 #include "RasterizerImpl.h"
 
@@ -44,23 +45,80 @@ Point twipsToImage(const Matrix& m, int32_t x, int32_t y, double grid) {
     return p;
 }
 
-void emitEdges(cairo_t* canvas, const EdgeList& edges, const Matrix& m, bool close, double grid = 0) {
+// Where a path's points go: Cairo's path, or with hard edges a HardEdges,
+// which hands Cairo the pixels it covers.
+struct PathSink {
+    cairo_t* canvas;
+    HardEdges* hardEdges = nullptr;
+
+    void moveTo(const Point& p) const {
+        if (hardEdges)
+            hardEdges->moveTo(p.x, p.y);
+        else
+            cairo_move_to(canvas, p.x, p.y);
+    }
+    void lineTo(const Point& p) const {
+        if (hardEdges)
+            hardEdges->lineTo(p.x, p.y);
+        else
+            cairo_line_to(canvas, p.x, p.y);
+    }
+    void close() const {
+        if (hardEdges)
+            hardEdges->close();
+        else
+            cairo_close_path(canvas);
+    }
+};
+
+// How far, in image pixels, a chord of a curve drawn at low quality may lie
+// from the curve.
+constexpr double kChordDeviation = 0.09;
+// Chords a curve is cut into at most, whatever its size.
+constexpr int kMaxChords = 1024;
+
+// The quadratic curve from `from` through control point `c` to `to` as
+// chords between points an equal step of the curve's parameter apart, as
+// few as keep every chord within kChordDeviation of the curve: the curve's
+// furthest point from its whole chord lies half the control point's
+// distance from that chord, and N chords each lie N * N times nearer.
+void emitChords(const PathSink& sink, const Point& from, const Point& c, const Point& to) {
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    const double controlDistance = length > 0 ? std::fabs((c.x - from.x) * dy - (c.y - from.y) * dx) / length
+                                              : std::hypot(c.x - from.x, c.y - from.y);
+    const double chords = std::clamp(std::ceil(std::sqrt(controlDistance / 2 / kChordDeviation)), 1.0,
+                                     double(kMaxChords));
+    for (int i = 1; i < int(chords); ++i) {
+        const double t = i / chords, u = 1 - t;
+        sink.lineTo(Point{u * u * from.x + 2 * t * u * c.x + t * t * to.x,
+                          u * u * from.y + 2 * t * u * c.y + t * t * to.y});
+    }
+    sink.lineTo(to);
+}
+
+// The edges as a path under a matrix. With `grid` above 0 their points are
+// moved onto a grid of points that many pixels apart; with `chords` their
+// curves are cut into chords.
+void emitEdges(const PathSink& sink, const EdgeList& edges, const Matrix& m, bool close, double grid, bool chords) {
     if (edges.empty()) return;
     Point last = twipsToImage(m, edges.front().x0, edges.front().y0, grid);
-    cairo_move_to(canvas, last.x, last.y);
+    sink.moveTo(last);
     for (const ShapeEdge& e : edges) {
         const Point end = twipsToImage(m, e.x1, e.y1, grid);
-        if (e.curved) {
+        if (e.curved && chords) {
+            emitChords(sink, last, twipsToImage(m, e.cx, e.cy, grid), end);
+        } else if (e.curved) {
             // The quadratic curve as the cubic that traces it.
             const Point c = twipsToImage(m, e.cx, e.cy, grid);
-            cairo_curve_to(canvas, last.x + 2.0 / 3 * (c.x - last.x), last.y + 2.0 / 3 * (c.y - last.y),
+            cairo_curve_to(sink.canvas, last.x + 2.0 / 3 * (c.x - last.x), last.y + 2.0 / 3 * (c.y - last.y),
                            end.x + 2.0 / 3 * (c.x - end.x), end.y + 2.0 / 3 * (c.y - end.y), end.x, end.y);
         } else {
-            cairo_line_to(canvas, end.x, end.y);
+            sink.lineTo(end);
         }
         last = end;
     }
-    if (close) cairo_close_path(canvas);
+    if (close) sink.close();
 }
 
 // The whole image pixels that the current path can touch, within the clip.
@@ -132,21 +190,27 @@ TimelineKeyframe keyframeAt(const TimelineTrack& track, int frame) {
 
 bool showsAt(const TimelineTrack& track, int frame) { return track.firstFrame <= frame && frame <= track.lastFrame; }
 
-void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix) {
-    emitEdges(canvas, contour, matrix, true);
+void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix, HardEdges* hardEdges) {
+    emitEdges(PathSink{canvas, hardEdges}, contour, matrix, true, 0, hardEdges != nullptr);
 }
 
-void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, double grid) {
+void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const PathRule& rule) {
+    HardEdges hardEdges;
+    const PathSink sink{canvas, rule.hardEdges ? &hardEdges : nullptr};
     for (const StyleGroup& group : shape.groups)
         for (const EdgeList& edges : group.fillEdges)
-            for (const EdgeList& contour : buildContours(edges)) emitEdges(canvas, contour, matrix, true, grid);
+            for (const EdgeList& contour : buildContours(edges))
+                emitEdges(sink, contour, matrix, true, rule.grid, rule.hardEdges);
+    if (rule.hardEdges) hardEdges.addPixels(canvas, CAIRO_FILL_RULE_WINDING);
 }
 
-double maskGrid(float stagePixels, bool antialias) { return antialias ? double(stagePixels) / 4 : 0; }
+PathRule maskRule(float stagePixels, bool antialias) {
+    return PathRule{antialias ? double(stagePixels) / 4 : 0, !antialias};
+}
 
-void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix) {
+void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix, bool chords) {
     const bool returns = !path.empty() && path.back().x1 == path.front().x0 && path.back().y1 == path.front().y0;
-    emitEdges(canvas, path, matrix, returns);
+    emitEdges(PathSink{canvas}, path, matrix, returns, 0, chords);
 }
 
 bool Rasterizer::Impl::setPaint(cairo_t* canvas, const FillStyle& fill, const Matrix& matrix, const Cxform& cx,
@@ -226,12 +290,16 @@ double strokeWidth(const LineStyle& line, const Matrix& matrix, float stagePixel
 
 void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const Cxform& cx,
                                  float stagePixels) {
-    cairo_set_fill_rule(canvas, shape.nonZeroWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    const cairo_fill_rule_t fillRule = shape.nonZeroWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
+    cairo_set_fill_rule(canvas, fillRule);
     for (const StyleGroup& group : shape.groups) {
         for (size_t i = 0; i < group.fillStyles.size() && i < group.fillEdges.size(); ++i) {
             if (group.fillEdges[i].empty()) continue;
             cairo_new_path(canvas);
-            for (const EdgeList& contour : buildContours(group.fillEdges[i])) emitContour(canvas, contour, matrix);
+            HardEdges hardEdges;
+            for (const EdgeList& contour : buildContours(group.fillEdges[i]))
+                emitContour(canvas, contour, matrix, antialias ? nullptr : &hardEdges);
+            if (!antialias) hardEdges.addPixels(canvas, fillRule);
             if (setPaint(canvas, group.fillStyles[i], matrix, cx, stagePixels))
                 cairo_fill(canvas);
             else
@@ -241,7 +309,7 @@ void Rasterizer::Impl::fillShape(cairo_t* canvas, const ParsedShape& shape, cons
             if (group.linePaths[i].empty()) continue;
             const LineStyle& line = group.lineStyles[i];
             cairo_new_path(canvas);
-            for (const EdgeList& path : group.linePaths[i]) emitLinePath(canvas, path, matrix);
+            for (const EdgeList& path : group.linePaths[i]) emitLinePath(canvas, path, matrix, !antialias);
             cairo_set_line_width(canvas, strokeWidth(line, matrix, stagePixels));
             cairo_set_line_cap(canvas, line.startCap == 1   ? CAIRO_LINE_CAP_BUTT
                                        : line.startCap == 2 ? CAIRO_LINE_CAP_SQUARE
@@ -386,7 +454,7 @@ void Rasterizer::Impl::addOutline(cairo_t* canvas, uint16_t id, const Matrix& ma
     const uint8_t kind = kindOf(id);
     if (isKind(kind, CharacterKind::Shape) || isKind(kind, CharacterKind::MorphShape)) {
         emitOutline(canvas, isKind(kind, CharacterKind::Shape) ? shape(id) : morphShape(id, ratio), matrix,
-                    maskGrid(walk.stagePixels(), antialias));
+                    maskRule(walk.stagePixels(), antialias));
     } else if (isKind(kind, CharacterKind::Sprite)) {
         const TimelineData* timeline = spriteTimeline(id);
         if (!timeline || !walk.enter(id)) return;

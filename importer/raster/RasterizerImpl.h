@@ -18,6 +18,7 @@
 #include <cairo.h>
 
 #include "AssetLimits.h"
+#include "HardEdges.h"
 #include "Image.h"
 #include "PixelBudget.h"
 #include "PngWriter.h"
@@ -289,21 +290,33 @@ bool showsAt(const TimelineTrack& track, int frame);
 // one pixel; a hairline (width 0) is one pixel.
 double strokeWidth(const LineStyle& line, const Matrix& matrix, float stagePixels);
 
+// How a mask's outline is put into a picture. With `grid` above 0 its
+// points are moved onto a grid of points that many pixels apart; with
+// `hardEdges` its curves are cut into chords and it covers the pixels whose
+// centres it covers (HardEdges).
+struct PathRule {
+    double grid = 0;
+    bool hardEdges = false;
+};
+
 // Adds the fill contours of every style group of a parsed shape to the
-// canvas's path under a matrix: the outline that a mask clips with. With
-// `grid` above 0 its points are moved onto a grid of points that many pixels
-// apart (maskGrid).
-void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, double grid);
-// The grid of a mask's outline in an image of `stagePixels` pixels per
-// stage pixel, on the stage's pixel grid: a quarter of a stage pixel as a
-// Flash player clips at high quality, where it takes 4 x 4 points of each
-// stage pixel (a mask's straight edge 0.95 of a pixel across clips the
-// whole pixel, 0.45 of it half); none at low quality.
-double maskGrid(float stagePixels, bool antialias);
+// canvas's path under a matrix: the outline that a mask clips with.
+void emitOutline(cairo_t* canvas, const ParsedShape& shape, const Matrix& matrix, const PathRule& rule);
+// The rule of a mask's outline in an image of `stagePixels` pixels per
+// stage pixel, on the stage's pixel grid, as a Flash player clips: at high
+// quality on a grid of a quarter of a stage pixel, as it takes 4 x 4 points
+// of each stage pixel (a mask's straight edge 0.95 of a pixel across clips
+// the whole pixel, 0.45 of it half); at low quality with hard edges, as its
+// fills.
+PathRule maskRule(float stagePixels, bool antialias);
 // Adds a contour to the canvas's path under a matrix, closed whether or not
-// it returns to its start.
-void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix);
-// Adds a line path, closed only where it returns to its first point.
-void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix);
+// it returns to its start. With `hardEdges`, as a Flash player fills at low
+// quality, its curves are cut into chords (as few as keep each within a
+// tenth of a pixel of its curve) and its points go there instead, to be
+// added as the pixels they cover.
+void emitContour(cairo_t* canvas, const EdgeList& contour, const Matrix& matrix, HardEdges* hardEdges = nullptr);
+// Adds a line path, closed only where it returns to its first point; with
+// `chords`, its curves are cut into chords as a fill's at low quality.
+void emitLinePath(cairo_t* canvas, const EdgeList& path, const Matrix& matrix, bool chords);
 
 }  // namespace swfimport

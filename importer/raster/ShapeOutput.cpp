@@ -256,7 +256,7 @@ bool Rasterizer::Impl::writeMaskPicture(PngWriter& png, const ParsedShape& parse
     if (!image) return false;
     const CanvasPtr canvas = pictureCanvas(image.get());
     cairo_set_fill_rule(canvas.get(), CAIRO_FILL_RULE_WINDING);
-    emitOutline(canvas.get(), parsed, matrix, maskGrid(stagePixels, antialias));
+    emitOutline(canvas.get(), parsed, matrix, maskRule(stagePixels, antialias));
     cairo_set_source_rgb(canvas.get(), 1, 1, 1);
     cairo_fill(canvas.get());
     return png.save(image.get(), path);

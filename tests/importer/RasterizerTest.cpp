@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,59 @@ TEST(Fills, ADefineShape4MayAskForTheNonZeroRule) {
         EXPECT_EQ(image.alpha(10, 10), 255);
         EXPECT_EQ(image.alpha(70, 70), 255);
         EXPECT_EQ(image.alpha(37, 37), c.overlapAlpha);
+    }
+}
+
+// At low quality a Flash player takes a pixel when its centre is inside (a
+// centre on a left or top edge in, on a right or bottom one out), and cuts
+// curves into chords within 0.09 of a pixel of them, in fills and masks.
+TEST(LowQuality, FillsAndMasksTakeThePixelsWhoseCentresTheirChordsCover) {
+    struct Probe {
+        int x, y;
+        bool in;
+    };
+    const struct {
+        const char* name;
+        std::function<void(ShapeRecords&)> outline;  // in twips, from (0, 0)
+        std::vector<Probe> probes;
+    } cases[] = {
+        // Its bottom edge falls from y = 10.85 to 12.05 across 40 pixels,
+        // 0.005 of a pixel above the centre of (21, 11).
+        {"shallow edge",
+         [](ShapeRecords& r) { r.line(800, 0).line(0, 241).line(-800, -24).line(0, -217); },
+         {{21, 10, true}, {21, 11, false}}},
+        // Each edge on pixel centres: x 0.5 to 10.5, y 10.5 to 20.5.
+        {"edges on centres",
+         [](ShapeRecords& r) { r.moveTo(10, 210).line(200, 0).line(0, 200).line(-200, 0).line(0, -200); },
+         {{0, 15, true}, {5, 10, true}, {9, 19, true}, {10, 15, false}, {5, 20, false}, {5, 9, false}}},
+        // An arch from (2, 20) to (22, 20) through control point (12, 2.5),
+        // in ten chords: row 11 crosses the curve 0.19 of a pixel outside
+        // the centres of (10, 11) and (13, 11), and the chords 0.07 of a
+        // pixel inside them.
+        {"curve",
+         [](ShapeRecords& r) { r.moveTo(40, 400).curve(200, -350, 200, 350).line(-400, 0); },
+         {{10, 11, false}, {13, 11, false}, {11, 11, true}, {12, 11, true}, {12, 19, true}, {12, 20, false}}},
+    };
+    for (const auto& c : cases) {
+        ShapeRecords r;
+        r.change({std::pair{0, 0}, {}, uint32_t(1), {}});
+        c.outline(r);
+        r.end();
+        SwfBuilder b;
+        b.tag(83, shapeBody(83, 1, 0, 800, 0, 800, styleArrays({solidFill(kBlue)}, {}), r.take()));
+        b.tag(rect(2, 0, 0, 40, 30, solidFill(kBlue)));
+        b.tag(sprite(3, {at(1, 1)}));
+        b.tag(sprite(4, {masking(1, 1, 2), at(2, 2)}));
+        for (const uint16_t id : {uint16_t(3), uint16_t(4)}) {
+            SCOPED_TRACE(std::string(c.name) + (id == 3 ? ", fill" : ", mask"));
+            Movie movie(b);
+            movie.raster->antialias = false;
+            Image image(40, 30);
+            cairo_set_antialias(image.cr(), CAIRO_ANTIALIAS_NONE);
+            movie.raster->drawCharacter(image.cr(), id, 0, scaled(1), Cxform{}, 0, 0);
+            image.keep("hard_edges");
+            for (const Probe& p : c.probes) EXPECT_EQ(image.alpha(p.x, p.y), p.in ? 255 : 0) << p.x << ", " << p.y;
+        }
     }
 }
 

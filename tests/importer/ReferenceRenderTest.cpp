@@ -36,7 +36,7 @@ Reference suite(const char* name, const std::string& folder, double budget, int 
 std::vector<Reference> references() {
     return {
         suite("layers", "visual/simple_shapes/layers", 0.0005),    // 0 %
-        suite("overlaps", "visual/simple_shapes/overlaps", 0.0005),  // 0.005 %
+        suite("overlaps", "visual/simple_shapes/overlaps", 0.0005),  // 0.003 %
         suite("winding_rule", "visual/simple_shapes/winding_rule", 0.0005),  // 0 %
         // 2.31 %: the 21 x 11 pixels of a bordered text field that the movie's
         // script makes (createTextField), which nothing here runs.
@@ -54,10 +54,10 @@ std::vector<Reference> references() {
         // 0.19 %: pixels of the ring one entry (1.8 pixels) wide that the
         // player puts a pixel further in or out.
         suite("radial_same_ratios", "visual/gradient_radial_same_ratios", 0.0025),
-        // 0.06 %: single pixels along the curves, whose centres lie within a
-        // tenth of a pixel of them: the player flattens curves into lines
-        // otherwise than Cairo does.
-        suite("masks", "visual/simple_shapes/masks", 0.0008),
+        // 0.031 % (an open-source player: 0.032 %): single pixels along the
+        // curves, whose centres lie within a tenth of a pixel of them, where
+        // the player's chords lie otherwise than ours.
+        suite("masks", "visual/simple_shapes/masks", 0.00032),
         // 0 %: the masks' edges 0.45 and 0.95 of a pixel across, which the
         // player clips at 4 x 4 points of each pixel (half and whole).
         suite("clipping", "from_shumway/clipping", 0.0005),
@@ -122,7 +122,7 @@ std::vector<EngineReference> engineReferences() {
         double opengl, software;
     } budgets[] = {
         {"layers", 0.0005, 0.0005},        // 0 %, 0 %
-        {"overlaps", 0.0005, 0.0005},      // 0.005 %, 0.005 %
+        {"overlaps", 0.0005, 0.0005},      // 0.003 %, 0.003 %
         {"winding_rule", 0.0005, 0.0005},  // 0 %, 0 %
         // 2.31 %, 2.31 %: the text field that the movie's script makes.
         {"stage_offset", 0.025, 0.025},
@@ -135,7 +135,7 @@ std::vector<EngineReference> engineReferences() {
         {"same_ratios", 0.0005, 0.0005},           // 0 %, 0 %
         {"issue_9892", 0.0005, 0.0005},            // 0.001 %, 0.001 %
         {"radial_same_ratios", 0.0025, 0.0025},    // 0.19 %, 0.19 %: as the rasteriser's.
-        {"masks", 0.0008, 0.0008},  // 0.06 %, 0.06 %: as the rasteriser's.
+        {"masks", 0.00032, 0.00032},  // 0.031 %, 0.031 %: as the rasteriser's.
         // 0 %, 0 %: also the two masks placed half a pixel off their
         // picture's grid, which SDL's software renderer would draw half a
         // pixel off were their quads not cut to whole pixels within them.
