@@ -174,6 +174,15 @@ void spreadAcross(const uint64_t* row, size_t words, uint64_t* out) {
     }
 }
 
+// Whether every byte is 0, eight at a time: the compiler vectorises the loop.
+bool isClear(const uint8_t* bytes, size_t size) {
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) any |= eightBytes(bytes + i);
+    for (; i < size; ++i) any |= bytes[i];
+    return any == 0;
+}
+
 bool bitAt(const uint64_t* row, size_t x) { return (row[x / 64] >> (x % 64) & 1) != 0; }
 
 // What a row of pixels held: any visible, any wholly transparent, any partly.
@@ -186,12 +195,13 @@ struct PixelKinds {
     }
 };
 
-// 2^32 / a rounded up, for every alpha a: for n below 2^16, as straightening
-// divides, n * kReciprocal[a] >> 32 is n / a exactly (its error, n / 2^32
-// at most, stays below the 1 / a that n / a's fraction leaves free).
-constexpr std::array<uint64_t, 256> kReciprocal = [] {
-    std::array<uint64_t, 256> table{};
-    for (uint64_t a = 1; a < 256; ++a) table[a] = ((uint64_t(1) << 32) + a - 1) / a;
+// Every straight channel value, by alpha (the row) and premultiplied value
+// (the column): the value divided by alpha and rounded, capped at 255. One
+// look-up a channel costs less than dividing.
+constexpr std::array<uint8_t, 256 * 256> kStraight = [] {
+    std::array<uint8_t, 256 * 256> table{};
+    for (uint32_t a = 1; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c) table[a * 256 + c] = uint8_t(std::min((c * 255 + a / 2) / a, 255u));
     return table;
 }();
 
@@ -201,8 +211,8 @@ constexpr std::array<uint64_t, 256> kReciprocal = [] {
 // a loop without branches, and the pixels' kinds read from their alphas in
 // another: the compiler vectorises both, and one loop doing both work is
 // slower (docs/benchmarks.md, The shape writer). The partly transparent
-// ones, marked in `partial`, are divided in a third loop, which passes over
-// eight unmarked pixels at a time.
+// ones, marked in `partial`, are divided (looked up) in a third loop, which
+// passes over eight unmarked pixels at a time.
 PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t width) {
     for (size_t x = 0; x < width; ++x) {
         uint32_t p;
@@ -237,10 +247,8 @@ PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t 
         }
         if (!partial[x]) continue;
         uint8_t* pixel = row + x * 4;
-        const uint64_t reciprocal = kReciprocal[pixel[3]];
-        const uint32_t half = pixel[3] / 2u;
-        for (int c = 0; c < 3; ++c)
-            pixel[c] = uint8_t(std::min<uint64_t>((half + pixel[c] * 255u) * reciprocal >> 32, 255));
+        const uint8_t* straight = kStraight.data() + size_t(pixel[3]) * 256;
+        for (int c = 0; c < 3; ++c) pixel[c] = straight[pixel[c]];
     }
     return kinds;
 }
@@ -330,8 +338,15 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
         uint8_t* row = rgba + size_t(y) * rowBytes;
         const uint8_t* source = pixels + size_t(y) * size_t(stride);
         if (row != source) std::memcpy(row, source, rowBytes);
-        kinds.add(straightenRow(row, rowKnown_.data(), partial_.data(), size_t(width)));
         uint64_t* bits = known_.data() + size_t(y) * words;
+        // A wholly transparent row, as a picture's margins are, is straight
+        // already.
+        if (isClear(row, rowBytes)) {
+            std::fill(bits, bits + words, 0);
+            kinds.transparent = 1;
+            continue;
+        }
+        kinds.add(straightenRow(row, rowKnown_.data(), partial_.data(), size_t(width)));
         for (size_t k = 0; k < words; ++k) {
             uint64_t word = 0;
             for (size_t i = 0; i < 8; ++i) word |= packEight(rowKnown_.data() + k * 64 + i * 8) << (i * 8);
