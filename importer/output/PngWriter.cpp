@@ -205,6 +205,16 @@ constexpr std::array<uint8_t, 256 * 256> kStraight = [] {
     return table;
 }();
 
+// 2^16 / n rounded up, for the one to nine neighbours that a bleeding pixel
+// averages: for a sum of at most nine bytes, sum * kNinths[n] >> 16 is
+// sum / n exactly (its error, under 0.04, stays below the 1 / 9 that the
+// quotient's fraction leaves free), without a division.
+constexpr std::array<uint32_t, 10> kNinths = [] {
+    std::array<uint32_t, 10> table{};
+    for (uint32_t n = 1; n < 10; ++n) table[n] = ((uint32_t(1) << 16) + n - 1) / n;
+    return table;
+}();
+
 // Makes a row of premultiplied ARGB32 pixels straight R, G, B, A bytes in
 // place and marks the visible ones known. Wholly opaque and wholly
 // transparent pixels, most of a picture, are only reordered (or cleared) in
@@ -303,20 +313,23 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
                 const size_t x = k * 64 + size_t(std::countr_zero(colour));
                 unsigned r = 0, g = 0, b = 0, count = 0;
                 const size_t left = x > 0 ? x - 1 : 0, right = std::min(w - 1, x + 1);
+                // Each neighbour counts by its bit, without a branch: which
+                // neighbours are known follows no pattern a branch could learn.
                 for (size_t ny = top; ny <= bottom; ++ny) {
                     for (size_t nx = left; nx <= right; ++nx) {
-                        if (!bitAt(known + ny * words, nx)) continue;
-                        const size_t n = ny * w + nx;
-                        r += rgba[n * 4];
-                        g += rgba[n * 4 + 1];
-                        b += rgba[n * 4 + 2];
-                        ++count;
+                        const unsigned counts = bitAt(known + ny * words, nx);
+                        const uint8_t* neighbour = rgba + (ny * w + nx) * 4;
+                        r += counts * neighbour[0];
+                        g += counts * neighbour[1];
+                        b += counts * neighbour[2];
+                        count += counts;
                     }
                 }
                 const size_t at = size_t(y) * w + x;
-                rgba[at * 4] = uint8_t(r / count);
-                rgba[at * 4 + 1] = uint8_t(g / count);
-                rgba[at * 4 + 2] = uint8_t(b / count);
+                const uint32_t reciprocal = kNinths[count];
+                rgba[at * 4] = uint8_t(r * reciprocal >> 16);
+                rgba[at * 4 + 1] = uint8_t(g * reciprocal >> 16);
+                rgba[at * 4 + 2] = uint8_t(b * reciprocal >> 16);
             }
         }
         std::swap(above, here);
