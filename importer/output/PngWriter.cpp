@@ -222,7 +222,7 @@ constexpr std::array<uint32_t, 10> kNinths = [] {
 // another: the compiler vectorises both, and one loop doing both work is
 // slower (docs/benchmarks.md, The shape writer). The partly transparent
 // ones, marked in `partial`, are divided (looked up) in a third loop, which
-// passes over eight unmarked pixels at a time.
+// finds them eight marks at a time.
 PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t width) {
     for (size_t x = 0; x < width; ++x) {
         uint32_t p;
@@ -250,16 +250,20 @@ PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t 
     kinds.transparent = transparent;
     kinds.partial = partly;
     if (!kinds.partial) return kinds;
-    for (size_t x = 0; x < width; ++x) {
-        if (x % 8 == 0 && x + 8 <= width && eightBytes(partial + x) == 0) {
-            x += 7;
-            continue;
-        }
-        if (!partial[x]) continue;
+    const auto divide = [row](size_t x) {
         uint8_t* pixel = row + x * 4;
         const uint8_t* straight = kStraight.data() + size_t(pixel[3]) * 256;
-        for (int c = 0; c < 3; ++c) pixel[c] = straight[pixel[c]];
-    }
+        const uint8_t r = pixel[0], g = pixel[1], b = pixel[2];
+        pixel[0] = straight[r];
+        pixel[1] = straight[g];
+        pixel[2] = straight[b];
+    };
+    size_t x = 0;
+    for (; x + 8 <= width; x += 8)
+        for (uint64_t marks = packEight(partial + x); marks != 0; marks &= marks - 1)
+            divide(x + size_t(std::countr_zero(marks)));
+    for (; x < width; ++x)
+        if (partial[x]) divide(x);
     return kinds;
 }
 
