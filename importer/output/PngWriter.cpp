@@ -153,16 +153,6 @@ uint64_t eightBytes(const uint8_t* p) {
     return v;
 }
 
-// Eight bytes of 0 or 1 as eight bits, the first byte the lowest bit.
-uint64_t packEight(const uint8_t* p) {
-    uint64_t v = 0;
-    if constexpr (std::endian::native == std::endian::little)
-        v = eightBytes(p);
-    else
-        for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
-    return (v * 0x0102040810204080) >> 56;
-}
-
 // A row of bits (one per pixel, 64 to a word) with each set bit spread to
 // its neighbours on either side.
 void spreadAcross(const uint64_t* row, size_t words, uint64_t* out) {
@@ -215,15 +205,38 @@ constexpr std::array<uint32_t, 10> kNinths = [] {
     return table;
 }();
 
+// The pixels of up to 64 straight RGBA pixels whose alpha is 0, and those
+// whose alpha is 255, as bits (the first pixel the lowest bit).
+void alphaMarks(const uint8_t* pixels, size_t count, uint64_t& clear, uint64_t& opaque) {
+    clear = opaque = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen alphas gathered into one register's bytes, and compared there.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xFF));
+    for (; i + 16 <= count; i += 16) {
+        const auto alphas = [&](size_t at) {
+            return _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + (i + at) * 4)), 24);
+        };
+        const __m128i a = _mm_packus_epi16(_mm_packs_epi32(alphas(0), alphas(4)), _mm_packs_epi32(alphas(8), alphas(12)));
+        clear |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)))) << i;
+        opaque |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, full)))) << i;
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint8_t a = pixels[i * 4 + 3];
+        clear |= uint64_t(a == 0) << i;
+        opaque |= uint64_t(a == 255) << i;
+    }
+}
+
 // Makes a row of premultiplied ARGB32 pixels straight R, G, B, A bytes in
-// place and marks the visible ones known. Wholly opaque and wholly
-// transparent pixels, most of a picture, are only reordered (or cleared) in
-// a loop without branches, and the pixels' kinds read from their alphas in
-// another: the compiler vectorises both, and one loop doing both work is
-// slower (docs/benchmarks.md, The shape writer). The partly transparent
-// ones, marked in `partial`, are divided (looked up) in a third loop, which
-// finds them eight marks at a time.
-PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t width) {
+// place and sets the bits of its visible ones in `known` (one bit a pixel,
+// none past the row's end). Wholly opaque and wholly transparent pixels,
+// most of a picture, are only reordered (or cleared) in a loop without
+// branches that the compiler vectorises; the pixels' kinds are then read
+// from their alphas sixteen at a time, and only the partly transparent ones
+// are divided (looked up), found by their bits.
+PixelKinds straightenRow(uint8_t* row, uint64_t* known, size_t width) {
     for (size_t x = 0; x < width; ++x) {
         uint32_t p;
         std::memcpy(&p, row + x * 4, 4);
@@ -236,34 +249,26 @@ PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t 
         straight = a == 0 ? 0 : straight;
         std::memcpy(row + x * 4, &straight, 4);
     }
-    uint8_t visible = 0, transparent = 0, partly = 0;
-    for (size_t x = 0; x < width; ++x) {
-        const uint8_t a = row[x * 4 + 3];
-        known[x] = a != 0;
-        partial[x] = uint8_t(a - 1) < 254;
-        visible |= known[x];
-        transparent |= uint8_t(a == 0);
-        partly |= partial[x];
-    }
     PixelKinds kinds;
-    kinds.visible = visible;
-    kinds.transparent = transparent;
-    kinds.partial = partly;
-    if (!kinds.partial) return kinds;
-    const auto divide = [row](size_t x) {
-        uint8_t* pixel = row + x * 4;
-        const uint8_t* straight = kStraight.data() + size_t(pixel[3]) * 256;
-        const uint8_t r = pixel[0], g = pixel[1], b = pixel[2];
-        pixel[0] = straight[r];
-        pixel[1] = straight[g];
-        pixel[2] = straight[b];
-    };
-    size_t x = 0;
-    for (; x + 8 <= width; x += 8)
-        for (uint64_t marks = packEight(partial + x); marks != 0; marks &= marks - 1)
-            divide(x + size_t(std::countr_zero(marks)));
-    for (; x < width; ++x)
-        if (partial[x]) divide(x);
+    for (size_t first = 0, k = 0; first < width; first += 64, ++k) {
+        const size_t count = std::min<size_t>(64, width - first);
+        const uint64_t inRow = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+        uint64_t clear, opaque;
+        alphaMarks(row + first * 4, count, clear, opaque);
+        known[k] = ~clear & inRow;
+        const uint64_t partial = ~(clear | opaque) & inRow;
+        kinds.visible |= known[k] != 0;
+        kinds.transparent |= clear != 0;
+        kinds.partial |= partial != 0;
+        for (uint64_t marks = partial; marks != 0; marks &= marks - 1) {
+            uint8_t* pixel = row + (first + size_t(std::countr_zero(marks))) * 4;
+            const uint8_t* straight = kStraight.data() + size_t(pixel[3]) * 256;
+            const uint8_t r = pixel[0], g = pixel[1], b = pixel[2];
+            pixel[0] = straight[r];
+            pixel[1] = straight[g];
+            pixel[2] = straight[b];
+        }
+    }
     return kinds;
 }
 
@@ -345,11 +350,9 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
 void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, int height, int stride) {
     const size_t rowBytes = size_t(width) * 4;
     const size_t words = (size_t(width) + 63) / 64;
-    // Every word is written below, so the bits are not cleared first; the
-    // row's marks past its end stay 0.
+    // Every word is written below, bits past a row's end 0, so the bits are
+    // not cleared first.
     known_.resize(size_t(height) * words);
-    rowKnown_.assign(words * 64, 0);
-    partial_.resize(size_t(width));
     PixelKinds kinds;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = rgba + size_t(y) * rowBytes;
@@ -363,12 +366,7 @@ void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, 
             kinds.transparent = 1;
             continue;
         }
-        kinds.add(straightenRow(row, rowKnown_.data(), partial_.data(), size_t(width)));
-        for (size_t k = 0; k < words; ++k) {
-            uint64_t word = 0;
-            for (size_t i = 0; i < 8; ++i) word |= packEight(rowKnown_.data() + k * 64 + i * 8) << (i * 8);
-            bits[k] = word;
-        }
+        kinds.add(straightenRow(row, bits, size_t(width)));
     }
     // Colour bleeds only from visible pixels into transparent ones.
     if (kinds.visible && kinds.transparent) {

@@ -59,8 +59,6 @@ private:
     // bleeding; and the same after a bleeding pass.
     std::vector<uint64_t> known_, knownAfter_;
     std::vector<uint64_t> near_[3];  // bits of three rows: a known pixel at or beside it
-    std::vector<uint8_t> rowKnown_;  // per pixel of a row, straightening's marks of the visible ones
-    std::vector<uint8_t> partial_;   // per pixel of a row: partly transparent
     std::vector<uint8_t> row_;      // one filtered row
     std::vector<uint8_t> packed_;   // compressed bytes waiting for their chunk
 };
