@@ -111,6 +111,13 @@ uint32_t adler32Of(uint32_t adler, const uint8_t* bytes, size_t size) {
     return uint32_t((b % kAdlerBase) << 16 | (a % kAdlerBase));
 }
 
+// The checksum after `count` zero bytes: each adds nothing to the sum of
+// bytes and that sum to the other.
+uint32_t adler32OfZeros(uint32_t adler, size_t count) {
+    const uint64_t a = adler & 0xFFFF, b = adler >> 16;
+    return uint32_t((b + a * (count % kAdlerBase)) % kAdlerBase) << 16 | uint32_t(a);
+}
+
 void putBigEndian(uint8_t* out, uint32_t v) {
     out[0] = uint8_t(v >> 24);
     out[1] = uint8_t(v >> 16);
@@ -428,13 +435,21 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     for (int y = 0; compressed && file.ok() && y < height; ++y) {
         const uint8_t* line = rgba + size_t(y) * rowBytes;
         uint8_t* filtered = row_.data() + 1;  // a raw pointer, so that the loop below is vectorised
+        uint8_t changed = 1;
         if (y == 0) {
             std::memcpy(filtered, line, rowBytes);
         } else {
             const uint8_t* above = line - rowBytes;
-            for (size_t i = 0; i < rowBytes; ++i) filtered[i] = uint8_t(line[i] - above[i]);
+            changed = 0;
+            for (size_t i = 0; i < rowBytes; ++i) {
+                filtered[i] = uint8_t(line[i] - above[i]);
+                changed |= filtered[i];
+            }
         }
-        adler = adler32Of(adler, row_.data(), row_.size());
+        // A row the same as the one above, as a quarter of the rows are,
+        // filters to zeros, which the checksum counts without reading them.
+        adler = changed ? adler32Of(adler, row_.data(), row_.size())
+                        : adler32OfZeros(adler32Of(adler, row_.data(), 1), rowBytes);
         segment += row_.size();
         const bool last = y + 1 == height;
         const bool segmentEnds = !last && segment + row_.size() > kSegmentBytes;
