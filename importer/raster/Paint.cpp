@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace swfimport {
 
 namespace {
@@ -484,7 +488,19 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
         // Colours stay premultiplied: none above the alpha.
         uint32_t* dst = out + size_t(row) * size_t(box.width);
         if (opacityScale == 256) {
-            for (size_t x = 0; x < size_t(box.width); ++x) {
+            size_t x = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time: each byte no larger than its pixel's
+            // alpha, which is spread to all four of the pixel's bytes.
+            for (; x + 4 <= size_t(box.width); x += 4) {
+                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * x));
+                __m128i alphas = _mm_srli_epi32(pixels, 24);
+                alphas = _mm_or_si128(alphas, _mm_slli_epi32(alphas, 8));
+                alphas = _mm_or_si128(alphas, _mm_slli_epi32(alphas, 16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_min_epu8(pixels, alphas));
+            }
+#endif
+            for (; x < size_t(box.width); ++x) {
                 const uint32_t a = v[4 * x + 3];
                 dst[x] = uint32_t(std::min<uint8_t>(v[4 * x], a)) | uint32_t(std::min<uint8_t>(v[4 * x + 1], a)) << 8 |
                          uint32_t(std::min<uint8_t>(v[4 * x + 2], a)) << 16 | a << 24;
