@@ -23,6 +23,8 @@ namespace {
 constexpr uint8_t kPngFilterUp = 2;
 // Compressed bytes per data chunk of the file.
 constexpr size_t kChunkBytes = size_t(1) << 16;
+// Filtered rows handed to zlib at once, at most (and at least one row).
+constexpr size_t kBatchBytes = size_t(16) << 10;
 // Buffers larger than this, left by a large image, are given back after it.
 constexpr size_t kKeptBufferBytes = size_t(16) << 20;
 // zlib slides its window, and its tables of positions with it, for every
@@ -420,9 +422,11 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     if (!deflater_ || !deflater_->open) deflater_ = std::make_unique<Deflater>();
     z_stream& z = deflater_->stream;
     bool compressed = deflater_->open;
-    const size_t rowBytes = size_t(width) * 4;
-    row_.resize(rowBytes + 1);
-    row_[0] = kPngFilterUp;
+    const size_t rowBytes = size_t(width) * 4, rowSize = rowBytes + 1;
+    // Rows are filtered into a batch that zlib takes in one call: a call of
+    // its own for each row costs more than a short row's compression.
+    const size_t batchRows = std::max<size_t>(1, kBatchBytes / rowSize);
+    rows_.resize(batchRows * rowSize);
     // Room for one more deflate call's output after less than a chunk's
     // worth, sized once: growing a vector for each call would clear the
     // room again at every row.
@@ -432,29 +436,37 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     size_t filled = sizeof kZlibHeader;
     uint32_t adler = 1;
     size_t segment = 0;
-    for (int y = 0; compressed && file.ok() && y < height; ++y) {
-        const uint8_t* line = rgba + size_t(y) * rowBytes;
-        uint8_t* filtered = row_.data() + 1;  // a raw pointer, so that the loop below is vectorised
-        uint8_t changed = 1;
-        if (y == 0) {
-            std::memcpy(filtered, line, rowBytes);
-        } else {
-            const uint8_t* above = line - rowBytes;
-            changed = 0;
-            for (size_t i = 0; i < rowBytes; ++i) {
-                filtered[i] = uint8_t(line[i] - above[i]);
-                changed |= filtered[i];
+    for (int y = 0; compressed && file.ok() && y < height;) {
+        size_t batched = 0;
+        bool last = false, segmentEnds = false;
+        do {
+            const uint8_t* line = rgba + size_t(y) * rowBytes;
+            uint8_t* const row = rows_.data() + batched;
+            row[0] = kPngFilterUp;
+            uint8_t* filtered = row + 1;  // a raw pointer, so that the loop below is vectorised
+            uint8_t changed = 1;
+            if (y == 0) {
+                std::memcpy(filtered, line, rowBytes);
+            } else {
+                const uint8_t* above = line - rowBytes;
+                changed = 0;
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    filtered[i] = uint8_t(line[i] - above[i]);
+                    changed |= filtered[i];
+                }
             }
-        }
-        // A row the same as the one above, as a quarter of the rows are,
-        // filters to zeros, which the checksum counts without reading them.
-        adler = changed ? adler32Of(adler, row_.data(), row_.size())
-                        : adler32OfZeros(adler32Of(adler, row_.data(), 1), rowBytes);
-        segment += row_.size();
-        const bool last = y + 1 == height;
-        const bool segmentEnds = !last && segment + row_.size() > kSegmentBytes;
-        z.next_in = row_.data();
-        z.avail_in = uInt(row_.size());
+            // A row the same as the one above, as a quarter of the rows
+            // are, filters to zeros, which the checksum counts without
+            // reading them.
+            adler = changed ? adler32Of(adler, row, rowSize) : adler32OfZeros(adler32Of(adler, row, 1), rowBytes);
+            batched += rowSize;
+            segment += rowSize;
+            ++y;
+            last = y == height;
+            segmentEnds = !last && segment + rowSize > kSegmentBytes;
+        } while (!last && !segmentEnds && batched < rows_.size());
+        z.next_in = rows_.data();
+        z.avail_in = uInt(batched);
         const int flush = last ? Z_FINISH : segmentEnds ? Z_SYNC_FLUSH : Z_NO_FLUSH;
         do {
             z.next_out = packed + filled;
@@ -491,7 +503,7 @@ void PngWriter::trim() {
     trimmed(rgba_);
     trimmed(known_);
     trimmed(knownAfter_);
-    trimmed(row_);
+    trimmed(rows_);
 }
 
 std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, int stride) {
