@@ -301,6 +301,11 @@ struct PngWriter::Deflater {
 PngWriter::PngWriter(WriteRoom* room) : room_(room) {}
 PngWriter::~PngWriter() = default;
 
+// The colours of a column's known pixels, summed, and their number.
+struct ColumnSum {
+    unsigned r = 0, g = 0, b = 0, count = 0;
+};
+
 // One bleeding pass: every unknown pixel next to pixels known before the
 // pass takes their mean colour and becomes known for the next one. The
 // pixels to colour are found 64 at a time, as bits, and only they are
@@ -323,26 +328,44 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
             std::fill(below, below + words, 0);
         const size_t top = size_t(std::max(0, y - 1)), bottom = size_t(std::min(height - 1, y + 1));
         const uint64_t* row = known + size_t(y) * words;
+        // The known pixels of a column of the three rows, summed. Each
+        // counts by its bit, without a branch: which neighbours are known
+        // follows no pattern a branch could learn.
+        const auto column = [&](size_t nx) {
+            ColumnSum sum;
+            for (size_t ny = top; ny <= bottom; ++ny) {
+                const unsigned counts = bitAt(known + ny * words, nx);
+                const uint8_t* neighbour = rgba + (ny * w + nx) * 4;
+                sum.r += counts * neighbour[0];
+                sum.g += counts * neighbour[1];
+                sum.b += counts * neighbour[2];
+                sum.count += counts;
+            }
+            return sum;
+        };
+        // The sums of the columns about the last pixel coloured: the next
+        // pixel along shares two of them. Only unknown pixels are coloured,
+        // and only known ones summed, so the sums hold through the row.
+        ColumnSum sums[3];
+        size_t shiftAt = SIZE_MAX;
         for (size_t k = 0; k < words; ++k) {
             uint64_t colour = (above[k] | here[k] | below[k]) & ~row[k];
             if (k + 1 == words) colour &= lastWord;
             after[size_t(y) * words + k] = row[k] | colour;
             for (; colour != 0; colour &= colour - 1) {
                 const size_t x = k * 64 + size_t(std::countr_zero(colour));
-                unsigned r = 0, g = 0, b = 0, count = 0;
-                const size_t left = x > 0 ? x - 1 : 0, right = std::min(w - 1, x + 1);
-                // Each neighbour counts by its bit, without a branch: which
-                // neighbours are known follows no pattern a branch could learn.
-                for (size_t ny = top; ny <= bottom; ++ny) {
-                    for (size_t nx = left; nx <= right; ++nx) {
-                        const unsigned counts = bitAt(known + ny * words, nx);
-                        const uint8_t* neighbour = rgba + (ny * w + nx) * 4;
-                        r += counts * neighbour[0];
-                        g += counts * neighbour[1];
-                        b += counts * neighbour[2];
-                        count += counts;
-                    }
+                if (x == shiftAt) {
+                    sums[0] = sums[1];
+                    sums[1] = sums[2];
+                } else {
+                    sums[0] = x > 0 ? column(x - 1) : ColumnSum{};
+                    sums[1] = column(x);
                 }
+                sums[2] = x + 1 < w ? column(x + 1) : ColumnSum{};
+                shiftAt = x + 1;
+                const unsigned r = sums[0].r + sums[1].r + sums[2].r, g = sums[0].g + sums[1].g + sums[2].g,
+                               b = sums[0].b + sums[1].b + sums[2].b,
+                               count = sums[0].count + sums[1].count + sums[2].count;
                 const size_t at = size_t(y) * w + x;
                 const uint32_t reciprocal = kNinths[count];
                 rgba[at * 4] = uint8_t(r * reciprocal >> 16);
