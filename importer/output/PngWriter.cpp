@@ -23,6 +23,8 @@ namespace {
 constexpr uint8_t kPngFilterUp = 2;
 // Compressed bytes per data chunk of the file.
 constexpr size_t kChunkBytes = size_t(1) << 16;
+// Filtered rows handed to zlib at once, at most (and at least one row).
+constexpr size_t kBatchBytes = size_t(16) << 10;
 // Buffers larger than this, left by a large image, are given back after it.
 constexpr size_t kKeptBufferBytes = size_t(16) << 20;
 // zlib slides its window, and its tables of positions with it, for every
@@ -111,6 +113,13 @@ uint32_t adler32Of(uint32_t adler, const uint8_t* bytes, size_t size) {
     return uint32_t((b % kAdlerBase) << 16 | (a % kAdlerBase));
 }
 
+// The checksum after `count` zero bytes: each adds nothing to the sum of
+// bytes and that sum to the other.
+uint32_t adler32OfZeros(uint32_t adler, size_t count) {
+    const uint64_t a = adler & 0xFFFF, b = adler >> 16;
+    return uint32_t((b + a * (count % kAdlerBase)) % kAdlerBase) << 16 | uint32_t(a);
+}
+
 void putBigEndian(uint8_t* out, uint32_t v) {
     out[0] = uint8_t(v >> 24);
     out[1] = uint8_t(v >> 16);
@@ -153,16 +162,6 @@ uint64_t eightBytes(const uint8_t* p) {
     return v;
 }
 
-// Eight bytes of 0 or 1 as eight bits, the first byte the lowest bit.
-uint64_t packEight(const uint8_t* p) {
-    uint64_t v = 0;
-    if constexpr (std::endian::native == std::endian::little)
-        v = eightBytes(p);
-    else
-        for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
-    return (v * 0x0102040810204080) >> 56;
-}
-
 // A row of bits (one per pixel, 64 to a word) with each set bit spread to
 // its neighbours on either side.
 void spreadAcross(const uint64_t* row, size_t words, uint64_t* out) {
@@ -172,6 +171,15 @@ void spreadAcross(const uint64_t* row, size_t words, uint64_t* out) {
         if (k + 1 < words) v |= row[k + 1] << 63;
         out[k] = v;
     }
+}
+
+// Whether every byte is 0, eight at a time: the compiler vectorises the loop.
+bool isClear(const uint8_t* bytes, size_t size) {
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) any |= eightBytes(bytes + i);
+    for (; i < size; ++i) any |= bytes[i];
+    return any == 0;
 }
 
 bool bitAt(const uint64_t* row, size_t x) { return (row[x / 64] >> (x % 64) & 1) != 0; }
@@ -186,24 +194,58 @@ struct PixelKinds {
     }
 };
 
-// 2^32 / a rounded up, for every alpha a: for n below 2^16, as straightening
-// divides, n * kReciprocal[a] >> 32 is n / a exactly (its error, n / 2^32
-// at most, stays below the 1 / a that n / a's fraction leaves free).
-constexpr std::array<uint64_t, 256> kReciprocal = [] {
-    std::array<uint64_t, 256> table{};
-    for (uint64_t a = 1; a < 256; ++a) table[a] = ((uint64_t(1) << 32) + a - 1) / a;
+// Every straight channel value, by alpha (the row) and premultiplied value
+// (the column): the value divided by alpha and rounded, capped at 255. One
+// look-up a channel costs less than dividing.
+constexpr std::array<uint8_t, 256 * 256> kStraight = [] {
+    std::array<uint8_t, 256 * 256> table{};
+    for (uint32_t a = 1; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c) table[a * 256 + c] = uint8_t(std::min((c * 255 + a / 2) / a, 255u));
     return table;
 }();
 
+// 2^16 / n rounded up, for the one to nine neighbours that a bleeding pixel
+// averages: for a sum of at most nine bytes, sum * kNinths[n] >> 16 is
+// sum / n exactly (its error, under 0.04, stays below the 1 / 9 that the
+// quotient's fraction leaves free), without a division.
+constexpr std::array<uint32_t, 10> kNinths = [] {
+    std::array<uint32_t, 10> table{};
+    for (uint32_t n = 1; n < 10; ++n) table[n] = ((uint32_t(1) << 16) + n - 1) / n;
+    return table;
+}();
+
+// The pixels of up to 64 straight RGBA pixels whose alpha is 0, and those
+// whose alpha is 255, as bits (the first pixel the lowest bit).
+void alphaMarks(const uint8_t* pixels, size_t count, uint64_t& clear, uint64_t& opaque) {
+    clear = opaque = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen alphas gathered into one register's bytes, and compared there.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xFF));
+    for (; i + 16 <= count; i += 16) {
+        const auto alphas = [&](size_t at) {
+            return _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + (i + at) * 4)), 24);
+        };
+        const __m128i a = _mm_packus_epi16(_mm_packs_epi32(alphas(0), alphas(4)), _mm_packs_epi32(alphas(8), alphas(12)));
+        clear |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)))) << i;
+        opaque |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, full)))) << i;
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint8_t a = pixels[i * 4 + 3];
+        clear |= uint64_t(a == 0) << i;
+        opaque |= uint64_t(a == 255) << i;
+    }
+}
+
 // Makes a row of premultiplied ARGB32 pixels straight R, G, B, A bytes in
-// place and marks the visible ones known. Wholly opaque and wholly
-// transparent pixels, most of a picture, are only reordered (or cleared) in
-// a loop without branches, and the pixels' kinds read from their alphas in
-// another: the compiler vectorises both, and one loop doing both work is
-// slower (docs/benchmarks.md, The shape writer). The partly transparent
-// ones, marked in `partial`, are divided in a third loop, which passes over
-// eight unmarked pixels at a time.
-PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t width) {
+// place and sets the bits of its visible ones in `known` (one bit a pixel,
+// none past the row's end). Wholly opaque and wholly transparent pixels,
+// most of a picture, are only reordered (or cleared) in a loop without
+// branches that the compiler vectorises; the pixels' kinds are then read
+// from their alphas sixteen at a time, and only the partly transparent ones
+// are divided (looked up), found by their bits.
+PixelKinds straightenRow(uint8_t* row, uint64_t* known, size_t width) {
     for (size_t x = 0; x < width; ++x) {
         uint32_t p;
         std::memcpy(&p, row + x * 4, 4);
@@ -216,31 +258,25 @@ PixelKinds straightenRow(uint8_t* row, uint8_t* known, uint8_t* partial, size_t 
         straight = a == 0 ? 0 : straight;
         std::memcpy(row + x * 4, &straight, 4);
     }
-    uint8_t visible = 0, transparent = 0, partly = 0;
-    for (size_t x = 0; x < width; ++x) {
-        const uint8_t a = row[x * 4 + 3];
-        known[x] = a != 0;
-        partial[x] = uint8_t(a - 1) < 254;
-        visible |= known[x];
-        transparent |= uint8_t(a == 0);
-        partly |= partial[x];
-    }
     PixelKinds kinds;
-    kinds.visible = visible;
-    kinds.transparent = transparent;
-    kinds.partial = partly;
-    if (!kinds.partial) return kinds;
-    for (size_t x = 0; x < width; ++x) {
-        if (x % 8 == 0 && x + 8 <= width && eightBytes(partial + x) == 0) {
-            x += 7;
-            continue;
+    for (size_t first = 0, k = 0; first < width; first += 64, ++k) {
+        const size_t count = std::min<size_t>(64, width - first);
+        const uint64_t inRow = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+        uint64_t clear, opaque;
+        alphaMarks(row + first * 4, count, clear, opaque);
+        known[k] = ~clear & inRow;
+        const uint64_t partial = ~(clear | opaque) & inRow;
+        kinds.visible |= known[k] != 0;
+        kinds.transparent |= clear != 0;
+        kinds.partial |= partial != 0;
+        for (uint64_t marks = partial; marks != 0; marks &= marks - 1) {
+            uint8_t* pixel = row + (first + size_t(std::countr_zero(marks))) * 4;
+            const uint8_t* straight = kStraight.data() + size_t(pixel[3]) * 256;
+            const uint8_t r = pixel[0], g = pixel[1], b = pixel[2];
+            pixel[0] = straight[r];
+            pixel[1] = straight[g];
+            pixel[2] = straight[b];
         }
-        if (!partial[x]) continue;
-        uint8_t* pixel = row + x * 4;
-        const uint64_t reciprocal = kReciprocal[pixel[3]];
-        const uint32_t half = pixel[3] / 2u;
-        for (int c = 0; c < 3; ++c)
-            pixel[c] = uint8_t(std::min<uint64_t>((half + pixel[c] * 255u) * reciprocal >> 32, 255));
     }
     return kinds;
 }
@@ -265,6 +301,11 @@ struct PngWriter::Deflater {
 PngWriter::PngWriter(WriteRoom* room) : room_(room) {}
 PngWriter::~PngWriter() = default;
 
+// The colours of a column's known pixels, summed, and their number.
+struct ColumnSum {
+    unsigned r = 0, g = 0, b = 0, count = 0;
+};
+
 // One bleeding pass: every unknown pixel next to pixels known before the
 // pass takes their mean colour and becomes known for the next one. The
 // pixels to colour are found 64 at a time, as bits, and only they are
@@ -287,28 +328,49 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
             std::fill(below, below + words, 0);
         const size_t top = size_t(std::max(0, y - 1)), bottom = size_t(std::min(height - 1, y + 1));
         const uint64_t* row = known + size_t(y) * words;
+        // The known pixels of a column of the three rows, summed. Each
+        // counts by its bit, without a branch: which neighbours are known
+        // follows no pattern a branch could learn.
+        const auto column = [&](size_t nx) {
+            ColumnSum sum;
+            for (size_t ny = top; ny <= bottom; ++ny) {
+                const unsigned counts = bitAt(known + ny * words, nx);
+                const uint8_t* neighbour = rgba + (ny * w + nx) * 4;
+                sum.r += counts * neighbour[0];
+                sum.g += counts * neighbour[1];
+                sum.b += counts * neighbour[2];
+                sum.count += counts;
+            }
+            return sum;
+        };
+        // The sums of the columns about the last pixel coloured: the next
+        // pixel along shares two of them. Only unknown pixels are coloured,
+        // and only known ones summed, so the sums hold through the row.
+        ColumnSum sums[3];
+        size_t shiftAt = SIZE_MAX;
         for (size_t k = 0; k < words; ++k) {
             uint64_t colour = (above[k] | here[k] | below[k]) & ~row[k];
             if (k + 1 == words) colour &= lastWord;
             after[size_t(y) * words + k] = row[k] | colour;
             for (; colour != 0; colour &= colour - 1) {
                 const size_t x = k * 64 + size_t(std::countr_zero(colour));
-                unsigned r = 0, g = 0, b = 0, count = 0;
-                const size_t left = x > 0 ? x - 1 : 0, right = std::min(w - 1, x + 1);
-                for (size_t ny = top; ny <= bottom; ++ny) {
-                    for (size_t nx = left; nx <= right; ++nx) {
-                        if (!bitAt(known + ny * words, nx)) continue;
-                        const size_t n = ny * w + nx;
-                        r += rgba[n * 4];
-                        g += rgba[n * 4 + 1];
-                        b += rgba[n * 4 + 2];
-                        ++count;
-                    }
+                if (x == shiftAt) {
+                    sums[0] = sums[1];
+                    sums[1] = sums[2];
+                } else {
+                    sums[0] = x > 0 ? column(x - 1) : ColumnSum{};
+                    sums[1] = column(x);
                 }
+                sums[2] = x + 1 < w ? column(x + 1) : ColumnSum{};
+                shiftAt = x + 1;
+                const unsigned r = sums[0].r + sums[1].r + sums[2].r, g = sums[0].g + sums[1].g + sums[2].g,
+                               b = sums[0].b + sums[1].b + sums[2].b,
+                               count = sums[0].count + sums[1].count + sums[2].count;
                 const size_t at = size_t(y) * w + x;
-                rgba[at * 4] = uint8_t(r / count);
-                rgba[at * 4 + 1] = uint8_t(g / count);
-                rgba[at * 4 + 2] = uint8_t(b / count);
+                const uint32_t reciprocal = kNinths[count];
+                rgba[at * 4] = uint8_t(r * reciprocal >> 16);
+                rgba[at * 4 + 1] = uint8_t(g * reciprocal >> 16);
+                rgba[at * 4 + 2] = uint8_t(b * reciprocal >> 16);
             }
         }
         std::swap(above, here);
@@ -320,23 +382,23 @@ void PngWriter::bleed(uint8_t* rgba, int width, int height) {
 void PngWriter::straightenInto(uint8_t* rgba, const uint8_t* pixels, int width, int height, int stride) {
     const size_t rowBytes = size_t(width) * 4;
     const size_t words = (size_t(width) + 63) / 64;
-    // Every word is written below, so the bits are not cleared first; the
-    // row's marks past its end stay 0.
+    // Every word is written below, bits past a row's end 0, so the bits are
+    // not cleared first.
     known_.resize(size_t(height) * words);
-    rowKnown_.assign(words * 64, 0);
-    partial_.resize(size_t(width));
     PixelKinds kinds;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = rgba + size_t(y) * rowBytes;
         const uint8_t* source = pixels + size_t(y) * size_t(stride);
         if (row != source) std::memcpy(row, source, rowBytes);
-        kinds.add(straightenRow(row, rowKnown_.data(), partial_.data(), size_t(width)));
         uint64_t* bits = known_.data() + size_t(y) * words;
-        for (size_t k = 0; k < words; ++k) {
-            uint64_t word = 0;
-            for (size_t i = 0; i < 8; ++i) word |= packEight(rowKnown_.data() + k * 64 + i * 8) << (i * 8);
-            bits[k] = word;
+        // A wholly transparent row, as a picture's margins are, is straight
+        // already.
+        if (isClear(row, rowBytes)) {
+            std::fill(bits, bits + words, 0);
+            kinds.transparent = 1;
+            continue;
         }
+        kinds.add(straightenRow(row, bits, size_t(width)));
     }
     // Colour bleeds only from visible pixels into transparent ones.
     if (kinds.visible && kinds.transparent) {
@@ -383,9 +445,11 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     if (!deflater_ || !deflater_->open) deflater_ = std::make_unique<Deflater>();
     z_stream& z = deflater_->stream;
     bool compressed = deflater_->open;
-    const size_t rowBytes = size_t(width) * 4;
-    row_.resize(rowBytes + 1);
-    row_[0] = kPngFilterUp;
+    const size_t rowBytes = size_t(width) * 4, rowSize = rowBytes + 1;
+    // Rows are filtered into a batch that zlib takes in one call: a call of
+    // its own for each row costs more than a short row's compression.
+    const size_t batchRows = std::max<size_t>(1, kBatchBytes / rowSize);
+    rows_.resize(batchRows * rowSize);
     // Room for one more deflate call's output after less than a chunk's
     // worth, sized once: growing a vector for each call would clear the
     // room again at every row.
@@ -395,21 +459,37 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     size_t filled = sizeof kZlibHeader;
     uint32_t adler = 1;
     size_t segment = 0;
-    for (int y = 0; compressed && file.ok() && y < height; ++y) {
-        const uint8_t* line = rgba + size_t(y) * rowBytes;
-        uint8_t* filtered = row_.data() + 1;  // a raw pointer, so that the loop below is vectorised
-        if (y == 0) {
-            std::memcpy(filtered, line, rowBytes);
-        } else {
-            const uint8_t* above = line - rowBytes;
-            for (size_t i = 0; i < rowBytes; ++i) filtered[i] = uint8_t(line[i] - above[i]);
-        }
-        adler = adler32Of(adler, row_.data(), row_.size());
-        segment += row_.size();
-        const bool last = y + 1 == height;
-        const bool segmentEnds = !last && segment + row_.size() > kSegmentBytes;
-        z.next_in = row_.data();
-        z.avail_in = uInt(row_.size());
+    for (int y = 0; compressed && file.ok() && y < height;) {
+        size_t batched = 0;
+        bool last = false, segmentEnds = false;
+        do {
+            const uint8_t* line = rgba + size_t(y) * rowBytes;
+            uint8_t* const row = rows_.data() + batched;
+            row[0] = kPngFilterUp;
+            uint8_t* filtered = row + 1;  // a raw pointer, so that the loop below is vectorised
+            uint8_t changed = 1;
+            if (y == 0) {
+                std::memcpy(filtered, line, rowBytes);
+            } else {
+                const uint8_t* above = line - rowBytes;
+                changed = 0;
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    filtered[i] = uint8_t(line[i] - above[i]);
+                    changed |= filtered[i];
+                }
+            }
+            // A row the same as the one above, as a quarter of the rows
+            // are, filters to zeros, which the checksum counts without
+            // reading them.
+            adler = changed ? adler32Of(adler, row, rowSize) : adler32OfZeros(adler32Of(adler, row, 1), rowBytes);
+            batched += rowSize;
+            segment += rowSize;
+            ++y;
+            last = y == height;
+            segmentEnds = !last && segment + rowSize > kSegmentBytes;
+        } while (!last && !segmentEnds && batched < rows_.size());
+        z.next_in = rows_.data();
+        z.avail_in = uInt(batched);
         const int flush = last ? Z_FINISH : segmentEnds ? Z_SYNC_FLUSH : Z_NO_FLUSH;
         do {
             z.next_out = packed + filled;
@@ -446,7 +526,7 @@ void PngWriter::trim() {
     trimmed(rgba_);
     trimmed(known_);
     trimmed(knownAfter_);
-    trimmed(row_);
+    trimmed(rows_);
 }
 
 std::vector<uint8_t> straightRgba(const uint8_t* pixels, int width, int height, int stride) {

@@ -17,8 +17,8 @@ namespace swfimport {
 // Writes images one after another and keeps its buffers between them: a
 // drawing thread saves hundreds of images, and fresh buffers for each cost
 // more in page faults than the encoding itself. An image is made straight in
-// its own memory and compressed a row at a time into the file, so that saving
-// it takes little memory besides the image itself.
+// its own memory and compressed a few rows at a time into the file, so that
+// saving it takes little memory besides the image itself.
 class PngWriter {
 public:
     // The files take their room from `room`, when given.
@@ -59,9 +59,7 @@ private:
     // bleeding; and the same after a bleeding pass.
     std::vector<uint64_t> known_, knownAfter_;
     std::vector<uint64_t> near_[3];  // bits of three rows: a known pixel at or beside it
-    std::vector<uint8_t> rowKnown_;  // per pixel of a row, straightening's marks of the visible ones
-    std::vector<uint8_t> partial_;   // per pixel of a row: partly transparent
-    std::vector<uint8_t> row_;      // one filtered row
+    std::vector<uint8_t> rows_;     // filtered rows for one deflate call
     std::vector<uint8_t> packed_;   // compressed bytes waiting for their chunk
 };
 

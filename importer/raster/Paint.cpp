@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace swfimport {
 
 namespace {
@@ -208,10 +212,23 @@ void cellRuns(int first, int count, double cell, Paint paint) {
     }
 }
 
+// The gradient's parameter at a point of the unit square.
+template <GradientKind kind>
+[[gnu::always_inline]] inline double gradientParameter(double gx, double gy, double focal) {
+    if constexpr (kind == GradientKind::Linear)
+        return (gx + 1) / 2;
+    else if constexpr (kind == GradientKind::Focal)
+        return focalParameter(gx, gy, focal);
+    else
+        return std::sqrt(gx * gx + gy * gy);
+}
+
 // The gradient's rows, made for one kind, one spread and one reading of the
 // ramp so that the loop over a row holds no choice between them: each stage
 // pixel at its top-left corner, or each image pixel at its centre with the
-// ramp blended.
+// ramp blended. Every row of cells has the same columns, found once; a row's
+// parameters are computed in a loop of their own, whose square roots and
+// divisions overlap, before its colours are looked up.
 template <GradientKind kind, uint8_t spreadMode, bool blended>
 void gradientRows(uint32_t* out, const PixelBox& box, double focal, const PreciseMatrix& toGradient,
                   const std::array<uint32_t, 256>& ramp, double stagePixels) {
@@ -219,22 +236,29 @@ void gradientRows(uint32_t* out, const PixelBox& box, double focal, const Precis
     const double k = 1 / kGradientHalf;
     const double cell = blended ? 1 : stagePixels, within = blended ? 0.5 : 0;
     const size_t width = size_t(box.width);
+    std::vector<double> centres;
+    std::vector<int> ends;
+    cellRuns(box.x, box.width, cell, [&](double left, int, int to) {
+        centres.push_back(left + within);
+        ends.push_back(to);
+    });
+    const size_t cells = centres.size();
+    std::vector<double> parameters(cells);
     cellRuns(box.y, box.height, cell, [&](double top, int firstRow, int endRow) {
         const double py = top + within;
         uint32_t* const first = out + size_t(firstRow) * width;
-        cellRuns(box.x, box.width, cell, [&](double left, int from, int to) {
-            const double px = left + within;
-            const double gx = (toGradient.a * px + toGradient.c * py + toGradient.tx) * k;
-            const double gy = (toGradient.b * px + toGradient.d * py + toGradient.ty) * k;
-            double t;
-            if constexpr (kind == GradientKind::Linear)
-                t = (gx + 1) / 2;
-            else if constexpr (kind == GradientKind::Focal)
-                t = focalParameter(gx, gy, focal);
-            else
-                t = std::sqrt(gx * gx + gy * gy);
-            std::fill(first + from, first + to, rampAt<blended>(ramp, spread(t, spreadMode)));
-        });
+        const double* const px = centres.data();
+        double* const t = parameters.data();
+        for (size_t i = 0; i < cells; ++i) {
+            const double gx = (toGradient.a * px[i] + toGradient.c * py + toGradient.tx) * k;
+            const double gy = (toGradient.b * px[i] + toGradient.d * py + toGradient.ty) * k;
+            t[i] = gradientParameter<kind>(gx, gy, focal);
+        }
+        int from = 0;
+        for (size_t i = 0; i < cells; ++i) {
+            std::fill(first + from, first + ends[i], rampAt<blended>(ramp, spread(t[i], spreadMode)));
+            from = ends[i];
+        }
         for (int row = firstRow + 1; row < endRow; ++row)
             std::memcpy(out + size_t(row) * width, first, width * sizeof(uint32_t));
     });
@@ -464,7 +488,19 @@ void renderMagnifiedBitmap(uint32_t* out, const PixelBox& box, const Bitmap& bit
         // Colours stay premultiplied: none above the alpha.
         uint32_t* dst = out + size_t(row) * size_t(box.width);
         if (opacityScale == 256) {
-            for (size_t x = 0; x < size_t(box.width); ++x) {
+            size_t x = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time: each byte no larger than its pixel's
+            // alpha, which is spread to all four of the pixel's bytes.
+            for (; x + 4 <= size_t(box.width); x += 4) {
+                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * x));
+                __m128i alphas = _mm_srli_epi32(pixels, 24);
+                alphas = _mm_or_si128(alphas, _mm_slli_epi32(alphas, 8));
+                alphas = _mm_or_si128(alphas, _mm_slli_epi32(alphas, 16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_min_epu8(pixels, alphas));
+            }
+#endif
+            for (; x < size_t(box.width); ++x) {
                 const uint32_t a = v[4 * x + 3];
                 dst[x] = uint32_t(std::min<uint8_t>(v[4 * x], a)) | uint32_t(std::min<uint8_t>(v[4 * x + 1], a)) << 8 |
                          uint32_t(std::min<uint8_t>(v[4 * x + 2], a)) << 16 | a << 24;

@@ -150,7 +150,7 @@ PixelBox paintBox(cairo_t* canvas, PaintUse use) {
 // offset so that no pattern matrix is involved.
 template <typename Render>
 bool setRenderedSource(cairo_t* canvas, const PixelBox& box, Render render) {
-    SurfacePtr image = createImage(box.width, box.height);
+    SurfacePtr image = createUnclearedImage(box.width, box.height);
     if (!image) return false;
     cairo_surface_flush(image.get());
     render(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image.get())));

@@ -31,6 +31,10 @@ using CanvasPtr = std::unique_ptr<cairo_t, CairoDeleter>;
 // A transparent image; null when Cairo cannot make one of that size.
 SurfacePtr createImage(int width, int height);
 
+// An image whose pixels hold whatever their memory held, for a paint that
+// writes every one of them: clearing them first would be wasted.
+SurfacePtr createUnclearedImage(int width, int height);
+
 // A canvas on `image`; its transformation stays the identity, so every point
 // and paint is given in image pixels.
 CanvasPtr createCanvas(cairo_surface_t* image);
