@@ -49,7 +49,14 @@ public:
     // filter is unknown: the rows before it are written then. A stream that
     // runs on far past the rows is read no further than a little way past
     // them, so its end and check value go unread, as libpng lets them be.
-    bool decode(uint8_t* rgba, size_t pitch, std::string& reason) const;
+    //
+    // `inflating` RowByRow inflates every picture as it comes, the plain
+    // ones too, with nothing held but two rows: for a caller whose memory
+    // for the rows would be fresh pages, which on some machines cost more
+    // than zlib's slower inflating (docs/benchmarks.md).
+    enum class Inflating { WholeWhereItCan, RowByRow };
+    bool decode(uint8_t* rgba, size_t pitch, std::string& reason,
+                Inflating inflating = Inflating::WholeWhereItCan) const;
 
 private:
     struct Header {
