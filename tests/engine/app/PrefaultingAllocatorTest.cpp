@@ -6,9 +6,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -29,6 +33,23 @@ std::pair<size_t, size_t> presentPages(const void* block, size_t size) {
     size_t count = 0;
     for (const unsigned char page : present) count += page & 1;
     return {count, present.size()};
+}
+
+// The flags of the mapping holding `address` (/proc/self/smaps' VmFlags:
+// "hg" for one marked to be huge pages), empty when none holds it.
+std::string mappingFlags(uintptr_t address) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        uintptr_t start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &start, &end) == 2 && line.find(':') > line.find(' ')) {
+            inside = address >= start && address < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line.substr(8) + " ";
+        }
+    }
+    return "";
 }
 
 }  // namespace
@@ -64,5 +85,27 @@ TEST(PrefaultingAllocator, LargeBlocksComeWithTheirPages) {
 
     SDL_free(grown);
     SDL_free(cleared);
+    SDL_SetMemoryFunctions(originalMalloc, originalCalloc, originalRealloc, originalFree);
+}
+
+// The whole 2 MiB within a large block, the window's pixels say, are asked
+// to be huge pages: the system then makes and clears each at once.
+TEST(PrefaultingAllocator, LargeBlocksAskForHugePages) {
+    SDL_malloc_func originalMalloc = nullptr;
+    SDL_calloc_func originalCalloc = nullptr;
+    SDL_realloc_func originalRealloc = nullptr;
+    SDL_free_func originalFree = nullptr;
+    SDL_GetOriginalMemoryFunctions(&originalMalloc, &originalCalloc, &originalRealloc, &originalFree);
+    engine::usePrefaultingAllocator();
+
+    const size_t large = size_t(5) << 20;
+    const uintptr_t huge = uintptr_t(2) << 20;
+    for (void* block : {SDL_malloc(large), SDL_calloc(large / 8, 8)}) {
+        ASSERT_NE(block, nullptr);
+        const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(huge - 1);
+        EXPECT_NE(mappingFlags(first).find(" hg "), std::string::npos) << mappingFlags(first);
+        EXPECT_NE(mappingFlags(first + huge - 1).find(" hg "), std::string::npos);
+        SDL_free(block);
+    }
     SDL_SetMemoryFunctions(originalMalloc, originalCalloc, originalRealloc, originalFree);
 }
