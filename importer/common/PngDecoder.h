@@ -12,7 +12,8 @@
 // take at most 32 MiB, with as much image data at most, and whose stream is
 // plain (it ends with the rows, its check value and every CRC matching) is
 // inflated in one call of libdeflate, at several times zlib's speed, and
-// takes its rows and image data once more while it is decoded; any other is
+// takes its rows and image data once more while it is decoded, unless its
+// caller asks for its rows as they come; any other is
 // inflated by zlib as it comes, and takes its four bytes a pixel and two rows
 // whatever its depth, and whatever its number of chunks, nothing more.
 

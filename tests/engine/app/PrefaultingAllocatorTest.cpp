@@ -52,15 +52,29 @@ std::string mappingFlags(uintptr_t address) {
     return "";
 }
 
+// SDL given the game program's memory functions while it lives, and SDL's
+// own ones again after.
+class PrefaultingAllocatorInUse {
+public:
+    PrefaultingAllocatorInUse() {
+        SDL_GetOriginalMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        engine::usePrefaultingAllocator();
+    }
+    ~PrefaultingAllocatorInUse() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    PrefaultingAllocatorInUse(const PrefaultingAllocatorInUse&) = delete;
+    PrefaultingAllocatorInUse& operator=(const PrefaultingAllocatorInUse&) = delete;
+
+private:
+    SDL_malloc_func malloc_ = nullptr;
+    SDL_calloc_func calloc_ = nullptr;
+    SDL_realloc_func realloc_ = nullptr;
+    SDL_free_func free_ = nullptr;
+};
+
 }  // namespace
 
 TEST(PrefaultingAllocator, LargeBlocksComeWithTheirPages) {
-    SDL_malloc_func originalMalloc = nullptr;
-    SDL_calloc_func originalCalloc = nullptr;
-    SDL_realloc_func originalRealloc = nullptr;
-    SDL_free_func originalFree = nullptr;
-    SDL_GetOriginalMemoryFunctions(&originalMalloc, &originalCalloc, &originalRealloc, &originalFree);
-    engine::usePrefaultingAllocator();
+    const PrefaultingAllocatorInUse inUse;
 
     const size_t large = size_t(4) << 20;
     auto* block = static_cast<uint8_t*>(SDL_malloc(large));
@@ -85,18 +99,12 @@ TEST(PrefaultingAllocator, LargeBlocksComeWithTheirPages) {
 
     SDL_free(grown);
     SDL_free(cleared);
-    SDL_SetMemoryFunctions(originalMalloc, originalCalloc, originalRealloc, originalFree);
 }
 
 // The whole 2 MiB within a large block, the window's pixels say, are asked
 // to be huge pages: the system then makes and clears each at once.
 TEST(PrefaultingAllocator, LargeBlocksAskForHugePages) {
-    SDL_malloc_func originalMalloc = nullptr;
-    SDL_calloc_func originalCalloc = nullptr;
-    SDL_realloc_func originalRealloc = nullptr;
-    SDL_free_func originalFree = nullptr;
-    SDL_GetOriginalMemoryFunctions(&originalMalloc, &originalCalloc, &originalRealloc, &originalFree);
-    engine::usePrefaultingAllocator();
+    const PrefaultingAllocatorInUse inUse;
 
     const size_t large = size_t(5) << 20;
     const uintptr_t huge = uintptr_t(2) << 20;
@@ -107,5 +115,4 @@ TEST(PrefaultingAllocator, LargeBlocksAskForHugePages) {
         EXPECT_NE(mappingFlags(first + huge - 1).find(" hg "), std::string::npos);
         SDL_free(block);
     }
-    SDL_SetMemoryFunctions(originalMalloc, originalCalloc, originalRealloc, originalFree);
 }
