@@ -2,9 +2,11 @@
 
 #include <SDL3/SDL_stdinc.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -21,14 +23,26 @@ namespace engine {
 namespace {
 
 constexpr size_t kLargeBlock = size_t(256) << 10;
+// The size of a huge page on x86-64 and 64-bit ARM with 4 KiB pages.
+constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
 
-// The whole pages of the `size` bytes at `block` made present and writable.
-// A failure leaves them to be made one fault at a time, as without it.
+// The whole pages of the `size` bytes at `block` within `alignment`.
+std::pair<uintptr_t, uintptr_t> wholePages(const void* block, size_t size, uintptr_t alignment) {
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + alignment - 1) & ~(alignment - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(alignment - 1);
+    return {start, std::max(start, end)};
+}
+
+// The whole pages of the `size` bytes at `block` made present and writable,
+// those of whole huge pages within it (the window's pixels) as huge pages
+// where the system gives them on request: one fault and one clearing of
+// 2 MiB instead of 512 of each. A failure leaves them to be made one fault
+// at a time, as without it.
 void* prefaulted(void* block, size_t size) {
     if (block && size >= kLargeBlock) {
-        const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
-        const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + pageSize - 1) & ~(pageSize - 1);
-        const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(pageSize - 1);
+        const auto [hugeStart, hugeEnd] = wholePages(block, size, kHugePage);
+        if (hugeEnd > hugeStart) madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+        const auto [start, end] = wholePages(block, size, uintptr_t(sysconf(_SC_PAGESIZE)));
         if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
     }
     return block;

@@ -6,14 +6,17 @@
 // written whole at once: the window's own (cleared for the first frame) and
 // each texture of the software renderer (cleared when made), both before the
 // first frame. Asked for in one call, the same pages cost a fraction of
-// their faults (docs/benchmarks.md, Start-up).
+// their faults (docs/benchmarks.md, Start-up), and as huge pages, where the
+// system gives them on request, a fraction of that again.
 
 namespace engine {
 
 // On Linux, gives SDL memory functions that ask the system for the pages of
 // blocks of 256 KiB or more as soon as they are allocated (a kernel before
-// 5.14 cannot: they are then made one fault at a time, as before); nothing
-// elsewhere. Call it first, before anything else of SDL.
+// 5.14 cannot: they are then made one fault at a time, as before), those of
+// each whole 2 MiB within such a block marked to be huge pages (which the
+// system gives when transparent huge pages are on, always or on request);
+// nothing elsewhere. Call it first, before anything else of SDL.
 void usePrefaultingAllocator();
 
 // With glibc, keeps the memory that the program frees for its next

@@ -20,6 +20,8 @@ namespace engine {
 
 namespace {
 
+using Inflating = swfimport::PngDecoder::Inflating;
+
 // A picture that an import cannot have written (too large, not a regular
 // file, a corrupt PNG): its reason goes into the log with its file's path,
 // whatever the caller says of it, and into SDL's error.
@@ -63,12 +65,53 @@ std::optional<LockedPixels> lockedForDecoding(SDL_Renderer* renderer, const Enco
     return locked;
 }
 
+// What decodeImage makes, a PNG inflated as `inflating` says.
+SDL_Surface* decodeSurface(EncodedImage& image, Inflating inflating) {
+    const auto* data = reinterpret_cast<const stbi_uc*>(image.bytes.data());
+    const size_t size = image.bytes.size();
+    int width = image.width, height = image.height, channels = 0;
+    // The decoded buffer becomes the surface's pixels, freed with it: a large
+    // sheet is neither copied nor cleared on its way in.
+    void* pixels = nullptr;
+    SDL_CleanupPropertyCallback release = nullptr;
+    if (swfimport::isPng(data, size)) {
+        swfimport::PngDecoder pngDecoder;
+        std::string reason;
+        pixels = SDL_malloc(pixelBytes(width, height));
+        release = [](void*, void* value) { SDL_free(value); };
+        if (!pixels) SDL_OutOfMemory();
+        // The same bytes as readImageFile judged: the same header.
+        if (pixels && !(pngDecoder.open(data, size, reason) &&
+                        pngDecoder.decode(static_cast<uint8_t*>(pixels), size_t(width) * 4, reason, inflating))) {
+            SDL_free(pixels);
+            pixels = nullptr;
+            refusePicture(image.path, reason);
+        }
+    } else {
+        pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
+        release = [](void*, void* value) { stbi_image_free(value); };
+        if (!pixels) SDL_SetError("%s", stbi_failure_reason());
+    }
+    image.bytes = std::string();
+    if (!pixels) return nullptr;
+    SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_RGBA32, pixels, width * 4);
+    if (!surface ||
+        !SDL_SetPointerPropertyWithCleanup(SDL_GetSurfaceProperties(surface), "ombrin.decoded", pixels, release,
+                                           nullptr)) {
+        // The property's cleanup has run when setting it failed.
+        if (!surface) release(nullptr, pixels);
+        SDL_DestroySurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 // The PNG decoded into the locked pixels. Safe on any thread.
-bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::string& reason) {
+bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::string& reason, Inflating inflating) {
     swfimport::PngDecoder pngDecoder;
     // The same bytes as readImageFile judged: the same header.
     if (!pngDecoder.open(reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(), reason) ||
-        !pngDecoder.decode(locked.pixels, locked.pitch, reason)) {
+        !pngDecoder.decode(locked.pixels, locked.pitch, reason, inflating)) {
         refusePicture(image.path, reason);
         return false;
     }
@@ -159,45 +202,7 @@ bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* 
     return !charge || chargePicture(image, *charge);
 }
 
-SDL_Surface* decodeImage(EncodedImage& image) {
-    const auto* data = reinterpret_cast<const stbi_uc*>(image.bytes.data());
-    const size_t size = image.bytes.size();
-    int width = image.width, height = image.height, channels = 0;
-    // The decoded buffer becomes the surface's pixels, freed with it: a large
-    // sheet is neither copied nor cleared on its way in.
-    void* pixels = nullptr;
-    SDL_CleanupPropertyCallback release = nullptr;
-    if (swfimport::isPng(data, size)) {
-        swfimport::PngDecoder pngDecoder;
-        std::string reason;
-        pixels = SDL_malloc(pixelBytes(width, height));
-        release = [](void*, void* value) { SDL_free(value); };
-        if (!pixels) SDL_OutOfMemory();
-        // The same bytes as readImageFile judged: the same header.
-        if (pixels && !(pngDecoder.open(data, size, reason) &&
-                        pngDecoder.decode(static_cast<uint8_t*>(pixels), size_t(width) * 4, reason))) {
-            SDL_free(pixels);
-            pixels = nullptr;
-            refusePicture(image.path, reason);
-        }
-    } else {
-        pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
-        release = [](void*, void* value) { stbi_image_free(value); };
-        if (!pixels) SDL_SetError("%s", stbi_failure_reason());
-    }
-    image.bytes = std::string();
-    if (!pixels) return nullptr;
-    SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_RGBA32, pixels, width * 4);
-    if (!surface ||
-        !SDL_SetPointerPropertyWithCleanup(SDL_GetSurfaceProperties(surface), "ombrin.decoded", pixels, release,
-                                           nullptr)) {
-        // The property's cleanup has run when setting it failed.
-        if (!surface) release(nullptr, pixels);
-        SDL_DestroySurface(surface);
-        return nullptr;
-    }
-    return surface;
-}
+SDL_Surface* decodeImage(EncodedImage& image) { return decodeSurface(image, Inflating::WholeWhereItCan); }
 
 SDL_Surface* loadImageSurface(const std::string& path, PictureCharge* charge) {
     EncodedImage image;
@@ -227,7 +232,7 @@ SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, P
 SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image) {
     std::string reason;
     if (auto locked = lockedForDecoding(renderer, image, reason)) {
-        const bool decoded = locked->texture && decodeInto(image, *locked, reason);
+        const bool decoded = locked->texture && decodeInto(image, *locked, reason, Inflating::WholeWhereItCan);
         image.bytes = std::string();
         return unlockDecoded(*locked, decoded, reason);
     }
@@ -248,9 +253,9 @@ TextureDecode::TextureDecode(SDL_Renderer* renderer, EncodedImage image)
     // destroyed only once the thread has been joined.
     startOrRun(thread_, [this] {
         if (inPlace_) {
-            decoded_ = decodeInto(image_, locked_, reason_);
+            decoded_ = decodeInto(image_, locked_, reason_, Inflating::RowByRow);
         } else {
-            surface_ = decodeImage(image_);
+            surface_ = decodeSurface(image_, Inflating::RowByRow);
             if (!surface_) reason_ = SDL_GetError();
         }
     });

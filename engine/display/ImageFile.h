@@ -103,8 +103,10 @@ struct LockedPixels {
 // What readImageFile read, decoded into a texture on a thread of its own
 // while the caller goes on: on SDL's software renderer straight into the
 // pixels of the texture, made at once; elsewhere into a surface, which
-// becomes the texture when finished. Made and finished on the main thread;
-// the renderer outlives it.
+// becomes the texture when finished. A PNG is inflated row by row as it
+// comes: the new thread's memory for its rows whole would be fresh pages,
+// which cost more than the slower inflating. Made and finished on the main
+// thread; the renderer outlives it.
 class TextureDecode {
 public:
     TextureDecode(SDL_Renderer* renderer, EncodedImage image);

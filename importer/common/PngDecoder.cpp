@@ -408,7 +408,7 @@ bool PngDecoder::open(const uint8_t* data, size_t size, std::string& reason) {
     }
 }
 
-bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const {
+bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason, Inflating inflating) const {
     const Header& h = header_;
     const size_t bits = size_t(kChannels[h.colour]) * h.depth;
     const size_t step = std::max<size_t>(1, bits / 8);
@@ -435,7 +435,9 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason) const 
     }
     std::unique_ptr<uint8_t[]> inflated;
     const uint8_t* ready = nullptr;  // the next row of `inflated`, when the data was inflated whole
-    if (inflateWhole(ImageDataChunks(file_, fileSize_, imageData_), allRows, inflated)) ready = inflated.get();
+    if (inflating == Inflating::WholeWhereItCan &&
+        inflateWhole(ImageDataChunks(file_, fileSize_, imageData_), allRows, inflated))
+        ready = inflated.get();
 
     Inflater inflater;
     if (!ready && !inflater.open) {

@@ -12,7 +12,8 @@
 // take at most 32 MiB, with as much image data at most, and whose stream is
 // plain (it ends with the rows, its check value and every CRC matching) is
 // inflated in one call of libdeflate, at several times zlib's speed, and
-// takes its rows and image data once more while it is decoded; any other is
+// takes its rows and image data once more while it is decoded, unless its
+// caller asks for its rows as they come; any other is
 // inflated by zlib as it comes, and takes its four bytes a pixel and two rows
 // whatever its depth, and whatever its number of chunks, nothing more.
 
@@ -49,7 +50,14 @@ public:
     // filter is unknown: the rows before it are written then. A stream that
     // runs on far past the rows is read no further than a little way past
     // them, so its end and check value go unread, as libpng lets them be.
-    bool decode(uint8_t* rgba, size_t pitch, std::string& reason) const;
+    //
+    // `inflating` RowByRow inflates every picture as it comes, the plain
+    // ones too, with nothing held but two rows: for a caller whose memory
+    // for the rows would be fresh pages, which on some machines cost more
+    // than zlib's slower inflating (docs/benchmarks.md).
+    enum class Inflating { WholeWhereItCan, RowByRow };
+    bool decode(uint8_t* rgba, size_t pitch, std::string& reason,
+                Inflating inflating = Inflating::WholeWhereItCan) const;
 
 private:
     struct Header {

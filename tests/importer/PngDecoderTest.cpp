@@ -42,12 +42,13 @@ struct PngOutcome {
     PngBytes rgba;
     std::string reason;
 };
-PngOutcome decodedPicture(const PngBytes& file) {
+using Inflating = swfimport::PngDecoder::Inflating;
+PngOutcome decodedPicture(const PngBytes& file, Inflating inflating = Inflating::WholeWhereItCan) {
     swfimport::PngDecoder png;
     PngOutcome out;
     if (!png.open(file.data(), file.size(), out.reason)) return out;
     PngBytes rgba(size_t(png.width()) * png.height() * 4, 0xEE);
-    if (png.decode(rgba.data(), size_t(png.width()) * 4, out.reason)) out.rgba = std::move(rgba);
+    if (png.decode(rgba.data(), size_t(png.width()) * 4, out.reason, inflating)) out.rgba = std::move(rgba);
     return out;
 }
 
@@ -146,6 +147,7 @@ TEST(PngDecoder, MakesThePictureStbImageMakesOfEveryKindOfPng) {
                 const PngOutcome decoded = decodedPicture(file);
                 EXPECT_EQ(decoded.reason, "");
                 EXPECT_EQ(decoded.rgba, expected);
+                EXPECT_EQ(decodedPicture(file, Inflating::RowByRow).rgba, expected) << "inflated row by row";
                 size_t transparent = 0;
                 for (size_t i = 3; i < decoded.rgba.size(); i += 4) transparent += decoded.rgba[i] == 0;
                 if (kind.colour != 4 && kind.colour != 6) {
@@ -270,12 +272,15 @@ TEST(PngDecoder, ReadsImageDataOnlyAsFarAsTheRowsAndCheckValueGo) {
                       end}),
          "PNG row filter unknown"},
     };
+    // Inflated row by row, every stream as it comes: the same outcomes.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PngOutcome decoded = decodedPicture(c.file);
-        EXPECT_EQ(decoded.reason, c.reason);
-        if (c.reason.empty()) {
-            EXPECT_EQ(decoded.rgba, expected);
+        for (const Inflating inflating : {Inflating::WholeWhereItCan, Inflating::RowByRow}) {
+            SCOPED_TRACE(std::string(c.name) + (inflating == Inflating::RowByRow ? ", row by row" : ""));
+            const PngOutcome decoded = decodedPicture(c.file, inflating);
+            EXPECT_EQ(decoded.reason, c.reason);
+            if (c.reason.empty()) {
+                EXPECT_EQ(decoded.rgba, expected);
+            }
         }
     }
 }

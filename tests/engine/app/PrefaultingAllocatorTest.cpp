@@ -6,9 +6,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,15 +35,46 @@ std::pair<size_t, size_t> presentPages(const void* block, size_t size) {
     return {count, present.size()};
 }
 
+// The flags of the mapping holding `address` (/proc/self/smaps' VmFlags:
+// "hg" for one marked to be huge pages), empty when none holds it.
+std::string mappingFlags(uintptr_t address) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        uintptr_t start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &start, &end) == 2 && line.find(':') > line.find(' ')) {
+            inside = address >= start && address < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line.substr(8) + " ";
+        }
+    }
+    return "";
+}
+
+// SDL given the game program's memory functions while it lives, and SDL's
+// own ones again after.
+class PrefaultingAllocatorInUse {
+public:
+    PrefaultingAllocatorInUse() {
+        SDL_GetOriginalMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        engine::usePrefaultingAllocator();
+    }
+    ~PrefaultingAllocatorInUse() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    PrefaultingAllocatorInUse(const PrefaultingAllocatorInUse&) = delete;
+    PrefaultingAllocatorInUse& operator=(const PrefaultingAllocatorInUse&) = delete;
+
+private:
+    SDL_malloc_func malloc_ = nullptr;
+    SDL_calloc_func calloc_ = nullptr;
+    SDL_realloc_func realloc_ = nullptr;
+    SDL_free_func free_ = nullptr;
+};
+
 }  // namespace
 
 TEST(PrefaultingAllocator, LargeBlocksComeWithTheirPages) {
-    SDL_malloc_func originalMalloc = nullptr;
-    SDL_calloc_func originalCalloc = nullptr;
-    SDL_realloc_func originalRealloc = nullptr;
-    SDL_free_func originalFree = nullptr;
-    SDL_GetOriginalMemoryFunctions(&originalMalloc, &originalCalloc, &originalRealloc, &originalFree);
-    engine::usePrefaultingAllocator();
+    const PrefaultingAllocatorInUse inUse;
 
     const size_t large = size_t(4) << 20;
     auto* block = static_cast<uint8_t*>(SDL_malloc(large));
@@ -64,5 +99,20 @@ TEST(PrefaultingAllocator, LargeBlocksComeWithTheirPages) {
 
     SDL_free(grown);
     SDL_free(cleared);
-    SDL_SetMemoryFunctions(originalMalloc, originalCalloc, originalRealloc, originalFree);
+}
+
+// The whole 2 MiB within a large block, the window's pixels say, are asked
+// to be huge pages: the system then makes and clears each at once.
+TEST(PrefaultingAllocator, LargeBlocksAskForHugePages) {
+    const PrefaultingAllocatorInUse inUse;
+
+    const size_t large = size_t(5) << 20;
+    const uintptr_t huge = uintptr_t(2) << 20;
+    for (void* block : {SDL_malloc(large), SDL_calloc(large / 8, 8)}) {
+        ASSERT_NE(block, nullptr);
+        const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(huge - 1);
+        EXPECT_NE(mappingFlags(first).find(" hg "), std::string::npos) << mappingFlags(first);
+        EXPECT_NE(mappingFlags(first + huge - 1).find(" hg "), std::string::npos);
+        SDL_free(block);
+    }
 }
