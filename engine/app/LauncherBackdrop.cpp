@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Launcher.h"
 #include "Primitives.h"
@@ -79,6 +85,115 @@ SDL_Texture* shadePicture(SDL_Renderer* renderer, int height, bool opaque, RowCo
 SDL_FColor tintOf(const LauncherCard& card) {
     const SDL_FColor c = scaled(card.colour, 1);
     return {kTint * c.r, kTint * c.g, kTint * c.b, 1};
+}
+
+// The four bytes of `a` and of `b` as numbers, in their order in memory,
+// mixed `weight` of the way from a's to b's.
+inline void mixBytes(uint32_t a, uint32_t b, float weight, float* out) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 from = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), zero), zero));
+    const __m128 to = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b)), zero), zero));
+    _mm_storeu_ps(out, _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), _mm_set1_ps(weight))));
+#else
+    for (int i = 0; i < 4; ++i) {
+        const float from = float((a >> (8 * i)) & 0xff), to = float((b >> (8 * i)) & 0xff);
+        out[i] = from + (to - from) * weight;
+    }
+#endif
+}
+
+// The opaque pixel whose first three bytes are `above` mixed `weight` of the
+// way to `below`, times `part`, plus `tint`, capped at 255.
+inline uint32_t shadedPixel(const float* above, const float* below, float weight, float part, const float* tint) {
+#if defined(__SSE2__)
+    const __m128 upper = _mm_loadu_ps(above);
+    __m128 value = _mm_add_ps(upper, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(below), upper), _mm_set1_ps(weight)));
+    value = _mm_min_ps(_mm_add_ps(_mm_mul_ps(value, _mm_set1_ps(part)), _mm_loadu_ps(tint)), _mm_set1_ps(255));
+    const __m128i levels = _mm_cvttps_epi32(value);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(levels, levels), levels);
+    return uint32_t(_mm_cvtsi128_si32(bytes)) | 0xff000000u;
+#else
+    uint32_t pixel = 0xff000000u;
+    for (int i = 0; i < 3; ++i) {
+        const float value = (above[i] + (below[i] - above[i]) * weight) * part + tint[i];
+        pixel |= uint32_t(std::min(value, 255.0f)) << (8 * i);
+    }
+    return pixel;
+#endif
+}
+
+// The picture of a cover under its shades, worked out in one pass from the
+// cover's pixels: `source` of them scaled over the width x height output,
+// each pixel mixed from the four nearest as a filtering scale mixes them,
+// times what the shades leave there, plus the tint. SDL's software renderer
+// would scale the cover and then blend the shades' picture over it, both
+// pixel by pixel in general code, which took the first screen longer than
+// the rest of it. Null for a cover of another format than XRGB8888 or
+// ARGB8888.
+SDL_Texture* workedOutPicture(SDL_Renderer* renderer, SDL_Surface* cover, const SDL_FRect& source, SDL_FColor tint,
+                              int width, int height) {
+    if ((cover->format != SDL_PIXELFORMAT_XRGB8888 && cover->format != SDL_PIXELFORMAT_ARGB8888) || cover->w <= 0 ||
+        cover->h <= 0)
+        return nullptr;
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!picture) return nullptr;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (!SDL_LockTexture(picture, nullptr, &locked, &pitch)) {
+        SDL_DestroyTexture(picture);
+        return nullptr;
+    }
+    // Where a pixel's centre falls among the cover's, clamped to its edges.
+    const auto sampled = [](float start, float span, int count, int at, int sourceCount, int& first, int& second) {
+        const float position = std::clamp(start + (float(at) + 0.5f) * span / float(count) - 0.5f, 0.0f,
+                                          float(sourceCount - 1));
+        first = int(position);
+        second = std::min(first + 1, sourceCount - 1);
+        return position - float(first);
+    };
+    const size_t w = static_cast<size_t>(width);
+    std::vector<int> firstColumn(w), secondColumn(w);
+    std::vector<float> columnWeight(w), columnPart(w);
+    for (size_t x = 0; x < w; ++x) {
+        columnWeight[x] = sampled(source.x, source.w, width, int(x), cover->w, firstColumn[x], secondColumn[x]);
+        columnPart[x] = columnLeftOver((float(x) + 0.5f) / float(width));
+    }
+    // The two cover rows that a row of the output is mixed from, each scaled
+    // across first: enlarged, an output row mostly shares them with the one
+    // before.
+    struct Row {
+        int source = -1;
+        std::vector<float> values;  // four a pixel
+    };
+    Row upper{-1, std::vector<float>(4 * w)}, lower{-1, std::vector<float>(4 * w)};
+    const auto widen = [&](int source, Row& into) {
+        into.source = source;
+        const auto* pixels = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cover->pixels) +
+                                                               size_t(source) * size_t(cover->pitch));
+        float* out = into.values.data();
+        for (size_t x = 0; x < w; ++x, out += 4)
+            mixBytes(pixels[firstColumn[x]], pixels[secondColumn[x]], columnWeight[x], out);
+    };
+    // In the pixels' byte order: blue, green, red; rounded to the nearest level.
+    const float tinted[4] = {tint.b * 255 + 0.5f, tint.g * 255 + 0.5f, tint.r * 255 + 0.5f, 0};
+    for (int y = 0; y < height; ++y) {
+        int first = 0, second = 0;
+        const float weight = sampled(source.y, source.h, height, y, cover->h, first, second);
+        if (first == lower.source) std::swap(upper, lower);
+        if (first != upper.source) widen(first, upper);
+        if (second != lower.source) widen(second, lower);
+        const float rowPart = rowLeftOver((float(y) + 0.5f) / float(height));
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch));
+        const float* above = upper.values.data();
+        const float* below = lower.values.data();
+        for (size_t x = 0; x < w; ++x)
+            out[x] = shadedPixel(above + 4 * x, below + 4 * x, weight, rowPart * columnPart[x], tinted);
+    }
+    SDL_UnlockTexture(picture);
+    SDL_SetTextureScaleMode(picture, SDL_SCALEMODE_NEAREST);
+    return picture;
 }
 
 }  // namespace
@@ -156,9 +271,22 @@ SDL_Texture* LauncherBackdrop::coverPicture(SDL_Renderer* renderer, const Launch
     float tw = 0, th = 0;
     SDL_GetTextureSize(card.cover, &tw, &th);
     if (tw <= 0 || th <= 0) return nullptr;
+    // The cover scaled to cover the output, cropped to its middle.
+    const float w = float(width), h = float(height);
+    SDL_FRect source{0, 0, tw, th};
+    if (tw / th > w / h) {
+        source.w = th * w / h;
+        source.x = (tw - source.w) / 2;
+    } else {
+        source.h = tw * h / w;
+        source.y = (th - source.h) / 2;
+    }
+    const SDL_FColor tint = tintOf(card);
+    if (card.coverPixels)
+        if (SDL_Texture* worked = workedOutPicture(renderer, card.coverPixels, source, tint, width, height))
+            return worked;
     // The shades and the tint as one layer: what they leave of the cover
     // shows through it, and the tint is its colour.
-    const SDL_FColor tint = tintOf(card);
     SDL_Texture* shades = shadePicture(renderer, height, false, [&](float) {
         return [tint](float k) {
             const float cover = 1 - k;
@@ -175,16 +303,6 @@ SDL_Texture* LauncherBackdrop::coverPicture(SDL_Renderer* renderer, const Launch
     SDL_SetTextureScaleMode(picture, SDL_SCALEMODE_NEAREST);
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, picture);
-    // The cover scaled to cover the output, cropped to its middle.
-    const float w = float(width), h = float(height);
-    SDL_FRect source{0, 0, tw, th};
-    if (tw / th > w / h) {
-        source.w = th * w / h;
-        source.x = (tw - source.w) / 2;
-    } else {
-        source.h = tw * h / w;
-        source.y = (th - source.h) / 2;
-    }
     const SDL_FRect all{0, 0, w, h};
     SDL_BlendMode coverMode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(card.cover, &coverMode);
