@@ -193,7 +193,9 @@ bool keepCover(const std::string& path, const std::string& origin, SDL_Surface* 
     for (int row = 0; row < cover->h; ++row)
         bytes.append(static_cast<const char*>(cover->pixels) + size_t(row) * size_t(cover->pitch), rowBytes);
     SDL_UnlockSurface(cover);
-    SDL_CreateDirectory(path.substr(0, path.rfind('/')).c_str());
+    const std::string folder = path.substr(0, path.rfind('/'));
+    SDL_CreateDirectory(folder.c_str());
+    removeLeftTemporaries(folder);
     return replaceFile(path, bytes);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -87,40 +88,74 @@ SDL_FColor tintOf(const LauncherCard& card) {
     return {kTint * c.r, kTint * c.g, kTint * c.b, 1};
 }
 
-// The four bytes of `a` and of `b` as numbers, in their order in memory,
-// mixed `weight` of the way from a's to b's.
-inline void mixBytes(uint32_t a, uint32_t b, float weight, float* out) {
+// The cover's colours are mixed in 16-bit fixed point, six bits below the
+// level, which SSE2 works on eight at a time: the same sums either way.
+constexpr int kFraction = 6;
+// Mixing weights along a row, of 128; down a column, of 32768; the shades'
+// parts, of 65536.
+constexpr int kColumnWeightOne = 128;
+constexpr int kRowWeightOne = 32768;
+
+// The high half of the product of two 16-bit numbers, signed or not: what
+// SSE2's multiplications keep.
+inline int16_t highSigned(int16_t a, int16_t b) { return int16_t((int32_t(a) * int32_t(b)) >> 16); }
+inline uint16_t highUnsigned(uint16_t a, uint16_t b) { return uint16_t((uint32_t(a) * uint32_t(b)) >> 16); }
+
+// Pixels `from` mixed `weights` (of kColumnWeightOne, one a byte) of the way
+// to pixels `to`, `count` of them, a number a byte in fixed point.
+void mixAcross(const uint32_t* from, const uint32_t* to, const int16_t* weights, size_t count, int16_t* out) {
+    size_t x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128 from = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), zero), zero));
-    const __m128 to = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b)), zero), zero));
-    _mm_storeu_ps(out, _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), _mm_set1_ps(weight))));
-#else
-    for (int i = 0; i < 4; ++i) {
-        const float from = float((a >> (8 * i)) & 0xff), to = float((b >> (8 * i)) & 0xff);
-        out[i] = from + (to - from) * weight;
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(kColumnWeightOne);
+    for (; x + 2 <= count; x += 2) {
+        const __m128i a = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(from[x + 1]), int(from[x])), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(to[x + 1]), int(to[x])), zero);
+        const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * x));
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(one, weight)), _mm_mullo_epi16(b, weight));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_srli_epi16(sum, 1));
     }
 #endif
+    for (; x < count; ++x)
+        for (size_t i = 0; i < 4; ++i) {
+            const int a = int((from[x] >> (8 * i)) & 0xff), b = int((to[x] >> (8 * i)) & 0xff);
+            const int weight = weights[4 * x + i];
+            out[4 * x + i] = int16_t((a * (kColumnWeightOne - weight) + b * weight) >> 1);
+        }
 }
 
-// The opaque pixel whose first three bytes are `above` mixed `weight` of the
-// way to `below`, times `part`, plus `tint`, capped at 255.
-inline uint32_t shadedPixel(const float* above, const float* below, float weight, float part, const float* tint) {
+// `count` opaque pixels: rows `above` and `below` (of mixAcross) mixed
+// `weight` (of kRowWeightOne) of the way down, times the parts `across`
+// (one a byte) and `down` (of 65536) that the shades leave, plus `tint`
+// (one a byte, in fixed point with a half level added).
+void shadeRow(const int16_t* above, const int16_t* below, int16_t weight, const uint16_t* across, uint16_t down,
+              const int16_t* tint, size_t count, uint32_t* out) {
+    size_t x = 0;
 #if defined(__SSE2__)
-    const __m128 upper = _mm_loadu_ps(above);
-    __m128 value = _mm_add_ps(upper, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(below), upper), _mm_set1_ps(weight)));
-    value = _mm_min_ps(_mm_add_ps(_mm_mul_ps(value, _mm_set1_ps(part)), _mm_loadu_ps(tint)), _mm_set1_ps(255));
-    const __m128i levels = _mm_cvttps_epi32(value);
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(levels, levels), levels);
-    return uint32_t(_mm_cvtsi128_si32(bytes)) | 0xff000000u;
-#else
-    uint32_t pixel = 0xff000000u;
-    for (int i = 0; i < 3; ++i) {
-        const float value = (above[i] + (below[i] - above[i]) * weight) * part + tint[i];
-        pixel |= uint32_t(std::min(value, 255.0f)) << (8 * i);
+    const __m128i mixWeight = _mm_set1_epi16(weight), downPart = _mm_set1_epi16(int16_t(down));
+    const __m128i tints = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tint));
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    for (; x + 2 <= count; x += 2) {
+        const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 4 * x));
+        const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + 4 * x));
+        const __m128i twice = _mm_slli_epi16(_mm_sub_epi16(lower, upper), 1);
+        __m128i value = _mm_add_epi16(upper, _mm_mulhi_epi16(twice, mixWeight));
+        value = _mm_mulhi_epu16(value, _mm_loadu_si128(reinterpret_cast<const __m128i*>(across + 4 * x)));
+        value = _mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(value, downPart), tints), kFraction);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(value, value), opaque));
     }
-    return pixel;
 #endif
+    for (; x < count; ++x) {
+        uint32_t pixel = 0xff000000u;
+        for (size_t i = 0; i < 3; ++i) {
+            const int16_t upper = above[4 * x + i];
+            const int16_t value =
+                int16_t(upper + highSigned(int16_t((below[4 * x + i] - upper) * 2), weight));
+            const int level =
+                (highUnsigned(highUnsigned(uint16_t(value), across[4 * x + i]), down) + tint[i]) >> kFraction;
+            pixel |= uint32_t(std::min(level, 255)) << (8 * i);
+        }
+        out[x] = pixel;
+    }
 }
 
 // The picture of a cover under its shades, worked out in one pass from the
@@ -154,42 +189,56 @@ SDL_Texture* workedOutPicture(SDL_Renderer* renderer, SDL_Surface* cover, const 
         return position - float(first);
     };
     const size_t w = static_cast<size_t>(width);
-    std::vector<int> firstColumn(w), secondColumn(w);
-    std::vector<float> columnWeight(w), columnPart(w);
+    // A column's two cover columns, its weight and the part its shade
+    // leaves, the last two once for each byte of a pixel.
+    std::vector<uint32_t> firstColumn(w), secondColumn(w);
+    std::vector<int16_t> columnWeights(4 * w);
+    std::vector<uint16_t> columnParts(4 * w);
     for (size_t x = 0; x < w; ++x) {
-        columnWeight[x] = sampled(source.x, source.w, width, int(x), cover->w, firstColumn[x], secondColumn[x]);
-        columnPart[x] = columnLeftOver((float(x) + 0.5f) / float(width));
+        int first = 0, second = 0;
+        const float weight = sampled(source.x, source.w, width, int(x), cover->w, first, second);
+        firstColumn[x] = uint32_t(first);
+        secondColumn[x] = uint32_t(second);
+        const float part = columnLeftOver((float(x) + 0.5f) / float(width));
+        for (size_t i = 0; i < 4; ++i) {
+            columnWeights[4 * x + i] = int16_t(std::lround(weight * kColumnWeightOne));
+            columnParts[4 * x + i] = uint16_t(std::lround(part * 65535));
+        }
     }
     // The two cover rows that a row of the output is mixed from, each scaled
     // across first: enlarged, an output row mostly shares them with the one
     // before.
     struct Row {
         int source = -1;
-        std::vector<float> values;  // four a pixel
+        std::vector<int16_t> values;
     };
-    Row upper{-1, std::vector<float>(4 * w)}, lower{-1, std::vector<float>(4 * w)};
+    Row upper{-1, std::vector<int16_t>(4 * w)}, lower{-1, std::vector<int16_t>(4 * w)};
+    std::vector<uint32_t> firstPixels(w), secondPixels(w);
     const auto widen = [&](int source, Row& into) {
         into.source = source;
         const auto* pixels = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cover->pixels) +
                                                                size_t(source) * size_t(cover->pitch));
-        float* out = into.values.data();
-        for (size_t x = 0; x < w; ++x, out += 4)
-            mixBytes(pixels[firstColumn[x]], pixels[secondColumn[x]], columnWeight[x], out);
+        for (size_t x = 0; x < w; ++x) {
+            firstPixels[x] = pixels[firstColumn[x]];
+            secondPixels[x] = pixels[secondColumn[x]];
+        }
+        mixAcross(firstPixels.data(), secondPixels.data(), columnWeights.data(), w, into.values.data());
     };
-    // In the pixels' byte order: blue, green, red; rounded to the nearest level.
-    const float tinted[4] = {tint.b * 255 + 0.5f, tint.g * 255 + 0.5f, tint.r * 255 + 0.5f, 0};
+    // In the pixels' byte order (blue, green, red), for two pixels; half a
+    // level added, so that the levels are rounded.
+    const auto tinted = [&](float channel) { return int16_t(std::lround(channel * 255 * (1 << kFraction)) + 32); };
+    const int16_t tint8[8] = {tinted(tint.b), tinted(tint.g), tinted(tint.r), 0,
+                              tinted(tint.b), tinted(tint.g), tinted(tint.r), 0};
     for (int y = 0; y < height; ++y) {
         int first = 0, second = 0;
         const float weight = sampled(source.y, source.h, height, y, cover->h, first, second);
         if (first == lower.source) std::swap(upper, lower);
         if (first != upper.source) widen(first, upper);
         if (second != lower.source) widen(second, lower);
-        const float rowPart = rowLeftOver((float(y) + 0.5f) / float(height));
-        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch));
-        const float* above = upper.values.data();
-        const float* below = lower.values.data();
-        for (size_t x = 0; x < w; ++x)
-            out[x] = shadedPixel(above + 4 * x, below + 4 * x, weight, rowPart * columnPart[x], tinted);
+        const auto down = uint16_t(std::lround(rowLeftOver((float(y) + 0.5f) / float(height)) * 65535));
+        const auto mixWeight = int16_t(std::min(std::lround(weight * kRowWeightOne), long(kRowWeightOne - 1)));
+        shadeRow(upper.values.data(), lower.values.data(), mixWeight, columnParts.data(), down, tint8, w,
+                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch)));
     }
     SDL_UnlockTexture(picture);
     SDL_SetTextureScaleMode(picture, SDL_SCALEMODE_NEAREST);
