@@ -181,7 +181,9 @@ bool keepCover(const std::string& path, const std::string& origin, SDL_Surface* 
         !keptFormat(cover->format))
         return SDL_SetError("not a cover of four bytes a pixel");
     const size_t rowBytes = size_t(cover->w) * 4;
-    if (uint64_t(rowBytes) * uint64_t(cover->h) > kMaxKeptCoverBytes) return SDL_SetError("larger than a kept cover may be");
+    if (uint64_t(rowBytes) * uint64_t(cover->h) > kMaxKeptCoverBytes)
+        return SDL_SetError("larger than a kept cover may be");
+    if (origin.size() > kMaxOriginBytes) return SDL_SetError("its origin is too long");
     std::string bytes(kMagic);
     putU32(bytes, uint32_t(origin.size()));
     bytes += origin;

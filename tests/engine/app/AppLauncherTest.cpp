@@ -307,8 +307,9 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
     const std::string whole = testsupport::readText(kept);
     ASSERT_GT(whole.size(), 1400u * 448 * 4);
     const size_t originAt = 15;  // after the first line
-    const size_t sizesAt = originAt + 4 + (uint8_t(whole[originAt]) | uint8_t(whole[originAt + 1]) << 8 |
-                                           uint8_t(whole[originAt + 2]) << 16 | uint32_t(uint8_t(whole[originAt + 3])) << 24);
+    uint32_t originSize = 0;
+    for (size_t i = 0; i < 4; ++i) originSize |= uint32_t(uint8_t(whole[originAt + i])) << (8 * i);
+    const size_t sizesAt = originAt + 4 + originSize;
     const auto withU32 = [&](size_t at, uint32_t value) {
         std::string bytes = whole;
         for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(value >> (8 * i));

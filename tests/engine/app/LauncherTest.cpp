@@ -558,7 +558,8 @@ TEST_F(LauncherDrawing, ABackdropWorkedOutFromTheCoversPixelsIsTheOneSdlDraws) {
     SDL_FillSurfaceRect(black, nullptr, SDL_MapSurfaceRGB(black, 0, 0, 0));
     const testsupport::RgbaImage image = drawn(white, black);
     SDL_DestroySurface(white);
-    expectBackdrop(image, [&](int x, int y) { return backdropAt(launcher->cards[0].colour, std::array<float, 3>{}, x, y); },
+    const SDL_FColor dk2 = launcher->cards[0].colour;
+    expectBackdrop(image, [&](int x, int y) { return backdropAt(dk2, std::array<float, 3>{}, x, y); },
                    "a black cover's pixels");
     const SDL_FRect card = launcher->layout(kW, kH).cards[0];
     EXPECT_EQ(count(image, {card.x + card.w / 2, card.y + card.h / 2, 1, 1}, light), 1u);
