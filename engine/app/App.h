@@ -234,8 +234,8 @@ private:
     // start for this output, which need no drawing: the first screen shows them.
     void takeKeptCovers();
     // Makes game `id`'s cover of `band`, the stage's band of its splash
-    // screen, which it takes: the card takes the texture, and on the software
-    // renderer the pixels too, which its backdrop is worked out from.
+    // screen, which it takes: the card takes the texture and the pixels,
+    // which its backdrop is worked out from.
     bool giveCover(const char* id, SDL_Surface* band);
     // Shows entry `index` of viewerSymbols, wrapped, in the symbol viewer.
     void selectViewerSymbol(int32_t index);

@@ -440,9 +440,7 @@ bool App::giveCover(const char* id, SDL_Surface* band) {
         return false;
     }
     SDL_SetTextureScaleMode(cover, SDL_SCALEMODE_LINEAR);
-    const bool keepPixels = isSoftwareRenderer(renderer);
-    panels_.launcher->setCover(id, cover, keepPixels ? band : nullptr);
-    if (!keepPixels) SDL_DestroySurface(band);
+    panels_.launcher->setCover(id, cover, band);
     return true;
 }
 

@@ -38,8 +38,8 @@ struct LauncherCard {
     SDL_FColor colour{};
     bool imported = false;           // <dataDir>/<id>/symbols.bin is a regular file
     SDL_Texture* cover = nullptr;    // owned; made from the imported game
-    // Owned: the cover's pixels, where the backdrop is worked out from them
-    // (on the software renderer); null elsewhere.
+    // Owned: the cover's pixels, which the backdrop is worked out from; null
+    // where the backdrop is drawn from the texture alone.
     SDL_Surface* coverPixels = nullptr;
     // The game did not start; until it is imported again its card offers
     // the import in place of play.

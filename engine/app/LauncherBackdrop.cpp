@@ -15,6 +15,7 @@
 
 #include "Launcher.h"
 #include "Primitives.h"
+#include "RenderContext.h"
 
 namespace engine {
 
@@ -164,19 +165,27 @@ void shadeRow(const int16_t* above, const int16_t* below, int16_t weight, const 
 // times what the shades leave there, plus the tint. SDL's software renderer
 // would scale the cover and then blend the shades' picture over it, both
 // pixel by pixel in general code, which took the first screen longer than
-// the rest of it. Null for a cover of another format than XRGB8888 or
-// ARGB8888.
+// the rest of it; an OpenGL renderer would compile the programs of a render
+// target's drawing first, for the first screen alone. The picture keeps the
+// cover's order of red and blue. Null for a cover whose bytes are not blue,
+// green, red and one more, or red, green, blue and one more.
 SDL_Texture* workedOutPicture(SDL_Renderer* renderer, SDL_Surface* cover, const SDL_FRect& source, SDL_FColor tint,
                               int width, int height) {
-    if ((cover->format != SDL_PIXELFORMAT_XRGB8888 && cover->format != SDL_PIXELFORMAT_ARGB8888) || cover->w <= 0 ||
-        cover->h <= 0)
-        return nullptr;
+    const bool blueFirst = cover->format == SDL_PIXELFORMAT_BGRX32 || cover->format == SDL_PIXELFORMAT_BGRA32;
+    const bool redFirst = cover->format == SDL_PIXELFORMAT_RGBX32 || cover->format == SDL_PIXELFORMAT_RGBA32;
+    if ((!blueFirst && !redFirst) || cover->w <= 0 || cover->h <= 0) return nullptr;
+    // The software renderer's texture is its own pixels, written where they
+    // lie; another renderer's streaming texture would keep a copy for its life.
+    const bool software = isSoftwareRenderer(renderer);
     SDL_Texture* picture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        SDL_CreateTexture(renderer, blueFirst ? SDL_PIXELFORMAT_BGRX32 : SDL_PIXELFORMAT_RGBX32,
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!picture) return nullptr;
     void* locked = nullptr;
-    int pitch = 0;
-    if (!SDL_LockTexture(picture, nullptr, &locked, &pitch)) {
+    int pitch = width * 4;
+    const bool writable = software ? SDL_LockTexture(picture, nullptr, &locked, &pitch)
+                                   : (locked = SDL_malloc(size_t(pitch) * size_t(height))) != nullptr;
+    if (!writable) {
         SDL_DestroyTexture(picture);
         return nullptr;
     }
@@ -224,11 +233,11 @@ SDL_Texture* workedOutPicture(SDL_Renderer* renderer, SDL_Surface* cover, const 
         }
         mixAcross(firstPixels.data(), secondPixels.data(), columnWeights.data(), w, into.values.data());
     };
-    // In the pixels' byte order (blue, green, red), for two pixels; half a
-    // level added, so that the levels are rounded.
+    // In the pixels' byte order, for two pixels; half a level added, so
+    // that the levels are rounded.
     const auto tinted = [&](float channel) { return int16_t(std::lround(channel * 255 * (1 << kFraction)) + 32); };
-    const int16_t tint8[8] = {tinted(tint.b), tinted(tint.g), tinted(tint.r), 0,
-                              tinted(tint.b), tinted(tint.g), tinted(tint.r), 0};
+    const int16_t before = tinted(blueFirst ? tint.b : tint.r), after = tinted(blueFirst ? tint.r : tint.b);
+    const int16_t tint8[8] = {before, tinted(tint.g), after, 0, before, tinted(tint.g), after, 0};
     for (int y = 0; y < height; ++y) {
         int first = 0, second = 0;
         const float weight = sampled(source.y, source.h, height, y, cover->h, first, second);
@@ -240,8 +249,16 @@ SDL_Texture* workedOutPicture(SDL_Renderer* renderer, SDL_Surface* cover, const 
         shadeRow(upper.values.data(), lower.values.data(), mixWeight, columnParts.data(), down, tint8, w,
                  reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch)));
     }
-    SDL_UnlockTexture(picture);
-    SDL_SetTextureScaleMode(picture, SDL_SCALEMODE_NEAREST);
+    if (software) {
+        SDL_UnlockTexture(picture);
+    } else {
+        const bool updated = SDL_UpdateTexture(picture, nullptr, locked, pitch);
+        SDL_free(locked);
+        if (!updated) {
+            SDL_DestroyTexture(picture);
+            return nullptr;
+        }
+    }
     return picture;
 }
 
@@ -331,9 +348,23 @@ SDL_Texture* LauncherBackdrop::coverPicture(SDL_Renderer* renderer, const Launch
         source.y = (th - source.h) / 2;
     }
     const SDL_FColor tint = tintOf(card);
-    if (card.coverPixels)
-        if (SDL_Texture* worked = workedOutPicture(renderer, card.coverPixels, source, tint, width, height))
+    if (card.coverPixels) {
+        // The software renderer draws the picture at the output's size as it
+        // is; another renderer is handed it at the cover's own size, which it
+        // enlarges with filtering as it draws: the picture it is handed costs
+        // it more than the enlarging does. The shades, which change across
+        // the whole output, want half its size at least.
+        const bool software = isSoftwareRenderer(renderer);
+        const auto handed = [&](float cover, int output) {
+            return software ? output : std::clamp(int(std::ceil(cover)), (output + 1) / 2, output);
+        };
+        const int pictureWidth = handed(source.w, width), pictureHeight = handed(source.h, height);
+        if (SDL_Texture* worked =
+                workedOutPicture(renderer, card.coverPixels, source, tint, pictureWidth, pictureHeight)) {
+            SDL_SetTextureScaleMode(worked, software ? SDL_SCALEMODE_NEAREST : SDL_SCALEMODE_LINEAR);
             return worked;
+        }
+    }
     // The shades and the tint as one layer: what they leave of the cover
     // shows through it, and the tint is its colour.
     SDL_Texture* shades = shadePicture(renderer, height, false, [&](float) {

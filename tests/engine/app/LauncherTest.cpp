@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -478,18 +478,22 @@ TEST_F(LauncherDrawing, ACoversBackdropFollowsItsCoverAndFadesToTheNextCard) {
             launcher->draw(r, nullptr, int(kW), int(kH));
             return offscreen.read();
         };
-        // On the software renderer the card has the cover's pixels too, as the program gives them.
-        const bool software = std::string_view(rendererName) == "software";
-        const auto setSolidCover = [&](uint8_t red, uint8_t green, uint8_t blue) {
-            SDL_Surface* surface = SDL_CreateSurface(8, 4, SDL_PIXELFORMAT_ARGB8888);
+        // The first cover comes with its pixels, which the program gives
+        // with each: the backdrop is worked out from them; the second
+        // without, drawn by the renderer from the texture.
+        const auto setSolidCover = [&](uint8_t red, uint8_t green, uint8_t blue, SDL_PixelFormat format, bool pixels) {
+            SDL_Surface* surface = SDL_CreateSurface(8, 4, format);
             SDL_FillSurfaceRect(surface, nullptr, SDL_MapSurfaceRGBA(surface, red, green, blue, 255));
             SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
-            if (!software) SDL_DestroySurface(surface);
-            launcher->setCover("dk2", texture, software ? surface : nullptr);
+            if (!pixels) SDL_DestroySurface(surface);
+            launcher->setCover("dk2", texture, pixels ? surface : nullptr);
         };
         const SDL_FColor dk2 = launcher->cards[0].colour;
+        bool pixels = true;
         for (const std::array<uint8_t, 3> cover : {std::array<uint8_t, 3>{240, 200, 40}, {20, 60, 230}}) {
-            setSolidCover(cover[0], cover[1], cover[2]);
+            // The byte orders that the renderers read their pixels in.
+            setSolidCover(cover[0], cover[1], cover[2], pixels ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_BGRA32,
+                          std::exchange(pixels, false));
             const std::array<float, 3> base{cover[0] / 255.0f, cover[1] / 255.0f, cover[2] / 255.0f};
             expectBackdrop(drawn(), [&](int x, int y) { return backdropAt(dk2, base, x, y); },
                            std::string(rendererName) + " cover " + std::to_string(cover[0]));
@@ -532,7 +536,7 @@ TEST_F(LauncherDrawing, ABackdropWorkedOutFromTheCoversPixelsIsTheOneSdlDraws) {
         launcher->draw(r, nullptr, int(kW), int(kH));
         return offscreen.read();
     };
-    for (const SDL_PixelFormat format : {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB8888}) {
+    for (const SDL_PixelFormat format : {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
         SDL_Surface* cover = ramps(format);
         const testsupport::RgbaImage bySdl = drawn(cover, nullptr);
         const testsupport::RgbaImage worked = drawn(cover, ramps(format));
