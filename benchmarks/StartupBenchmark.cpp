@@ -225,9 +225,14 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     const GameData game;
     std::vector<std::string> gameArgs{"--data", game.dataDir()};
     if (start == Start::game) gameArgs.insert(gameArgs.end(), {"--game", "dk2"});
-    // The picker's covers are timed too: the first run of a home draws them, the next ones keep them.
+    // The picker's covers are timed too: the first run of a home draws them,
+    // the next ones keep them. A picker that never shows one ends after five
+    // seconds of steps, failing the case, rather than being waited for ever.
     std::vector<const char*> gameLines{kFirstFrameLine, kFirstScreenLine}, floorLines{kFirstFrameLine};
-    if (start == Start::picker) gameLines.push_back(kCoverLine);
+    if (start == Start::picker) {
+        gameLines.push_back(kCoverLine);
+        gameArgs.insert(gameArgs.end(), {"--frames", "300"});
+    }
     // Cold: the first run of each program, with nothing cached from an
     // earlier one (Mesa's compiled shaders among them).
     testsupport::TempDir coldHome;
