@@ -2,7 +2,9 @@
 // while they stand still. Each case runs the program itself, as a new
 // process: from exec to the first frame with its content presented (the
 // synthetic game's first screen, the maker's logo, or the game picker with
-// its cards), and to the black frame it presents before anything is read,
+// its cards), to the picker's covers (kept from the run before, or drawn
+// after the first screen on a first run), and to the black frame it
+// presents before anything is read,
 // against a bare SDL program that opens a window of the same size with the
 // same renderer and presents one frame (the floor this machine sets),
 // reported as their ratios; and the CPU time of the game picker and of a
@@ -124,11 +126,25 @@ public:
 
     // Reads the log until a line holds `text`; false when the program ended first.
     bool waitFor(const char* text) {
+        return waitForEach({text}, [](size_t) {});
+    }
+    // Reads the log until each of `texts` was in a line, in any order, and
+    // calls `seen` with its index once for each when it first is; false when
+    // the program ended first.
+    template <typename Seen>
+    bool waitForEach(const std::vector<const char*>& texts, Seen seen) {
         if (!log_) return false;
+        std::vector<bool> found(texts.size());
+        size_t left = texts.size();
         char line[4096];
-        while (std::fgets(line, sizeof line, log_))
-            if (std::strstr(line, text)) return true;
-        return false;
+        while (left > 0 && std::fgets(line, sizeof line, log_))
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (!found[i] && std::strstr(line, texts[i])) {
+                    found[i] = true;
+                    --left;
+                    seen(i);
+                }
+        return left == 0;
     }
     double wallMs() const { return std::chrono::duration<double, std::milli>(Clock::now() - start_).count(); }
     double cpuMs() const { return processCpuMs(pid_); }
@@ -162,16 +178,13 @@ std::map<std::string, std::string> caseEnvironment(bool window, const char* rend
 }
 
 // The times at which a new run of the program said each of `lines`, in
-// their order; nothing when it ended before the last.
+// whatever order it said them; nothing when it ended before saying all.
 std::optional<std::vector<Sample>> timeLines(const std::string& program, const std::vector<std::string>& args,
                                              const std::map<std::string, std::string>& env,
                                              const std::vector<const char*>& lines) {
     Run run(program, args, env);
-    std::vector<Sample> samples;
-    for (const char* line : lines) {
-        if (!run.waitFor(line)) return std::nullopt;
-        samples.push_back({run.wallMs(), run.cpuMs()});
-    }
+    std::vector<Sample> samples(lines.size());
+    if (!run.waitForEach(lines, [&](size_t i) { samples[i] = {run.wallMs(), run.cpuMs()}; })) return std::nullopt;
     return samples;
 }
 
@@ -197,8 +210,11 @@ enum class Start { game, picker };
 
 // Each of a start's columns over the warm runs, in milliseconds.
 struct StartTimes {
-    std::vector<double> contentWall, contentCpu, blackWall, blackCpu, floorWall, floorCpu;
+    std::vector<double> contentWall, contentCpu, blackWall, blackCpu, floorWall, floorCpu, coversWall;
 };
+
+// The picker's line once its cover is in, drawn or kept from an earlier start.
+constexpr const char* kCoverLine = "Cover dk2";
 
 // With `renderer` null the game program names none and takes the one it
 // chooses (the software renderer on a machine without a graphics device),
@@ -209,7 +225,14 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     const GameData game;
     std::vector<std::string> gameArgs{"--data", game.dataDir()};
     if (start == Start::game) gameArgs.insert(gameArgs.end(), {"--game", "dk2"});
-    const std::vector<const char*> gameLines{kFirstFrameLine, kFirstScreenLine}, floorLines{kFirstFrameLine};
+    // The picker's covers are timed too: the first run of a home draws them,
+    // the next ones keep them. A picker that never shows one ends after five
+    // seconds of steps, failing the case, rather than being waited for ever.
+    std::vector<const char*> gameLines{kFirstFrameLine, kFirstScreenLine}, floorLines{kFirstFrameLine};
+    if (start == Start::picker) {
+        gameLines.push_back(kCoverLine);
+        gameArgs.insert(gameArgs.end(), {"--frames", "300"});
+    }
     // Cold: the first run of each program, with nothing cached from an
     // earlier one (Mesa's compiled shaders among them).
     testsupport::TempDir coldHome;
@@ -243,6 +266,7 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
                     t.blackCpu.push_back((*samples)[0].cpuMs);
                     t.contentWall.push_back((*samples)[1].wallMs);
                     t.contentCpu.push_back((*samples)[1].cpuMs);
+                    if (start == Start::picker) t.coversWall.push_back((*samples)[2].wallMs);
                 } else {
                     t.floorWall.push_back((*samples)[0].wallMs);
                     t.floorCpu.push_back((*samples)[0].cpuMs);
@@ -266,6 +290,14 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     state.counters["cold_floor_ms"] = coldFloorWall;
     state.counters["cold_ratio"] = (*coldGame)[1].wallMs / coldFloorWall;
     state.counters["cold_black_ratio"] = (*coldGame)[0].wallMs / coldFloorWall;
+    if (start == Start::picker) {
+        // Covers in the first screen: said before it was shown.
+        size_t inFirstScreen = 0;
+        for (size_t i = 0; i < t.coversWall.size(); ++i) inFirstScreen += t.coversWall[i] <= t.contentWall[i];
+        state.counters["covers_ms"] = median(t.coversWall);
+        state.counters["covers_in_first_screen"] = double(inFirstScreen);
+        state.counters["cold_covers_ms"] = (*coldGame)[2].wallMs;
+    }
 }
 
 enum class Screen { picker, menu, level, paused, quitQuestion, optionsOverLevel };

@@ -420,6 +420,7 @@ void App::enterLauncher() {
     if (!session_.game && !panels_.launcherFont.take(output_.renderer, stores_.text))
         loadLauncherFonts(output_.renderer, stores_.text, session_.dataDir);
     panels_.coversPending = true;
+    takeKeptCovers();
 }
 
 // The window shows the black stage at once, before the data directory, the

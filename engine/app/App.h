@@ -227,8 +227,16 @@ private:
     // Three sheets of the loaded game: a background, the composed tiles and a
     // walking figure.
     void renderSheetViewer(float alpha);
-    // Makes the launcher's missing covers from the imported games' splash screens.
+    // Makes the launcher's missing covers from the imported games' splash
+    // screens, and keeps them for the next start.
     void renderCovers();
+    // Gives the launcher's cards without a cover those kept by an earlier
+    // start for this output, which need no drawing: the first screen shows them.
+    void takeKeptCovers();
+    // Makes game `id`'s cover of `band`, the stage's band of its splash
+    // screen, which it takes: the card takes the texture and the pixels,
+    // which its backdrop is worked out from.
+    bool giveCover(const char* id, SDL_Surface* band);
     // Shows entry `index` of viewerSymbols, wrapped, in the symbol viewer.
     void selectViewerSymbol(int32_t index);
     void cycleMode();

@@ -196,7 +196,10 @@ void App::recover(RenderReset reset) {
     stores_.masks.recover(reset);
     if (panels_.launcher) {
         panels_.launcher->recover(reset);
-        if (reset == RenderReset::Device) panels_.coversPending = true;
+        if (reset == RenderReset::Device) {
+            panels_.coversPending = true;
+            takeKeptCovers();
+        }
     }
     if (session_.game) session_.game->recover(reset);
 }

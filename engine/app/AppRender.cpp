@@ -8,6 +8,7 @@
 
 #include "App.h"
 #include "DrawStateWarmup.h"
+#include "KeptCovers.h"
 #include "Png.h"
 #include "RenderContext.h"
 #include "Strings.h"
@@ -134,8 +135,8 @@ App::FrameLayout App::layOutFrame(std::optional<SDL_FRect> part) {
     frame.stageWidth = float(output_.logicalWidth) + 2 * output_.widescreenExtra;
     SDL_GetRenderLogicalPresentationRect(renderer, &frame.stage);
 
-    // The picker is shown first, without covers: making them takes longer
-    // than the rest of its start.
+    // The picker is shown first, with the covers kept from an earlier start
+    // only: making them takes longer than the rest of its start.
     if (coversDue()) {
         panels_.coversPending = false;
         renderCovers();
@@ -400,19 +401,47 @@ void App::renderCovers() {
             const float unit = stage.h / float(output_.logicalHeight);
             const SDL_Rect band{int(stage.x), int(stage.y + unit * 72), int(stage.w), int(unit * 224)};
             SDL_Surface* cut = SDL_CreateSurface(band.w, band.h, pixels->format);
-            if (cut && SDL_BlitSurface(pixels, &band, cut, nullptr)) {
-                if (SDL_Texture* cover = SDL_CreateTextureFromSurface(renderer, cut)) {
-                    SDL_SetTextureScaleMode(cover, SDL_SCALEMODE_LINEAR);
-                    panels_.launcher->setCover(id, cover);
-                    SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
-                }
-            }
-            SDL_DestroySurface(cut);
+            const bool blitted = cut && SDL_BlitSurface(pixels, &band, cut, nullptr);
             SDL_DestroySurface(pixels);
+            if (blitted) {
+                const std::string kept = keptCoverPath(id);
+                if (!keepCover(kept, coverOrigin(directory, renderer, output_.logicalWidth, output_.logicalHeight),
+                               cut))
+                    SDL_Log("Cover %s not kept in %s: %s", id, escapeForLog(kept).c_str(), SDL_GetError());
+                if (giveCover(id, cut)) SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
+            } else {
+                SDL_DestroySurface(cut);
+            }
         }
         coverShapes.releaseTextures();
         coverText.releaseTextures();
     }
+}
+
+void App::takeKeptCovers() {
+    if (!panels_.launcher) return;
+    SDL_Renderer* const renderer = output_.renderer;
+    for (const char* id : {"dk2", "dk3", "dk1"}) {
+        if (!panels_.launcher->isImported(id) || panels_.launcher->hasCover(id)) continue;
+        const std::string origin =
+            coverOrigin(session_.dataDir + "/" + id, renderer, output_.logicalWidth, output_.logicalHeight);
+        SDL_Surface* band = loadKeptCover(keptCoverPath(id), origin);
+        if (!band) continue;
+        const int width = band->w, height = band->h;
+        if (giveCover(id, band)) SDL_Log("Cover %s: %dx%d, kept from an earlier start", id, width, height);
+    }
+}
+
+bool App::giveCover(const char* id, SDL_Surface* band) {
+    SDL_Renderer* const renderer = output_.renderer;
+    SDL_Texture* cover = SDL_CreateTextureFromSurface(renderer, band);
+    if (!cover) {
+        SDL_DestroySurface(band);
+        return false;
+    }
+    SDL_SetTextureScaleMode(cover, SDL_SCALEMODE_LINEAR);
+    panels_.launcher->setCover(id, cover, band);
+    return true;
 }
 
 // Saves the frame once it is due and ends the program; a capture that cannot

@@ -81,8 +81,10 @@ Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir)
 }
 
 Launcher::~Launcher() {
-    for (LauncherCard& card : cards)
+    for (LauncherCard& card : cards) {
         if (card.cover) SDL_DestroyTexture(card.cover);
+        SDL_DestroySurface(card.coverPixels);
+    }
 }
 
 void Launcher::refreshImported() {
@@ -112,15 +114,19 @@ bool Launcher::hasCover(const std::string& id) const {
     return card && card->cover;
 }
 
-void Launcher::setCover(const std::string& id, SDL_Texture* texture) {
+void Launcher::setCover(const std::string& id, SDL_Texture* texture, SDL_Surface* pixels) {
     for (LauncherCard& card : cards) {
         if (card.id != id) continue;
         if (card.cover) SDL_DestroyTexture(card.cover);
+        SDL_DestroySurface(card.coverPixels);
         card.cover = texture;
+        card.coverPixels = texture ? pixels : nullptr;
+        if (!texture) SDL_DestroySurface(pixels);
         backdrop.forget(id);
         return;
     }
     if (texture) SDL_DestroyTexture(texture);
+    SDL_DestroySurface(pixels);
 }
 
 void Launcher::recover(RenderReset reset) {

@@ -38,6 +38,9 @@ struct LauncherCard {
     SDL_FColor colour{};
     bool imported = false;           // <dataDir>/<id>/symbols.bin is a regular file
     SDL_Texture* cover = nullptr;    // owned; made from the imported game
+    // Owned: the cover's pixels, which the backdrop is worked out from; null
+    // where the backdrop is drawn from the texture alone.
+    SDL_Surface* coverPixels = nullptr;
     // The game did not start; until it is imported again its card offers
     // the import in place of play.
     std::optional<StartFailure> failure{};
@@ -60,9 +63,10 @@ public:
     void setStartFailure(const std::string& id, std::optional<StartFailure> failure);
     bool isImported(const std::string& id) const;
     bool hasCover(const std::string& id) const;
-    // The card of that id takes the texture, destroying its old cover; with
-    // no such card the texture is destroyed.
-    void setCover(const std::string& id, SDL_Texture* texture);
+    // The card of that id takes the texture, and the pixels it was made
+    // from when given, destroying its old cover; with no such card both are
+    // destroyed.
+    void setCover(const std::string& id, SDL_Texture* texture, SDL_Surface* pixels = nullptr);
     // Drops what a reset of the renderer took: the backdrop's pictures, a
     // cover's drawn into a render target, and after a device reset the
     // covers, which the caller makes again.

@@ -8,7 +8,8 @@
 // once and kept: without a cover, a picture of every row of the output and
 // a few columns, which a stretch without filtering widens to within a level
 // of the colours at each pixel; with a cover, a picture of the cover and
-// its shades at the output's size.
+// its shades at the output's size, worked out here from the cover's pixels
+// where the card has them.
 
 #include <SDL3/SDL_render.h>
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #if defined(__linux__)
@@ -34,9 +35,9 @@ std::pair<uintptr_t, uintptr_t> wholePages(const void* block, size_t size, uintp
 }
 
 // The whole pages of the `size` bytes at `block` made present and writable,
-// those of whole huge pages within it (the window's pixels) as huge pages
-// where the system gives them on request: one fault and one clearing of
-// 2 MiB instead of 512 of each. A failure leaves them to be made one fault
+// those of whole huge pages within it (all of a block of a huge page or
+// more) as huge pages where the system gives them on request: one fault and
+// one clearing of 2 MiB instead of 512 of each. A failure leaves them to be made one fault
 // at a time, as without it.
 void* prefaulted(void* block, size_t size) {
     if (block && size >= kLargeBlock) {
@@ -48,9 +49,25 @@ void* prefaulted(void* block, size_t size) {
     return block;
 }
 
-void* allocate(size_t size) { return prefaulted(std::malloc(size), size); }
+// A block of at least a huge page is given whole huge pages of its own:
+// placed at the start of one and rounded up to the end of one, so that none
+// of it is made of small pages (a picture of 4.6 MB placed anywhere has up
+// to 2.6 MB outside its whole huge pages, each of whose small pages faults
+// on its own). Null when it cannot be.
+void* allocateInHugePages(size_t size) {
+    if (size < kHugePage || size > SIZE_MAX - kHugePage) return nullptr;
+    const size_t rounded = (size + kHugePage - 1) & ~size_t(kHugePage - 1);
+    return prefaulted(std::aligned_alloc(kHugePage, rounded), rounded);
+}
+
+void* allocate(size_t size) {
+    if (void* block = allocateInHugePages(size)) return block;
+    return prefaulted(std::malloc(size), size);
+}
 
 void* allocateCleared(size_t count, size_t size) {
+    if (size != 0 && count <= SIZE_MAX / size)
+        if (void* block = allocateInHugePages(count * size)) return std::memset(block, 0, count * size);
     void* block = std::calloc(count, size);
     // calloc has checked that the product fits.
     return prefaulted(block, block ? count * size : 0);

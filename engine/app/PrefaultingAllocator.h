@@ -15,8 +15,10 @@ namespace engine {
 // blocks of 256 KiB or more as soon as they are allocated (a kernel before
 // 5.14 cannot: they are then made one fault at a time, as before), those of
 // each whole 2 MiB within such a block marked to be huge pages (which the
-// system gives when transparent huge pages are on, always or on request);
-// nothing elsewhere. Call it first, before anything else of SDL.
+// system gives when transparent huge pages are on, always or on request). A
+// block of 2 MiB or more is placed and sized in whole 2 MiB, all of it huge
+// pages: up to 2 MiB more memory for each, where its small pages would cost
+// a fault each. Nothing elsewhere. Call it first, before anything else of SDL.
 void usePrefaultingAllocator();
 
 // With glibc, keeps the memory that the program frees for its next

@@ -133,8 +133,7 @@ bool moveOnce(const std::string& from, const std::string& to, bool& held) {
 
 HANDLE handleOf(intptr_t value) { return reinterpret_cast<HANDLE>(value); }
 
-template <class Bytes>
-FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
+FileRead readOpened(const std::string& path, uint64_t limit, const FileOpened& opened, const FilePiece& piece) {
     const std::wstring wide = widePath(path);
     if (wide.empty()) {
         SDL_SetError("the path is not UTF-8");
@@ -159,7 +158,8 @@ FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
         SDL_SetError("the file is larger than %llu bytes", static_cast<unsigned long long>(limit));
         return FileRead::TooLarge;
     }
-    out.reserve(size_t(size));
+    if (!opened(size)) return FileRead::Unreadable;
+    uint64_t total = 0;
     char chunk[65536];
     for (;;) {
         DWORD got = 0;
@@ -168,11 +168,12 @@ FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
             return FileRead::Unreadable;
         }
         if (got == 0) return FileRead::Ok;
-        if (out.size() + got > limit) {
+        total += got;
+        if (total > limit) {
             SDL_SetError("the file is larger than %llu bytes", static_cast<unsigned long long>(limit));
             return FileRead::TooLarge;
         }
-        out.insert(out.end(), chunk, chunk + got);
+        if (!piece(std::string_view(chunk, got))) return FileRead::Unreadable;
     }
 }
 
@@ -252,8 +253,7 @@ private:
     int fd_;
 };
 
-template <class Bytes>
-FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
+FileRead readOpened(const std::string& path, uint64_t limit, const FileOpened& opened, const FilePiece& piece) {
     // Opening a pipe without a writer would block until one comes, and a
     // device may never end.
     Handle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -271,7 +271,8 @@ FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
         SDL_SetError("the file is larger than %llu bytes", static_cast<unsigned long long>(limit));
         return FileRead::TooLarge;
     }
-    out.reserve(size_t(info.st_size));
+    if (!opened(uint64_t(info.st_size))) return FileRead::Unreadable;
+    uint64_t total = 0;
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
@@ -281,11 +282,12 @@ FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
             return FileRead::Unreadable;
         }
         if (got == 0) return FileRead::Ok;
-        if (out.size() + size_t(got) > limit) {
+        total += uint64_t(got);
+        if (total > limit) {
             SDL_SetError("the file is larger than %llu bytes", static_cast<unsigned long long>(limit));
             return FileRead::TooLarge;
         }
-        out.insert(out.end(), chunk, chunk + got);
+        if (!piece(std::string_view(chunk, size_t(got)))) return FileRead::Unreadable;
     }
 }
 
@@ -293,11 +295,25 @@ FileRead readOpened(const std::string& path, uint64_t limit, Bytes& out) {
 
 }  // namespace
 
+FileRead readRegularFileInPieces(const std::string& path, uint64_t limit, const FileOpened& opened,
+                                  const FilePiece& piece) {
+    return readOpened(path, limit, opened, piece);
+}
+
 template <class Bytes>
 FileRead readRegularFile(const std::string& path, uint64_t limit, Bytes& out) {
     out.clear();
     // Read to the end rather than trusting the size: the file may grow meanwhile.
-    const FileRead result = readOpened(path, limit, out);
+    const FileRead result = readRegularFileInPieces(
+        path, limit,
+        [&](uint64_t size) {
+            out.reserve(size_t(size));
+            return true;
+        },
+        [&](std::string_view piece) {
+            out.insert(out.end(), piece.begin(), piece.end());
+            return true;
+        });
     if (result != FileRead::Ok) out.clear();
     return result;
 }

@@ -28,6 +28,15 @@ FileRead readRegularFile(const std::string& path, uint64_t limit, Bytes& out);
 extern template FileRead readRegularFile(const std::string&, uint64_t, std::string&);
 extern template FileRead readRegularFile(const std::string&, uint64_t, std::vector<uint8_t>&);
 
+// readRegularFile for a reader that takes the bytes where they go as they
+// come: `opened` is told the file's size before any is read, then `piece` is
+// given them in order. Either stops the reading by answering false, which
+// makes it Unreadable.
+using FileOpened = std::function<bool(uint64_t size)>;
+using FilePiece = std::function<bool(std::string_view bytes)>;
+FileRead readRegularFileInPieces(const std::string& path, uint64_t limit, const FileOpened& opened,
+                                 const FilePiece& piece);
+
 // Creates `path` only where nothing of that name is, writes `bytes` whole and
 // flushes them to the disk. A file left half-written is removed; `nameTaken`
 // tells whether the name was taken already.

@@ -10,6 +10,7 @@
 #include "AppHarness.h"
 #include "ImportHelpers.h"
 #include "Importer.h"
+#include "KeptCovers.h"
 #include "LogCapture.h"
 #include "SwfTags.h"
 
@@ -37,6 +38,35 @@ protected:
     SDL_FPoint cardCentre(int index) const {
         const SDL_FRect r = inside(*app).panels.launcher->layout(1400, 832).cards[size_t(index)];
         return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+
+    // A title screen of one blue rectangle over the whole stage, imported as dk2.
+    void importSplash() {
+        testsupport::SwfBuilder splash;
+        testsupport::SwfBuilder contents;
+        contents.tag(testsupport::placeObject(testsupport::placeAt(1, 1))).showFrame();
+        splash.tag(testsupport::defineShape(1, swfimport::Rect{0, 700 * 20, 0, 416 * 20}, 0x2050d0ff))
+            .tag(testsupport::defineSprite(2, 1, contents))
+            .tag(testsupport::symbolClass({{2, "splashScreenMC"}}))
+            .showFrame();
+        const fs::path copy = data.path() / "splash.swf";
+        testsupport::writeFile(copy, splash.build());
+        const LogCapture quiet;  // the importer's notes on what this movie lacks
+        swfimport::Importer importer;
+        ASSERT_TRUE(importer.run(copy.string(), dataDir(), nullptr, "dk2")) << importer.error;
+    }
+
+    // The whole output as it was last drawn, row after row.
+    static std::vector<uint8_t> framePixels(App& running) {
+        SDL_Surface* pixels = SDL_RenderReadPixels(inside(running).output.renderer, nullptr);
+        std::vector<uint8_t> bytes;
+        if (!pixels) return bytes;
+        for (int row = 0; row < pixels->h; ++row) {
+            const auto* first = static_cast<const uint8_t*>(pixels->pixels) + size_t(row) * size_t(pixels->pitch);
+            bytes.insert(bytes.end(), first, first + size_t(pixels->w) * 4);
+        }
+        SDL_DestroySurface(pixels);
+        return bytes;
     }
 
     std::string movieFile() const {
@@ -170,22 +200,7 @@ TEST_F(AppPicker, AClickOnTheThirdCardSelectsItAtEveryWindowShape) {
 }
 
 TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
-    // A title screen of one blue rectangle over the whole stage.
-    testsupport::SwfBuilder splash;
-    testsupport::SwfBuilder contents;
-    contents.tag(testsupport::placeObject(testsupport::placeAt(1, 1))).showFrame();
-    splash.tag(testsupport::defineShape(1, swfimport::Rect{0, 700 * 20, 0, 416 * 20}, 0x2050d0ff))
-        .tag(testsupport::defineSprite(2, 1, contents))
-        .tag(testsupport::symbolClass({{2, "splashScreenMC"}}))
-        .showFrame();
-    const fs::path copy = data.path() / "splash.swf";
-    testsupport::writeFile(copy, splash.build());
-    {
-        const LogCapture quiet;  // the importer's notes on what this movie lacks
-        swfimport::Importer importer;
-        ASSERT_TRUE(importer.run(copy.string(), dataDir(), nullptr, "dk2")) << importer.error;
-    }
-
+    ASSERT_NO_FATAL_FAILURE(importSplash());
     const LogCapture log;
     App& running = startPicker();
     EXPECT_TRUE(inside(running).panels.coversPending);
@@ -220,12 +235,130 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     reset.type = SDL_EVENT_RENDER_TARGETS_RESET;
     running.onEvent(reset);
     EXPECT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
+    // The cover made was kept: it comes back at once, not drawn again.
     reset.type = SDL_EVENT_RENDER_DEVICE_RESET;
     running.onEvent(reset);
-    EXPECT_FALSE(inside(running).panels.launcher->hasCover("dk2"));
-    running.render(1);
-    EXPECT_TRUE(again.contains("Cover dk2: 1400x448"));
+    EXPECT_TRUE(again.contains("Cover dk2: 1400x448, kept from an earlier start"));
     EXPECT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
+    EXPECT_FALSE(inside(running).panels.launcher->hasCover("dk3"));
+}
+
+TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
+    ASSERT_NO_FATAL_FAILURE(importSplash());
+    const std::string kept = keptCoverPath("dk2");
+    ASSERT_FALSE(kept.empty());
+    std::vector<uint8_t> made;  // the first start's frame once its cover is made
+    {
+        App& first = startPicker();
+        first.render(1);
+        first.render(1);
+        ASSERT_TRUE(inside(first).panels.launcher->hasCover("dk2"));
+        made = framePixels(first);
+    }
+    const std::string keptBytes = testsupport::readText(kept);
+    ASSERT_FALSE(keptBytes.empty());
+
+    app.reset();
+    {
+        const LogCapture log;
+        App& next = startPicker();
+        // Before its first frame, and nothing is drawn for it.
+        EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+        EXPECT_EQ(log.count("Cover dk2: 1400x448"), 1u);
+        EXPECT_TRUE(log.contains("Cover dk2: 1400x448, kept from an earlier start"));
+        next.render(1);
+        EXPECT_EQ(framePixels(next), made);
+        next.render(1);
+        EXPECT_EQ(log.count("Cover dk2"), 1u);
+    }
+
+    // Another output: the cover is made again, for it, and kept in place of the other.
+    app.reset();
+    {
+        const LogCapture log;
+        App& wider = startPicker({"--window", "1000x700"});
+        EXPECT_FALSE(inside(wider).panels.launcher->hasCover("dk2"));
+        wider.render(1);
+        wider.render(1);
+        EXPECT_TRUE(log.contains("Cover dk2: 1000x"));
+        EXPECT_NE(testsupport::readText(kept), keptBytes);
+    }
+
+    // A new import of the game: not the cover of the old one, even of the same movie.
+    app.reset();
+    testsupport::writeText(kept, keptBytes);
+    const fs::path manifest = data.path() / "dk2" / "manifest.json";
+    testsupport::writeText(manifest, testsupport::readText(manifest) + " ");
+    {
+        const LogCapture log;
+        App& reimported = startPicker();
+        EXPECT_FALSE(inside(reimported).panels.launcher->hasCover("dk2"));
+        // Another origin is no fault of the file: nothing to tell.
+        EXPECT_FALSE(log.contains("not used"));
+    }
+}
+
+TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
+    ASSERT_NO_FATAL_FAILURE(importSplash());
+    const std::string kept = keptCoverPath("dk2");
+    startPicker();
+    app->render(1);
+    app->render(1);
+    const std::string whole = testsupport::readText(kept);
+    ASSERT_GT(whole.size(), 1400u * 448 * 4);
+    const size_t originAt = 15;  // after the first line
+    uint32_t originSize = 0;
+    for (size_t i = 0; i < 4; ++i) originSize |= uint32_t(uint8_t(whole[originAt + i])) << (8 * i);
+    const size_t sizesAt = originAt + 4 + originSize;
+    const auto withU32 = [&](size_t at, uint32_t value) {
+        std::string bytes = whole;
+        for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(value >> (8 * i));
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* told;  // the log's reason
+    } cases[] = {
+        {"cut short", whole.substr(0, whole.size() - 1), "its size is not its pixels'"},
+        {"a byte too many", whole + "x", "its size is not its pixels'"},
+        {"no pixels", whole.substr(0, sizesAt + 12), "its size is not its pixels'"},
+        {"cut in its header", whole.substr(0, sizesAt + 5), "it ends before its pixels do"},
+        {"empty", std::string(), "it ends before its pixels do"},
+        {"another kind of file", "P" + whole.substr(1), "not a kept cover"},
+        {"an origin past any", withU32(originAt, 0xffffffffu), "its origin is too long"},
+        {"no width", withU32(sizesAt, 0), "its size or format is not a cover's"},
+        {"too high", withU32(sizesAt + 4, 100000), "its size or format is not a cover's"},
+        {"pixels past a kept cover's", withU32(sizesAt + 4, 16000), "larger than a kept cover may be"},
+        {"three bytes a pixel", withU32(sizesAt + 8, SDL_PIXELFORMAT_RGB24), "its size or format is not a cover's"},
+        {"no format", withU32(sizesAt + 8, 0x12345678), "its size or format is not a cover's"},
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.what);
+        app.reset();
+        testsupport::writeText(kept, damaged.bytes);
+        const LogCapture log;
+        App& next = startPicker();
+        EXPECT_FALSE(inside(next).panels.launcher->hasCover("dk2"));
+        EXPECT_TRUE(log.contains(std::string("not used: ") + damaged.told));
+        next.render(1);
+        next.render(1);
+        EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+        EXPECT_EQ(testsupport::readText(kept), whole);
+    }
+
+    // A folder in the file's place: the cover is made, and the start goes on without keeping it.
+    app.reset();
+    fs::remove(kept);
+    fs::create_directory(kept);
+    const LogCapture log;
+    App& next = startPicker();
+    EXPECT_TRUE(log.contains("not used: not a regular file"));
+    next.render(1);
+    next.render(1);
+    EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+    EXPECT_TRUE(log.contains("Cover dk2 not kept in"));
+    fs::remove(kept);
 }
 
 TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -476,16 +478,22 @@ TEST_F(LauncherDrawing, ACoversBackdropFollowsItsCoverAndFadesToTheNextCard) {
             launcher->draw(r, nullptr, int(kW), int(kH));
             return offscreen.read();
         };
-        const auto solidCover = [&](uint8_t red, uint8_t green, uint8_t blue) {
-            SDL_Surface* surface = SDL_CreateSurface(8, 4, SDL_PIXELFORMAT_RGBA32);
+        // The first cover comes with its pixels, which the program gives
+        // with each: the backdrop is worked out from them; the second
+        // without, drawn by the renderer from the texture.
+        const auto setSolidCover = [&](uint8_t red, uint8_t green, uint8_t blue, SDL_PixelFormat format, bool pixels) {
+            SDL_Surface* surface = SDL_CreateSurface(8, 4, format);
             SDL_FillSurfaceRect(surface, nullptr, SDL_MapSurfaceRGBA(surface, red, green, blue, 255));
             SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
-            SDL_DestroySurface(surface);
-            return texture;
+            if (!pixels) SDL_DestroySurface(surface);
+            launcher->setCover("dk2", texture, pixels ? surface : nullptr);
         };
         const SDL_FColor dk2 = launcher->cards[0].colour;
+        bool pixels = true;
         for (const std::array<uint8_t, 3> cover : {std::array<uint8_t, 3>{240, 200, 40}, {20, 60, 230}}) {
-            launcher->setCover("dk2", solidCover(cover[0], cover[1], cover[2]));
+            // The byte orders that the renderers read their pixels in.
+            setSolidCover(cover[0], cover[1], cover[2], pixels ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_BGRA32,
+                          std::exchange(pixels, false));
             const std::array<float, 3> base{cover[0] / 255.0f, cover[1] / 255.0f, cover[2] / 255.0f};
             expectBackdrop(drawn(), [&](int x, int y) { return backdropAt(dk2, base, x, y); },
                            std::string(rendererName) + " cover " + std::to_string(cover[0]));
@@ -502,6 +510,63 @@ TEST_F(LauncherDrawing, ACoversBackdropFollowsItsCoverAndFadesToTheNextCard) {
             },
             std::string(rendererName) + " halfway to dk3");
     }
+}
+
+// On the software renderer the backdrop of a cover is worked out from the
+// cover's pixels, as SDL would draw it from the cover's texture: the cover
+// scaled with filtering, under the same shades.
+TEST_F(LauncherDrawing, ABackdropWorkedOutFromTheCoversPixelsIsTheOneSdlDraws) {
+    testsupport::OffscreenRenderer offscreen("software", int(kW), int(kH));
+    ASSERT_TRUE(offscreen);
+    SDL_Renderer* r = offscreen.renderer();
+    auto launcher = make();
+    // Ramps: red across the cover, green down it, blue across and down.
+    const auto ramps = [](SDL_PixelFormat format) {
+        SDL_Surface* surface = SDL_CreateSurface(64, 32, format);
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x)
+                SDL_WriteSurfacePixel(surface, x, y, uint8_t(40 + 2 * x), uint8_t(60 + 4 * y), uint8_t(100 + x + 2 * y),
+                                      255);
+        return surface;
+    };
+    const auto drawn = [&](SDL_Surface* texturePixels, SDL_Surface* coverPixels) {
+        launcher->setCover("dk2", SDL_CreateTextureFromSurface(r, texturePixels), coverPixels);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        launcher->draw(r, nullptr, int(kW), int(kH));
+        return offscreen.read();
+    };
+    for (const SDL_PixelFormat format : {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+        SDL_Surface* cover = ramps(format);
+        const testsupport::RgbaImage bySdl = drawn(cover, nullptr);
+        const testsupport::RgbaImage worked = drawn(cover, ramps(format));
+        ASSERT_EQ(worked.rgba.size(), bySdl.rgba.size());
+        int most = 0;
+        double total = 0;
+        for (size_t i = 0; i < worked.rgba.size(); ++i) {
+            const int difference = std::abs(worked.rgba[i] - bySdl.rgba[i]);
+            most = std::max(most, difference);
+            total += difference;
+        }
+        // SDL's shades are 128 columns of whole levels, and its crop of the
+        // cover starts on a whole pixel.
+        EXPECT_LE(most, 3) << SDL_GetPixelFormatName(format);
+        EXPECT_LE(total / double(worked.rgba.size()), 0.85) << SDL_GetPixelFormatName(format);
+        SDL_DestroySurface(cover);
+    }
+
+    // The backdrop is the pixels' (black), the card the texture's (white).
+    SDL_Surface* white = SDL_CreateSurface(8, 4, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillSurfaceRect(white, nullptr, SDL_MapSurfaceRGB(white, 255, 255, 255));
+    SDL_Surface* black = SDL_CreateSurface(8, 4, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillSurfaceRect(black, nullptr, SDL_MapSurfaceRGB(black, 0, 0, 0));
+    const testsupport::RgbaImage image = drawn(white, black);
+    SDL_DestroySurface(white);
+    const SDL_FColor dk2 = launcher->cards[0].colour;
+    expectBackdrop(image, [&](int x, int y) { return backdropAt(dk2, std::array<float, 3>{}, x, y); },
+                   "a black cover's pixels");
+    const SDL_FRect card = launcher->layout(kW, kH).cards[0];
+    EXPECT_EQ(count(image, {card.x + card.w / 2, card.y + card.h / 2, 1, 1}, light), 1u);
 }
 
 TEST_F(LauncherDrawing, ARunningImportFillsThePrimaryButtonByItsProgress) {

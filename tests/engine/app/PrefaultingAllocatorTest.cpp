@@ -101,18 +101,30 @@ TEST(PrefaultingAllocator, LargeBlocksComeWithTheirPages) {
     SDL_free(cleared);
 }
 
-// The whole 2 MiB within a large block, the window's pixels say, are asked
-// to be huge pages: the system then makes and clears each at once.
+// A block of 2 MiB or more, the window's pixels say, is placed on whole huge
+// pages and asked to be made of them, to its last byte: the system then
+// makes and clears each 2 MiB at once. Below that, the whole 2 MiB within a
+// block are asked for.
 TEST(PrefaultingAllocator, LargeBlocksAskForHugePages) {
     const PrefaultingAllocatorInUse inUse;
 
     const size_t large = size_t(5) << 20;
     const uintptr_t huge = uintptr_t(2) << 20;
-    for (void* block : {SDL_malloc(large), SDL_calloc(large / 8, 8)}) {
+    for (void* block : {SDL_malloc(large), SDL_calloc(large / 8, 8), SDL_malloc(large + 1)}) {
         ASSERT_NE(block, nullptr);
-        const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(huge - 1);
-        EXPECT_NE(mappingFlags(first).find(" hg "), std::string::npos) << mappingFlags(first);
-        EXPECT_NE(mappingFlags(first + huge - 1).find(" hg "), std::string::npos);
+        const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+        EXPECT_EQ(start % huge, 0u);
+        EXPECT_NE(mappingFlags(start).find(" hg "), std::string::npos) << mappingFlags(start);
+        EXPECT_NE(mappingFlags(start + large).find(" hg "), std::string::npos);
         SDL_free(block);
     }
+    // Reallocated, a block keeps what it held, wherever it is placed.
+    auto* grown = static_cast<uint8_t*>(SDL_malloc(huge));
+    ASSERT_NE(grown, nullptr);
+    std::memset(grown, 5, huge);
+    grown = static_cast<uint8_t*>(SDL_realloc(grown, 3 * huge));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown[0], 5);
+    EXPECT_EQ(grown[huge - 1], 5);
+    SDL_free(grown);
 }

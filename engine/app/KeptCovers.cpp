@@ -1,0 +1,204 @@
+#include "KeptCovers.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "Paths.h"
+#include "Strings.h"
+#include "SystemFiles.h"
+
+#ifndef OMBRIN_VERSION
+#define OMBRIN_VERSION "dev"
+#endif
+#ifndef OMBRIN_BUILD_ID
+#define OMBRIN_BUILD_ID "dev"
+#endif
+
+namespace engine {
+
+namespace {
+
+// The file: this line, the origin's length and the origin, the width, the
+// height and the SDL pixel format, then the rows of pixels from the top,
+// each four bytes a pixel; every number an unsigned 32-bit little-endian
+// one.
+constexpr std::string_view kMagic = "Ombrin cover 1\n";
+constexpr size_t kMaxManifestBytes = size_t(64) << 10;
+constexpr size_t kMaxOriginBytes = kMaxManifestBytes + (size_t(16) << 10);
+constexpr uint32_t kMaxSide = 16384;
+
+void putU32(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((value >> (8 * i)) & 0xff));
+}
+
+uint32_t getU32(std::string_view bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t(uint8_t(bytes[at + size_t(i)])) << (8 * i);
+    return value;
+}
+
+std::string pathStamp(const std::string& path) {
+    SDL_PathInfo info;
+    if (!SDL_GetPathInfo(path.c_str(), &info)) return "none";
+    return std::to_string(info.size) + " " + std::to_string(info.modify_time);
+}
+
+bool keptFormat(SDL_PixelFormat format) {
+    return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_BYTESPERPIXEL(format) == 4 && SDL_GetPixelFormatDetails(format);
+}
+
+// Reads a kept cover as it comes: the header first, then the rows straight
+// into the pixels of the surface it makes.
+class CoverReader {
+public:
+    explicit CoverReader(const std::string& origin) : origin_(origin) {}
+    ~CoverReader() { SDL_DestroySurface(surface_); }
+    CoverReader(const CoverReader&) = delete;
+    CoverReader& operator=(const CoverReader&) = delete;
+
+    bool opened(uint64_t size) {
+        fileSize_ = size;
+        return true;
+    }
+    bool take(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (!surface_) {
+                const size_t wanted = headerWanted();
+                const size_t part = std::min(bytes.size(), wanted - header_.size());
+                header_.append(bytes.substr(0, part));
+                bytes.remove_prefix(part);
+                if (header_.size() == wanted && !readHeader()) return false;
+                continue;
+            }
+            if (bytes.size() > rowBytes_ * height_ - done_) return refuse("longer than its pixels");
+            while (!bytes.empty()) {
+                const size_t row = done_ / rowBytes_, column = done_ % rowBytes_;
+                const size_t part = std::min(bytes.size(), rowBytes_ - column);
+                std::memcpy(static_cast<uint8_t*>(surface_->pixels) + row * size_t(surface_->pitch) + column,
+                            bytes.data(), part);
+                done_ += part;
+                bytes.remove_prefix(part);
+            }
+        }
+        return true;
+    }
+    // The pixels, once every one came; null before.
+    SDL_Surface* finish() {
+        if (!surface_ || done_ != rowBytes_ * height_) return nullptr;
+        return std::exchange(surface_, nullptr);
+    }
+    // Kept for another origin: not a fault of the file.
+    bool otherOrigin() const { return otherOrigin_; }
+    const std::string& fault() const { return fault_; }
+
+private:
+    size_t headerWanted() const {
+        const size_t fixed = kMagic.size() + 4;
+        if (header_.size() < fixed) return fixed;
+        return fixed + getU32(header_, kMagic.size()) + 12;
+    }
+    bool refuse(const char* why) {
+        fault_ = why;
+        return false;
+    }
+    bool readHeader() {
+        if (std::string_view(header_).substr(0, kMagic.size()) != kMagic) return refuse("not a kept cover");
+        const size_t originSize = getU32(header_, kMagic.size());
+        if (header_.size() == kMagic.size() + 4) {
+            if (originSize > kMaxOriginBytes) return refuse("its origin is too long");
+            return true;
+        }
+        if (std::string_view(header_).substr(kMagic.size() + 4, originSize) != origin_) {
+            otherOrigin_ = true;
+            return false;
+        }
+        const size_t at = kMagic.size() + 4 + originSize;
+        const uint32_t width = getU32(header_, at), height = getU32(header_, at + 4);
+        const auto format = SDL_PixelFormat(getU32(header_, at + 8));
+        if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || !keptFormat(format))
+            return refuse("its size or format is not a cover's");
+        rowBytes_ = size_t(width) * 4;
+        height_ = height;
+        if (uint64_t(rowBytes_) * height_ > kMaxKeptCoverBytes) return refuse("larger than a kept cover may be");
+        if (fileSize_ != header_.size() + rowBytes_ * height_) return refuse("its size is not its pixels'");
+        surface_ = SDL_CreateSurface(int(width), int(height), format);
+        if (!surface_) return refuse("no memory for its pixels");
+        return true;
+    }
+
+    const std::string& origin_;
+    uint64_t fileSize_ = 0;
+    std::string header_;
+    SDL_Surface* surface_ = nullptr;
+    size_t rowBytes_ = 0, height_ = 0, done_ = 0;
+    bool otherOrigin_ = false;
+    std::string fault_;
+};
+
+}  // namespace
+
+std::string coverOrigin(const std::string& gameDir, SDL_Renderer* renderer, int logicalWidth, int logicalHeight) {
+    std::string manifest;
+    if (loadFile(gameDir + "/manifest.json", kMaxManifestBytes, manifest) != LoadResult::Ok) manifest = "none";
+    int width = 0, height = 0;
+    SDL_GetRenderOutputSize(renderer, &width, &height);
+    const char* rendererName = SDL_GetRendererName(renderer);
+    return "game " + gameDir + "\nmanifest " + pathStamp(gameDir + "/manifest.json") + "\n" + manifest +
+           "\nsymbols " + pathStamp(gameDir + "/symbols.bin") + "\nbuild " OMBRIN_VERSION " " OMBRIN_BUILD_ID
+           "\nrenderer " + (rendererName ? rendererName : "none") + "\noutput " + std::to_string(width) + "x" +
+           std::to_string(height) + "\nstage " + std::to_string(logicalWidth) + "x" + std::to_string(logicalHeight);
+}
+
+std::string keptCoverPath(const std::string& id) {
+    const std::string folder = prefDir();
+    return folder.empty() ? std::string() : folder + "covers/" + id + ".cover";
+}
+
+SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin) {
+    if (path.empty()) return nullptr;
+    CoverReader reader(origin);
+    const uint64_t limit = kMagic.size() + 16 + kMaxOriginBytes + kMaxKeptCoverBytes;
+    const swfimport::FileRead read = swfimport::readRegularFileInPieces(
+        path, limit, [&](uint64_t size) { return reader.opened(size); },
+        [&](std::string_view bytes) { return reader.take(bytes); });
+    if (read == swfimport::FileRead::Missing || reader.otherOrigin()) return nullptr;
+    SDL_Surface* pixels = read == swfimport::FileRead::Ok ? reader.finish() : nullptr;
+    if (!pixels)
+        SDL_Log("Kept cover %s not used: %s", escapeForLog(path).c_str(),
+                !reader.fault().empty()           ? reader.fault().c_str()
+                : read == swfimport::FileRead::Ok ? "it ends before its pixels do"
+                                                  : SDL_GetError());
+    return pixels;
+}
+
+bool keepCover(const std::string& path, const std::string& origin, SDL_Surface* cover) {
+    if (path.empty()) return SDL_SetError("no preference folder");
+    if (!cover || cover->w <= 0 || cover->h <= 0 || uint32_t(cover->w) > kMaxSide || uint32_t(cover->h) > kMaxSide ||
+        !keptFormat(cover->format))
+        return SDL_SetError("not a cover of four bytes a pixel");
+    const size_t rowBytes = size_t(cover->w) * 4;
+    if (uint64_t(rowBytes) * uint64_t(cover->h) > kMaxKeptCoverBytes)
+        return SDL_SetError("larger than a kept cover may be");
+    if (origin.size() > kMaxOriginBytes) return SDL_SetError("its origin is too long");
+    std::string bytes(kMagic);
+    putU32(bytes, uint32_t(origin.size()));
+    bytes += origin;
+    putU32(bytes, uint32_t(cover->w));
+    putU32(bytes, uint32_t(cover->h));
+    putU32(bytes, uint32_t(cover->format));
+    bytes.reserve(bytes.size() + rowBytes * size_t(cover->h));
+    if (!SDL_LockSurface(cover)) return false;
+    for (int row = 0; row < cover->h; ++row)
+        bytes.append(static_cast<const char*>(cover->pixels) + size_t(row) * size_t(cover->pitch), rowBytes);
+    SDL_UnlockSurface(cover);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    SDL_CreateDirectory(folder.c_str());
+    removeLeftTemporaries(folder);
+    return replaceFile(path, bytes);
+}
+
+}  // namespace engine
