@@ -20,7 +20,7 @@
 
 namespace engine {
 
-// The most bytes a cover's pixels may take to be kept: a 4K output's.
+// The most bytes a cover's pixels may take to be kept (a 4K output's take 17 MB).
 constexpr uint64_t kMaxKeptCoverBytes = uint64_t(32) << 20;
 
 // What a cover made now for the game in `gameDir` on `renderer`, its stage
