@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "LittleEndian.h"
 #include "Paths.h"
 #include "Strings.h"
 #include "SystemFiles.h"
@@ -36,9 +37,7 @@ void putU32(std::string& out, uint32_t value) {
 }
 
 uint32_t getU32(std::string_view bytes, size_t at) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= uint32_t(uint8_t(bytes[at + size_t(i)])) << (8 * i);
-    return value;
+    return swfimport::readU32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 std::string pathStamp(const std::string& path) {
