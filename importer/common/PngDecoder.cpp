@@ -222,14 +222,6 @@ struct FreeDecompressor {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
-// The picture's image data inflated in one call of libdeflate, at several
-// times zlib's speed, into `rows`, which must take exactly `size` bytes. Only
-// the plain case passes: every chunk's CRC matching, a stream that declares
-// zlib's largest window (as every encoder writes; libdeflate reaches back as
-// far as a stream asks, zlib no farther than it declared) and ends exactly
-// after the rows with its check value matching, at most kWholeBytes of each.
-// Any other picture is inflated by zlib as it comes, which finds the reason
-// of a refusal and reads a stream no farther than libpng does.
 // Rows inflated whole, in the decoder's own memory or in memory lent.
 struct ReleaseRows {
     void (*release)(void*) = nullptr;  // null: the decoder's own
@@ -242,6 +234,15 @@ struct ReleaseRows {
 };
 using InflatedRows = std::unique_ptr<uint8_t[], ReleaseRows>;
 
+// The picture's image data inflated in one call of libdeflate, at several
+// times zlib's speed, into `rows`, `size` bytes made here (in `memory` when
+// it is lent), which the rows must fill exactly. Only
+// the plain case passes: every chunk's CRC matching, a stream that declares
+// zlib's largest window (as every encoder writes; libdeflate reaches back as
+// far as a stream asks, zlib no farther than it declared) and ends exactly
+// after the rows with its check value matching, at most kWholeBytes of each.
+// Any other picture is inflated by zlib as it comes, which finds the reason
+// of a refusal and reads a stream no farther than libpng does.
 bool inflateWhole(ImageDataChunks chunks, size_t size, const PngDecoder::RowsMemory* memory, InflatedRows& rows) {
     if (size > kWholeBytes) return false;
     const uint8_t* data = nullptr;
