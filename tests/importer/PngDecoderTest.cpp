@@ -60,7 +60,10 @@ PngBytes joined(std::initializer_list<PngBytes> parts) {
 
 PngBytes bigEndianHalves(std::initializer_list<uint16_t> values) {
     PngBytes out;
-    for (const uint16_t v : values) out.insert(out.end(), {uint8_t(v >> 8), uint8_t(v)});
+    for (const uint16_t v : values) {
+        out.push_back(uint8_t(v >> 8));
+        out.push_back(uint8_t(v));
+    }
     return out;
 }
 
