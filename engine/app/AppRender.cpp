@@ -434,7 +434,16 @@ void App::takeKeptCovers() {
 
 bool App::giveCover(const char* id, SDL_Surface* band) {
     SDL_Renderer* const renderer = output_.renderer;
-    SDL_Texture* cover = SDL_CreateTextureFromSurface(renderer, band);
+    // The card's texture holds its face alone: made from the band's pixels
+    // where they lie, a third as many as the whole band's.
+    const SDL_Rect face = coverFace(band->w, band->h);
+    SDL_Surface* facePixels = SDL_CreateSurfaceFrom(
+        face.w, face.h, band->format,
+        static_cast<uint8_t*>(band->pixels) + size_t(face.y) * size_t(band->pitch) +
+            size_t(face.x) * size_t(SDL_BYTESPERPIXEL(band->format)),
+        band->pitch);
+    SDL_Texture* cover = facePixels ? SDL_CreateTextureFromSurface(renderer, facePixels) : nullptr;
+    SDL_DestroySurface(facePixels);
     if (!cover) {
         SDL_DestroySurface(band);
         return false;

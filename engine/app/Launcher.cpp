@@ -72,6 +72,11 @@ float layoutUnit(float width, float height) {
 
 }  // namespace
 
+SDL_Rect coverFace(int width, int height) {
+    const int left = (2 * width + 3) / 7, right = (5 * width + 3) / 7;
+    return {left, 0, std::max(right - left, 1), height};
+}
+
 Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir)
     : lang(lang), importScreen(importScreen), dataDir(std::move(dataDir)) {
     cards[0] = LauncherCard{"dk2", true, {0.16f, 0.42f, 0.22f, 1}};
@@ -355,11 +360,8 @@ void Launcher::drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t inde
     }
     const float light = isSelected ? 1 : kDimmed;
     if (card.cover) {
-        float tw = 0, th = 0;
-        SDL_GetTextureSize(card.cover, &tw, &th);
-        const SDL_FRect source{tw * 2 / 7, 0, tw * 3 / 7, th};
         SDL_SetTextureColorModFloat(card.cover, light, light, light);
-        SDL_RenderTexture(renderer, card.cover, &source, &r);
+        SDL_RenderTexture(renderer, card.cover, nullptr, &r);
         SDL_SetTextureColorModFloat(card.cover, 1, 1, 1);
     } else {
         // Opaque: written, not blended.

@@ -32,14 +32,21 @@ struct StartFailure {
     bool tooLarge = false;
 };
 
+// The part of a cover `width` x `height` pixels large that its card shows:
+// the middle three sevenths of its width, in whole pixels. A card's texture
+// holds no more: the rest is only ever seen behind it, in the backdrop.
+SDL_Rect coverFace(int width, int height);
+
 struct LauncherCard {
     std::string id;
     bool playable = false;
     SDL_FColor colour{};
     bool imported = false;           // <dataDir>/<id>/symbols.bin is a regular file
-    SDL_Texture* cover = nullptr;    // owned; made from the imported game
-    // Owned: the cover's pixels, which the backdrop is worked out from; null
-    // where the backdrop is drawn from the texture alone.
+    // Owned: the card's face, the part of the cover it shows (coverFace),
+    // made from the imported game.
+    SDL_Texture* cover = nullptr;
+    // Owned: the whole cover's pixels, which the backdrop is worked out
+    // from; null where the backdrop is drawn from the face alone.
     SDL_Surface* coverPixels = nullptr;
     // The game did not start; until it is imported again its card offers
     // the import in place of play.
@@ -63,9 +70,9 @@ public:
     void setStartFailure(const std::string& id, std::optional<StartFailure> failure);
     bool isImported(const std::string& id) const;
     bool hasCover(const std::string& id) const;
-    // The card of that id takes the texture, and the pixels it was made
-    // from when given, destroying its old cover; with no such card both are
-    // destroyed.
+    // The card of that id takes the texture of its face, and the whole
+    // cover's pixels when given, destroying its old cover; with no such card
+    // both are destroyed.
     void setCover(const std::string& id, SDL_Texture* texture, SDL_Surface* pixels = nullptr);
     // Drops what a reset of the renderer took: the backdrop's pictures, a
     // cover's drawn into a render target, and after a device reset the

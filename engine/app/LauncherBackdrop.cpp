@@ -334,8 +334,14 @@ SDL_Texture* LauncherBackdrop::picture(SDL_Renderer* renderer, const LauncherCar
 
 SDL_Texture* LauncherBackdrop::coverPicture(SDL_Renderer* renderer, const LauncherCard& card, int width,
                                             int height) {
+    // The whole cover where the card has its pixels, else its face.
     float tw = 0, th = 0;
-    SDL_GetTextureSize(card.cover, &tw, &th);
+    if (card.coverPixels) {
+        tw = float(card.coverPixels->w);
+        th = float(card.coverPixels->h);
+    } else {
+        SDL_GetTextureSize(card.cover, &tw, &th);
+    }
     if (tw <= 0 || th <= 0) return nullptr;
     // The cover scaled to cover the output, cropped to its middle.
     const float w = float(width), h = float(height);

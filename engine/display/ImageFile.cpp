@@ -1,5 +1,6 @@
 #include "ImageFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -106,12 +107,23 @@ SDL_Surface* decodeSurface(EncodedImage& image, Inflating inflating) {
     return surface;
 }
 
+// The rows of a picture decoded on a thread of its own, inflated whole, in
+// SDL's memory and in a block of 2 MiB at least, which the game program
+// places on a whole huge page (usePrefaultingAllocator): one fault where the
+// rows' own size in fresh memory takes hundreds, which on some machines cost
+// more than zlib's slower inflating of them as they come. Elsewhere it is
+// plain memory, as the decoder's own would be.
+constexpr size_t kThreadRowsBlock = size_t(2) << 20;
+const swfimport::PngDecoder::RowsMemory kThreadRows{
+    [](size_t size) { return SDL_malloc(std::max(size, kThreadRowsBlock)); }, SDL_free};
+
 // The PNG decoded into the locked pixels. Safe on any thread.
-bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::string& reason, Inflating inflating) {
+bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::string& reason, Inflating inflating,
+                const swfimport::PngDecoder::RowsMemory* memory = nullptr) {
     swfimport::PngDecoder pngDecoder;
     // The same bytes as readImageFile judged: the same header.
     if (!pngDecoder.open(reinterpret_cast<const uint8_t*>(image.bytes.data()), image.bytes.size(), reason) ||
-        !pngDecoder.decode(locked.pixels, locked.pitch, reason, inflating)) {
+        !pngDecoder.decode(locked.pixels, locked.pitch, reason, inflating, memory)) {
         refusePicture(image.path, reason);
         return false;
     }
@@ -253,7 +265,7 @@ TextureDecode::TextureDecode(SDL_Renderer* renderer, EncodedImage image)
     // destroyed only once the thread has been joined.
     startOrRun(thread_, [this] {
         if (inPlace_) {
-            decoded_ = decodeInto(image_, locked_, reason_, Inflating::RowByRow);
+            decoded_ = decodeInto(image_, locked_, reason_, Inflating::WholeWhereItCan, &kThreadRows);
         } else {
             surface_ = decodeSurface(image_, Inflating::RowByRow);
             if (!surface_) reason_ = SDL_GetError();

@@ -102,11 +102,12 @@ struct LockedPixels {
 
 // What readImageFile read, decoded into a texture on a thread of its own
 // while the caller goes on: on SDL's software renderer straight into the
-// pixels of the texture, made at once; elsewhere into a surface, which
-// becomes the texture when finished. A PNG is inflated row by row as it
-// comes: the new thread's memory for its rows whole would be fresh pages,
-// which cost more than the slower inflating. Made and finished on the main
-// thread; the renderer outlives it.
+// pixels of the texture, made at once, a PNG inflated whole into a block
+// that the game program places on one huge page; elsewhere into a surface,
+// which becomes the texture when finished, a PNG inflated row by row as it
+// comes. The new thread's memory for the rows whole, fresh small pages,
+// would cost more than zlib's slower inflating. Made and finished on the
+// main thread; the renderer outlives it.
 class TextureDecode {
 public:
     TextureDecode(SDL_Renderer* renderer, EncodedImage image);

@@ -222,15 +222,28 @@ struct FreeDecompressor {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
+// Rows inflated whole, in the decoder's own memory or in memory lent.
+struct ReleaseRows {
+    void (*release)(void*) = nullptr;  // null: the decoder's own
+    void operator()(uint8_t* rows) const {
+        if (release)
+            release(rows);
+        else
+            delete[] rows;
+    }
+};
+using InflatedRows = std::unique_ptr<uint8_t[], ReleaseRows>;
+
 // The picture's image data inflated in one call of libdeflate, at several
-// times zlib's speed, into `rows`, which must take exactly `size` bytes. Only
+// times zlib's speed, into `rows`, `size` bytes made here (in `memory` when
+// it is lent), which the rows must fill exactly. Only
 // the plain case passes: every chunk's CRC matching, a stream that declares
 // zlib's largest window (as every encoder writes; libdeflate reaches back as
 // far as a stream asks, zlib no farther than it declared) and ends exactly
 // after the rows with its check value matching, at most kWholeBytes of each.
 // Any other picture is inflated by zlib as it comes, which finds the reason
 // of a refusal and reads a stream no farther than libpng does.
-bool inflateWhole(ImageDataChunks chunks, size_t size, std::unique_ptr<uint8_t[]>& rows) {
+bool inflateWhole(ImageDataChunks chunks, size_t size, const PngDecoder::RowsMemory* memory, InflatedRows& rows) {
     if (size > kWholeBytes) return false;
     const uint8_t* data = nullptr;
     size_t dataSize = 0;
@@ -238,7 +251,9 @@ bool inflateWhole(ImageDataChunks chunks, size_t size, std::unique_ptr<uint8_t[]
     if (!chunks.whole(data, dataSize, joined, kWholeBytes) || dataSize < 2 || data[0] >> 4 != 7) return false;
     const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor) return false;
-    rows = std::make_unique_for_overwrite<uint8_t[]>(size);
+    rows = memory ? InflatedRows(static_cast<uint8_t*>(memory->allocate(size)), ReleaseRows{memory->release})
+                  : InflatedRows(new uint8_t[size]);
+    if (!rows) return false;
     size_t used = 0, made = 0;
     if (libdeflate_zlib_decompress_ex(decompressor.get(), data, dataSize, rows.get(), size, &used, &made) ==
             LIBDEFLATE_SUCCESS &&
@@ -408,7 +423,8 @@ bool PngDecoder::open(const uint8_t* data, size_t size, std::string& reason) {
     }
 }
 
-bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason, Inflating inflating) const {
+bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason, Inflating inflating,
+                        const RowsMemory* memory) const {
     const Header& h = header_;
     const size_t bits = size_t(kChannels[h.colour]) * h.depth;
     const size_t step = std::max<size_t>(1, bits / 8);
@@ -433,10 +449,10 @@ bool PngDecoder::decode(uint8_t* rgba, size_t pitch, std::string& reason, Inflat
         const bool fits = size <= SIZE_MAX / height && size * height <= SIZE_MAX - allRows;
         allRows = fits ? allRows + size * height : SIZE_MAX;
     }
-    std::unique_ptr<uint8_t[]> inflated;
+    InflatedRows inflated;
     const uint8_t* ready = nullptr;  // the next row of `inflated`, when the data was inflated whole
     if (inflating == Inflating::WholeWhereItCan &&
-        inflateWhole(ImageDataChunks(file_, fileSize_, imageData_), allRows, inflated))
+        inflateWhole(ImageDataChunks(file_, fileSize_, imageData_), allRows, memory, inflated))
         ready = inflated.get();
 
     Inflater inflater;

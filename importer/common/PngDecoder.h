@@ -54,10 +54,18 @@ public:
     // `inflating` RowByRow inflates every picture as it comes, the plain
     // ones too, with nothing held but two rows: for a caller whose memory
     // for the rows would be fresh pages, which on some machines cost more
-    // than zlib's slower inflating (docs/benchmarks.md).
+    // than zlib's slower inflating (docs/benchmarks.md). A caller that has
+    // memory cheaper to write than fresh pages lends it with `memory`: a
+    // picture inflated whole keeps its rows there, asked for once and given
+    // back before decode returns (the decoder's own memory where it gives
+    // none).
     enum class Inflating { WholeWhereItCan, RowByRow };
-    bool decode(uint8_t* rgba, size_t pitch, std::string& reason,
-                Inflating inflating = Inflating::WholeWhereItCan) const;
+    struct RowsMemory {
+        void* (*allocate)(size_t size);  // null when it has no block to give
+        void (*release)(void* block);
+    };
+    bool decode(uint8_t* rgba, size_t pitch, std::string& reason, Inflating inflating = Inflating::WholeWhereItCan,
+                const RowsMemory* memory = nullptr) const;
 
 private:
     struct Header {

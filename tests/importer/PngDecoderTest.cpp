@@ -60,7 +60,10 @@ PngBytes joined(std::initializer_list<PngBytes> parts) {
 
 PngBytes bigEndianHalves(std::initializer_list<uint16_t> values) {
     PngBytes out;
-    for (const uint16_t v : values) out.insert(out.end(), {uint8_t(v >> 8), uint8_t(v)});
+    for (const uint16_t v : values) {
+        out.push_back(uint8_t(v >> 8));
+        out.push_back(uint8_t(v));
+    }
     return out;
 }
 
@@ -479,6 +482,46 @@ TEST(PngDecoder, RefusesAStreamReachingPastItsDeclaredWindow) {
 
 // Image data in chunks of every size, from none to more than the decoder
 // gathers at once, its check value spread over four: libpng's picture.
+// Memory lent for the rows of a picture inflated whole: asked for once, at
+// the rows' size, and given back; without a block to give, the picture is
+// inflated as it comes instead.
+namespace lent {
+PngBytes block;
+std::vector<size_t> asked;
+std::vector<void*> given;
+bool empty = false;
+void* allocate(size_t size) {
+    asked.push_back(size);
+    if (empty) return nullptr;
+    block.assign(size, 0xEE);
+    return block.data();
+}
+void release(void* rows) { given.push_back(rows); }
+}  // namespace lent
+
+TEST(PngDecoder, KeepsItsRowsInMemoryLent) {
+    std::mt19937 random(9);
+    const PngBytes rows = pictureRows(21, 17, 32, 8, false, {10, 200, 0, 255}, random);
+    const PngBytes file =
+        pngOfChunks({pngHeader(21, 17, 8, 6, false), pngChunk("IDAT", zlibCompress(rows)), pngChunk("IEND", {})});
+    const PngBytes expected = stbPicture(file);
+    const swfimport::PngDecoder::RowsMemory memory{lent::allocate, lent::release};
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "no block to give" : "a block lent");
+        lent::empty = empty;
+        lent::asked.clear();
+        lent::given.clear();
+        swfimport::PngDecoder png;
+        std::string reason;
+        ASSERT_TRUE(png.open(file.data(), file.size(), reason)) << reason;
+        PngBytes rgba(expected.size(), 0);
+        EXPECT_TRUE(png.decode(rgba.data(), 21 * 4, reason, Inflating::WholeWhereItCan, &memory)) << reason;
+        EXPECT_EQ(rgba, expected);
+        EXPECT_EQ(lent::asked, std::vector<size_t>{rows.size()});
+        EXPECT_EQ(lent::given, empty ? std::vector<void*>{} : std::vector<void*>{lent::block.data()});
+    }
+}
+
 TEST(PngDecoder, ReadsImageDataInChunksOfEverySize) {
     std::mt19937 random(75);
     PngBytes rows;

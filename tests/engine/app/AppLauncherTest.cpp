@@ -1,8 +1,11 @@
 // The game picker, the import screen and the options panel inside the shell:
 // an import started from a card, the picker's events and taps, and the panel
 // that takes events first and pauses the logic.
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -359,6 +362,50 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
     EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
     EXPECT_TRUE(log.contains("Cover dk2 not kept in"));
     fs::remove(kept);
+}
+
+// A card's texture holds only the middle three sevenths of its cover, which
+// is all it shows: a kept cover white there and red elsewhere makes a white card.
+TEST_F(AppPicker, ACardShowsTheMiddleOfItsCoverAndNoMore) {
+    ASSERT_NO_FATAL_FAILURE(importSplash());
+    const std::string kept = keptCoverPath("dk2");
+    startPicker();
+    app->render(1);
+    app->render(1);
+    std::string bytes = testsupport::readText(kept);
+    constexpr size_t kWidth = 1400, kHeight = 448;
+    ASSERT_GT(bytes.size(), kWidth * kHeight * 4);
+    const size_t pixelsAt = bytes.size() - kWidth * kHeight * 4;
+    uint32_t format = 0;
+    for (size_t i = 0; i < 4; ++i) format |= uint32_t(uint8_t(bytes[pixelsAt - 4 + i])) << (8 * i);
+    const SDL_PixelFormatDetails* details = SDL_GetPixelFormatDetails(SDL_PixelFormat(format));
+    ASSERT_NE(details, nullptr);
+    const uint32_t white = SDL_MapRGBA(details, nullptr, 255, 255, 255, 255);
+    const uint32_t red = SDL_MapRGBA(details, nullptr, 255, 0, 0, 255);
+    for (size_t y = 0; y < kHeight; ++y)
+        for (size_t x = 0; x < kWidth; ++x) {
+            const uint32_t pixel = x >= 400 && x < 1000 ? white : red;
+            std::memcpy(&bytes[pixelsAt + (y * kWidth + x) * 4], &pixel, 4);
+        }
+    testsupport::writeText(kept, bytes);
+
+    app.reset();
+    App& next = startPicker();
+    ASSERT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+    next.render(1);
+    SDL_Surface* frame = SDL_RenderReadPixels(inside(next).output.renderer, nullptr);
+    ASSERT_NE(frame, nullptr);
+    const SDL_FRect card = inside(next).panels.launcher->layout(1400, 832).cards[0];
+    int reddest = 0, darkest = 255;
+    for (int x = int(std::ceil(card.x)); x < int(card.x + card.w); ++x) {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        ASSERT_TRUE(SDL_ReadSurfacePixel(frame, x, int(card.y + card.h / 2), &r, &g, &b, &a));
+        reddest = std::max(reddest, int(r) - int(g));
+        darkest = std::min({darkest, int(r), int(g), int(b)});
+    }
+    SDL_DestroySurface(frame);
+    EXPECT_LE(reddest, 2);
+    EXPECT_GE(darkest, 240);
 }
 
 TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {
