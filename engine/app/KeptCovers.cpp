@@ -12,13 +12,6 @@
 #include "Strings.h"
 #include "SystemFiles.h"
 
-#ifndef OMBRIN_VERSION
-#define OMBRIN_VERSION "dev"
-#endif
-#ifndef OMBRIN_BUILD_ID
-#define OMBRIN_BUILD_ID "dev"
-#endif
-
 namespace engine {
 
 namespace {
