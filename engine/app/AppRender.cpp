@@ -358,8 +358,9 @@ void App::selectViewerSymbol(int32_t index) {
 
 void App::renderCovers() {
     SDL_Renderer* const renderer = output_.renderer;
-    for (const char* id : {"dk2", "dk3", "dk1"}) {
-        if (!panels_.launcher->isImported(id) || panels_.launcher->hasCover(id)) continue;
+    for (const LauncherCard& card : panels_.launcher->cards) {
+        const char* const id = card.id.c_str();
+        if (!card.imported || card.cover) continue;
         const std::string directory = session_.dataDir + "/" + id;
         SymbolLibrary library;
         if (!library.loadSymbols(directory + "/symbols.bin")) continue;
@@ -421,8 +422,9 @@ void App::renderCovers() {
 void App::takeKeptCovers() {
     if (!panels_.launcher) return;
     SDL_Renderer* const renderer = output_.renderer;
-    for (const char* id : {"dk2", "dk3", "dk1"}) {
-        if (!panels_.launcher->isImported(id) || panels_.launcher->hasCover(id)) continue;
+    for (const LauncherCard& card : panels_.launcher->cards) {
+        const char* const id = card.id.c_str();
+        if (!card.imported || card.cover) continue;
         const std::string origin =
             coverOrigin(session_.dataDir + "/" + id, renderer, output_.logicalWidth, output_.logicalHeight);
         SDL_Surface* band = loadKeptCover(keptCoverPath(id), origin);
