@@ -195,8 +195,10 @@ void App::clearFrame(const FrameLayout& frame) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     else
         SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
-    // Clearing ignores the clip rectangle; a part lies on the stage, which is filled.
-    if (!frame.part) SDL_RenderClear(renderer);
+    // Clearing ignores the clip rectangle; a part lies on the stage, which is
+    // filled. The picker covers the whole output itself.
+    const bool covered = session_.mode == AppMode::Launcher && panels_.launcher;
+    if (!frame.part && !covered) SDL_RenderClear(renderer);
     if (session_.mode == AppMode::Game && session_.dataFound) {
         // The stage is light; the letterbox bars around it stay black.
         const SDL_FRect stage{0, 0, frame.stageWidth, float(output_.logicalHeight)};

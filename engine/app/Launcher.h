@@ -96,6 +96,8 @@ public:
     void update(float dt);
     // The fade or a card's size is still changing: the next frame differs.
     bool animating() const;
+    // Draws the picker over every pixel of the width x height output, what
+    // was there before included: the output needs no clearing first.
     void draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const;
 
     Lang* lang;

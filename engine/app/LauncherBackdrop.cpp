@@ -12,6 +12,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Four pixels at a time where the processor has AVX2, chosen as the program
+// runs. Not on Windows: GCC does not align the stack there for the 32-byte
+// registers it may spill.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#define BACKDROP_WIDE 1
+#include <immintrin.h>
+#endif
 
 #include "Launcher.h"
 #include "Primitives.h"
@@ -102,10 +109,35 @@ constexpr int kRowWeightOne = 32768;
 inline int16_t highSigned(int16_t a, int16_t b) { return int16_t((int32_t(a) * int32_t(b)) >> 16); }
 inline uint16_t highUnsigned(uint16_t a, uint16_t b) { return uint16_t((uint32_t(a) * uint32_t(b)) >> 16); }
 
-// Pixels `from` mixed `weights` (of kColumnWeightOne, one a byte) of the way
-// to pixels `to`, `count` of them, a number a byte in fixed point.
-void mixAcross(const uint32_t* from, const uint32_t* to, const int16_t* weights, size_t count, int16_t* out) {
+#if defined(BACKDROP_WIDE)
+// What mixAcross does for as many pixels as come in fours; the number done.
+__attribute__((target("avx2"))) size_t mixAcrossWide(const uint32_t* from, const uint32_t* to,
+                                                     const int16_t* weights, size_t count, int16_t* out) {
+    const __m256i one = _mm256_set1_epi16(kColumnWeightOne);
     size_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x)));
+        const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 4 * x));
+        const __m256i sum =
+            _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(one, weight)), _mm256_mullo_epi16(b, weight));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_srli_epi16(sum, 1));
+    }
+    return x;
+}
+#endif
+
+// Pixels `from` mixed `weights` (of kColumnWeightOne, one a byte) of the way
+// to pixels `to`, `count` of them, a number a byte in fixed point; `wide`
+// where the processor has AVX2.
+void mixAcross(const uint32_t* from, const uint32_t* to, const int16_t* weights, size_t count, int16_t* out,
+               bool wide) {
+    size_t x = 0;
+#if defined(BACKDROP_WIDE)
+    if (wide) x = mixAcrossWide(from, to, weights, count, out);
+#else
+    (void)wide;
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(kColumnWeightOne);
     for (; x + 2 <= count; x += 2) {
@@ -124,13 +156,43 @@ void mixAcross(const uint32_t* from, const uint32_t* to, const int16_t* weights,
         }
 }
 
+#if defined(BACKDROP_WIDE)
+// What shadeRow does for as many pixels as come in fours; the number done.
+__attribute__((target("avx2"))) size_t shadeRowWide(const int16_t* above, const int16_t* below, int16_t weight,
+                                                    const uint16_t* across, uint16_t down, const int16_t* tint,
+                                                    size_t count, uint32_t* out) {
+    const __m256i mixWeight = _mm256_set1_epi16(weight), downPart = _mm256_set1_epi16(int16_t(down));
+    const __m256i tints = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tint)));
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    size_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + 4 * x));
+        const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + 4 * x));
+        const __m256i twice = _mm256_slli_epi16(_mm256_sub_epi16(lower, upper), 1);
+        __m256i value = _mm256_add_epi16(upper, _mm256_mulhi_epi16(twice, mixWeight));
+        value = _mm256_mulhi_epu16(value, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(across + 4 * x)));
+        value = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(value, downPart), tints), kFraction);
+        // Packed within each half: the first two pixels, then the last two.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(value, value), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm256_castsi256_si128(packed), opaque));
+    }
+    return x;
+}
+#endif
+
 // `count` opaque pixels: rows `above` and `below` (of mixAcross) mixed
 // `weight` (of kRowWeightOne) of the way down, times the parts `across`
 // (one a byte) and `down` (of 65536) that the shades leave, plus `tint`
-// (one a byte, in fixed point with a half level added).
+// (one a byte, in fixed point with a half level added); `wide` where the
+// processor has AVX2.
 void shadeRow(const int16_t* above, const int16_t* below, int16_t weight, const uint16_t* across, uint16_t down,
-              const int16_t* tint, size_t count, uint32_t* out) {
+              const int16_t* tint, size_t count, uint32_t* out, bool wide) {
     size_t x = 0;
+#if defined(BACKDROP_WIDE)
+    if (wide) x = shadeRowWide(above, below, weight, across, down, tint, count, out);
+#else
+    (void)wide;
+#endif
 #if defined(__SSE2__)
     const __m128i mixWeight = _mm_set1_epi16(weight), downPart = _mm_set1_epi16(int16_t(down));
     const __m128i tints = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tint));
@@ -198,6 +260,7 @@ SDL_Texture* workedOutPicture(SDL_Renderer* renderer, SDL_Surface* cover, const 
         return position - float(first);
     };
     const size_t w = static_cast<size_t>(width);
+    const bool wide = SDL_HasAVX2();
     // A column's two cover columns, its weight and the part its shade
     // leaves, the last two once for each byte of a pixel.
     std::vector<uint32_t> firstColumn(w), secondColumn(w);
@@ -231,7 +294,7 @@ SDL_Texture* workedOutPicture(SDL_Renderer* renderer, SDL_Surface* cover, const 
             firstPixels[x] = pixels[firstColumn[x]];
             secondPixels[x] = pixels[secondColumn[x]];
         }
-        mixAcross(firstPixels.data(), secondPixels.data(), columnWeights.data(), w, into.values.data());
+        mixAcross(firstPixels.data(), secondPixels.data(), columnWeights.data(), w, into.values.data(), wide);
     };
     // In the pixels' byte order, for two pixels; half a level added, so
     // that the levels are rounded.
@@ -247,7 +310,7 @@ SDL_Texture* workedOutPicture(SDL_Renderer* renderer, SDL_Surface* cover, const 
         const auto down = uint16_t(std::lround(rowLeftOver((float(y) + 0.5f) / float(height)) * 65535));
         const auto mixWeight = int16_t(std::min(std::lround(weight * kRowWeightOne), long(kRowWeightOne - 1)));
         shadeRow(upper.values.data(), lower.values.data(), mixWeight, columnParts.data(), down, tint8, w,
-                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch)));
+                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch)), wide);
     }
     if (software) {
         SDL_UnlockTexture(picture);
@@ -291,7 +354,15 @@ void LauncherBackdrop::draw(SDL_Renderer* renderer, const LauncherCard& card, fl
                             int height) {
     if (alpha <= 0 || width <= 0 || height <= 0) return;
     SDL_Texture* shown = picture(renderer, card, width, height);
-    if (!shown) return;
+    if (!shown) {
+        // Filled, not cleared: a frame's part keeps its clip.
+        if (alpha >= 1) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            fillRect(renderer, {0, 0, float(width), float(height)}, withAlpha(scaled(card.colour, kBottomLight), 1));
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        }
+        return;
+    }
     SDL_SetTextureBlendMode(shown, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaModFloat(shown, alpha);
     const SDL_FRect all{0, 0, float(width), float(height)};

@@ -28,7 +28,8 @@ public:
     LauncherBackdrop& operator=(const LauncherBackdrop&) = delete;
 
     // Draws the backdrop of `card` over the width x height output, opaque at
-    // `alpha` 1 and blended over what is there below it.
+    // `alpha` 1 and blended over what is there below it. Opaque, it covers
+    // every pixel: where its picture cannot be made, with the card's colour.
     void draw(SDL_Renderer* renderer, const LauncherCard& card, float alpha, int width, int height);
     // The card's cover changed: a picture kept of the old one is dropped.
     void forget(const std::string& id);
