@@ -480,8 +480,6 @@ TEST(PngDecoder, RefusesAStreamReachingPastItsDeclaredWindow) {
     EXPECT_EQ(decoded.reason, "PNG image data broken (invalid distance too far back)");
 }
 
-// Image data in chunks of every size, from none to more than the decoder
-// gathers at once, its check value spread over four: libpng's picture.
 // Memory lent for the rows of a picture inflated whole: asked for once, at
 // the rows' size, and given back; without a block to give, the picture is
 // inflated as it comes instead.
@@ -522,6 +520,8 @@ TEST(PngDecoder, KeepsItsRowsInMemoryLent) {
     }
 }
 
+// Image data in chunks of every size, from none to more than the decoder
+// gathers at once, its check value spread over four: libpng's picture.
 TEST(PngDecoder, ReadsImageDataInChunksOfEverySize) {
     std::mt19937 random(75);
     PngBytes rows;
