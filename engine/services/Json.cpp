@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -51,15 +52,28 @@ size_t JsonMembers::erase(std::string_view key) {
 }
 
 void JsonMembers::assignUnordered(CompactList<value_type>&& members) {
-    list_ = std::move(members);
-    std::stable_sort(begin(), end(), [](const value_type& a, const value_type& b) { return a.first < b.first; });
-    size_t kept = 0;
-    for (size_t i = 0; i < list_.size(); ++i) {
-        if (i + 1 < list_.size() && list_[i].first == list_[i + 1].first) continue;
-        if (kept != i) list_[kept] = std::move(list_[i]);
-        ++kept;
+    const auto below = [&](uint32_t a, uint32_t b) { return members[a].first < members[b].first; };
+    // Written in key order, as the importer and writeJson write them: taken
+    // as they are.
+    bool ordered = true;
+    for (size_t i = 1; i < members.size() && ordered; ++i) ordered = below(uint32_t(i - 1), uint32_t(i));
+    if (ordered) {
+        list_ = std::move(members);
+        return;
     }
-    while (list_.size() > kept) list_.pop_back();
+    // Else the order is found first and each member moved once: a member
+    // is large, its index small. Of members with equal keys, the last one
+    // written stays.
+    std::vector<uint32_t> order(members.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    std::stable_sort(order.begin(), order.end(), below);
+    CompactList<value_type> sorted;
+    sorted.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + 1 < order.size() && members[order[i]].first == members[order[i + 1]].first) continue;
+        sorted.emplace_back(std::move(members[order[i]]));
+    }
+    list_ = std::move(sorted);
 }
 
 JsonValue::JsonValue(JsonValue&& other) noexcept
@@ -144,6 +158,7 @@ public:
         skipSpace();
         if (atEnd() || depth > kMaxDepth) return false;
         const char c = text_[pos_];
+        if ((c >= '0' && c <= '9') || c == '-') return number(out);
         if (c == '{') return object(out, depth);
         if (c == '[') return array(out, depth);
         if (c == '"') {
@@ -282,6 +297,7 @@ private:
     }
 
     bool number(JsonValue& out) {
+        if (wholeNumber(out)) return true;
         // strtod needs a terminated string.
         char copy[kMaxNumberText + 1] = {};
         const std::string_view digits = text_.substr(pos_, kMaxNumberText);
@@ -292,6 +308,29 @@ private:
         out.type = JsonType::Number;
         out.number = x;
         pos_ += size_t(end - copy);
+        return true;
+    }
+
+    // Most numbers of the game's files are whole and short: read here, they
+    // are exactly what strtod gives (a minus sign and up to 15 digits stand
+    // exactly in a double, -0 included). Anything else is left to strtod.
+    bool wholeNumber(JsonValue& out) {
+        constexpr size_t kExactDigits = 15;
+        size_t p = pos_;
+        const bool negative = p < text_.size() && text_[p] == '-';
+        if (negative) ++p;
+        const size_t first = p;
+        uint64_t whole = 0;
+        while (p < text_.size() && p - first <= kExactDigits && text_[p] >= '0' && text_[p] <= '9')
+            whole = whole * 10 + uint64_t(text_[p++] - '0');
+        if (p == first || p - first > kExactDigits) return false;
+        if (p < text_.size()) {
+            const char after = text_[p];
+            if (after == '.' || after == 'e' || after == 'E' || after == 'x' || after == 'X') return false;
+        }
+        out.type = JsonType::Number;
+        out.number = negative ? -double(whole) : double(whole);
+        pos_ = p;
         return true;
     }
 
@@ -312,29 +351,46 @@ private:
     // order they open. Nesting deeper than the reader allows ends the count
     // there, as it ends the reading.
     void countContainers() {
-        std::vector<uint32_t> open;  // indexes into counts_
-        std::vector<bool> filled;    // the open container holds something
+        // The innermost open container (its index into counts_, and whether
+        // it holds something yet) and those around it.
+        struct Open {
+            uint32_t index = 0;
+            bool filled = false;
+        };
+        std::vector<Open> outer;
+        Open current;
+        bool inside = false;
         for (size_t p = 0; p < text_.size();) {
             const char c = text_[p++];
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-            if (c == ']' || c == '}') {
-                if (open.empty()) return;
-                if (filled.back()) ++counts_[open.back()];
-                open.pop_back();
-                filled.pop_back();
+            switch (c) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r': continue;
+            case ']':
+            case '}':
+                if (!inside) return;
+                if (current.filled) ++counts_[current.index];
+                inside = !outer.empty();
+                if (inside) {
+                    current = outer.back();
+                    outer.pop_back();
+                }
                 continue;
-            }
-            if (!open.empty()) {
-                if (c == ',') {
-                    ++counts_[open.back()];
+            case ',':
+                if (inside) {
+                    ++counts_[current.index];
                     continue;
                 }
-                filled.back() = true;
+                break;
+            default: break;
             }
+            if (inside) current.filled = true;
             if (c == '[' || c == '{') {
-                if (open.size() > size_t(kMaxDepth)) return;
-                open.push_back(uint32_t(counts_.size()));
-                filled.push_back(false);
+                if (outer.size() + (inside ? 1 : 0) > size_t(kMaxDepth)) return;
+                if (inside) outer.push_back(current);
+                current = {uint32_t(counts_.size()), false};
+                inside = true;
                 counts_.push_back(0);
             } else if (c == '"') {
                 p = std::min(stringEnd(p), text_.size());
@@ -376,12 +432,13 @@ private:
         ++pos_;
         for (;;) {
             if (atEnd()) return false;
+            // The bytes up to a quote or an escape, at once.
+            const size_t plain = pos_;
+            while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\\') ++pos_;
+            out.append(text_.data() + plain, pos_ - plain);
+            if (atEnd()) return false;
             const char c = text_[pos_++];
             if (c == '"') return true;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
             if (atEnd()) {
                 out += '\\';
                 continue;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "ExactlySized.h"
 
@@ -101,6 +103,8 @@ TEST(JsonReader, ReadsStructureAndNumbersLeniently) {
         {"{\"b\":1,\"a\":[true,null]}", true, "{\"a\":[true,null],\"b\":1}"},
         {"{\"a\":1,\"a\":\"x\"}", true, "{\"a\":\"x\"}"},
         {"{\"a\":[1,2],\"a\":[3]}", true, "{\"a\":[3]}"},
+        {"{\"c\":1,\"a\":2,\"b\":3,\"a\":4,\"c\":5}", true, "{\"a\":4,\"b\":3,\"c\":5}"},
+        {"{\"a\":1,\"b\":2,\"b\":3}", true, "{\"a\":1,\"b\":3}"},
         {nested(65, ""), true, nested(65, "")},
         {nested(66, ""), false, ""},
         {nested(65, "1"), false, ""},
@@ -118,6 +122,33 @@ TEST(JsonReader, ReadsStructureAndNumbersLeniently) {
     ASSERT_TRUE(parseJson("nan", v));
     EXPECT_EQ(v.type, JsonType::Number);
     EXPECT_TRUE(std::isnan(v.number));
+}
+
+// Whole numbers are read without strtod where that gives the same double:
+// every number reads as strtod reads it, to the bit, and ends where it does.
+TEST(JsonReader, ReadsEveryNumberAsStrtodDoes) {
+    std::vector<std::string> numbers = {"0",    "-0",   "00",   "-007", "1.",   "1.5",  "1e3",   "1E3",
+                                        "1e",   "0x1f", "0X1p3", "1p3", "9007199254740993", "-9007199254740993",
+                                        "123456789012345", "-999999999999999", "1234567890123456"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        for (int digits = 1 + int(random() % 20); digits > 0; --digits) text += char('0' + random() % 10);
+        if (random() % 4) text += std::string(".eExXpi")[random() % 7];
+        if (random() % 2) text += char('0' + random() % 10);
+        numbers.push_back(text);
+    }
+    for (const std::string& text : numbers) {
+        char* end = nullptr;
+        const double expected = std::strtod(text.c_str(), &end);
+        JsonValue v;
+        ASSERT_TRUE(parseJson(text, v)) << text;
+        ASSERT_EQ(v.type, JsonType::Number) << text;
+        EXPECT_EQ(std::memcmp(&v.number, &expected, sizeof expected), 0) << text;
+        // What follows the number is where an array's reading goes on.
+        JsonValue inArray;
+        EXPECT_EQ(parseJson("[" + text + "]", inArray), size_t(end - text.c_str()) == text.size()) << text;
+    }
 }
 
 TEST(JsonReader, DecodesStringEscapes) {
