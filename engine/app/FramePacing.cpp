@@ -23,7 +23,9 @@ uint64_t addElapsed(uint64_t accumulator, uint64_t elapsed, uint64_t step) {
 }
 
 FrameCapDecision checkFrameCap(uint64_t now, uint64_t nextFrameNs, int32_t fpsCap) {
-    if (fpsCap < 1) return {true, 0, now};
+    // The first frame is due at once: counted from the clock's start, the
+    // cap held a quick start's first screen back by up to a whole interval.
+    if (fpsCap < 1 || nextFrameNs == 0) return {true, 0, now};
     const uint64_t interval = toInteger<uint64_t>(1e9 / fpsCap);
     // Unsigned on purpose: a schedule that ran ahead of `now` counts as a long
     // delay and restarts.

@@ -21,9 +21,10 @@ struct FrameCapDecision {
 };
 
 // The cap of `fpsCap` frames per second (0 = none) at time `now`, with the
-// frame due at `nextFrameNs`. Sleeps in slices of at most 1 ms and lets a
-// frame through when it is due within 0.5 ms; after a long delay the schedule
-// restarts at `now` instead of drawing several frames in a row.
+// frame due at `nextFrameNs` (0 before the first frame, which is due at
+// once). Sleeps in slices of at most 1 ms and lets a frame through when it is
+// due within 0.5 ms; after a long delay the schedule restarts at `now` instead
+// of drawing several frames in a row.
 FrameCapDecision checkFrameCap(uint64_t now, uint64_t nextFrameNs, int32_t fpsCap);
 
 // The step rate to run when the game asks for `requested` steps per second

@@ -56,6 +56,8 @@ TEST(FramePacing, FrameCapSleepsInShortSlicesAndRestartsAfterALongDelay) {
         {"due: the schedule steps on", start + interval + 2 * ms, start, 60, true, 0, start + interval},
         {"40 ms late: restart at now", start + 40 * ms, start, 60, true, 0, start + 40 * ms},
         {"ahead of the clock counts as late", start, start + ms, 60, true, 0, start},
+        {"the first frame, soon after the clock's start: draw", 3 * ms, 0, 60, true, 0, 3 * ms},
+        {"the frame after it waits", 3 * ms + ms, 3 * ms, 60, false, ms, 3 * ms},
     };
     for (const auto& c : cases) {
         const FrameCapDecision decision = checkFrameCap(c.now, c.next, c.cap);
