@@ -154,9 +154,9 @@ SDL_AppResult App::init(int argc, char** argv) {
     // and the window and renderer are made.
     if (session_.dataFound && run_.gameId.empty() && first.gameId.empty() && !run_.devMode && !first.devMode)
         panels_.launcherFont.start(session_.dataDir);
-    // Audio starts after the first frame is shown, and gamepads and the
-    // wait for the display's refresh after the first screen: the window
-    // needs none of them, and looking for devices takes time.
+    // Audio, gamepads and the wait for the display's refresh start after the
+    // first screen: the window needs none of them, and looking for devices
+    // takes time (a sound server's, several milliseconds).
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL_Init failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
@@ -200,7 +200,8 @@ SDL_AppResult App::init(int argc, char** argv) {
     const char* videoDriver = SDL_GetCurrentVideoDriver();
     clock_.eventsWake =
         videoDriver && SDL_strcmp(videoDriver, "offscreen") != 0 && SDL_strcmp(videoDriver, "dummy") != 0;
-    stores_.audio.open();  // without a device the program runs silent
+    // Sounds played before the first screen start once the device is open.
+    stores_.audio.openLater();
     output_.displayHz = refreshRate();
 
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(output_.renderer),
@@ -439,6 +440,7 @@ void App::finishStart() {
     // rest of a refresh after each frame it presents instead: the first
     // screen, right after the black stage, would wait for it.
     SDL_SetRenderVSync(output_.renderer, clock_.noClock ? 0 : 1);
+    stores_.audio.open();  // without a device the program runs silent
     // The gamepads found now come as events, as one plugged in later does.
     if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No gamepads: %s", SDL_GetError());

@@ -226,24 +226,31 @@ Audio::~Audio() {
 
 bool Audio::open() {
     if (device_) return true;
+    const bool waited = std::exchange(opening_, false);
     if (!subsystemOpen_) {
         if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) {
             SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Audio: %s", SDL_GetError());
-            return false;
+        } else {
+            subsystemOpen_ = true;
         }
-        subsystemOpen_ = true;
     }
     const SDL_AudioSpec wanted{kMixFormat, kMixChannels, kMixRate};
-    device_ = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &wanted);
-    if (!device_) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Audio: no playback device (%s)", SDL_GetError());
-        return false;
+    if (subsystemOpen_) {
+        device_ = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &wanted);
+        if (!device_) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Audio: no playback device (%s)", SDL_GetError());
     }
-    if (!SDL_GetAudioDeviceFormat(device_, &deviceSpec_, &deviceFrames_)) {
+    if (device_ && !SDL_GetAudioDeviceFormat(device_, &deviceSpec_, &deviceFrames_)) {
         deviceSpec_ = wanted;
         deviceFrames_ = 0;
     }
-    return true;
+    // The sounds played while the device was to come start now, or end.
+    if (waited)
+        for (const auto& channel : activeChannels_)
+            if (!channel->stream && !channel->finished.load()) {
+                if (device_) bindStream(*channel);
+                if (!channel->stream) channel->finished.exchange(true);
+            }
+    return device_ != 0;
 }
 
 void Audio::setSoundsDir(const std::string& dir) {
@@ -284,22 +291,24 @@ std::shared_ptr<SoundChannel> Audio::play(const std::string& name, int loops, do
     channel->setVolumeAndPan(volume, pan);
     startedNames_.push_back(name);
 
-    if (device_) {
-        const SDL_AudioSpec source{kMixFormat, kMixChannels, channel->data->rate};
-        if (SDL_AudioStream* stream = SDL_CreateAudioStream(&source, &deviceSpec_)) {
-            // Room for a few device buffers of any sound rate up to twice the
-            // device's, so that the audio thread does not allocate.
-            channel->mixBuffer.reserve(2 * (2 * size_t(std::max(deviceFrames_, 0)) + 1024));
-            SDL_SetAudioStreamGetCallback(stream, mixSoundChannel, channel.get());
-            if (SDL_BindAudioStream(device_, stream))
-                channel->stream = stream;
-            else
-                SDL_DestroyAudioStream(stream);
-        }
-    }
-    if (!channel->stream) channel->finished.exchange(true);
+    if (device_) bindStream(*channel);
+    if (!channel->stream && !opening_) channel->finished.exchange(true);
     activeChannels_.push_back(channel);
     return channel;
+}
+
+void Audio::bindStream(SoundChannel& channel) {
+    const SDL_AudioSpec source{kMixFormat, kMixChannels, channel.data->rate};
+    SDL_AudioStream* stream = SDL_CreateAudioStream(&source, &deviceSpec_);
+    if (!stream) return;
+    // Room for a few device buffers of any sound rate up to twice the
+    // device's, so that the audio thread does not allocate.
+    channel.mixBuffer.reserve(2 * (2 * size_t(std::max(deviceFrames_, 0)) + 1024));
+    SDL_SetAudioStreamGetCallback(stream, mixSoundChannel, &channel);
+    if (SDL_BindAudioStream(device_, stream))
+        channel.stream = stream;
+    else
+        SDL_DestroyAudioStream(stream);
 }
 
 void Audio::update() {
@@ -311,8 +320,9 @@ void Audio::update() {
     }
     // A channel whose stream still holds samples stays, even when nobody else
     // holds it, so that the end of its sound is heard.
-    std::erase_if(activeChannels_, [](const std::shared_ptr<SoundChannel>& channel) {
-        return !channel->stream && channel.use_count() == 1;
+    // One waiting for the device to open stays too.
+    std::erase_if(activeChannels_, [this](const std::shared_ptr<SoundChannel>& channel) {
+        return !channel->stream && channel.use_count() == 1 && (!opening_ || channel->finished.load());
     });
 }
 

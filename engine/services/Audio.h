@@ -76,6 +76,10 @@ public:
     // a log line) when there is none. Sounds still "play" without one: their
     // channels are finished at once.
     bool open();
+    // The device is opened later (looking for devices can take longer than
+    // the first screen does): until open is called, sounds played wait for
+    // it, unfinished, and start once it is open, or end if there is none.
+    void openLater() { opening_ = !device_; }
 
     // The folder of the current game's WAV files; another folder empties the cache.
     void setSoundsDir(const std::string& dir);
@@ -119,8 +123,12 @@ private:
     // cannot be (`leftOut` says the bytes it needed when there was no room).
     std::shared_ptr<SoundData> readWav(const std::string& name, size_t& leftOut);
 
+    // Gives `channel` a stream on the device, which plays it from where it is.
+    void bindStream(SoundChannel& channel);
+
     MemoryBudget* budget_;
     bool subsystemOpen_ = false;
+    bool opening_ = false;  // open is to come: channels wait for it
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec deviceSpec_{};
     int deviceFrames_ = 0;  // sample frames of one device buffer

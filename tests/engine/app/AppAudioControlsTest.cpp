@@ -42,9 +42,13 @@ int redAt(const std::vector<uint8_t>& png, int x, int y) {
 
 using AppAudioControls = AppHarness;
 
-TEST_F(AppAudioControls, StartUpOpensTheAudioAndAppliesMuteTouchAndTheSettings) {
+TEST_F(AppAudioControls, TheAudioOpensAfterTheFirstScreenAndStartUpAppliesMuteTouchAndTheSettings) {
     settingsText = "touch_opacity=0.3\ntouch_size=1.5\n";
     App& muted = start({"--mute", "--touch", "--frames", "0"});
+    // Looked for once the first screen is shown, which needs no sound.
+    EXPECT_EQ(inside(muted).stores.audio.device(), 0u);
+    muted.iterate();
+    EXPECT_EQ(inside(muted).output.frames.framesPresented(), 1u);
     EXPECT_NE(inside(muted).stores.audio.device(), 0u);
     EXPECT_EQ(inside(muted).stores.audio.masterVolume(), 0.0);
     EXPECT_TRUE(inside(muted).input.controls.touch.shown);

@@ -431,6 +431,44 @@ TEST(SoundChannels, LoopCountsAboveTheLimitLoopForever) {
     EXPECT_TRUE(audio.play("tone", 2147483647, 1, 0)->loopForever);  // the game's music
 }
 
+// The program opens the device after its first screen: what played before
+// waits for it, kept whether or not anyone holds it, and starts with it, or
+// ends where no device opens.
+TEST(SoundChannels, SoundsPlayedBeforeTheDeviceOpensStartWithItOrEndWithout) {
+    SoundsFolder folder;
+    folder.add("tone", sine(440, 0.05, 22050), 22050);
+    for (const bool deviceOpens : {true, false}) {
+        Audio audio;
+        audio.openLater();
+        audio.setSoundsDir(folder.str());
+        auto held = audio.play("tone", 0, 1, 0);
+        ASSERT_TRUE(audio.play("tone", 0, 1, 0));
+        auto stopped = audio.play("tone", 0, 1, 0);
+        stopped->stop();
+        stopped.reset();
+        audio.update();
+        ASSERT_EQ(audio.activeChannels().size(), 2u) << deviceOpens;
+        for (const auto& channel : audio.activeChannels()) {
+            EXPECT_FALSE(channel->finished.load()) << deviceOpens;
+            EXPECT_EQ(channel->stream, nullptr) << deviceOpens;
+        }
+
+        if (!deviceOpens) SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "no such driver", SDL_HINT_OVERRIDE);
+        EXPECT_EQ(audio.open(), deviceOpens) << SDL_GetError();
+        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+        for (const auto& channel : audio.activeChannels()) {
+            EXPECT_EQ(channel->finished.load(), !deviceOpens);
+            EXPECT_EQ(channel->stream != nullptr, deviceOpens);
+        }
+        // Played now, a sound starts at once or ends at once, as it would
+        // have without the wait.
+        const auto later = audio.play("tone", 0, 1, 0);
+        EXPECT_EQ(later->stream != nullptr, deviceOpens);
+        EXPECT_EQ(later->finished.load(), !deviceOpens);
+        held->stop();
+    }
+}
+
 TEST(SoundChannels, AnIdleChannelIsSilentAndUnfinished) {
     const auto idle = std::make_shared<SoundChannel>();
     EXPECT_EQ(idle->stream, nullptr);
