@@ -86,6 +86,12 @@ void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
     SDL_SetRenderViewport(renderer, nullptr);
 }
 
+// Whether `stage`, in output pixels, leaves no bars around it.
+bool coversOutput(const SDL_FRect& stage, int outputWidth, int outputHeight) {
+    return stage.x <= 0 && stage.y <= 0 && stage.x + stage.w >= float(outputWidth) &&
+           stage.y + stage.h >= float(outputHeight);
+}
+
 // Black bars over the output around `stage`, in output pixels, as SDL draws
 // them at present time.
 void drawLetterboxBars(SDL_Renderer* renderer, const SDL_FRect& stage, int outputWidth, int outputHeight) {
@@ -198,8 +204,18 @@ void App::clearFrame(const FrameLayout& frame) {
     // Clearing ignores the clip rectangle; a part lies on the stage, which is
     // filled. The picker covers the whole output itself.
     const bool covered = session_.mode == AppMode::Launcher && panels_.launcher;
+    const bool stageFilled = session_.mode == AppMode::Game && session_.dataFound;
+    // A stage without bars around it is cleared in its own colour: one pass
+    // over the output, not two, and no fill, which on a renderer that makes
+    // a program for each kind of drawing (Mesa's llvmpipe) costs a first
+    // screen of textured triangles a program of its own.
+    if (stageFilled && !frame.part && coversOutput(frame.stage, frame.outputWidth, frame.outputHeight)) {
+        SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
+        SDL_RenderClear(renderer);
+        return;
+    }
     if (!frame.part && !covered) SDL_RenderClear(renderer);
-    if (session_.mode == AppMode::Game && session_.dataFound) {
+    if (stageFilled) {
         // The stage is light; the letterbox bars around it stay black.
         const SDL_FRect stage{0, 0, frame.stageWidth, float(output_.logicalHeight)};
         SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
