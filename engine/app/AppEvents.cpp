@@ -5,6 +5,7 @@
 
 #include "App.h"
 #include "FlashKeys.h"
+#include "Primitives.h"
 
 namespace engine {
 
@@ -194,6 +195,7 @@ void App::recover(RenderReset reset) {
     stores_.shapes.recover(reset);
     stores_.text.recover(reset);
     stores_.masks.recover(reset);
+    if (reset == RenderReset::Device) forgetWhitePixel(output_.renderer);
     if (panels_.launcher) {
         panels_.launcher->recover(reset);
         if (reset == RenderReset::Device) {

@@ -34,7 +34,43 @@ void inDrawColour(SDL_Renderer* renderer, SDL_FColor color, Draw draw) {
     SDL_SetRenderDrawColorFloat(renderer, before.r, before.g, before.b, before.a);
 }
 
+constexpr const char* kWhitePixel = "engine.white_pixel";
+
+// A white pixel of the renderer's own, made on first need; the renderer
+// destroys it with its other textures.
+SDL_Texture* whitePixel(SDL_Renderer* renderer) {
+    const SDL_PropertiesID properties = SDL_GetRendererProperties(renderer);
+    auto* texture = static_cast<SDL_Texture*>(SDL_GetPointerProperty(properties, kWhitePixel, nullptr));
+    if (texture) return texture;
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 white = 0xffffffff;
+    if (!texture || !SDL_UpdateTexture(texture, nullptr, &white, sizeof white) ||
+        !SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST) ||
+        !SDL_SetPointerProperty(properties, kWhitePixel, texture)) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 }  // namespace
+
+void drawTriangles(SDL_Renderer* renderer, const SDL_Vertex* vertices, int count, const int* indices,
+                   int indexCount) {
+    SDL_Texture* white = isSoftwareRenderer(renderer) ? nullptr : whitePixel(renderer);
+    if (white) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(renderer, &mode);
+        SDL_SetTextureBlendMode(white, mode);
+    }
+    SDL_RenderGeometry(renderer, white, vertices, count, indices, indexCount);
+}
+
+void forgetWhitePixel(SDL_Renderer* renderer) {
+    const SDL_PropertiesID properties = SDL_GetRendererProperties(renderer);
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(SDL_GetPointerProperty(properties, kWhitePixel, nullptr)));
+    SDL_ClearProperty(properties, kWhitePixel);
+}
 
 SDL_Vertex vertex(float x, float y, SDL_FColor color) { return SDL_Vertex{{x, y}, color, {0, 0}}; }
 
@@ -64,7 +100,7 @@ void drawFan(SDL_Renderer* renderer, SDL_FPoint centre, std::span<const SDL_FPoi
         indices.push_back(1 + i);
         indices.push_back(1 + (i + 1) % n);
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), n + 1, indices.data(), int(indices.size()));
+    drawTriangles(renderer, vertices.data(), n + 1, indices.data(), int(indices.size()));
 }
 
 void drawDisc(SDL_Renderer* renderer, float cx, float cy, float radius, int segments, SDL_FColor color) {
@@ -94,7 +130,7 @@ void drawRing(SDL_Renderer* renderer, float cx, float cy, float radius, float th
         const int o = 2 * i;
         for (int index : {o, o + 1, o + 2, o + 1, o + 3, o + 2}) indices.push_back(index);
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+    drawTriangles(renderer, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
 }
 
 void drawCapsule(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FColor color) {

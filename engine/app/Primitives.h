@@ -18,6 +18,18 @@ SDL_FColor withAlpha(SDL_FColor color, float alpha);
 // Each of red, green and blue times `factor`, at most 1; alpha kept.
 SDL_FColor scaled(SDL_FColor color, float factor);
 
+// Untextured triangles (`indices` may be null), in the draw blend mode. On a
+// renderer that makes a program for each kind of drawing when a draw first
+// asks for it (Mesa's llvmpipe compiles each with LLVM in milliseconds, and
+// its shader cache on disk keeps only a part of that), they are drawn from a
+// white pixel: the program of textured triangles, which a screen's pictures
+// make anyway, draws them in the same colours.
+void drawTriangles(SDL_Renderer* renderer, const SDL_Vertex* vertices, int count, const int* indices,
+                   int indexCount);
+// The device lost every texture: the white pixel is made again when next
+// drawn from.
+void forgetWhitePixel(SDL_Renderer* renderer);
+
 // The triangles from `centre` to each pair of neighbouring points of `rim`,
 // and from the last point back to the first when `closed`.
 void drawFan(SDL_Renderer* renderer, SDL_FPoint centre, std::span<const SDL_FPoint> rim, bool closed,

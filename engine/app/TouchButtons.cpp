@@ -44,7 +44,7 @@ void drawArrow(SDL_Renderer* renderer, float cx, float cy, float g, float dx, fl
         vertex(px - 0.35f * g * dx + 0.5f * g * nx, py - 0.35f * g * dy + 0.5f * g * ny, color),
         vertex(px - 0.35f * g * dx - 0.5f * g * nx, py - 0.35f * g * dy - 0.5f * g * ny, color),
     };
-    SDL_RenderGeometry(renderer, nullptr, vertices, 3, nullptr, 0);
+    drawTriangles(renderer, vertices, 3, nullptr, 0);
 }
 
 void drawStar(SDL_Renderer* renderer, float cx, float cy, float g, SDL_FColor color) {
