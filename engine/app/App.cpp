@@ -232,7 +232,7 @@ SDL_AppResult App::init(int argc, char** argv) {
     for (const LateOption& option : readSecondPass(argc, argv)) applyLateOption(option);
 
     clock_.stepNs = stepLength(clock_.fps);
-    clock_.lastTicks = output_.fpsWindowStart = clock_.startTicks = SDL_GetTicksNS();
+    clock_.lastTicks = clock_.lastFrameTicks = output_.fpsWindowStart = clock_.startTicks = SDL_GetTicksNS();
     return SDL_APP_CONTINUE;
 }
 

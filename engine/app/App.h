@@ -111,6 +111,9 @@ private:
         uint64_t tickCount = 0;
         uint64_t startTicks = 0;
         uint64_t nextFrameNs = 0;
+        // When the picker's animations and the title music last moved on: a
+        // pass that draws no frame leaves its time to the next one that does.
+        uint64_t lastFrameTicks = 0;
         // Every pass of the main loop runs one logic step without waiting for
         // the clock, and a frame is drawn only every 30 steps and for a
         // capture: scripted runs go as fast as the machine allows.

@@ -32,7 +32,6 @@ SDL_AppResult App::iterate(uint64_t now) {
     stores_.memoryBudget.nextUse();
     clock_.accumulatorNs =
         clock_.noClock ? clock_.stepNs : addElapsed(clock_.accumulatorNs, now - clock_.lastTicks, clock_.stepNs);
-    const uint64_t previousTicks = clock_.lastTicks;
     clock_.lastTicks = now;
     // The steps stop where the run ends or a capture is due: a backlog of a
     // loaded machine adds no step to a scripted run, nor to what it captures.
@@ -69,7 +68,8 @@ SDL_AppResult App::iterate(uint64_t now) {
         }
     }
 
-    const float dt = std::min(float(double(now - previousTicks) / 1e9), kMaxFrameSeconds);
+    const float dt = std::min(float(double(now - clock_.lastFrameTicks) / 1e9), kMaxFrameSeconds);
+    clock_.lastFrameTicks = now;
     if (panels_.launcher) {
         updateTitleMusic(dt);
         if (session_.mode == AppMode::Launcher) panels_.launcher->update(dt);

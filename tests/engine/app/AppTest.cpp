@@ -695,7 +695,7 @@ TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
         const uint64_t before = inside(running).output.frames.framesPresented();
         for (int i = 0; i < passes; ++i) {
             const uint64_t now = SDL_GetTicksNS();
-            inside(running).clock.lastTicks = now - 50'000'000;
+            inside(running).clock.lastTicks = inside(running).clock.lastFrameTicks = now - 50'000'000;
             EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE);
         }
         return inside(running).output.frames.framesPresented() - before;
@@ -714,6 +714,29 @@ TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
     SDL_Event motion = mouseMotion(10, 10, 1, 1, 0);
     running.onEvent(motion);
     EXPECT_EQ(framesIn(3), 1u) << "one frame for an event";
+}
+
+// The picker's fade and its cards move by the time since the last frame drew,
+// the passes that the frame-rate cap turned away in between included.
+TEST_F(AppTick, ThePickerMovesByTheTimeSinceItsLastFrame) {
+    App& running = start({"--window", "700x416"});
+    ASSERT_EQ(inside(running).session.mode, engine::AppMode::Launcher);
+    inside(running).session.settings.fps_cap = 120;
+    running.onEvent(testsupport::keyDown(SDLK_RIGHT));
+    const engine::Launcher& launcher = *inside(running).panels.launcher;
+    ASSERT_EQ(launcher.fade, 0.0f);
+    const uint64_t start = SDL_GetTicksNS();
+    inside(running).clock.lastTicks = inside(running).clock.lastFrameTicks = start;
+    // 30 ms on, a frame was drawn just now by the cap's schedule: none is due.
+    inside(running).clock.nextFrameNs = start + 30'000'000;
+    const uint64_t presented = inside(running).output.frames.framesPresented();
+    running.iterate(start + 30'000'000);
+    EXPECT_EQ(inside(running).output.frames.framesPresented(), presented);
+    EXPECT_EQ(launcher.fade, 0.0f);
+    // 60 ms on, one is: the fade moves by all 60.
+    running.iterate(start + 60'000'000);
+    EXPECT_EQ(inside(running).output.frames.framesPresented(), presented + 1);
+    EXPECT_NEAR(launcher.fade, 0.060f / 0.35f, 1e-4f);
 }
 
 TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {
