@@ -66,6 +66,17 @@ ombrin_static_library(ombrin_deflate deflate)
 find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
 target_include_directories(ombrin_deflate SYSTEM INTERFACE "${LIBDEFLATE_INCLUDE_DIR}")
 
+# ISA-L's deflate compresses the pictures an import writes: Debian's shared
+# library on Linux (Debian has no static archive of it), the static archive
+# that scripts/setup cross-builds from Debian's source on Windows.
+if(WIN32)
+  ombrin_static_library(ombrin_isal isal)
+else()
+  pkg_check_modules(ISAL REQUIRED IMPORTED_TARGET libisal)
+  add_library(ombrin_isal INTERFACE)
+  target_link_libraries(ombrin_isal INTERFACE PkgConfig::ISAL)
+endif()
+
 # libpng, which Cairo writes its pictures with: the tests hold the PNG decoder
 # to its reading of a file.
 ombrin_static_library(ombrin_png png16)

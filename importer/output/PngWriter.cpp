@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <SDL3/SDL.h>
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #if defined(__SSE2__)
@@ -17,23 +18,21 @@ namespace swfimport {
 namespace {
 
 // The "up" filter for every row: art is mostly flat colour and transparency
-// repeated from row to row. With run-length compression behind it, a filter
-// chosen per row by trial makes files barely smaller for far more time
-// (docs/benchmarks.md, The shape writer).
+// repeated from row to row. With the long matches of the compressor behind
+// it, a filter chosen per row by trial makes files barely smaller for far
+// more time (docs/benchmarks.md, The shape writer).
 constexpr uint8_t kPngFilterUp = 2;
 // Compressed bytes per data chunk of the file.
 constexpr size_t kChunkBytes = size_t(1) << 16;
-// Filtered rows handed to zlib at once, at most (and at least one row).
+// Filtered rows handed to the compressor at once, at most (and at least one row).
 constexpr size_t kBatchBytes = size_t(16) << 10;
 // Buffers larger than this, left by a large image, are given back after it.
 constexpr size_t kKeptBufferBytes = size_t(16) << 20;
-// zlib slides its window, and its tables of positions with it, for every
-// 32 KiB of input past the first 64: on flat art that costs more than the
-// compression. Rows are compressed in segments that stay below that, each
-// as a raw deflate stream of its own, ended on a byte boundary; one after
-// another they make the single stream that the image data holds. The zlib
-// header (level 1's) and the checksum are written here.
-constexpr size_t kSegmentBytes = 60000;
+// The image data is one raw deflate stream from ISA-L's level 1, made for
+// speed: on flat art it takes about half the time of zlib's fastest
+// (run-length) compression, in files a fifth smaller. The zlib header
+// around it (a window of 32 KiB, the fastest level) and the checksum are
+// written here.
 constexpr uint8_t kZlibHeader[2] = {0x78, 0x01};
 
 // Adler-32, the zlib stream's checksum, sixteen bytes at a time, where
@@ -283,19 +282,20 @@ PixelKinds straightenRow(uint8_t* row, uint64_t* known, size_t width) {
 
 }  // namespace
 
-// Kept from one image to the next and reset between them: setting up a
-// stream anew allocates and clears a few hundred kilobytes of tables.
+// The compressor's state, and the buffer of its level's tables, kept from
+// one image to the next.
 struct PngWriter::Deflater {
-    z_stream stream{};
-    bool open = false;
-    // Level 1 with run-length matching only: the rows of flat colour and
-    // transparency that art is made of compress best this way, and fastest.
-    Deflater() { open = deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK; }
-    ~Deflater() {
-        if (open) deflateEnd(&stream);
+    isal_zstream stream{};
+    std::vector<uint8_t> levelBuffer = std::vector<uint8_t>(ISAL_DEF_LVL1_DEFAULT);
+
+    // A new raw stream at level 1.
+    void start() {
+        isal_deflate_init(&stream);
+        stream.level = 1;
+        stream.level_buf = levelBuffer.data();
+        stream.level_buf_size = uint32_t(levelBuffer.size());
+        stream.gzip_flag = IGZIP_DEFLATE;
     }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
 };
 
 PngWriter::PngWriter(WriteRoom* room) : room_(room) {}
@@ -441,27 +441,25 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
     header[9] = 6;  // RGBA
     file.chunk("IHDR", header, sizeof header);
 
-    if (deflater_ && deflater_->open && deflateReset(&deflater_->stream) != Z_OK) deflater_.reset();
-    if (!deflater_ || !deflater_->open) deflater_ = std::make_unique<Deflater>();
-    z_stream& z = deflater_->stream;
-    bool compressed = deflater_->open;
+    if (!deflater_) deflater_ = std::make_unique<Deflater>();
+    deflater_->start();
+    isal_zstream& z = deflater_->stream;
+    bool compressed = true;
     const size_t rowBytes = size_t(width) * 4, rowSize = rowBytes + 1;
-    // Rows are filtered into a batch that zlib takes in one call: a call of
-    // its own for each row costs more than a short row's compression.
+    // Rows are filtered into a batch that the compressor takes in one call:
+    // a call of its own for each row costs more than a short row's compression.
     const size_t batchRows = std::max<size_t>(1, kBatchBytes / rowSize);
     rows_.resize(batchRows * rowSize);
-    // Room for one more deflate call's output after less than a chunk's
-    // worth, sized once: growing a vector for each call would clear the
-    // room again at every row.
+    // Room for one more call's output after less than a chunk's worth, sized
+    // once: growing a vector for each call would clear the room again at
+    // every row.
     packed_.resize(2 * kChunkBytes);
     uint8_t* packed = packed_.data();
     std::memcpy(packed, kZlibHeader, sizeof kZlibHeader);
     size_t filled = sizeof kZlibHeader;
     uint32_t adler = 1;
-    size_t segment = 0;
     for (int y = 0; compressed && file.ok() && y < height;) {
         size_t batched = 0;
-        bool last = false, segmentEnds = false;
         do {
             const uint8_t* line = rgba + size_t(y) * rowBytes;
             uint8_t* const row = rows_.data() + batched;
@@ -483,29 +481,26 @@ bool PngWriter::save(cairo_surface_t* image, const std::string& path, Pixels use
             // reading them.
             adler = changed ? adler32Of(adler, row, rowSize) : adler32OfZeros(adler32Of(adler, row, 1), rowBytes);
             batched += rowSize;
-            segment += rowSize;
             ++y;
-            last = y == height;
-            segmentEnds = !last && segment + rowSize > kSegmentBytes;
-        } while (!last && !segmentEnds && batched < rows_.size());
+        } while (y < height && batched < rows_.size());
         z.next_in = rows_.data();
-        z.avail_in = uInt(batched);
-        const int flush = last ? Z_FINISH : segmentEnds ? Z_SYNC_FLUSH : Z_NO_FLUSH;
+        z.avail_in = uint32_t(batched);
+        z.end_of_stream = y == height;
+        z.flush = NO_FLUSH;
+        // Until it has taken every row and, after the last, ended the stream.
         do {
             z.next_out = packed + filled;
-            z.avail_out = uInt(kChunkBytes);
-            compressed = deflate(&z, flush) != Z_STREAM_ERROR;
+            z.avail_out = uint32_t(kChunkBytes);
+            compressed = isal_deflate(&z) == COMP_OK;
             filled += kChunkBytes - z.avail_out;
             if (filled >= kChunkBytes) {
                 file.chunk("IDAT", packed, filled);
                 filled = 0;
             }
         } while (compressed && z.avail_out == 0);
-        if (segmentEnds && compressed) {
-            compressed = deflateReset(&z) == Z_OK;
-            segment = 0;
-        }
+        compressed = compressed && z.avail_in == 0;
     }
+    compressed = compressed && z.internal_state.state == ZSTATE_END;
     // Less than a chunk is waiting: the buffer has room for the checksum.
     putBigEndian(packed + filled, adler);
     filled += 4;
