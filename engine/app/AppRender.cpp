@@ -86,6 +86,12 @@ void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
     SDL_SetRenderViewport(renderer, nullptr);
 }
 
+// The stage's colour, the bars' around it, and the output's when the data
+// folder is missing.
+constexpr SDL_Color kStageColour{200, 200, 210, 255};
+constexpr SDL_Color kBarColour{0, 0, 0, 255};
+constexpr SDL_Color kNoDataColour{110, 28, 28, 255};
+
 // Whether `stage`, in output pixels, leaves no bars around it.
 bool coversOutput(const SDL_FRect& stage, int outputWidth, int outputHeight) {
     return stage.x <= 0 && stage.y <= 0 && stage.x + stage.w >= float(outputWidth) &&
@@ -195,37 +201,33 @@ void App::clearFrame(const FrameLayout& frame) {
         const SDL_Rect part{int(frame.part->x), int(frame.part->y), int(frame.part->w), int(frame.part->h)};
         SDL_SetRenderClipRect(renderer, &part);
     }
-    if (!session_.dataFound)
-        SDL_SetRenderDrawColor(renderer, 110, 28, 28, 255);
-    else if (session_.mode == AppMode::Game)
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    else
-        SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
-    // Clearing ignores the clip rectangle; a part lies on the stage, which is
-    // filled. The picker covers the whole output itself.
-    const bool covered = session_.mode == AppMode::Launcher && panels_.launcher;
     const bool stageFilled = session_.mode == AppMode::Game && session_.dataFound;
     // A stage without bars around it is cleared in its own colour: one pass
     // over the output, not two, and no fill, which on a renderer that makes
     // a program for each kind of drawing (Mesa's llvmpipe) costs a first
     // screen of textured triangles a program of its own.
-    if (stageFilled && !frame.part && coversOutput(frame.stage, frame.outputWidth, frame.outputHeight)) {
-        SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
-        SDL_RenderClear(renderer);
-        return;
-    }
+    const bool stageIsOutput =
+        stageFilled && !frame.part && coversOutput(frame.stage, frame.outputWidth, frame.outputHeight);
+    SDL_Color clear = kStageColour;
+    if (!session_.dataFound)
+        clear = kNoDataColour;
+    else if (stageFilled && !stageIsOutput)
+        clear = kBarColour;
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+    // Clearing ignores the clip rectangle; a part lies on the stage, which is
+    // filled. The picker covers the whole output itself.
+    const bool covered = session_.mode == AppMode::Launcher && panels_.launcher;
     if (!frame.part && !covered) SDL_RenderClear(renderer);
-    if (stageFilled) {
-        // The stage is light; the letterbox bars around it stay black.
-        const SDL_FRect stage{0, 0, frame.stageWidth, float(output_.logicalHeight)};
-        SDL_SetRenderDrawColor(renderer, 200, 200, 210, 255);
-        // Opaque: written, not blended, which is the same and far cheaper.
-        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-        SDL_GetRenderDrawBlendMode(renderer, &blend);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer, &stage);
-        SDL_SetRenderDrawBlendMode(renderer, blend);
-    }
+    if (!stageFilled || stageIsOutput) return;
+    // The stage is light; the letterbox bars around it stay black.
+    const SDL_FRect stage{0, 0, frame.stageWidth, float(output_.logicalHeight)};
+    SDL_SetRenderDrawColor(renderer, kStageColour.r, kStageColour.g, kStageColour.b, kStageColour.a);
+    // Opaque: written, not blended, which is the same and far cheaper.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &blend);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &stage);
+    SDL_SetRenderDrawBlendMode(renderer, blend);
 }
 
 void App::drawView(float alpha) {
