@@ -215,6 +215,8 @@ struct StartTimes {
 
 // The picker's line once its cover is in, drawn or kept from an earlier start.
 constexpr const char* kCoverLine = "Cover dk2";
+// The picker's line once it stood still with its covers and its screen was kept.
+constexpr const char* kKeptScreenLine = "Picker screen kept";
 
 // With `renderer` null the game program names none and takes the one it
 // chooses (the software renderer on a machine without a graphics device),
@@ -248,6 +250,12 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     testsupport::TempDir home;
     const auto env = caseEnvironment(window, renderer, home.path());
     const auto floorEnv = caseEnvironment(window, floorRenderer, home.path());
+    // The warm picker follows a start that was left open until its picker
+    // stood still with its covers: it kept them and the picker's screen.
+    if (start == Start::picker && !timeLines(OMBRIN_PROGRAM, gameArgs, env, {kKeptScreenLine})) {
+        state.SkipWithError("the picker's screen was not kept");
+        return;
+    }
     StartTimes t;
     for (auto _ : state) {
         // Alternated, each first in turn, so that a change in the machine's

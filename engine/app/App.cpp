@@ -418,9 +418,16 @@ void App::enterLauncher() {
     session_.mode = AppMode::Launcher;
     output_.frames.redraw();
     if (panels_.launcher) panels_.launcher->refreshImported();
+    panels_.coversPending = true;
+    // The first screen: what the picker draws with follows a kept screen
+    // shown in its place.
+    if (output_.frames.framesPresented() == 0 && takeKeptScreen()) return;
+    takePickerPictures();
+}
+
+void App::takePickerPictures() {
     if (!session_.game && !panels_.launcherFont.take(output_.renderer, stores_.text))
         loadLauncherFonts(output_.renderer, stores_.text, session_.dataDir);
-    panels_.coversPending = true;
     takeKeptCovers();
 }
 

@@ -2,6 +2,7 @@
 // the program's own keys, and the developer views' taps.
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "App.h"
 #include "FlashKeys.h"
@@ -199,6 +200,7 @@ void App::recover(RenderReset reset) {
     if (panels_.launcher) {
         panels_.launcher->recover(reset);
         if (reset == RenderReset::Device) {
+            if (panels_.keptScreen) SDL_DestroyTexture(std::exchange(panels_.keptScreen, nullptr));
             panels_.coversPending = true;
             takeKeptCovers();
         }

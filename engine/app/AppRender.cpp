@@ -10,6 +10,7 @@
 #include "DrawStateWarmup.h"
 #include "KeptCovers.h"
 #include "Png.h"
+#include "Primitives.h"
 #include "RenderContext.h"
 #include "Strings.h"
 
@@ -69,23 +70,6 @@ SDL_FPoint freeCorner(float width, float height, float outputWidth, float output
 
 namespace {
 
-// Runs `draw` in output pixels: the logical presentation is switched off
-// around it. SDL sends a viewport to the renderer only when one is set, not
-// when the presentation changes: without setting it, drawing after the
-// stage's would stay offset by the letterbox and clipped to the stage.
-template <typename Draw>
-void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
-    int width = 0;
-    int height = 0;
-    SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
-    SDL_GetRenderLogicalPresentation(renderer, &width, &height, &presentation);
-    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
-    SDL_SetRenderViewport(renderer, nullptr);
-    draw();
-    SDL_SetRenderLogicalPresentation(renderer, width, height, presentation);
-    SDL_SetRenderViewport(renderer, nullptr);
-}
-
 // The stage's colour, the bars' around it, and the output's when the data
 // folder is missing.
 constexpr SDL_Color kStageColour{200, 200, 210, 255};
@@ -118,6 +102,7 @@ void drawLetterboxBars(SDL_Renderer* renderer, const SDL_FRect& stage, int outpu
 }  // namespace
 
 void App::render(float alpha, std::optional<SDL_FRect> changed) {
+    if (panels_.keptScreen && showKeptScreen()) return;
     if (!session_.settings.interpolation) alpha = 1;
     FrameLayout frame = layOutFrame(changed);
     const std::vector<SDL_FRect> taken = placeOverlays(frame);
@@ -125,6 +110,7 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
     drawView(alpha);
     drawOverlays(frame);
     if (session_.settings.show_overlay) inOutputPixels(output_.renderer, [&] { renderDebugOverlay(taken); });
+    keepPickerScreen(frame);
     capture();
     present(frame);
 }

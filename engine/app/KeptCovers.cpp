@@ -33,24 +33,15 @@ uint32_t getU32(std::string_view bytes, size_t at) {
     return swfimport::readU32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
-std::string pathStamp(const std::string& path) {
-    SDL_PathInfo info;
-    if (!SDL_GetPathInfo(path.c_str(), &info)) return "none";
-    return std::to_string(info.size) + " " + std::to_string(info.modify_time);
-}
-
 bool keptFormat(SDL_PixelFormat format) {
     return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_BYTESPERPIXEL(format) == 4 && SDL_GetPixelFormatDetails(format);
 }
 
-// Reads a kept cover as it comes: the header first, then the rows straight
-// into the pixels of the surface it makes.
-class CoverReader {
+// Reads a kept picture as it comes: the header first, then the rows straight
+// into the pixels that `place` gives for its size and format.
+class PictureReader {
 public:
-    explicit CoverReader(const std::string& origin) : origin_(origin) {}
-    ~CoverReader() { SDL_DestroySurface(surface_); }
-    CoverReader(const CoverReader&) = delete;
-    CoverReader& operator=(const CoverReader&) = delete;
+    PictureReader(const std::string& origin, const PlacePixels& place) : origin_(origin), place_(place) {}
 
     bool opened(uint64_t size) {
         fileSize_ = size;
@@ -58,7 +49,7 @@ public:
     }
     bool take(std::string_view bytes) {
         while (!bytes.empty()) {
-            if (!surface_) {
+            if (!rows_.pixels) {
                 const size_t wanted = headerWanted();
                 const size_t part = std::min(bytes.size(), wanted - header_.size());
                 header_.append(bytes.substr(0, part));
@@ -70,19 +61,15 @@ public:
             while (!bytes.empty()) {
                 const size_t row = done_ / rowBytes_, column = done_ % rowBytes_;
                 const size_t part = std::min(bytes.size(), rowBytes_ - column);
-                std::memcpy(static_cast<uint8_t*>(surface_->pixels) + row * size_t(surface_->pitch) + column,
-                            bytes.data(), part);
+                std::memcpy(rows_.pixels + row * rows_.pitch + column, bytes.data(), part);
                 done_ += part;
                 bytes.remove_prefix(part);
             }
         }
         return true;
     }
-    // The pixels, once every one came; null before.
-    SDL_Surface* finish() {
-        if (!surface_ || done_ != rowBytes_ * height_) return nullptr;
-        return std::exchange(surface_, nullptr);
-    }
+    // Every pixel came.
+    bool whole() const { return rows_.pixels && done_ == rowBytes_ * height_; }
     // Kept for another origin: not a fault of the file.
     bool otherOrigin() const { return otherOrigin_; }
     const std::string& fault() const { return fault_; }
@@ -117,21 +104,28 @@ private:
         height_ = height;
         if (uint64_t(rowBytes_) * height_ > kMaxKeptCoverBytes) return refuse("larger than a kept cover may be");
         if (fileSize_ != header_.size() + rowBytes_ * height_) return refuse("its size is not its pixels'");
-        surface_ = SDL_CreateSurface(int(width), int(height), format);
-        if (!surface_) return refuse("no memory for its pixels");
+        rows_ = place_(int(width), int(height), format);
+        if (!rows_.pixels) return refuse("no memory for its pixels");
         return true;
     }
 
     const std::string& origin_;
+    const PlacePixels& place_;
     uint64_t fileSize_ = 0;
     std::string header_;
-    SDL_Surface* surface_ = nullptr;
+    PixelRows rows_;
     size_t rowBytes_ = 0, height_ = 0, done_ = 0;
     bool otherOrigin_ = false;
     std::string fault_;
 };
 
 }  // namespace
+
+std::string pathStamp(const std::string& path) {
+    SDL_PathInfo info;
+    if (!SDL_GetPathInfo(path.c_str(), &info)) return "none";
+    return std::to_string(info.size) + " " + std::to_string(info.modify_time);
+}
 
 std::string coverOrigin(const std::string& gameDir, SDL_Renderer* renderer, int logicalWidth, int logicalHeight) {
     std::string manifest;
@@ -145,26 +139,50 @@ std::string coverOrigin(const std::string& gameDir, SDL_Renderer* renderer, int 
            std::to_string(height) + "\nstage " + std::to_string(logicalWidth) + "x" + std::to_string(logicalHeight);
 }
 
+std::string screenOrigin(SDL_Renderer* renderer, const std::string& shown) {
+    int width = 0, height = 0;
+    SDL_GetRenderOutputSize(renderer, &width, &height);
+    const char* rendererName = SDL_GetRendererName(renderer);
+    return "picker screen\nbuild " OMBRIN_VERSION " " OMBRIN_BUILD_ID "\nrenderer " +
+           std::string(rendererName ? rendererName : "none") + "\noutput " + std::to_string(width) + "x" +
+           std::to_string(height) + "\n" + shown;
+}
+
 std::string keptCoverPath(const std::string& id) {
     const std::string folder = prefDir();
     return folder.empty() ? std::string() : folder + "covers/" + id + ".cover";
 }
 
-SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin) {
-    if (path.empty()) return nullptr;
-    CoverReader reader(origin);
+std::string keptScreenPath() {
+    const std::string folder = prefDir();
+    return folder.empty() ? std::string() : folder + "covers/picker.screen";
+}
+
+bool loadKeptPicture(const std::string& path, const std::string& origin, const PlacePixels& place) {
+    if (path.empty()) return false;
+    PictureReader reader(origin, place);
     const uint64_t limit = kMagic.size() + 16 + kMaxOriginBytes + kMaxKeptCoverBytes;
     const swfimport::FileRead read = swfimport::readRegularFileInPieces(
         path, limit, [&](uint64_t size) { return reader.opened(size); },
         [&](std::string_view bytes) { return reader.take(bytes); });
-    if (read == swfimport::FileRead::Missing || reader.otherOrigin()) return nullptr;
-    SDL_Surface* pixels = read == swfimport::FileRead::Ok ? reader.finish() : nullptr;
-    if (!pixels)
-        SDL_Log("Kept cover %s not used: %s", escapeForLog(path).c_str(),
-                !reader.fault().empty()           ? reader.fault().c_str()
-                : read == swfimport::FileRead::Ok ? "it ends before its pixels do"
-                                                  : SDL_GetError());
-    return pixels;
+    if (read == swfimport::FileRead::Missing || reader.otherOrigin()) return false;
+    if (read == swfimport::FileRead::Ok && reader.whole()) return true;
+    SDL_Log("Kept picture %s not used: %s", escapeForLog(path).c_str(),
+            !reader.fault().empty()           ? reader.fault().c_str()
+            : read == swfimport::FileRead::Ok ? "it ends before its pixels do"
+                                              : SDL_GetError());
+    return false;
+}
+
+SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin) {
+    SDL_Surface* surface = nullptr;
+    const bool read = loadKeptPicture(path, origin, [&](int width, int height, SDL_PixelFormat format) {
+        surface = SDL_CreateSurface(width, height, format);
+        return surface ? PixelRows{static_cast<uint8_t*>(surface->pixels), size_t(surface->pitch)} : PixelRows{};
+    });
+    if (read) return surface;
+    SDL_DestroySurface(surface);
+    return nullptr;
 }
 
 bool keepCover(const std::string& path, const std::string& origin, SDL_Surface* cover) {

@@ -11,11 +11,18 @@
 //
 // The pixels are kept as they are, not compressed: inflating them would
 // cost the first screen more than reading them does.
+//
+// The picker's whole screen is kept in such a file too ("covers/picker.screen"),
+// for the origin App::pickerScreenOrigin gives: shown in place of the first
+// screen drawn, it is the picker before its fonts, covers and backdrop are
+// made, which follow it.
 
 #include <SDL3/SDL_render.h>
 #include <SDL3/SDL_surface.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -27,8 +34,31 @@ constexpr uint64_t kMaxKeptCoverBytes = uint64_t(32) << 20;
 // `logicalWidth` x `logicalHeight`, is made from.
 std::string coverOrigin(const std::string& gameDir, SDL_Renderer* renderer, int logicalWidth, int logicalHeight);
 
+// What a screen of the picker kept now on `renderer` is drawn from: the
+// program's build, the renderer and its output, and `shown`, all else it shows.
+std::string screenOrigin(SDL_Renderer* renderer, const std::string& shown);
+
+// A file's size and time of its last change, or "none" when it has none.
+std::string pathStamp(const std::string& path);
+
 // The file of game `id`'s kept cover; empty without a preference folder.
 std::string keptCoverPath(const std::string& id);
+// The file of the picker's kept screen; empty without a preference folder.
+std::string keptScreenPath();
+
+// Where a kept picture's rows go: the first one's pixels and the bytes from
+// one row to the next. No pixels: there is no room for them.
+struct PixelRows {
+    uint8_t* pixels = nullptr;
+    size_t pitch = 0;
+};
+using PlacePixels = std::function<PixelRows(int width, int height, SDL_PixelFormat format)>;
+
+// Reads the picture kept in `path` for `origin` into the rows `place` gives
+// for its size and format. False when no file is there, it was kept for
+// another origin, or it is not one whole picture (which the log then tells):
+// the rows given may then hold part of it.
+bool loadKeptPicture(const std::string& path, const std::string& origin, const PlacePixels& place);
 
 // The cover kept in `path` for `origin`: its pixels as they were kept, in
 // their format. Null when no file is there, it was kept for another origin,

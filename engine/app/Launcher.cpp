@@ -341,6 +341,29 @@ bool Launcher::animating() const {
     return false;
 }
 
+std::string Launcher::shownState() const {
+    // Numbers as their exact bits: a fade a hair from its end draws otherwise.
+    const auto exact = [](float value) {
+        char text[32];
+        SDL_snprintf(text, sizeof text, " %a", double(value));
+        return std::string(text);
+    };
+    std::string state = "language " + lang->code + "\ndata " + dataDir + "\nselected " + std::to_string(selected) +
+                        " previous " + std::to_string(previous) + " focus " + std::to_string(focus) + "\nfade" +
+                        exact(fade) + "\nscale";
+    for (const float each : scale) state += exact(each);
+    for (const LauncherCard& card : cards) {
+        state += "\ncard " + card.id + (card.playable ? " playable" : "") + (card.imported ? " imported" : "") +
+                 exact(card.colour.r) + exact(card.colour.g) + exact(card.colour.b) + exact(card.colour.a);
+        for (const std::string& line : failureLines(card)) state += "\n  " + line;
+    }
+    const ImportStatus status = importScreen ? importScreen->status() : ImportStatus{};
+    state += std::string("\nimport ") + (status.busy ? "busy" : "idle") + exact(status.progress) + " " +
+             status.gameId + (status.failed ? " failed " : " ") + (status.noDialog ? "no dialog " : "") +
+             status.error;
+    return state;
+}
+
 void Launcher::drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t index, const SDL_FRect& r) const {
     const LauncherCard& card = cards[size_t(index)];
     const bool isSelected = index == selected;

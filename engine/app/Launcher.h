@@ -96,6 +96,10 @@ public:
     void update(float dt);
     // The fade or a card's size is still changing: the next frame differs.
     bool animating() const;
+    // What the picker's drawing reads, in words, apart from its covers, its
+    // fonts and the output: two pickers whose states are equal draw the same
+    // with the same covers and fonts.
+    std::string shownState() const;
     // Draws the picker over every pixel of the width x height output, what
     // was there before included: the output needs no clearing first.
     void draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const;

@@ -54,4 +54,21 @@ void fillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_FCo
 // Four filled rectangles of `thickness` inside the rectangle's edge.
 void drawFrame(SDL_Renderer* renderer, const SDL_FRect& rect, float thickness, SDL_FColor color);
 
+// Runs `draw` in output pixels: the logical presentation is switched off
+// around it. SDL sends a viewport to the renderer only when one is set, not
+// when the presentation changes: without setting it, drawing after the
+// stage's would stay offset by the letterbox and clipped to the stage.
+template <typename Draw>
+inline void inOutputPixels(SDL_Renderer* renderer, Draw&& draw) {
+    int width = 0;
+    int height = 0;
+    SDL_RendererLogicalPresentation presentation = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_GetRenderLogicalPresentation(renderer, &width, &height, &presentation);
+    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+    SDL_SetRenderViewport(renderer, nullptr);
+    draw();
+    SDL_SetRenderLogicalPresentation(renderer, width, height, presentation);
+    SDL_SetRenderViewport(renderer, nullptr);
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -261,7 +262,9 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
     const std::string keptBytes = testsupport::readText(kept);
     ASSERT_FALSE(keptBytes.empty());
 
+    // Without the picker's screen kept, the first screen is drawn with the cover.
     app.reset();
+    fs::remove(keptScreenPath());
     {
         const LogCapture log;
         App& next = startPicker();
@@ -298,6 +301,132 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
         EXPECT_FALSE(inside(reimported).panels.launcher->hasCover("dk2"));
         // Another origin is no fault of the file: nothing to tell.
         EXPECT_FALSE(log.contains("not used"));
+    }
+}
+
+// The first still picker of a start, with its covers, is kept whole; a start
+// that would draw the same shows it as its first screen and makes the covers
+// after it.
+TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
+    ASSERT_NO_FATAL_FAILURE(importSplash());
+    const std::string screen = keptScreenPath();
+    ASSERT_FALSE(screen.empty());
+    std::vector<uint8_t> made;
+    {
+        const LogCapture log;
+        App& first = startPicker();
+        first.render(1);
+        first.render(1);  // the cover made: kept with this frame
+        EXPECT_TRUE(log.contains("Picker screen kept"));
+        made = framePixels(first);
+        first.render(1);
+        EXPECT_EQ(log.count("Picker screen kept"), 1u);
+    }
+    ASSERT_TRUE(fs::is_regular_file(screen));
+    const std::string keptBytes = testsupport::readText(screen);
+
+    app.reset();
+    {
+        const LogCapture log;
+        App& next = startPicker();
+        EXPECT_NE(inside(next).panels.keptScreen, nullptr);
+        EXPECT_FALSE(inside(next).panels.launcher->hasCover("dk2"));
+        next.render(1);
+        EXPECT_TRUE(log.contains("Cover dk2: in the picker's screen kept from an earlier start"));
+        EXPECT_TRUE(log.contains("First screen shown"));
+        EXPECT_EQ(framePixels(next), made);
+        // The cover follows it, taken as kept, and the picker drawn is the same.
+        EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+        next.render(1);
+        EXPECT_EQ(framePixels(next), made);
+        EXPECT_FALSE(log.contains("differs"));
+        EXPECT_FALSE(log.contains("Picker screen kept"));
+        EXPECT_EQ(testsupport::readText(screen), keptBytes);
+    }
+
+    // What the picker draws changed since: its first screen is drawn.
+    const fs::path gameDir = data.path() / "dk2";
+    const std::string text = testsupport::readText(gameDir / "text.json");
+    const std::string cover = testsupport::readText(keptCoverPath("dk2"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> args;
+    } changes[] = {
+        {"another output", [] {}, {"--window", "1000x700"}},
+        {"the fonts' file written again", [&] { testsupport::writeText(gameDir / "text.json", text); }, {}},
+        {"the cover's file written again", [&] { testsupport::writeText(keptCoverPath("dk2"), cover); }, {}},
+        {"another language", [&] { settingsText = "language=es\n"; }, {}},
+        {"a game imported since", [&] { testsupport::writeText(data.path() / "dk3" / "symbols.bin", ""); }, {}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        app.reset();
+        testsupport::writeText(screen, keptBytes);
+        settingsText.clear();
+        change.change();
+        App& changed = startPicker(change.args);
+        EXPECT_EQ(inside(changed).panels.keptScreen, nullptr);
+    }
+}
+
+TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
+    ASSERT_NO_FATAL_FAILURE(importSplash());
+    const std::string screen = keptScreenPath();
+    std::vector<uint8_t> made;
+    {
+        App& first = startPicker();
+        first.render(1);
+        first.render(1);
+        made = framePixels(first);
+    }
+    const std::string keptBytes = testsupport::readText(screen);
+    ASSERT_GT(keptBytes.size(), 1400u * 832 * 4);
+
+    // A key before the first frame: the picker it moved is drawn.
+    app.reset();
+    {
+        App& next = startPicker();
+        ASSERT_NE(inside(next).panels.keptScreen, nullptr);
+        next.onEvent(keyDown(SDLK_RIGHT));
+        next.render(1);
+        EXPECT_EQ(inside(next).panels.launcher->selected, 1);
+        EXPECT_NE(framePixels(next), made);
+    }
+
+    // Cut short: not shown, and told.
+    app.reset();
+    testsupport::writeText(screen, keptBytes.substr(0, keptBytes.size() - 4));
+    {
+        const LogCapture log;
+        App& next = startPicker();
+        EXPECT_EQ(inside(next).panels.keptScreen, nullptr);
+        EXPECT_TRUE(log.contains("not used: its size is not its pixels'"));
+        next.render(1);
+        EXPECT_EQ(framePixels(next), made);
+    }
+
+    // Pixels that the picker does not draw, for its origin: shown once, then
+    // found to differ from the picker drawn and kept again as it is drawn.
+    app.reset();
+    std::string wrong = keptBytes;
+    std::fill(wrong.end() - 4000, wrong.end(), '\x7f');
+    testsupport::writeText(screen, wrong);
+    {
+        const LogCapture log;
+        App& next = startPicker();
+        next.render(1);
+        EXPECT_NE(framePixels(next), made);
+        next.render(1);
+        EXPECT_EQ(framePixels(next), made);
+        EXPECT_TRUE(log.contains("The picker's kept screen differs from the picker drawn: kept again"));
+        EXPECT_EQ(testsupport::readText(screen).size(), keptBytes.size());
+    }
+    app.reset();
+    {
+        App& next = startPicker();
+        next.render(1);
+        EXPECT_EQ(framePixels(next), made);
     }
 }
 
@@ -461,6 +590,9 @@ TEST_F(AppPicker, TheImportScreenPicksTheRowUnderATap) {
 
 TEST_F(AppPicker, TheImportScreenShowsTheChosenRowAndTheProgress) {
     App& running = startPicker();
+    // The first frame's log line said before the gate holds SDL's log, which
+    // would keep it waiting for the import the gate holds.
+    running.render(1);
     inside(running).session.mode = AppMode::Import;
     running.onTap(80, 372);  // the second row, dk2
     // Each stage pixel is two output pixels; the colour of one stage point.

@@ -1,0 +1,152 @@
+// The game picker's screen kept from one start to the next. Its first
+// screen drawn waits for the fonts' page, the covers' pixels, the backdrop
+// worked out from them and every card and text drawn; a start whose picker
+// would draw what an earlier one kept shows those pixels instead, and makes
+// the rest for the frames after. The first still picker with its covers of
+// every run is compared with what is kept, and kept in its place where the
+// two differ, so that no fault in what the origin names outlives one frame
+// of one start.
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "App.h"
+#include "FrameDigest.h"
+#include "KeptCovers.h"
+#include "Launcher.h"
+#include "Paths.h"
+#include "Primitives.h"
+#include "Strings.h"
+#include "UiText.h"
+
+namespace engine {
+
+namespace {
+
+bool samePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h || a->format != b->format) return false;
+    const size_t rowBytes = size_t(a->w) * size_t(SDL_BYTESPERPIXEL(a->format));
+    for (int row = 0; row < a->h; ++row)
+        if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + size_t(row) * size_t(a->pitch),
+                        static_cast<const uint8_t*>(b->pixels) + size_t(row) * size_t(b->pitch), rowBytes) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool App::pickerAlone() const {
+    return session_.mode == AppMode::Launcher && panels_.launcher && !panels_.launcher->animating() &&
+           !panels_.options.open && !panels_.saveNotice.shown() && !session_.settings.show_overlay;
+}
+
+std::string App::pickerScreenOrigin(bool coversTaken) const {
+    const Launcher& launcher = *panels_.launcher;
+    // The fonts are those of the first game's folder that has them, in the
+    // picker's order, taken after a kept screen is shown: their files'
+    // stamps say which, as an import writes them all anew.
+    std::string shown = launcher.shownState() + "\nfonts";
+    for (const LauncherCard& card : launcher.cards)
+        shown += " " + pathStamp(session_.dataDir + "/" + card.id + "/text.json");
+    // A card's cover is the one kept for its game as it is now: the file's
+    // stamp says which, its origin's digest for what. Before the covers are
+    // taken, a card is taken to have the one its file holds.
+    for (const LauncherCard& card : launcher.cards) {
+        if (!card.imported) continue;
+        const std::string stamp = coversTaken && !card.cover ? "none" : pathStamp(keptCoverPath(card.id));
+        FrameDigest digest;
+        digest.add(coverOrigin(session_.dataDir + "/" + card.id, output_.renderer, output_.logicalWidth,
+                               output_.logicalHeight));
+        char value[24];
+        std::snprintf(value, sizeof value, "%016llx", static_cast<unsigned long long>(digest.value()));
+        shown += "\ncover " + card.id + " " + value + " " + stamp;
+    }
+    return screenOrigin(output_.renderer, shown);
+}
+
+bool App::takeKeptScreen() {
+    // A capture shows what the program draws.
+    if (!pickerAlone() || !run_.capturePath.empty()) return false;
+    SDL_Renderer* const renderer = output_.renderer;
+    SDL_Texture* texture = nullptr;
+    bool locked = false;
+    const bool read = loadKeptPicture(keptScreenPath(), pickerScreenOrigin(false),
+                                      [&](int width, int height, SDL_PixelFormat format) -> PixelRows {
+                                          texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                                                      width, height);
+                                          void* pixels = nullptr;
+                                          int pitch = 0;
+                                          locked = texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch);
+                                          if (!locked) return {};
+                                          return {static_cast<uint8_t*>(pixels), size_t(pitch)};
+                                      });
+    if (locked) SDL_UnlockTexture(texture);
+    if (!read) {
+        if (texture) SDL_DestroyTexture(texture);
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
+    panels_.keptScreen = texture;
+    panels_.keptScreenState = panels_.launcher->shownState();
+    return true;
+}
+
+bool App::showKeptScreen() {
+    SDL_Renderer* const renderer = output_.renderer;
+    SDL_Texture* const texture = std::exchange(panels_.keptScreen, nullptr);
+    int width = 0, height = 0;
+    SDL_GetRenderOutputSize(renderer, &width, &height);
+    float textureWidth = 0, textureHeight = 0;
+    SDL_GetTextureSize(texture, &textureWidth, &textureHeight);
+    // An event since the start may have changed the picker or the window.
+    const bool stillShown = pickerAlone() && panels_.launcher->shownState() == panels_.keptScreenState &&
+                            float(width) == textureWidth && float(height) == textureHeight;
+    if (stillShown) {
+        for (const LauncherCard& card : panels_.launcher->cards)
+            if (card.imported && fileExists(keptCoverPath(card.id)))
+                SDL_Log("Cover %s: in the picker's screen kept from an earlier start", card.id.c_str());
+        inOutputPixels(renderer, [&] { SDL_RenderTexture(renderer, texture, nullptr, nullptr); });
+        present(FrameLayout{});
+    }
+    SDL_DestroyTexture(texture);
+    panels_.keptScreenState.clear();
+    takePickerPictures();
+    output_.frames.redraw();
+    return stillShown;
+}
+
+void App::keepPickerScreen(const FrameLayout& frame) {
+    // Not the first screen, which the reading and the writing would hold up.
+    if (panels_.screenChecked || frame.part || output_.frames.framesPresented() == 0 || !pickerAlone()) return;
+    const auto& cards = panels_.launcher->cards;
+    if (panels_.coversPending &&
+        std::any_of(cards.begin(), cards.end(), [](const LauncherCard& card) { return card.imported && !card.cover; }))
+        return;
+    panels_.screenChecked = true;
+    const Uint64 from = SDL_GetTicksNS();
+    SDL_Renderer* const renderer = output_.renderer;
+    SDL_Surface* drawn = nullptr;
+    inOutputPixels(renderer, [&] { drawn = SDL_RenderReadPixels(renderer, nullptr); });
+    if (!drawn) return;
+    const std::string path = keptScreenPath();
+    const std::string origin = pickerScreenOrigin(true);
+    SDL_Surface* kept = loadKeptCover(path, origin);
+    if (kept && samePixels(kept, drawn)) {
+        SDL_DestroySurface(kept);
+        SDL_DestroySurface(drawn);
+        return;
+    }
+    if (kept) SDL_Log("The picker's kept screen differs from the picker drawn: kept again");
+    SDL_DestroySurface(kept);
+    if (keepCover(path, origin, drawn))
+        SDL_Log("Picker screen kept in %.1f ms", double(SDL_GetTicksNS() - from) / 1e6);
+    else
+        SDL_Log("Picker screen not kept in %s: %s", escapeForLog(path).c_str(), SDL_GetError());
+    SDL_DestroySurface(drawn);
+}
+
+}  // namespace engine
