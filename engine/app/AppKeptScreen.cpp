@@ -20,7 +20,6 @@
 #include "Paths.h"
 #include "Primitives.h"
 #include "Strings.h"
-#include "UiText.h"
 
 namespace engine {
 

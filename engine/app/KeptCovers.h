@@ -13,9 +13,9 @@
 // cost the first screen more than reading them does.
 //
 // The picker's whole screen is kept in such a file too ("covers/picker.screen"),
-// for the origin App::pickerScreenOrigin gives: shown in place of the first
-// screen drawn, it is the picker before its fonts, covers and backdrop are
-// made, which follow it.
+// for the origin App::pickerScreenOrigin gives: it is shown in place of the
+// first screen drawn, and the picker's fonts, covers and backdrop are made
+// after it.
 
 #include <SDL3/SDL_render.h>
 #include <SDL3/SDL_surface.h>
