@@ -26,6 +26,9 @@ std::vector<uint8_t> argbBitmapBody(uint16_t id, uint16_t width, uint16_t height
 
 std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out;
+    // Room for the whole chunk first: GCC 12 at -O2 takes the growing vector's
+    // bytes for a write past its end otherwise (-Wstringop-overflow).
+    out.reserve(12 + data.size());
     const auto word = [&](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
     };
