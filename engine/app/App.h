@@ -300,6 +300,8 @@ private:
     FrameView frameView(float alpha) const;
     // The launcher's covers are to be made now: its first frame is shown.
     bool coversDue() const;
+    // A card of an imported game still waits for its cover to be made.
+    bool coversWanted() const;
 
     // The frame being drawn: the output, the stage on it and the part of
     // the stage drawn again (none: the whole frame).

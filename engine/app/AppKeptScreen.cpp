@@ -8,7 +8,6 @@
 // of one start.
 #include <SDL3/SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -120,10 +119,8 @@ bool App::showKeptScreen() {
 
 void App::keepPickerScreen(const FrameLayout& frame) {
     // Not the first screen, which the reading and the writing would hold up.
-    if (panels_.screenChecked || frame.part || output_.frames.framesPresented() == 0 || !pickerAlone()) return;
-    const auto& cards = panels_.launcher->cards;
-    if (panels_.coversPending &&
-        std::any_of(cards.begin(), cards.end(), [](const LauncherCard& card) { return card.imported && !card.cover; }))
+    if (panels_.screenChecked || frame.part || output_.frames.framesPresented() == 0 || !pickerAlone() ||
+        coversWanted())
         return;
     panels_.screenChecked = true;
     const Uint64 from = SDL_GetTicksNS();

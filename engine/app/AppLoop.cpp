@@ -145,7 +145,12 @@ bool App::coversDue() const {
         return false;
     if (SDL_GetWindowFlags(output_.window) & (SDL_WINDOW_OCCLUDED | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))
         return false;
-    return std::any_of(panels_.launcher->cards.begin(), panels_.launcher->cards.end(),
+    return coversWanted();
+}
+
+bool App::coversWanted() const {
+    return panels_.coversPending && panels_.launcher &&
+           std::any_of(panels_.launcher->cards.begin(), panels_.launcher->cards.end(),
                        [](const LauncherCard& card) { return card.imported && !card.cover; });
 }
 
