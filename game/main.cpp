@@ -7,6 +7,7 @@
 #include <SDL3/SDL_main.h>
 
 #include "Game.h"
+#include "GameRoot.h"
 #include "GameRootAdapter.h"
 #include "ImportRun.h"
 #include "ImportScreen.h"
@@ -18,6 +19,10 @@ namespace engine {
 std::unique_ptr<Game> makeGame(const GameStores& stores) { return std::make_unique<dumoGame::GameRootAdapter>(stores); }
 
 std::unique_ptr<swfimport::ImportRun> makeImporter() { return swfimport::newImporter(); }
+
+std::vector<std::string> gameFilesToStart() {
+    return {std::begin(dumoGame::GameRoot::kFilesNeeded), std::end(dumoGame::GameRoot::kFilesNeeded)};
+}
 
 }  // namespace engine
 

@@ -60,18 +60,6 @@ SDL_Rect usableDisplayArea() {
 
 void logRefusedCustomer(int32_t index) { SDL_Log("Customer %d is not in the roster; playing the saved customer", index); }
 
-// The files of a game's folder that could not be read, told apart by
-// whether they are there at all.
-StartFailure startFailureOf(const std::string& directory, const std::vector<std::string>& names) {
-    StartFailure failure;
-    for (const std::string& name : names) {
-        SDL_PathInfo info;
-        (SDL_GetPathInfo((directory + "/" + name).c_str(), &info) ? failure.unreadable : failure.missing)
-            .push_back(name);
-    }
-    return failure;
-}
-
 }  // namespace
 
 float widescreenExtraFor(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight) {
@@ -100,13 +88,23 @@ bool fitWindowSize(int& width, int& height, int minWidth, int minHeight, int max
     return changed;
 }
 
+SDL_Point defaultWindowSize(int stageWidth, int stageHeight, int usableWidth, int usableHeight) {
+    if (2 * stageWidth <= usableWidth && 2 * stageHeight <= usableHeight) return {2 * stageWidth, 2 * stageHeight};
+    // The side that runs out first sets the size; the other follows the
+    // stage's shape, rounded down so that it stays within the area.
+    if (int64_t(usableWidth) * stageHeight <= int64_t(usableHeight) * stageWidth)
+        return {usableWidth, int(int64_t(usableWidth) * stageHeight / stageWidth)};
+    return {int(int64_t(usableHeight) * stageWidth / stageHeight), usableHeight};
+}
+
 double clampToBounds(double value, double low, double high) { return std::max(low, std::min(value, high)); }
 
 int32_t wrapIndex(int64_t index, int32_t count) { return int32_t((count + index % count) % count); }
 
-App::App(GameFactory gameFactory, ImporterFactory importerFactory) {
+App::App(GameFactory gameFactory, ImporterFactory importerFactory, std::vector<std::string> filesToStart) {
     session_.makeGame = std::move(gameFactory);
     session_.makeImporter = std::move(importerFactory);
+    session_.filesToStart = std::move(filesToStart);
     // What the budget lets go is given back before more is made, also by
     // OpenGL in software, which keeps the textures it drew until it has
     // finished drawing them.
@@ -178,6 +176,14 @@ SDL_AppResult App::init(int argc, char** argv) {
         if (fitWindowSize(width, height, minWidth, minHeight, usable.w, usable.h))
             SDL_Log("Window %dx%d: opening %dx%d, between the stage's %dx%d and the display's usable %dx%d", askedWidth,
                     askedHeight, width, height, output_.logicalWidth, output_.logicalHeight, usable.w, usable.h);
+    } else {
+        const SDL_Point fitted =
+            defaultWindowSize(output_.logicalWidth, output_.logicalHeight, usable.w, usable.h);
+        if (fitted.x != width || fitted.y != height)
+            SDL_Log("Window %dx%d: opening %dx%d, the stage's shape within the display's usable %dx%d", width, height,
+                    fitted.x, fitted.y, usable.w, usable.h);
+        width = fitted.x;
+        height = fitted.y;
     }
     requestPlainWindowSurface();
     // Hidden until it has its renderer, which may make it again.
@@ -190,6 +196,9 @@ SDL_AppResult App::init(int argc, char** argv) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Window/renderer creation failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
     }
+    // In the middle of the usable area, clear of the panels beside it.
+    if (usable.w < std::numeric_limits<int>::max())
+        SDL_SetWindowPosition(output_.window, usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2);
     SDL_ShowWindow(output_.window);
     SDL_SetWindowMinimumSize(output_.window, minWidth, minHeight);
     SDL_SetRenderLogicalPresentation(output_.renderer, output_.logicalWidth, output_.logicalHeight,
@@ -212,7 +221,8 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_Log("Data dir: %s (%s)", session_.dataDir.c_str(), session_.dataFound ? "found" : absent);
     panels_.importScreen = std::make_unique<ImportScreen>(output_.window, session_.dataDir,
                                                           session_.makeImporter ? session_.makeImporter() : nullptr);
-    panels_.launcher = std::make_unique<Launcher>(&stores_.lang, panels_.importScreen.get(), session_.dataDir);
+    panels_.launcher = std::make_unique<Launcher>(&stores_.lang, panels_.importScreen.get(), session_.dataDir,
+                                                  session_.filesToStart);
 
     if (run_.devMode && run_.gameId.empty()) run_.gameId = "dk2";
     const std::string symbolsPath = session_.dataDir + "/" + run_.gameId + "/symbols.bin";
@@ -385,6 +395,8 @@ void App::loadGame(const std::string& id) {
                      join(unread, ", ").c_str());
         return refuseGame(id, startFailureOf(directory, unread));
     }
+    // Its files start: a failure kept for them is past.
+    keepStartFailure(keptStartFailurePath(id), {}, std::nullopt);
     if (!run_.devMode) {
         session_.game->showLogoScreen();
     } else if (startDeveloperLevel(0)) {
@@ -397,6 +409,11 @@ void App::loadGame(const std::string& id) {
 // blank stage: the picker comes back with the reason and what to do.
 void App::refuseGame(const std::string& id, StartFailure failure) {
     session_.game.reset();
+    // A failure that names what is wrong with the files is told on the card
+    // from the next start's first screen on, while the files stay as they are.
+    if ((!failure.missing.empty() || !failure.unreadable.empty() || failure.tooLarge) &&
+        !keepStartFailure(keptStartFailurePath(id), gameFilesStamp(session_.dataDir + "/" + id), failure))
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The failed start of %s is not kept: %s", id.c_str(), SDL_GetError());
     // The picker's title music, stopped when the game was chosen, starts again.
     panels_.titleGameId.clear();
     enterLauncher();

@@ -25,6 +25,7 @@
 #include "ImportScreen.h"
 #include "Lang.h"
 #include "Launcher.h"
+#include "LogFile.h"
 #include "LauncherFont.h"
 #include "MaskStack.h"
 #include "MemoryBudget.h"
@@ -51,7 +52,10 @@ struct ViewerSymbol {
 class App {
 public:
     // Without `importerFactory` the import screen cannot import.
-    explicit App(GameFactory gameFactory, ImporterFactory importerFactory = {});
+    // `filesToStart`: the files of a game's folder, besides symbols.bin,
+    // that the game cannot start without; the picker checks them before PLAY.
+    explicit App(GameFactory gameFactory, ImporterFactory importerFactory = {},
+                 std::vector<std::string> filesToStart = {});
     App(const App&) = delete;
     App& operator=(const App&) = delete;
     // Deletes the game and the stores' textures before the renderer and the
@@ -67,6 +71,9 @@ public:
     // how much time went by since the last pass.
     SDL_AppResult iterate(uint64_t now);
     SDL_AppResult onEvent(const SDL_Event& event);
+
+    // Keeps the log's file until the App's last line is logged.
+    void keepLog(std::unique_ptr<LogFile> log) { logFile_ = std::move(log); }
 
     // Replaces the input script and starts its clock.
     void parseInputScript(std::string_view script);
@@ -100,6 +107,7 @@ private:
         AppMode mode = AppMode::Launcher;
         GameFactory makeGame;
         ImporterFactory makeImporter;
+        std::vector<std::string> filesToStart;
         std::unique_ptr<Game> game;
     };
     // The fixed-step logic clock and the frame-rate cap's schedule.
@@ -343,6 +351,8 @@ private:
     // What the first screen does not wait for: the refresh and the gamepads.
     void finishStart();
 
+    // The log's file, if the program keeps one: gone after everything else.
+    std::unique_ptr<LogFile> logFile_;
     // Declared in the order they are made; ~App deletes the game, the picker,
     // the import screen and the viewer's clip before the stores they borrow.
     Session session_;
@@ -369,6 +379,12 @@ SDL_FPoint freeCorner(float width, float height, float outputWidth, float output
 // shows the whole stage and the largest the display can show: each side is
 // raised to its minimum, then lowered to its maximum. True when it changed.
 bool fitWindowSize(int& width, int& height, int minWidth, int minHeight, int maxWidth, int maxHeight);
+
+// The window's size when the command line gives none: twice the stage where
+// that fits the display's usable area, else the largest size within it that
+// keeps the stage's shape (the stage's own size or more wherever the area
+// holds the stage).
+SDL_Point defaultWindowSize(int stageWidth, int stageHeight, int usableWidth, int usableHeight);
 
 // The scale of shape images to load for a display that needs `need` times the
 // stage size. The wanted scale is the largest t of 2, 3 and 4 with

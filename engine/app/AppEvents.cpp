@@ -54,6 +54,8 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
 
     if ((session_.mode == AppMode::Launcher || session_.mode == AppMode::Game) && routeOverlayEvent(event))
         return SDL_APP_CONTINUE;
+    // The save message lies under the options panel and over everything else.
+    if (panels_.saveNotice.closeByKey(event)) return SDL_APP_CONTINUE;
 
     input_.controls.onGamepadEvent(event);
 

@@ -252,6 +252,7 @@ void App::levelInputStep() {
     InputFlags input{};
     if (!devCam) {
         ControlInput held;
+        input_.controls.ignoredButton = panels_.saveNotice.heldButton();
         input_.controls.poll(held, keyboardWithScriptedKeys());
         input = {held.left, held.right, held.up, held.down, held.jump, held.attack};
     }
@@ -282,6 +283,9 @@ std::span<const bool> App::keyboardWithScriptedKeys() {
         if (code > SDL_SCANCODE_UNKNOWN && size_t(code) < run_.scriptedKeyboard.size())
             run_.scriptedKeyboard[size_t(code)] = true;
     }
+    // The key that closed the save message steers nothing until released.
+    if (const SDL_Scancode held = panels_.saveNotice.heldKey(); size_t(held) < run_.scriptedKeyboard.size())
+        run_.scriptedKeyboard[size_t(held)] = false;
     return run_.scriptedKeyboard;
 }
 

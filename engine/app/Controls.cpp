@@ -54,7 +54,9 @@ void Controls::poll(ControlInput& out, std::span<const bool> keys) const {
     out.attack = held[BindAttack] || defaultHeld(SDL_SCANCODE_X);
 
     if (gamepad_) {
-        const auto button = [this](SDL_GamepadButton b) { return SDL_GetGamepadButton(gamepad_, b); };
+        const auto button = [this](SDL_GamepadButton b) {
+            return int(b) != ignoredButton && SDL_GetGamepadButton(gamepad_, b);
+        };
         const double x = SDL_GetGamepadAxis(gamepad_, SDL_GAMEPAD_AXIS_LEFTX) / 32767.0;
         const double y = SDL_GetGamepadAxis(gamepad_, SDL_GAMEPAD_AXIS_LEFTY) / 32767.0;
         if (button(SDL_GAMEPAD_BUTTON_DPAD_LEFT) || x < -kStickSideways) out.left = true;

@@ -47,6 +47,9 @@ public:
     // Flash key codes of left, right, up, down, jump and attack; the App sets
     // them from the player's saved choice before every poll.
     std::array<int32_t, BindingCount> bindings{37, 39, 38, 40, 38, 32};
+    // A gamepad button that steers nothing while it is held: the one that
+    // closed a message. -1 for none.
+    int ignoredButton = -1;
     TouchButtons touch;
 
 private:

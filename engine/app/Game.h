@@ -176,5 +176,8 @@ using GameFactory = std::function<std::unique_ptr<Game>(const GameStores& stores
 
 // The game program's own factory, defined by its entry file.
 std::unique_ptr<Game> makeGame(const GameStores& stores);
+// The files of a game's folder, besides symbols.bin, that the game program's
+// game cannot start without; defined by its entry file.
+std::vector<std::string> gameFilesToStart();
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "ImportScreen.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
 #include "SupportedGames.h"
+#include "SystemFiles.h"
 
 namespace engine {
 
@@ -15,6 +17,10 @@ constexpr float kRowHeight = 48;
 constexpr float kRowLeft = 40;
 
 const SDL_DialogFileFilter kSwfFilter{"Flash games (*.swf)", "swf"};
+
+// How long the end of the program waits for an ended dialog's answer: the
+// answer comes once the dialog's program is gone and reaped.
+constexpr auto kDialogEndWait = std::chrono::seconds(2);
 
 // SDL's reasons for having no file dialog at all, as opposed to one that
 // failed: on Linux neither the desktop portal nor zenity, or a platform or
@@ -53,9 +59,18 @@ ImportScreen::ImportScreen(SDL_Window* window, std::string dataDir, std::unique_
 ImportScreen::~ImportScreen() {
     // From here on a late dialog answer finds no screen; one being handled
     // now finishes first, so no thread can be started after this.
+    bool dialogOpen = false;
     {
         std::lock_guard<std::mutex> link(dialogLink->mutex);
         dialogLink->screen = nullptr;
+        dialogOpen = dialogLink->open;
+    }
+    // A dialog left open would stay on screen after the program; its answer
+    // is awaited, so that what showed it is gone when the program is.
+    if (dialogOpen && closeDialog && closeDialog()) {
+        std::unique_lock<std::mutex> link(dialogLink->mutex);
+        if (!dialogLink->answered.wait_for(link, kDialogEndWait, [this] { return !dialogLink->open; }))
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The file dialog did not end with the program");
     }
     if (importer) importer->cancel.store(true);
     SDL_Thread* running = nullptr;
@@ -76,6 +91,11 @@ void ImportScreen::startFor(const std::string& gameId) {
 
 void ImportScreen::pickFile(int row) {
     {
+        std::lock_guard<std::mutex> link(dialogLink->mutex);
+        if (dialogLink->open) return;
+        dialogLink->open = true;
+    }
+    {
         std::lock_guard<std::mutex> lock(mutex);
         selectedGame = row;
         failed = false;
@@ -93,6 +113,8 @@ void ImportScreen::onFilePicked(void* userdata, const char* const* fileList, int
     // Held while the answer is handled, so that the screen cannot begin its
     // destruction in between.
     std::lock_guard<std::mutex> guard((*link)->mutex);
+    (*link)->open = false;
+    (*link)->answered.notify_all();
     ImportScreen* screen = (*link)->screen;
     if (!screen) return;
     if (!fileList) {
@@ -185,10 +207,18 @@ bool ImportScreen::isBusy() const {
     return busy;
 }
 
-ImportStatus ImportScreen::status() const {
-    std::lock_guard<std::mutex> lock(mutex);
-    return ImportStatus{busy, progress, selectedId(), failed, error, noDialog};
+bool ImportScreen::isChoosingFile() const {
+    std::lock_guard<std::mutex> link(dialogLink->mutex);
+    return dialogLink->open;
 }
+
+ImportStatus ImportScreen::status() const {
+    const bool choosing = isChoosingFile();
+    std::lock_guard<std::mutex> lock(mutex);
+    return ImportStatus{busy, progress, selectedId(), failed, error, noDialog, choosing};
+}
+
+bool ImportScreen::endDialogPrograms() { return swfimport::endChildPrograms("zenity") > 0; }
 
 std::string ImportScreen::takeResult() {
     std::lock_guard<std::mutex> lock(mutex);

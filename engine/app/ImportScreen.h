@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,7 @@ struct ImportStatus {
     bool failed = false;
     std::string error;   // the bare failure text
     bool noDialog = false;  // the failure: this system has no file dialog to open
+    bool choosingFile = false;  // the file dialog is open, waiting for the user
 
     bool operator==(const ImportStatus&) const = default;
 };
@@ -41,18 +43,23 @@ public:
     using DialogOpener = void (*)(SDL_DialogFileCallback callback, void* userdata, SDL_Window* window,
                                   const SDL_DialogFileFilter* filters, int filterCount, const char* defaultLocation,
                                   bool allowMany);
+    // Ends the file dialogs still open as the program ends; true when their
+    // answers are on their way (SDL's zenity ended), false when nothing was
+    // ended here.
+    using DialogCloser = bool (*)();
 
     // Without an importer every import fails at its start.
     ImportScreen(SDL_Window* window, std::string dataDir, std::unique_ptr<swfimport::ImportRun> importer);
-    // Cancels a running import and waits for its thread; a dialog answer
-    // arriving later does nothing.
+    // Cancels a running import and waits for its thread. A file dialog still
+    // open is ended with it; its answer does nothing.
     ~ImportScreen();
     ImportScreen(const ImportScreen&) = delete;
     ImportScreen& operator=(const ImportScreen&) = delete;
 
     // Unless an import runs, opens the file dialog for the game of that id.
     void startFor(const std::string& gameId);
-    // Chooses a row of the supported-games table and opens the file dialog.
+    // Chooses a row of the supported-games table and opens the file dialog,
+    // unless one is open already: one dialog at a time.
     void pickFile(int row);
     // The dialog's answer, on whatever thread SDL delivers it. `userdata` is
     // what pickFile handed to the dialog.
@@ -61,6 +68,7 @@ public:
     void start(const std::string& path);
 
     bool isBusy() const;
+    bool isChoosingFile() const;
     ImportStatus status() const;
     // The id of a game imported since the last call, or empty.
     std::string takeResult();
@@ -73,6 +81,7 @@ public:
     SDL_Window* window;
     std::string dataDir;
     DialogOpener openDialog = SDL_ShowOpenFileDialog;
+    DialogCloser closeDialog = endDialogPrograms;
     std::unique_ptr<swfimport::ImportRun> importer;
 
 private:
@@ -80,8 +89,14 @@ private:
     // its destruction has begun. Shared with every open dialog.
     struct DialogLink {
         std::mutex mutex;
+        std::condition_variable answered;
         ImportScreen* screen = nullptr;
+        bool open = false;  // a dialog was opened and has not answered yet
     };
+
+    // The platform's: SDL's zenity, a program of its own, outlives ours
+    // unless it is ended.
+    static bool endDialogPrograms();
 
     static int SDLCALL worker(void* data);
     void onProgress(const swfimport::Progress& report);

@@ -12,6 +12,7 @@
 #include "Paths.h"
 #include "Primitives.h"
 #include "Strings.h"
+#include "SystemFiles.h"
 #include "UiText.h"
 
 #ifndef OMBRIN_BUILD_ID
@@ -70,6 +71,20 @@ float layoutUnit(float width, float height) {
     return stepped > 0 ? stepped : fits;
 }
 
+// Whether the system can open `dataDir`: a name Windows takes for a device,
+// something else than a folder and a folder it cannot list it cannot.
+Launcher::DataFolder checkDataFolder(const std::string& dataDir, std::string& error) {
+    if (swfimport::namesADevice(dataDir)) return Launcher::DataFolder::Device;
+    SDL_PathInfo info;
+    if (!SDL_GetPathInfo(dataDir.c_str(), &info)) return Launcher::DataFolder::Fine;
+    if (info.type != SDL_PATHTYPE_DIRECTORY) return Launcher::DataFolder::NotAFolder;
+    if (SDL_EnumerateDirectory(
+            dataDir.c_str(), [](void*, const char*, const char*) { return SDL_ENUM_SUCCESS; }, nullptr))
+        return Launcher::DataFolder::Fine;
+    error = SDL_GetError();
+    return Launcher::DataFolder::Unlisted;
+}
+
 }  // namespace
 
 SDL_Rect coverFace(int width, int height) {
@@ -77,11 +92,13 @@ SDL_Rect coverFace(int width, int height) {
     return {left, 0, std::max(right - left, 1), height};
 }
 
-Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir)
-    : lang(lang), importScreen(importScreen), dataDir(std::move(dataDir)) {
+Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir,
+                   std::vector<std::string> filesToStart)
+    : lang(lang), importScreen(importScreen), dataDir(std::move(dataDir)), filesToStart(std::move(filesToStart)) {
     cards[0] = LauncherCard{"dk2", true, {0.16f, 0.42f, 0.22f, 1}};
     cards[1] = LauncherCard{"dk3", false, {0.55f, 0.22f, 0.45f, 1}};
     cards[2] = LauncherCard{"dk1", false, {0.62f, 0.20f, 0.12f, 1}};
+    dataFolder = checkDataFolder(this->dataDir, dataFolderError);
     refreshImported();
 }
 
@@ -94,13 +111,25 @@ Launcher::~Launcher() {
 
 void Launcher::refreshImported() {
     for (LauncherCard& card : cards) {
-        card.imported = fileExists(dataDir + "/" + card.id + "/symbols.bin");
+        const std::string directory = dataDir + "/" + card.id;
+        card.imported = fileExists(directory + "/symbols.bin");
+        // A failure of this run's start stands until the game is imported again.
+        if (card.failure && !card.failureFoundBefore) continue;
+        card.failure.reset();
+        if (card.imported && card.playable) {
+            card.failure = checkFilesToStart(directory, filesToStart);
+            if (!card.failure) card.failure = keptStartFailure(keptStartFailurePath(card.id), gameFilesStamp(directory));
+        }
+        card.failureFoundBefore = card.failure.has_value();
     }
 }
 
 void Launcher::setStartFailure(const std::string& id, std::optional<StartFailure> failure) {
-    for (LauncherCard& card : cards)
-        if (card.id == id) card.failure = std::move(failure);
+    for (LauncherCard& card : cards) {
+        if (card.id != id) continue;
+        card.failure = std::move(failure);
+        card.failureFoundBefore = false;
+    }
 }
 
 const LauncherCard* Launcher::find(const std::string& id) const {
@@ -212,6 +241,18 @@ std::vector<std::string> Launcher::failureLines(const LauncherCard& card) const 
     return {reasons.empty() ? lang->tr("launcher.start_failed_plain")
                             : lang->format("launcher.start_failed", join(reasons, ", ")),
             lang->tr("launcher.import_again")};
+}
+
+std::vector<std::string> Launcher::dataFolderLines() const {
+    std::string reason;
+    switch (dataFolder) {
+    case DataFolder::Fine: return {};
+    case DataFolder::Device: reason = lang->tr("launcher.data_folder_device"); break;
+    case DataFolder::NotAFolder: reason = lang->tr("launcher.data_folder_not_folder"); break;
+    case DataFolder::Unlisted: reason = dataFolderError; break;
+    }
+    return {lang->format("launcher.data_folder_refused", dataDir) + " " + reason,
+            lang->tr("launcher.data_folder_other")};
 }
 
 Launcher::Layout Launcher::layout(float width, float height) const {
@@ -357,10 +398,11 @@ std::string Launcher::shownState() const {
                  exact(card.colour.r) + exact(card.colour.g) + exact(card.colour.b) + exact(card.colour.a);
         for (const std::string& line : failureLines(card)) state += "\n  " + line;
     }
+    for (const std::string& line : dataFolderLines()) state += "\ndata folder " + line;
     const ImportStatus status = importScreen ? importScreen->status() : ImportStatus{};
     state += std::string("\nimport ") + (status.busy ? "busy" : "idle") + exact(status.progress) + " " +
              status.gameId + (status.failed ? " failed " : " ") + (status.noDialog ? "no dialog " : "") +
-             status.error;
+             (status.choosingFile ? "choosing " : "") + status.error;
     return state;
 }
 
@@ -451,6 +493,11 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
         const std::string label =
             lang->format("launcher.importing_short", std::to_string(int(status.progress * 100)));
         drawUiText(renderer, text, label, labelX, labelY, labelSize, TextAlign::Centre, withAlpha(kWhite, 0.95f));
+    } else if (status.choosingFile && labelKey == "launcher.import") {
+        // The open dialog is the one way on: no second one opens.
+        drawCapsule(renderer, b, withAlpha(kWhite, 0.16f));
+        drawUiText(renderer, text, lang->tr("launcher.choosing_file"), labelX, labelY, labelSize, TextAlign::Centre,
+                   withAlpha(kWhite, 0.95f));
     } else if (!labelKey.empty()) {
         const bool focused = focus == 0;
         drawCapsule(renderer, b, withAlpha(kWhite, focused ? 0.95f : 0.16f));
@@ -475,6 +522,9 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
         }
     } else if (current.failure) {
         const std::vector<std::string> lines = failureLines(current);
+        drawError(lines[0], errorLine);
+        drawError(lines[1], secondErrorLine);
+    } else if (const std::vector<std::string> lines = dataFolderLines(); !lines.empty()) {
         drawError(lines[0], errorLine);
         drawError(lines[1], secondErrorLine);
     }

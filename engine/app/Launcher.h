@@ -15,6 +15,7 @@
 
 #include "LauncherBackdrop.h"
 #include "RenderContext.h"
+#include "StartCheck.h"
 #include "UiText.h"
 
 namespace engine {
@@ -22,15 +23,6 @@ namespace engine {
 class ImportScreen;
 class Lang;
 class TextRenderer;
-
-// Why a game chosen to play could not start, told on its card: the files of
-// its import that are missing or cannot be read, or all of them larger than
-// a game's.
-struct StartFailure {
-    std::vector<std::string> missing;
-    std::vector<std::string> unreadable;
-    bool tooLarge = false;
-};
 
 // The part of a cover `width` x `height` pixels large that its card shows:
 // the middle three sevenths of its width, in whole pixels. A card's texture
@@ -48,9 +40,12 @@ struct LauncherCard {
     // Owned: the whole cover's pixels, which the backdrop is worked out
     // from; null where the backdrop is drawn from the face alone.
     SDL_Surface* coverPixels = nullptr;
-    // The game did not start; until it is imported again its card offers
-    // the import in place of play.
+    // The game did not start, or cannot: until it is imported again its
+    // card offers the import in place of play.
     std::optional<StartFailure> failure{};
+    // The failure was found before PLAY (the files' check, or a failure
+    // kept by an earlier start): it is looked for again at each refresh.
+    bool failureFoundBefore = false;
 };
 
 class Launcher {
@@ -58,12 +53,16 @@ public:
     // What a pointer press landed on.
     enum PressKind : int32_t { PressNone = 0, PressCard = 1, PressPrimary = 2, PressQuit = 3 };
 
-    Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir);
+    // `filesToStart`: the files of a game's folder, besides symbols.bin,
+    // that its game cannot start without.
+    Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir,
+             std::vector<std::string> filesToStart = {});
     ~Launcher();
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
-    // Reads again which games are imported.
+    // Reads again which games are imported, and which of them cannot start
+    // (checkFilesToStart, else a failure kept for their files as they are).
     void refreshImported();
     // The card of that id tells why its game did not start, or no longer
     // (nullopt: after a new import); no card has another id.
@@ -107,6 +106,13 @@ public:
     Lang* lang;
     ImportScreen* importScreen;
     std::string dataDir;
+    std::vector<std::string> filesToStart;
+    // Why the system cannot open the data folder, told under the button:
+    // nothing when it can, or when the folder is not there yet (an import
+    // makes it).
+    enum class DataFolder : int32_t { Fine, Device, NotAFolder, Unlisted };
+    DataFolder dataFolder = DataFolder::Fine;
+    std::string dataFolderError;  // SDL's reason for Unlisted
     std::array<LauncherCard, 3> cards;
     int32_t selected = 0;
     int32_t previous = 0;  // the card whose background fades out
@@ -151,6 +157,9 @@ public:
     // The two lines that tell why a card's game did not start and what to
     // do; empty when it has not failed.
     std::vector<std::string> failureLines(const LauncherCard& card) const;
+    // The two lines that tell why the data folder cannot be opened; empty
+    // when it can.
+    std::vector<std::string> dataFolderLines() const;
 
 private:
     struct Hit {

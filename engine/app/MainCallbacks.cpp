@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "App.h"
+#include "LogFile.h"
+#include "Paths.h"
 #include "SystemFiles.h"
 
 namespace engine {
@@ -27,8 +29,17 @@ SDL_AppResult SDL_AppInit(void** appState, int argc, char** argv) {
     // stream from a file or a pipe would get nothing. It gets the log as on
     // Linux.
     if (swfimport::standardErrorIsAFileOrPipe()) SDL_SetLogOutputFunction(writeLogToStandardError, nullptr);
-    auto* app = new App(makeGame, makeImporter);
+    // The log reaches a file where every player can find it, Windows's too.
+    auto log = std::make_unique<LogFile>(prefDir());
+    if (log->isOpen()) log->takeSdlLog();
+    auto* app = new App(makeGame, makeImporter, gameFilesToStart());
     *appState = app;
+    if (log->isOpen())
+        SDL_Log("Log kept in %s, the previous run's in %s%s", log->path().c_str(), prefDir().c_str(),
+                kPreviousLogFileName);
+    else
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The log is not kept in a file: %s", SDL_GetError());
+    app->keepLog(std::move(log));
     return app->init(argc, argv);
 }
 

@@ -41,9 +41,19 @@ bool SaveNotice::failed(const std::string& reason, const std::string& folder) {
 
 std::vector<std::string> SaveNotice::lines() const {
     std::vector<std::string> result{lang->format("save.failed", reason_)};
-    if (!folder_.empty()) result.push_back(lang->format("save.folder", folder_));
+    if (!folder_.empty()) {
+        result.push_back(lang->tr("save.folder"));
+        result.push_back(folder_);
+    }
+    result.push_back(lang->tr("save.what_to_do"));
+    result.push_back(lang->tr("save.kept"));
     result.push_back(lang->tr("save.close"));
     return result;
+}
+
+std::optional<size_t> SaveNotice::folderLine() const {
+    if (folder_.empty()) return std::nullopt;
+    return 2;
 }
 
 SDL_FRect SaveNotice::box(float width, float height) const {
@@ -72,6 +82,31 @@ bool SaveNotice::pointerUp(float x, float y, float width, float height) {
     return true;
 }
 
+bool SaveNotice::closeByKey(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_EVENT_KEY_DOWN:
+        if (event.key.scancode == heldKey_ && heldKey_ != SDL_SCANCODE_UNKNOWN) return true;
+        if (!shown_) return false;
+        shown_ = false;
+        heldKey_ = event.key.scancode;
+        return true;
+    case SDL_EVENT_KEY_UP:
+        if (event.key.scancode != heldKey_ || heldKey_ == SDL_SCANCODE_UNKNOWN) return false;
+        heldKey_ = SDL_SCANCODE_UNKNOWN;
+        return true;
+    case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
+        if (!shown_) return false;
+        shown_ = false;
+        heldButton_ = event.gbutton.button;
+        return true;
+    case SDL_EVENT_GAMEPAD_BUTTON_UP:
+        if (int(event.gbutton.button) != heldButton_) return false;
+        heldButton_ = -1;
+        return true;
+    default: return false;
+    }
+}
+
 void SaveNotice::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const {
     if (!shown_) return;
     const float small = float(std::min(width, height));
@@ -83,10 +118,13 @@ void SaveNotice::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int
     const float inner = b.w - 2 * kNoticePadding * small;
     for (size_t i = 0; i < shownLines.size(); ++i) {
         const bool hint = i + 1 == shownLines.size();
+        // The game's font may have capitals alone, or lack letters of the
+        // folder's name: the folder is drawn in the built-in font, as spelled.
+        TextRenderer* const face = i == folderLine() ? nullptr : text;
         const float wanted = (hint ? kNoticeHintSize : kNoticeTextSize) * small;
-        const float size = fitUiText(renderer, text, shownLines[i], wanted, inner);
+        const float size = fitUiText(renderer, face, shownLines[i], wanted, inner);
         const float baseline = b.y + kNoticePadding * small + (float(i) + 0.72f) * kNoticeLineHeight * small;
-        drawUiText(renderer, text, shownLines[i], b.x + b.w / 2, baseline, size, TextAlign::Centre,
+        drawUiText(renderer, face, shownLines[i], b.x + b.w / 2, baseline, size, TextAlign::Centre,
                    withAlpha(kWhite, hint ? 0.75f : 1.0f));
     }
 }

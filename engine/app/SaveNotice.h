@@ -1,14 +1,17 @@
 #pragma once
 // The message the program shows the player when their progress could not be
-// saved: why, and where the saves live. It stands at the top of the window,
-// over the game picker and the game, until the player clicks or taps it; each
-// reason is shown once in a run, however often saves fail for it. Drawn in
-// output pixels, clear of the options gear.
+// saved: why, where the saves live and what to do, and that progress is
+// kept only once a save works. It stands at the top of the window, over the
+// game picker and the game, until the player clicks or taps it, or presses a
+// key or a gamepad button; each reason is shown once in a run, however often
+// saves fail for it. Drawn in output pixels, clear of the options gear.
 
+#include <SDL3/SDL_events.h>
 #include <SDL3/SDL_render.h>
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,8 +33,11 @@ public:
     size_t failures() const { return failures_; }
     bool shown() const { return shown_; }
     // The message's lines in the current language: what went wrong, where the
-    // saves live, how to close it.
+    // saves live (the folder on a line of its own, drawn as it is spelled),
+    // what to do, what is kept, how to close it.
     std::vector<std::string> lines() const;
+    // The line of `lines` that is the folder; none when there is no folder.
+    std::optional<size_t> folderLine() const;
 
     // The message on an output of width x height.
     SDL_FRect box(float width, float height) const;
@@ -39,6 +45,14 @@ public:
     // the message took it. A release on it after a press on it closes it.
     bool pointerDown(float x, float y, float width, float height);
     bool pointerUp(float x, float y, float width, float height);
+    // A key or gamepad button pressed while the message shows closes it and
+    // is taken, as are its repeats and its release: it does nothing else.
+    // True when the message took the event.
+    bool closeByKey(const SDL_Event& event);
+    // The key and button that closed the message and are still held; the
+    // controls leave them out until they are released.
+    SDL_Scancode heldKey() const { return heldKey_; }
+    int heldButton() const { return heldButton_; }
     void draw(SDL_Renderer* renderer, TextRenderer* text, int width, int height) const;
 
     Lang* lang;
@@ -52,6 +66,8 @@ private:
     size_t failures_ = 0;
     bool shown_ = false;
     bool pressOn_ = false;
+    SDL_Scancode heldKey_ = SDL_SCANCODE_UNKNOWN;
+    int heldButton_ = -1;  // none
 };
 
 }  // namespace engine

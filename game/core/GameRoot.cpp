@@ -124,13 +124,13 @@ bool GameRoot::loadGameData(const std::string& directory, std::vector<std::strin
     const auto need = [&unread](bool read, const char* file) {
         if (!read) unread.push_back(file);
     };
-    need(dataManager->loadDataJson(prefix + "datamanager.json"), "datamanager.json");
+    need(dataManager->loadDataJson(prefix + kFilesNeeded[0]), kFilesNeeded[0]);
     animationTables = std::make_unique<data::AnimationTables>(data::readAnimationTables(dataDir));
     data::applyAnimationTables(*animationTables, *this);
     challengeManager->loadChallenges(prefix + "challenges.json");
-    need(userData->loadConstants(prefix + "userdata.json"), "userdata.json");
+    need(userData->loadConstants(prefix + kFilesNeeded[1]), kFilesNeeded[1]);
     hud = std::make_unique<models::GameHUD>(this);
-    need(dataManager->loadLevels(prefix + "levels.xml"), "levels.xml");
+    need(dataManager->loadLevels(prefix + kFilesNeeded[2]), kFilesNeeded[2]);
     if (unread.empty()) return true;
     SDL_SetError("%s cannot be read", engine::join(unread, ", ").c_str());
     if (unreadFiles) *unreadFiles = std::move(unread);

@@ -98,6 +98,9 @@ public:
     GameRoot& operator=(const GameRoot&) = delete;
     ~GameRoot();
 
+    // The files of the game's folder that loadGameData cannot do without.
+    static constexpr const char* kFilesNeeded[] = {"datamanager.json", "userdata.json", "levels.xml"};
+
     // The game tables, the HUD, then the levels; false, with SDL's error text
     // naming them (and their names in `unreadFiles`), when the levels or a
     // table the game needs cannot be read.

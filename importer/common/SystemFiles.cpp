@@ -8,13 +8,16 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <dlfcn.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -530,6 +533,8 @@ bool keepLibraryLoaded(const char* name) {
     return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &module) != 0;
 }
 
+int endChildPrograms(std::string_view) { return 0; }
+
 #else
 
 bool namesADevice(std::string_view) { return false; }
@@ -666,6 +671,32 @@ bool writeRegularFile(const std::string& path, std::string_view bytes) {
 bool standardErrorIsAFileOrPipe() {
     struct stat info {};
     return ::fstat(STDERR_FILENO, &info) == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+int endChildPrograms(std::string_view name) {
+    int asked = 0;
+    DIR* processes = ::opendir("/proc");
+    if (!processes) return 0;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(processes)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0') continue;
+        // "pid (command) state parent ...": the command may hold blanks and
+        // parentheses, the last ')' ends it.
+        std::string stat;
+        const std::string statPath = std::string("/proc/") + entry->d_name + "/stat";
+        if (readRegularFile(statPath, 4096, stat) != FileRead::Ok) continue;
+        const size_t open = stat.find('(');
+        const size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        long parent = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %*c %ld", &parent) != 1 || parent != long(self)) continue;
+        if (std::string_view(stat).substr(open + 1, close - open - 1) != name) continue;
+        if (::kill(pid_t(pid), SIGTERM) == 0) ++asked;
+    }
+    ::closedir(processes);
+    return asked;
 }
 
 bool keepLibraryLoaded(const char* name) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.h"
+#include "ImportHelpers.h"
 #include "LogCapture.h"
 #include "RgbaImage.h"
 #include "SaveFile.h"
@@ -445,13 +446,16 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
         running.tick();
         EXPECT_TRUE(inside(running).panels.saveNotice.shown());
         const std::vector<std::string> lines = inside(running).panels.saveNotice.lines();
-        ASSERT_EQ(lines.size(), 3u);
+        ASSERT_EQ(lines.size(), 6u);
         EXPECT_EQ(lines[0], "Your progress could not be saved: Not a directory");
-        EXPECT_EQ(lines[1], "Saves are kept in " + SaveFile::folder());
-        EXPECT_EQ(lines[2], "Click or tap this message to close it");
+        EXPECT_EQ(lines[1], "Saves are kept in this folder:");
+        EXPECT_EQ(lines[2], SaveFile::folder());
+        EXPECT_EQ(lines[3], "Make it a folder you can write to, on a disk with free room.");
+        EXPECT_EQ(lines[4], "Progress since the last save is kept only once a save works.");
+        EXPECT_EQ(lines[5], "Click, tap, or press any key or button to close this message");
         EXPECT_EQ(log.count("Save message shown: "), 1u);
         EXPECT_TRUE(log.contains("Save message shown: Your progress could not be saved: Not a directory | Saves are "
-                                 "kept in " + SaveFile::folder()));
+                                 "kept in this folder: | " + SaveFile::folder()));
     }
     EXPECT_GT(panelPixels(), 20000u);
 
@@ -483,6 +487,9 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
               "Your progress could not be saved: No space left on device");
     EXPECT_EQ(inside(running).panels.saveNotice.failures(), 4u);
 
+    // Escape closes the message first, and does nothing else.
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_CONTINUE);
+    EXPECT_FALSE(inside(running).panels.saveNotice.shown());
     const LogCapture log;
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_FAILURE);
     EXPECT_TRUE(log.contains("Saves failed 4 times: the program ends with a failure status"));
@@ -493,6 +500,51 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
     inside(running).session.settings.fps_cap = 0;
     inside(running).clock.lastTicks = SDL_GetTicksNS();
     EXPECT_EQ(running.iterate(inside(running).clock.lastTicks), SDL_APP_FAILURE);
+}
+
+// A key or a gamepad button closes the message and does nothing else: the
+// key that would end the program and the button that would open the file
+// dialog only close it, also while held; released, they work again.
+TEST_F(AppFrame, AKeyOrAGamepadButtonClosesTheSaveMessageAndDoesNothingElse) {
+    App& running = start({});
+    testsupport::recordDialogs(*inside(running).panels.importScreen);
+    SaveNotice& notice = inside(running).panels.saveNotice;
+    const std::string folder = "/home/Kim/.local/share/Quenwick/Ombrin/saves";
+    notice.failed("Permission denied", folder);
+    // The folder as it is spelled, on a line of its own.
+    ASSERT_TRUE(notice.folderLine().has_value());
+    EXPECT_EQ(notice.lines()[*notice.folderLine()], folder);
+
+    SDL_Event escape = keyDown(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(running.onEvent(escape), SDL_APP_CONTINUE);
+    EXPECT_FALSE(notice.shown());
+    EXPECT_EQ(notice.heldKey(), SDL_SCANCODE_ESCAPE);
+    escape.key.repeat = true;
+    EXPECT_EQ(running.onEvent(escape), SDL_APP_CONTINUE) << "a held key repeats";
+    SDL_Event release = escape;
+    release.type = SDL_EVENT_KEY_UP;
+    EXPECT_EQ(running.onEvent(release), SDL_APP_CONTINUE);
+    EXPECT_EQ(notice.heldKey(), SDL_SCANCODE_UNKNOWN);
+
+    notice.failed("No space left on device", folder);
+    ASSERT_TRUE(notice.shown());
+    SDL_Event button{};
+    button.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    button.gbutton.button = SDL_GAMEPAD_BUTTON_SOUTH;
+    EXPECT_EQ(running.onEvent(button), SDL_APP_CONTINUE);
+    EXPECT_FALSE(notice.shown());
+    EXPECT_EQ(notice.heldButton(), int(SDL_GAMEPAD_BUTTON_SOUTH));
+    EXPECT_TRUE(testsupport::dialogRequests.empty()) << "the button only closed the message";
+    button.type = SDL_EVENT_GAMEPAD_BUTTON_UP;
+    running.onEvent(button);
+    EXPECT_EQ(notice.heldButton(), -1);
+
+    // With the message closed and nothing held, the keys are the picker's again.
+    button.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    running.onEvent(button);
+    EXPECT_EQ(testsupport::dialogRequests.size(), 1u);
+    testsupport::answerAllDialogs();
+    EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)), SDL_APP_FAILURE);
 }
 
 // The message lies on the output, clear of the options gear, whatever the

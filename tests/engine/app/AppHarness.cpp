@@ -5,6 +5,8 @@
 
 namespace testsupport {
 
+AppHarness::AppHarness() { SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1920,1080"); }
+
 AppHarness::~AppHarness() {
     app.reset();
     SDL_Quit();
@@ -48,7 +50,7 @@ engine::App& AppHarness::startWith(std::vector<std::string> args) {
     // Every start begins from the default settings (or settingsText), whatever an earlier start saved.
     std::filesystem::remove(engine::settingsPath());
     if (!settingsText.empty()) writeText(engine::settingsPath(), settingsText);
-    app = std::make_unique<engine::App>(recordingFactory(record), swfimport::newImporter);
+    app = std::make_unique<engine::App>(recordingFactory(record), swfimport::newImporter, filesToStart);
     EXPECT_EQ(app->init(int(strings_.size()), argv_.data()), SDL_APP_CONTINUE);
     return *app;
 }

@@ -16,6 +16,10 @@ namespace testsupport {
 
 class AppHarness : public ::testing::Test {
 protected:
+    // The display's usable area is 1920 x 1080, which holds the window of
+    // twice the stage that the tests' frames are drawn in (the offscreen
+    // driver's own display, 1024 x 768, does not); a test may set another.
+    AppHarness();
     ~AppHarness() override;
 
     // Writes the symbols.bin of `movie` as the game `id`'s, which the shell can load.
@@ -39,6 +43,7 @@ protected:
     TempDir data;
     GameRecord record;
     std::string settingsText;  // when not empty, the settings.ini that the next start reads
+    std::vector<std::string> filesToStart;  // what the next start's picker checks before PLAY
     std::unique_ptr<engine::App> app;
 
 private:

@@ -137,6 +137,69 @@ TEST_F(AppPicker, PlayOnAGameThatCannotLoadKeepsThePickerUntilItIsImportedAgain)
     EXPECT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.play");
 }
 
+// A game folder without a table the game needs: the first screen says the
+// game cannot start and why, before any key, as PLAY would have.
+TEST_F(AppPicker, AGameMissingATableCannotStartFromTheFirstScreenOn) {
+    importGame("dk2");
+    filesToStart = {"datamanager.json", "levels.xml"};
+    testsupport::writeText(data.path() / "dk2" / "levels.xml", "<levels/>");
+    App& running = startPicker();
+    const Launcher& launcher = *inside(running).panels.launcher;
+    ASSERT_TRUE(launcher.cards[0].failure.has_value());
+    EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Cannot start");
+    EXPECT_EQ(launcher.failureLines(launcher.cards[0])[0], "It could not start: datamanager.json is missing.");
+    EXPECT_EQ(launcher.primaryLabel(), "launcher.import");
+    // What a kept first screen is kept for says so too.
+    EXPECT_NE(launcher.shownState().find("datamanager.json is missing"), std::string::npos);
+    EXPECT_EQ(record.gamesMade, 0);
+
+    // The table put back, the card is ready again.
+    testsupport::writeText(data.path() / "dk2" / "datamanager.json", "{}");
+    inside(running).panels.launcher->refreshImported();
+    EXPECT_FALSE(launcher.cards[0].failure.has_value());
+    EXPECT_EQ(launcher.primaryLabel(), "launcher.play");
+}
+
+// A start that failed is told by the next start's first screen, for the same
+// files only: changed, the card is ready to play again.
+TEST_F(AppPicker, AFailedStartIsToldByTheNextStartWhileItsFilesStayTheSame) {
+    importGame("dk2");
+    record.loadSucceeds = false;
+    App& first = startPicker();
+    first.onEvent(keyDown(SDLK_RETURN));
+    first.iterate();
+    ASSERT_TRUE(inside(first).panels.launcher->cards[0].failure.has_value());
+    app.reset();
+
+    App& second = startPicker();
+    const Launcher& launcher = *inside(second).panels.launcher;
+    ASSERT_TRUE(launcher.cards[0].failure.has_value());
+    EXPECT_EQ(launcher.failureLines(launcher.cards[0])[0], "It could not start: levels.xml is missing.");
+    EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Cannot start");
+    app.reset();
+
+    testsupport::writeText(data.path() / "dk2" / "levels.xml", "<levels/>");
+    App& third = startPicker();
+    EXPECT_FALSE(inside(third).panels.launcher->cards[0].failure.has_value());
+    EXPECT_EQ(inside(third).panels.launcher->primaryLabel(), "launcher.play");
+}
+
+TEST_F(AppPicker, ReturnWhileTheFileDialogIsOpenOpensNoOtherAndQuittingEndsIt) {
+    App& running = startPicker();
+    testsupport::endRecordedDialogsAtClose(*inside(running).panels.importScreen);
+    running.onEvent(keyDown(SDLK_RETURN));
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    running.onEvent(keyDown(SDLK_RETURN));
+    running.onEvent(keyDown(SDLK_KP_ENTER));
+    EXPECT_EQ(testsupport::dialogRequests.size(), 1u);
+    // The button says why it does nothing.
+    EXPECT_NE(inside(running).panels.launcher->shownState().find("choosing"), std::string::npos);
+    running.onEvent(keyDown(SDLK_ESCAPE));
+    app.reset();
+    EXPECT_EQ(testsupport::dialogsEnded, 1);
+    EXPECT_TRUE(testsupport::dialogRequests.empty());
+}
+
 TEST_F(AppPicker, AFinishedImportWhilePlayingOnlyRefreshesThePicker) {
     importGame("dk2");
     App& running = startPicker({"--game", "dk2"});

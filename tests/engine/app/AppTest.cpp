@@ -66,7 +66,7 @@ TEST_F(AppStart, LogsAMissingDataDirectoryAndShowsTheGamePicker) {
     EXPECT_EQ(height, 600);
 }
 
-// The offscreen driver's display is 1024 x 768.
+// The display's usable area is the one the harness gives.
 TEST_F(AppStart, AWindowSizeIsKeptBetweenTheStageAndTheDisplay) {
     SDL_Rect usable{};
     ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO));
@@ -358,6 +358,55 @@ TEST(WindowSize, EachSideIsRaisedToItsMinimumThenLoweredToItsMaximum) {
             << c.width << "x" << c.height;
         EXPECT_EQ(width, c.fittedWidth) << c.width << "x" << c.height;
         EXPECT_EQ(height, c.fittedHeight) << c.width << "x" << c.height;
+    }
+}
+
+TEST(WindowSize, TheDefaultIsTwiceTheStageWhereItFitsElseTheStagesShapeWithinTheUsableArea) {
+    const struct {
+        int usableWidth, usableHeight;
+        int width, height;
+    } cases[] = {
+        {800, 600, 800, 475},
+        {1280, 720, 1211, 720},
+        {1366, 768, 1292, 768},
+        {1920, 1080, 1400, 832},
+        {3840, 2160, 1400, 832},
+        // Exactly twice the stage, and a display that cannot hold the stage.
+        {1400, 832, 1400, 832},
+        {640, 400, 640, 380},
+    };
+    for (const auto& c : cases) {
+        const SDL_Point size = defaultWindowSize(700, 416, c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.x, c.width) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(size.y, c.height) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_LE(size.x, c.usableWidth);
+        EXPECT_LE(size.y, c.usableHeight);
+    }
+}
+
+// The window opened without --window on displays of common sizes, with the
+// log line that a fitted size gives.
+TEST_F(AppStart, TheDefaultWindowFitsTheDisplaysUsableArea) {
+    const struct {
+        const char* usable;
+        int width, height;
+        bool logged;
+    } cases[] = {
+        {"0,0,800,600", 800, 475, true},     {"0,0,1280,720", 1211, 720, true}, {"0,0,1366,768", 1292, 768, true},
+        {"0,0,1920,1080", 1400, 832, false}, {"0,0,3840,2160", 1400, 832, false},
+    };
+    for (const auto& c : cases) {
+        SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, c.usable);
+        const LogCapture log;
+        App& started = start({});
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(inside(started).output.window, &width, &height);
+        EXPECT_EQ(width, c.width) << c.usable;
+        EXPECT_EQ(height, c.height) << c.usable;
+        const std::string line =
+            "Window 1400x832: opening " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_EQ(log.contains(line), c.logged) << c.usable;
     }
 }
 

@@ -25,6 +25,18 @@ void record(SDL_DialogFileCallback callback, void* userdata, SDL_Window* window,
 
 void recordDialogs(engine::ImportScreen& screen) { screen.openDialog = record; }
 
+int dialogsEnded = 0;
+
+void endRecordedDialogsAtClose(engine::ImportScreen& screen) {
+    dialogsEnded = 0;
+    screen.closeDialog = [] {
+        ++dialogsEnded;
+        // The dialog's program ends, and SDL answers with the dialog cancelled.
+        answerAllDialogs();
+        return true;
+    };
+}
+
 void answerDialog(const char* file, bool failed) {
     ASSERT_FALSE(dialogRequests.empty());
     const DialogRequest request = dialogRequests.front();

@@ -35,6 +35,11 @@ extern std::vector<DialogRequest> dialogRequests;
 // Has the import screen record its dialogs instead of opening them.
 void recordDialogs(engine::ImportScreen& screen);
 
+// Has the import screen end its open dialogs as the platform's closer does:
+// every request still open is cancelled. Counts the calls in dialogsEnded.
+void endRecordedDialogsAtClose(engine::ImportScreen& screen);
+extern int dialogsEnded;
+
 // Answers the oldest request: with `file` chosen, with an empty list when
 // `file` is null (the user cancelled), or with null when `failed` is set.
 void answerDialog(const char* file, bool failed = false);

@@ -213,6 +213,31 @@ TEST_F(ImportScreenTest, TwoImportsInARowBothFinish) {
     }
 }
 
+TEST_F(ImportScreenTest, OneDialogAtATimeAndNoneOutlivesTheScreen) {
+    testsupport::endRecordedDialogsAtClose(*screen);
+    screen->startFor("dk2");
+    EXPECT_TRUE(screen->status().choosingFile);
+    // Asked again, and by a click on a row, while the first is open.
+    screen->startFor("dk2");
+    screen->clickAt(690, 180);
+    EXPECT_EQ(dialogRequests.size(), 1u);
+    screen.reset();
+    EXPECT_EQ(testsupport::dialogsEnded, 1);
+    EXPECT_TRUE(dialogRequests.empty());
+}
+
+TEST_F(ImportScreenTest, AnsweredDialogsNeedNoEndingAndTheNextOneOpens) {
+    testsupport::endRecordedDialogsAtClose(*screen);
+    screen->startFor("dk2");
+    answerDialog(nullptr);
+    EXPECT_FALSE(screen->status().choosingFile);
+    screen->startFor("dk2");
+    EXPECT_EQ(dialogRequests.size(), 1u);
+    answerDialog(nullptr);
+    screen.reset();
+    EXPECT_EQ(testsupport::dialogsEnded, 0);
+}
+
 TEST_F(ImportScreenTest, AnAnswerAfterTheScreenIsGoneStartsNothing) {
     screen->startFor("dk2");
     const testsupport::LogCapture log;

@@ -154,6 +154,48 @@ TEST_F(LauncherTest, AGameThatDidNotStartOffersItsImportAgain) {
     EXPECT_EQ(launcher->primaryLabel(), "launcher.play");
 }
 
+// A data folder the system cannot open is told under the button with its
+// reason; one not made yet is not, as an import makes it.
+TEST_F(LauncherTest, ADataFolderThatCannotBeOpenedIsToldWithItsReason) {
+    const std::string file = (dir.path() / "games").string();
+    testsupport::writeText(file, "not a folder");
+    Launcher onAFile(&lang, &importScreen, file);
+    EXPECT_EQ(onAFile.dataFolder, Launcher::DataFolder::NotAFolder);
+    EXPECT_EQ(onAFile.dataFolderLines(),
+              (std::vector<std::string>{"The games' folder " + file + " cannot be opened: it is not a folder.",
+                                        "Start Ombrin with --data and another folder, or set OMBRIN_DATA."}));
+    EXPECT_NE(onAFile.shownState().find("it is not a folder"), std::string::npos);
+
+    Launcher notMadeYet(&lang, &importScreen, (dir.path() / "later").string());
+    EXPECT_TRUE(notMadeYet.dataFolderLines().empty());
+    EXPECT_TRUE(make()->dataFolderLines().empty());
+}
+
+// A game whose folder lacks a file its game needs says so before PLAY, with
+// the reason PLAY would give, and offers the import again.
+TEST_F(LauncherTest, AGameThatCannotStartSaysSoBeforePlay) {
+    imported("dk2");
+    imported("dk3");  // not playable: not checked
+    Launcher launcher(&lang, &importScreen, dir.str(), {"datamanager.json", "userdata.json"});
+    testsupport::writeText(dir.path() / "dk2" / "userdata.json", "userdata");
+    launcher.refreshImported();
+    const engine::LauncherCard& card = launcher.cards[0];
+    EXPECT_EQ(launcher.statusText(card), "Cannot start");
+    EXPECT_EQ(launcher.failureLines(card)[0],
+              "It could not start: datamanager.json is missing, userdata.json cannot be read.");
+    EXPECT_EQ(launcher.primaryLabel(), "launcher.import");
+    EXPECT_FALSE(launcher.cards[1].failure.has_value());
+
+    // Mended, it is ready; a failure of a start stands until an import.
+    testsupport::writeText(dir.path() / "dk2" / "datamanager.json", "{}");
+    testsupport::writeText(dir.path() / "dk2" / "userdata.json", "{}");
+    launcher.refreshImported();
+    EXPECT_EQ(launcher.statusText(card), "Ready to play");
+    launcher.setStartFailure("dk2", engine::StartFailure{{"levels.xml"}, {}, false});
+    launcher.refreshImported();
+    EXPECT_EQ(launcher.statusText(card), "Cannot start");
+}
+
 TEST_F(LauncherTest, ImportedMeansARegularSymbolsFile) {
     imported("dk1");
     fs::create_directories(dir.path() / "dk3" / "symbols.bin");  // a folder of that name
