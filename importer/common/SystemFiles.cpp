@@ -674,7 +674,7 @@ bool standardErrorIsAFileOrPipe() {
 }
 
 int endChildPrograms(std::string_view name) {
-    int asked = 0;
+    int ended = 0;
     DIR* processes = ::opendir("/proc");
     if (!processes) return 0;
     const pid_t self = ::getpid();
@@ -693,10 +693,12 @@ int endChildPrograms(std::string_view name) {
         long parent = 0;
         if (std::sscanf(stat.c_str() + close + 1, " %*c %ld", &parent) != 1 || parent != long(self)) continue;
         if (std::string_view(stat).substr(open + 1, close - open - 1) != name) continue;
-        if (::kill(pid_t(pid), SIGTERM) == 0) ++asked;
+        // Killed: SDL starts its programs from a thread of its own, which
+        // blocks the signals that ask a program to end, and they keep the block.
+        if (::kill(pid_t(pid), SIGKILL) == 0) ++ended;
     }
     ::closedir(processes);
-    return asked;
+    return ended;
 }
 
 bool keepLibraryLoaded(const char* name) {

@@ -123,8 +123,8 @@ std::string withSlashes(std::string path);
 bool keepLibraryLoaded(const char* name);
 
 // Ends the programs that this process started and that still run under the
-// name `name` (their command's file name), asking each to stop as a user
-// would. Returns how many were asked. Windows runs its dialogs inside the
+// name `name` (their command's file name), at once. Returns how many were
+// ended. Windows runs its dialogs inside the
 // process, which ends them with it: there this ends nothing and returns 0.
 int endChildPrograms(std::string_view name);
 
