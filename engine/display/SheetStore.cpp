@@ -80,8 +80,13 @@ bool SheetStore::readPicture(const std::string& name, Sheet& sheet, EncodedImage
     const IndexEntry& e = entry->second;
     bool read = false;
     if (e.bitmap) {
-        read = readImageFile(directory + "1x/" + name + ".png", file, charge);
-        if (!read && !(charge && charge->leftOut))
+        const std::string png = directory + "1x/" + name + ".png";
+        read = readImageFile(png, file, charge);
+        // A picture is kept as .png or else as .jpg: the .jpg is looked for
+        // only where there is no .png, whose failure would otherwise be
+        // told as the .jpg's absence.
+        SDL_PathInfo info;
+        if (!read && !(charge && charge->leftOut) && !SDL_GetPathInfo(png.c_str(), &info))
             read = readImageFile(directory + "1x/" + name + ".jpg", file, charge);
         sheet.scale = 1;
     } else {

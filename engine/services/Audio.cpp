@@ -62,8 +62,9 @@ bool sixteenBitPcm(std::string_view bytes) {
 }
 
 // Whether a WAV file is laid out as an import writes it (a 44-byte header of
-// 16-bit PCM, mono or stereo, then exactly its data): its samples are then
-// its bytes from 44 on, taken without SDL's copy of them.
+// 16-bit PCM, mono or stereo, then its data, or the first part of it where
+// the file was cut short): its samples are then its whole frames from byte
+// 44 on, taken without SDL's copy of them.
 bool importedLayout(std::string_view bytes) {
     if (bytes.size() < 44 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 8) != "WAVEfmt " ||
         littleEndian(bytes, 16, 4) != 16 || bytes.substr(36, 4) != "data")
@@ -72,7 +73,24 @@ bool importedLayout(std::string_view bytes) {
     const uint32_t block = littleEndian(bytes, 32, 2), size = littleEndian(bytes, 40, 4);
     return littleEndian(bytes, 20, 2) == 1 && littleEndian(bytes, 34, 2) == 16 && channels >= 1 && channels <= 2 &&
            rate >= 1 && rate <= 384000 && block == 2 * channels && littleEndian(bytes, 28, 4) == rate * block &&
-           size == bytes.size() - 44 && size % block == 0;
+           size >= bytes.size() - 44 && size % block == 0;
+}
+
+// The bytes of samples that a WAV file's "data" chunk declares and that the
+// file holds of them; both 0 without such a chunk.
+struct DataChunk {
+    uint64_t declared = 0;
+    uint64_t held = 0;
+};
+
+DataChunk dataChunkOf(std::string_view bytes) {
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return {};
+    for (uint64_t at = 12; at + 8 <= bytes.size();) {
+        const uint64_t size = littleEndian(bytes, size_t(at + 4), 4);
+        if (bytes.substr(size_t(at), 4) == "data") return {size, std::min<uint64_t>(size, bytes.size() - at - 8)};
+        at += 8 + size + (size & 1);
+    }
+    return {};
 }
 
 }  // namespace
@@ -104,10 +122,17 @@ std::shared_ptr<SoundData> Audio::readWav(const std::string& name, size_t& leftO
         leftOut = charged;
         return nullptr;
     }
+    // A file cut short plays what it holds, and says so once.
+    if (const DataChunk data = dataChunkOf(bytes); data.held < data.declared && cutShortTold_.insert(path).second)
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                    "Sound %s is cut short: it holds %llu of its %llu bytes of samples, which play",
+                    path.c_str(), static_cast<unsigned long long>(data.held),
+                    static_cast<unsigned long long>(data.declared));
     if (imported) {
+        const size_t block = littleEndian(bytes, 32, 2);
         sound->rate = int(littleEndian(bytes, 24, 4));
         sound->channels = int(littleEndian(bytes, 22, 2));
-        sound->samples.resize((bytes.size() - 44) / 2);
+        sound->samples.resize((bytes.size() - 44) / block * block / 2);
         if (!sound->samples.empty()) std::memcpy(sound->samples.data(), bytes.data() + 44, sound->samples.size() * 2);
     } else {
         SDL_AudioSpec spec{};

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,8 @@ private:
     int deviceFrames_ = 0;  // sample frames of one device buffer
     std::string soundsDir_;
     std::map<std::string, Cached, std::less<>> cache_;
+    // The files found cut short, each told once in a run.
+    std::set<std::string, std::less<>> cutShortTold_;
     std::vector<std::shared_ptr<SoundChannel>> activeChannels_;
     std::atomic<double> masterVolume_{1.0};
     std::vector<std::string> startedNames_;

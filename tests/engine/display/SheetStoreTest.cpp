@@ -1,6 +1,7 @@
 // Sprite sheets: the index, loading by name, clipped regions and the
 // composed tile sheet, on both renderers.
 #include <cmath>
+#include <filesystem>
 #include <span>
 #include <utility>
 #include <vector>
@@ -163,6 +164,20 @@ TEST_P(SheetStoreTest, UnavailableSheetsAreLoggedOnce) {
         EXPECT_EQ(sheets.get(name), nullptr);
         EXPECT_TRUE(log.lines().empty()) << "remembered";
     }
+}
+
+// A picture whose .png is there but cannot be read is told with that
+// reason alone: its .jpg, looked for only where there is no .png, is not
+// said to be missing.
+TEST_P(SheetStoreTest, APictureThatCannotBeReadIsToldWithItsOwnReason) {
+    game.sheetIndex("shut 0 0 bitmap 0 0\n");
+    std::filesystem::create_directories(std::filesystem::path(game.path()) / "sheets" / "1x" / "shut.png");
+    ASSERT_TRUE(load());
+    const LogCapture log;
+    EXPECT_EQ(sheets.get("shut"), nullptr);
+    EXPECT_TRUE(log.contains("Sheet 'shut' not available: ")) << testing::PrintToString(log.lines());
+    EXPECT_FALSE(log.contains("No such file")) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.contains("not a regular file")) << testing::PrintToString(log.lines());
 }
 
 TEST_P(SheetStoreTest, DrawRegionAtScaleTwoCopiesThePixels) {

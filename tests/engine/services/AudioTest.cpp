@@ -322,6 +322,35 @@ TEST(SoundLoading, DamagedFilesNeverCrash) {
     }
 }
 
+// A file cut short plays the whole frames it holds, and says once that it
+// was cut, however often it is read again.
+TEST(SoundLoading, ASoundCutShortPlaysWhatItHoldsAndSaysSoOnce) {
+    const std::vector<int16_t> samples{1, -1, 2, -2, 3, -3, 4, -4, 5, -5};
+    const std::vector<uint8_t> whole = swfimport::makeWav(samples, 11025, 2);
+    SoundsFolder folder;
+    // Half of its 20 bytes of samples and three more: three whole frames of
+    // four bytes, and a byte of a fourth, which is left out.
+    folder.add("half", {whole.begin(), whole.begin() + long(44 + 10 + 3)});
+    folder.add("whole", whole);
+    const testsupport::LogCapture log;
+    Audio audio;
+    audio.setSoundsDir(folder.str());
+    const auto half = audio.loadSound("half");
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->channels, 2);
+    EXPECT_EQ(half->samples, (std::vector<int16_t>{1, -1, 2, -2, 3, -3}));
+    EXPECT_TRUE(audio.play("half", 0, 1, 0));
+    ASSERT_TRUE(audio.loadSound("whole"));
+    EXPECT_EQ(audio.loadSound("whole")->samples, samples);
+    // Read again, the folder set anew.
+    audio.setSoundsDir(folder.str() + "/elsewhere");
+    audio.setSoundsDir(folder.str());
+    ASSERT_TRUE(audio.loadSound("half"));
+    EXPECT_EQ(log.count("is cut short"), 1u);
+    EXPECT_TRUE(log.contains("Sound " + (folder.path() / "half").string() +
+                             ".wav is cut short: it holds 13 of its 20 bytes of samples, which play"));
+}
+
 // A pipe that no one writes, a link to a device and a sparse file of a
 // gigabyte in place of sounds: each is refused at once, unread, with a line.
 TEST(SoundLoading, WhatIsNoSoundFileIsRefusedUnread) {
