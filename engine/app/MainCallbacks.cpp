@@ -13,10 +13,7 @@ namespace {
 
 // The log as SDL writes it on Linux.
 void writeLogToStandardError(void*, int, SDL_LogPriority priority, const char* message) {
-    const char* prefix = priority == SDL_LOG_PRIORITY_WARN    ? "WARNING: "
-                         : priority >= SDL_LOG_PRIORITY_ERROR ? "ERROR: "
-                                                              : "";
-    std::fprintf(stderr, "%s%s\n", prefix, message);
+    std::fprintf(stderr, "%s%s\n", logPrefix(priority), message);
     std::fflush(stderr);
 }
 

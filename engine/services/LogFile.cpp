@@ -6,19 +6,14 @@ namespace engine {
 
 namespace {
 
-// What the console shows before a line of each priority.
-const char* prefixOf(SDL_LogPriority priority) {
-    switch (priority) {
-    case SDL_LOG_PRIORITY_WARN: return "WARNING: ";
-    case SDL_LOG_PRIORITY_ERROR:
-    case SDL_LOG_PRIORITY_CRITICAL: return "ERROR: ";
-    default: return "";
-    }
-}
-
 constexpr std::string_view kCutNote = "(the log stops here: it reached its bound)\n";
 
 }  // namespace
+
+const char* logPrefix(SDL_LogPriority priority) {
+    if (priority == SDL_LOG_PRIORITY_WARN) return "WARNING: ";
+    return priority >= SDL_LOG_PRIORITY_ERROR ? "ERROR: " : "";
+}
 
 LogFile::LogFile(const std::string& folder, uint64_t limit) : limit_(limit) {
     if (folder.empty()) {
@@ -43,7 +38,7 @@ LogFile::~LogFile() {
 void LogFile::write(SDL_LogPriority priority, std::string_view message) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!file_ || cut_) return;
-    const std::string line = prefixOf(priority) + std::string(message) + "\n";
+    const std::string line = logPrefix(priority) + std::string(message) + "\n";
     // The note that ends a cut log fits within the bound too.
     if (written_ + line.size() + kCutNote.size() > limit_) {
         cut_ = true;

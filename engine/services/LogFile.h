@@ -20,6 +20,10 @@ inline constexpr const char* kPreviousLogFileName = "ombrin.previous.log";
 // Far above a run's log without the developer trace, which a bound would cut.
 inline constexpr uint64_t kMaxLogFileBytes = uint64_t(8) << 20;
 
+// What the console shows before a line of that priority: "WARNING: ",
+// "ERROR: " or nothing.
+const char* logPrefix(SDL_LogPriority priority);
+
 class LogFile {
 public:
     // Moves the log of the last run in `folder` (ending with a separator)
