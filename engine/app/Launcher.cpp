@@ -118,7 +118,8 @@ void Launcher::refreshImported() {
         card.failure.reset();
         if (card.imported && card.playable) {
             card.failure = checkFilesToStart(directory, filesToStart);
-            if (!card.failure) card.failure = keptStartFailure(keptStartFailurePath(card.id), gameFilesStamp(directory));
+            if (!card.failure)
+                card.failure = keptStartFailure(keptStartFailurePath(card.id), gameFilesStamp(directory));
         }
         card.failureFoundBefore = card.failure.has_value();
     }
