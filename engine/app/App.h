@@ -226,6 +226,9 @@ private:
         SaveNotice saveNotice;
     };
 
+    // The event routing of onEvent; an event not `fromPlayer` (a key of the
+    // tap script) leaves the save message alone.
+    SDL_AppResult routeEvent(const SDL_Event& event, bool fromPlayer);
     // Offers an event to the options overlay; true when the overlay used it.
     bool routeOverlayEvent(const SDL_Event& event);
     // Makes again, before the next frame, what a reset of the renderer took

@@ -31,7 +31,9 @@ bool isPointerEvent(Uint32 type) {
 
 }  // namespace
 
-SDL_AppResult App::onEvent(const SDL_Event& event) {
+SDL_AppResult App::onEvent(const SDL_Event& event) { return routeEvent(event, true); }
+
+SDL_AppResult App::routeEvent(const SDL_Event& event, bool fromPlayer) {
     // Any event may change what is shown, a window exposed or resized among them.
     output_.frames.redraw();
     switch (event.type) {
@@ -54,8 +56,10 @@ SDL_AppResult App::onEvent(const SDL_Event& event) {
 
     if ((session_.mode == AppMode::Launcher || session_.mode == AppMode::Game) && routeOverlayEvent(event))
         return SDL_APP_CONTINUE;
-    // The save message lies under the options panel and over everything else.
-    if (panels_.saveNotice.closeByKey(event)) return SDL_APP_CONTINUE;
+    // The save message lies under the options panel and over everything
+    // else. The tap script's keys replay a route through the game: the
+    // message, which is the player's to close, does not take them.
+    if (fromPlayer && panels_.saveNotice.closeByKey(event)) return SDL_APP_CONTINUE;
 
     input_.controls.onGamepadEvent(event);
 

@@ -363,7 +363,7 @@ void App::playScriptedKey(const Tap& tap) {
         event.text.windowID = SDL_GetWindowID(output_.window);
         event.text.text = tap.text.c_str();
         SDL_Log("TEXT %s", tap.text.c_str());
-        if (onEvent(event) != SDL_APP_CONTINUE) run_.quitRequested = true;
+        if (routeEvent(event, false) != SDL_APP_CONTINUE) run_.quitRequested = true;
         return;
     }
     const SDL_Keycode key = SDL_GetKeyFromName(tap.key.c_str());
@@ -380,7 +380,7 @@ void App::playScriptedKey(const Tap& tap) {
         if (clock_.tickCount != (down ? tap.tick : tap.lastTick)) continue;
         event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
         event.key.down = down;
-        if (onEvent(event) != SDL_APP_CONTINUE) run_.quitRequested = true;
+        if (routeEvent(event, false) != SDL_APP_CONTINUE) run_.quitRequested = true;
     }
 }
 

@@ -326,12 +326,13 @@ TEST_P(OmbrinProgram, AGameThatCannotLoadReturnsToThePickerWithTheReason) {
         const char* content;  // null: the file is missing
         const char* logged;
         const char* shown;
+        bool toldBeforePlay;  // the picker finds it out without loading the game
     } folders[] = {
         {"no datamanager.json", "datamanager.json", nullptr, ": No such file or directory (import the game again)",
-         "IT COULD NOT START: DATAMANAGER.JSON IS MISSING."},
+         "IT COULD NOT START: DATAMANAGER.JSON IS MISSING.", true},
         {"a user table of another shape", "userdata.json", R"({"startingLives": "three"})",
          R"(: "startingLives" is text, not a number (import the game again))",
-         "IT COULD NOT START: USERDATA.JSON CANNOT BE READ."},
+         "IT COULD NOT START: USERDATA.JSON CANNOT BE READ.", false},
     };
     const struct {
         const char* name;
@@ -357,12 +358,18 @@ TEST_P(OmbrinProgram, AGameThatCannotLoadReturnsToThePickerWithTheReason) {
             // enough to be read back dot by dot.
             std::vector<std::string> args = {"--data",          data.string(), "--window",   "2800x1664",
                                              "--capture-frame", "40",          "--capture", shot.string()};
-            args.insert(args.end(), start.args.begin(), start.args.end());
+            // A card that tells before PLAY offers the import in its place:
+            // the picker is looked at as it first shows, untouched.
+            const bool play = !(folder.toldBeforePlay && start.name == std::string("PLAY"));
+            if (play) args.insert(args.end(), start.args.begin(), start.args.end());
             const Result r = runProgram(GetParam(), dir, args, "SDL_DISPLAY_USABLE_BOUNDS=0,0,2800,1664 ");
             ASSERT_EQ(r.status, 0) << r.log;
-            expectInOrder(r.log, {"Cannot read " + table.string() + folder.logged,
-                                  std::string("The game dk2 is not loaded: ") + folder.file + " cannot be read",
-                                  "Capture " + shot.string() + ": saved"});
+            if (play)
+                expectInOrder(r.log, {"Cannot read " + table.string() + folder.logged,
+                                      std::string("The game dk2 is not loaded: ") + folder.file + " cannot be read",
+                                      "Capture " + shot.string() + ": saved"});
+            else
+                EXPECT_EQ(r.log.find("is not loaded"), std::string::npos) << r.log;
             EXPECT_EQ(r.log.find("Screen: LogoScreen"), std::string::npos) << r.log;
             const testsupport::RgbaImage picker = testsupport::loadPng(shot);
             ASSERT_TRUE(picker.valid());
@@ -593,9 +600,20 @@ TEST_P(OmbrinProgram, ShowsThePausedSignOnlyWhilePaused) {
 // The offscreen display is 1024 x 768: a far larger window is cut to it, on
 // both renderers, and the program runs.
 TEST_P(OmbrinProgram, AWindowLargerThanTheDisplayIsCutToIt) {
-    const Result r = run({"--data", (dir.path() / "none").string(), "--window", "99999x99999", "--frames", "3"});
+    const Result r = runProgram(GetParam(), dir,
+                                {"--data", (dir.path() / "none").string(), "--window", "99999x99999", "--frames", "3"},
+                                "SDL_DISPLAY_USABLE_BOUNDS=0,0,1024,768 ");
     EXPECT_EQ(r.status, 0) << r.log;
     EXPECT_NE(r.log.find("Window 99999x99999: opening 1024x768"), std::string::npos) << r.log;
+}
+
+// Without --window the window is twice the stage where the display holds
+// that, else the stage's shape within the display, which says so.
+TEST_P(OmbrinProgram, TheDefaultWindowFitsTheDisplay) {
+    const Result r = runProgram(GetParam(), dir, {"--data", (dir.path() / "none").string(), "--frames", "3"},
+                                "SDL_DISPLAY_USABLE_BOUNDS=0,0,1280,720 ");
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("Window 1400x832: opening 1211x720"), std::string::npos) << r.log;
 }
 
 namespace {

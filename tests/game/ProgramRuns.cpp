@@ -20,7 +20,11 @@ std::string shellQuote(const std::string& s) {
 ProgramResult runProgram(const std::string& renderer, const TempDir& dir, const std::vector<std::string>& args,
                          const std::string& prefix) {
     const bool opengl = renderer == "opengl";
-    std::string command = prefix + "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
+    // The offscreen driver's display (1024 x 768) cannot hold the window of
+    // twice the stage that the runs' captures are read in: their display
+    // holds it, unless the prefix gives another.
+    std::string command = "SDL_DISPLAY_USABLE_BOUNDS=0,0,1920,1080 " + prefix +
+                          "SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy SDL_RENDER_DRIVER=" + renderer +
                           " XDG_DATA_HOME=" + shellQuote(dir.str());
     if (opengl) command += " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
     // A run that hangs ends after four minutes with status 124, and the test fails with its log. The

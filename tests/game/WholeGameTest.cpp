@@ -118,8 +118,10 @@ protected:
                                     prefix);
         EXPECT_EQ(r.status, 1) << r.log;
         const std::string shown = "Save message shown: Your progress could not be saved: " + reason +
-                                  " | Saves are kept in " + savesFolder().string() +
-                                  " | Click or tap this message to close it";
+                                  " | Saves are kept in this folder: | " + savesFolder().string() +
+                                  " | Make it a folder you can write to, on a disk with free room."
+                                  " | Progress since the last save is kept only once a save works."
+                                  " | Click, tap, or press any key or button to close this message";
         expectInOrder(r.log, {"Error saving to Save Slot", shown, "BEAT LEVEL", "Capture " + end.string() + ": saved",
                               "Saves failed "});
         EXPECT_EQ(countOf(r.log, "Save message shown"), 1u) << r.log;
@@ -259,7 +261,10 @@ TEST_F(WholeGame, ShowsThatNoSaveCanBeMadeWhereTheSavesFolderIsAFile) {
     const testsupport::RgbaImage end = playWithoutSaving("Not a directory");
     ASSERT_TRUE(end.valid());
     EXPECT_EQ(messageLine(end, 0), "YOUR PROGRESS COULD NOT BE SAVED: NOT A DIRECTORY");
-    EXPECT_TRUE(messageLine(end, 1).starts_with("SAVES ARE KEPT IN /")) << messageLine(end, 1);
+    EXPECT_EQ(messageLine(end, 1), "SAVES ARE KEPT IN THIS FOLDER:");
+    EXPECT_TRUE(messageLine(end, 3).starts_with("MAKE IT A FOLDER YOU CAN WRITE TO")) << messageLine(end, 3);
+    EXPECT_TRUE(messageLine(end, 4).starts_with("PROGRESS SINCE THE LAST SAVE IS KEPT ONLY ONCE A SAVE WORKS"))
+        << messageLine(end, 4);
     EXPECT_EQ(testsupport::readText(savesFolder()), "not a folder");
 }
 
@@ -277,7 +282,10 @@ TEST_F(WholeGame, ShowsThatNoSaveCanBeMadeWhereTheSavesFolderIsReadOnly) {
     const testsupport::RgbaImage end = playWithoutSaving("Permission denied", prefix);
     ASSERT_TRUE(end.valid());
     EXPECT_EQ(messageLine(end, 0), "YOUR PROGRESS COULD NOT BE SAVED: PERMISSION DENIED");
-    EXPECT_TRUE(messageLine(end, 1).starts_with("SAVES ARE KEPT IN /")) << messageLine(end, 1);
+    EXPECT_EQ(messageLine(end, 1), "SAVES ARE KEPT IN THIS FOLDER:");
+    EXPECT_TRUE(messageLine(end, 3).starts_with("MAKE IT A FOLDER YOU CAN WRITE TO")) << messageLine(end, 3);
+    EXPECT_TRUE(messageLine(end, 4).starts_with("PROGRESS SINCE THE LAST SAVE IS KEPT ONLY ONCE A SAVE WORKS"))
+        << messageLine(end, 4);
     EXPECT_TRUE(fs::is_empty(savesFolder()));
     fs::permissions(savesFolder(), fs::perms::owner_all);
 }
