@@ -174,6 +174,10 @@ std::map<std::string, std::string> caseEnvironment(bool window, const char* rend
                                            {"SDL_AUDIO_DRIVER", "dummy"},
                                            {"XDG_DATA_HOME", (home / "data").string()},
                                            {"XDG_CACHE_HOME", (home / "cache").string()}};
+    // The offscreen display (1024 x 768) would make the program's window
+    // smaller than twice the stage, which the bare program opens: it is
+    // given one that holds that window.
+    if (!window) env["SDL_DISPLAY_USABLE_BOUNDS"] = "0,0,1920,1080";
     return env;
 }
 
