@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,33 @@ TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
     LoadedGame game(files, false);
     EXPECT_FALSE(game.root->loadGameData(game.gameDir().string()));
     EXPECT_EQ(std::string(SDL_GetError()), "userdata.json, levels.xml cannot be read");
+}
+
+// A table with anything but white space after its value is not the one the
+// import wrote: each is refused with that reason, the game not loaded when it
+// needs the table; white space alone after it is taken.
+TEST(GameRoot, ATableWithMoreAfterItsValueIsRefused) {
+    const struct {
+        const char* file;
+        bool needed;
+    } tables[] = {
+        {"datamanager.json", true}, {"customerchar.json", false}, {"enemies.json", false},
+        {"objects.json", false},    {"items.json", false},        {"effects.json", false},
+        {"bullets.json", false},    {"challenges.json", false},   {"userdata.json", true},
+    };
+    for (const auto& table : tables)
+        for (const char* after : {" xyz", "}}]]", " {}", " \n\t\r\n"}) {
+            const bool refused = std::string_view(after).find_first_not_of(" \n\t\r") != std::string_view::npos;
+            SCOPED_TRACE(std::string(table.file) + " followed by \"" + after + "\"");
+            auto files = testsupport::minimalGameFiles();
+            files[table.file] += after;
+            LoadedGame game(files, false);
+            const LogCapture log;
+            EXPECT_EQ(game.root->loadGameData(game.gameDir().string()), !(refused && table.needed));
+            EXPECT_EQ(log.contains("Cannot read " + (game.gameDir() / table.file).string() +
+                                   ": more than white space after its JSON value (import the game again)"),
+                      refused);
+        }
 }
 
 // A table of another shape than its reader takes is refused as one that
