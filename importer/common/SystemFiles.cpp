@@ -10,6 +10,7 @@
 #else
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -616,7 +617,9 @@ Removal removeUnlessHeld(const std::string& path) {
         return Removal::Failed;
     }
     // Where no lock can be taken, a writer may hold the file all the same.
-    if (tryLock(file.get(), false) != 1) {
+    // Another program may lock it with flock, whose locks this system keeps
+    // apart from fcntl's: a file held either way is held.
+    if (tryLock(file.get(), false) != 1 || ::flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
         SDL_SetError("held by a program writing it");
         return Removal::Held;
     }
