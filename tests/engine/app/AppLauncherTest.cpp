@@ -60,6 +60,17 @@ protected:
         ASSERT_TRUE(importer.run(copy.string(), dataDir(), nullptr, "dk2")) << importer.error;
     }
 
+    // The picker's second frame in a first start, its cover made and kept
+    // (with the picker's screen); the start ends with it.
+    std::vector<uint8_t> firstStartFrame() {
+        App& first = startPicker();
+        first.render(1);
+        first.render(1);
+        std::vector<uint8_t> made = framePixels(first);
+        app.reset();
+        return made;
+    }
+
     // The card's cover was drawn in this run.
     static bool coverDrawn(App& running, const std::string& id) {
         for (const LauncherCard& card : inside(running).panels.launcher->cards)
@@ -380,13 +391,7 @@ TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
 TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
     const std::string screen = keptScreenPath();
-    std::vector<uint8_t> made;
-    {
-        App& first = startPicker();
-        first.render(1);
-        first.render(1);
-        made = framePixels(first);
-    }
+    const std::vector<uint8_t> made = firstStartFrame();
     const std::string keptBytes = testsupport::readText(screen);
     ASSERT_GT(keptBytes.size(), 1400u * 832 * 4);
 
@@ -532,13 +537,7 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
 TEST_F(AppPicker, AKeptCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
     const std::string kept = keptCoverPath("dk2");
-    std::vector<uint8_t> made;
-    {
-        App& first = startPicker();
-        first.render(1);
-        first.render(1);
-        made = framePixels(first);
-    }
+    const std::vector<uint8_t> made = firstStartFrame();
     const std::string whole = testsupport::readText(kept);
     constexpr size_t kPixelBytes = 1400 * 448 * 4;
     ASSERT_GT(whole.size(), kPixelBytes);
