@@ -15,10 +15,12 @@
 #include "GameTables.h"
 #include "Importer.h"
 #include "Json.h"
+#include "KeptCovers.h"
 #include "Levels.h"
 #include "MorphShape.h"
 #include "MovieClip.h"
 #include "Paths.h"
+#include "PngDecoder.h"
 #include "RasterizerImpl.h"
 #include "SaveFile.h"
 #include "Settings.h"
@@ -259,6 +261,42 @@ void saveDocument(const uint8_t* data, size_t size) {
     // The copies of damaged documents would pile up.
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ignored);
+}
+
+void png(const uint8_t* data, size_t size) {
+    swfimport::PngDecoder decoder;
+    std::string reason;
+    if (!decoder.open(data, size, reason)) return;
+    const uint64_t width = decoder.width(), height = decoder.height();
+    if (width == 0 || height == 0 || width * height > kMaxFuzzedPngPixels) return;
+    std::vector<uint8_t> rgba(size_t(width * height * 4));
+    for (const auto inflating : {swfimport::PngDecoder::Inflating::WholeWhereItCan,
+                                 swfimport::PngDecoder::Inflating::RowByRow})
+        decoder.decode(rgba.data(), size_t(width) * 4, reason, inflating);
+}
+
+void keptPicture(const uint8_t* data, size_t size) {
+    const std::string path = engine::keptCoverPath("fuzz");
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    if (!writeBytes(path, data, size)) return;
+    // As the picker's screen: into rows of its own, at most an output's size.
+    std::vector<uint8_t> rows;
+    engine::loadKeptPicture(path, kKeptPictureOrigin, SDL_Point{256, 256},
+                            [&](int width, int height, SDL_PixelFormat) {
+                                rows.assign(size_t(width) * size_t(height) * 4, 0);
+                                return engine::PixelRows{rows.data(), size_t(width) * 4};
+                            });
+    // As a cover, kept again as the picker keeps one that differs.
+    if (SDL_Surface* cover = engine::loadKeptCover(path, kKeptPictureOrigin, SDL_Point{256, 256})) {
+        if (engine::keepCover(path, kKeptPictureOrigin, cover)) {
+            SDL_Surface* again = engine::loadKeptCover(path, kKeptPictureOrigin, SDL_Point{256, 256});
+            if (again) engine::samePixels(cover, again);
+            SDL_DestroySurface(again);
+        }
+        SDL_DestroySurface(cover);
+    }
 }
 
 }  // namespace readers

@@ -54,6 +54,16 @@ void xml(const uint8_t* data, size_t size);
 void settings(const uint8_t* data, size_t size);
 void saveDocument(const uint8_t* data, size_t size);
 
+// A PNG file decoded by the PNG decoder alone, as it comes and inflated
+// whole, at most kMaxFuzzedPngPixels large.
+constexpr uint64_t kMaxFuzzedPngPixels = uint64_t(1) << 22;
+void png(const uint8_t* data, size_t size);
+// A picture kept by the game picker (a cover, or its whole screen) read back
+// as the picker reads it, for the origin kKeptPictureOrigin; one that reads
+// is kept again and read once more.
+inline constexpr const char* kKeptPictureOrigin = "fuzzed picture";
+void keptPicture(const uint8_t* data, size_t size);
+
 // Writes bytes to a file; false when it cannot.
 bool writeBytes(const std::string& path, const uint8_t* data, size_t size);
 

@@ -11,11 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include <SDL3/SDL_surface.h>
+
 #include "Abc.h"
 #include "BitmapBuilder.h"
 #include "GameMovie.h"
 #include "IndexedSwf.h"
+#include "KeptCovers.h"
 #include "MinimalGame.h"
+#include "Readers.h"
 #include "SwfBuilder.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +42,13 @@ public:
         add(target, std::vector<uint8_t>(text.begin(), text.end()));
     }
 
+    // The file of the target's next seed, for a writer that makes it itself.
+    fs::path next(const std::string& target) {
+        const fs::path folder = root_ / target;
+        fs::create_directories(folder);
+        return folder / ("seed" + std::to_string(++counts_[target]));
+    }
+
 private:
     fs::path root_;
     std::map<std::string, int> counts_;
@@ -47,6 +58,50 @@ std::vector<uint8_t> withPrefix(uint8_t first, const swfimport::Tag& tag) {
     std::vector<uint8_t> out = {first};
     out.insert(out.end(), tag.data, tag.data + tag.length);
     return out;
+}
+
+// Pictures as the game picker keeps them, of a few sizes and of formats it
+// reads back, written by its own writer.
+void keptPictureSeeds(Seeds& seeds) {
+    const struct {
+        int width, height;
+        SDL_PixelFormat format;
+    } pictures[] = {{4, 2, SDL_PIXELFORMAT_ARGB8888}, {1, 1, SDL_PIXELFORMAT_XBGR8888},
+                    {16, 8, SDL_PIXELFORMAT_ABGR2101010}, {3, 5, SDL_PIXELFORMAT_RGBA8888}};
+    for (const auto& p : pictures) {
+        SDL_Surface* picture = SDL_CreateSurface(p.width, p.height, p.format);
+        if (!picture) continue;
+        for (int row = 0; row < p.height; ++row)
+            for (int byte = 0; byte < p.width * 4; ++byte)
+                static_cast<uint8_t*>(picture->pixels)[row * picture->pitch + byte] = uint8_t(row * 31 + byte * 7);
+        if (!engine::keepCover(seeds.next("kept_pictures").string(), readers::kKeptPictureOrigin, picture))
+            std::fprintf(stderr, "write_fuzz_seeds: a kept picture not written: %s\n", SDL_GetError());
+        SDL_DestroySurface(picture);
+    }
+}
+
+// PNG files of every depth and colour type the format has, interlaced and
+// not (the rows of the interlaced ones end early), a picture of the game's
+// own kind, and the damaged ones the decoder refuses.
+void pngSeeds(Seeds& seeds) {
+    const struct {
+        uint8_t depth, colour, samples;
+    } kinds[] = {{1, 0, 1}, {2, 0, 1}, {4, 0, 1}, {8, 0, 1}, {16, 0, 1}, {8, 2, 3}, {16, 2, 3}, {1, 3, 1},
+                 {2, 3, 1}, {4, 3, 1}, {8, 3, 1}, {8, 4, 2},  {16, 4, 2}, {8, 6, 4}, {16, 6, 4}};
+    constexpr uint32_t kWidth = 5, kHeight = 3;
+    for (const auto& kind : kinds) {
+        // Each row its filter (the five kinds in turn), then its samples.
+        const size_t rowBytes = 1 + (size_t(kWidth) * kind.depth * kind.samples + 7) / 8;
+        std::vector<uint8_t> rows;
+        for (uint32_t row = 0; row < kHeight; ++row)
+            for (size_t i = 0; i < rowBytes; ++i) rows.push_back(i == 0 ? uint8_t(row % 5) : uint8_t(i * 37 + row));
+        const std::vector<uint8_t> palette = kind.colour == 3 ? std::vector<uint8_t>(12, 0x80) : std::vector<uint8_t>();
+        for (const bool interlaced : {false, true})
+            seeds.add("png", testsupport::pngFile(kWidth, kHeight, kind.depth, kind.colour, interlaced,
+                                                  testsupport::zlibCompress(rows), palette));
+    }
+    seeds.add("png", testsupport::plainPng(7, 4, 0x3080c0));
+    for (const testsupport::DamagedPng& damaged : testsupport::damagedPngs()) seeds.add("png", damaged.bytes);
 }
 
 // The tags of a movie, their bodies sorted into the targets that read them.
@@ -109,7 +164,10 @@ int main(int argc, char** argv) {
         else if (name == "text.json") seeds.add("text_json", content);
         else if (name == "levels.xml") seeds.add("xml", content);
         else if (name.size() > 5 && name.ends_with(".json")) seeds.add("json", content);
+        else if (name.ends_with(".png") && content.size() < 4096) seeds.add("png", content);
     }
+    pngSeeds(seeds);
+    keptPictureSeeds(seeds);
     seeds.add("framescripts_text", "Main 0 stop - 0\nMain 2 gotoAndPlay end 0\ngame.Clip 1 child child 3\n"
                                    "Clip 4 gotoAndStop - 1\nMain 3 play - 0\n");
     seeds.add("text_json", R"({"em": 64, "scale": 2, "fonts": {"1": {"name": "Arial", "bold": false, "italic": false,

@@ -248,8 +248,11 @@ private:
     // walking figure.
     void renderSheetViewer(float alpha);
     // Makes the launcher's missing covers from the imported games' splash
-    // screens, and keeps them for the next start.
+    // screens, and keeps them for the next start; a cover taken as kept is
+    // drawn too, and kept again and shown in its place when they differ.
     void renderCovers();
+    // The band of the stage that a cover is cut from, in output pixels.
+    SDL_Rect coverBand() const;
     // The picker's fonts, read while the window was made, and its kept covers.
     void takePickerPictures();
     // Gives the launcher's cards without a cover those kept by an earlier
@@ -272,7 +275,7 @@ private:
     // Makes game `id`'s cover of `band`, the stage's band of its splash
     // screen, which it takes: the card takes the texture and the pixels,
     // which its backdrop is worked out from.
-    bool giveCover(const char* id, SDL_Surface* band);
+    bool giveCover(const char* id, SDL_Surface* band, bool drawn);
     // Shows entry `index` of viewerSymbols, wrapped, in the symbol viewer.
     void selectViewerSymbol(int32_t index);
     void cycleMode();

@@ -9,7 +9,6 @@
 #include <SDL3/SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "App.h"
@@ -21,20 +20,6 @@
 #include "Strings.h"
 
 namespace engine {
-
-namespace {
-
-bool samePixels(SDL_Surface* a, SDL_Surface* b) {
-    if (a->w != b->w || a->h != b->h || a->format != b->format) return false;
-    const size_t rowBytes = size_t(a->w) * size_t(SDL_BYTESPERPIXEL(a->format));
-    for (int row = 0; row < a->h; ++row)
-        if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + size_t(row) * size_t(a->pitch),
-                        static_cast<const uint8_t*>(b->pixels) + size_t(row) * size_t(b->pitch), rowBytes) != 0)
-            return false;
-    return true;
-}
-
-}  // namespace
 
 bool App::pickerAlone() const {
     return session_.mode == AppMode::Launcher && panels_.launcher && !panels_.launcher->animating() &&
@@ -71,7 +56,9 @@ bool App::takeKeptScreen() {
     SDL_Renderer* const renderer = output_.renderer;
     SDL_Texture* texture = nullptr;
     bool locked = false;
-    const bool read = loadKeptPicture(keptScreenPath(), pickerScreenOrigin(false),
+    SDL_Point output{};
+    SDL_GetRenderOutputSize(renderer, &output.x, &output.y);
+    const bool read = loadKeptPicture(keptScreenPath(), pickerScreenOrigin(false), output,
                                       [&](int width, int height, SDL_PixelFormat format) -> PixelRows {
                                           texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING,
                                                                       width, height);
@@ -130,7 +117,7 @@ void App::keepPickerScreen(const FrameLayout& frame) {
     if (!drawn) return;
     const std::string path = keptScreenPath();
     const std::string origin = pickerScreenOrigin(true);
-    SDL_Surface* kept = loadKeptCover(path, origin);
+    SDL_Surface* kept = loadKeptCover(path, origin, SDL_Point{drawn->w, drawn->h});
     if (kept && samePixels(kept, drawn)) {
         SDL_DestroySurface(kept);
         SDL_DestroySurface(drawn);

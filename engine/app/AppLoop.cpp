@@ -151,7 +151,7 @@ bool App::coversDue() const {
 bool App::coversWanted() const {
     return panels_.coversPending && panels_.launcher &&
            std::any_of(panels_.launcher->cards.begin(), panels_.launcher->cards.end(),
-                       [](const LauncherCard& card) { return card.imported && !card.cover; });
+                       [](const LauncherCard& card) { return card.imported && !card.coverDrawn; });
 }
 
 ImportStatus App::importStatus() const {

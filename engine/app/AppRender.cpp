@@ -362,11 +362,19 @@ void App::selectViewerSymbol(int32_t index) {
             unsigned(entry.id), timeline ? unsigned(timeline->frameCount) : 0u);
 }
 
+SDL_Rect App::coverBand() const {
+    SDL_FRect stage{};
+    SDL_GetRenderLogicalPresentationRect(output_.renderer, &stage);
+    // The band of the stage between y 72 and 296.
+    const float unit = stage.h / float(output_.logicalHeight);
+    return SDL_Rect{int(stage.x), int(stage.y + unit * 72), int(stage.w), int(unit * 224)};
+}
+
 void App::renderCovers() {
     SDL_Renderer* const renderer = output_.renderer;
-    for (const LauncherCard& card : panels_.launcher->cards) {
+    for (LauncherCard& card : panels_.launcher->cards) {
         const char* const id = card.id.c_str();
-        if (!card.imported || card.cover) continue;
+        if (!card.imported || card.coverDrawn) continue;
         const std::string directory = session_.dataDir + "/" + id;
         SymbolLibrary library;
         if (!library.loadSymbols(directory + "/symbols.bin")) continue;
@@ -395,8 +403,6 @@ void App::renderCovers() {
         SDL_RenderClear(renderer);
         const RenderContext context{renderer, &library, &coverShapes, &coverText, false, 1, &stores_.masks, false};
         clip->render(context, Affine{}, ColorTransform{});
-        SDL_FRect stage{};
-        SDL_GetRenderLogicalPresentationRect(renderer, &stage);
         SDL_Surface* pixels = nullptr;
         inOutputPixels(renderer, [&] { pixels = SDL_RenderReadPixels(renderer, nullptr); });
         SDL_RenderClear(renderer);
@@ -404,18 +410,22 @@ void App::renderCovers() {
         MovieClip::flushDeferredDeletes();
 
         if (pixels) {
-            // The band of the stage between y 72 and 296.
-            const float unit = stage.h / float(output_.logicalHeight);
-            const SDL_Rect band{int(stage.x), int(stage.y + unit * 72), int(stage.w), int(unit * 224)};
+            const SDL_Rect band = coverBand();
             SDL_Surface* cut = SDL_CreateSurface(band.w, band.h, pixels->format);
             const bool blitted = cut && SDL_BlitSurface(pixels, &band, cut, nullptr);
             SDL_DestroySurface(pixels);
-            if (blitted) {
+            if (blitted && card.coverPixels && samePixels(card.coverPixels, cut)) {
+                // The kept cover is the one drawn: it stays, and its file too.
+                card.coverDrawn = true;
+                SDL_DestroySurface(cut);
+            } else if (blitted) {
+                // No fault of a kept cover outlives the first frame it shows in.
+                if (card.cover) SDL_Log("Cover %s: the kept cover differs from the one drawn: kept again", id);
                 const std::string kept = keptCoverPath(id);
                 if (!keepCover(kept, coverOrigin(directory, renderer, output_.logicalWidth, output_.logicalHeight),
                                cut))
                     SDL_Log("Cover %s not kept in %s: %s", id, escapeForLog(kept).c_str(), SDL_GetError());
-                if (giveCover(id, cut)) SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
+                if (giveCover(id, cut, true)) SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
             } else {
                 SDL_DestroySurface(cut);
             }
@@ -433,14 +443,15 @@ void App::takeKeptCovers() {
         if (!card.imported || card.cover) continue;
         const std::string origin =
             coverOrigin(session_.dataDir + "/" + id, renderer, output_.logicalWidth, output_.logicalHeight);
-        SDL_Surface* band = loadKeptCover(keptCoverPath(id), origin);
+        const SDL_Rect drawn = coverBand();
+        SDL_Surface* band = loadKeptCover(keptCoverPath(id), origin, SDL_Point{drawn.w, drawn.h});
         if (!band) continue;
         const int width = band->w, height = band->h;
-        if (giveCover(id, band)) SDL_Log("Cover %s: %dx%d, kept from an earlier start", id, width, height);
+        if (giveCover(id, band, false)) SDL_Log("Cover %s: %dx%d, kept from an earlier start", id, width, height);
     }
 }
 
-bool App::giveCover(const char* id, SDL_Surface* band) {
+bool App::giveCover(const char* id, SDL_Surface* band, bool drawn) {
     SDL_Renderer* const renderer = output_.renderer;
     // The card's texture holds its face alone: made from the band's pixels
     // where they lie, a third as many as the whole band's.
@@ -457,7 +468,7 @@ bool App::giveCover(const char* id, SDL_Surface* band) {
         return false;
     }
     SDL_SetTextureScaleMode(cover, SDL_SCALEMODE_LINEAR);
-    panels_.launcher->setCover(id, cover, band);
+    panels_.launcher->setCover(id, cover, band, drawn);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -33,15 +34,27 @@ uint32_t getU32(std::string_view bytes, size_t at) {
     return swfimport::readU32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
-bool keptFormat(SDL_PixelFormat format) {
-    return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_BYTESPERPIXEL(format) == 4 && SDL_GetPixelFormatDetails(format);
+// The formats of four bytes a pixel that SDL reads a renderer's pixels in.
+constexpr SDL_PixelFormat kKeptFormats[] = {
+    SDL_PIXELFORMAT_XRGB8888,    SDL_PIXELFORMAT_XBGR8888,    SDL_PIXELFORMAT_RGBX8888,    SDL_PIXELFORMAT_BGRX8888,
+    SDL_PIXELFORMAT_ARGB8888,    SDL_PIXELFORMAT_ABGR8888,    SDL_PIXELFORMAT_RGBA8888,    SDL_PIXELFORMAT_BGRA8888,
+    SDL_PIXELFORMAT_XRGB2101010, SDL_PIXELFORMAT_XBGR2101010, SDL_PIXELFORMAT_ARGB2101010, SDL_PIXELFORMAT_ABGR2101010,
+};
+
+// The format a file's word names, compared as a number: a word that names
+// none is never made an SDL_PixelFormat, which holds no such value.
+std::optional<SDL_PixelFormat> keptFormat(uint32_t word) {
+    for (const SDL_PixelFormat format : kKeptFormats)
+        if (uint32_t(format) == word) return format;
+    return std::nullopt;
 }
 
 // Reads a kept picture as it comes: the header first, then the rows straight
 // into the pixels that `place` gives for its size and format.
 class PictureReader {
 public:
-    PictureReader(const std::string& origin, const PlacePixels& place) : origin_(origin), place_(place) {}
+    PictureReader(const std::string& origin, SDL_Point most, const PlacePixels& place)
+        : origin_(origin), most_(most), place_(place) {}
 
     bool opened(uint64_t size) {
         fileSize_ = size;
@@ -97,19 +110,23 @@ private:
         }
         const size_t at = kMagic.size() + 4 + originSize;
         const uint32_t width = getU32(header_, at), height = getU32(header_, at + 4);
-        const auto format = SDL_PixelFormat(getU32(header_, at + 8));
-        if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || !keptFormat(format))
+        const std::optional<SDL_PixelFormat> format = keptFormat(getU32(header_, at + 8));
+        if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || !format)
             return refuse("its size or format is not a cover's");
+        // Its pixels are never allocated larger than what shows them.
+        if (width > uint32_t(std::max(most_.x, 0)) || height > uint32_t(std::max(most_.y, 0)))
+            return refuse("larger than what shows it");
         rowBytes_ = size_t(width) * 4;
         height_ = height;
         if (uint64_t(rowBytes_) * height_ > kMaxKeptCoverBytes) return refuse("larger than a kept cover may be");
         if (fileSize_ != header_.size() + rowBytes_ * height_) return refuse("its size is not its pixels'");
-        rows_ = place_(int(width), int(height), format);
+        rows_ = place_(int(width), int(height), *format);
         if (!rows_.pixels) return refuse("no memory for its pixels");
         return true;
     }
 
     const std::string& origin_;
+    SDL_Point most_;
     const PlacePixels& place_;
     uint64_t fileSize_ = 0;
     std::string header_;
@@ -158,9 +175,9 @@ std::string keptScreenPath() {
     return folder.empty() ? std::string() : folder + "covers/picker.screen";
 }
 
-bool loadKeptPicture(const std::string& path, const std::string& origin, const PlacePixels& place) {
+bool loadKeptPicture(const std::string& path, const std::string& origin, SDL_Point most, const PlacePixels& place) {
     if (path.empty()) return false;
-    PictureReader reader(origin, place);
+    PictureReader reader(origin, most, place);
     const uint64_t limit = kMagic.size() + 16 + kMaxOriginBytes + kMaxKeptCoverBytes;
     const swfimport::FileRead read = swfimport::readRegularFileInPieces(
         path, limit, [&](uint64_t size) { return reader.opened(size); },
@@ -174,9 +191,9 @@ bool loadKeptPicture(const std::string& path, const std::string& origin, const P
     return false;
 }
 
-SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin) {
+SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin, SDL_Point most) {
     SDL_Surface* surface = nullptr;
-    const bool read = loadKeptPicture(path, origin, [&](int width, int height, SDL_PixelFormat format) {
+    const bool read = loadKeptPicture(path, origin, most, [&](int width, int height, SDL_PixelFormat format) {
         surface = SDL_CreateSurface(width, height, format);
         return surface ? PixelRows{static_cast<uint8_t*>(surface->pixels), size_t(surface->pitch)} : PixelRows{};
     });
@@ -185,10 +202,20 @@ SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin) {
     return nullptr;
 }
 
+bool samePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h || a->format != b->format) return false;
+    const size_t rowBytes = size_t(a->w) * size_t(SDL_BYTESPERPIXEL(a->format));
+    for (int row = 0; row < a->h; ++row)
+        if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + size_t(row) * size_t(a->pitch),
+                        static_cast<const uint8_t*>(b->pixels) + size_t(row) * size_t(b->pitch), rowBytes) != 0)
+            return false;
+    return true;
+}
+
 bool keepCover(const std::string& path, const std::string& origin, SDL_Surface* cover) {
     if (path.empty()) return SDL_SetError("no preference folder");
     if (!cover || cover->w <= 0 || cover->h <= 0 || uint32_t(cover->w) > kMaxSide || uint32_t(cover->h) > kMaxSide ||
-        !keptFormat(cover->format))
+        !keptFormat(uint32_t(cover->format)))
         return SDL_SetError("not a cover of four bytes a pixel");
     const size_t rowBytes = size_t(cover->w) * 4;
     if (uint64_t(rowBytes) * uint64_t(cover->h) > kMaxKeptCoverBytes)

@@ -54,16 +54,22 @@ struct PixelRows {
 };
 using PlacePixels = std::function<PixelRows(int width, int height, SDL_PixelFormat format)>;
 
-// Reads the picture kept in `path` for `origin` into the rows `place` gives
-// for its size and format. False when no file is there, it was kept for
-// another origin, or it is not one whole picture (which the log then tells):
-// the rows given may then hold part of it.
-bool loadKeptPicture(const std::string& path, const std::string& origin, const PlacePixels& place);
+// Reads the picture kept in `path` for `origin`, at most `most` pixels wide
+// and high (what shows it), into the rows `place` gives for its size and
+// format. False when no file is there, it was kept for another origin, or it
+// is not one whole picture or larger than `most` (which the log then tells):
+// the rows given may then hold part of it. No rows are asked for a picture
+// whose header is refused.
+bool loadKeptPicture(const std::string& path, const std::string& origin, SDL_Point most, const PlacePixels& place);
 
-// The cover kept in `path` for `origin`: its pixels as they were kept, in
-// their format. Null when no file is there, it was kept for another origin,
-// or it is not one whole cover (which the log then tells).
-SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin);
+// The cover kept in `path` for `origin`, at most `most` pixels wide and
+// high: its pixels as they were kept, in their format. Null when no file is
+// there, it was kept for another origin, or it is not one whole cover of
+// that size at most (which the log then tells).
+SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin, SDL_Point most);
+
+// Whether the two surfaces hold the same pixels in the same format.
+bool samePixels(SDL_Surface* a, SDL_Surface* b);
 
 // Keeps `cover` in `path` for `origin` in place of what was kept there.
 // False, with SDL's error text saying why, when it cannot be written or its

@@ -149,13 +149,14 @@ bool Launcher::hasCover(const std::string& id) const {
     return card && card->cover;
 }
 
-void Launcher::setCover(const std::string& id, SDL_Texture* texture, SDL_Surface* pixels) {
+void Launcher::setCover(const std::string& id, SDL_Texture* texture, SDL_Surface* pixels, bool drawn) {
     for (LauncherCard& card : cards) {
         if (card.id != id) continue;
         if (card.cover) SDL_DestroyTexture(card.cover);
         SDL_DestroySurface(card.coverPixels);
         card.cover = texture;
         card.coverPixels = texture ? pixels : nullptr;
+        card.coverDrawn = texture && drawn;
         if (!texture) SDL_DestroySurface(pixels);
         backdrop.forget(id);
         return;

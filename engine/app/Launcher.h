@@ -40,6 +40,9 @@ struct LauncherCard {
     // Owned: the whole cover's pixels, which the backdrop is worked out
     // from; null where the backdrop is drawn from the face alone.
     SDL_Surface* coverPixels = nullptr;
+    // The cover was drawn in this run, not only taken as an earlier start
+    // kept it: until it is, the kept one is drawn again to be compared.
+    bool coverDrawn = false;
     // The game did not start, or cannot: until it is imported again its
     // card offers the import in place of play.
     std::optional<StartFailure> failure{};
@@ -71,8 +74,8 @@ public:
     bool hasCover(const std::string& id) const;
     // The card of that id takes the texture of its face, and the whole
     // cover's pixels when given, destroying its old cover; with no such card
-    // both are destroyed.
-    void setCover(const std::string& id, SDL_Texture* texture, SDL_Surface* pixels = nullptr);
+    // both are destroyed. `drawn`: the cover was drawn in this run.
+    void setCover(const std::string& id, SDL_Texture* texture, SDL_Surface* pixels = nullptr, bool drawn = false);
     // Drops what a reset of the renderer took: the backdrop's pictures, a
     // cover's drawn into a render target, and after a device reset the
     // covers, which the caller makes again.

@@ -1,5 +1,6 @@
 #include "Scripts.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Strings.h"
@@ -44,16 +45,23 @@ bool readKeyItem(std::string_view item, Tap& tap) {
 
 std::vector<Tap> parseTapScript(std::string_view script) {
     std::vector<Tap> taps;
+    // The logic steps are counted from 1: step 0 is the first of them, not
+    // one that never comes.
+    const auto fromFirstStep = [](uint64_t tick) { return std::max<uint64_t>(tick, 1); };
     for (const std::string& item : split(script, ';')) {
         std::string_view rest = item;
         Tap tap;
         if (readKeyItem(item, tap)) {
+            tap.tick = fromFirstStep(tap.tick);
+            tap.lastTick = std::max(tap.lastTick, tap.tick);
             taps.push_back(tap);
             continue;
         }
         if (takeFloat(rest, tap.x) && takeChar(rest, ',') && takeFloat(rest, tap.y) && takeChar(rest, '@') &&
-            takeUint64(rest, tap.tick))
+            takeUint64(rest, tap.tick)) {
+            tap.tick = fromFirstStep(tap.tick);
             taps.push_back(tap);
+        }
     }
     return taps;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The scripted input of headless and developer runs: taps on the stage at
-// given logic steps (--tap) and the player's controls held over ranges of
-// level steps (--input).
+// given logic steps, counted from 1 (--tap), and the player's controls held
+// over ranges of level steps (--input).
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace engine {
 enum InputAction { kInputLeft, kInputRight, kInputUp, kInputDown, kInputJump, kInputAttack };
 using InputFlags = std::array<bool, 6>;
 
-// A press at a logical stage point at logic step `tick`, released two steps
+// A press at a logical stage point at logic step `tick` (from 1), released two steps
 // later; or, when `key` or `text` is set, that key held from step `tick` to
 // step `lastTick` (pressed and released at once when they are equal), or
 // that text typed, at that step.
@@ -35,7 +35,8 @@ struct InputStep {
     int lastTick = 0;
 };
 
-// Items "x,y@tick" separated by ';'. An item that does not give all three
+// Items "x,y@tick" separated by ';', the logic steps counted from 1 (a tick
+// of 0 is read as 1, the first step). An item that does not give all three
 // values (or gives a negative tick) is skipped; the others are still read.
 // Items "key:NAME@tick" and "text:TEXT@tick" press a key and type a text
 // (the tick follows the last '@'); "key:NAME@first-last" holds the key over

@@ -250,9 +250,11 @@ bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly)
     case LoadResult::Ok: break;
     }
     JsonValue root;
-    if (!(fontsOnly ? parseJsonMembers(content, {"em", "scale", "fonts"}, root) : parseJson(content, root))) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: not valid JSON (import the game again)",
-                    path.c_str());
+    std::string why;
+    if (!(fontsOnly ? parseJsonMembers(content, {"em", "scale", "fonts"}, root, &why)
+                    : parseJson(content, root, &why))) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", path.c_str(),
+                    why.c_str());
         return false;
     }
 

@@ -182,6 +182,16 @@ public:
         return number(out);
     }
 
+    // Whether the document was read whole: its value read, and nothing but
+    // white space after it, since a document with more is not the one its
+    // writer meant. Says why not.
+    bool whole(bool read, std::string* why) {
+        if (read) skipSpace();
+        if (read && atEnd()) return true;
+        if (why) *why = read ? "more than white space after its JSON value" : "not valid JSON";
+        return false;
+    }
+
     // The members of the object at the start of the text that stand whole,
     // each followed by a comma or the closing brace; false at the first fault.
     bool wholeMembers(JsonValue& out) {
@@ -535,19 +545,23 @@ void write(std::string& out, const JsonValue& v) {
 
 }  // namespace
 
-bool parseJson(std::string_view text, JsonValue& out) {
+bool parseJson(std::string_view text, JsonValue& out, std::string* why) {
     out = JsonValue();
-    return Reader(text).value(out, 0);
+    Reader reader(text);
+    return reader.whole(reader.value(out, 0), why);
 }
 
 bool salvageJsonObject(std::string_view text, JsonValue& out) {
     out = JsonValue();
-    return Reader(text).wholeMembers(out);
+    Reader reader(text);
+    return reader.whole(reader.wholeMembers(out), nullptr);
 }
 
-bool parseJsonMembers(std::string_view text, std::initializer_list<std::string_view> keys, JsonValue& out) {
+bool parseJsonMembers(std::string_view text, std::initializer_list<std::string_view> keys, JsonValue& out,
+                      std::string* why) {
     out = JsonValue();
-    return Reader(text).selectedMembers(out, keys);
+    Reader reader(text);
+    return reader.whole(reader.selectedMembers(out, keys), why);
 }
 
 std::string writeJson(const JsonValue& value) {

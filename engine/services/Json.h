@@ -98,25 +98,27 @@ public:
 
 inline bool operator==(const JsonMembers&, const JsonMembers&) = default;
 
-// Resets `out` to null and reads one value from the start of `text` (after
-// white space) into it. Numbers are read by strtod, so +1, .5, 0x10, inf and
-// nan are numbers too; what follows the value is not looked at; at most 64
-// arrays or objects may enclose a value. After false, `out` holds whatever
-// was read so far and is of no use.
-bool parseJson(std::string_view text, JsonValue& out);
+// Resets `out` to null and reads the one value of `text` into it, white
+// space allowed before and after it and nothing else. Numbers are read by
+// strtod, so +1, .5, 0x10, inf and nan are numbers too; at most 64 arrays or
+// objects may enclose a value. After false, `out` holds whatever was read so
+// far and is of no use, and `why` (when given) says what was wrong.
+bool parseJson(std::string_view text, JsonValue& out, std::string* why = nullptr);
 
 // What can be read of a damaged document that begins as an object: `out`
 // becomes an object of the top-level members that stand whole before the
 // first fault (none when the text is no object). True when the whole object
-// was read.
+// was read and nothing but white space follows it.
 bool salvageJsonObject(std::string_view text, JsonValue& out);
 
-// The object at the start of `text` with only the members of `keys` read:
-// `out` becomes an object of those it holds. The values of the others are
-// passed over by their brackets and strings alone, so what lies between
+// The object that is the whole of `text` with only the members of `keys`
+// read: `out` becomes an object of those it holds. The values of the others
+// are passed over by their brackets and strings alone, so what lies between
 // them is not looked at; they may nest as deep as parseJson allows. False,
-// with `out` of no use, when the text is no object or breaks off.
-bool parseJsonMembers(std::string_view text, std::initializer_list<std::string_view> keys, JsonValue& out);
+// with `out` of no use, when the text is no object, breaks off or goes on
+// after it; `why` as parseJson's.
+bool parseJsonMembers(std::string_view text, std::initializer_list<std::string_view> keys, JsonValue& out,
+                      std::string* why = nullptr);
 
 // The compact text of a value: no white space, members in key order, numbers
 // with 17 significant digits.

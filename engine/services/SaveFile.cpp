@@ -58,9 +58,13 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
     case LoadResult::Ok: break;
     }
     JsonValue loaded;
-    if (parseJson(content, loaded) && loaded.type == JsonType::Object) {
-        root = std::move(loaded);
-        return;
+    std::string why;
+    if (parseJson(content, loaded, &why)) {
+        if (loaded.type == JsonType::Object) {
+            root = std::move(loaded);
+            return;
+        }
+        why = "its value is not an object";
     }
     // The damaged bytes are kept aside, and what stands whole in them carries
     // on, saved at once in their place, unless another program has saved the
@@ -68,12 +72,12 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
     salvageJsonObject(content, root);
     const std::string kept = keepDamaged(file, content);
     if (kept.empty()) {
-        SDL_Log("Save %s is damaged and cannot be kept aside (%s); %zu entries read from it",
-                escapeForLog(file).c_str(), SDL_GetError(), root.members.size());
+        SDL_Log("Save %s is damaged (%s) and cannot be kept aside (%s); %zu entries read from it",
+                escapeForLog(file).c_str(), why.c_str(), SDL_GetError(), root.members.size());
         return;
     }
-    SDL_Log("Save %s is damaged; kept as %s, %zu entries read from it", escapeForLog(file).c_str(),
-            escapeForLog(kept).c_str(), root.members.size());
+    SDL_Log("Save %s is damaged (%s); kept as %s, %zu entries read from it", escapeForLog(file).c_str(),
+            why.c_str(), escapeForLog(kept).c_str(), root.members.size());
     std::string now;
     if (loadFile(file, kMaxSaveFileSize, now) == LoadResult::Ok && now != content) {
         if (parseJson(now, loaded) && loaded.type == JsonType::Object) root = std::move(loaded);

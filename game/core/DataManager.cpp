@@ -15,6 +15,7 @@
 #include "GameTable.h"
 #include "ItemManager.h"
 #include "Json.h"
+#include "LevelText.h"
 #include "Numbers.h"
 #include "ObjectManager.h"
 #include "Paths.h"
@@ -274,8 +275,18 @@ const engine::XmlNode* DataManager::findWorldNode(double level) const {
     return nullptr;
 }
 
-bool DataManager::hasWorldFor(double level) const {
-    return findWorldNode(level) || findWorldNode(kFallbackLevel);
+std::string DataManager::levelFault(double level) const {
+    // The levels run from 0 to the last world's; past it there is nothing
+    // to fall back from, only a number that names no level.
+    double last = -1;
+    for (const engine::XmlNode* node : worldNodes) {
+        const double number = parseNumber(node->childText("tileset"));
+        if (std::isfinite(number)) last = std::max(last, number);
+    }
+    if (!(level >= 0 && level <= last))
+        return last < 0 ? "levels.xml holds no level" : "it does not exist: the last level is " + engine::numberToString(last);
+    if (!findWorldNode(level) && !findWorldNode(kFallbackLevel)) return "levels.xml holds no world for it";
+    return {};
 }
 
 std::string DataManager::getWorldTitle(double level) const {
@@ -285,7 +296,6 @@ std::string DataManager::getWorldTitle(double level) const {
 
 void DataManager::setupLevelScreens(double level) {
     SDL_Log(">>>>> Setup Level Screens: %s", engine::numberToString(level).c_str());
-    tileset = level;
     const engine::XmlNode* node = findWorldNode(level);
     if (!node) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "WORLD DOESN'T EXIST YET! Fixer -- Default to World 2.");
@@ -293,6 +303,9 @@ void DataManager::setupLevelScreens(double level) {
         node = findWorldNode(level);
         if (!node) return;
     }
+    // The tiles are drawn from the tile set of the world played, also when
+    // it is the one fallen back to.
+    tileset = level;
     clearRooms();
     levelNumber = level;
     world = std::make_unique<World>(root, node);
@@ -313,17 +326,24 @@ void DataManager::setupLevelScreens(double level) {
     std::unordered_map<std::string_view, const engine::XmlNode*> levelById;
     for (const engine::XmlNode* levelNode : levelNodes) levelById.try_emplace(levelNode->childText("roomID"), levelNode);
     const std::vector<double> ids = world->roomIds();
+    // A room that the world names and the levels lack (a world without rooms
+    // names one room, of no number) would be played as an empty stage, with
+    // nothing to stand on: the level is refused instead.
+    std::vector<bool> missing;
     for (size_t i = 0; i < ids.size(); ++i) {
         const auto found = levelById.find(engine::numberToString(ids[i]));
         const engine::XmlNode* element = found == levelById.end() ? nullptr : found->second;
+        missing.push_back(!element);
         rooms.push_back(std::make_unique<Room>(root, element, level, double(i)));
         if (double(i) == currentRoomIndex) currentRoom = rooms.back().get();
     }
     ++roomChanges;
     std::string fault;
-    for (size_t i = 0; i < rooms.size() && fault.empty(); ++i)
-        if (const std::string found = roomFault(*rooms[i]); !found.empty())
-            fault = "room " + std::to_string(i + 1) + ": " + found;
+    for (size_t i = 0; i < rooms.size() && fault.empty(); ++i) {
+        const std::string found = missing[i] ? "levels.xml holds no level with roomID " + engine::numberToString(ids[i])
+                                             : roomFault(*rooms[i]);
+        if (!found.empty()) fault = "room " + std::to_string(i + 1) + ": " + found;
+    }
     if (fault.empty()) fault = linkFault(*world, rooms);
     if (!fault.empty()) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s refused: %s", engine::numberToString(level).c_str(),

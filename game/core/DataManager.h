@@ -84,13 +84,15 @@ public:
     bool loadDataJson(const std::string& path);
     bool loadLevels(const std::string& path);
     const engine::XmlNode* findWorldNode(double level) const;
-    // Whether setupLevelScreens finds a world to build for the level: its
-    // own, or the one it falls back to.
-    bool hasWorldFor(double level) const;
+    // Why the level cannot be set up, empty when it can: a number outside
+    // the levels (0 to the last world's), or no world of its own nor the one
+    // setupLevelScreens falls back to.
+    std::string levelFault(double level) const;
     std::string getWorldTitle(double level) const;
     // Builds the world and rooms of a level, from the checkpoint when it is
-    // that level's. A level whose start point, doors or door links name no
-    // place in its rooms is refused with a log line: no room becomes current.
+    // that level's. A level whose world names a room that the levels lack,
+    // or whose start point, doors or door links name no place
+    // in its rooms is refused with a log line: no room becomes current.
     void setupLevelScreens(double level);
     void setCurrentRoom(double index);
     // Spawns the current room's actors and hands them the room's events.
@@ -129,7 +131,7 @@ public:
     std::unique_ptr<CheckpointData> checkpoint;
     double levelNumber = 1;
     double currentRoomIndex = 0;
-    double tileset = 1;  // the level last set up, before any fallback
+    double tileset = 1;  // the level whose world was last set up
     NumberRows outfitPrices;  // per customer, per outfit
     std::vector<double> coinsToUnlockWorld;
     std::vector<EnemyKeyEntry> enemyKey;

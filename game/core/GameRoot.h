@@ -164,7 +164,12 @@ public:
     bool dismissTrainingTip(const std::string& tipId, bool slideOut);
 
     // Level flow.
-    void startLevel(double level);
+    // True when the level starts (or waits under the boss intro); a refused
+    // level is logged with its reason and leaves no new level active.
+    bool startLevel(double level);
+    // The start of the level chosen on the map (levelNumber), from its stage
+    // intro; a refused one returns to the map.
+    void startLevelFromMenu();
     void beginPlay();
     void changeRoom(double room, double door, double a, double b, double offsetX, double offsetY);
     void beatLevel();

@@ -61,7 +61,7 @@ void GameRootAdapter::startLevel(double level) {
     // A level left for the map took its objects with it: they are made again
     // as the level menu's start makes them, and the level starts at once. A
     // level that does not exist leaves what is shown as it is.
-    if (!root_->player && root_->dataManager->hasWorldFor(level)) {
+    if (!root_->player && root_->dataManager->levelFault(level).empty()) {
         root_->levelNumber = level;
         root_->createLevelObjects();
         root_->closeStageIntroScreen();

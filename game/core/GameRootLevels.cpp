@@ -84,14 +84,15 @@ void bakeSprites(GameRoot& root) {
 
 }  // namespace
 
-void GameRoot::startLevel(double level) {
-    // A level whose world the levels do not hold, and without the world the
-    // game falls back to, would only take the lives and counters of the
-    // level being played: it is not started, and nothing changes.
-    if (!dataManager->hasWorldFor(level)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s not started: levels.xml holds no world for it",
-                     engine::numberToString(level).c_str());
-        return;
+bool GameRoot::startLevel(double level) {
+    // A level that does not exist, or whose world the levels do not hold
+    // without the world the game falls back to, would only take the lives
+    // and counters of the level being played: it is not started, and
+    // nothing changes.
+    if (const std::string fault = dataManager->levelFault(level); !fault.empty()) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s not started: %s", engine::numberToString(level).c_str(),
+                     fault.c_str());
+        return false;
     }
     dataManager->levelNumber = level;
     levelNumber = level;
@@ -105,7 +106,7 @@ void GameRoot::startLevel(double level) {
     }
     dataManager->setupLevelScreens(level);
     // A level without a start room is not started: no level is active.
-    if (!dataManager->currentRoom) return;
+    if (!dataManager->currentRoom) return false;
     resetViewForRoom(*this);
     if (challengeManager) challengeManager->resetWorldTallies();
     bakeSprites(*this);
@@ -116,9 +117,18 @@ void GameRoot::startLevel(double level) {
         // The level waits under the intro, which begins play when it ends.
         if (playState) playState->transitionLock = true;
         showBossIntroScreen();
-        return;
+        return true;
     }
     beginPlay();
+    return true;
+}
+
+void GameRoot::startLevelFromMenu() {
+    if (startLevel(levelNumber)) return;
+    // The player chose the level on the map: a refused level takes them back
+    // there, not onto a stage with nothing on it.
+    destroyLevelObjects();
+    setScreen("MainMenu", ScreenArgs{"map", -1, false});
 }
 
 void GameRoot::beginPlay() {

@@ -250,7 +250,7 @@ void GameRoot::showStageIntroScreen() {
     openScreen(
         *this, stageIntroScreen, retiredScreens.stageIntroScreen, "StageIntroScreen",
         [this] { return std::make_unique<screens::StageIntroScreen>(this); },
-        [this] { startLevel(levelNumber); });
+        [this] { startLevelFromMenu(); });
 }
 
 void GameRoot::showStageOutroScreen() {

@@ -102,7 +102,7 @@ bool loadGameTable(const std::string& path, engine::JsonValue& table, const Tabl
         return false;
     };
     if (engine::loadFile(path, kMaxGameTableSize, content) != engine::LoadResult::Ok) return refuse(SDL_GetError());
-    if (!engine::parseJson(content, table)) return refuse("not valid JSON");
+    if (std::string why; !engine::parseJson(content, table, &why)) return refuse(why.c_str());
     if (const std::string fault = shapeFault(table, shape); !fault.empty()) {
         table = JsonValue();
         return refuse(fault.c_str());

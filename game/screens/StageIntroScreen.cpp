@@ -105,7 +105,7 @@ void StageIntroScreen::startLevel() {
     const data::UserData& user = *root->userData;
     SDL_Log("Stage intro: level %s starts with %s in outfit %s", engine::numberToString(root->levelNumber).c_str(),
             root->customers->getCustomerName(user.whichCharacter).c_str(), engine::numberToString(user.style).c_str());
-    root->startLevel(root->levelNumber);
+    root->startLevelFromMenu();
     root->closeStageIntroScreen();
 }
 

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -621,7 +622,9 @@ Removal removeUnlessHeld(const std::string& path) {
         return Removal::Failed;
     }
     // Where no lock can be taken, a writer may hold the file all the same.
-    if (tryLock(file.get(), false) != 1) {
+    // Another program may lock it with flock, whose locks this system keeps
+    // apart from fcntl's: a file held either way is held.
+    if (tryLock(file.get(), false) != 1 || ::flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
         SDL_SetError("held by a program writing it");
         return Removal::Held;
     }

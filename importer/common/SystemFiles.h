@@ -86,7 +86,8 @@ private:
 
 enum class Removal { Removed, Held, Failed };
 
-// Removes the regular file `path` unless a LockedNewFile holds it. Failed:
+// Removes the regular file `path` unless a LockedNewFile holds it, or
+// (outside Windows) another open of it holds a lock of fcntl or flock. Failed:
 // it is gone already, or it is not a regular file, or it could not be
 // removed; SDL's error text says why.
 Removal removeUnlessHeld(const std::string& path);

@@ -1880,6 +1880,67 @@ TEST_F(OmbrinLevelRun, TheFlyingBossIsBeatenAndTheEscapeSceneFreesThePlayer) {
     EXPECT_LT(last, freed - 50);
 }
 
+// A level that cannot be played, asked for on the command line, ends with its
+// reason in the log and a picture of something, never an empty stage: a
+// level 0 whose world names a room that levels.xml lacks gives the game's
+// start instead; a level past the last, or no number, leaves level 0 (the
+// developer start) playing with its tiles and hearts. A level inside the
+// range without a world of its own is played with level 1's world, and the
+// tiles of that world.
+TEST_F(OmbrinLevelRun, ALevelThatCannotBePlayedEndsWithItsReason) {
+    const fs::path data = dir.path() / "data";
+    const struct {
+        const char* name;
+        const char* level;
+        bool missingRoom;
+        std::vector<std::string> logged;
+        bool levelShown;
+    } cases[] = {
+        {"a room the levels lack",
+         "0",
+         true,
+         {"Level 0 refused: room 2: levels.xml holds no level with roomID 77",
+          "Level 0 is not played: the game's start is shown instead", "Screen: LogoScreen"},
+         false},
+        {"past the last level", "999", false, {"Level 999 not started: it does not exist: the last level is 12"}, true},
+        {"no number", "nan", false, {"Level NaN not started: it does not exist: the last level is 12"}, true},
+        {"no world inside the range", "2.5", false, {"WORLD DOESN'T EXIST YET! Fixer -- Default to World 2."}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+        if (c.missingRoom) {
+            testsupport::LevelsXml levels = testsupport::oneRoomLevel({"....", "....", "....", "####"}, 1, 2);
+            levels.worlds[0].set("roomArray", testsupport::roomArrayText({1, 77}));
+            files["levels.xml"] = levels.text();
+        }
+        testsupport::writeGameFiles(data / "dk2", files);
+        const fs::path shot = dir.path() / (std::string("refused-level-") + c.level + ".png");
+        const Result r = run({"--data", data.string(), "--game", "dk2", "--level", c.level, "--frames", "12",
+                              "--capture-frame", "10", "--capture", shot.string()});
+        ASSERT_EQ(r.status, 0) << r.log;
+        std::vector<std::string> order = c.logged;
+        order.push_back("Capture " + shot.string() + ": saved");
+        expectInOrder(r.log, order);
+        const testsupport::RgbaImage image = testsupport::loadPng(shot);
+        ASSERT_TRUE(image.valid());
+        // Level 0's start room, 4 x 4 tiles, 256 pixels square in the doubled
+        // window, stands on a floor of tile 1, a row of 256 x 64 pixels; the
+        // HUD's hearts are at the bottom.
+        const size_t floor = pixelsNear(image, testsupport::kTileOneColour, 0, 0, image.width, image.height);
+        const size_t hearts = pixelsNear(image, testsupport::kHeartColour, 0, 700, 400, 832);
+        if (c.levelShown) {
+            EXPECT_GT(floor, 256u * 60);
+            EXPECT_GT(hearts, 100u);
+        } else {
+            EXPECT_EQ(floor, 0u);
+            EXPECT_EQ(hearts, 0u);
+            EXPECT_EQ(r.log.find("Level 0: "), std::string::npos) << r.log;
+        }
+    }
+}
+
 // The boss level's first play: the intro shows Dumo Kesto, the boss and the
 // level's tile art under "BOSS!", before any of the level is seen.
 TEST_P(OmbrinProgram, ShowsTheBossIntroBeforeTheBossLevel) {

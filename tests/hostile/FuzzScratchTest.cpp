@@ -71,7 +71,7 @@ TEST(FuzzScratch, FuzzProgramsWriteNothingOutsideTheirScratchFolder) {
     testsupport::writeFile(inputs.path() / "empty", {});
 
     const std::vector<std::string> programs = fuzzPrograms();
-    ASSERT_EQ(programs.size(), 16u);
+    ASSERT_EQ(programs.size(), 18u);
     for (const std::string& program : programs) {
         SCOPED_TRACE(program);
         const ProgramRun run = runIn(program, inputs.path(), home.path(), dataHome.path(), temporary.path(),

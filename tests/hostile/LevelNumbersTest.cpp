@@ -1,6 +1,7 @@
 // Level files whose numbers name no place in their rooms: a start point far
 // away or no number at all, a door at column 99999, a door link that brings
-// the player nowhere. The level is refused with a log line;
+// the player nowhere, a room that the levels lack, a world of no rooms. The
+// level is refused with a log line;
 // a sound one starts. Whatever moves the camera, the view's tile window stays
 // on numbers that convert, under the undefined-behaviour checks.
 #include <cmath>
@@ -44,6 +45,7 @@ struct Level {
     std::string doors2 = "0,1,1,3,1,0";
     std::string links = "1,0,2,0";
     std::string grid1 = gridOf(kCols, kRows);
+    std::string rooms = "0,0,0,0,0,0,1|0,0,0,0,0,0,2";
 };
 
 // The minimal game with a level 0 of two rooms, a door in each and a link between them.
@@ -53,7 +55,8 @@ std::map<std::string, std::string> gameWith(const Level& level) {
                           levelElement(1, level.grid1, level.doors1, level.start) +
                           levelElement(2, gridOf(kCols, kRows), level.doors2, "0,1,1") +
                           "</levels><worlds>\n<world><worldID>1</worldID><tileset>0</tileset><worldTitle>Two</worldTitle>"
-                          "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1|0,0,0,0,0,0,2</roomArray><doorArray>" +
+                          "<startRoom>1</startRoom><roomArray>" +
+                          level.rooms + "</roomArray><doorArray>" +
                           level.links + "</doorArray></world>\n</worlds></data>\n";
     return files;
 }
@@ -79,6 +82,12 @@ TEST(LevelNumbers, ALevelWhoseNumbersNameNoPlaceIsRefused) {
         {"link to a missing room", {.links = "1,0,5,0"}, nullptr},
         {"start point in a room cut to its largest width", {.start = "0,65536,0", .grid1 = gridOf(65537, 1)},
          "room 1: start point 65536,0 in a room of 65536 x 1 tiles"},
+        {"a room the levels lack", {.rooms = "0,0,0,0,0,0,1|0,0,0,0,0,0,2|0,0,0,0,0,0,9"},
+         "room 3: levels.xml holds no level with roomID 9"},
+        {"a start room the levels lack", {.rooms = "0,0,0,0,0,0,9|0,0,0,0,0,0,2"},
+         "room 1: levels.xml holds no level with roomID 9"},
+        {"a room with no id", {.rooms = "0,0,0,0,0,0,1|0,0,0"}, "room 2: levels.xml holds no level with roomID NaN"},
+        {"a world of no rooms", {.rooms = ""}, "room 1: levels.xml holds no level with roomID NaN"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

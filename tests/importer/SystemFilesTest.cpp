@@ -10,7 +10,11 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <cstdint>
@@ -189,6 +193,44 @@ TEST(SystemFiles, ALockedNewFileIsHeldUntilMovedOrClosed) {
     EXPECT_STREQ(SDL_GetError(), "not a regular file: a device");
 #endif
 }
+
+#ifndef _WIN32
+// A temporary that another live program holds with flock (whose locks are
+// apart from fcntl's) is that program's: kept until it ends, then removed.
+TEST(SystemFiles, ATemporaryHeldWithFlockByALiveProgramIsKept) {
+    testsupport::TempDir dir;
+    const std::string temporary = utf8Path(dir.path()) + "/slot.json.0123456789abcdef.tmp";
+    bool taken = false;
+    ASSERT_TRUE(writeNewFile(temporary, "half", taken));
+    int locked[2], done[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other program: its lock taken, it says so and waits to be told to end.
+        const int fd = ::open(temporary.c_str(), O_RDWR);
+        char byte = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        if (::write(locked[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(locked[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_EQ(removeUnlessHeld(temporary), Removal::Held);
+    EXPECT_STREQ(SDL_GetError(), "held by a program writing it");
+    EXPECT_TRUE(fs::exists(fromUtf8(temporary)));
+    const char end = 'e';
+    ASSERT_EQ(::write(done[1], &end, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int fd : {locked[0], locked[1], done[0], done[1]}) ::close(fd);
+    // Its program ended: the lock went with it.
+    EXPECT_EQ(removeUnlessHeld(temporary), Removal::Removed);
+    EXPECT_FALSE(fs::exists(fromUtf8(temporary)));
+}
+#endif
 
 // A capture or an exported sheet goes only into a regular file, created or
 // emptied first; anything else of that name is refused untouched, saying

@@ -60,6 +60,24 @@ protected:
         ASSERT_TRUE(importer.run(copy.string(), dataDir(), nullptr, "dk2")) << importer.error;
     }
 
+    // The picker's second frame in a first start, its cover made and kept
+    // (with the picker's screen); the start ends with it.
+    std::vector<uint8_t> firstStartFrame() {
+        App& first = startPicker();
+        first.render(1);
+        first.render(1);
+        std::vector<uint8_t> made = framePixels(first);
+        app.reset();
+        return made;
+    }
+
+    // The card's cover was drawn in this run.
+    static bool coverDrawn(App& running, const std::string& id) {
+        for (const LauncherCard& card : inside(running).panels.launcher->cards)
+            if (card.id == id) return card.coverDrawn;
+        return false;
+    }
+
     // The whole output as it was last drawn, row after row.
     static std::vector<uint8_t> framePixels(App& running) {
         SDL_Surface* pixels = SDL_RenderReadPixels(inside(running).output.renderer, nullptr);
@@ -436,13 +454,7 @@ TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
 TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
     const std::string screen = keptScreenPath();
-    std::vector<uint8_t> made;
-    {
-        App& first = startPicker();
-        first.render(1);
-        first.render(1);
-        made = framePixels(first);
-    }
+    const std::vector<uint8_t> made = firstStartFrame();
     const std::string keptBytes = testsupport::readText(screen);
     ASSERT_GT(keptBytes.size(), 1400u * 832 * 4);
 
@@ -465,6 +477,24 @@ TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
         App& next = startPicker();
         EXPECT_EQ(inside(next).panels.keptScreen, nullptr);
         EXPECT_TRUE(log.contains("not used: its size is not its pixels'"));
+        next.render(1);
+        EXPECT_EQ(framePixels(next), made);
+    }
+
+    // Wider than the output it would fill: refused before its pixels are
+    // given memory, and the picker drawn.
+    app.reset();
+    {
+        std::string wide = keptBytes;
+        const size_t originAt = 15;  // after the first line
+        uint32_t originSize = 0;
+        for (size_t i = 0; i < 4; ++i) originSize |= uint32_t(uint8_t(wide[originAt + i])) << (8 * i);
+        for (size_t i = 0; i < 4; ++i) wide[originAt + 4 + originSize + i] = char(uint32_t(16384) >> (8 * i));
+        testsupport::writeText(screen, wide);
+        const LogCapture log;
+        App& next = startPicker();
+        EXPECT_EQ(inside(next).panels.keptScreen, nullptr);
+        EXPECT_TRUE(log.contains("not used: larger than what shows it"));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
     }
@@ -505,8 +535,8 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
     uint32_t originSize = 0;
     for (size_t i = 0; i < 4; ++i) originSize |= uint32_t(uint8_t(whole[originAt + i])) << (8 * i);
     const size_t sizesAt = originAt + 4 + originSize;
-    const auto withU32 = [&](size_t at, uint32_t value) {
-        std::string bytes = whole;
+    const auto withU32 = [&](size_t at, uint32_t value, const std::string& base) {
+        std::string bytes = base;
         for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(value >> (8 * i));
         return bytes;
     };
@@ -521,12 +551,20 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
         {"cut in its header", whole.substr(0, sizesAt + 5), "it ends before its pixels do"},
         {"empty", std::string(), "it ends before its pixels do"},
         {"another kind of file", "P" + whole.substr(1), "not a kept cover"},
-        {"an origin past any", withU32(originAt, 0xffffffffu), "its origin is too long"},
-        {"no width", withU32(sizesAt, 0), "its size or format is not a cover's"},
-        {"too high", withU32(sizesAt + 4, 100000), "its size or format is not a cover's"},
-        {"pixels past a kept cover's", withU32(sizesAt + 4, 16000), "larger than a kept cover may be"},
-        {"three bytes a pixel", withU32(sizesAt + 8, SDL_PIXELFORMAT_RGB24), "its size or format is not a cover's"},
-        {"no format", withU32(sizesAt + 8, 0x12345678), "its size or format is not a cover's"},
+        {"an origin past any", withU32(originAt, 0xffffffffu, whole), "its origin is too long"},
+        {"no width", withU32(sizesAt, 0, whole), "its size or format is not a cover's"},
+        {"too high", withU32(sizesAt + 4, 100000, whole), "its size or format is not a cover's"},
+        // Larger than the band of the stage it fills: refused before its
+        // pixels are given memory.
+        {"higher than its band", withU32(sizesAt + 4, 16000, whole), "larger than what shows it"},
+        {"16384 x 512", withU32(sizesAt + 4, 512, withU32(sizesAt, 16384, whole)),
+         "larger than what shows it"},
+        {"a pixel wider than its band", withU32(sizesAt, 1401, whole), "larger than what shows it"},
+        {"three bytes a pixel", withU32(sizesAt + 8, SDL_PIXELFORMAT_RGB24, whole), "its size or format is not a cover's"},
+        {"no format", withU32(sizesAt + 8, 0x12345678, whole), "its size or format is not a cover's"},
+        // Words that no pixel format holds, read as numbers only.
+        {"a format word of 2^31", withU32(sizesAt + 8, 0x80000000u, whole), "its size or format is not a cover's"},
+        {"a format word of 2^32 - 1", withU32(sizesAt + 8, 0xffffffffu, whole), "its size or format is not a cover's"},
     };
     for (const auto& damaged : cases) {
         SCOPED_TRACE(damaged.what);
@@ -554,6 +592,54 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
     EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
     EXPECT_TRUE(log.contains("Cover dk2 not kept in"));
     fs::remove(kept);
+}
+
+// A kept cover of the right origin whose pixels are not those drawn (noise)
+// shows in the first frame only: the cover is drawn for the next, found to
+// differ, kept again and shown in its place; one that is the same is kept.
+TEST_F(AppPicker, AKeptCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame) {
+    ASSERT_NO_FATAL_FAILURE(importSplash());
+    const std::string kept = keptCoverPath("dk2");
+    const std::vector<uint8_t> made = firstStartFrame();
+    const std::string whole = testsupport::readText(kept);
+    constexpr size_t kPixelBytes = 1400 * 448 * 4;
+    ASSERT_GT(whole.size(), kPixelBytes);
+    std::string noise = whole;
+    uint32_t state = 12345;
+    for (size_t i = noise.size() - kPixelBytes; i < noise.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise[i] = char(state >> 24);
+    }
+    app.reset();
+    fs::remove(keptScreenPath());
+    testsupport::writeText(kept, noise);
+    {
+        const LogCapture log;
+        App& next = startPicker();
+        EXPECT_TRUE(log.contains("Cover dk2: 1400x448, kept from an earlier start"));
+        next.render(1);
+        EXPECT_NE(framePixels(next), made) << "the noise shows in the first frame";
+        next.render(1);
+        EXPECT_TRUE(log.contains("Cover dk2: the kept cover differs from the one drawn: kept again"));
+        EXPECT_TRUE(coverDrawn(next, "dk2"));
+        EXPECT_EQ(framePixels(next), made);
+        EXPECT_EQ(testsupport::readText(kept), whole);
+    }
+    // The cover kept again is the one drawn: taken, checked, and left as it is.
+    app.reset();
+    fs::remove(keptScreenPath());
+    {
+        const LogCapture log;
+        App& next = startPicker();
+        next.render(1);
+        EXPECT_EQ(framePixels(next), made);
+        next.render(1);
+        EXPECT_TRUE(coverDrawn(next, "dk2"));
+        EXPECT_FALSE(log.contains("differs"));
+        EXPECT_EQ(log.count("Cover dk2"), 1u);
+        EXPECT_EQ(framePixels(next), made);
+        EXPECT_EQ(testsupport::readText(kept), whole);
+    }
 }
 
 // A card's texture holds only the middle three sevenths of its cover, which

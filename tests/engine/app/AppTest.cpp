@@ -496,6 +496,17 @@ TEST_F(AppTick, TheTapScriptTypesAndPressesKeysAtTheirTicks) {
     EXPECT_TRUE(log.contains("KEY Return"));
 }
 
+// A script's step 0 is its first step: a key pressed there is delivered by
+// the first tick, not waited for ever.
+TEST_F(AppTick, ATapAtStepZeroIsDeliveredAtTheFirstStep) {
+    App& running = startLevel(5, {"--tap", "key:Escape@0", "--frames", "0"});
+    const LogCapture log;
+    EXPECT_FALSE(inside(running).run.quitRequested);
+    running.tick();
+    EXPECT_TRUE(log.contains("KEY Escape"));
+    EXPECT_TRUE(inside(running).run.quitRequested) << "Escape quits, as the keyboard's does";
+}
+
 // A key that the tap script holds is held in the level steps of its range,
 // both ends included, as the keyboard's would be; a key pressed at one step
 // is held in that step only. Each goes to the event routing down at its first

@@ -27,6 +27,8 @@ TEST(TapScript, ReadsEveryCompleteItemAndSkipsTheOthers) {
         {"", {}},
         {";;", {}},
         {"x,y@1", {}},
+        // The steps are counted from 1: a tap at step 0 is one at the first.
+        {"5,6@0", {tapAt(5, 6, 1)}},
     };
     for (const auto& c : cases) {
         const std::vector<Tap> taps = parseTapScript(c.script);
@@ -55,6 +57,8 @@ TEST(TapScript, ReadsKeysAndTextsWithTheirTicks) {
         {"key:Right@100-140;key:Left@7-7", {{0, 0, 100, "Right", "", 140}, {0, 0, 7, "Left", "", 7}}},
         {"key:Right@9-8;key:Right@9-;key:Right@9-x", {}},
         {"key:Keypad -@3-4", {{0, 0, 3, "Keypad -", "", 4}}},
+        {"key:Escape@0;text:K@0;key:A@0-0;key:B@0-2",
+         {{0, 0, 1, "Escape", "", 1}, {0, 0, 1, "", "K", 1}, {0, 0, 1, "A", "", 1}, {0, 0, 1, "B", "", 2}}},
     };
     for (const auto& c : cases) {
         const std::vector<Tap> taps = parseTapScript(c.script);

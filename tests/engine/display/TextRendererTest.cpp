@@ -132,6 +132,20 @@ TEST(TextStore, AFailedLoadLeavesTheStoreEmpty) {
     }
     EXPECT_TRUE(text.fonts.empty());
 
+    // More than white space after the document, for the whole store and for
+    // its fonts alone.
+    for (const char* after : {" xyz", "}}]]", " {}"}) {
+        SCOPED_TRACE(after);
+        game.textJson(textJson({blockFont(1, "Block", "a", 10, 20, 20)}) + after);
+        const LogCapture log;
+        EXPECT_FALSE(text.load(nullptr, game.path()));
+        EXPECT_FALSE(text.loadFonts(nullptr, game.path()));
+        EXPECT_EQ(log.count("Cannot read " + game.path() +
+                            "/text.json: more than white space after its JSON value (import the game again)"),
+                  2u);
+        EXPECT_TRUE(text.fonts.empty());
+    }
+
     const TempDir empty;
     const LogCapture log;
     EXPECT_FALSE(text.load(nullptr, empty.str()));

@@ -61,7 +61,6 @@ JsonValue randomValue(std::mt19937& random, int depth) {
 
 TEST(JsonReader, ReadsStructureAndNumbersLeniently) {
     const std::string digits70(70, '1');
-    // Only the first 64 digits are read.
     const std::string first64 = writeJson(JsonValue::fromNumber(std::strtod(digits70.substr(0, 64).c_str(), nullptr)));
     ASSERT_NE(first64.find("e+63"), std::string::npos);
     const struct {
@@ -69,7 +68,13 @@ TEST(JsonReader, ReadsStructureAndNumbersLeniently) {
         bool ok;
         std::string written;  // the value read, as writeJson writes it
     } cases[] = {
-        {"{} and then anything", true, "{}"},
+        // Nothing but white space may follow the value.
+        {"{} and then anything", false, ""},
+        {"{\"a\":1} xyz", false, ""},
+        {"{\"a\":1}}}]]", false, ""},
+        {"{\"a\":1} {}", false, ""},
+        {"[1] \t\r\n", true, "[1]"},
+        {"1 2", false, ""},
         {"", false, ""},
         {" \t\r\n ", false, ""},
         {"[ ]", true, "[]"},
@@ -84,7 +89,7 @@ TEST(JsonReader, ReadsStructureAndNumbersLeniently) {
         {"[1 2]", false, ""},
         {"[1", false, ""},
         {"{\"a\":", false, ""},
-        {"truex", true, "true"},
+        {"truex", false, ""},
         {"[truex]", false, ""},
         {"false", true, "false"},
         {"null", true, "null"},
@@ -98,7 +103,10 @@ TEST(JsonReader, ReadsStructureAndNumbersLeniently) {
         {"inf", true, "inf"},
         {"-", false, ""},
         {"x", false, ""},
-        {digits70, true, first64},
+        // Only the first 64 digits of a number are read: the rest is more
+        // than white space after the value.
+        {digits70.substr(0, 64), true, first64},
+        {digits70, false, ""},
         {"[" + digits70 + "]", false, ""},
         {"{\"b\":1,\"a\":[true,null]}", true, "{\"a\":[true,null],\"b\":1}"},
         {"{\"a\":1,\"a\":\"x\"}", true, "{\"a\":\"x\"}"},
@@ -124,6 +132,30 @@ TEST(JsonReader, ReadsStructureAndNumbersLeniently) {
     EXPECT_TRUE(std::isnan(v.number));
 }
 
+// A refusal says why: a value that does not read, or more after it.
+TEST(JsonReader, SaysWhyADocumentIsRefused) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"{\"a\":1} xyz", "more than white space after its JSON value"},
+        {"{\"a\":1}}}]]", "more than white space after its JSON value"},
+        {"{\"a\":1} {}", "more than white space after its JSON value"},
+        {"{\"a\":", "not valid JSON"},
+        {"", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonValue v;
+        std::string why;
+        EXPECT_FALSE(parseJson(c.text, v, &why));
+        EXPECT_EQ(why, c.why);
+        why.clear();
+        EXPECT_FALSE(parseJsonMembers(c.text, {"a"}, v, &why));
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 // Whole numbers are read without strtod where that gives the same double:
 // every number reads as strtod reads it, to the bit, and ends where it does.
 TEST(JsonReader, ReadsEveryNumberAsStrtodDoes) {
@@ -141,13 +173,16 @@ TEST(JsonReader, ReadsEveryNumberAsStrtodDoes) {
     for (const std::string& text : numbers) {
         char* end = nullptr;
         const double expected = std::strtod(text.c_str(), &end);
+        const size_t length = size_t(end - text.c_str());
         JsonValue v;
-        ASSERT_TRUE(parseJson(text, v)) << text;
+        // A document whose number strtod does not read whole has more after it.
+        EXPECT_EQ(parseJson(text, v), length == text.size()) << text;
+        ASSERT_TRUE(parseJson(text.substr(0, length), v)) << text;
         ASSERT_EQ(v.type, JsonType::Number) << text;
         EXPECT_EQ(std::memcmp(&v.number, &expected, sizeof expected), 0) << text;
         // What follows the number is where an array's reading goes on.
         JsonValue inArray;
-        EXPECT_EQ(parseJson("[" + text + "]", inArray), size_t(end - text.c_str()) == text.size()) << text;
+        EXPECT_EQ(parseJson("[" + text + "]", inArray), length == text.size()) << text;
     }
 }
 
@@ -303,6 +338,9 @@ TEST(SalvageJsonObject, KeepsTheTopLevelMembersThatStandWhole) {
         {R"({"a" 1})", false, "{}"},
         {R"([1,2])", false, "{}"},
         {"", false, "{}"},
+        {R"({"a":1} xyz)", false, R"({"a":1})"},
+        {R"({"a":1}}]])", false, R"({"a":1})"},
+        {R"({"a":1} {})", false, R"({"a":1})"},
     };
     for (const auto& c : cases) {
         JsonValue out = JsonValue::fromNumber(5);
@@ -327,6 +365,9 @@ TEST(ParseJsonMembers, ReadsTheMembersAskedForAndPassesOverTheOthers) {
         {R"({"a":"unterminated)", false, ""},
         {R"({"a":1 "b":2})", false, ""},
         {R"({"b":1)", false, ""},
+        {R"({"b":1} xyz)", false, ""},
+        {R"({"b":1}}]])", false, ""},
+        {R"({"b":1} {})", false, ""},
         {R"([{"b":1}])", false, ""},
         {"", false, ""},
         {R"({"a":)" + nested(64, "") + "}", true, "{}"},

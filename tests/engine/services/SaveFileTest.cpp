@@ -88,15 +88,20 @@ TEST_F(SaveFiles, ADamagedFileIsKeptAsideAndWhatStandsWholeInItCarriesOn) {
     const struct {
         const char* text;
         const char* kept;  // the document's compact text after the load
+        const char* why = "not valid JSON";
     } cases[] = {
-        {"[1,2]", "{}"},
+        {"[1,2]", "{}", "its value is not an object"},
         {"{\"a\":", "{}"},
         {"", "{}"},
-        {"\"text\"", "{}"},
-        {"null", "{}"},
+        {"\"text\"", "{}", "its value is not an object"},
+        {"null", "{}", "its value is not an object"},
         {R"({"a":1,"b":[1,2],"c":12)", R"({"a":1,"b":[1,2]})"},  // c may have been 120
         {R"({"a":{"x":"y"},"b":[1,2)", R"({"a":{"x":"y"}})"},
         {R"({"a":true,"b":"cut)", R"({"a":true})"},
+        // A document with more after it is not the one that was written.
+        {"{\"a\":1} xyz", R"({"a":1})", "more than white space after its JSON value"},
+        {"{\"a\":1}}}]]", R"({"a":1})", "more than white space after its JSON value"},
+        {"{\"a\":1} {}", R"({"a":1})", "more than white space after its JSON value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -106,8 +111,8 @@ TEST_F(SaveFiles, ADamagedFileIsKeptAsideAndWhatStandsWholeInItCarriesOn) {
         SaveFile save("Game_2");
         const std::string kept = file("Game_2").string() + ".damaged";
         const size_t entries = save.root.members.size();
-        EXPECT_TRUE(log.contains("Save " + file("Game_2").string() + " is damaged; kept as " + kept + ", " +
-                                 std::to_string(entries) + " entries read from it"));
+        EXPECT_TRUE(log.contains("Save " + file("Game_2").string() + " is damaged (" + c.why + "); kept as " + kept +
+                                 ", " + std::to_string(entries) + " entries read from it"));
         EXPECT_EQ(save.root.type, JsonType::Object);
         EXPECT_EQ(writeJson(save.root), c.kept);
         EXPECT_EQ(readText(kept), c.text);

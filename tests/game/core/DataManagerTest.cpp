@@ -293,7 +293,7 @@ TEST_F(DataManagerTest, SettingUpALevelBuildsItsRoomsFromTheFirstMatchingElement
     LevelsXml levels;
     levels.rooms = {room(11, "1,2,3|4,5,6"), room(12, "7"), room(12, "8"), room(13, "")};
     levels.rooms[1].set("doorArray", "0,0,1,1");
-    levels.worlds = {world("0", "2", {11, 12, 14}), world("1", "1", {13})};
+    levels.worlds = {world("0", "2", {11, 12}), world("1", "1", {13}), world("2", "1", {11, 14})};
     ASSERT_TRUE(loadLevels(levels));
 
     const LogCapture log;
@@ -304,20 +304,26 @@ TEST_F(DataManagerTest, SettingUpALevelBuildsItsRoomsFromTheFirstMatchingElement
     EXPECT_EQ(data.tileset, 0);
     ASSERT_TRUE(data.world);
     EXPECT_EQ(data.world->startRoom, 1);
-    ASSERT_EQ(data.rooms.size(), 3u);
+    ASSERT_EQ(data.rooms.size(), 2u);
     EXPECT_EQ(data.currentRoomIndex, 1);
     EXPECT_EQ(data.currentRoom, data.rooms[1].get());
     EXPECT_EQ(data.rooms[0]->tileArray.size(), 2u);
     EXPECT_EQ(data.rooms[1]->tileArray, (std::vector<std::vector<std::vector<double>>>{{{7}}}));
     EXPECT_EQ(data.rooms[1]->doorArray.size(), 1u);
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(data.rooms[i]->index, double(i));
         EXPECT_EQ(data.rooms[i]->level, 0);
         EXPECT_FALSE(data.rooms[i]->initialized);
     }
-    // Room 14 has no element: an empty room still holds its place.
-    EXPECT_TRUE(data.rooms[2]->tileArray.empty());
-    EXPECT_TRUE(std::isnan(data.rooms[2]->roomID));
+
+    // Room 14 has no element: the level would be half made, and is refused.
+    {
+        const LogCapture refused;
+        data.setupLevelScreens(2);
+        EXPECT_TRUE(refused.contains("Level 2 refused: room 2: levels.xml holds no level with roomID 14"));
+        EXPECT_EQ(data.currentRoom, nullptr);
+        EXPECT_TRUE(data.rooms.empty());
+    }
 
     data.setupLevelScreens(1);
     ASSERT_EQ(data.rooms.size(), 1u);
@@ -337,7 +343,8 @@ TEST_F(DataManagerTest, AMissingWorldFallsBackToLevelOne) {
         EXPECT_TRUE(log.contains("WORLD DOESN'T EXIST YET! Fixer -- Default to World 2."));
     }
     EXPECT_EQ(data.levelNumber, 1);
-    EXPECT_EQ(data.tileset, 5);
+    // The tiles are those of the world played.
+    EXPECT_EQ(data.tileset, 1);
     ASSERT_EQ(data.rooms.size(), 1u);
     EXPECT_EQ(data.rooms[0]->roomID, 1);
     EXPECT_EQ(data.rooms[0]->level, 1);
@@ -348,7 +355,7 @@ TEST_F(DataManagerTest, AMissingWorldFallsBackToLevelOne) {
     levels.worlds = {world("2", "1", {2})};
     ASSERT_TRUE(loadLevels(levels));
     data.setupLevelScreens(6);
-    EXPECT_EQ(data.tileset, 6);
+    EXPECT_EQ(data.tileset, 2);
     EXPECT_EQ(data.levelNumber, 2);
     EXPECT_EQ(data.rooms.size(), 2u);
     EXPECT_EQ(data.currentRoom, data.rooms[0].get());

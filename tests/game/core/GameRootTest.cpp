@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,22 +99,24 @@ TEST(GameRoot, LoadsTheTablesTheHudAndTheLevels) {
     EXPECT_FALSE(root.hud->hudClip->visible) << "hidden until play begins";
 }
 
+// The files that the game's load reads, and whether the game needs each.
+const struct GameFile {
+    const char* file;
+    bool needed;
+} kGameFiles[] = {
+    {"datamanager.json", true}, {"customerchar.json", false}, {"enemies.json", false},
+    {"objects.json", false},    {"items.json", false},        {"effects.json", false},
+    {"bullets.json", false},    {"challenges.json", false},   {"userdata.json", true},
+    {"levels.xml", true},
+};
+
 // A file the game needs, missing, unreadable (a folder in its place: the
 // tests may run as root, whom no file mode stops) or damaged, stops its load
 // with the reason in the log, once every file has been tried; any other table
 // is logged with its reason and the game goes on without it.
 TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
-    const struct {
-        const char* file;
-        bool needed;
-    } cases[] = {
-        {"datamanager.json", true}, {"customerchar.json", false}, {"enemies.json", false},
-        {"objects.json", false},    {"items.json", false},        {"effects.json", false},
-        {"bullets.json", false},    {"challenges.json", false},   {"userdata.json", true},
-        {"levels.xml", true},
-    };
     enum class Fault { Missing, Folder, Damaged };
-    for (const auto& c : cases) {
+    for (const auto& c : kGameFiles) {
         for (const Fault fault : {Fault::Missing, Fault::Folder, Fault::Damaged}) {
             const std::string file = c.file;
             if (fault == Fault::Damaged && file == "levels.xml") continue;  // the XML reader's own case, below
@@ -148,6 +151,26 @@ TEST(GameRoot, AFileTheGameNeedsStopsItsLoadWhenItCannotBeRead) {
     LoadedGame game(files, false);
     EXPECT_FALSE(game.root->loadGameData(game.gameDir().string()));
     EXPECT_EQ(std::string(SDL_GetError()), "userdata.json, levels.xml cannot be read");
+}
+
+// A table with anything but white space after its value is not the one the
+// import wrote: each is refused with that reason, the game not loaded when it
+// needs the table; white space alone after it is taken.
+TEST(GameRoot, ATableWithMoreAfterItsValueIsRefused) {
+    for (const auto& table : kGameFiles)
+        for (const char* after : {" xyz", "}}]]", " {}", " \n\t\r\n"}) {
+            if (std::string_view(table.file).ends_with(".xml")) continue;
+            const bool refused = std::string_view(after).find_first_not_of(" \n\t\r") != std::string_view::npos;
+            SCOPED_TRACE(std::string(table.file) + " followed by \"" + after + "\"");
+            auto files = testsupport::minimalGameFiles();
+            files[table.file] += after;
+            LoadedGame game(files, false);
+            const LogCapture log;
+            EXPECT_EQ(game.root->loadGameData(game.gameDir().string()), !(refused && table.needed));
+            EXPECT_EQ(log.contains("Cannot read " + (game.gameDir() / table.file).string() +
+                                   ": more than white space after its JSON value (import the game again)"),
+                      refused);
+        }
 }
 
 // A table of another shape than its reader takes is refused as one that

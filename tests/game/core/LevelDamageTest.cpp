@@ -96,17 +96,29 @@ TEST_F(LevelDamageTest, MissingExtraAndAbsurdValuesLoadSoftly) {
         EXPECT_EQ(data.currentRoom, nullptr);
     }
 
-    // With its positions in the room, the rest of the absurd values load softly.
+    // With its positions in the room, a room of no number, or of one that no
+    // room has, still refuses it.
     levels.rooms[0].set("startPoint", "1e12,1,2").set("doorArray", "0,0,1,1,0,0|0,0,1,1|2,3,1,1,0,0|0,1,1,1,-1,0");
     ASSERT_TRUE(loadAndPlay(levels.text()));
     ASSERT_TRUE(data.loadLevels(path.string()));
+    {
+        const LogCapture log;
+        data.setupLevelScreens(0);
+        EXPECT_TRUE(log.contains("Level 0 refused: room 2: levels.xml holds no level with roomID 1e+300"));
+        EXPECT_EQ(data.currentRoom, nullptr);
+    }
+
+    // With rooms that levels.xml holds, the rest of the absurd values load softly.
+    levels.worlds[0].set("roomArray", "1,1,1,1,1,1,1|,,,,,,1|0,0,0,0,0,0,-0");
+    ASSERT_TRUE(loadAndPlay(levels.text()));
+    ASSERT_TRUE(data.loadLevels(path.string()));
     data.setupLevelScreens(0);
-    ASSERT_EQ(data.rooms.size(), 5u);
+    ASSERT_EQ(data.rooms.size(), 3u);
     EXPECT_EQ(data.currentRoom, data.rooms[0].get());
     EXPECT_EQ(data.rooms[0]->tileArray.size(), 4u);
     EXPECT_EQ(data.rooms[0]->tileArray[0].size(), 3u);
-    EXPECT_EQ(data.rooms[3]->roomID, 1);  // an empty field before the id counts
-    EXPECT_EQ(data.rooms[4]->roomID, 0);  // -0 is written "0"
+    EXPECT_EQ(data.rooms[1]->roomID, 1);  // an empty field before the id counts
+    EXPECT_EQ(data.rooms[2]->roomID, 0);  // -0 is written "0"
     EXPECT_TRUE(data.world->getDoorLink(0, 2).size() == 6u);  // [1, 2, 1, 3] from its own end
     data.setupLevelScreens(1);
     EXPECT_EQ(data.currentRoom, nullptr);

@@ -97,10 +97,12 @@ TEST_F(LevelWithoutStartRoomTest, IsNotStarted) {
     EXPECT_FALSE(log.contains("Preblit"));
     EXPECT_FALSE(data.rooms[0]->initialized);
 
-    // A level without a world, and no level 1 to fall back to: it is not
-    // started, and nothing is set up.
-    root.startLevel(99);
-    EXPECT_TRUE(log.contains("Level 99 not started: levels.xml holds no world for it"));
+    // A level without a world, and no level 1 to fall back to, or past the
+    // last level: it is not started, and nothing is set up.
+    EXPECT_FALSE(root.startLevel(2.5));
+    EXPECT_TRUE(log.contains("Level 2.5 not started: levels.xml holds no world for it"));
+    EXPECT_FALSE(root.startLevel(99));
+    EXPECT_TRUE(log.contains("Level 99 not started: it does not exist: the last level is "));
     EXPECT_EQ(data.rooms.size(), 3u);
     EXPECT_EQ(data.tileset, 0);
     EXPECT_EQ(root.levelNumber, 0);

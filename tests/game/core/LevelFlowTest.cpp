@@ -3,6 +3,7 @@
 // takes the game to the main menu's map at the start of the next tick; and a
 // checkpoint that a restarted level resumes from.
 
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -116,26 +117,39 @@ TEST_F(LevelFlowTest, StartingALevelGivesBackTheLivesAndClearsTheLevelsCounters)
 }
 
 // Without level 1's world, which a level without one of its own falls back
-// to, level 42 has no world: it is not started, and the level being played
-// goes on as it was.
+// to, level 2.5 has no world, and levels past the last one, or no number,
+// do not exist: none is started, and the level being played goes on as it
+// was.
 TEST_F(LevelFlowTest, ALevelThatDoesNotExistIsNotStartedAndChangesNothing) {
     std::erase_if(data.worldNodes, [](const engine::XmlNode* world) { return world->childText("tileset") == "1"; });
     ASSERT_EQ(data.findWorldNode(1), nullptr);
-    ASSERT_EQ(data.findWorldNode(42), nullptr);
+    ASSERT_EQ(data.findWorldNode(2.5), nullptr);
     user.totalLives = 1;
     user.levelCoins = 40;
     const dumoGame::data::Room* playing = data.currentRoom;
     const double x = root.player->x;
-    const LogCapture log;
-    root.startLevel(42);
-    EXPECT_TRUE(log.contains("Level 42 not started: levels.xml holds no world for it"));
-    EXPECT_EQ(root.levelNumber, 0);
-    EXPECT_EQ(data.levelNumber, 0);
-    EXPECT_EQ(data.tileset, 0);
-    EXPECT_EQ(data.currentRoom, playing);
-    EXPECT_EQ(user.totalLives, 1);
-    EXPECT_EQ(user.levelCoins, 40);
-    EXPECT_EQ(root.player->x, x);
+    const struct {
+        double level;
+        const char* logged;
+    } cases[] = {
+        {2.5, "Level 2.5 not started: levels.xml holds no world for it"},
+        {42, "Level 42 not started: it does not exist: the last level is "},
+        {std::numeric_limits<double>::quiet_NaN(), "Level NaN not started: it does not exist"},
+        {-1, "Level -1 not started: it does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        const LogCapture log;
+        EXPECT_FALSE(root.startLevel(c.level));
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_EQ(root.levelNumber, 0);
+        EXPECT_EQ(data.levelNumber, 0);
+        EXPECT_EQ(data.tileset, 0);
+        EXPECT_EQ(data.currentRoom, playing);
+        EXPECT_EQ(user.totalLives, 1);
+        EXPECT_EQ(user.levelCoins, 40);
+        EXPECT_EQ(root.player->x, x);
+    }
 }
 
 TEST_F(LevelFlowTest, TheLastLifesDeathTakesTheGameToTheMapAtTheNextTick) {

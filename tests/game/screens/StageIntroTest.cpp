@@ -13,8 +13,10 @@
 #include "BitmapManager.h"
 #include "CustomerChar.h"
 #include "DataManager.h"
+#include "LevelsXml.h"
 #include "LoadedGame.h"
 #include "LogCapture.h"
+#include "MainMenuScreen.h"
 #include "MinimalGame.h"
 #include "MovieClip.h"
 #include "StageIntroScreen.h"
@@ -156,6 +158,47 @@ TEST(StageIntroScreen, AClipWithoutItsNextToLastFrameStillStartsTheLevel) {
         game.tick();
         EXPECT_TRUE(levelStarted(root));
         EXPECT_EQ(root.stageIntroScreen, nullptr);
+    }
+}
+
+// A level whose world names a room that levels.xml lacks, or no room at all,
+// is refused when its intro ends: the reason is logged and the player is back
+// on the map, with no level left half made.
+TEST(StageIntroScreen, ALevelOfMissingRoomsReturnsToTheMap) {
+    const struct {
+        const char* name;
+        std::vector<int> rooms;
+        const char* logged;
+    } cases[] = {
+        {"a room the levels lack", {1, 77}, "Level 0 refused: room 2: levels.xml holds no level with roomID 77"},
+        // An empty list of rooms is one room, of no number.
+        {"no room", {}, "Level 0 refused: room 1: levels.xml holds no level with roomID NaN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LevelsXml levels = testsupport::oneRoomLevel({"....", "....", "####"}, 1, 1);
+        levels.worlds[0].set("roomArray", testsupport::roomArrayText(c.rooms));
+        std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+        files["levels.xml"] = levels.text();
+        LoadedGame game(files);
+        ASSERT_TRUE(game.loaded);
+        dumoGame::GameRoot& root = *game.root;
+        root.levelNumber = 0;
+        root.waitIntroMusic = false;
+        root.createLevelObjects();
+        ASSERT_NE(root.stageIntroScreen, nullptr);
+        root.stageIntroScreen->clip->gotoFrame(frameCount(*root.stageIntroScreen->clip) - 1, false);
+        const LogCapture log;
+        game.tick();
+        game.tick();
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_FALSE(levelStarted(root));
+        EXPECT_EQ(root.stageIntroScreen, nullptr);
+        EXPECT_EQ(root.player, nullptr);
+        EXPECT_EQ(root.hud, nullptr);
+        ASSERT_NE(root.mainMenuScreen, nullptr);
+        EXPECT_EQ(root.apiScreen, "MainMenu");
+        EXPECT_EQ(root.mainMenuScreen->args.panel, "map");
     }
 }
 
