@@ -5,11 +5,13 @@
 // plus a margin: memory a level frees is reused or given back, and no store
 // grows across levels outside the budget.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <SDL3/SDL_log.h>
+#include <SDL3/SDL_stdinc.h>
 #include <gtest/gtest.h>
 
 #include "App.h"
@@ -18,8 +20,10 @@
 #include "GameInShell.h"
 #include "GameRoot.h"
 #include "MemoryBudget.h"
+#include "Paths.h"
 #include "Offscreen.h"
 #include "PeakMemory.h"
+#include "PrefaultingAllocator.h"
 #include "WholeGameScript.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,7 +106,31 @@ void expectFlat(const std::vector<AtStart>& starts, const std::string& renderer)
     }
 }
 
-class LevelMemory : public testing::TestWithParam<const char*> {};
+// The memory functions and allocator settings that the game program starts
+// with (game/main.cpp), SDL's own back after the test. Their blocks come
+// from the C library's allocator as SDL's own do.
+class ProgramAllocator {
+public:
+    ProgramAllocator() {
+        SDL_GetOriginalMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        engine::keepFreedMemory();
+        engine::usePrefaultingAllocator();
+    }
+    ~ProgramAllocator() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    ProgramAllocator(const ProgramAllocator&) = delete;
+    ProgramAllocator& operator=(const ProgramAllocator&) = delete;
+
+private:
+    SDL_malloc_func malloc_ = nullptr;
+    SDL_calloc_func calloc_ = nullptr;
+    SDL_realloc_func realloc_ = nullptr;
+    SDL_free_func free_ = nullptr;
+};
+
+class LevelMemory : public testing::TestWithParam<const char*> {
+protected:
+    ProgramAllocator allocator_;
+};
 
 // Level 0 started again thirty times while it plays, a second of it each.
 TEST_P(LevelMemory, Level0ThirtyTimesHoldsWhatItsFirstStartHeld) {
@@ -131,6 +159,9 @@ TEST_P(LevelMemory, Level0ThirtyTimesHoldsWhatItsFirstStartHeld) {
 TEST_P(LevelMemory, TheWholeGameHoldsAtEachLevelWhatItsFirstHeld) {
     const char* renderer = GetParam();
     const testsupport::ScopedEnv seed("DK_SEED", "1");
+    // A new slot, whatever a test before in this process saved.
+    ASSERT_FALSE(engine::prefDir().empty());
+    std::filesystem::remove_all(std::filesystem::path(engine::prefDir()) / "saves");
     GameInShell shell(renderer);
     const LevelLines log;
     const testsupport::WholeGameScript script = testsupport::wholeGameScript();
