@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <SDL3/SDL_log.h>
-#include <SDL3/SDL_stdinc.h>
 #include <gtest/gtest.h>
 
 #include "App.h"
@@ -24,6 +23,7 @@
 #include "Offscreen.h"
 #include "PeakMemory.h"
 #include "PrefaultingAllocator.h"
+#include "PrefaultingAllocatorInUse.h"
 #include "WholeGameScript.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -107,24 +107,13 @@ void expectFlat(const std::vector<AtStart>& starts, const std::string& renderer)
 }
 
 // The memory functions and allocator settings that the game program starts
-// with (game/main.cpp), SDL's own back after the test. Their blocks come
-// from the C library's allocator as SDL's own do.
+// with (game/main.cpp).
 class ProgramAllocator {
 public:
-    ProgramAllocator() {
-        SDL_GetOriginalMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-        engine::keepFreedMemory();
-        engine::usePrefaultingAllocator();
-    }
-    ~ProgramAllocator() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
-    ProgramAllocator(const ProgramAllocator&) = delete;
-    ProgramAllocator& operator=(const ProgramAllocator&) = delete;
+    ProgramAllocator() { engine::keepFreedMemory(); }
 
 private:
-    SDL_malloc_func malloc_ = nullptr;
-    SDL_calloc_func calloc_ = nullptr;
-    SDL_realloc_func realloc_ = nullptr;
-    SDL_free_func free_ = nullptr;
+    testsupport::PrefaultingAllocatorInUse functions_;
 };
 
 class LevelMemory : public testing::TestWithParam<const char*> {
