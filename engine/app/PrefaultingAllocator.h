@@ -31,4 +31,13 @@ void usePrefaultingAllocator();
 // Call it first, before anything else allocates.
 void keepFreedMemory();
 
+// With glibc, gives the system back the whole pages of the memory freed and
+// kept so far (the heaps' free ends and the free pages within them). What
+// is kept is reused only by blocks that fit where it lies: without this, a
+// run of levels whose pictures differ in size keeps each level's leftovers
+// beside the next one's, and the process grows level after level. Called
+// once a level has made what it shows, so that its start reused what the
+// level before freed. Nothing elsewhere.
+void giveBackFreedMemory();
+
 }  // namespace engine

@@ -187,6 +187,7 @@ void GameRoot::destroyLevelObjects() {
     levelView.reset();
     camera.reset();
     playState.reset();
+    freedMemoryToGiveBack = true;
 }
 
 void GameRoot::addActionHandler(const std::string& action, std::function<void()> handler) {

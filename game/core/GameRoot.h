@@ -206,6 +206,11 @@ public:
     std::unique_ptr<data::RoomEventLinker> roomEvents;
     std::unique_ptr<managers::SoundManager> soundManager;
     double levelNumber = 0;  // the level given to the last startLevel
+    // A level was left, or set up and its first frame is still to be drawn:
+    // once the next frame is drawn, what was freed and not reused by then
+    // goes back to the system (a level's start reuses what the level before
+    // freed where it fits, then lets the rest go).
+    bool freedMemoryToGiveBack = false;
     std::string dataDir;
     // The player's and the actor managers' tables, read once by loadGameData.
     std::unique_ptr<data::AnimationTables> animationTables;

@@ -24,6 +24,7 @@
 #include "Numbers.h"
 #include "ObjectManager.h"
 #include "PlayState.h"
+#include "PrefaultingAllocator.h"
 #include "Png.h"
 #include "RenderContext.h"
 #include "Room.h"
@@ -271,6 +272,10 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     screensInterpolated_ = false;
     context.interpolated = &screensInterpolated_;
     root_->render(context, widescreenExtra_);
+    if (root_->freedMemoryToGiveBack) {
+        root_->freedMemoryToGiveBack = false;
+        engine::giveBackFreedMemory();
+    }
 }
 
 std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpolate,

@@ -2,6 +2,7 @@
 // page of it present, and what calloc and realloc give keeps their promises
 // (cleared, or the old contents kept).
 #include "PrefaultingAllocator.h"
+#include "PrefaultingAllocatorInUse.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -52,24 +53,7 @@ std::string mappingFlags(uintptr_t address) {
     return "";
 }
 
-// SDL given the game program's memory functions while it lives, and SDL's
-// own ones again after.
-class PrefaultingAllocatorInUse {
-public:
-    PrefaultingAllocatorInUse() {
-        SDL_GetOriginalMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-        engine::usePrefaultingAllocator();
-    }
-    ~PrefaultingAllocatorInUse() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
-    PrefaultingAllocatorInUse(const PrefaultingAllocatorInUse&) = delete;
-    PrefaultingAllocatorInUse& operator=(const PrefaultingAllocatorInUse&) = delete;
-
-private:
-    SDL_malloc_func malloc_ = nullptr;
-    SDL_calloc_func calloc_ = nullptr;
-    SDL_realloc_func realloc_ = nullptr;
-    SDL_free_func free_ = nullptr;
-};
+using testsupport::PrefaultingAllocatorInUse;
 
 }  // namespace
 
