@@ -214,7 +214,7 @@ SDL_AppResult App::init(int argc, char** argv) {
                                                           session_.makeImporter ? session_.makeImporter() : nullptr);
     panels_.launcher = std::make_unique<Launcher>(&stores_.lang, panels_.importScreen.get(), session_.dataDir);
 
-    if (run_.devMode && run_.gameId.empty()) run_.gameId = "dk2";
+    if (run_.devMode && run_.gameId.empty()) run_.gameId = swfimport::kPlayableGame;
     const std::string symbolsPath = session_.dataDir + "/" + run_.gameId + "/symbols.bin";
     if (!run_.gameId.empty() && session_.dataFound && fileExists(symbolsPath)) {
         loadGame(run_.gameId);
