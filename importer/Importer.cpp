@@ -45,8 +45,9 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 
 // The stage size that makes an unknown copy acceptable as the expected game.
 bool stageFits(const char* id, int width, int height) {
-    if (std::strcmp(id, "dk1") == 0) return width == 550 && height == 400;
-    return width == 700 && height == 416;
+    for (const GameName& game : kGameNames)
+        if (std::strcmp(id, game.id) == 0) return width == game.stageWidth && height == game.stageHeight;
+    return false;
 }
 
 const SupportedGame* identify(const std::string& digest, int width, int height, const std::string& gameId,

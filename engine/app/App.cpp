@@ -224,7 +224,7 @@ SDL_AppResult App::init(int argc, char** argv) {
     panels_.launcher = std::make_unique<Launcher>(&stores_.lang, panels_.importScreen.get(), session_.dataDir,
                                                   session_.filesToStart);
 
-    if (run_.devMode && run_.gameId.empty()) run_.gameId = "dk2";
+    if (run_.devMode && run_.gameId.empty()) run_.gameId = swfimport::kPlayableGame;
     const std::string symbolsPath = session_.dataDir + "/" + run_.gameId + "/symbols.bin";
     if (!run_.gameId.empty() && session_.dataFound && fileExists(symbolsPath)) {
         loadGame(run_.gameId);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Strings.h"
+#include "SupportedGames.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ namespace {
 // only when one follows.
 constexpr std::string_view kDevFlags[] = {"--walk-test", "--trace"};
 constexpr std::string_view kDevValueOptions[] = {"--customer", "--level", "--room", "--at", "--input", "--hit"};
-// Options naming something of a game, which is dk2 unless --game says otherwise.
+// Options naming something of a game, which is the playable one unless --game says otherwise.
 constexpr std::string_view kGameOptions[] = {"--view", "--player-sheet", "--cam"};
 
 constexpr std::string_view kLateFlags[] = {"--walk-test", "--trace", "--touch"};
@@ -39,7 +40,7 @@ FirstPassOptions readFirstPass(int argc, char** argv) {
         if (i + 1 >= argc) continue;
         const std::string_view value = argv[i + 1];
         if (isOneOf(arg, kDevValueOptions)) options.devMode = true;
-        if (isOneOf(arg, kGameOptions) && options.gameId.empty()) options.gameId = "dk2";
+        if (isOneOf(arg, kGameOptions) && options.gameId.empty()) options.gameId = swfimport::kPlayableGame;
         if (arg == "--game") {
             options.gameId = value;
         } else if (arg == "--customer") {

@@ -13,7 +13,7 @@ namespace engine {
 
 // What the first pass finds. It visits every argument, values included.
 struct FirstPassOptions {
-    std::string gameId;        // --game; --view, --player-sheet and --cam ask for "dk2" when none is named yet
+    std::string gameId;        // --game; --view, --player-sheet and --cam ask for the playable game when none is named yet
     bool customerGiven = false;
     int32_t customerIndex = 0;  // --customer, 0 when the value does not read
     bool devMode = false;       // a developer option, or --customer, is given

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,13 @@ namespace engine {
 
 namespace {
 
+static_assert(swfimport::kGameCount == 3, "the picker lays out three cards");
+// Each game's card and backdrop colour, by its row of the supported games.
+constexpr std::array<SDL_FColor, swfimport::kGameCount> kCardColours{{
+    {0.62f, 0.20f, 0.12f, 1},
+    {0.16f, 0.42f, 0.22f, 1},
+    {0.55f, 0.22f, 0.45f, 1},
+}};
 constexpr float kCardAspect = 1.3392857f;  // width over height
 constexpr float kCardHeight = 0.32f;       // of the layout's unit, at scale 1
 constexpr float kCardGap = 0.035f;
@@ -87,6 +95,19 @@ Launcher::DataFolder checkDataFolder(const std::string& dataDir, std::string& er
 
 }  // namespace
 
+std::array<int, swfimport::kGameCount> pickerOrder() {
+    const auto playable = [](int row) {
+        return std::string_view(swfimport::kGameNames[row].id) == swfimport::kPlayableGame;
+    };
+    std::array<int, swfimport::kGameCount> rows{};
+    size_t next = 0;
+    for (int row = 0; row < swfimport::kGameCount; ++row)
+        if (playable(row)) rows[next++] = row;
+    for (int row = swfimport::kGameCount - 1; row >= 0; --row)
+        if (!playable(row)) rows[next++] = row;
+    return rows;
+}
+
 SDL_Rect coverFace(int width, int height) {
     const int left = (2 * width + 3) / 7, right = (5 * width + 3) / 7;
     return {left, 0, std::max(right - left, 1), height};
@@ -95,9 +116,11 @@ SDL_Rect coverFace(int width, int height) {
 Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir,
                    std::vector<std::string> filesToStart)
     : lang(lang), importScreen(importScreen), dataDir(std::move(dataDir)), filesToStart(std::move(filesToStart)) {
-    cards[0] = LauncherCard{"dk2", true, {0.16f, 0.42f, 0.22f, 1}};
-    cards[1] = LauncherCard{"dk3", false, {0.55f, 0.22f, 0.45f, 1}};
-    cards[2] = LauncherCard{"dk1", false, {0.62f, 0.20f, 0.12f, 1}};
+    const std::array<int, swfimport::kGameCount> order = pickerOrder();
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const char* id = swfimport::kGameNames[order[i]].id;
+        cards[i] = LauncherCard{id, std::string_view(id) == swfimport::kPlayableGame, kCardColours[size_t(order[i])]};
+    }
     dataFolder = checkDataFolder(this->dataDir, dataFolderError);
     refreshImported();
 }

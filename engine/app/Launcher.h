@@ -16,6 +16,7 @@
 #include "LauncherBackdrop.h"
 #include "RenderContext.h"
 #include "StartCheck.h"
+#include "SupportedGames.h"
 #include "UiText.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ class TextRenderer;
 // the middle three sevenths of its width, in whole pixels. A card's texture
 // holds no more: the rest is only ever seen behind it, in the backdrop.
 SDL_Rect coverFace(int width, int height);
+
+// The rows of the supported games in the order of the picker's cards: the
+// playable game first, then the others, the newest first.
+std::array<int, swfimport::kGameCount> pickerOrder();
 
 struct LauncherCard {
     std::string id;
@@ -116,7 +121,7 @@ public:
     enum class DataFolder : int32_t { Fine, Device, NotAFolder, Unlisted };
     DataFolder dataFolder = DataFolder::Fine;
     std::string dataFolderError;  // SDL's reason for Unlisted
-    std::array<LauncherCard, 3> cards;
+    std::array<LauncherCard, swfimport::kGameCount> cards;
     int32_t selected = 0;
     int32_t previous = 0;  // the card whose background fades out
     float fade = 1;

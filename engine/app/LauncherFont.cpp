@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ImageFile.h"
+#include "Launcher.h"
 #include "Paths.h"
 #include "Threads.h"
 #include "UiText.h"
@@ -12,8 +13,8 @@
 namespace engine {
 
 bool loadLauncherFonts(SDL_Renderer* renderer, TextRenderer& text, const std::string& dataDir) {
-    for (const char* id : {"dk2", "dk3", "dk1"}) {
-        const std::string directory = dataDir + "/" + id;
+    for (const int row : pickerOrder()) {
+        const std::string directory = dataDir + "/" + swfimport::kGameNames[row].id;
         if (fileExists(directory + "/text.json") && text.loadFonts(renderer, directory)) return true;
     }
     return false;

@@ -67,4 +67,8 @@ void playSoundInView(const Enemy& enemy, const std::string& name) {
     enemy.root->soundManager->playSound(name, false, enemy.soundVolume(), enemy.soundPan());
 }
 
+void playSoundOnce(GameRoot* root, const char* name) {
+    if (root && root->soundManager) root->soundManager->playSound(name, false, -1, 0);
+}
+
 }  // namespace dumoGame::models::enemies

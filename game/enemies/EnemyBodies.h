@@ -49,5 +49,7 @@ void readReversedDirectionArguments(Enemy& enemy, const data::PropRow& params);
 // A sound of the enemy, once, at its distance's volume and pan, only while its
 // tile lies in the view.
 void playSoundInView(const Enemy& enemy, const std::string& name);
+// A sound, once, at full volume and centred, wherever its enemy is.
+void playSoundOnce(GameRoot* root, const char* name);
 
 }  // namespace dumoGame::models::enemies

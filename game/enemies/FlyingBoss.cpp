@@ -24,13 +24,12 @@ namespace dumoGame::models::enemies {
 namespace {
 
 using actortiles::kTile;
-constexpr double kNoOverride = actortiles::kNoSpeedOverride;
 
-constexpr EnemyLook kLook{.type = 37, .sheetName = "enemysheet_flyingboss", .kindName = "boss",
-                          .hitBox = {.x = -22, .y = -55, .width = 44, .height = 75}, .cellWidth = 170,
-                          .cellHeight = 170, .sheetColumns = 16, .sheetRows = 18, .sheetOffsetY = 1530,
-                          .cellCenterX = 85, .cellCenterY = 85, .anchorX = 85, .anchorY = 130, .speed = 6,
-                          .jumpSpeed = -12, .gravity = 2, .stunnable = true};
+constexpr EnemyLook kFlyingBossLook{.type = 37, .sheetName = "enemysheet_flyingboss", .kindName = "boss",
+                                    .hitBox = {.x = -22, .y = -55, .width = 44, .height = 75}, .cellWidth = 170,
+                                    .cellHeight = 170, .sheetColumns = 16, .sheetRows = 18, .sheetOffsetY = 1530,
+                                    .cellCenterX = 85, .cellCenterY = 85, .anchorX = 85, .anchorY = 130,
+                                    .speed = 6, .jumpSpeed = -12, .gravity = 2, .stunnable = true};
 
 // The minions and rockets it brings in, drawn from sheets loaded with its own.
 constexpr struct {
@@ -43,7 +42,7 @@ constexpr struct {
     {39, "enemysheet_RocketMustard"},
 };
 
-constexpr double kRadishoot = 30;
+constexpr double kRadishootType = 30;
 constexpr double kZudododizer = 34;
 constexpr double kBarrelRocket = 38;
 constexpr double kMustardRocket = 39;
@@ -65,17 +64,13 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 double sign(double value) { return value > 0 ? 1 : value < 0 ? -1 : 0; }
 
-void playOnce(GameRoot* root, const char* name) {
-    if (root && root->soundManager) root->soundManager->playSound(name, false, -1, 0);
-}
-
 }  // namespace
 
 Enemy37::Enemy37(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy37::~Enemy37() = default;
 
 void Enemy37::init() {
-    initEnemy(*this, kLook);
+    initEnemy(*this, kFlyingBossLook);
     knockOutVy = -28;
     health = maxHealth = 3;
     facing = heading = -1;
@@ -215,7 +210,7 @@ void Enemy37::groundStep() {
     const bool wasAirborne = airborne;
     const double oldDirection = dirX;
     if (!stunned && !unstunning && !hurt && !landing && !falling && !liftingOff && !readyingJump) {
-        move(dirX, 0, 0, true, false, true, kNoOverride);
+        move(dirX, 0, 0, true, false, true, actortiles::kNoSpeedOverride);
         runCounter += 1;
     }
     checkFall();
@@ -249,7 +244,7 @@ void Enemy37::callMinions() {
         const double limit = health == 3 ? 1 : maxRadishoots;
         if (std::fmod(childTimer, childInterval) != 0 || radishootCount >= limit) return;
         const double column = health == 3 ? (player ? player->col : col) : std::floor(gameRandom() * 28) + 4;
-        radishootIds.push_back(callMinion(kRadishoot, column, kRadishootRow, {data::PropValue(number)}));
+        radishootIds.push_back(callMinion(kRadishootType, column, kRadishootRow, {data::PropValue(number)}));
         radishootCount += 1;
     } else if (health == 1 && !quickLoad && !shooting && !grabbingRocket) {
         zillaTimer += 1;
@@ -290,7 +285,7 @@ void Enemy37::fireRocket() {
     }
     if (root && root->effectManager) root->effectManager->createEffect(muzzleX, y, "SmokeRingEffect", "", false, 0, 0);
     shooting = true;
-    playOnce(root, "shoot_bazooka.wav");
+    playSoundOnce(root, "shoot_bazooka.wav");
 }
 
 void Enemy37::stun() {
@@ -319,7 +314,7 @@ bool Enemy37::hit(double hitDamage, double direction, bool fromBullet, const std
 
 void Enemy37::onChildRemoved(double childType, double childId) {
     std::vector<double>* ids = nullptr;
-    if (childType == kRadishoot) {
+    if (childType == kRadishootType) {
         radishootCount -= 1;
         ids = &radishootIds;
     } else if (childType == kZudododizer) {
@@ -347,7 +342,7 @@ void Enemy37::die(double direction) {
     }
     if (!dead && root) {
         if (root->soundManager) root->soundManager->playMusic("", 1, 0, "outin");
-        playOnce(root, "dumokesto2_fanfare.wav");
+        playSoundOnce(root, "dumokesto2_fanfare.wav");
         if (root->player && root->player->musicTimer == 0) root->player->musicTimer = 1;
     }
     Enemy::die(direction);
@@ -400,7 +395,7 @@ void Enemy37::onCycleComplete() {
             loadingBBQ = true;
             if (health == 1) quickLoad = true;
         } else {
-            playOnce(root, "dillworm_notice.wav");
+            playSoundOnce(root, "dillworm_notice.wav");
             loadingMustard = true;
         }
     } else if (name == "loadBBQ" || name == "loadMustard" || name == "quickLoadBBQ") {

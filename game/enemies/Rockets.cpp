@@ -56,10 +56,6 @@ void makeEffects(GameRoot* root, double x, double y, std::initializer_list<Puff>
         root->effectManager->createEffect(x + puff.dx, y + puff.dy, puff.className, puff.label, false, 0, 0);
 }
 
-void playOnce(GameRoot* root, const char* name) {
-    if (root && root->soundManager) root->soundManager->playSound(name, false, -1, 0);
-}
-
 }  // namespace
 
 Enemy38::Enemy38(GameRoot* gameRoot) : Enemy(gameRoot) {}
@@ -196,7 +192,7 @@ bool Enemy38::hit(double, double direction, bool, const std::string&) {
         heading = wrapAngle(heading - kPi);
         makeEffects(root, x, y,
                     {{"StarburstEffect", "", 0, 0}, {"BBQBitEffect", "piece1", 0, 0}, {"BBQBitEffect", "piece2", 0, 0}});
-        playOnce(root, "hitenemy_alt.wav");
+        playSoundOnce(root, "hitenemy_alt.wav");
         stopSound();
         return true;
     }
@@ -209,7 +205,7 @@ bool Enemy38::hit(double, double direction, bool, const std::string&) {
         heading = wrapAngle(heading - kPi);
         makeEffects(root, x, y,
                     {{"StarburstEffect", "", 0, 0}, {"SauceBitEffect", "piece1", 0, 0}, {"SauceBitEffect", "piece2", 0, 0}});
-        playOnce(root, "hitenemy_alt.wav");
+        playSoundOnce(root, "hitenemy_alt.wav");
         return true;
     }
     return false;
@@ -256,7 +252,7 @@ void Enemy38::explode() {
                      {"SauceBitEffect", "piece2", 0, -6},
                      {"SauceSplatEffect", "", 0, 0}});
     }
-    playOnce(root, "watersplash.wav");
+    playSoundOnce(root, "watersplash.wav");
     if (root && root->camera) root->camera->startShake(8, 10);
     stopSound();
     despawn();

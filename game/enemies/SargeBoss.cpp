@@ -25,7 +25,6 @@ namespace dumoGame::models::enemies {
 namespace {
 
 using actortiles::kTile;
-constexpr double kNoOverride = actortiles::kNoSpeedOverride;
 constexpr double kForever = 2147483647;
 // Shots take this much of a hit point, whatever their damage.
 constexpr double kScratch = 0.25;
@@ -46,23 +45,23 @@ constexpr double kReleaseIndex = 6;
 constexpr double kNearThrow = 120;
 constexpr double kFarThrow = 360;
 
-constexpr EnemyLook kLook{.type = 35,
-                          .sheetName = "enemysheet_sarge",
-                          .kindName = "sarge",
-                          .hitBox = {.x = -30, .y = -40, .width = 60, .height = 40},
-                          .cellWidth = 192,
-                          .cellHeight = 160,
-                          .sheetColumns = 11,
-                          .sheetRows = 16,
-                          .sheetOffsetY = 1280,
-                          .cellCenterX = 96,
-                          .cellCenterY = 80,
-                          .anchorX = 96,
-                          .anchorY = 135,
-                          .speed = 7,
-                          .jumpSpeed = -12,
-                          .gravity = 2,
-                          .stunnable = true};
+constexpr EnemyLook kSargeLook{.type = 35,
+                               .sheetName = "enemysheet_sarge",
+                               .kindName = "sarge",
+                               .hitBox = {.x = -30, .y = -40, .width = 60, .height = 40},
+                               .cellWidth = 192,
+                               .cellHeight = 160,
+                               .sheetColumns = 11,
+                               .sheetRows = 16,
+                               .sheetOffsetY = 1280,
+                               .cellCenterX = 96,
+                               .cellCenterY = 80,
+                               .anchorX = 96,
+                               .anchorY = 135,
+                               .speed = 7,
+                               .jumpSpeed = -12,
+                               .gravity = 2,
+                               .stunnable = true};
 
 const char* yesNo(bool flag) { return flag ? "true" : "false"; }
 
@@ -72,7 +71,7 @@ Enemy35::Enemy35(GameRoot* gameRoot) : Enemy(gameRoot) {}
 Enemy35::~Enemy35() = default;
 
 void Enemy35::init() {
-    initEnemy(*this, kLook);
+    initEnemy(*this, kSargeLook);
     health = maxHealth = 3;
     facing = heading = -1;
     staysDead = true;
@@ -236,7 +235,7 @@ void Enemy35::update() {
 
     checkFall();
     if (airborne) {
-        if (!fightSignalled && !hurt && !isRolling) move(dirX, 0, 0, true, false, true, kNoOverride);
+        if (!fightSignalled && !hurt && !isRolling) move(dirX, 0, 0, true, false, true, actortiles::kNoSpeedOverride);
         applyGravity(true);
         // The entrance falls at double gravity.
         if (fightSignalled && airborne) applyGravity(true);
@@ -268,7 +267,7 @@ void Enemy35::rollStep(bool wasAirborne, double oldFacing) {
     const bool evenStep = std::fmod(levelTime(), 2) == 0;
     if (speed < limit && evenStep && rollCounter < rollDuration) speed += 1;
     if (health >= 2) {
-        move(dirX, 0, 0, true, false, true, kNoOverride);
+        move(dirX, 0, 0, true, false, true, actortiles::kNoSpeedOverride);
         facing = dirX;
     } else {
         // A wall stops the last roll; on the ground he turns and goes on in leaps.
@@ -281,7 +280,7 @@ void Enemy35::rollStep(bool wasAirborne, double oldFacing) {
         }
         if (dirX != 0) {
             facing = dirX;
-            move(dirX, 0, 0, false, false, true, kNoOverride);
+            move(dirX, 0, 0, false, false, true, actortiles::kNoSpeedOverride);
             if (!airborne && rollHopping) {
                 vy = -30;
                 airborne = true;
@@ -316,7 +315,7 @@ void Enemy35::lookForBlimp() {
         SDL_Log("(Look for blimp, start moving..)");
         dirX = heading = facing;
     }
-    move(dirX, 0, 0, true, false, true, kNoOverride);
+    move(dirX, 0, 0, true, false, true, actortiles::kNoSpeedOverride);
     for (const BlimpCall& call : phaseBlimps()) {
         if (call.column != col || call.targetRow != kLowBlimpRow) continue;
         SDL_Log("Found a blimp!");

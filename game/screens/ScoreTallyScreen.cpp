@@ -28,7 +28,7 @@ constexpr const char* kStepTable[] = {"points", "timepoints", "challenge", "leve
 constexpr double kMoneyStep = 6;
 constexpr float kIrisX = 30;
 constexpr float kIrisY = -30;
-constexpr const char* kAllWarpCoins = "/50";
+constexpr const char* kOutOfAllWarpCoins = "/50";
 
 std::string withCommas(double value) { return managers::formatWithCommas(value); }
 
@@ -92,7 +92,7 @@ void ScoreTallyScreen::setupScreen() {
             flasher->visible = false;
             flasher->gotoFrame(0, false);
         }
-        clip->setText("totalwarpcoins_txt", engine::numberToString(user.warpCoins) + kAllWarpCoins);
+        clip->setText("totalwarpcoins_txt", engine::numberToString(user.warpCoins) + kOutOfAllWarpCoins);
     }
 
     root->addActionHandler("clickContinue", [this] { exitWith("continue"); });

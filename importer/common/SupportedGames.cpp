@@ -15,12 +15,13 @@
 namespace swfimport {
 
 const SupportedGame* supportedGames(int& count) {
+    static_assert(kGameCount == 3, "a digest for each game");
     static const SupportedGame kGames[] = {
-        {"dk1", "Dumo Kesto: Crustfall!", OMBRIN_DK1_DIGEST},
-        {"dk2", "Dumo Kesto 2: Bunfall!", OMBRIN_DK2_DIGEST},
-        {"dk3", "Dumo Kesto 3: Conefall!", OMBRIN_DK3_DIGEST},
+        {kGameNames[0].id, kGameNames[0].title, OMBRIN_DK1_DIGEST},
+        {kGameNames[1].id, kGameNames[1].title, OMBRIN_DK2_DIGEST},
+        {kGameNames[2].id, kGameNames[2].title, OMBRIN_DK3_DIGEST},
     };
-    count = 3;
+    count = kGameCount;
     return kGames;
 }
 

@@ -7,12 +7,15 @@
 namespace testsupport {
 namespace {
 
-std::array<std::string, 3> digests;
-std::array<swfimport::SupportedGame, 3> games = {{
-    {"dk1", "Dumo Kesto: Crustfall!", ""},
-    {"dk2", "Dumo Kesto 2: Bunfall!", ""},
-    {"dk3", "Dumo Kesto 3: Conefall!", ""},
-}};
+using swfimport::kGameCount;
+using swfimport::kGameNames;
+
+std::array<std::string, kGameCount> digests;
+std::array<swfimport::SupportedGame, kGameCount> games = [] {
+    std::array<swfimport::SupportedGame, kGameCount> rows{};
+    for (int i = 0; i < kGameCount; ++i) rows[size_t(i)] = {kGameNames[i].id, kGameNames[i].title, ""};
+    return rows;
+}();
 
 }  // namespace
 
@@ -34,7 +37,7 @@ void clearGameDigests() {
 namespace swfimport {
 
 const SupportedGame* supportedGames(int& count) {
-    count = 3;
+    count = kGameCount;
     return testsupport::games.data();
 }
 

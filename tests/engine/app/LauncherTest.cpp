@@ -58,6 +58,29 @@ protected:
     engine::ImportScreen importScreen{nullptr, (dir.path() / "unused").string(), swfimport::newImporter()};
 };
 
+TEST_F(LauncherTest, TheCardsAreThePlayableGameThenTheOthersNewestFirst) {
+    const struct {
+        const char* id;
+        bool playable;
+        SDL_FColor colour;
+    } expected[] = {
+        {"dk2", true, {0.16f, 0.42f, 0.22f, 1}},
+        {"dk3", false, {0.55f, 0.22f, 0.45f, 1}},
+        {"dk1", false, {0.62f, 0.20f, 0.12f, 1}},
+    };
+    auto launcher = make();
+    ASSERT_EQ(launcher->cards.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const engine::LauncherCard& card = launcher->cards[i];
+        EXPECT_EQ(card.id, expected[i].id) << i;
+        EXPECT_EQ(card.playable, expected[i].playable) << expected[i].id;
+        EXPECT_EQ(card.colour.r, expected[i].colour.r) << expected[i].id;
+        EXPECT_EQ(card.colour.g, expected[i].colour.g) << expected[i].id;
+        EXPECT_EQ(card.colour.b, expected[i].colour.b) << expected[i].id;
+        EXPECT_EQ(card.colour.a, expected[i].colour.a) << expected[i].id;
+    }
+}
+
 TEST_F(LauncherTest, StartsOnTheFirstCardAndStepsWithinTheRow) {
     auto launcher = make();
     EXPECT_EQ(launcher->selectedId(), "dk2");
