@@ -95,8 +95,9 @@ public:
     void onTap(float x, float y);
 
 private:
-    // The tests' way to the state below (tests/support/AppInside.h).
-    friend struct AppInside;
+    // The tests read the state below, and take a few steps on it, through
+    // tests/support/AppProbe.h.
+    friend struct AppProbe;
 
     // What the program runs and shows: the user's settings, the data
     // directory, the mode, and the game with what makes it and the importer.
@@ -253,6 +254,8 @@ private:
     // its game. A game that cannot be loaded leaves the game picker shown,
     // with its card selected and telling why.
     void loadGame(const std::string& id);
+    // The stores and services lent to the game.
+    GameStores lentStores();
     // The level part of a tick, while a level is being played.
     void levelInputStep();
     // The frame-rate line, and in a level the level's line, in SDL's small
