@@ -371,17 +371,7 @@ void App::loadGame(const std::string& id) {
     stores_.symbols.loadFrameScripts(directory + "/framescripts.txt");
     stores_.audio.setSoundsDir(directory + "/sounds");
 
-    GameStores stores;
-    stores.renderer = renderer;
-    stores.sheets = &stores_.sheets;
-    stores.symbols = &stores_.symbols;
-    stores.shapes = &stores_.shapes;
-    stores.text = &stores_.text;
-    stores.audio = &stores_.audio;
-    stores.lang = &stores_.lang;
-    stores.masks = &stores_.masks;
-    stores.memory = &stores_.memoryBudget;
-    session_.game = session_.makeGame ? session_.makeGame(stores) : nullptr;
+    session_.game = session_.makeGame ? session_.makeGame(lentStores()) : nullptr;
     if (!session_.game) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s cannot be started", id.c_str());
         return refuseGame(id, {});
@@ -403,6 +393,20 @@ void App::loadGame(const std::string& id) {
         SDL_Log("Level 0: %s, %zu rooms", session_.game->worldTitle(0).c_str(),
                 size_t(std::max(session_.game->roomCount(), 0)));
     }
+}
+
+GameStores App::lentStores() {
+    GameStores stores;
+    stores.renderer = output_.renderer;
+    stores.sheets = &stores_.sheets;
+    stores.symbols = &stores_.symbols;
+    stores.shapes = &stores_.shapes;
+    stores.text = &stores_.text;
+    stores.audio = &stores_.audio;
+    stores.lang = &stores_.lang;
+    stores.masks = &stores_.masks;
+    stores.memory = &stores_.memoryBudget;
+    return stores;
 }
 
 // A player who chose a game to play is never left on a developer view or a

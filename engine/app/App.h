@@ -95,8 +95,9 @@ public:
     void onTap(float x, float y);
 
 private:
-    // The tests' way to the state below (tests/support/AppInside.h).
-    friend struct AppInside;
+    // The tests read the state below, and take a few steps on it, through
+    // tests/support/AppProbe.h.
+    friend struct AppProbe;
 
     // What the program runs and shows: the user's settings, the data
     // directory, the mode, and the game with what makes it and the importer.
@@ -231,6 +232,21 @@ private:
     SDL_AppResult routeEvent(const SDL_Event& event, bool fromPlayer);
     // Offers an event to the options overlay; true when the overlay used it.
     bool routeOverlayEvent(const SDL_Event& event);
+    // The steps of routeEvent, in its order; each true (or, for the
+    // program's keys, its result) when the event goes no further.
+    // The window sent to the background or back, and the renderer's resets.
+    bool routeLifecycleEvent(const SDL_Event& event);
+    // The options overlay in the picker and the game, then the save message.
+    bool routeOverlaysEvent(const SDL_Event& event, bool fromPlayer);
+    // The pointer handed to the game; a touch on a touch button stops there.
+    bool routeGamePointer(const SDL_Event& event);
+    // Name entry's typed text and editing keys.
+    bool routeTextEntry(const SDL_Event& event);
+    // The program's own keys: modes, viewers, rooms, the frame-rate cap,
+    // interpolation, pause; Escape ends the program.
+    SDL_AppResult routeProgramKey(const SDL_Event& event);
+    // The developer camera dragged by the mouse, and the developer views' taps.
+    void routeDeveloperPointer(const SDL_Event& event, int windowWidth, int windowHeight);
     // Makes again, before the next frame, what a reset of the renderer took
     // from the stores, the game picker's covers and the game.
     void recover(RenderReset reset);
@@ -238,6 +254,8 @@ private:
     // its game. A game that cannot be loaded leaves the game picker shown,
     // with its card selected and telling why.
     void loadGame(const std::string& id);
+    // The stores and services lent to the game.
+    GameStores lentStores();
     // The level part of a tick, while a level is being played.
     void levelInputStep();
     // The frame-rate line, and in a level the level's line, in SDL's small

@@ -36,30 +36,8 @@ SDL_AppResult App::onEvent(const SDL_Event& event) { return routeEvent(event, tr
 SDL_AppResult App::routeEvent(const SDL_Event& event, bool fromPlayer) {
     // Any event may change what is shown, a window exposed or resized among them.
     output_.frames.redraw();
-    switch (event.type) {
-    case SDL_EVENT_WILL_ENTER_BACKGROUND:
-    case SDL_EVENT_DID_ENTER_BACKGROUND:
-        output_.backgrounded = true;
-        break;
-    case SDL_EVENT_DID_ENTER_FOREGROUND:
-        output_.backgrounded = false;
-        break;
-    case SDL_EVENT_RENDER_TARGETS_RESET:
-        recover(RenderReset::Targets);
-        return SDL_APP_CONTINUE;
-    case SDL_EVENT_RENDER_DEVICE_RESET:
-        recover(RenderReset::Device);
-        return SDL_APP_CONTINUE;
-    default:
-        break;
-    }
-
-    if ((session_.mode == AppMode::Launcher || session_.mode == AppMode::Game) && routeOverlayEvent(event))
-        return SDL_APP_CONTINUE;
-    // The save message lies under the options panel and over everything
-    // else. The tap script's keys replay a route through the game: the
-    // message, which is the player's to close, does not take them.
-    if (fromPlayer && panels_.saveNotice.closeByKey(event)) return SDL_APP_CONTINUE;
+    if (routeLifecycleEvent(event)) return SDL_APP_CONTINUE;
+    if (routeOverlaysEvent(event, fromPlayer)) return SDL_APP_CONTINUE;
 
     input_.controls.onGamepadEvent(event);
 
@@ -71,48 +49,8 @@ SDL_AppResult App::routeEvent(const SDL_Event& event, bool fromPlayer) {
     if (session_.mode == AppMode::Launcher && panels_.launcher && windowWidth > 0 && windowHeight > 0 &&
         routeLauncherEvent(event, windowWidth, windowHeight))
         return SDL_APP_CONTINUE;
-
-    if (isPointerEvent(event.type)) {
-        SDL_Event converted = event;
-        SDL_ConvertEventToRenderCoordinates(output_.renderer, &converted);
-        const bool finger = event.type == SDL_EVENT_FINGER_DOWN || event.type == SDL_EVENT_FINGER_UP ||
-                            event.type == SDL_EVENT_FINGER_MOTION;
-        const bool leftButton =
-            (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN || event.type == SDL_EVENT_MOUSE_BUTTON_UP) &&
-            event.button.button == SDL_BUTTON_LEFT;
-        if (finger) {
-            input_.pointer.x = converted.tfinger.x - output_.widescreenExtra;
-            input_.pointer.y = converted.tfinger.y;
-        } else if (event.type == SDL_EVENT_MOUSE_MOTION) {
-            input_.pointer.x = converted.motion.x - output_.widescreenExtra;
-            input_.pointer.y = converted.motion.y;
-        } else {
-            input_.pointer.x = converted.button.x - output_.widescreenExtra;
-            input_.pointer.y = converted.button.y;
-        }
-        if (event.type == SDL_EVENT_FINGER_DOWN || (leftButton && event.type == SDL_EVENT_MOUSE_BUTTON_DOWN)) {
-            input_.pointer.down = true;
-            input_.pointer.pressed = true;
-        } else if (event.type == SDL_EVENT_FINGER_UP || (leftButton && event.type == SDL_EVENT_MOUSE_BUTTON_UP)) {
-            input_.pointer.down = false;
-            input_.pointer.released = true;
-        }
-        // A touch on a button still moved the pointer, but goes no further.
-        if (finger && session_.mode == AppMode::Game && input_.controls.touch.onFinger(event, output_.window))
-            return SDL_APP_CONTINUE;
-    }
-
-    // Name entry takes the typed text and the editing keys; Escape still quits.
-    if (session_.game && session_.game->wantsTextInput()) {
-        if (event.type == SDL_EVENT_TEXT_INPUT) {
-            session_.game->textInput(event.text.text);
-            return SDL_APP_CONTINUE;
-        }
-        if (event.type == SDL_EVENT_KEY_DOWN && event.key.key != SDLK_ESCAPE && event.key.key != SDLK_AC_BACK) {
-            session_.game->textKey(int32_t(event.key.key));
-            return SDL_APP_CONTINUE;
-        }
-    }
+    if (routeGamePointer(event)) return SDL_APP_CONTINUE;
+    if (routeTextEntry(event)) return SDL_APP_CONTINUE;
 
     switch (event.type) {
     case SDL_EVENT_QUIT:
@@ -120,52 +58,136 @@ SDL_AppResult App::routeEvent(const SDL_Event& event, bool fromPlayer) {
     case SDL_EVENT_DISPLAY_CURRENT_MODE_CHANGED:
     case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
         output_.displayHz = refreshRate();
-        break;
+        return SDL_APP_CONTINUE;
     case SDL_EVENT_KEY_DOWN:
-        // A menu waiting for a key to bind takes every key, Escape included.
-        if (session_.mode == AppMode::Game && session_.game && session_.game->isWaitingForKey()) {
-            session_.game->onKeyDown(scancodeToFlashKey(event.key.scancode));
-            return SDL_APP_CONTINUE;
-        }
-        switch (event.key.key) {
-        case SDLK_TAB:
-            cycleMode();
-            break;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return endResult();
-        case SDLK_SPACE:
-        case SDLK_RIGHT:
-            if (session_.mode == AppMode::SymbolViewer) selectViewerSymbol(views_.viewerIndex + 1);
-            break;
-        case SDLK_LEFT:
-            if (session_.mode == AppMode::SymbolViewer) selectViewerSymbol(views_.viewerIndex - 1);
-            break;
-        case SDLK_LEFTBRACKET:
-            if (session_.game)
-                if (const int32_t count = session_.game->roomCount(); count > 0)
-                    session_.game->changeRoom(wrapIndex(int64_t(session_.game->roomIndex()) - 1, count));
-            break;
-        case SDLK_RIGHTBRACKET:
-            stepRoom(1);
-            break;
-        case SDLK_F:
-            session_.settings.cycleFpsCap(int32_t(std::lround(clock_.fps)));
-            session_.settings.save();
-            break;
-        case SDLK_I:
-            session_.settings.interpolation = !session_.settings.interpolation;
-            session_.settings.save();
-            break;
-        case SDLK_P:
-            if (session_.mode == AppMode::Game && session_.game && !session_.game->isBusy() &&
-                session_.game->levelActive())
-                session_.game->openPauseMenu();
-            break;
-        default:
-            break;
-        }
+        return routeProgramKey(event);
+    default:
+        routeDeveloperPointer(event, windowWidth, windowHeight);
+        return SDL_APP_CONTINUE;
+    }
+}
+
+bool App::routeLifecycleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_EVENT_WILL_ENTER_BACKGROUND:
+    case SDL_EVENT_DID_ENTER_BACKGROUND:
+        output_.backgrounded = true;
+        return false;
+    case SDL_EVENT_DID_ENTER_FOREGROUND:
+        output_.backgrounded = false;
+        return false;
+    case SDL_EVENT_RENDER_TARGETS_RESET:
+        recover(RenderReset::Targets);
+        return true;
+    case SDL_EVENT_RENDER_DEVICE_RESET:
+        recover(RenderReset::Device);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool App::routeOverlaysEvent(const SDL_Event& event, bool fromPlayer) {
+    if ((session_.mode == AppMode::Launcher || session_.mode == AppMode::Game) && routeOverlayEvent(event))
+        return true;
+    // The save message lies under the options panel and over everything
+    // else. The tap script's keys replay a route through the game: the
+    // message, which is the player's to close, does not take them.
+    return fromPlayer && panels_.saveNotice.closeByKey(event);
+}
+
+bool App::routeGamePointer(const SDL_Event& event) {
+    if (!isPointerEvent(event.type)) return false;
+    SDL_Event converted = event;
+    SDL_ConvertEventToRenderCoordinates(output_.renderer, &converted);
+    const bool finger = event.type == SDL_EVENT_FINGER_DOWN || event.type == SDL_EVENT_FINGER_UP ||
+                        event.type == SDL_EVENT_FINGER_MOTION;
+    const bool leftButton = (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN || event.type == SDL_EVENT_MOUSE_BUTTON_UP) &&
+                            event.button.button == SDL_BUTTON_LEFT;
+    if (finger) {
+        input_.pointer.x = converted.tfinger.x - output_.widescreenExtra;
+        input_.pointer.y = converted.tfinger.y;
+    } else if (event.type == SDL_EVENT_MOUSE_MOTION) {
+        input_.pointer.x = converted.motion.x - output_.widescreenExtra;
+        input_.pointer.y = converted.motion.y;
+    } else {
+        input_.pointer.x = converted.button.x - output_.widescreenExtra;
+        input_.pointer.y = converted.button.y;
+    }
+    if (event.type == SDL_EVENT_FINGER_DOWN || (leftButton && event.type == SDL_EVENT_MOUSE_BUTTON_DOWN)) {
+        input_.pointer.down = true;
+        input_.pointer.pressed = true;
+    } else if (event.type == SDL_EVENT_FINGER_UP || (leftButton && event.type == SDL_EVENT_MOUSE_BUTTON_UP)) {
+        input_.pointer.down = false;
+        input_.pointer.released = true;
+    }
+    // A touch on a button still moved the pointer, but goes no further.
+    return finger && session_.mode == AppMode::Game && input_.controls.touch.onFinger(event, output_.window);
+}
+
+bool App::routeTextEntry(const SDL_Event& event) {
+    // Name entry takes the typed text and the editing keys; Escape still quits.
+    if (!session_.game || !session_.game->wantsTextInput()) return false;
+    if (event.type == SDL_EVENT_TEXT_INPUT) {
+        session_.game->textInput(event.text.text);
+        return true;
+    }
+    if (event.type == SDL_EVENT_KEY_DOWN && event.key.key != SDLK_ESCAPE && event.key.key != SDLK_AC_BACK) {
+        session_.game->textKey(int32_t(event.key.key));
+        return true;
+    }
+    return false;
+}
+
+SDL_AppResult App::routeProgramKey(const SDL_Event& event) {
+    // A menu waiting for a key to bind takes every key, Escape included.
+    if (session_.mode == AppMode::Game && session_.game && session_.game->isWaitingForKey()) {
+        session_.game->onKeyDown(scancodeToFlashKey(event.key.scancode));
+        return SDL_APP_CONTINUE;
+    }
+    switch (event.key.key) {
+    case SDLK_TAB:
+        cycleMode();
         break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return endResult();
+    case SDLK_SPACE:
+    case SDLK_RIGHT:
+        if (session_.mode == AppMode::SymbolViewer) selectViewerSymbol(views_.viewerIndex + 1);
+        break;
+    case SDLK_LEFT:
+        if (session_.mode == AppMode::SymbolViewer) selectViewerSymbol(views_.viewerIndex - 1);
+        break;
+    case SDLK_LEFTBRACKET:
+        if (session_.game)
+            if (const int32_t count = session_.game->roomCount(); count > 0)
+                session_.game->changeRoom(wrapIndex(int64_t(session_.game->roomIndex()) - 1, count));
+        break;
+    case SDLK_RIGHTBRACKET:
+        stepRoom(1);
+        break;
+    case SDLK_F:
+        session_.settings.cycleFpsCap(int32_t(std::lround(clock_.fps)));
+        session_.settings.save();
+        break;
+    case SDLK_I:
+        session_.settings.interpolation = !session_.settings.interpolation;
+        session_.settings.save();
+        break;
+    case SDLK_P:
+        if (session_.mode == AppMode::Game && session_.game && !session_.game->isBusy() &&
+            session_.game->levelActive())
+            session_.game->openPauseMenu();
+        break;
+    default:
+        break;
+    }
+    return SDL_APP_CONTINUE;
+}
+
+void App::routeDeveloperPointer(const SDL_Event& event, int windowWidth, int windowHeight) {
+    switch (event.type) {
     case SDL_EVENT_MOUSE_MOTION:
         if (session_.mode == AppMode::Game && (event.motion.state & SDL_BUTTON_LMASK) && windowWidth > 0 &&
             windowHeight > 0) {
@@ -192,7 +214,6 @@ SDL_AppResult App::routeEvent(const SDL_Event& event, bool fromPlayer) {
     default:
         break;
     }
-    return SDL_APP_CONTINUE;
 }
 
 void App::recover(RenderReset reset) {

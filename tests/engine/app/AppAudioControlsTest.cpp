@@ -46,31 +46,31 @@ TEST_F(AppAudioControls, TheAudioOpensAfterTheFirstScreenAndStartUpAppliesMuteTo
     settingsText = "touch_opacity=0.3\ntouch_size=1.5\n";
     App& muted = start({"--mute", "--touch", "--frames", "0"});
     // Looked for once the first screen is shown, which needs no sound.
-    EXPECT_EQ(inside(muted).stores.audio.device(), 0u);
+    EXPECT_EQ(AppProbe::stores(muted).audio.device(), 0u);
     muted.iterate();
-    EXPECT_EQ(inside(muted).output.frames.framesPresented(), 1u);
-    EXPECT_NE(inside(muted).stores.audio.device(), 0u);
-    EXPECT_EQ(inside(muted).stores.audio.masterVolume(), 0.0);
-    EXPECT_TRUE(inside(muted).input.controls.touch.shown);
-    EXPECT_FLOAT_EQ(inside(muted).input.controls.touch.opacity, 0.3f);
-    EXPECT_FLOAT_EQ(inside(muted).input.controls.touch.size, 1.5f);
+    EXPECT_EQ(AppProbe::output(muted).frames.framesPresented(), 1u);
+    EXPECT_NE(AppProbe::stores(muted).audio.device(), 0u);
+    EXPECT_EQ(AppProbe::stores(muted).audio.masterVolume(), 0.0);
+    EXPECT_TRUE(AppProbe::input(muted).controls.touch.shown);
+    EXPECT_FLOAT_EQ(AppProbe::input(muted).controls.touch.opacity, 0.3f);
+    EXPECT_FLOAT_EQ(AppProbe::input(muted).controls.touch.size, 1.5f);
 
     settingsText.clear();
     App& plain = start({"--touch"});  // a flag in last place is not read by the second pass
-    EXPECT_EQ(inside(plain).stores.audio.masterVolume(), 1.0);
-    EXPECT_FALSE(inside(plain).input.controls.touch.shown);
-    EXPECT_FLOAT_EQ(inside(plain).input.controls.touch.opacity, 0.55f);
+    EXPECT_EQ(AppProbe::stores(plain).audio.masterVolume(), 1.0);
+    EXPECT_FALSE(AppProbe::input(plain).controls.touch.shown);
+    EXPECT_FLOAT_EQ(AppProbe::input(plain).controls.touch.opacity, 0.55f);
 }
 
 TEST_F(AppAudioControls, ALoadedGamePlaysItsOwnSoundsThroughTheSharedAudio) {
     writeSound(data.path() / "dk2" / "sounds", "blip");
     App& running = startLevel(5, {"--trace", "--frames", "0"});
-    EXPECT_EQ(inside(running).stores.audio.soundsDir(), dataDir() + "/dk2/sounds");
-    EXPECT_EQ(record.stores.audio, &inside(running).stores.audio);
+    EXPECT_EQ(AppProbe::stores(running).audio.soundsDir(), dataDir() + "/dk2/sounds");
+    EXPECT_EQ(record.stores.audio, &AppProbe::stores(running).audio);
 
     const LogCapture log;
-    auto kept = inside(running).stores.audio.play("blip", 0, 1, 0);
-    inside(running).stores.audio.play("blip", 0, 1, 0);
+    auto kept = AppProbe::lent(running).audio->play("blip", 0, 1, 0);
+    AppProbe::lent(running).audio->play("blip", 0, 1, 0);
     ASSERT_TRUE(kept);
     running.tick();
     running.tick();  // nothing new started
@@ -80,47 +80,47 @@ TEST_F(AppAudioControls, ALoadedGamePlaysItsOwnSoundsThroughTheSharedAudio) {
     // The channels are kept every step: a stopped one that nobody holds goes.
     kept->stop();
     kept.reset();
-    const size_t before = inside(running).stores.audio.activeChannels().size();
+    const size_t before = AppProbe::stores(running).audio.activeChannels().size();
     running.tick();
-    EXPECT_LT(inside(running).stores.audio.activeChannels().size(), before);
+    EXPECT_LT(AppProbe::stores(running).audio.activeChannels().size(), before);
 }
 
 TEST_F(AppAudioControls, ThePickerFadesTheSelectedGamesTitleMusicInAndOut) {
     importGame("dk2");
     writeSound(data.path() / "dk2" / "sounds", "TitleTrack");
     App& running = start({});
-    ASSERT_EQ(inside(running).session.mode, AppMode::Launcher);
+    ASSERT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
 
     running.updateTitleMusic(0.2f);
-    ASSERT_TRUE(inside(running).panels.titleTrack);
-    EXPECT_EQ(inside(running).panels.titleGameId, "dk2");
-    EXPECT_EQ(inside(running).stores.audio.soundsDir(), dataDir() + "/dk2/sounds");
-    EXPECT_NEAR(inside(running).panels.titleTrack->volume.load(), 0.25, 1e-6);  // 0.8 s to full volume
+    ASSERT_TRUE(AppProbe::panels(running).titleTrack);
+    EXPECT_EQ(AppProbe::panels(running).titleGameId, "dk2");
+    EXPECT_EQ(AppProbe::stores(running).audio.soundsDir(), dataDir() + "/dk2/sounds");
+    EXPECT_NEAR(AppProbe::panels(running).titleTrack->volume.load(), 0.25, 1e-6);  // 0.8 s to full volume
     running.updateTitleMusic(0.7f);
-    EXPECT_EQ(inside(running).panels.titleTrack->volume.load(), 1.0);
+    EXPECT_EQ(AppProbe::panels(running).titleTrack->volume.load(), 1.0);
 
     // dk3 has no import: dk2's music fades out over 0.4 s and nothing starts.
-    const std::shared_ptr<SoundChannel> dk2 = inside(running).panels.titleTrack;
-    inside(running).panels.launcher->select(1);
+    const std::shared_ptr<SoundChannel> dk2 = AppProbe::panels(running).titleTrack;
+    AppProbe::panels(running).launcher->select(1);
     running.updateTitleMusic(0.1f);
-    EXPECT_FALSE(inside(running).panels.titleTrack);
-    ASSERT_EQ(inside(running).panels.fadingTitleTrack, dk2);
+    EXPECT_FALSE(AppProbe::panels(running).titleTrack);
+    ASSERT_EQ(AppProbe::panels(running).fadingTitleTrack, dk2);
     EXPECT_NEAR(dk2->volume.load(), 0.75, 1e-6);
     running.updateTitleMusic(0.3f);
-    EXPECT_FALSE(inside(running).panels.fadingTitleTrack);
+    EXPECT_FALSE(AppProbe::panels(running).fadingTitleTrack);
     EXPECT_TRUE(dk2->finished.load());
 
     // Back on dk2 its music starts again; choosing the game stops it at once.
-    inside(running).panels.launcher->select(-1);
+    AppProbe::panels(running).launcher->select(-1);
     running.updateTitleMusic(0.1f);
-    ASSERT_TRUE(inside(running).panels.titleTrack);
-    const std::shared_ptr<SoundChannel> playing = inside(running).panels.titleTrack;
-    inside(running).session.settings.fps_cap = 0;
+    ASSERT_TRUE(AppProbe::panels(running).titleTrack);
+    const std::shared_ptr<SoundChannel> playing = AppProbe::panels(running).titleTrack;
+    AppProbe::settings(running).fps_cap = 0;
     running.onEvent(keyDown(SDLK_RETURN));
     running.iterate();
-    EXPECT_EQ(inside(running).session.mode, AppMode::Game);
-    EXPECT_FALSE(inside(running).panels.titleTrack);
-    EXPECT_FALSE(inside(running).panels.fadingTitleTrack);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Game);
+    EXPECT_FALSE(AppProbe::panels(running).titleTrack);
+    EXPECT_FALSE(AppProbe::panels(running).fadingTitleTrack);
     EXPECT_TRUE(playing->finished.load());
 }
 
@@ -128,27 +128,27 @@ TEST_F(AppAudioControls, StartedNamesDoNotPileUpWithoutATrace) {
     writeSound(data.path() / "dk2" / "sounds", "blip");
     App& running = startLevel();
     const LogCapture log;
-    for (int i = 0; i < 3; ++i) inside(running).stores.audio.play("blip", 0, 1, 0);
+    for (int i = 0; i < 3; ++i) AppProbe::lent(running).audio->play("blip", 0, 1, 0);
     running.tick();
     EXPECT_FALSE(log.contains("S blip"));
-    EXPECT_TRUE(inside(running).stores.audio.takeStartedNames().empty());
+    EXPECT_TRUE(AppProbe::lent(running).audio->takeStartedNames().empty());
 }
 
 TEST_F(AppAudioControls, TheBindingsAreReadFromTheGameEveryLevelStep) {
     App& running = startLevel();
     record.keyBindings = {65, 68, 87, 83, 75, 76};
     running.tick();
-    EXPECT_EQ(inside(running).input.controls.bindings, record.keyBindings);
+    EXPECT_EQ(AppProbe::input(running).controls.bindings, record.keyBindings);
     record.keyBindings = {37, 39, 38, 40, 38, 32};
     running.tick();
-    EXPECT_EQ(inside(running).input.controls.bindings, record.keyBindings);
+    EXPECT_EQ(AppProbe::input(running).controls.bindings, record.keyBindings);
 }
 
 TEST_F(AppAudioControls, TouchButtonsSteerTheLevelAndStillMoveThePointer) {
     App& running = startLevel();
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, kLeftX / 1400, kLeftY / 832));
-    EXPECT_TRUE(inside(running).input.controls.touch.shown);
-    EXPECT_TRUE(inside(running).input.pointer.pressed);
+    EXPECT_TRUE(AppProbe::input(running).controls.touch.shown);
+    EXPECT_TRUE(AppProbe::input(running).pointer.pressed);
     running.tick();
     ASSERT_FALSE(record.inputs.empty());
     EXPECT_TRUE(record.inputs.back()[kInputLeft]);
@@ -160,11 +160,11 @@ TEST_F(AppAudioControls, TouchButtonsSteerTheLevelAndStillMoveThePointer) {
 
     // Elsewhere in the game, or on a button outside the game, a finger is only the pointer.
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, 0.5f, 0.5f));
-    EXPECT_TRUE(inside(running).input.controls.touch.fingers.empty());
+    EXPECT_TRUE(AppProbe::input(running).controls.touch.fingers.empty());
     running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.5f, 0.5f));
-    inside(running).session.mode = AppMode::SheetViewer;
+    AppProbe::setMode(running, AppMode::SheetViewer);
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, kLeftX / 1400, kLeftY / 832));
-    EXPECT_TRUE(inside(running).input.controls.touch.fingers.empty());
+    EXPECT_TRUE(AppProbe::input(running).controls.touch.fingers.empty());
 }
 
 TEST_F(AppAudioControls, TheFirstGamepadSteersTheLevel) {
@@ -172,9 +172,9 @@ TEST_F(AppAudioControls, TheFirstGamepadSteersTheLevel) {
     // Gamepads are looked for once the first screen is shown: a step after
     // the start, with no frame-rate cap to put it off.
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMEPAD));
-    inside(running).session.settings.fps_cap = 0;
-    running.iterate(inside(running).clock.lastTicks + inside(running).clock.stepNs);
-    ASSERT_EQ(inside(running).output.frames.framesPresented(), 1u);
+    AppProbe::settings(running).fps_cap = 0;
+    running.iterate(AppProbe::clock(running).lastTicks + AppProbe::clock(running).stepNs);
+    ASSERT_EQ(AppProbe::output(running).frames.framesPresented(), 1u);
     ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMEPAD));
     SDL_VirtualJoystickDesc desc;
     SDL_INIT_INTERFACE(&desc);
@@ -187,9 +187,9 @@ TEST_F(AppAudioControls, TheFirstGamepadSteersTheLevel) {
     added.type = SDL_EVENT_GAMEPAD_ADDED;
     added.gdevice.which = id;
     running.onEvent(added);
-    ASSERT_NE(inside(running).input.controls.gamepad(), nullptr);
+    ASSERT_NE(AppProbe::input(running).controls.gamepad(), nullptr);
 
-    SDL_SetJoystickVirtualButton(SDL_GetGamepadJoystick(inside(running).input.controls.gamepad()),
+    SDL_SetJoystickVirtualButton(SDL_GetGamepadJoystick(AppProbe::input(running).controls.gamepad()),
                                  SDL_GAMEPAD_BUTTON_SOUTH, true);
     SDL_UpdateJoysticks();
     running.tick();
@@ -199,7 +199,7 @@ TEST_F(AppAudioControls, TheFirstGamepadSteersTheLevel) {
     SDL_Event removed = added;
     removed.type = SDL_EVENT_GAMEPAD_REMOVED;
     running.onEvent(removed);
-    EXPECT_EQ(inside(running).input.controls.gamepad(), nullptr);
+    EXPECT_EQ(AppProbe::input(running).controls.gamepad(), nullptr);
     running.tick();
     EXPECT_FALSE(record.inputs.back()[kInputJump]);
     SDL_DetachVirtualJoystick(id);
@@ -214,9 +214,9 @@ TEST_F(AppAudioControls, AMenuWaitingForAKeyTakesEveryKeyAsAFlashKeyCode) {
     EXPECT_EQ(record.callsStartingWith("onKeyDown"), (Calls{"onKeyDown 65", "onKeyDown 16", "onKeyDown 0"}));
 
     // Only in the game, and only while it waits.
-    inside(running).session.mode = AppMode::SheetViewer;
+    AppProbe::setMode(running, AppMode::SheetViewer);
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)), SDL_APP_SUCCESS);
-    inside(running).session.mode = AppMode::Game;
+    AppProbe::setMode(running, AppMode::Game);
     record.waitingForKey = false;
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)), SDL_APP_SUCCESS);
     EXPECT_EQ(record.callsStartingWith("onKeyDown").size(), 3u);
@@ -228,12 +228,12 @@ TEST_F(AppAudioControls, TheTouchButtonsAreDrawnOverTheGame) {
         std::vector<std::string> args = {"--capture-frame", "2", "--capture", touch ? withButtons : without};
         if (touch) args.insert(args.begin(), "--touch");
         App& running = startLevel(5, args);
-        inside(running).session.settings.widescreen = false;
+        AppProbe::settings(running).widescreen = false;
         running.tick();
         running.render(0);
         running.tick();
         running.render(0);
-        ASSERT_TRUE(inside(running).run.quitRequested);
+        ASSERT_TRUE(AppProbe::run(running).quitRequested);
     }
     const std::vector<uint8_t> shown = testsupport::readFile(withButtons), hidden = testsupport::readFile(without);
     const int discX = int(kLeftX + 0.6f * kLeftRadius), discY = int(kLeftY + 0.6f * kLeftRadius);

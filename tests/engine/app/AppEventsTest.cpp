@@ -47,11 +47,11 @@ TEST_F(AppEvents, EscapeQuitsFromEveryModeEvenDuringNameEntry) {
     App& running = startLevel();
     for (AppMode mode : {AppMode::Launcher, AppMode::Game, AppMode::SheetViewer, AppMode::SymbolViewer,
                          AppMode::Import}) {
-        inside(running).session.mode = mode;
+        AppProbe::setMode(running, mode);
         EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS) << int(mode);
         EXPECT_EQ(running.onEvent(keyDown(SDLK_AC_BACK)), SDL_APP_SUCCESS) << int(mode);
     }
-    inside(running).session.mode = AppMode::Game;
+    AppProbe::setMode(running, AppMode::Game);
     record.wantsTextInput = true;
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
     EXPECT_TRUE(record.callsStartingWith("textKey").empty());
@@ -68,51 +68,51 @@ TEST_F(AppEvents, NameEntryTakesTextAndKeysBeforeTheProgramsKeys) {
     EXPECT_EQ(running.onEvent(keyDown(SDLK_BACKSPACE)), SDL_APP_CONTINUE);
     EXPECT_EQ(running.onEvent(keyDown(SDLK_TAB)), SDL_APP_CONTINUE);
     EXPECT_EQ(record.calls, (Calls{"textInput Zoë", "textKey 8", "textKey 9"}));
-    EXPECT_EQ(inside(running).session.mode, AppMode::Game);  // Tab went to the text, not to the mode
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Game);  // Tab went to the text, not to the mode
 
     record.wantsTextInput = false;
     record.clearCalls();
     running.onEvent(textInput("x"));
     running.onEvent(keyDown(SDLK_TAB));
     EXPECT_TRUE(record.calls.empty());
-    EXPECT_EQ(inside(running).session.mode, AppMode::SheetViewer);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::SheetViewer);
 }
 
 TEST_F(AppEvents, ThePointerFollowsTheGameButNeverTheGamePicker) {
     App& running = startLevel();
-    inside(running).session.mode = AppMode::Launcher;
+    AppProbe::setMode(running, AppMode::Launcher);
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 416));
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, 0.5f, 0.5f));
-    EXPECT_EQ(inside(running).input.pointer.x, -1);
-    EXPECT_FALSE(inside(running).input.pointer.down);
+    EXPECT_EQ(AppProbe::input(running).pointer.x, -1);
+    EXPECT_FALSE(AppProbe::input(running).pointer.down);
 
-    inside(running).session.mode = AppMode::Game;
+    AppProbe::setMode(running, AppMode::Game);
     // The 1400 x 832 window shows the 700 x 416 stage at twice its size.
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 416));
-    EXPECT_EQ(inside(running).input.pointer.x, 350);
-    EXPECT_EQ(inside(running).input.pointer.y, 208);
-    EXPECT_TRUE(inside(running).input.pointer.down && inside(running).input.pointer.pressed);
+    EXPECT_EQ(AppProbe::input(running).pointer.x, 350);
+    EXPECT_EQ(AppProbe::input(running).pointer.y, 208);
+    EXPECT_TRUE(AppProbe::input(running).pointer.down && AppProbe::input(running).pointer.pressed);
     running.onEvent(mouseMotion(100, 50, -600, -366, SDL_BUTTON_LMASK));
-    EXPECT_EQ(inside(running).input.pointer.x, 50);
-    EXPECT_EQ(inside(running).input.pointer.y, 25);
+    EXPECT_EQ(AppProbe::input(running).pointer.x, 50);
+    EXPECT_EQ(AppProbe::input(running).pointer.y, 25);
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 100, 50));
-    EXPECT_FALSE(inside(running).input.pointer.down);
-    EXPECT_TRUE(inside(running).input.pointer.released);
+    EXPECT_FALSE(AppProbe::input(running).pointer.down);
+    EXPECT_TRUE(AppProbe::input(running).pointer.released);
 
     // Other buttons move the point only.
     running.tick();
     running.onEvent(mouseButton(true, SDL_BUTTON_RIGHT, 200, 100));
-    EXPECT_EQ(inside(running).input.pointer.x, 100);
-    EXPECT_FALSE(inside(running).input.pointer.down || inside(running).input.pointer.pressed);
+    EXPECT_EQ(AppProbe::input(running).pointer.x, 100);
+    EXPECT_FALSE(AppProbe::input(running).pointer.down || AppProbe::input(running).pointer.pressed);
 
     // Fingers are placed on the stage the same way.
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, 0.25f, 0.5f));
-    EXPECT_EQ(inside(running).input.pointer.x, 175);
-    EXPECT_EQ(inside(running).input.pointer.y, 208);
-    EXPECT_TRUE(inside(running).input.pointer.down && inside(running).input.pointer.pressed);
+    EXPECT_EQ(AppProbe::input(running).pointer.x, 175);
+    EXPECT_EQ(AppProbe::input(running).pointer.y, 208);
+    EXPECT_TRUE(AppProbe::input(running).pointer.down && AppProbe::input(running).pointer.pressed);
     running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.25f, 0.5f));
-    EXPECT_TRUE(inside(running).input.pointer.released);
-    EXPECT_FALSE(inside(running).input.pointer.down);
+    EXPECT_TRUE(AppProbe::input(running).pointer.released);
+    EXPECT_FALSE(AppProbe::input(running).pointer.down);
 }
 
 TEST_F(AppEvents, TheWidescreenMarginShiftsThePointer) {
@@ -120,23 +120,23 @@ TEST_F(AppEvents, TheWidescreenMarginShiftsThePointer) {
     App& running = startLevel(5, {"--window", "1920x1080"});
     SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
     running.render(1);
-    ASSERT_EQ(inside(running).output.widescreenExtra, 19);
+    ASSERT_EQ(AppProbe::output(running).widescreenExtra, 19);
     int width = 0;
     int height = 0;
     SDL_RendererLogicalPresentation presentation;
-    SDL_GetRenderLogicalPresentation(inside(running).output.renderer, &width, &height, &presentation);
+    SDL_GetRenderLogicalPresentation(AppProbe::output(running).renderer, &width, &height, &presentation);
     EXPECT_EQ(width, 738);
     EXPECT_EQ(height, 416);
     EXPECT_EQ(record.callsStartingWith("setWidescreenExtra"), Calls{"setWidescreenExtra 19"});
     // The left edge of the window is 19 units left of the stage.
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 0, 540));
-    EXPECT_NEAR(inside(running).input.pointer.x, -19, 1);
+    EXPECT_NEAR(AppProbe::input(running).pointer.x, -19, 1);
 
     // A busy screen takes the plain stage.
     record.busy = true;
     running.render(1);
-    EXPECT_EQ(inside(running).output.widescreenExtra, 0);
-    SDL_GetRenderLogicalPresentation(inside(running).output.renderer, &width, &height, &presentation);
+    EXPECT_EQ(AppProbe::output(running).widescreenExtra, 0);
+    SDL_GetRenderLogicalPresentation(AppProbe::output(running).renderer, &width, &height, &presentation);
     EXPECT_EQ(width, 700);
 }
 
@@ -177,30 +177,30 @@ TEST_F(AppEvents, TheProgramsKeysActOnTheGame) {
         EXPECT_EQ(record.calls, c.calls) << SDL_GetKeyName(c.key);
     }
 
-    const bool interpolation = inside(running).session.settings.interpolation;
+    const bool interpolation = AppProbe::session(running).settings.interpolation;
     running.onEvent(keyDown(SDLK_I));
-    EXPECT_NE(inside(running).session.settings.interpolation, interpolation);
-    inside(running).session.settings.fps_cap = 120;
+    EXPECT_NE(AppProbe::session(running).settings.interpolation, interpolation);
+    AppProbe::settings(running).fps_cap = 120;
     running.onEvent(keyDown(SDLK_F));
-    EXPECT_EQ(inside(running).session.settings.fps_cap, 0);
+    EXPECT_EQ(AppProbe::session(running).settings.fps_cap, 0);
 }
 
 TEST_F(AppEvents, TabCyclesTheModes) {
     App& running = start({});
     running.onEvent(keyDown(SDLK_TAB));
-    EXPECT_EQ(inside(running).session.mode, AppMode::Import);  // no game to show
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Import);  // no game to show
     running.onEvent(keyDown(SDLK_TAB));
-    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
     app.reset();
     SDL_Quit();
 
     App& withGame = startLevel();
-    inside(withGame).session.mode = AppMode::Launcher;
+    AppProbe::setMode(withGame, AppMode::Launcher);
     const AppMode order[] = {AppMode::Game, AppMode::SheetViewer, AppMode::SymbolViewer, AppMode::Import,
                              AppMode::Launcher};
     for (AppMode expected : order) {
         withGame.onEvent(keyDown(SDLK_TAB));
-        EXPECT_EQ(inside(withGame).session.mode, expected);
+        EXPECT_EQ(AppProbe::session(withGame).mode, expected);
     }
 }
 
@@ -209,32 +209,32 @@ TEST_F(AppEvents, ADragMovesTheDeveloperCameraAndIsNoTap) {
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 100, 100));
     running.onEvent(mouseMotion(120, 90, 20, -10, SDL_BUTTON_LMASK));
     // Stage units per window pixel: 416 / 832.
-    EXPECT_EQ(inside(running).views.devCameraDrag[0], 10);
-    EXPECT_EQ(inside(running).views.devCameraDrag[1], -5);
-    EXPECT_TRUE(inside(running).views.dragged);
+    EXPECT_EQ(AppProbe::views(running).devCameraDrag[0], 10);
+    EXPECT_EQ(AppProbe::views(running).devCameraDrag[1], -5);
+    EXPECT_TRUE(AppProbe::views(running).dragged);
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 120, 90));
-    EXPECT_FALSE(inside(running).views.dragged);
+    EXPECT_FALSE(AppProbe::views(running).dragged);
     // Motion without the button held moves nothing.
     running.onEvent(mouseMotion(130, 90, 10, 0, 0));
-    EXPECT_EQ(inside(running).views.devCameraDrag[0], 10);
+    EXPECT_EQ(AppProbe::views(running).devCameraDrag[0], 10);
 }
 
 TEST_F(AppEvents, TapsOnTheTopStripOfTheDeveloperViewsSwitchThings) {
     App& running = start({});
-    const bool interpolation = inside(running).session.settings.interpolation;
-    inside(running).session.mode = AppMode::Import;
+    const bool interpolation = AppProbe::session(running).settings.interpolation;
+    AppProbe::setMode(running, AppMode::Import);
     // The middle third goes back to the game picker.
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, 700, 50));
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 700, 50));
-    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
     // Taps on the game picker's top strip do nothing here.
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, 1300, 50));
-    EXPECT_EQ(inside(running).session.settings.interpolation, interpolation);
-    inside(running).session.mode = AppMode::SheetViewer;
+    EXPECT_EQ(AppProbe::session(running).settings.interpolation, interpolation);
+    AppProbe::setMode(running, AppMode::SheetViewer);
     running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.9f, 0.05f));
-    EXPECT_NE(inside(running).session.settings.interpolation, interpolation);
+    EXPECT_NE(AppProbe::session(running).settings.interpolation, interpolation);
     running.onEvent(finger(SDL_EVENT_FINGER_UP, 0.5f, 0.5f));  // below the strip
-    EXPECT_EQ(inside(running).session.mode, AppMode::SheetViewer);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::SheetViewer);
 }
 
 TEST(GamepadKeys, TheLeftStickGivesOneKeyPerPush) {
@@ -292,21 +292,21 @@ TEST_F(AppEvents, TheSymbolViewerShowsOneExportedSpriteAtATime) {
     const LogCapture log;
     App& running = start({"--view", "hero"});
     // Only sprites are listed, by name; the sergeant is shown first, then the named one.
-    ASSERT_EQ(inside(running).views.viewerSymbols.size(), 2u);
-    EXPECT_EQ(inside(running).views.viewerSymbols[0].name, "enemysheet_sarge");
+    ASSERT_EQ(AppProbe::views(running).viewerSymbols.size(), 2u);
+    EXPECT_EQ(AppProbe::views(running).viewerSymbols[0].name, "enemysheet_sarge");
     EXPECT_TRUE(log.contains("Viewer 1/2: enemysheet_sarge (id 3, 1 frames)"));
     EXPECT_TRUE(log.contains("Viewer 2/2: hero (id 2, 3 frames)"));
-    EXPECT_EQ(inside(running).session.mode, AppMode::SymbolViewer);
-    EXPECT_EQ(inside(running).views.viewerIndex, 1);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::SymbolViewer);
+    EXPECT_EQ(AppProbe::views(running).viewerIndex, 1);
     // Magnified four times at most, centred on the stage.
-    EXPECT_EQ(inside(running).views.viewerTransform.a, 4);
-    EXPECT_EQ(inside(running).views.viewerTransform.d, 4);
-    EXPECT_EQ(inside(running).views.viewerTransform.tx, 150);
-    EXPECT_EQ(inside(running).views.viewerTransform.ty, 108);
+    EXPECT_EQ(AppProbe::views(running).viewerTransform.a, 4);
+    EXPECT_EQ(AppProbe::views(running).viewerTransform.d, 4);
+    EXPECT_EQ(AppProbe::views(running).viewerTransform.tx, 150);
+    EXPECT_EQ(AppProbe::views(running).viewerTransform.ty, 108);
 
-    ASSERT_NE(inside(running).views.viewerClip, nullptr);
+    ASSERT_NE(AppProbe::views(running).viewerClip, nullptr);
     running.tick();
-    EXPECT_EQ(inside(running).views.viewerClip->currentFrame, 1);
+    EXPECT_EQ(AppProbe::views(running).viewerClip->currentFrame, 1);
 
     const struct {
         SDL_Event event;
@@ -320,14 +320,14 @@ TEST_F(AppEvents, TheSymbolViewerShowsOneExportedSpriteAtATime) {
     };
     for (const auto& step : steps) {
         running.onEvent(step.event);
-        EXPECT_EQ(inside(running).views.viewerIndex, step.index);
+        EXPECT_EQ(AppProbe::views(running).viewerIndex, step.index);
     }
-    EXPECT_EQ(inside(running).views.viewerClip->timeline->id, 3);
+    EXPECT_EQ(AppProbe::views(running).viewerClip->timeline->id, 3);
 
     // Outside the viewer the arrows leave it alone.
-    inside(running).session.mode = AppMode::Game;
+    AppProbe::setMode(running, AppMode::Game);
     running.onEvent(keyDown(SDLK_RIGHT));
-    EXPECT_EQ(inside(running).views.viewerIndex, 0);
+    EXPECT_EQ(AppProbe::views(running).viewerIndex, 0);
 }
 
 using AppFrame = AppHarness;
@@ -336,14 +336,14 @@ TEST_F(AppFrame, ACaptureSavesTheWholeOutputAtItsTickAndEndsTheProgram) {
     const std::string path = dataDir() + "/shot.png";
     App& running = startWithoutData({"--data", dataDir() + "/none", "--capture-frame", "2", "--capture", path});
     // A view that draws nothing without data: the clear colour shows.
-    inside(running).session.mode = AppMode::SheetViewer;
+    AppProbe::setMode(running, AppMode::SheetViewer);
     const LogCapture log;
     running.tick();
     running.render(0);
-    EXPECT_FALSE(inside(running).run.quitRequested);
+    EXPECT_FALSE(AppProbe::run(running).quitRequested);
     running.tick();
     running.render(0);
-    EXPECT_TRUE(inside(running).run.quitRequested);
+    EXPECT_TRUE(AppProbe::run(running).quitRequested);
     EXPECT_TRUE(log.contains("Capture " + path + ": saved"));
     const Image image = loadPng(path);
     EXPECT_EQ(image.width, 1400);
@@ -358,7 +358,7 @@ TEST_F(AppFrame, ACaptureSavesTheWholeOutputAtItsTickAndEndsTheProgram) {
 TEST_F(AppFrame, TheGamesStageIsLightBetweenBlackBars) {
     const std::string path = dataDir() + "/stage.png";
     App& running = startLevel(5, {"--window", "1000x416", "--capture-frame", "2", "--capture", path});
-    inside(running).session.settings.widescreen = false;
+    AppProbe::settings(running).widescreen = false;
     // SDL places the first frame's stage before it knows the window's size: capture the second.
     running.tick();
     running.render(0);
@@ -379,11 +379,11 @@ TEST_F(AppFrame, TheGamesStageIsLightBetweenBlackBars) {
 TEST_F(AppFrame, TheGamesScreensAreDrawnWithoutALevel) {
     importGame();
     App& running = start({"--game", "dk2"});
-    ASSERT_EQ(inside(running).session.mode, AppMode::Game);
-    inside(running).session.settings.interpolation = false;
+    ASSERT_EQ(AppProbe::session(running).mode, AppMode::Game);
+    AppProbe::settings(running).interpolation = false;
     running.render(0);
     EXPECT_EQ(record.callsStartingWith("render"), Calls{"renderScreens"});
-    inside(running).session.mode = AppMode::SheetViewer;
+    AppProbe::setMode(running, AppMode::SheetViewer);
     running.render(0);
     EXPECT_EQ(record.callsStartingWith("render").size(), 1u);
 }
@@ -394,19 +394,16 @@ TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
     const LogCapture log;
     running.tick();
     running.render(0);
-    EXPECT_TRUE(inside(running).run.quitRequested);
-    EXPECT_TRUE(inside(running).run.captureFailed);
+    EXPECT_TRUE(AppProbe::run(running).quitRequested);
+    EXPECT_TRUE(AppProbe::run(running).captureFailed);
     EXPECT_TRUE(log.contains("Capture " + path + ": "));
     EXPECT_FALSE(log.contains("saved"));
     // The main loop ends with the failure status.
-    inside(running).run.capturePath = path;
-    inside(running).run.quitRequested = false;
-    inside(running).session.settings.fps_cap = 0;
-    inside(running).clock.tickCount = 0;
-    inside(running).run.captureFrame = 1;
-    inside(running).clock.accumulatorNs = inside(running).clock.stepNs;
-    inside(running).clock.lastTicks = SDL_GetTicksNS();
-    EXPECT_EQ(running.iterate(inside(running).clock.lastTicks), SDL_APP_FAILURE);
+    AppProbe::captureAt(running, path, AppProbe::clock(running).tickCount + 1);
+    AppProbe::setQuitRequested(running, false);
+    AppProbe::settings(running).fps_cap = 0;
+    AppProbe::setLastPass(running, SDL_GetTicksNS(), AppProbe::clock(running).stepNs);
+    EXPECT_EQ(running.iterate(AppProbe::clock(running).lastTicks), SDL_APP_FAILURE);
 }
 
 // A save that fails is shown to the player over the game, with its reason
@@ -416,20 +413,19 @@ TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
 TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailure) {
     importGame();
     App& running = start({"--game", "dk2"});
-    ASSERT_EQ(inside(running).session.mode, AppMode::Game);
-    inside(running).session.settings.interpolation = false;
+    ASSERT_EQ(AppProbe::session(running).mode, AppMode::Game);
+    AppProbe::settings(running).interpolation = false;
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS) << "no save failed yet";
 
     // Pixels of the message's dark red panel in a capture of the frame.
     running.tick();
     const auto panelPixels = [&] {
         const std::string path = dataDir() + "/notice.png";
-        inside(running).run.capturePath = path;
-        inside(running).run.captureFrame = 1;
+        AppProbe::captureAt(running, path, 1);
         running.render(0);
-        inside(running).run.quitRequested = false;
+        AppProbe::setQuitRequested(running, false);
         const Image image = loadPng(path);
-        const SDL_FRect box = inside(running).panels.saveNotice.box(float(image.width), float(image.height));
+        const SDL_FRect box = AppProbe::panels(running).saveNotice.box(float(image.width), float(image.height));
         size_t count = 0;
         for (int y = int(box.y); y < int(box.y + box.h); ++y)
             for (int x = int(box.x); x < int(box.x + box.w); ++x) {
@@ -444,8 +440,8 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
     {
         const LogCapture log;
         running.tick();
-        EXPECT_TRUE(inside(running).panels.saveNotice.shown());
-        const std::vector<std::string> lines = inside(running).panels.saveNotice.lines();
+        EXPECT_TRUE(AppProbe::panels(running).saveNotice.shown());
+        const std::vector<std::string> lines = AppProbe::panels(running).saveNotice.lines();
         ASSERT_EQ(lines.size(), 6u);
         EXPECT_EQ(lines[0], "Your progress could not be saved: Not a directory");
         EXPECT_EQ(lines[1], "Saves are kept in this folder:");
@@ -462,44 +458,44 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
     // A click beside it is the game's; a click on it closes it, and the game never sees it.
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(inside(running).output.window, &width, &height);
-    const SDL_FRect box = inside(running).panels.saveNotice.box(float(width), float(height));
+    SDL_GetWindowSize(AppProbe::output(running).window, &width, &height);
+    const SDL_FRect box = AppProbe::panels(running).saveNotice.box(float(width), float(height));
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, box.x + box.w / 2, box.y + box.h + 40));
-    EXPECT_TRUE(inside(running).input.pointer.down);
+    EXPECT_TRUE(AppProbe::input(running).pointer.down);
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, box.x + box.w / 2, box.y + box.h + 40));
-    EXPECT_TRUE(inside(running).panels.saveNotice.shown());
-    inside(running).input.pointer = {};
+    EXPECT_TRUE(AppProbe::panels(running).saveNotice.shown());
+    AppProbe::resetPointer(running);
     EXPECT_EQ(running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, box.x + 10, box.y + 10)), SDL_APP_CONTINUE);
-    EXPECT_FALSE(inside(running).input.pointer.down);
+    EXPECT_FALSE(AppProbe::input(running).pointer.down);
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, box.x + 20, box.y + 12));
-    EXPECT_FALSE(inside(running).input.pointer.released);
-    EXPECT_FALSE(inside(running).panels.saveNotice.shown());
+    EXPECT_FALSE(AppProbe::input(running).pointer.released);
+    EXPECT_FALSE(AppProbe::panels(running).saveNotice.shown());
     EXPECT_EQ(panelPixels(), 0u);
 
     // The same reason again stays hidden; another shows.
     record.saveFailures = {"Not a directory"};
     running.tick();
-    EXPECT_FALSE(inside(running).panels.saveNotice.shown());
+    EXPECT_FALSE(AppProbe::panels(running).saveNotice.shown());
     record.saveFailures = {"No space left on device"};
     running.tick();
-    EXPECT_TRUE(inside(running).panels.saveNotice.shown());
-    EXPECT_EQ(inside(running).panels.saveNotice.lines()[0],
+    EXPECT_TRUE(AppProbe::panels(running).saveNotice.shown());
+    EXPECT_EQ(AppProbe::panels(running).saveNotice.lines()[0],
               "Your progress could not be saved: No space left on device");
-    EXPECT_EQ(inside(running).panels.saveNotice.failures(), 4u);
+    EXPECT_EQ(AppProbe::panels(running).saveNotice.failures(), 4u);
 
     // Escape closes the message first, and does nothing else.
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_CONTINUE);
-    EXPECT_FALSE(inside(running).panels.saveNotice.shown());
+    EXPECT_FALSE(AppProbe::panels(running).saveNotice.shown());
     const LogCapture log;
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_FAILURE);
     EXPECT_TRUE(log.contains("Saves failed 4 times: the program ends with a failure status"));
     SDL_Event quit{};
     quit.type = SDL_EVENT_QUIT;
     EXPECT_EQ(running.onEvent(quit), SDL_APP_FAILURE);
-    inside(running).run.quitRequested = true;
-    inside(running).session.settings.fps_cap = 0;
-    inside(running).clock.lastTicks = SDL_GetTicksNS();
-    EXPECT_EQ(running.iterate(inside(running).clock.lastTicks), SDL_APP_FAILURE);
+    AppProbe::setQuitRequested(running, true);
+    AppProbe::settings(running).fps_cap = 0;
+    AppProbe::setLastPass(running, SDL_GetTicksNS());
+    EXPECT_EQ(running.iterate(AppProbe::clock(running).lastTicks), SDL_APP_FAILURE);
 }
 
 // A key or a gamepad button closes the message and does nothing else: the
@@ -507,10 +503,10 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
 // dialog only close it, also while held; released, they work again.
 TEST_F(AppFrame, AKeyOrAGamepadButtonClosesTheSaveMessageAndDoesNothingElse) {
     App& running = start({});
-    testsupport::recordDialogs(*inside(running).panels.importScreen);
-    SaveNotice& notice = inside(running).panels.saveNotice;
+    testsupport::recordDialogs(*AppProbe::panels(running).importScreen);
+    const SaveNotice& notice = AppProbe::panels(running).saveNotice;
     const std::string folder = "/home/Kim/.local/share/Quenwick/Ombrin/saves";
-    notice.failed("Permission denied", folder);
+    AppProbe::saveFailed(running, "Permission denied", folder);
     // The folder as it is spelled, on a line of its own.
     ASSERT_TRUE(notice.folderLine().has_value());
     EXPECT_EQ(notice.lines()[*notice.folderLine()], folder);
@@ -526,7 +522,7 @@ TEST_F(AppFrame, AKeyOrAGamepadButtonClosesTheSaveMessageAndDoesNothingElse) {
     EXPECT_EQ(running.onEvent(release), SDL_APP_CONTINUE);
     EXPECT_EQ(notice.heldKey(), SDL_SCANCODE_UNKNOWN);
 
-    notice.failed("No space left on device", folder);
+    AppProbe::saveFailed(running, "No space left on device", folder);
     ASSERT_TRUE(notice.shown());
     SDL_Event button{};
     button.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
@@ -551,19 +547,19 @@ TEST_F(AppFrame, AKeyOrAGamepadButtonClosesTheSaveMessageAndDoesNothingElse) {
 // window's shape; in Spanish it speaks Spanish.
 TEST_F(AppFrame, TheSaveMessageKeepsClearOfTheGear) {
     App& running = start({});
-    inside(running).panels.saveNotice.failed("Permission denied", "/home/player/.local/share/Quenwick/Ombrin/saves");
+    AppProbe::saveFailed(running, "Permission denied", "/home/player/.local/share/Quenwick/Ombrin/saves");
     for (const auto& [width, height] : std::vector<std::pair<float, float>>{
              {1400, 832}, {700, 416}, {832, 1400}, {3840, 1080}, {320, 200}}) {
-        const SDL_FRect box = inside(running).panels.saveNotice.box(width, height);
-        const OptionsOverlay::Layout gear = inside(running).panels.options.layout(width, height);
+        const SDL_FRect box = AppProbe::panels(running).saveNotice.box(width, height);
+        const OptionsOverlay::Layout gear = AppProbe::panels(running).options.layout(width, height);
         EXPECT_GE(box.x, 0) << width << "x" << height;
         EXPECT_LE(box.x + box.w, width) << width << "x" << height;
         EXPECT_LE(box.y + box.h, height / 2) << width << "x" << height;
         EXPECT_GT(box.w, width / 3) << width << "x" << height;
         EXPECT_LT(box.x + box.w, gear.buttonX - 1.25f * gear.buttonRadius) << width << "x" << height;
     }
-    inside(running).stores.lang.setLanguage("es");
-    EXPECT_EQ(inside(running).panels.saveNotice.lines()[0], "No se pudo guardar tu progreso: Permission denied");
+    AppProbe::lent(running).lang->setLanguage("es");
+    EXPECT_EQ(AppProbe::panels(running).saveNotice.lines()[0], "No se pudo guardar tu progreso: Permission denied");
 }
 
 // The debug lines are drawn small, in output pixels, at the first corner
@@ -587,7 +583,7 @@ TEST_F(AppFrame, TheDebugOverlayDrawsItsLinesAtAFreeCorner) {
         SCOPED_TRACE(c.what);
         const std::string path = dataDir() + "/overlay.png";
         App& running = startLevel(5, {"--capture-frame", "2", "--capture", path});
-        inside(running).session.settings.show_overlay = true;
+        AppProbe::settings(running).show_overlay = true;
         record.busy = c.busy;
         record.shownBoxes = c.shown;
         running.tick();
@@ -626,7 +622,7 @@ Image secondFrame(App& running, const std::string& path) {
 TEST_F(AppFrame, TheGearAndTheTouchButtonsAreDrawnOnTheBars) {
     const std::string path = dataDir() + "/bars.png";
     App& running = startLevel(5, {"--window", "1000x416", "--touch", "--capture-frame", "2", "--capture", path});
-    inside(running).session.settings.widescreen = false;
+    AppProbe::settings(running).widescreen = false;
     const Image image = secondFrame(running, path);
     ASSERT_EQ(image.width, 1000);
     // The stage is 700 wide in the middle: bars of 150 on each side.
@@ -659,9 +655,9 @@ TEST_F(AppFrame, TheSymbolViewerDrawsTheSymbolsShapes) {
 
     const std::string path = dataDir() + "/viewer.png";
     App& running = start({"--game", "dk2", "--view", "hero", "--capture-frame", "2", "--capture", path});
-    ASSERT_EQ(inside(running).session.mode, AppMode::SymbolViewer);
-    EXPECT_EQ(inside(running).stores.shapes.scale, 2);
-    EXPECT_EQ(inside(running).stores.shapes.directory, dataDir() + "/dk2/shapes/2x/");
+    ASSERT_EQ(AppProbe::session(running).mode, AppMode::SymbolViewer);
+    EXPECT_EQ(AppProbe::stores(running).shapes.scale, 2);
+    EXPECT_EQ(AppProbe::stores(running).shapes.directory, dataDir() + "/dk2/shapes/2x/");
     const Image image = secondFrame(running, path);
     ASSERT_EQ(image.width, 1400);
     // The box covers the stage from (150, 108) to (550, 308): window pixels 300 to 1100 by 216 to 616.
@@ -692,9 +688,9 @@ TEST_F(AppFrame, TheSheetViewerDrawsItsSheets) {
     const std::string path = dataDir() + "/sheets.png";
     App& running = start({"--game", "dk2", "--capture-frame", "2", "--capture", path});
     // The game's data does not load: its sheets are shown by the view alone.
-    ASSERT_EQ(inside(running).session.mode, AppMode::Launcher);
-    inside(running).session.mode = AppMode::SheetViewer;
-    inside(running).session.settings.interpolation = true;
+    ASSERT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
+    AppProbe::setMode(running, AppMode::SheetViewer);
+    AppProbe::settings(running).interpolation = true;
     const Image image = secondFrame(running, path);
     ASSERT_EQ(image.width, 1400);
     // Stage units are two window pixels.

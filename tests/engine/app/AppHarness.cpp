@@ -32,7 +32,7 @@ engine::App& AppHarness::startLevel(int32_t rooms, const std::vector<std::string
     std::vector<std::string> all = {"--game", "dk2"};
     all.insert(all.end(), args.begin(), args.end());
     engine::App& started = start(all);
-    EXPECT_EQ(inside(started).session.mode, engine::AppMode::Game);
+    EXPECT_EQ(engine::AppProbe::session(started).mode, engine::AppMode::Game);
     record.clearCalls();
     return started;
 }
@@ -66,7 +66,7 @@ SDL_Event keyDown(SDL_Keycode key, SDL_Scancode scancode) {
 
 SDL_Event AppHarness::mouseButton(bool down, Uint8 button, float x, float y) const {
     SDL_Event event{};
-    event.button.windowID = SDL_GetWindowID(inside(*app).output.window);
+    event.button.windowID = SDL_GetWindowID(engine::AppProbe::output(*app).window);
     event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
     event.button.button = button;
     event.button.down = down;
@@ -77,7 +77,7 @@ SDL_Event AppHarness::mouseButton(bool down, Uint8 button, float x, float y) con
 
 SDL_Event AppHarness::mouseMotion(float x, float y, float dx, float dy, SDL_MouseButtonFlags buttons) const {
     SDL_Event event{};
-    event.motion.windowID = SDL_GetWindowID(inside(*app).output.window);
+    event.motion.windowID = SDL_GetWindowID(engine::AppProbe::output(*app).window);
     event.type = SDL_EVENT_MOUSE_MOTION;
     event.motion.x = x;
     event.motion.y = y;
@@ -89,7 +89,7 @@ SDL_Event AppHarness::mouseMotion(float x, float y, float dx, float dy, SDL_Mous
 
 SDL_Event AppHarness::finger(Uint32 type, float fx, float fy) const {
     SDL_Event event{};
-    event.tfinger.windowID = SDL_GetWindowID(inside(*app).output.window);
+    event.tfinger.windowID = SDL_GetWindowID(engine::AppProbe::output(*app).window);
     event.type = type;
     event.tfinger.x = fx;
     event.tfinger.y = fy;

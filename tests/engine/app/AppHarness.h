@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "App.h"
-#include "AppInside.h"
+#include "AppProbe.h"
 #include "Fixtures.h"
 #include "RecordingGame.h"
 #include "SwfBuilder.h"

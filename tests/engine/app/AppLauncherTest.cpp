@@ -32,15 +32,15 @@ protected:
 
     App& startPicker(const std::vector<std::string>& args = {}) {
         App& started = start(args);
-        testsupport::recordDialogs(*inside(started).panels.importScreen);
+        testsupport::recordDialogs(*AppProbe::panels(started).importScreen);
         // Every pass draws a frame: nothing waits for the cap.
-        inside(started).session.settings.fps_cap = 0;
+        AppProbe::settings(started).fps_cap = 0;
         return started;
     }
 
     // The centre of a card of the 1400 x 832 output, in output pixels.
     SDL_FPoint cardCentre(int index) const {
-        const SDL_FRect r = inside(*app).panels.launcher->layout(1400, 832).cards[size_t(index)];
+        const SDL_FRect r = AppProbe::panels(*app).launcher->layout(1400, 832).cards[size_t(index)];
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
 
@@ -73,14 +73,14 @@ protected:
 
     // The card's cover was drawn in this run.
     static bool coverDrawn(App& running, const std::string& id) {
-        for (const LauncherCard& card : inside(running).panels.launcher->cards)
+        for (const LauncherCard& card : AppProbe::panels(running).launcher->cards)
             if (card.id == id) return card.coverDrawn;
         return false;
     }
 
     // The whole output as it was last drawn, row after row.
     static std::vector<uint8_t> framePixels(App& running) {
-        SDL_Surface* pixels = SDL_RenderReadPixels(inside(running).output.renderer, nullptr);
+        SDL_Surface* pixels = SDL_RenderReadPixels(AppProbe::output(running).renderer, nullptr);
         std::vector<uint8_t> bytes;
         if (!pixels) return bytes;
         for (int row = 0; row < pixels->h; ++row) {
@@ -100,27 +100,27 @@ protected:
 
 TEST_F(AppPicker, ImportingFromTheFirstCardMakesItPlayable) {
     App& running = startPicker();
-    ASSERT_EQ(inside(running).session.mode, AppMode::Launcher);
-    EXPECT_FALSE(inside(running).panels.launcher->isImported("dk2"));
+    ASSERT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
+    EXPECT_FALSE(AppProbe::panels(running).launcher->isImported("dk2"));
 
     // The dk2 card is selected: Enter asks for its file.
     running.onEvent(keyDown(SDLK_RETURN));
     ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
-    EXPECT_EQ(inside(running).panels.importScreen->status().gameId, "dk2");
+    EXPECT_EQ(AppProbe::panels(running).importScreen->status().gameId, "dk2");
     testsupport::answerDialog(movieFile().c_str());
-    testsupport::waitUntilIdle(*inside(running).panels.importScreen);
+    testsupport::waitUntilIdle(*AppProbe::panels(running).importScreen);
 
     EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
     EXPECT_TRUE(fs::is_regular_file(data.path() / "dk2" / "symbols.bin"));
-    EXPECT_TRUE(inside(running).panels.launcher->isImported("dk2"));
-    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
-    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
-    EXPECT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.play");
+    EXPECT_TRUE(AppProbe::panels(running).launcher->isImported("dk2"));
+    EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk2");
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
+    EXPECT_EQ(AppProbe::panels(running).launcher->primaryLabel(), "launcher.play");
 
     // Now Enter plays it.
     running.onEvent(keyDown(SDLK_RETURN));
     EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
-    EXPECT_EQ(inside(running).session.mode, AppMode::Game);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Game);
     EXPECT_EQ(record.gamesMade, 1);
 }
 
@@ -131,28 +131,28 @@ TEST_F(AppPicker, PlayOnAGameThatCannotLoadKeepsThePickerUntilItIsImportedAgain)
     importGame("dk2");
     record.loadSucceeds = false;
     App& running = startPicker();
-    ASSERT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.play");
+    ASSERT_EQ(AppProbe::panels(running).launcher->primaryLabel(), "launcher.play");
     running.onEvent(keyDown(SDLK_RETURN));
     EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
     EXPECT_EQ(record.gamesMade, 1);
-    EXPECT_EQ(inside(running).session.game, nullptr);
-    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
-    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
-    ASSERT_TRUE(inside(running).panels.launcher->cards[0].failure.has_value());
-    EXPECT_EQ(inside(running).panels.launcher->cards[0].failure->missing, std::vector<std::string>{"levels.xml"});
-    EXPECT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.import");
+    EXPECT_EQ(AppProbe::session(running).game, nullptr);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
+    EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk2");
+    ASSERT_TRUE(AppProbe::panels(running).launcher->cards[0].failure.has_value());
+    EXPECT_EQ(AppProbe::panels(running).launcher->cards[0].failure->missing, std::vector<std::string>{"levels.xml"});
+    EXPECT_EQ(AppProbe::panels(running).launcher->primaryLabel(), "launcher.import");
 
     // Enter now asks for the game's file, and the import ends the failure.
     running.onEvent(keyDown(SDLK_RETURN));
     EXPECT_EQ(record.gamesMade, 1);
     ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
     testsupport::answerDialog(movieFile().c_str());
-    testsupport::waitUntilIdle(*inside(running).panels.importScreen);
-    const ImportScreen& screen = *inside(running).panels.importScreen;
+    testsupport::waitUntilIdle(*AppProbe::panels(running).importScreen);
+    const ImportScreen& screen = *AppProbe::panels(running).importScreen;
     ASSERT_FALSE(screen.status().failed) << screen.status().error;
     running.iterate();
-    EXPECT_FALSE(inside(running).panels.launcher->cards[0].failure.has_value());
-    EXPECT_EQ(inside(running).panels.launcher->primaryLabel(), "launcher.play");
+    EXPECT_FALSE(AppProbe::panels(running).launcher->cards[0].failure.has_value());
+    EXPECT_EQ(AppProbe::panels(running).launcher->primaryLabel(), "launcher.play");
 }
 
 // A game folder without a table the game needs: the first screen says the
@@ -162,7 +162,7 @@ TEST_F(AppPicker, AGameMissingATableCannotStartFromTheFirstScreenOn) {
     filesToStart = {"datamanager.json", "levels.xml"};
     testsupport::writeText(data.path() / "dk2" / "levels.xml", "<levels/>");
     App& running = startPicker();
-    const Launcher& launcher = *inside(running).panels.launcher;
+    const Launcher& launcher = *AppProbe::panels(running).launcher;
     ASSERT_TRUE(launcher.cards[0].failure.has_value());
     EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Cannot start");
     EXPECT_EQ(launcher.failureLines(launcher.cards[0])[0], "It could not start: datamanager.json is missing.");
@@ -173,7 +173,7 @@ TEST_F(AppPicker, AGameMissingATableCannotStartFromTheFirstScreenOn) {
 
     // The table put back, the card is ready again.
     testsupport::writeText(data.path() / "dk2" / "datamanager.json", "{}");
-    inside(running).panels.launcher->refreshImported();
+    AppProbe::panels(running).launcher->refreshImported();
     EXPECT_FALSE(launcher.cards[0].failure.has_value());
     EXPECT_EQ(launcher.primaryLabel(), "launcher.play");
 }
@@ -186,11 +186,11 @@ TEST_F(AppPicker, AFailedStartIsToldByTheNextStartWhileItsFilesStayTheSame) {
     App& first = startPicker();
     first.onEvent(keyDown(SDLK_RETURN));
     first.iterate();
-    ASSERT_TRUE(inside(first).panels.launcher->cards[0].failure.has_value());
+    ASSERT_TRUE(AppProbe::panels(first).launcher->cards[0].failure.has_value());
     app.reset();
 
     App& second = startPicker();
-    const Launcher& launcher = *inside(second).panels.launcher;
+    const Launcher& launcher = *AppProbe::panels(second).launcher;
     ASSERT_TRUE(launcher.cards[0].failure.has_value());
     EXPECT_EQ(launcher.failureLines(launcher.cards[0])[0], "It could not start: levels.xml is missing.");
     EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Cannot start");
@@ -198,20 +198,20 @@ TEST_F(AppPicker, AFailedStartIsToldByTheNextStartWhileItsFilesStayTheSame) {
 
     testsupport::writeText(data.path() / "dk2" / "levels.xml", "<levels/>");
     App& third = startPicker();
-    EXPECT_FALSE(inside(third).panels.launcher->cards[0].failure.has_value());
-    EXPECT_EQ(inside(third).panels.launcher->primaryLabel(), "launcher.play");
+    EXPECT_FALSE(AppProbe::panels(third).launcher->cards[0].failure.has_value());
+    EXPECT_EQ(AppProbe::panels(third).launcher->primaryLabel(), "launcher.play");
 }
 
 TEST_F(AppPicker, ReturnWhileTheFileDialogIsOpenOpensNoOtherAndQuittingEndsIt) {
     App& running = startPicker();
-    testsupport::endRecordedDialogsAtClose(*inside(running).panels.importScreen);
+    testsupport::endRecordedDialogsAtClose(*AppProbe::panels(running).importScreen);
     running.onEvent(keyDown(SDLK_RETURN));
     ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
     running.onEvent(keyDown(SDLK_RETURN));
     running.onEvent(keyDown(SDLK_KP_ENTER));
     EXPECT_EQ(testsupport::dialogRequests.size(), 1u);
     // The button says why it does nothing.
-    EXPECT_NE(inside(running).panels.launcher->shownState().find("choosing"), std::string::npos);
+    EXPECT_NE(AppProbe::panels(running).launcher->shownState().find("choosing"), std::string::npos);
     running.onEvent(keyDown(SDLK_ESCAPE));
     app.reset();
     EXPECT_EQ(testsupport::dialogsEnded, 1);
@@ -221,17 +221,17 @@ TEST_F(AppPicker, ReturnWhileTheFileDialogIsOpenOpensNoOtherAndQuittingEndsIt) {
 TEST_F(AppPicker, AFinishedImportWhilePlayingOnlyRefreshesThePicker) {
     importGame("dk2");
     App& running = startPicker({"--game", "dk2"});
-    ASSERT_EQ(inside(running).session.mode, AppMode::Game);
-    inside(running).panels.importScreen->startFor("dk3");
+    ASSERT_EQ(AppProbe::session(running).mode, AppMode::Game);
+    AppProbe::panels(running).importScreen->startFor("dk3");
     testsupport::answerDialog(movieFile().c_str());
-    testsupport::waitUntilIdle(*inside(running).panels.importScreen);
-    const ImportScreen& screen = *inside(running).panels.importScreen;
+    testsupport::waitUntilIdle(*AppProbe::panels(running).importScreen);
+    const ImportScreen& screen = *AppProbe::panels(running).importScreen;
     ASSERT_FALSE(screen.status().failed) << screen.status().error;
-    EXPECT_FALSE(inside(running).panels.launcher->isImported("dk3"));
+    EXPECT_FALSE(AppProbe::panels(running).launcher->isImported("dk3"));
     running.iterate();
-    EXPECT_EQ(inside(running).session.mode, AppMode::Game);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Game);
     EXPECT_EQ(record.gamesMade, 1);
-    EXPECT_TRUE(inside(running).panels.launcher->isImported("dk3"));
+    EXPECT_TRUE(AppProbe::panels(running).launcher->isImported("dk3"));
 }
 
 TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
@@ -239,7 +239,7 @@ TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
     const LogCapture log;
     // The scripted tap lands on the dk3 card (logical 369,118 is output 738,236).
     for (int i = 0; i < 3; ++i) running.tick();
-    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk3");
+    EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk3");
     EXPECT_TRUE(log.contains("TAP 369,118 down (game picker)"));
     EXPECT_TRUE(log.contains("TAP 369,118 up (game picker)"));
 
@@ -247,19 +247,19 @@ TEST_F(AppPicker, ThePointerAndTapsInThePickerAreThePickers) {
     const SDL_FPoint dk1 = cardCentre(2);
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, dk1.x, dk1.y));
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, dk1.x, dk1.y));
-    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk1");
-    EXPECT_FALSE(inside(running).input.pointer.pressed);
-    EXPECT_EQ(inside(running).input.pointer.x, -1);
+    EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk1");
+    EXPECT_FALSE(AppProbe::input(running).pointer.pressed);
+    EXPECT_EQ(AppProbe::input(running).pointer.x, -1);
 
     // A finger on the dk2 card, given as fractions of the window.
     const SDL_FPoint dk2 = cardCentre(0);
     running.onEvent(finger(SDL_EVENT_FINGER_DOWN, dk2.x / 1400, dk2.y / 832));
     running.onEvent(finger(SDL_EVENT_FINGER_UP, dk2.x / 1400, dk2.y / 832));
-    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
+    EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk2");
 
     // The picker's keys: Right is used; Escape is not, and quits.
     EXPECT_EQ(running.onEvent(keyDown(SDLK_RIGHT)), SDL_APP_CONTINUE);
-    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk3");
+    EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk3");
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_SUCCESS);
 }
 
@@ -271,14 +271,14 @@ TEST_F(AppPicker, AClickOnTheThirdCardSelectsItAtEveryWindowShape) {
         running.render(1);
         int width = 0;
         int height = 0;
-        SDL_GetRenderOutputSize(inside(running).output.renderer, &width, &height);
+        SDL_GetRenderOutputSize(AppProbe::output(running).renderer, &width, &height);
         EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), size);
-        const SDL_FRect card = inside(running).panels.launcher->layout(float(width), float(height)).cards[2];
+        const SDL_FRect card = AppProbe::panels(running).launcher->layout(float(width), float(height)).cards[2];
         const float x = card.x + card.w / 2;
         const float y = card.y + card.h / 2;
         running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, x, y));
         running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, x, y));
-        EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk1") << size;
+        EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk1") << size;
         app.reset();
     }
     SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
@@ -288,20 +288,20 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
     const LogCapture log;
     App& running = startPicker();
-    EXPECT_TRUE(inside(running).panels.coversPending);
+    EXPECT_TRUE(AppProbe::panels(running).coversPending);
     // The picker is shown first; the covers are made for the frame after it.
     running.render(1);
-    EXPECT_TRUE(inside(running).panels.coversPending);
-    EXPECT_FALSE(inside(running).panels.launcher->hasCover("dk2"));
+    EXPECT_TRUE(AppProbe::panels(running).coversPending);
+    EXPECT_FALSE(AppProbe::panels(running).launcher->hasCover("dk2"));
     running.render(1);
-    EXPECT_FALSE(inside(running).panels.coversPending);
+    EXPECT_FALSE(AppProbe::panels(running).coversPending);
     // The band of the stage from y 72 to 296, at the window's scale of two.
     EXPECT_TRUE(log.contains("Cover dk2: 1400x448"));
-    ASSERT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
-    EXPECT_FALSE(inside(running).panels.launcher->hasCover("dk3"));
+    ASSERT_TRUE(AppProbe::panels(running).launcher->hasCover("dk2"));
+    EXPECT_FALSE(AppProbe::panels(running).launcher->hasCover("dk3"));
 
     // The launcher's background is now the cover: blue, darkened.
-    SDL_Surface* pixels = SDL_RenderReadPixels(inside(running).output.renderer, nullptr);
+    SDL_Surface* pixels = SDL_RenderReadPixels(AppProbe::output(running).renderer, nullptr);
     ASSERT_TRUE(pixels);
     Uint8 r = 0, g = 0, b = 0, a = 0;
     ASSERT_TRUE(SDL_ReadSurfacePixel(pixels, 1300, 500, &r, &g, &b, &a));
@@ -319,13 +319,13 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     SDL_Event reset{};
     reset.type = SDL_EVENT_RENDER_TARGETS_RESET;
     running.onEvent(reset);
-    EXPECT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
+    EXPECT_TRUE(AppProbe::panels(running).launcher->hasCover("dk2"));
     // The cover made was kept: it comes back at once, not drawn again.
     reset.type = SDL_EVENT_RENDER_DEVICE_RESET;
     running.onEvent(reset);
     EXPECT_TRUE(again.contains("Cover dk2: 1400x448, kept from an earlier start"));
-    EXPECT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
-    EXPECT_FALSE(inside(running).panels.launcher->hasCover("dk3"));
+    EXPECT_TRUE(AppProbe::panels(running).launcher->hasCover("dk2"));
+    EXPECT_FALSE(AppProbe::panels(running).launcher->hasCover("dk3"));
 }
 
 TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
@@ -337,7 +337,7 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
         App& first = startPicker();
         first.render(1);
         first.render(1);
-        ASSERT_TRUE(inside(first).panels.launcher->hasCover("dk2"));
+        ASSERT_TRUE(AppProbe::panels(first).launcher->hasCover("dk2"));
         made = framePixels(first);
     }
     const std::string keptBytes = testsupport::readText(kept);
@@ -350,7 +350,7 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
         const LogCapture log;
         App& next = startPicker();
         // Before its first frame, and nothing is drawn for it.
-        EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+        EXPECT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));
         EXPECT_EQ(log.count("Cover dk2: 1400x448"), 1u);
         EXPECT_TRUE(log.contains("Cover dk2: 1400x448, kept from an earlier start"));
         next.render(1);
@@ -364,7 +364,7 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
     {
         const LogCapture log;
         App& wider = startPicker({"--window", "1000x700"});
-        EXPECT_FALSE(inside(wider).panels.launcher->hasCover("dk2"));
+        EXPECT_FALSE(AppProbe::panels(wider).launcher->hasCover("dk2"));
         wider.render(1);
         wider.render(1);
         EXPECT_TRUE(log.contains("Cover dk2: 1000x"));
@@ -379,7 +379,7 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
     {
         const LogCapture log;
         App& reimported = startPicker();
-        EXPECT_FALSE(inside(reimported).panels.launcher->hasCover("dk2"));
+        EXPECT_FALSE(AppProbe::panels(reimported).launcher->hasCover("dk2"));
         // Another origin is no fault of the file: nothing to tell.
         EXPECT_FALSE(log.contains("not used"));
     }
@@ -410,14 +410,14 @@ TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
     {
         const LogCapture log;
         App& next = startPicker();
-        EXPECT_NE(inside(next).panels.keptScreen, nullptr);
-        EXPECT_FALSE(inside(next).panels.launcher->hasCover("dk2"));
+        EXPECT_NE(AppProbe::panels(next).keptScreen, nullptr);
+        EXPECT_FALSE(AppProbe::panels(next).launcher->hasCover("dk2"));
         next.render(1);
         EXPECT_TRUE(log.contains("Cover dk2: in the picker's screen kept from an earlier start"));
         EXPECT_TRUE(log.contains("First screen shown"));
         EXPECT_EQ(framePixels(next), made);
         // The cover follows it, taken as kept, and the picker drawn is the same.
-        EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+        EXPECT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
         EXPECT_FALSE(log.contains("differs"));
@@ -447,7 +447,7 @@ TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
         settingsText.clear();
         change.change();
         App& changed = startPicker(change.args);
-        EXPECT_EQ(inside(changed).panels.keptScreen, nullptr);
+        EXPECT_EQ(AppProbe::panels(changed).keptScreen, nullptr);
     }
 }
 
@@ -462,10 +462,10 @@ TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
     app.reset();
     {
         App& next = startPicker();
-        ASSERT_NE(inside(next).panels.keptScreen, nullptr);
+        ASSERT_NE(AppProbe::panels(next).keptScreen, nullptr);
         next.onEvent(keyDown(SDLK_RIGHT));
         next.render(1);
-        EXPECT_EQ(inside(next).panels.launcher->selected, 1);
+        EXPECT_EQ(AppProbe::panels(next).launcher->selected, 1);
         EXPECT_NE(framePixels(next), made);
     }
 
@@ -475,7 +475,7 @@ TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
     {
         const LogCapture log;
         App& next = startPicker();
-        EXPECT_EQ(inside(next).panels.keptScreen, nullptr);
+        EXPECT_EQ(AppProbe::panels(next).keptScreen, nullptr);
         EXPECT_TRUE(log.contains("not used: its size is not its pixels'"));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
@@ -493,7 +493,7 @@ TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
         testsupport::writeText(screen, wide);
         const LogCapture log;
         App& next = startPicker();
-        EXPECT_EQ(inside(next).panels.keptScreen, nullptr);
+        EXPECT_EQ(AppProbe::panels(next).keptScreen, nullptr);
         EXPECT_TRUE(log.contains("not used: larger than what shows it"));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
@@ -572,11 +572,11 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
         testsupport::writeText(kept, damaged.bytes);
         const LogCapture log;
         App& next = startPicker();
-        EXPECT_FALSE(inside(next).panels.launcher->hasCover("dk2"));
+        EXPECT_FALSE(AppProbe::panels(next).launcher->hasCover("dk2"));
         EXPECT_TRUE(log.contains(std::string("not used: ") + damaged.told));
         next.render(1);
         next.render(1);
-        EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+        EXPECT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));
         EXPECT_EQ(testsupport::readText(kept), whole);
     }
 
@@ -589,7 +589,7 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
     EXPECT_TRUE(log.contains("not used: not a regular file"));
     next.render(1);
     next.render(1);
-    EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+    EXPECT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));
     EXPECT_TRUE(log.contains("Cover dk2 not kept in"));
     fs::remove(kept);
 }
@@ -669,11 +669,11 @@ TEST_F(AppPicker, ACardShowsTheMiddleOfItsCoverAndNoMore) {
 
     app.reset();
     App& next = startPicker();
-    ASSERT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
+    ASSERT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));
     next.render(1);
-    SDL_Surface* frame = SDL_RenderReadPixels(inside(next).output.renderer, nullptr);
+    SDL_Surface* frame = SDL_RenderReadPixels(AppProbe::output(next).renderer, nullptr);
     ASSERT_NE(frame, nullptr);
-    const SDL_FRect card = inside(next).panels.launcher->layout(1400, 832).cards[0];
+    const SDL_FRect card = AppProbe::panels(next).launcher->layout(1400, 832).cards[0];
     int reddest = 0, darkest = 255;
     for (int x = int(std::ceil(card.x)); x < int(card.x + card.w); ++x) {
         uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -695,46 +695,46 @@ TEST_F(AppPicker, TheQuitButtonEndsTheProgram) {
 
 TEST_F(AppPicker, TheOptionsPanelTakesEventsFirstAndPausesTheLogic) {
     App& running = startPicker({"--options"});
-    ASSERT_TRUE(inside(running).panels.options.open);
-    const uint64_t ticks = inside(running).clock.tickCount;
+    ASSERT_TRUE(AppProbe::panels(running).options.open);
+    const uint64_t ticks = AppProbe::clock(running).tickCount;
     running.tick();
-    EXPECT_EQ(inside(running).clock.tickCount, ticks);
+    EXPECT_EQ(AppProbe::clock(running).tickCount, ticks);
 
     // Keys are the panel's: Right changes its first row, not the picker's card.
-    inside(running).clock.fps = 30;
-    inside(running).session.settings.fps_cap = 120;
+    ASSERT_EQ(AppProbe::clock(running).fps, 30);
+    AppProbe::settings(running).fps_cap = 120;
     running.onEvent(keyDown(SDLK_RIGHT));
-    EXPECT_EQ(inside(running).session.settings.fps_cap, 0);
-    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
+    EXPECT_EQ(AppProbe::session(running).settings.fps_cap, 0);
+    EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk2");
     // Escape closes the panel instead of quitting; then the logic runs again.
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE)), SDL_APP_CONTINUE);
-    EXPECT_FALSE(inside(running).panels.options.open);
+    EXPECT_FALSE(AppProbe::panels(running).options.open);
     running.tick();
-    EXPECT_EQ(inside(running).clock.tickCount, ticks + 1);
+    EXPECT_EQ(AppProbe::clock(running).tickCount, ticks + 1);
 
     // The gamepad's Start button opens it; a click on the gear closes it.
     SDL_Event start{};
     start.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
     start.gbutton.button = SDL_GAMEPAD_BUTTON_START;
     running.onEvent(start);
-    EXPECT_TRUE(inside(running).panels.options.open);
+    EXPECT_TRUE(AppProbe::panels(running).options.open);
     const float gearX = 1400 - 1.5f * 0.05f * 832;
     const float gearY = 1.5f * 0.05f * 832;
     running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, gearX, gearY));
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, gearX, gearY));
-    EXPECT_FALSE(inside(running).panels.options.open);
+    EXPECT_FALSE(AppProbe::panels(running).options.open);
 }
 
 TEST_F(AppPicker, TheImportScreenPicksTheRowUnderATap) {
     App& running = startPicker();
-    inside(running).session.mode = AppMode::Import;
+    AppProbe::setMode(running, AppMode::Import);
     // Window 80,260 is stage 40,130: the first row.
     running.onTap(80, 260);
     ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
-    EXPECT_EQ(inside(running).panels.importScreen->status().gameId, "dk1");
+    EXPECT_EQ(AppProbe::panels(running).importScreen->status().gameId, "dk1");
     // The middle of the top strip goes back to the picker.
     running.onTap(700, 40);
-    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
 }
 
 TEST_F(AppPicker, TheImportScreenShowsTheChosenRowAndTheProgress) {
@@ -742,11 +742,11 @@ TEST_F(AppPicker, TheImportScreenShowsTheChosenRowAndTheProgress) {
     // The first frame's log line said before the gate holds SDL's log, which
     // would keep it waiting for the import the gate holds.
     running.render(1);
-    inside(running).session.mode = AppMode::Import;
+    AppProbe::setMode(running, AppMode::Import);
     running.onTap(80, 372);  // the second row, dk2
     // Each stage pixel is two output pixels; the colour of one stage point.
     const auto colourAt = [&](float x, float y) {
-        SDL_Surface* pixels = SDL_RenderReadPixels(inside(running).output.renderer, nullptr);
+        SDL_Surface* pixels = SDL_RenderReadPixels(AppProbe::output(running).renderer, nullptr);
         Uint8 r = 0, g = 0, b = 0, a = 0;
         if (pixels) SDL_ReadSurfacePixel(pixels, int(2 * x), int(2 * y), &r, &g, &b, &a);
         SDL_DestroySurface(pixels);
@@ -764,22 +764,22 @@ TEST_F(AppPicker, TheImportScreenShowsTheChosenRowAndTheProgress) {
         EXPECT_EQ(colourAt(40 + 0.38f * 620, 310), (std::array<int, 3>{120, 210, 120}));
         EXPECT_EQ(colourAt(40 + 0.42f * 620, 310), (std::array<int, 3>{70, 82, 110}));
         release.store(true);
-        testsupport::waitUntilIdle(*inside(running).panels.importScreen);
+        testsupport::waitUntilIdle(*AppProbe::panels(running).importScreen);
     }
     // Finished: no bar, and the picker is shown with the game selected.
     running.render(1);
     EXPECT_EQ(colourAt(40 + 0.38f * 620, 310), (std::array<int, 3>{34, 40, 58}));
     running.iterate();
-    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
-    EXPECT_TRUE(inside(running).panels.launcher->isImported("dk2"));
-    EXPECT_EQ(inside(running).panels.launcher->selectedId(), "dk2");
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
+    EXPECT_TRUE(AppProbe::panels(running).launcher->isImported("dk2"));
+    EXPECT_EQ(AppProbe::panels(running).launcher->selectedId(), "dk2");
 }
 
 TEST_F(AppPicker, QuittingDuringAnImportStopsIt) {
     App& running = startPicker();
     const LogCapture log;
     {
-        const ImportScreen* screen = inside(running).panels.importScreen.get();
+        const ImportScreen* screen = AppProbe::panels(running).importScreen.get();
         const testsupport::LogGate gate("accepted as dk2", [screen] { return screen->importer->cancel.load(); });
         running.onEvent(keyDown(SDLK_RETURN));
         testsupport::answerDialog(movieFile().c_str());

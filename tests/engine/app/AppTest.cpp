@@ -21,15 +21,15 @@ using Calls = std::vector<std::string>;
 // again, instead of play.
 void expectRefusedOnItsCard(App& app, const std::vector<std::string>& missing,
                             const std::vector<std::string>& unreadable) {
-    EXPECT_EQ(inside(app).session.game, nullptr);
-    EXPECT_EQ(inside(app).session.mode, AppMode::Launcher);
-    ASSERT_NE(inside(app).panels.launcher, nullptr);
-    EXPECT_EQ(inside(app).panels.launcher->selectedId(), "dk2");
-    const engine::LauncherCard& card = inside(app).panels.launcher->cards[0];
+    EXPECT_EQ(AppProbe::session(app).game, nullptr);
+    EXPECT_EQ(AppProbe::session(app).mode, AppMode::Launcher);
+    ASSERT_NE(AppProbe::panels(app).launcher, nullptr);
+    EXPECT_EQ(AppProbe::panels(app).launcher->selectedId(), "dk2");
+    const engine::LauncherCard& card = AppProbe::panels(app).launcher->cards[0];
     ASSERT_TRUE(card.failure.has_value());
     EXPECT_EQ(card.failure->missing, missing);
     EXPECT_EQ(card.failure->unreadable, unreadable);
-    EXPECT_EQ(inside(app).panels.launcher->primaryLabel(), "launcher.import");
+    EXPECT_EQ(AppProbe::panels(app).launcher->primaryLabel(), "launcher.import");
 }
 
 }  // namespace
@@ -39,16 +39,16 @@ using AppStart = AppHarness;
 TEST_F(AppStart, WithoutArgumentsShowsTheGamePickerInAWindowOfTwiceTheStage) {
     const LogCapture log;
     App& started = start({});
-    EXPECT_EQ(inside(started).session.mode, AppMode::Launcher);
-    EXPECT_TRUE(inside(started).run.gameId.empty());
-    EXPECT_TRUE(inside(started).session.dataFound);
-    EXPECT_FALSE(inside(started).run.devMode);
+    EXPECT_EQ(AppProbe::session(started).mode, AppMode::Launcher);
+    EXPECT_TRUE(AppProbe::run(started).gameId.empty());
+    EXPECT_TRUE(AppProbe::session(started).dataFound);
+    EXPECT_FALSE(AppProbe::run(started).devMode);
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(inside(started).output.window, &width, &height);
+    SDL_GetWindowSize(AppProbe::output(started).window, &width, &height);
     EXPECT_EQ(width, 1400);
     EXPECT_EQ(height, 832);
-    EXPECT_EQ(inside(started).clock.stepNs, 33'333'333u);
+    EXPECT_EQ(AppProbe::clock(started).stepNs, 33'333'333u);
     EXPECT_TRUE(log.contains("Data dir: " + dataDir() + " (found)"));
     EXPECT_EQ(record.gamesMade, 0);
 }
@@ -56,12 +56,12 @@ TEST_F(AppStart, WithoutArgumentsShowsTheGamePickerInAWindowOfTwiceTheStage) {
 TEST_F(AppStart, LogsAMissingDataDirectoryAndShowsTheGamePicker) {
     const LogCapture log;
     App& started = startWithoutData({"--data", dataDir() + "/none", "--game", "dk2", "--window", "800x600"});
-    EXPECT_EQ(inside(started).session.mode, AppMode::Launcher);
-    EXPECT_FALSE(inside(started).session.dataFound);
+    EXPECT_EQ(AppProbe::session(started).mode, AppMode::Launcher);
+    EXPECT_FALSE(AppProbe::session(started).dataFound);
     EXPECT_TRUE(log.contains("Data dir: " + dataDir() + "/none (missing)"));
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(inside(started).output.window, &width, &height);
+    SDL_GetWindowSize(AppProbe::output(started).window, &width, &height);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
 }
@@ -88,7 +88,7 @@ TEST_F(AppStart, AWindowSizeIsKeptBetweenTheStageAndTheDisplay) {
         App& started = start({"--window", c.asked});
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(inside(started).output.window, &width, &height);
+        SDL_GetWindowSize(AppProbe::output(started).window, &width, &height);
         EXPECT_EQ(width, c.width) << c.asked;
         EXPECT_EQ(height, c.height) << c.asked;
         const std::string line = "Window " + std::string(c.asked) + ": opening " + std::to_string(c.width) + "x" +
@@ -97,7 +97,7 @@ TEST_F(AppStart, AWindowSizeIsKeptBetweenTheStageAndTheDisplay) {
         // Nor can the user make it smaller than the stage.
         int minWidth = 0;
         int minHeight = 0;
-        SDL_GetWindowMinimumSize(inside(started).output.window, &minWidth, &minHeight);
+        SDL_GetWindowMinimumSize(AppProbe::output(started).window, &minWidth, &minHeight);
         EXPECT_EQ(minWidth, 700);
         EXPECT_EQ(minHeight, 416);
         app.reset();
@@ -107,7 +107,7 @@ TEST_F(AppStart, AWindowSizeIsKeptBetweenTheStageAndTheDisplay) {
 TEST_F(AppStart, ANamedGameWithoutSymbolsShowsTheGamePicker) {
     importGame("dk3");
     App& started = start({"--game", "dk2"});
-    EXPECT_EQ(inside(started).session.mode, AppMode::Launcher);
+    EXPECT_EQ(AppProbe::session(started).mode, AppMode::Launcher);
     EXPECT_EQ(record.gamesMade, 0);
 }
 
@@ -121,23 +121,23 @@ TEST_F(AppStart, AnImportedGameIsLoadedAndShowsItsLogo) {
     importGame();
     writeFonts(dataDir() + "/dk2", "Arial Black");
     App& started = start({"--game", "dk2"});
-    EXPECT_EQ(inside(started).session.mode, AppMode::Game);
-    ASSERT_NE(inside(started).session.game, nullptr);
+    EXPECT_EQ(AppProbe::session(started).mode, AppMode::Game);
+    ASSERT_NE(AppProbe::session(started).game, nullptr);
     EXPECT_EQ(record.calls, (Calls{"loadData " + dataDir() + "/dk2", "showLogoScreen"}));
-    EXPECT_EQ(record.stores.renderer, inside(started).output.renderer);
-    EXPECT_EQ(record.stores.lang, &inside(started).stores.lang);
-    EXPECT_EQ(record.stores.symbols, &inside(started).stores.symbols);
-    EXPECT_EQ(record.stores.shapes, &inside(started).stores.shapes);
-    EXPECT_EQ(record.stores.sheets, &inside(started).stores.sheets);
-    EXPECT_EQ(record.stores.masks, &inside(started).stores.masks);
-    EXPECT_EQ(record.stores.text, &inside(started).stores.text);
-    EXPECT_EQ(inside(started).stores.text.directory, dataDir() + "/dk2");
-    EXPECT_EQ(inside(started).stores.text.renderer, inside(started).output.renderer);
-    EXPECT_NE(inside(started).stores.text.fontByName("Arial Black"), nullptr) << "the game's fonts are loaded";
+    EXPECT_EQ(record.stores.renderer, AppProbe::output(started).renderer);
+    EXPECT_EQ(record.stores.lang, &AppProbe::stores(started).lang);
+    EXPECT_EQ(record.stores.symbols, &AppProbe::stores(started).symbols);
+    EXPECT_EQ(record.stores.shapes, &AppProbe::stores(started).shapes);
+    EXPECT_EQ(record.stores.sheets, &AppProbe::stores(started).sheets);
+    EXPECT_EQ(record.stores.masks, &AppProbe::stores(started).masks);
+    EXPECT_EQ(record.stores.text, &AppProbe::stores(started).text);
+    EXPECT_EQ(AppProbe::stores(started).text.directory, dataDir() + "/dk2");
+    EXPECT_EQ(AppProbe::stores(started).text.renderer, AppProbe::output(started).renderer);
+    EXPECT_NE(AppProbe::lent(started).text->fontByName("Arial Black"), nullptr) << "the game's fonts are loaded";
     // No pictures were imported: the shapes fall back to scale 1, the sheets find no index.
-    EXPECT_EQ(inside(started).stores.shapes.directory, dataDir() + "/dk2/shapes/1x/");
-    EXPECT_EQ(inside(started).stores.sheets.directory, dataDir() + "/dk2/sheets/");
-    EXPECT_EQ(inside(started).stores.sheets.scale, inside(started).stores.shapes.scale);
+    EXPECT_EQ(AppProbe::stores(started).shapes.directory, dataDir() + "/dk2/shapes/1x/");
+    EXPECT_EQ(AppProbe::stores(started).sheets.directory, dataDir() + "/dk2/sheets/");
+    EXPECT_EQ(AppProbe::stores(started).sheets.scale, AppProbe::stores(started).shapes.scale);
 }
 
 TEST_F(AppStart, TheGamePickerDrawsWithTheFontsOfTheFirstImportedGame) {
@@ -161,8 +161,8 @@ TEST_F(AppStart, TheGamePickerDrawsWithTheFontsOfTheFirstImportedGame) {
         }
         const LogCapture quiet;
         App& started = start({});
-        EXPECT_EQ(inside(started).session.mode, AppMode::Launcher);
-        EXPECT_EQ(inside(started).stores.text.directory, *c.chosen ? dataDir() + "/" + c.chosen : "");
+        EXPECT_EQ(AppProbe::session(started).mode, AppMode::Launcher);
+        EXPECT_EQ(AppProbe::stores(started).text.directory, *c.chosen ? dataDir() + "/" + c.chosen : "");
         app.reset();
     }
 }
@@ -199,9 +199,9 @@ TEST_F(AppStart, TheSymbolViewerIsShownWhenAskedForAGameThatDoesNotLoad) {
     importGame("dk2", movie);
     record.loadSucceeds = false;
     App& started = start({"--view", "hero", "--frames", "1"});
-    EXPECT_EQ(inside(started).session.mode, AppMode::SymbolViewer);
-    EXPECT_EQ(inside(started).session.game, nullptr);
-    ASSERT_TRUE(inside(started).panels.launcher->cards[0].failure.has_value());
+    EXPECT_EQ(AppProbe::session(started).mode, AppMode::SymbolViewer);
+    EXPECT_EQ(AppProbe::session(started).game, nullptr);
+    ASSERT_TRUE(AppProbe::panels(started).launcher->cards[0].failure.has_value());
 }
 
 TEST_F(AppStart, DeveloperOptionsStartLevelZeroAtOnce) {
@@ -210,8 +210,8 @@ TEST_F(AppStart, DeveloperOptionsStartLevelZeroAtOnce) {
     record.levelActive = true;
     const LogCapture log;
     App& started = start({"--customer", "2"});
-    EXPECT_TRUE(inside(started).run.devMode);
-    EXPECT_EQ(inside(started).run.gameId, "dk2");
+    EXPECT_TRUE(AppProbe::run(started).devMode);
+    EXPECT_EQ(AppProbe::run(started).gameId, "dk2");
     EXPECT_EQ(record.calls, (Calls{"chooseCustomer 2", "loadData " + dataDir() + "/dk2", "startLevel 0"}));
     EXPECT_TRUE(log.contains("Level 0: World 0, 5 rooms"));
 }
@@ -276,7 +276,7 @@ TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
         Calls expected = {"loadData " + dataDir() + "/dk2", "startLevel 0"};
         expected.insert(expected.end(), c.calls.begin(), c.calls.end());
         EXPECT_EQ(record.calls, expected) << c.args[0] << " " << c.args[1];
-        EXPECT_EQ(inside(started).views.cameraLocked, c.args[0] == "--cam" && !c.calls.empty());
+        EXPECT_EQ(AppProbe::views(started).cameraLocked, c.args[0] == "--cam" && !c.calls.empty());
         app.reset();
         SDL_Quit();
     }
@@ -284,30 +284,30 @@ TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
 
 TEST_F(AppStart, AFlagInLastPositionOnlySetsTheDeveloperMode) {
     App& started = start({"--trace"});
-    EXPECT_TRUE(inside(started).run.devMode);
-    EXPECT_FALSE(inside(started).run.trace);
-    EXPECT_EQ(inside(started).run.scriptTick, -1);
+    EXPECT_TRUE(AppProbe::run(started).devMode);
+    EXPECT_FALSE(AppProbe::run(started).trace);
+    EXPECT_EQ(AppProbe::run(started).scriptTick, -1);
     app.reset();
     SDL_Quit();
 
     App& again = start({"--trace", "--frames", "5"});
-    EXPECT_TRUE(inside(again).run.trace);
-    EXPECT_EQ(inside(again).run.scriptTick, 0);
-    EXPECT_EQ(inside(again).run.framesLeft, 5);
+    EXPECT_TRUE(AppProbe::run(again).trace);
+    EXPECT_EQ(AppProbe::run(again).scriptTick, 0);
+    EXPECT_EQ(AppProbe::run(again).framesLeft, 5);
 }
 
 TEST_F(AppStart, TheScriptsAndTicksOfTheCommandLineAreKept) {
     App& started = start({"--tap", "350,200@40;10,10;100,50@90", "--input", "RJ0-9,X5-6", "--parade", "90",
                           "--reenter", "40", "--capture-frame", "12", "--capture", "shot.png", "--frames", "-3"});
-    ASSERT_EQ(inside(started).run.tapScript.size(), 2u);
-    EXPECT_EQ(inside(started).run.tapScript[1].tick, 90u);
-    ASSERT_EQ(inside(started).run.inputScript.size(), 2u);
-    EXPECT_EQ(inside(started).run.scriptTick, 0);
-    EXPECT_EQ(inside(started).run.paradeTick, 90u);
-    EXPECT_EQ(inside(started).run.reenterTick, 40u);
-    EXPECT_EQ(inside(started).run.captureFrame, 12u);
-    EXPECT_EQ(inside(started).run.capturePath, "shot.png");
-    EXPECT_EQ(inside(started).run.framesLeft, -3);
+    ASSERT_EQ(AppProbe::run(started).tapScript.size(), 2u);
+    EXPECT_EQ(AppProbe::run(started).tapScript[1].tick, 90u);
+    ASSERT_EQ(AppProbe::run(started).inputScript.size(), 2u);
+    EXPECT_EQ(AppProbe::run(started).scriptTick, 0);
+    EXPECT_EQ(AppProbe::run(started).paradeTick, 90u);
+    EXPECT_EQ(AppProbe::run(started).reenterTick, 40u);
+    EXPECT_EQ(AppProbe::run(started).captureFrame, 12u);
+    EXPECT_EQ(AppProbe::run(started).capturePath, "shot.png");
+    EXPECT_EQ(AppProbe::run(started).framesLeft, -3);
 }
 
 TEST(ShapeScale, TheLargestFittingImportedScaleElseTheNearest) {
@@ -401,7 +401,7 @@ TEST_F(AppStart, TheDefaultWindowFitsTheDisplaysUsableArea) {
         App& started = start({});
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(inside(started).output.window, &width, &height);
+        SDL_GetWindowSize(AppProbe::output(started).window, &width, &height);
         EXPECT_EQ(width, c.width) << c.usable;
         EXPECT_EQ(height, c.height) << c.usable;
         const std::string line =
@@ -420,12 +420,12 @@ TEST_F(AppTick, ALevelStepRunsInItsFixedOrder) {
     EXPECT_EQ(record.calls, (Calls{"processOutcome", "beginLevelStep", "playLevelStep", "traceLines 1",
                                    "updateScreens waiting for music", "updateMusic 33.3333333333333"}));
     EXPECT_TRUE(log.contains("T 1 room 0"));
-    EXPECT_EQ(inside(running).clock.tickCount, 1u);
+    EXPECT_EQ(AppProbe::clock(running).tickCount, 1u);
 
     // Outside a level the level step is left out.
     record.levelActive = false;
     record.clearCalls();
-    inside(running).session.settings.wait_intro_music = false;
+    AppProbe::settings(running).wait_intro_music = false;
     running.tick();
     EXPECT_EQ(record.calls, (Calls{"processOutcome", "updateScreens", "updateMusic 33.3333333333333"}));
 }
@@ -464,7 +464,7 @@ TEST_F(AppTick, ATapPressesHoldsAndReleasesOverThreeSteps) {
     EXPECT_TRUE(log.contains("TAP 350,200 down"));
     EXPECT_TRUE(log.contains("TAP 350,200 up"));
     // The edges last one step.
-    EXPECT_FALSE(inside(running).input.pointer.pressed || inside(running).input.pointer.released);
+    EXPECT_FALSE(AppProbe::input(running).pointer.pressed || AppProbe::input(running).pointer.released);
 }
 
 // Keys and texts of the tap script go through the event routing at their
@@ -488,9 +488,9 @@ TEST_F(AppTick, TheTapScriptTypesAndPressesKeysAtTheirTicks) {
     EXPECT_EQ(typed(), (Calls{"textInput Kim", "textKey 13", "textKey 8"}));
     running.tick();
     EXPECT_TRUE(log.contains("KEY Nokey: no such key"));
-    EXPECT_FALSE(inside(running).run.quitRequested);
+    EXPECT_FALSE(AppProbe::run(running).quitRequested);
     running.tick();
-    EXPECT_TRUE(inside(running).run.quitRequested) << "Escape quits, as the keyboard's does";
+    EXPECT_TRUE(AppProbe::run(running).quitRequested) << "Escape quits, as the keyboard's does";
     EXPECT_EQ(typed().size(), 3u);
     EXPECT_TRUE(log.contains("TEXT Kim"));
     EXPECT_TRUE(log.contains("KEY Return"));
@@ -501,10 +501,10 @@ TEST_F(AppTick, TheTapScriptTypesAndPressesKeysAtTheirTicks) {
 TEST_F(AppTick, ATapAtStepZeroIsDeliveredAtTheFirstStep) {
     App& running = startLevel(5, {"--tap", "key:Escape@0", "--frames", "0"});
     const LogCapture log;
-    EXPECT_FALSE(inside(running).run.quitRequested);
+    EXPECT_FALSE(AppProbe::run(running).quitRequested);
     running.tick();
     EXPECT_TRUE(log.contains("KEY Escape"));
-    EXPECT_TRUE(inside(running).run.quitRequested) << "Escape quits, as the keyboard's does";
+    EXPECT_TRUE(AppProbe::run(running).quitRequested) << "Escape quits, as the keyboard's does";
 }
 
 // A key that the tap script holds is held in the level steps of its range,
@@ -532,36 +532,35 @@ TEST_F(AppTick, TheGamesFrameRateHoldsUntilItQuits) {
     App& running = startLevel();
     record.requestedFrameRate = 40;
     running.tick();
-    EXPECT_EQ(inside(running).clock.fps, 40);
-    EXPECT_EQ(inside(running).clock.stepNs, 25'000'000u);
+    EXPECT_EQ(AppProbe::clock(running).fps, 40);
+    EXPECT_EQ(AppProbe::clock(running).stepNs, 25'000'000u);
     EXPECT_EQ(record.callsStartingWith("updateMusic"), Calls{"updateMusic 25"});
 
     record.requestedFrameRate = 1e9;
     running.tick();
-    EXPECT_EQ(inside(running).clock.fps, 1000);
+    EXPECT_EQ(AppProbe::clock(running).fps, 1000);
 
     record.quitRequested = true;
     running.tick();
-    EXPECT_EQ(inside(running).session.game, nullptr);
-    EXPECT_EQ(inside(running).clock.fps, 30);
-    EXPECT_EQ(inside(running).clock.stepNs, 33'333'333u);
-    EXPECT_EQ(inside(running).session.mode, AppMode::Launcher);
+    EXPECT_EQ(AppProbe::session(running).game, nullptr);
+    EXPECT_EQ(AppProbe::clock(running).fps, 30);
+    EXPECT_EQ(AppProbe::clock(running).stepNs, 33'333'333u);
+    EXPECT_EQ(AppProbe::session(running).mode, AppMode::Launcher);
 }
 
 TEST_F(AppTick, ALongerStepAskedForDuringAPassLeavesNoFalseBacklog) {
     App& running = startLevel();
-    inside(running).session.settings.fps_cap = 0;
+    AppProbe::settings(running).fps_cap = 0;
     // One step of 30 per second is due; during it the game asks for 1 step per second.
-    inside(running).clock.accumulatorNs = inside(running).clock.stepNs;
     const uint64_t now = SDL_GetTicksNS();
-    inside(running).clock.lastTicks = now;
+    AppProbe::setLastPass(running, now, AppProbe::clock(running).stepNs);
     record.requestedFrameRate = 1;
     EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE);
-    EXPECT_EQ(inside(running).clock.tickCount, 1u);
-    EXPECT_EQ(inside(running).clock.stepNs, 1'000'000'000u);
-    EXPECT_LT(inside(running).clock.accumulatorNs, inside(running).clock.stepNs);
-    EXPECT_EQ(running.iterate(now + inside(running).clock.stepNs / 2), SDL_APP_CONTINUE);
-    EXPECT_EQ(inside(running).clock.tickCount, 1u);
+    EXPECT_EQ(AppProbe::clock(running).tickCount, 1u);
+    EXPECT_EQ(AppProbe::clock(running).stepNs, 1'000'000'000u);
+    EXPECT_LT(AppProbe::clock(running).accumulatorNs, AppProbe::clock(running).stepNs);
+    EXPECT_EQ(running.iterate(now + AppProbe::clock(running).stepNs / 2), SDL_APP_CONTINUE);
+    EXPECT_EQ(AppProbe::clock(running).tickCount, 1u);
 }
 
 // A pass draws a frame only when it could differ from the one shown: after
@@ -571,7 +570,7 @@ TEST_F(AppTick, ALongerStepAskedForDuringAPassLeavesNoFalseBacklog) {
 // after every step.
 TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
     App& running = startLevel(5, {"--frames", "0"});
-    inside(running).session.settings.fps_cap = 0;
+    AppProbe::settings(running).fps_cap = 0;
     const std::optional<uint64_t> none;
     const struct {
         const char* name;
@@ -593,37 +592,36 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
         {"the window is exposed under the open options panel", true, false, false, true, true, none, none, true},
     };
     for (const auto& c : cases) {
-        inside(running).session.settings.interpolation = c.interpolation;
+        AppProbe::settings(running).interpolation = c.interpolation;
         record.drewBetweenSteps = c.moving;
         record.frameDigest = c.digestBefore;
-        inside(running).panels.options.open = c.optionsOpen;
+        AppProbe::setOptionsOpen(running, c.optionsOpen);
         // A first pass draws the frame that the case's pass compares with.
-        inside(running).output.frames.redraw();
-        inside(running).clock.accumulatorNs = 0;
-        inside(running).clock.lastTicks = SDL_GetTicksNS();
-        running.iterate(inside(running).clock.lastTicks);
+        AppProbe::redraw(running);
+        AppProbe::setLastPass(running, SDL_GetTicksNS(), 0);
+        running.iterate(AppProbe::clock(running).lastTicks);
         record.clearCalls();
         record.frameDigest = c.digestAfter;
-        inside(running).clock.accumulatorNs = c.step ? inside(running).clock.stepNs : inside(running).clock.stepNs / 2;
         const uint64_t now = SDL_GetTicksNS();
-        inside(running).clock.lastTicks = now;
+        const uint64_t stepNs = AppProbe::clock(running).stepNs;
+        AppProbe::setLastPass(running, now, c.step ? stepNs : stepNs / 2);
         if (c.event) {
             SDL_Event exposed{};
             exposed.type = SDL_EVENT_WINDOW_EXPOSED;
-            exposed.window.windowID = SDL_GetWindowID(inside(running).output.window);
+            exposed.window.windowID = SDL_GetWindowID(AppProbe::output(running).window);
             running.onEvent(exposed);
         }
-        const uint64_t ticks = inside(running).clock.tickCount;
-        const uint64_t frames = inside(running).output.frames.framesPresented();
+        const uint64_t ticks = AppProbe::clock(running).tickCount;
+        const uint64_t frames = AppProbe::output(running).frames.framesPresented();
         EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << c.name;
-        EXPECT_EQ(inside(running).clock.tickCount, ticks + (c.step && !c.optionsOpen ? 1 : 0)) << c.name;
+        EXPECT_EQ(AppProbe::clock(running).tickCount, ticks + (c.step && !c.optionsOpen ? 1 : 0)) << c.name;
         const bool drawn =
             std::find(record.calls.begin(), record.calls.end(), "renderScreens" + std::string(
                 c.interpolation ? " interpolated" : "")) != record.calls.end();
         EXPECT_EQ(drawn, c.drawn) << c.name;
-        EXPECT_EQ(inside(running).output.frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
+        EXPECT_EQ(AppProbe::output(running).frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
     }
-    inside(running).panels.options.open = false;
+    AppProbe::setOptionsOpen(running, false);
 }
 
 // A frame that differs from the one on screen in a small part of the stage
@@ -632,7 +630,7 @@ TEST_F(AppTick, AFrameThatWouldNotChangeIsNotDrawnAgain) {
 // land anywhere, a large part or an event draw the whole frame.
 TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
     App& running = startLevel(5, {"--frames", "0"});
-    inside(running).session.settings.fps_cap = 0;
+    AppProbe::settings(running).fps_cap = 0;
     const float far = engine::DigestBounds::kFar;
     const engine::DigestItem level{1, {-far, -far, far, far}};
     const auto box = [](uint64_t hash, float x, float y, float size) {
@@ -659,21 +657,19 @@ TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
     for (const auto& c : cases) {
         record.frameDigest = ++digest;
         record.frameItems = {level, button};
-        inside(running).output.frames.redraw();
-        inside(running).clock.accumulatorNs = 0;
-        inside(running).clock.lastTicks = SDL_GetTicksNS();
-        running.iterate(inside(running).clock.lastTicks);
+        AppProbe::redraw(running);
+        AppProbe::setLastPass(running, SDL_GetTicksNS(), 0);
+        running.iterate(AppProbe::clock(running).lastTicks);
         record.clearCalls();
 
         record.frameDigest = ++digest;
         record.frameItems = c.now;
         if (c.event) running.onEvent(keyDown(SDLK_A));
-        inside(running).clock.accumulatorNs = inside(running).clock.stepNs;
         const uint64_t now = SDL_GetTicksNS();
-        inside(running).clock.lastTicks = now;
-        const uint64_t frames = inside(running).output.frames.framesPresented();
+        AppProbe::setLastPass(running, now, AppProbe::clock(running).stepNs);
+        const uint64_t frames = AppProbe::output(running).frames.framesPresented();
         EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << c.name;
-        EXPECT_EQ(inside(running).output.frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
+        EXPECT_EQ(AppProbe::output(running).frames.framesPresented(), frames + (c.drawn ? 1 : 0)) << c.name;
         ASSERT_EQ(record.screenClips.size(), c.drawn ? 1u : 0u) << c.name;
         if (!c.drawn) continue;
         const std::optional<SDL_Rect> clip = record.screenClips[0];
@@ -682,7 +678,7 @@ TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
             EXPECT_TRUE(clip->x == c.clip->x && clip->y == c.clip->y && clip->w == c.clip->w && clip->h == c.clip->h)
                 << c.name << ": " << clip->x << "," << clip->y << " " << clip->w << "x" << clip->h;
         }
-        EXPECT_FALSE(SDL_RenderClipEnabled(inside(running).output.renderer))
+        EXPECT_FALSE(SDL_RenderClipEnabled(AppProbe::output(running).renderer))
             << c.name << ": no clip left for the next frame";
     }
 }
@@ -694,20 +690,21 @@ TEST_F(AppTick, AFrameThatChangesInAPartIsDrawnOnlyThere) {
 // level of its own.
 TEST_F(AppTick, WithoutTheClockEveryPassRunsOneStep) {
     App& running = startLevel(5, {"--no-clock", "--frames", "0", "--capture-frame", "75"});
-    EXPECT_TRUE(inside(running).clock.noClock);
-    EXPECT_FALSE(inside(running).run.devMode);
-    inside(running).session.settings.fps_cap = 60;
-    inside(running).run.capturePath.clear();  // no file: the capture's step is still drawn
-    const uint64_t elapsed[] = {0, inside(running).clock.stepNs / 2, 1'000'000'000};
+    EXPECT_TRUE(AppProbe::clock(running).noClock);
+    EXPECT_FALSE(AppProbe::run(running).devMode);
+    AppProbe::settings(running).fps_cap = 60;
+    // No file: the capture's step is still drawn.
+    AppProbe::captureAt(running, "", AppProbe::run(running).captureFrame);
+    const uint64_t elapsed[] = {0, AppProbe::clock(running).stepNs / 2, 1'000'000'000};
     std::vector<uint64_t> drawn;
     for (uint64_t pass = 1; pass <= 76; ++pass) {
         const uint64_t now = SDL_GetTicksNS();
-        inside(running).clock.lastTicks = now - elapsed[pass % 3];
-        inside(running).clock.nextFrameNs = now + 1'000'000'000;
+        AppProbe::setLastPass(running, now - elapsed[pass % 3]);
+        AppProbe::setNextFrame(running, now + 1'000'000'000);
         record.clearCalls();
         EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE) << pass;
-        EXPECT_EQ(inside(running).clock.tickCount, pass);
-        EXPECT_EQ(inside(running).clock.accumulatorNs, 0u) << pass;
+        EXPECT_EQ(AppProbe::clock(running).tickCount, pass);
+        EXPECT_EQ(AppProbe::clock(running).accumulatorNs, 0u) << pass;
         EXPECT_EQ(record.callsStartingWith("playLevelStep").size(), 1u) << pass;
         if (!record.callsStartingWith("renderScreens").empty()) drawn.push_back(pass);
     }
@@ -730,11 +727,11 @@ TEST_F(AppTick, ABacklogRunsNoStepPastTheEndOrTheCapture) {
         std::vector<std::string> args = c.args;
         if (c.captured) args.back() = (data.path() / "shot.png").string();
         App& running = startLevel(5, args);
-        inside(running).session.settings.fps_cap = 0;
+        AppProbe::settings(running).fps_cap = 0;
         const uint64_t now = SDL_GetTicksNS();
-        inside(running).clock.lastTicks = now - 10 * inside(running).clock.stepNs;  // the backlog's cap, five steps
+        AppProbe::setLastPass(running, now - 10 * AppProbe::clock(running).stepNs);  // the backlog's cap, five steps
         running.iterate(now);
-        EXPECT_EQ(inside(running).clock.tickCount, c.lastTick) << c.args.size();
+        EXPECT_EQ(AppProbe::clock(running).tickCount, c.lastTick) << c.args.size();
         EXPECT_EQ(record.inputs.size(), c.lastTick) << c.args.size();
         EXPECT_EQ(std::filesystem::remove(data.path() / "shot.png"), c.captured) << c.args.size();
         app.reset();
@@ -748,25 +745,26 @@ TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
     // A window of the stage's size: each frame of the picker fills a quarter
     // of the pixels of the usual one.
     App& running = start({"--window", "700x416"});
-    ASSERT_EQ(inside(running).session.mode, engine::AppMode::Launcher);
-    inside(running).session.settings.fps_cap = 0;
+    ASSERT_EQ(AppProbe::session(running).mode, engine::AppMode::Launcher);
+    AppProbe::settings(running).fps_cap = 0;
     // Each pass sees 50 ms of frame time go by.
     const auto framesIn = [&](int passes) {
-        const uint64_t before = inside(running).output.frames.framesPresented();
+        const uint64_t before = AppProbe::output(running).frames.framesPresented();
         for (int i = 0; i < passes; ++i) {
             const uint64_t now = SDL_GetTicksNS();
-            inside(running).clock.lastTicks = inside(running).clock.lastFrameTicks = now - 50'000'000;
+            AppProbe::setLastPass(running, now - 50'000'000);
+            AppProbe::setLastFrame(running, now - 50'000'000);
             EXPECT_EQ(running.iterate(now), SDL_APP_CONTINUE);
         }
-        return inside(running).output.frames.framesPresented() - before;
+        return AppProbe::output(running).frames.framesPresented() - before;
     };
     EXPECT_GE(framesIn(1), 1u) << "the first frame";
     EXPECT_EQ(framesIn(5), 0u) << "standing still";
 
     running.onEvent(testsupport::keyDown(SDLK_RIGHT));
-    ASSERT_TRUE(inside(running).panels.launcher->animating()) << "the next card grows and its background fades in";
+    ASSERT_TRUE(AppProbe::panels(running).launcher->animating()) << "the next card grows and its background fades in";
     const uint64_t moving = framesIn(20);
-    EXPECT_FALSE(inside(running).panels.launcher->animating()) << "a second is more than the fade";
+    EXPECT_FALSE(AppProbe::panels(running).launcher->animating()) << "a second is more than the fade";
     EXPECT_GE(moving, 4u) << "a frame every pass while the fade and the cards move";
     EXPECT_LT(moving, 20u) << "none once they stand";
     EXPECT_EQ(framesIn(5), 0u) << "standing still again";
@@ -780,22 +778,23 @@ TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
 // the passes that the frame-rate cap turned away in between included.
 TEST_F(AppTick, ThePickerMovesByTheTimeSinceItsLastFrame) {
     App& running = start({"--window", "700x416"});
-    ASSERT_EQ(inside(running).session.mode, engine::AppMode::Launcher);
-    inside(running).session.settings.fps_cap = 120;
+    ASSERT_EQ(AppProbe::session(running).mode, engine::AppMode::Launcher);
+    AppProbe::settings(running).fps_cap = 120;
     running.onEvent(testsupport::keyDown(SDLK_RIGHT));
-    const engine::Launcher& launcher = *inside(running).panels.launcher;
+    const engine::Launcher& launcher = *AppProbe::panels(running).launcher;
     ASSERT_EQ(launcher.fade, 0.0f);
     const uint64_t start = SDL_GetTicksNS();
-    inside(running).clock.lastTicks = inside(running).clock.lastFrameTicks = start;
+    AppProbe::setLastPass(running, start);
+    AppProbe::setLastFrame(running, start);
     // 30 ms on, a frame was drawn just now by the cap's schedule: none is due.
-    inside(running).clock.nextFrameNs = start + 30'000'000;
-    const uint64_t presented = inside(running).output.frames.framesPresented();
+    AppProbe::setNextFrame(running, start + 30'000'000);
+    const uint64_t presented = AppProbe::output(running).frames.framesPresented();
     running.iterate(start + 30'000'000);
-    EXPECT_EQ(inside(running).output.frames.framesPresented(), presented);
+    EXPECT_EQ(AppProbe::output(running).frames.framesPresented(), presented);
     EXPECT_EQ(launcher.fade, 0.0f);
     // 60 ms on, one is: the fade moves by all 60.
     running.iterate(start + 60'000'000);
-    EXPECT_EQ(inside(running).output.frames.framesPresented(), presented + 1);
+    EXPECT_EQ(AppProbe::output(running).frames.framesPresented(), presented + 1);
     EXPECT_NEAR(launcher.fade, 0.060f / 0.35f, 1e-4f);
 }
 
@@ -808,7 +807,7 @@ TEST_F(AppTick, FramesEndTheProgramAfterTheirCountAndZeroNever) {
     for (const auto& c : cases) {
         App& running = start({"--frames", c.frames});
         for (int i = 0; i < c.ticks; ++i) running.tick();
-        EXPECT_EQ(inside(running).run.quitRequested, c.quits) << c.frames << " after " << c.ticks;
+        EXPECT_EQ(AppProbe::run(running).quitRequested, c.quits) << c.frames << " after " << c.ticks;
         app.reset();
         SDL_Quit();
     }
@@ -827,34 +826,31 @@ TEST_F(AppTick, ParadeAndReenterHappenAtTheirTicks) {
 TEST_F(AppTick, TheDeveloperCameraFollowsADragWithinTheRoom) {
     App& running = startLevel();
     record.camera = {200, 150, 100, 300, 100, 200};
-    inside(running).views.devCameraDrag[0] = 30;   // the world dragged right moves the view left
-    inside(running).views.devCameraDrag[1] = -80;
-    inside(running).views.dragged = true;
+    AppProbe::dragCamera(running, 30, -80);  // the world dragged right moves the view left
     running.tick();
     EXPECT_EQ(record.callsStartingWith("moveCamera"), Calls{"moveCamera 170,200"});
-    EXPECT_EQ(inside(running).views.devCameraDrag[0], 0);
+    EXPECT_EQ(AppProbe::views(running).devCameraDrag[0], 0);
 
     // --cam holds the camera until the player moves.
     record.clearCalls();
-    inside(running).views.dragged = false;
-    inside(running).views.cameraLocked = true;
+    AppProbe::lockCamera(running);
     running.tick();
     EXPECT_EQ(record.callsStartingWith("moveCamera"), Calls{"moveCamera 170,200"});
     running.parseInputScript("R0-100");
     running.tick();
-    EXPECT_FALSE(inside(running).views.cameraLocked);
+    EXPECT_FALSE(AppProbe::views(running).cameraLocked);
     EXPECT_EQ(record.callsStartingWith("moveCamera").size(), 1u);
 }
 
 TEST_F(AppTick, TheSheetViewersFigureWalksBackAndForth) {
     App& running = start({});
-    inside(running).views.sheetViewerX = 598;
+    AppProbe::placeSheetViewerFigure(running, 598);
     running.tick();
-    EXPECT_EQ(inside(running).views.sheetViewerPrevX, 598);
-    EXPECT_EQ(inside(running).views.sheetViewerX, 601);
-    EXPECT_EQ(inside(running).views.sheetViewerDir, -1);
+    EXPECT_EQ(AppProbe::views(running).sheetViewerPrevX, 598);
+    EXPECT_EQ(AppProbe::views(running).sheetViewerX, 601);
+    EXPECT_EQ(AppProbe::views(running).sheetViewerDir, -1);
     running.tick();
-    EXPECT_EQ(inside(running).views.sheetViewerX, 598);
+    EXPECT_EQ(AppProbe::views(running).sheetViewerX, 598);
     for (int i = 0; i < 14; ++i) running.tick();
-    EXPECT_EQ(inside(running).views.sheetViewerFrame, 0);
+    EXPECT_EQ(AppProbe::views(running).sheetViewerFrame, 0);
 }

@@ -32,14 +32,14 @@ engine::App& GameInShell::start(const std::vector<std::string>& args) {
 }
 
 void GameInShell::driveClock() {
-    inside(*app).session.settings.fps_cap = 0;
+    engine::AppProbe::settings(*app).fps_cap = 0;
     clock = SDL_GetTicksNS();
-    inside(*app).clock.lastTicks = clock;
+    engine::AppProbe::setLastPass(*app, clock);
 }
 
 void GameInShell::steps(int count) {
     for (int i = 0; i < count; ++i) {
-        clock += inside(*app).clock.stepNs;
+        clock += engine::AppProbe::clock(*app).stepNs;
         EXPECT_EQ(app->iterate(clock), SDL_APP_CONTINUE);
     }
 }
@@ -57,6 +57,6 @@ engine::App& GameInShell::pausedLevel(const std::string& window) {
     return *app;
 }
 
-RgbaImage GameInShell::window() const { return imageOf(SDL_GetWindowSurface(inside(*app).output.window)); }
+RgbaImage GameInShell::window() const { return imageOf(SDL_GetWindowSurface(engine::AppProbe::output(*app).window)); }
 
 }  // namespace testsupport

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "App.h"
-#include "AppInside.h"
+#include "AppProbe.h"
 #include "Fixtures.h"
 #include "GameRootAdapter.h"
 #include "RgbaImage.h"
@@ -25,7 +25,7 @@ public:
     // Starts the shell on the game with `args` after "--data <dir> --game dk2".
     engine::App& start(const std::vector<std::string>& args);
     dumoGame::GameRootAdapter& game() const {
-        return static_cast<dumoGame::GameRootAdapter&>(*inside(*app).session.game);
+        return static_cast<dumoGame::GameRootAdapter&>(*engine::AppProbe::session(*app).game);
     }
 
     // The time of the main loop's passes is the test's from now on, and the

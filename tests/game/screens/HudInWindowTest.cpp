@@ -11,13 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
-#include "AppInside.h"
+#include "AppProbe.h"
 #include "GameInShell.h"
 #include "GameRoot.h"
 #include "GameRootAdapter.h"
 #include "LogCapture.h"
 
 namespace {
+
+using engine::AppProbe;
 
 // The minimal game's HUD places its menu button at (650, 10), 40 x 20 units.
 constexpr float kMenuButtonX = 650, kMenuButtonY = 10, kMenuButtonW = 40, kMenuButtonH = 20;
@@ -38,7 +40,7 @@ protected:
 TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     const HudPress press = GetParam();
     engine::App& running = startLevel(press.window);
-    ASSERT_NE(inside(running).session.game, nullptr);
+    ASSERT_NE(AppProbe::session(running).game, nullptr);
     dumoGame::GameRootAdapter& game = shell.game();
     for (int step = 0; step < 10; ++step) running.tick();
     ASSERT_TRUE(game.levelActive());
@@ -48,13 +50,13 @@ TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     running.render(1);
 
     int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
-    SDL_GetWindowSize(inside(running).output.window, &windowWidth, &windowHeight);
-    SDL_GetRenderOutputSize(inside(running).output.renderer, &outputWidth, &outputHeight);
+    SDL_GetWindowSize(AppProbe::output(running).window, &windowWidth, &windowHeight);
+    SDL_GetRenderOutputSize(AppProbe::output(running).renderer, &outputWidth, &outputHeight);
     EXPECT_EQ(std::to_string(windowWidth) + "x" + std::to_string(windowHeight), press.window);
     // The HUD's part right of x 222 moves by twice the widening to the right edge.
-    const float shift = 2 * inside(running).output.widescreenExtra;
+    const float shift = 2 * AppProbe::output(running).widescreenExtra;
     float left = 0, top = 0, right = 0, bottom = 0;
-    SDL_Renderer* renderer = inside(running).output.renderer;
+    SDL_Renderer* renderer = AppProbe::output(running).renderer;
     SDL_RenderCoordinatesToWindow(renderer, kMenuButtonX + shift, kMenuButtonY, &left, &top);
     SDL_RenderCoordinatesToWindow(renderer, kMenuButtonX + kMenuButtonW + shift, kMenuButtonY + kMenuButtonH, &right,
                                   &bottom);
@@ -63,7 +65,7 @@ TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
 
     // The gear is drawn clear of the button.
     const engine::OptionsOverlay::Layout gear =
-        inside(running).panels.options.layout(float(outputWidth), float(outputHeight));
+        AppProbe::panels(running).options.layout(float(outputWidth), float(outputHeight));
     const float dx = std::max({left - gear.buttonX, 0.0f, gear.buttonX - right});
     const float dy = std::max({top - gear.buttonY, 0.0f, gear.buttonY - bottom});
     EXPECT_GT(std::hypot(dx, dy), 1.25f * gear.buttonRadius);
@@ -71,12 +73,12 @@ TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     const testsupport::LogCapture log;
     SDL_Event event{};
     if (press.finger) {
-        event.tfinger.windowID = SDL_GetWindowID(inside(running).output.window);
+        event.tfinger.windowID = SDL_GetWindowID(AppProbe::output(running).window);
         event.tfinger.x = x / float(windowWidth);
         event.tfinger.y = y / float(windowHeight);
         event.type = SDL_EVENT_FINGER_DOWN;
     } else {
-        event.button.windowID = SDL_GetWindowID(inside(running).output.window);
+        event.button.windowID = SDL_GetWindowID(AppProbe::output(running).window);
         event.button.button = SDL_BUTTON_LEFT;
         event.button.x = x;
         event.button.y = y;
@@ -90,7 +92,7 @@ TEST_P(HudInWindow, APressOnTheMenuButtonOpensThePauseMenu) {
     running.onEvent(event);
     running.tick();
 
-    EXPECT_FALSE(inside(running).panels.options.open) << "the gear took the press";
+    EXPECT_FALSE(AppProbe::panels(running).options.open) << "the gear took the press";
     EXPECT_TRUE(game.isBusy());
     EXPECT_EQ(game.root().apiScreen, "PauseMenu");
     EXPECT_TRUE(log.contains("API screen: PauseMenu"));

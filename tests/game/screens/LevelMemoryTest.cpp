@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
-#include "AppInside.h"
+#include "AppProbe.h"
 #include "Environment.h"
 #include "GameInShell.h"
 #include "GameRoot.h"
@@ -40,6 +40,7 @@ extern "C" void __sanitizer_purge_allocator();
 
 namespace {
 
+using engine::AppProbe;
 using testsupport::GameInShell;
 
 // What a level's start may hold beyond the first level's and the budget's
@@ -89,7 +90,7 @@ AtStart now(engine::App& app) {
 #if defined(LEVEL_MEMORY_UNDER_ASAN)
     __sanitizer_purge_allocator();
 #endif
-    return {testsupport::residentMemoryKb(), long(inside(app).stores.memoryBudget.held() >> 10)};
+    return {testsupport::residentMemoryKb(), long(AppProbe::stores(app).memoryBudget.held() >> 10)};
 }
 
 // Each start within the first's resident memory, the budget's bytes then
@@ -127,7 +128,7 @@ TEST_P(LevelMemory, Level0ThirtyTimesHoldsWhatItsFirstStartHeld) {
     GameInShell shell(renderer);
     const LevelLines log;
     engine::App& app = shell.start({"--level", "0"});
-    ASSERT_NE(inside(app).session.game, nullptr);
+    ASSERT_NE(AppProbe::session(app).game, nullptr);
     shell.driveClock();
     shell.steps(30);
     std::vector<AtStart> starts{now(app)};
@@ -155,7 +156,7 @@ TEST_P(LevelMemory, TheWholeGameHoldsAtEachLevelWhatItsFirstHeld) {
     const LevelLines log;
     const testsupport::WholeGameScript script = testsupport::wholeGameScript();
     engine::App& app = shell.start({"--tap", script.taps, "--no-clock"});
-    ASSERT_NE(inside(app).session.game, nullptr);
+    ASSERT_NE(AppProbe::session(app).game, nullptr);
     shell.driveClock();
     std::vector<AtStart> starts;
     for (uint64_t step = 0; step < script.lastStep; ++step) {

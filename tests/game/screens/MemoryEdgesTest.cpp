@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
-#include "AppInside.h"
+#include "AppProbe.h"
 #include "CharacterBlitter.h"
 #include "CustomerChar.h"
 #include "GameInShell.h"
@@ -26,6 +26,8 @@
 #include "TileAtlas.h"
 
 namespace {
+
+using engine::AppProbe;
 
 using testsupport::GameInShell;
 
@@ -46,15 +48,15 @@ TEST_P(CycledPictures, PresentEveryFrameAndDoNotLetEachOtherGo) {
     testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::cycledShapesLogoGame(count, kSide));
     const testsupport::LogCapture log;
     engine::App& app = shell.start({"--window", "350x208"});
-    ASSERT_NE(inside(app).session.game, nullptr);
+    ASSERT_NE(AppProbe::session(app).game, nullptr);
     shell.driveClock();
-    const uint64_t framesBefore = inside(app).output.frames.framesPresented();
+    const uint64_t framesBefore = AppProbe::output(app).frames.framesPresented();
     shell.steps(kFrames);
-    const engine::MemoryBudget& budget = inside(app).stores.memoryBudget;
+    const engine::MemoryBudget& budget = *AppProbe::lent(app).memory;
     std::printf("%s, %d pictures: %llu let go, %llu left out, %zu MB at most in a pass, %zu MB held at most\n",
                 renderer, count, static_cast<unsigned long long>(budget.evictions()),
                 static_cast<unsigned long long>(budget.leftOut()), budget.mostInOneUse() >> 20, budget.peak() >> 20);
-    EXPECT_EQ(inside(app).output.frames.framesPresented() - framesBefore, uint64_t(kFrames));
+    EXPECT_EQ(AppProbe::output(app).frames.framesPresented() - framesBefore, uint64_t(kFrames));
     EXPECT_LE(budget.evictions(), 4u);
     const size_t copies = std::string(renderer) == "software" ? 1 : 2;
     EXPECT_LT(budget.mostInOneUse(), (copies + 1) * kPicture) << "one picture made in a pass at most";
@@ -77,12 +79,12 @@ TEST(LeftOut, ComesBackOnceThereIsRoomAndAStillScreenIsDrawnAgain) {
     GameInShell shell("software");
     const testsupport::LogCapture log;
     engine::App& app = shell.start({"--window", "700x416"});
-    ASSERT_NE(inside(app).session.game, nullptr);
+    ASSERT_NE(AppProbe::session(app).game, nullptr);
     shell.driveClock();
     shell.steps(2);
     dumoGame::GameRoot& root = shell.game().root();
     root.closeLogoScreen();
-    engine::MemoryBudget& budget = inside(app).stores.memoryBudget;
+    engine::MemoryBudget& budget = *AppProbe::lent(app).memory;
     engine::MemoryBudget::Charge hold = budget.charge(budget.limit() - budget.held(), "the test");
     ASSERT_TRUE(hold);
     shell.game().startLevel(0);
@@ -97,13 +99,13 @@ TEST(LeftOut, ComesBackOnceThereIsRoomAndAStillScreenIsDrawnAgain) {
     EXPECT_EQ(root.player->blitter->torsoSheet.texture, nullptr);
     EXPECT_GT(root.player->blitter->leftOut, 0u);
     const testsupport::RgbaImage before = shell.window();
-    const uint64_t frames = inside(app).output.frames.framesPresented();
+    const uint64_t frames = AppProbe::output(app).frames.framesPresented();
     shell.steps(30);
-    EXPECT_EQ(inside(app).output.frames.framesPresented(), frames) << "the screen stands still";
+    EXPECT_EQ(AppProbe::output(app).frames.framesPresented(), frames) << "the screen stands still";
 
     hold.release();
     shell.steps(1);
-    EXPECT_EQ(inside(app).output.frames.framesPresented(), frames + 1) << "drawn again once there is room";
+    EXPECT_EQ(AppProbe::output(app).frames.framesPresented(), frames + 1) << "drawn again once there is room";
     EXPECT_NE(view.tileSheet->texture, nullptr);
     EXPECT_FALSE(view.tileLayerHoles);
     EXPECT_NE(view.farBackground->texture, nullptr);
@@ -130,15 +132,15 @@ TEST(LeftOut, APictureComesBackOnAStillScreenOnceThereIsRoom) {
     GameInShell shell("software");
     testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::cycledShapesLogoGame(1, kSide));
     engine::App& app = shell.start({"--window", "700x416"});
-    ASSERT_NE(inside(app).session.game, nullptr);
-    engine::MemoryBudget& budget = inside(app).stores.memoryBudget;
+    ASSERT_NE(AppProbe::session(app).game, nullptr);
+    engine::MemoryBudget& budget = *AppProbe::lent(app).memory;
     engine::MemoryBudget::Charge hold = budget.charge(budget.limit() - budget.held(), "the test");
     ASSERT_TRUE(hold);
     shell.driveClock();
     shell.steps(30);
-    const uint64_t frames = inside(app).output.frames.framesPresented();
+    const uint64_t frames = AppProbe::output(app).frames.framesPresented();
     shell.steps(30);
-    EXPECT_EQ(inside(app).output.frames.framesPresented(), frames) << "the screen stands still";
+    EXPECT_EQ(AppProbe::output(app).frames.framesPresented(), frames) << "the screen stands still";
     // The picture, a hundredth of its size, from (20, 20).
     const uint32_t colour = testsupport::logoShapeColour(0);
     const std::array<uint8_t, 4> shown{uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 255};
@@ -146,10 +148,10 @@ TEST(LeftOut, APictureComesBackOnAStillScreenOnceThereIsRoom) {
 
     hold.release();
     shell.steps(1);
-    EXPECT_EQ(inside(app).output.frames.framesPresented(), frames + 1) << "drawn again once there is room";
+    EXPECT_EQ(AppProbe::output(app).frames.framesPresented(), frames + 1) << "drawn again once there is room";
     EXPECT_TRUE(testsupport::near(shell.window().at(30, 30), shown)) << testsupport::describe(shell.window().at(30, 30));
     shell.steps(30);
-    EXPECT_EQ(inside(app).output.frames.framesPresented(), frames + 1) << "and stands still again";
+    EXPECT_EQ(AppProbe::output(app).frames.framesPresented(), frames + 1) << "and stands still again";
 }
 
 }  // namespace

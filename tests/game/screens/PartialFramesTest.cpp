@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
-#include "AppInside.h"
+#include "AppProbe.h"
 #include "GameInShell.h"
 #include "GameRoot.h"
 #include "LoadedGame.h"
@@ -20,13 +20,15 @@
 
 namespace {
 
+using engine::AppProbe;
+
 class PartialFrames : public testing::TestWithParam<const char*> {
 protected:
     // The next `count` steps; each frame drawn in part is held against the
     // same frame drawn whole. The frames drawn in part.
     int compareParts(int count) {
         engine::App& app = *shell.app;
-        engine::FrameDecision& frames = inside(app).output.frames;
+        const engine::FrameDecision& frames = AppProbe::output(app).frames;
         int parts = 0;
         for (int i = 0; i < count; ++i) {
             const uint64_t before = frames.framesPresented();
@@ -35,10 +37,11 @@ protected:
             ++parts;
             const testsupport::RgbaImage part = shell.window();
             // A pass at the same time runs no step: the same frame, whole.
-            frames.redraw();
+            AppProbe::redraw(app);
             EXPECT_EQ(app.iterate(shell.clock), SDL_APP_CONTINUE);
             EXPECT_EQ(frames.presentedPart(), std::nullopt);
-            EXPECT_EQ(testsupport::differingPixels(part, shell.window()), 0) << "step " << inside(app).clock.tickCount;
+            EXPECT_EQ(testsupport::differingPixels(part, shell.window()), 0)
+                << "step " << AppProbe::clock(app).tickCount;
         }
         return parts;
     }
@@ -64,9 +67,9 @@ TEST_P(PartialFrames, OnThePauseMenuOverALevel) {
     for (const auto& [dx, dy] : {std::pair{3.0f, 2.0f}, {0.4f, 0.7f}, {-1.3f, 0.25f}}) {
         picture->x += dx;
         picture->y += dy;
-        const uint64_t frames = inside(*shell.app).output.frames.framesPresented();
+        const uint64_t frames = AppProbe::output(*shell.app).frames.framesPresented();
         EXPECT_EQ(compareParts(1), 0);
-        EXPECT_EQ(inside(*shell.app).output.frames.framesPresented(), frames + 1) << "each move is drawn";
+        EXPECT_EQ(AppProbe::output(*shell.app).frames.framesPresented(), frames + 1) << "each move is drawn";
     }
 }
 
@@ -81,9 +84,9 @@ TEST_P(PartialFrames, OnTheNameEntryAsANameIsTyped) {
     shell.driveClock();
     shell.steps(125);
     ASSERT_TRUE(shell.game().wantsTextInput()) << "the name entry is open";
-    const uint64_t frames = inside(*shell.app).output.frames.framesPresented();
+    const uint64_t frames = AppProbe::output(*shell.app).frames.framesPresented();
     EXPECT_EQ(compareParts(55), 0);
-    EXPECT_GE(inside(*shell.app).output.frames.framesPresented(), frames + 5) << "each change of the name is drawn";
+    EXPECT_GE(AppProbe::output(*shell.app).frames.framesPresented(), frames + 5) << "each change of the name is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PartialFrames, testing::Values("1400x832", "1280x720", "1366x768"),

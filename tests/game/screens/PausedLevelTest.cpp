@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
-#include "AppInside.h"
+#include "AppProbe.h"
 #include "CustomerChar.h"
 #include "GameInShell.h"
 #include "GameRoot.h"
@@ -19,6 +19,8 @@
 #include "SurfaceCount.h"
 
 namespace {
+
+using engine::AppProbe;
 
 class PausedLevel : public ::testing::Test {
 protected:
@@ -37,13 +39,14 @@ TEST_F(PausedLevel, StandsStillUnderItsMenuAndDrawsNothing) {
     ASSERT_TRUE(game.playState->paused);
     const double x = game.player->x, y = game.player->y;
     const double drift = game.levelView->autoScroll;
-    const uint64_t frames = inside(running).output.frames.framesPresented();
-    const uint64_t ticks = inside(running).clock.tickCount;
+    const uint64_t frames = AppProbe::output(running).frames.framesPresented();
+    const uint64_t ticks = AppProbe::clock(running).tickCount;
     // Right held from now on.
     running.parseInputScript("R0-1000");
     steps(30);
-    EXPECT_EQ(inside(running).clock.tickCount, ticks + 30);
-    EXPECT_EQ(inside(running).output.frames.framesPresented(), frames) << "what changes in the menu lies off the stage";
+    EXPECT_EQ(AppProbe::clock(running).tickCount, ticks + 30);
+    EXPECT_EQ(AppProbe::output(running).frames.framesPresented(), frames)
+        << "what changes in the menu lies off the stage";
     EXPECT_EQ(game.player->x, x);
     EXPECT_EQ(game.player->y, y);
     EXPECT_FALSE(game.playState->inputRight) << "a key held under the menu does not reach the level";
@@ -60,7 +63,7 @@ TEST_F(PausedLevel, ItsMasksMakeNoSurfaceAfterTheFirstFrame) {
     engine::App& running = pauseLevel();
     dumoGame::GameRoot& game = root();
     int width = 0, height = 0;
-    SDL_GetRenderOutputSize(inside(running).output.renderer, &width, &height);
+    SDL_GetRenderOutputSize(AppProbe::output(running).renderer, &width, &height);
     const auto surfacesIn20Frames = [&](engine::MaskStack* masks) {
         game.masks = masks;
         running.render(1);
@@ -69,9 +72,9 @@ TEST_F(PausedLevel, ItsMasksMakeNoSurfaceAfterTheFirstFrame) {
         return count.blocks();
     };
     const size_t unmasked = surfacesIn20Frames(nullptr);
-    EXPECT_EQ(surfacesIn20Frames(&inside(running).stores.masks), unmasked);
-    ASSERT_FALSE(inside(running).stores.masks.levels.empty()) << "a mask was drawn";
-    for (const engine::MaskStack::Level& level : inside(running).stores.masks.levels)
+    EXPECT_EQ(surfacesIn20Frames(AppProbe::lent(running).masks), unmasked);
+    ASSERT_FALSE(AppProbe::stores(running).masks.levels.empty()) << "a mask was drawn";
+    for (const engine::MaskStack::Level& level : AppProbe::stores(running).masks.levels)
         EXPECT_LT(level.area.w * level.area.h, width * height / 100) << "a mask's area";
 }
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
-#include "AppInside.h"
+#include "AppProbe.h"
 #include "CharacterBlitter.h"
 #include "CustomerChar.h"
 #include "CustomerList.h"
@@ -28,6 +28,8 @@
 #include "TextureLedger.h"
 
 namespace {
+
+using engine::AppProbe;
 
 struct ResetRun {
     const char* renderer;
@@ -73,11 +75,10 @@ protected:
     testsupport::RgbaImage nextFrame(testsupport::GameInShell& shell) {
         engine::App& app = *shell.app;
         const std::filesystem::path path = folder.path() / "frame.png";
-        inside(app).run.capturePath = path.string();
-        inside(app).run.captureFrame = inside(app).clock.tickCount + 1;
-        shell.clock += inside(app).clock.stepNs;
+        AppProbe::captureAt(app, path.string(), AppProbe::clock(app).tickCount + 1);
+        shell.clock += AppProbe::clock(app).stepNs;
         EXPECT_EQ(app.iterate(shell.clock), SDL_APP_SUCCESS) << "captured";
-        inside(app).run.quitRequested = false;
+        AppProbe::setQuitRequested(app, false);
         testsupport::RgbaImage frame = testsupport::loadPng(path);
         EXPECT_TRUE(frame.valid());
         std::filesystem::remove(path);
@@ -88,7 +89,7 @@ protected:
     static void sendReset(engine::App& app, SDL_EventType type) {
         SDL_Event event{};
         event.type = type;
-        event.render.windowID = SDL_GetWindowID(inside(app).output.window);
+        event.render.windowID = SDL_GetWindowID(AppProbe::output(app).window);
         EXPECT_EQ(app.onEvent(event), SDL_APP_CONTINUE);
     }
 
@@ -119,13 +120,13 @@ TEST_P(RendererReset, DrawsTheFrameAFreshStartDraws) {
     ASSERT_NE(root.player->blitter->torsoSheet.texture, nullptr);
     if (std::string(GetParam().renderer) == "opengl") {
         EXPECT_TRUE(root.levelView->backdropValid) << "the level stands still: its backdrop is kept";
-        EXPECT_FALSE(inside(app).stores.masks.levels.empty()) << "a mask was drawn in targets";
+        EXPECT_FALSE(AppProbe::stores(app).masks.levels.empty()) << "a mask was drawn in targets";
     }
 
-    ledger.spoilTargets(inside(app).output.renderer);
-    inside(app).output.frames.redraw();
+    ledger.spoilTargets(AppProbe::output(app).renderer);
+    AppProbe::redraw(app);
     EXPECT_GT(testsupport::differingPixels(nextFrame(shell), fresh[0]), 0) << "the frame shows what the targets held";
-    ledger.spoilTargets(inside(app).output.renderer);
+    ledger.spoilTargets(AppProbe::output(app).renderer);
     sendReset(app, SDL_EVENT_RENDER_TARGETS_RESET);
     EXPECT_EQ(testsupport::differingPixels(nextFrame(shell), fresh[0]), 0) << "after a reset of the targets";
 
@@ -138,7 +139,7 @@ TEST_P(RendererReset, DrawsTheFrameAFreshStartDraws) {
     };
     const std::set<SDL_PropertiesID> before = properties();
     ASSERT_FALSE(before.empty());
-    ledger.spoilTargets(inside(app).output.renderer);
+    ledger.spoilTargets(AppProbe::output(app).renderer);
     sendReset(app, SDL_EVENT_RENDER_DEVICE_RESET);
     const testsupport::RgbaImage frame = nextFrame(shell);
     int kept = 0;
