@@ -24,7 +24,6 @@
 #include "Numbers.h"
 #include "ObjectManager.h"
 #include "PlayState.h"
-#include "PrefaultingAllocator.h"
 #include "Png.h"
 #include "RenderContext.h"
 #include "Room.h"
@@ -274,7 +273,7 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     root_->render(context, widescreenExtra_);
     if (root_->freedMemoryToGiveBack) {
         root_->freedMemoryToGiveBack = false;
-        engine::giveBackFreedMemory();
+        root_->freedMemory.giveBackOverBound();
     }
 }
 
