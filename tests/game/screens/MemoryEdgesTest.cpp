@@ -73,9 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Renderers, CycledPictures,
 // a frame cap above the game's rate draws them: what is kept is kept for
 // the budget's steps of game time, not for as many passes, and the four
 // pictures made first are not let go for the fifth.
-TEST_P(CycledPictures, SeveralPassesAStepLetNothingGo) {
-    const auto [renderer, count] = GetParam();
-    if (count != 5) GTEST_SKIP() << "four fit whatever the passes";
+class FivePicturesCycled : public testing::TestWithParam<const char*> {};
+
+TEST_P(FivePicturesCycled, SeveralPassesAStepLetNothingGo) {
+    const char* renderer = GetParam();
+    constexpr int count = 5;
     GameInShell shell(renderer);
     testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::cycledShapesLogoGame(count, kSide));
     engine::App& app = shell.start({"--window", "350x208"});
@@ -92,6 +94,9 @@ TEST_P(CycledPictures, SeveralPassesAStepLetNothingGo) {
     EXPECT_EQ(budget.evictions(), 0u);
     EXPECT_GT(budget.leftOut(), 0u) << "the fifth waits";
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, FivePicturesCycled, testing::ValuesIn(testsupport::kRendererNames),
+                         testsupport::rendererName);
 
 // Level 0 started with no room left in the budget: its tiles, backgrounds,
 // sheets and the player's baked sheets are left out, and with nothing to
