@@ -271,8 +271,13 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     screensInterpolated_ = false;
     context.interpolated = &screensInterpolated_;
     root_->render(context, widescreenExtra_);
-    if (root_->freedMemoryToGiveBack) {
+    // Once a level was left or its first frame drawn, and every 30 frames
+    // while it plays.
+    constexpr int kFramesBetweenFreedMemoryLooks = 30;
+    if (levelActive() && !root_->freedMemoryToGiveBack) ++framesSinceFreedMemoryLook_;
+    if (root_->freedMemoryToGiveBack || framesSinceFreedMemoryLook_ >= kFramesBetweenFreedMemoryLooks) {
         root_->freedMemoryToGiveBack = false;
+        framesSinceFreedMemoryLook_ = 0;
         root_->freedMemory.giveBackOverBound();
     }
 }
