@@ -28,11 +28,13 @@ constexpr uint64_t kNoClockFrameSteps = 30;
 SDL_AppResult App::iterate() { return iterate(SDL_GetTicksNS()); }
 
 SDL_AppResult App::iterate(uint64_t now) {
-    // What this pass's steps and frame use is kept through the pass.
-    stores_.memoryBudget.nextUse();
     clock_.accumulatorNs =
         clock_.noClock ? clock_.stepNs : addElapsed(clock_.accumulatorNs, now - clock_.lastTicks, clock_.stepNs);
     clock_.lastTicks = now;
+    // What this pass's steps and frame use is kept through the pass, and
+    // what was used before is kept for the budget's steps of game time,
+    // however many passes a frame cap makes of them.
+    stores_.memoryBudget.nextUse(clock_.accumulatorNs / clock_.stepNs);
     // The steps stop where the run ends or a capture is due: a backlog of a
     // loaded machine adds no step to a scripted run, nor to what it captures.
     const auto lastStepDone = [this] {

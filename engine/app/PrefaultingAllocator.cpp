@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -14,7 +15,9 @@
 #include <unistd.h>
 #endif
 #if defined(__GLIBC__)
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 namespace engine {
@@ -96,10 +99,48 @@ void keepFreedMemory() {
 #endif
 }
 
-void giveBackFreedMemory() {
 #if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+
+namespace {
+
+// The bytes the process holds beside its live blocks: its code, the
+// libraries' and the drivers' own memory, and the memory freed and kept
+// whose pages are still there. 0 when the system does not say.
+size_t heldBesideLiveBlocks() {
+    const int file = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return 0;
+    char text[128];
+    const ssize_t length = read(file, text, sizeof text - 1);
+    close(file);
+    if (length <= 0) return 0;
+    text[length] = '\0';
+    unsigned long long size = 0, residentPages = 0;
+    if (std::sscanf(text, "%llu %llu", &size, &residentPages) != 2) return 0;
+    const size_t resident = size_t(residentPages) * size_t(sysconf(_SC_PAGESIZE));
+    const struct mallinfo2 heap = mallinfo2();
+    const size_t live = heap.uordblks + heap.hblkhd;
+    return resident > live ? resident - live : 0;
 }
+
+}  // namespace
+
+bool FreedMemory::giveBackOverBound() {
+    const size_t beside = heldBesideLiveBlocks();
+    if (!looked_) {
+        looked_ = true;
+        heldBefore_ = beside;
+        return false;
+    }
+    if (beside <= heldBefore_ + bound_) return false;
+    malloc_trim(0);
+    heldBefore_ = heldBesideLiveBlocks();
+    return true;
+}
+
+#else
+
+bool FreedMemory::giveBackOverBound() { return false; }
+
+#endif
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 // their faults (docs/benchmarks.md, Start-up), and as huge pages, where the
 // system gives them on request, a fraction of that again.
 
+#include <cstddef>
+
 namespace engine {
 
 // On Linux, gives SDL memory functions that ask the system for the pages of
@@ -31,13 +33,29 @@ void usePrefaultingAllocator();
 // Call it first, before anything else allocates.
 void keepFreedMemory();
 
-// With glibc, gives the system back the whole pages of the memory freed and
-// kept so far (the heaps' free ends and the free pages within them). What
-// is kept is reused only by blocks that fit where it lies: without this, a
-// run of levels whose pictures differ in size keeps each level's leftovers
-// beside the next one's, and the process grows level after level. Called
-// once a level has made what it shows, so that its start reused what the
-// level before freed. Nothing elsewhere.
-void giveBackFreedMemory();
+// With glibc on Linux, gives the system back the whole pages of the memory
+// freed and kept (the heaps' free ends and the free pages within them) once
+// the process holds more than `bound` bytes beyond its live blocks than it
+// did the first time it was asked, or than once it last gave back. What is
+// kept is reused only by blocks that fit where it lies: without this, a run
+// of levels whose pictures differ in size keeps each level's leftovers
+// beside the next one's, and the process grows level after level. Given
+// back at every call, the scratch that a level's start frees and the next
+// start reuses would be faulted in anew at each start: the first call, once
+// the first level has started, keeps what that start left free as the
+// level kept from then on. Nothing elsewhere.
+class FreedMemory {
+public:
+    explicit FreedMemory(size_t bound) : bound_(bound) {}
+    // Whether it gave memory back.
+    bool giveBackOverBound();
+
+private:
+    size_t bound_;
+    bool looked_ = false;
+    // What the process held beside its live blocks at the first call, or
+    // once it last gave back.
+    size_t heldBefore_ = 0;
+};
 
 }  // namespace engine

@@ -87,14 +87,17 @@ bool MemoryBudget::takeRoomForWaiting() {
     return true;
 }
 
-void MemoryBudget::nextUse() {
+void MemoryBudget::nextUse(uint64_t steps) {
     mostInOneUse_ = std::max(mostInOneUse_, chargedThisUse_);
     chargedThisUse_ = 0;
-    ++use_;
-    // What was last used keptUses uses ago is no longer used lately.
-    size_t& leaving = usedIn_[size_t(use_ % keptUses_)];
-    latelyBytes_ -= leaving;
-    leaving = 0;
+    for (uint64_t step = 0; step < std::min(steps, keptUses_); ++step) {
+        ++use_;
+        // What was last used keptUses uses ago is no longer used lately.
+        size_t& leaving = usedIn_[size_t(use_ % keptUses_)];
+        latelyBytes_ -= leaving;
+        leaving = 0;
+    }
+    if (steps > keptUses_) use_ += steps - keptUses_;
 }
 
 void MemoryBudget::countLately(const Entry& entry) {

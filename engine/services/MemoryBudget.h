@@ -9,7 +9,7 @@
 // as it holds it. What a store can make again (from the game's files) it
 // charges with a way to let it go, and the budget lets the least recently
 // used of those go to make room, but only what was not used in the last
-// keptUses uses (passes of the main loop): a pointer handed out for what the
+// keptUses uses (logic steps of the main loop): a pointer handed out for what the
 // frame being drawn uses stays good, and a set of things used in turn that
 // the budget cannot hold all at once does not let each other go at every
 // use. What cannot be made room for so is left out: it waits, and is made
@@ -37,8 +37,9 @@ public:
     // holds, three times all that the synthetic game holds played through
     // (docs/limitations.md says why).
     static constexpr size_t kDefaultLimit = size_t(256) << 20;
-    // The program's uses for which what was used stays: about a second of
-    // its passes at its thirty logic steps, a quarter at its frame cap.
+    // The program's uses for which what was used stays: a second of its
+    // thirty logic steps, whatever the frame rate and however long a frame
+    // that makes a large picture takes.
     static constexpr uint64_t kDefaultKeptUses = 30;
 
     // Lets a charged thing go: its owner destroys it, which releases the
@@ -95,9 +96,11 @@ public:
     // true once, and what is still left out waits again when next asked for.
     // The caller then draws whatever may show it.
     bool takeRoomForWaiting();
-    // Starts a new use (a pass of the main loop): what was used in the uses
-    // before the last keptUses may be let go from now on.
-    void nextUse();
+    // Starts a new use (a pass of the main loop) `steps` uses on from the
+    // last: what was used in the uses before the last keptUses may be let go
+    // from now on. A pass counts its logic steps: one that runs none (a
+    // frame drawn between two steps) uses what the step before used.
+    void nextUse(uint64_t steps = 1);
     // Called after things were let go to make room, before more is made:
     // a renderer that keeps what it drew until it has finished drawing it
     // (OpenGL in software keeps destroyed textures so) is made to finish.

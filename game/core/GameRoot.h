@@ -12,6 +12,7 @@
 #include "ApiMenu.h"
 #include "EngineTypes.h"
 #include "PointerState.h"
+#include "PrefaultingAllocator.h"
 #include "ScreenArgs.h"
 
 namespace dumoGame::data {
@@ -211,6 +212,9 @@ public:
     // goes back to the system (a level's start reuses what the level before
     // freed where it fits, then lets the rest go).
     bool freedMemoryToGiveBack = false;
+    // Gives back what was freed once 8 MB more is kept than what the first
+    // level's start left for the next starts to reuse (docs/limitations.md).
+    engine::FreedMemory freedMemory{size_t(8) << 20};
     std::string dataDir;
     // The player's and the actor managers' tables, read once by loadGameData.
     std::unique_ptr<data::AnimationTables> animationTables;

@@ -24,7 +24,6 @@
 #include "Numbers.h"
 #include "ObjectManager.h"
 #include "PlayState.h"
-#include "PrefaultingAllocator.h"
 #include "Png.h"
 #include "RenderContext.h"
 #include "Room.h"
@@ -272,9 +271,14 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     screensInterpolated_ = false;
     context.interpolated = &screensInterpolated_;
     root_->render(context, widescreenExtra_);
-    if (root_->freedMemoryToGiveBack) {
+    // Once a level was left or its first frame drawn, and every 30 frames
+    // while it plays.
+    constexpr int kFramesBetweenFreedMemoryLooks = 30;
+    if (levelActive() && !root_->freedMemoryToGiveBack) ++framesSinceFreedMemoryLook_;
+    if (root_->freedMemoryToGiveBack || framesSinceFreedMemoryLook_ >= kFramesBetweenFreedMemoryLooks) {
         root_->freedMemoryToGiveBack = false;
-        engine::giveBackFreedMemory();
+        framesSinceFreedMemoryLook_ = 0;
+        root_->freedMemory.giveBackOverBound();
     }
 }
 

@@ -68,6 +68,9 @@ private:
 
     std::unique_ptr<GameRoot> root_;
     bool screensInterpolated_ = false;
+    // Frames drawn in a level since what the process keeps of what it freed
+    // was last looked at: a level makes and frees pictures as it plays.
+    int framesSinceFreedMemoryLook_ = 0;
     float widescreenExtra_ = 0;
 };
 

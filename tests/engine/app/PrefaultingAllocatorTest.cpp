@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -112,3 +113,40 @@ TEST(PrefaultingAllocator, LargeBlocksAskForHugePages) {
     EXPECT_EQ(grown[huge - 1], 5);
     SDL_free(grown);
 }
+
+namespace {
+
+// Memory freed and kept stays for the next blocks while there is no more of
+// it than the bound, and goes back to the system, its pages with it, once
+// there is.
+TEST(FreedMemory, GoesBackOnceMoreThanTheBoundIsKept) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's, which is what gives back";
+#else
+    engine::keepFreedMemory();
+    engine::FreedMemory freed(size_t(16) << 20);
+    EXPECT_FALSE(freed.giveBackOverBound()) << "the first call looks only";
+    // Blocks of 1 MiB with a small live block after each: freed, they stay
+    // apart, as a level's pictures among its other blocks do.
+    constexpr size_t kBlock = size_t(1) << 20;
+    std::vector<void*> blocks, fences;
+    for (int i = 0; i < 48; ++i) {
+        blocks.push_back(std::malloc(kBlock));
+        ASSERT_NE(blocks.back(), nullptr);
+        std::memset(blocks.back(), 1, kBlock);
+        fences.push_back(std::malloc(64));
+    }
+    for (int i = 0; i < 8; ++i) std::free(blocks[i]);
+    EXPECT_FALSE(freed.giveBackOverBound()) << "8 MiB kept";
+    EXPECT_GT(presentPages(blocks[4], kBlock).first, 200u) << "kept with its pages";
+    for (int i = 8; i < 48; ++i) std::free(blocks[i]);
+    EXPECT_TRUE(freed.giveBackOverBound()) << "48 MiB kept";
+    // The page under the free block's own links stays.
+    EXPECT_LE(presentPages(blocks[4], kBlock).first, 1u);
+    EXPECT_LE(presentPages(blocks[30], kBlock).first, 1u);
+    EXPECT_FALSE(freed.giveBackOverBound()) << "nothing freed since";
+    for (void* fence : fences) std::free(fence);
+#endif
+}
+
+}  // namespace

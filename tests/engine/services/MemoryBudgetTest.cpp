@@ -96,6 +96,27 @@ TEST(MemoryBudget, TheLeastRecentlyUsedGoFirst) {
     EXPECT_TRUE(log.contains("Memory budget of 1 MB: f left out"));
 }
 
+// Uses count the main loop's logic steps: passes that run none (frames
+// drawn between two steps, however many) let nothing age, and a pass that
+// runs several ages what was used by as many.
+TEST(MemoryBudget, UsesCountSteps) {
+    MemoryBudget budget(100, 4);
+    Things things(budget);
+    ASSERT_TRUE(things.make("a", 60));
+    for (int pass = 0; pass < 50; ++pass) budget.nextUse(0);
+    EXPECT_FALSE(things.make("b", 60)) << "a was used in this step";
+    EXPECT_TRUE(things.has("a"));
+    budget.nextUse(3);
+    EXPECT_FALSE(budget.fits(60)) << "three steps on, a is still used lately";
+    budget.nextUse(1);
+    ASSERT_TRUE(things.make("b", 60));
+    EXPECT_FALSE(things.has("a"));
+    budget.nextUse(1000);
+    ASSERT_TRUE(things.make("c", 60)) << "a backlog of steps longer than those kept";
+    EXPECT_FALSE(things.has("b"));
+    EXPECT_EQ(budget.held(), 60u);
+}
+
 // A thing whose owner cannot let it go now counts as used now, and the one
 // after it goes instead.
 TEST(MemoryBudget, WhatAnotherHolderKeepsCountsAsUsed) {

@@ -4,6 +4,7 @@
 // no more than it did at the first level's, plus what the budget holds then,
 // plus a margin: memory a level frees is reused or given back, and no store
 // grows across levels outside the budget.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,7 +19,9 @@
 #include "Environment.h"
 #include "GameInShell.h"
 #include "GameRoot.h"
+#include "LogoGames.h"
 #include "MemoryBudget.h"
+#include "MinimalGame.h"
 #include "Paths.h"
 #include "Offscreen.h"
 #include "PeakMemory.h"
@@ -167,6 +170,45 @@ TEST_P(LevelMemory, TheWholeGameHoldsAtEachLevelWhatItsFirstHeld) {
     EXPECT_EQ(log.wins, script.levelStarts.size());
     expectFlat(starts, renderer);
 }
+
+class TintedPicture : public testing::TestWithParam<const char*> {
+protected:
+    ProgramAllocator allocator_;
+};
+
+// One picture of 4096 x 4096 (64 MB) tinted anew at each of the logo's 256
+// frames: what the process holds beside the budget's bytes stays what it
+// held at the first frame, within the margin, whatever the tints let go.
+TEST_P(TintedPicture, TintedAnewAtEveryFrameHoldsTheBudgetsBytesAndNoMore) {
+    const char* renderer = GetParam();
+    GameInShell shell(renderer);
+    testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::tintedShapesLogoGame(1, 4096, true));
+    engine::App& app = shell.start({"--window", "350x208"});
+    ASSERT_NE(inside(app).session.game, nullptr);
+    shell.driveClock();
+    shell.steps(1);
+    const AtStart first = now(app);
+    ASSERT_GT(first.residentKb, 0) << "the kernel says what the process holds";
+    const bool beside = std::string(renderer) == "opengl";
+    long most = 0;
+    for (int frame = 1; frame < 256; ++frame) {
+        shell.steps(1);
+        if (frame % 8 != 0) continue;
+        const AtStart at = now(app);
+        const long besideBudget = at.residentKb - at.heldKb - (beside ? at.heldKb / 4 : 0);
+        most = std::max(most, at.residentKb);
+        EXPECT_LE(besideBudget, first.residentKb - first.heldKb + kMarginKb) << "frame " << frame;
+    }
+    const engine::MemoryBudget& budget = inside(app).stores.memoryBudget;
+    std::printf("%s: %ld MB resident at the first frame, the budget holding %ld MB; %ld MB at most, %llu let go\n",
+                renderer, first.residentKb >> 10, first.heldKb >> 10, most >> 10,
+                static_cast<unsigned long long>(budget.evictions()));
+    EXPECT_GT(budget.evictions(), 0u) << "tints let go for the next";
+    EXPECT_LE(budget.peak(), budget.limit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, TintedPicture, testing::ValuesIn(testsupport::kRendererNames),
+                         testsupport::rendererName);
 
 INSTANTIATE_TEST_SUITE_P(Renderers, LevelMemory, testing::ValuesIn(testsupport::kRendererNames),
                          testsupport::rendererName);

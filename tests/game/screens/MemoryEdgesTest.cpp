@@ -71,6 +71,35 @@ INSTANTIATE_TEST_SUITE_P(Renderers, CycledPictures,
                                     std::string(std::get<0>(info.param));
                          });
 
+// Five such pictures with a frame drawn eight times in each logic step, as
+// a frame cap above the game's rate draws them: what is kept is kept for
+// the budget's steps of game time, not for as many passes, and the four
+// pictures made first are not let go for the fifth.
+class FivePicturesCycled : public testing::TestWithParam<const char*> {};
+
+TEST_P(FivePicturesCycled, SeveralPassesAStepLetNothingGo) {
+    const char* renderer = GetParam();
+    constexpr int count = 5;
+    GameInShell shell(renderer);
+    testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::cycledShapesLogoGame(count, kSide));
+    engine::App& app = shell.start({"--window", "350x208"});
+    ASSERT_NE(inside(app).session.game, nullptr);
+    shell.driveClock();
+    const uint64_t step = inside(app).clock.stepNs;
+    for (int pass = 0; pass < 60 * 8; ++pass) {
+        shell.clock += step / 8 + (pass % 8 == 7 ? step % 8 : 0);
+        EXPECT_EQ(app.iterate(shell.clock), SDL_APP_CONTINUE);
+    }
+    const engine::MemoryBudget& budget = inside(app).stores.memoryBudget;
+    std::printf("%s, %d pictures, eight passes a step: %llu let go, %llu left out\n", renderer, count,
+                static_cast<unsigned long long>(budget.evictions()), static_cast<unsigned long long>(budget.leftOut()));
+    EXPECT_EQ(budget.evictions(), 0u);
+    EXPECT_GT(budget.leftOut(), 0u) << "the fifth waits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, FivePicturesCycled, testing::ValuesIn(testsupport::kRendererNames),
+                         testsupport::rendererName);
+
 // Level 0 started with no room left in the budget: its tiles, backgrounds,
 // sheets and the player's baked sheets are left out, and with nothing to
 // show moving, the screen stands still. Once room comes, the next step
