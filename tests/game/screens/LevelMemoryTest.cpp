@@ -184,7 +184,7 @@ TEST_P(TintedPicture, TintedAnewAtEveryFrameHoldsTheBudgetsBytesAndNoMore) {
     GameInShell shell(renderer);
     testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::tintedShapesLogoGame(1, 4096, true));
     engine::App& app = shell.start({"--window", "350x208"});
-    ASSERT_NE(inside(app).session.game, nullptr);
+    ASSERT_NE(AppProbe::session(app).game, nullptr);
     shell.driveClock();
     shell.steps(1);
     const AtStart first = now(app);
@@ -199,7 +199,7 @@ TEST_P(TintedPicture, TintedAnewAtEveryFrameHoldsTheBudgetsBytesAndNoMore) {
         most = std::max(most, at.residentKb);
         EXPECT_LE(besideBudget, first.residentKb - first.heldKb + kMarginKb) << "frame " << frame;
     }
-    const engine::MemoryBudget& budget = inside(app).stores.memoryBudget;
+    const engine::MemoryBudget& budget = AppProbe::stores(app).memoryBudget;
     std::printf("%s: %ld MB resident at the first frame, the budget holding %ld MB; %ld MB at most, %llu let go\n",
                 renderer, first.residentKb >> 10, first.heldKb >> 10, most >> 10,
                 static_cast<unsigned long long>(budget.evictions()));

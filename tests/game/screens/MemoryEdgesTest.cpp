@@ -83,14 +83,14 @@ TEST_P(FivePicturesCycled, SeveralPassesAStepLetNothingGo) {
     GameInShell shell(renderer);
     testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::cycledShapesLogoGame(count, kSide));
     engine::App& app = shell.start({"--window", "350x208"});
-    ASSERT_NE(inside(app).session.game, nullptr);
+    ASSERT_NE(AppProbe::session(app).game, nullptr);
     shell.driveClock();
-    const uint64_t step = inside(app).clock.stepNs;
+    const uint64_t step = AppProbe::clock(app).stepNs;
     for (int pass = 0; pass < 60 * 8; ++pass) {
         shell.clock += step / 8 + (pass % 8 == 7 ? step % 8 : 0);
         EXPECT_EQ(app.iterate(shell.clock), SDL_APP_CONTINUE);
     }
-    const engine::MemoryBudget& budget = inside(app).stores.memoryBudget;
+    const engine::MemoryBudget& budget = AppProbe::stores(app).memoryBudget;
     std::printf("%s, %d pictures, eight passes a step: %llu let go, %llu left out\n", renderer, count,
                 static_cast<unsigned long long>(budget.evictions()), static_cast<unsigned long long>(budget.leftOut()));
     EXPECT_EQ(budget.evictions(), 0u);
