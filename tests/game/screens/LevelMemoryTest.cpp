@@ -52,6 +52,14 @@ using testsupport::GameInShell;
 // more beside each texture's pixels: the budget's bytes count a quarter more
 // there.
 constexpr long kMarginKb = 16 * 1024;
+// In the sanitized build Mesa's own blocks go through the sanitizer's
+// allocator too, which gives nothing back: what llvmpipe holds there varies
+// by some 20 MB from run to run whatever the program does.
+#if defined(LEVEL_MEMORY_UNDER_ASAN)
+constexpr long kOpenGlMarginKb = 32 * 1024;
+#else
+constexpr long kOpenGlMarginKb = kMarginKb;
+#endif
 
 // Counts the lines that say a level starts or is won, and keeps no line:
 // a log kept whole would itself grow level after level.
@@ -106,7 +114,8 @@ void expectFlat(const std::vector<AtStart>& starts, const std::string& renderer)
         std::printf("%s, start %zu: %ld MB resident, the budget holds %ld MB\n", renderer.c_str(), i,
                     starts[i].residentKb >> 10, starts[i].heldKb >> 10);
         const long held = starts[i].heldKb + (beside ? starts[i].heldKb / 4 : 0);
-        EXPECT_LE(starts[i].residentKb, starts.front().residentKb + held + kMarginKb) << "start " << i;
+        EXPECT_LE(starts[i].residentKb, starts.front().residentKb + held + (beside ? kOpenGlMarginKb : kMarginKb))
+            << "start " << i;
     }
 }
 
