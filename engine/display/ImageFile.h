@@ -30,10 +30,10 @@ struct PictureCharge {
         : budget(budget), evict(std::move(evict)), copies(copies) {}
 
     MemoryBudget* budget;       // none: nothing is charged
-    MemoryBudget::Evict evict;  // how its holder lets it go; none: it is kept
+    MemoryBudget::Evict evict;  // how its holder evicts it; none: it is never evicted
     int copies;
     MemoryBudget::Charge charge;  // what was charged
-    size_t leftOut = 0;           // the bytes it needed, when the budget had no room for them
+    size_t refusedBytes = 0;      // the bytes it needed, when the budget had no room for them
 };
 
 // A picture file read whole, its header checked and its pixels charged, not
@@ -50,14 +50,14 @@ struct EncodedImage {
 // kMaxImageFileSize, is not read, and what declares more pixels than an
 // import makes, or is a PNG whose chunks are corrupt, is refused: each with a
 // log line of its path and reason. Given `charge`, false too when the budget
-// has no room for its pixels (`charge->leftOut` then says how many bytes it
-// needed).
+// has no room for its pixels (`charge->refusedBytes` then says how many
+// bytes it needed).
 bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge = nullptr);
 
 // Charges the pixels that `image`'s header declares, `charge.copies` times,
 // to the charge's budget. False when the budget has no room for them
-// (`charge.leftOut` then says how many bytes they needed), with SDL's error
-// text saying so.
+// (`charge.refusedBytes` then says how many bytes they needed), with SDL's
+// error text saying so.
 bool chargePicture(const EncodedImage& image, PictureCharge& charge);
 
 // Whether decodeImageTexture decodes `image` straight into its texture's

@@ -10,7 +10,7 @@
 // by their picture's SDL properties, which no later texture shares even at
 // the same address, and go when their picture is destroyed, whoever
 // destroys it. Each copy is charged to the memory budget lent to it, which
-// may let it go: the region is stretched again when drawn. Other renderers
+// may evict it: the region is stretched again when drawn. Other renderers
 // draw as asked. Main thread only.
 
 #include <cstddef>

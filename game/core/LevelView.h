@@ -264,7 +264,7 @@ private:
     // Whether the backdrop drawn into a texture has the pixels that drawing
     // it into the window gives.
     bool backdropKeepable(float unitX, float unitY) const;
-    // Whether the backdrop lacks nothing that the memory budget left out.
+    // Whether the backdrop lacks nothing that the memory budget refused.
     bool backdropWhole() const;
     // Draws `layers` into the backdrop texture, made or remade at the size of
     // the view in the window's pixels; false, having drawn nothing, when it

@@ -147,7 +147,7 @@ void LevelView::drawBackdrop() {
 }
 
 bool LevelView::backdropWhole() const {
-    // What the budget left out comes back when it has room: a backdrop
+    // What the budget refused comes back when it has room: a backdrop
     // without it is not kept.
     const engine::SheetStore* sheets = sheetStore();
     const auto held = [sheets](const engine::Sheet* sheet) { return !sheet || !sheets || sheets->texture(*sheet); };
@@ -161,7 +161,7 @@ double LevelView::backgroundScroll() const {
 
 void LevelView::drawFarBackground() {
     engine::SheetStore* sheets = sheetStore();
-    // A picture the budget left out for now hides nothing.
+    // A picture the budget refused for now hides nothing.
     const bool drawn = farBackground && sheets && farBackground->width >= 1 && sheets->texture(*farBackground);
     const double w = drawn ? farBackground->width : 0;
     const double h = drawn ? farBackground->height : 0;
