@@ -49,7 +49,7 @@ std::optional<SDL_PixelFormat> cachedFormat(uint32_t word) {
     return std::nullopt;
 }
 
-// Reads a kept picture as it comes: the header first, then the rows straight
+// Reads a cached picture as it comes: the header first, then the rows straight
 // into the pixels that `place` gives for its size and format.
 class PictureReader {
 public:

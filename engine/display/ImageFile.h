@@ -71,7 +71,7 @@ inline int decodedCopies(SDL_Renderer* renderer, const EncodedImage& image) {
 
 // What readImageFile read as a surface of SDL_PIXELFORMAT_RGBA32 (bytes red,
 // green, blue, alpha; straight alpha), owned by the caller, and the file's
-// bytes let go. Null when it cannot be decoded, with SDL's error text saying
+// bytes freed. Null when it cannot be decoded, with SDL's error text saying
 // why and, for a PNG, a log line of its path and reason. Safe on any thread.
 SDL_Surface* decodeImage(EncodedImage& image);
 
@@ -87,7 +87,7 @@ SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, P
 // The surface as such a texture; the surface stays the caller's.
 SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
-// What readImageFile read as such a texture, the file's bytes let go; null,
+// What readImageFile read as such a texture, the file's bytes freed; null,
 // with SDL's error text saying why, when it cannot be decoded. Main thread
 // only.
 SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image);

@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(importer.run(copy.string(), dataDir(), nullptr, "dk2")) << importer.error;
     }
 
-    // The picker's second frame in a first start, its cover made and kept
+    // The picker's second frame in a first start, its cover made and cached
     // (with the picker's screen); the start ends with it.
     std::vector<uint8_t> firstStartFrame() {
         App& first = startPicker();
@@ -167,7 +167,7 @@ TEST_F(AppPicker, AGameMissingATableCannotStartFromTheFirstScreenOn) {
     EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Cannot start");
     EXPECT_EQ(launcher.failureLines(launcher.cards[0])[0], "It could not start: datamanager.json is missing.");
     EXPECT_EQ(launcher.primaryLabel(), "launcher.import");
-    // What a kept first screen is kept for says so too.
+    // The cache key of a cached first screen says so too.
     EXPECT_NE(launcher.shownState().find("datamanager.json is missing"), std::string::npos);
     EXPECT_EQ(record.gamesMade, 0);
 
@@ -320,7 +320,7 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     reset.type = SDL_EVENT_RENDER_TARGETS_RESET;
     running.onEvent(reset);
     EXPECT_TRUE(inside(running).panels.launcher->hasCover("dk2"));
-    // The cover made was kept: it comes back at once, not drawn again.
+    // The cover made was cached: it comes back at once, not drawn again.
     reset.type = SDL_EVENT_RENDER_DEVICE_RESET;
     running.onEvent(reset);
     EXPECT_TRUE(again.contains("Cover dk2: 1400x448, kept from an earlier start"));
@@ -343,7 +343,7 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
     const std::string cachedBytes = testsupport::readText(cachedPath);
     ASSERT_FALSE(cachedBytes.empty());
 
-    // Without the picker's screen kept, the first screen is drawn with the cover.
+    // Without the picker's screen cached, the first screen is drawn with the cover.
     app.reset();
     fs::remove(cachedScreenPath());
     {
@@ -359,7 +359,7 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
         EXPECT_EQ(log.count("Cover dk2"), 1u);
     }
 
-    // Another output: the cover is made again, for it, and kept in place of the other.
+    // Another output: the cover is made again, for it, and cached in place of the other.
     app.reset();
     {
         const LogCapture log;
@@ -380,12 +380,12 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
         const LogCapture log;
         App& reimported = startPicker();
         EXPECT_FALSE(inside(reimported).panels.launcher->hasCover("dk2"));
-        // Another origin is no fault of the file: nothing to tell.
+        // Another cache key is no fault of the file: nothing to tell.
         EXPECT_FALSE(log.contains("not used"));
     }
 }
 
-// The first still picker of a start, with its covers, is kept whole; a start
+// The first still picker of a start, with its covers, is cached whole; a start
 // that would draw the same shows it as its first screen and makes the covers
 // after it.
 TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
@@ -416,7 +416,7 @@ TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
         EXPECT_TRUE(log.contains("Cover dk2: in the picker's screen kept from an earlier start"));
         EXPECT_TRUE(log.contains("First screen shown"));
         EXPECT_EQ(framePixels(next), made);
-        // The cover follows it, taken as kept, and the picker drawn is the same.
+        // The cover follows it, taken from the cache, and the picker drawn is the same.
         EXPECT_TRUE(inside(next).panels.launcher->hasCover("dk2"));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
@@ -499,8 +499,9 @@ TEST_F(AppPicker, ACachedScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
         EXPECT_EQ(framePixels(next), made);
     }
 
-    // Pixels that the picker does not draw, for its origin: shown once, then
-    // found to differ from the picker drawn and kept again as it is drawn.
+    // Pixels that the picker does not draw, for its cache key: shown once,
+    // then found to differ from the picker drawn and cached again as it is
+    // drawn.
     app.reset();
     std::string wrong = cachedBytes;
     std::fill(wrong.end() - 4000, wrong.end(), '\x7f');
@@ -594,9 +595,10 @@ TEST_F(AppPicker, ACachedCoverThatIsNotWholeIsMadeAgain) {
     fs::remove(cachedPath);
 }
 
-// A kept cover of the right origin whose pixels are not those drawn (noise)
-// shows in the first frame only: the cover is drawn for the next, found to
-// differ, kept again and shown in its place; one that is the same is kept.
+// A cached cover of the right cache key whose pixels are not those drawn
+// (noise) shows in the first frame only: the cover is drawn for the next,
+// found to differ, cached again and shown in its place; one that is the
+// same stays cached.
 TEST_F(AppPicker, ACachedCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
     const std::string cachedPath = cachedCoverPath("dk2");
@@ -625,7 +627,7 @@ TEST_F(AppPicker, ACachedCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame)
         EXPECT_EQ(framePixels(next), made);
         EXPECT_EQ(testsupport::readText(cachedPath), whole);
     }
-    // The cover kept again is the one drawn: taken, checked, and left as it is.
+    // The cover cached again is the one drawn: taken, checked, and left as it is.
     app.reset();
     fs::remove(cachedScreenPath());
     {
@@ -643,7 +645,7 @@ TEST_F(AppPicker, ACachedCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame)
 }
 
 // A card's texture holds only the middle three sevenths of its cover, which
-// is all it shows: a kept cover white there and red elsewhere makes a white card.
+// is all it shows: a cached cover white there and red elsewhere makes a white card.
 TEST_F(AppPicker, ACardShowsTheMiddleOfItsCoverAndNoMore) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
     const std::string cachedPath = cachedCoverPath("dk2");

@@ -55,7 +55,7 @@ TEST(StartCheck, TellsEachNeededFileMissingOrNotBeginningAsItsKind) {
     }
 }
 
-// A failure is kept for the files as they were, and told only while they stay so.
+// A failure is cached for the files as they were, and told only while they stay so.
 TEST(StartCheck, ACachedFailureHoldsOnlyForTheFilesItWasCachedFor) {
     const testsupport::TempDir dir;
     const fs::path game = dir.path() / "dk2";
@@ -76,13 +76,13 @@ TEST(StartCheck, ACachedFailureHoldsOnlyForTheFilesItWasCachedFor) {
     testsupport::writeText(game / "datamanager.json", "{\"mended\": true}");
     EXPECT_FALSE(engine::cachedStartFailure(path, engine::gameFilesStamp(game.string())).has_value());
 
-    // Nothing kept in its place removes it.
+    // Nothing cached in its place removes it.
     ASSERT_TRUE(engine::cacheStartFailure(path, engine::gameFilesStamp(game.string()), failure));
     ASSERT_TRUE(engine::cacheStartFailure(path, {}, std::nullopt));
     EXPECT_FALSE(fs::exists(path));
 }
 
-// A kept file cut short or written by something else tells nothing.
+// A cached file cut short or written by something else tells nothing.
 TEST(StartCheck, ACachedFileThatDoesNotReadTellsNothing) {
     const testsupport::TempDir dir;
     const std::string path = (dir.path() / "dk2.failure").string();
