@@ -1,6 +1,6 @@
 // The making of one picture of 4096 x 4096 (64 MB of pixels) from its file,
 // as a shape's picture is made when it is first shown or shown again after
-// the memory budget let it go: read, checked, charged, decoded and made a
+// the memory budget evicted it: read, checked, charged, decoded and made a
 // texture, the renderer finished. A frame that makes such a picture takes
 // this on top of its drawing.
 #include <cstdint>

@@ -2,7 +2,7 @@
 // while they stand still. Each case runs the program itself, as a new
 // process: from exec to the first frame with its content presented (the
 // synthetic game's first screen, the maker's logo, or the game picker with
-// its cards), to the picker's covers (kept from the run before, or drawn
+// its cards), to the picker's covers (cached by the run before, or drawn
 // after the first screen on a first run), and to the black frame it
 // presents before anything is read,
 // against a bare SDL program that opens a window of the same size with the
@@ -217,10 +217,10 @@ struct StartTimes {
     std::vector<double> contentWall, contentCpu, blackWall, blackCpu, floorWall, floorCpu, coversWall;
 };
 
-// The picker's line once its cover is in, drawn or kept from an earlier start.
+// The picker's line once its cover is in, drawn or cached by an earlier start.
 constexpr const char* kCoverLine = "Cover dk2";
-// The picker's line once it stood still with its covers and its screen was kept.
-constexpr const char* kKeptScreenLine = "Picker screen kept";
+// The picker's line once it stood still with its covers and its screen was cached.
+constexpr const char* kCachedScreenLine = "Picker screen kept";
 
 // With `renderer` null the game program names none and takes the one it
 // chooses (the software renderer on a machine without a graphics device),
@@ -232,7 +232,7 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     std::vector<std::string> gameArgs{"--data", game.dataDir()};
     if (start == Start::game) gameArgs.insert(gameArgs.end(), {"--game", "dk2"});
     // The picker's covers are timed too: the first run of a home draws them,
-    // the next ones keep them. A picker that never shows one ends after five
+    // the next ones cache them. A picker that never shows one ends after five
     // seconds of steps, failing the case, rather than being waited for ever.
     std::vector<const char*> gameLines{kFirstFrameLine, kFirstScreenLine}, floorLines{kFirstFrameLine};
     if (start == Start::picker) {
@@ -255,8 +255,8 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     const auto env = caseEnvironment(window, renderer, home.path());
     const auto floorEnv = caseEnvironment(window, floorRenderer, home.path());
     // The warm picker follows a start that was left open until its picker
-    // stood still with its covers: it kept them and the picker's screen.
-    if (start == Start::picker && !timeLines(OMBRIN_PROGRAM, gameArgs, env, {kKeptScreenLine})) {
+    // stood still with its covers: it cached them and the picker's screen.
+    if (start == Start::picker && !timeLines(OMBRIN_PROGRAM, gameArgs, env, {kCachedScreenLine})) {
         state.SkipWithError("the picker's screen was not kept");
         return;
     }

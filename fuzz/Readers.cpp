@@ -15,7 +15,7 @@
 #include "GameTables.h"
 #include "Importer.h"
 #include "Json.h"
-#include "KeptCovers.h"
+#include "CoverCache.h"
 #include "Levels.h"
 #include "MorphShape.h"
 #include "MovieClip.h"
@@ -275,23 +275,23 @@ void png(const uint8_t* data, size_t size) {
         decoder.decode(rgba.data(), size_t(width) * 4, reason, inflating);
 }
 
-void keptPicture(const uint8_t* data, size_t size) {
-    const std::string path = engine::keptCoverPath("fuzz");
+void cachedPicture(const uint8_t* data, size_t size) {
+    const std::string path = engine::cachedCoverPath("fuzz");
     if (path.empty()) return;
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (!writeBytes(path, data, size)) return;
     // As the picker's screen: into rows of its own, at most an output's size.
     std::vector<uint8_t> rows;
-    engine::loadKeptPicture(path, kKeptPictureOrigin, SDL_Point{256, 256},
+    engine::loadCachedPicture(path, kCachedPictureKey, SDL_Point{256, 256},
                             [&](int width, int height, SDL_PixelFormat) {
                                 rows.assign(size_t(width) * size_t(height) * 4, 0);
                                 return engine::PixelRows{rows.data(), size_t(width) * 4};
                             });
-    // As a cover, kept again as the picker keeps one that differs.
-    if (SDL_Surface* cover = engine::loadKeptCover(path, kKeptPictureOrigin, SDL_Point{256, 256})) {
-        if (engine::keepCover(path, kKeptPictureOrigin, cover)) {
-            SDL_Surface* again = engine::loadKeptCover(path, kKeptPictureOrigin, SDL_Point{256, 256});
+    // As a cover, cached again as the picker caches one that differs.
+    if (SDL_Surface* cover = engine::loadCachedCover(path, kCachedPictureKey, SDL_Point{256, 256})) {
+        if (engine::cacheCover(path, kCachedPictureKey, cover)) {
+            SDL_Surface* again = engine::loadCachedCover(path, kCachedPictureKey, SDL_Point{256, 256});
             if (again) engine::samePixels(cover, again);
             SDL_DestroySurface(again);
         }

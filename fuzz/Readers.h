@@ -58,11 +58,11 @@ void saveDocument(const uint8_t* data, size_t size);
 // whole, at most kMaxFuzzedPngPixels large.
 constexpr uint64_t kMaxFuzzedPngPixels = uint64_t(1) << 22;
 void png(const uint8_t* data, size_t size);
-// A picture kept by the game picker (a cover, or its whole screen) read back
-// as the picker reads it, for the origin kKeptPictureOrigin; one that reads
-// is kept again and read once more.
-inline constexpr const char* kKeptPictureOrigin = "fuzzed picture";
-void keptPicture(const uint8_t* data, size_t size);
+// A picture cached by the game picker (a cover, or its whole screen) read
+// back as the picker reads it, for the cache key kCachedPictureKey; one that
+// reads is cached again and read once more.
+inline constexpr const char* kCachedPictureKey = "fuzzed picture";
+void cachedPicture(const uint8_t* data, size_t size);
 
 // Writes bytes to a file; false when it cannot.
 bool writeBytes(const std::string& path, const uint8_t* data, size_t size);

@@ -17,7 +17,7 @@
 #include "BitmapBuilder.h"
 #include "GameMovie.h"
 #include "IndexedSwf.h"
-#include "KeptCovers.h"
+#include "CoverCache.h"
 #include "MinimalGame.h"
 #include "Readers.h"
 #include "SwfBuilder.h"
@@ -60,9 +60,9 @@ std::vector<uint8_t> withPrefix(uint8_t first, const swfimport::Tag& tag) {
     return out;
 }
 
-// Pictures as the game picker keeps them, of a few sizes and of formats it
+// Pictures as the game picker caches them, of a few sizes and of formats it
 // reads back, written by its own writer.
-void keptPictureSeeds(Seeds& seeds) {
+void cachedPictureSeeds(Seeds& seeds) {
     const struct {
         int width, height;
         SDL_PixelFormat format;
@@ -74,7 +74,7 @@ void keptPictureSeeds(Seeds& seeds) {
         for (int row = 0; row < p.height; ++row)
             for (int byte = 0; byte < p.width * 4; ++byte)
                 static_cast<uint8_t*>(picture->pixels)[row * picture->pitch + byte] = uint8_t(row * 31 + byte * 7);
-        if (!engine::keepCover(seeds.next("kept_pictures").string(), readers::kKeptPictureOrigin, picture))
+        if (!engine::cacheCover(seeds.next("cached_pictures").string(), readers::kCachedPictureKey, picture))
             std::fprintf(stderr, "write_fuzz_seeds: a kept picture not written: %s\n", SDL_GetError());
         SDL_DestroySurface(picture);
     }
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         else if (name.ends_with(".png") && content.size() < 4096) seeds.add("png", content);
     }
     pngSeeds(seeds);
-    keptPictureSeeds(seeds);
+    cachedPictureSeeds(seeds);
     seeds.add("framescripts_text", "Main 0 stop - 0\nMain 2 gotoAndPlay end 0\ngame.Clip 1 child child 3\n"
                                    "Clip 4 gotoAndStop - 1\nMain 3 play - 0\n");
     seeds.add("text_json", R"({"em": 64, "scale": 2, "fonts": {"1": {"name": "Arial", "bold": false, "italic": false,

@@ -164,9 +164,9 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
     // all of them together within one budget.
     BytecodeBudget budget;
     const std::vector<Abc> blocks = parseBlocks(index.abcTags, budget);
-    if (budget.blocksLeftOut > 0)
+    if (budget.blocksRefused > 0)
         SDL_Log("Import: %zu bytecode blocks left out (the blocks together may hold %llu bytes)",
-                budget.blocksLeftOut, static_cast<unsigned long long>(kMaxBlockBytes));
+                budget.blocksRefused, static_cast<unsigned long long>(kMaxBlockBytes));
 
     reportProgress(progress, 0.4f, "Decoding levels");
     std::string levelsError;

@@ -105,10 +105,10 @@ App::App(GameFactory gameFactory, ImporterFactory importerFactory, std::vector<s
     session_.makeGame = std::move(gameFactory);
     session_.makeImporter = std::move(importerFactory);
     session_.filesToStart = std::move(filesToStart);
-    // What the budget lets go is given back before more is made, also by
+    // What the budget evicts is given back before more is made, also by
     // OpenGL in software, which keeps the textures it drew until it has
     // finished drawing them.
-    stores_.memoryBudget.whenLetGo([this] {
+    stores_.memoryBudget.onEvict([this] {
         if (output_.renderer && !isSoftwareRenderer(output_.renderer)) finishDrawing(output_.renderer);
     });
 }
@@ -129,7 +129,7 @@ App::~App() {
     SDL_Log("Memory budget: %zu MB of %zu MB held at most, %llu let go, %llu left out, %zu MB made in one pass at "
             "most",
             budget.peak() >> 20, budget.limit() >> 20, static_cast<unsigned long long>(budget.evictions()),
-            static_cast<unsigned long long>(budget.leftOut()), budget.mostInOneUse() >> 20);
+            static_cast<unsigned long long>(budget.refused()), budget.mostInOneUse() >> 20);
 }
 
 SDL_AppResult App::init(int argc, char** argv) {
@@ -385,8 +385,8 @@ void App::loadGame(const std::string& id) {
                      join(unread, ", ").c_str());
         return refuseGame(id, startFailureOf(directory, unread));
     }
-    // Its files start: a failure kept for them is past.
-    keepStartFailure(keptStartFailurePath(id), {}, std::nullopt);
+    // Its files start: a failure cached for them is past.
+    cacheStartFailure(cachedStartFailurePath(id), {}, std::nullopt);
     if (!run_.devMode) {
         session_.game->showLogoScreen();
     } else if (startDeveloperLevel(0)) {
@@ -416,7 +416,7 @@ void App::refuseGame(const std::string& id, StartFailure failure) {
     // A failure that names what is wrong with the files is told on the card
     // from the next start's first screen on, while the files stay as they are.
     if ((!failure.missing.empty() || !failure.unreadable.empty() || failure.tooLarge) &&
-        !keepStartFailure(keptStartFailurePath(id), gameFilesStamp(session_.dataDir + "/" + id), failure))
+        !cacheStartFailure(cachedStartFailurePath(id), gameFilesStamp(session_.dataDir + "/" + id), failure))
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The failed start of %s is not kept: %s", id.c_str(), SDL_GetError());
     // The picker's title music, stopped when the game was chosen, starts again.
     panels_.titleGameId.clear();
@@ -440,16 +440,16 @@ void App::enterLauncher() {
     output_.frames.redraw();
     if (panels_.launcher) panels_.launcher->refreshImported();
     panels_.coversPending = true;
-    // The first screen: what the picker draws with follows a kept screen
+    // The first screen: what the picker draws with follows a cached screen
     // shown in its place.
-    if (output_.frames.framesPresented() == 0 && takeKeptScreen()) return;
+    if (output_.frames.framesPresented() == 0 && takeCachedScreen()) return;
     takePickerPictures();
 }
 
 void App::takePickerPictures() {
     if (!session_.game && !panels_.launcherFont.take(output_.renderer, stores_.text))
         loadLauncherFonts(output_.renderer, stores_.text, session_.dataDir);
-    takeKeptCovers();
+    takeCachedCovers();
 }
 
 // The window shows the black stage at once, before the data directory, the

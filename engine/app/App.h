@@ -212,11 +212,11 @@ private:
         std::unique_ptr<Launcher> launcher;
         LauncherFont launcherFont;  // the picker's font, read while the window is made
         bool coversPending = false;
-        // The picker's screen kept by an earlier start, to be shown as the
+        // The picker's screen cached by an earlier start, to be shown as the
         // first screen, and the picker's state it shows.
-        SDL_Texture* keptScreen = nullptr;
-        std::string keptScreenState;
-        // This run has kept the picker's screen, or found it kept already.
+        SDL_Texture* cachedScreen = nullptr;
+        std::string cachedScreenState;
+        // This run has cached the picker's screen, or found it cached already.
         bool screenChecked = false;
         std::shared_ptr<SoundChannel> titleTrack;        // the selected card's title music
         std::shared_ptr<SoundChannel> fadingTitleTrack;  // the one fading out
@@ -266,30 +266,31 @@ private:
     // walking figure.
     void renderSheetViewer(float alpha);
     // Makes the launcher's missing covers from the imported games' splash
-    // screens, and keeps them for the next start; a cover taken as kept is
-    // drawn too, and kept again and shown in its place when they differ.
+    // screens, and caches them for the next start; a cover taken from the
+    // cache is drawn too, and cached again and shown in its place when they
+    // differ.
     void renderCovers();
     // The band of the stage that a cover is cut from, in output pixels.
     SDL_Rect coverBand() const;
-    // The picker's fonts, read while the window was made, and its kept covers.
+    // The picker's fonts, read while the window was made, and its cached covers.
     void takePickerPictures();
-    // Gives the launcher's cards without a cover those kept by an earlier
+    // Gives the launcher's cards without a cover those cached by an earlier
     // start for this output, which need no drawing: the first screen shows them.
-    void takeKeptCovers();
+    void takeCachedCovers();
     // The launcher's picker alone on the output, still: nothing over it and
-    // nothing moving, as its kept screen shows it.
+    // nothing moving, as its cached screen shows it.
     bool pickerAlone() const;
     // What the picker's screen is drawn from on the output as it is now:
     // the program, the renderer, the picker's state, its fonts' files and
-    // its covers' origins and files, taken from the cards once
+    // its covers' cache keys and files, taken from the cards once
     // `coversTaken`, else from the files they are to be taken from.
-    std::string pickerScreenOrigin(bool coversTaken) const;
-    // Takes the picker's screen kept for what it would show now, to be shown
+    std::string pickerScreenKey(bool coversTaken) const;
+    // Takes the picker's screen cached for what it would show now, to be shown
     // in place of its first frame; false when there is none.
-    bool takeKeptScreen();
-    // Shows the kept screen as the first screen, if the picker still shows
+    bool takeCachedScreen();
+    // Shows the cached screen as the first screen, if the picker still shows
     // what it does; the covers follow it. False when it does not.
-    bool showKeptScreen();
+    bool showCachedScreen();
     // Makes game `id`'s cover of `band`, the stage's band of its splash
     // screen, which it takes: the card takes the texture and the pixels,
     // which its backdrop is worked out from.
@@ -360,10 +361,10 @@ private:
     void drawOverlays(const FrameLayout& frame);
     // Presents the frame as drawn and counts it.
     void present(const FrameLayout& frame);
-    // Keeps the picker's screen drawn in this frame once a run, when it is
-    // the whole picker, still and with its covers: the kept one is
-    // compared with it and kept again where it differs.
-    void keepPickerScreen(const FrameLayout& frame);
+    // Caches the picker's screen drawn in this frame once a run, when it is
+    // the whole picker, still and with its covers: the cached one is
+    // compared with it and cached again where it differs.
+    void cachePickerScreen(const FrameLayout& frame);
     ImportStatus importStatus() const;
     // Frames per second that drawing keeps to: the cap, and not above the
     // display's rate; 0 for none.

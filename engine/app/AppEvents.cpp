@@ -227,9 +227,9 @@ void App::recover(RenderReset reset) {
     if (panels_.launcher) {
         panels_.launcher->recover(reset);
         if (reset == RenderReset::Device) {
-            if (panels_.keptScreen) SDL_DestroyTexture(std::exchange(panels_.keptScreen, nullptr));
+            if (panels_.cachedScreen) SDL_DestroyTexture(std::exchange(panels_.cachedScreen, nullptr));
             panels_.coversPending = true;
-            takeKeptCovers();
+            takeCachedCovers();
         }
     }
     if (session_.game) session_.game->recover(reset);

@@ -92,7 +92,7 @@ SDL_AppResult App::iterate(uint64_t now) {
     if (clock_.noClock && clock_.tickCount % kNoClockFrameSteps != 0 &&
         !(run_.captureFrame != 0 && clock_.tickCount >= run_.captureFrame) && !run_.quitRequested)
         return SDL_APP_CONTINUE;
-    // Room came for something left out: whatever shows it is drawn, and asks for it again.
+    // Room came for something refused: whatever shows it is drawn, and asks for it again.
     if (stores_.memoryBudget.takeRoomForWaiting()) output_.frames.redraw();
     const float alpha =
         session_.settings.interpolation && !clock_.noClock ? float(clock_.accumulatorNs) / float(clock_.stepNs) : 1;

@@ -8,7 +8,7 @@
 
 #include "App.h"
 #include "DrawStateWarmup.h"
-#include "KeptCovers.h"
+#include "CoverCache.h"
 #include "Png.h"
 #include "Primitives.h"
 #include "RenderContext.h"
@@ -102,7 +102,7 @@ void drawLetterboxBars(SDL_Renderer* renderer, const SDL_FRect& stage, int outpu
 }  // namespace
 
 void App::render(float alpha, std::optional<SDL_FRect> changed) {
-    if (panels_.keptScreen && showKeptScreen()) return;
+    if (panels_.cachedScreen && showCachedScreen()) return;
     if (!session_.settings.interpolation) alpha = 1;
     FrameLayout frame = layOutFrame(changed);
     const std::vector<SDL_FRect> taken = placeOverlays(frame);
@@ -110,7 +110,7 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
     drawView(alpha);
     drawOverlays(frame);
     if (session_.settings.show_overlay) inOutputPixels(output_.renderer, [&] { renderDebugOverlay(taken); });
-    keepPickerScreen(frame);
+    cachePickerScreen(frame);
     capture();
     present(frame);
 }
@@ -133,7 +133,7 @@ App::FrameLayout App::layOutFrame(std::optional<SDL_FRect> part) {
     frame.stageWidth = float(output_.logicalWidth) + 2 * output_.widescreenExtra;
     SDL_GetRenderLogicalPresentationRect(renderer, &frame.stage);
 
-    // The picker is shown first, with the covers kept from an earlier start
+    // The picker is shown first, with the covers cached by an earlier start
     // only: making them takes longer than the rest of its start.
     if (coversDue()) {
         panels_.coversPending = false;
@@ -415,16 +415,16 @@ void App::renderCovers() {
             const bool blitted = cut && SDL_BlitSurface(pixels, &band, cut, nullptr);
             SDL_DestroySurface(pixels);
             if (blitted && card.coverPixels && samePixels(card.coverPixels, cut)) {
-                // The kept cover is the one drawn: it stays, and its file too.
+                // The cached cover is the one drawn: it stays, and its file too.
                 card.coverDrawn = true;
                 SDL_DestroySurface(cut);
             } else if (blitted) {
-                // No fault of a kept cover outlives the first frame it shows in.
+                // No fault of a cached cover outlives the first frame it shows in.
                 if (card.cover) SDL_Log("Cover %s: the kept cover differs from the one drawn: kept again", id);
-                const std::string kept = keptCoverPath(id);
-                if (!keepCover(kept, coverOrigin(directory, renderer, output_.logicalWidth, output_.logicalHeight),
+                const std::string cachedPath = cachedCoverPath(id);
+                if (!cacheCover(cachedPath, coverKey(directory, renderer, output_.logicalWidth, output_.logicalHeight),
                                cut))
-                    SDL_Log("Cover %s not kept in %s: %s", id, escapeForLog(kept).c_str(), SDL_GetError());
+                    SDL_Log("Cover %s not kept in %s: %s", id, escapeForLog(cachedPath).c_str(), SDL_GetError());
                 if (giveCover(id, cut, true)) SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
             } else {
                 SDL_DestroySurface(cut);
@@ -435,16 +435,16 @@ void App::renderCovers() {
     }
 }
 
-void App::takeKeptCovers() {
+void App::takeCachedCovers() {
     if (!panels_.launcher) return;
     SDL_Renderer* const renderer = output_.renderer;
     for (const LauncherCard& card : panels_.launcher->cards) {
         const char* const id = card.id.c_str();
         if (!card.imported || card.cover) continue;
-        const std::string origin =
-            coverOrigin(session_.dataDir + "/" + id, renderer, output_.logicalWidth, output_.logicalHeight);
+        const std::string key =
+            coverKey(session_.dataDir + "/" + id, renderer, output_.logicalWidth, output_.logicalHeight);
         const SDL_Rect drawn = coverBand();
-        SDL_Surface* band = loadKeptCover(keptCoverPath(id), origin, SDL_Point{drawn.w, drawn.h});
+        SDL_Surface* band = loadCachedCover(cachedCoverPath(id), key, SDL_Point{drawn.w, drawn.h});
         if (!band) continue;
         const int width = band->w, height = band->h;
         if (giveCover(id, band, false)) SDL_Log("Cover %s: %dx%d, kept from an earlier start", id, width, height);

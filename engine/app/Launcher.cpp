@@ -142,7 +142,7 @@ void Launcher::refreshImported() {
         if (card.imported && card.playable) {
             card.failure = checkFilesToStart(directory, filesToStart);
             if (!card.failure)
-                card.failure = keptStartFailure(keptStartFailurePath(card.id), gameFilesStamp(directory));
+                card.failure = cachedStartFailure(cachedStartFailurePath(card.id), gameFilesStamp(directory));
         }
         card.failureFoundBefore = card.failure.has_value();
     }

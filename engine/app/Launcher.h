@@ -46,13 +46,13 @@ struct LauncherCard {
     // from; null where the backdrop is drawn from the face alone.
     SDL_Surface* coverPixels = nullptr;
     // The cover was drawn in this run, not only taken as an earlier start
-    // kept it: until it is, the kept one is drawn again to be compared.
+    // cached it: until it is, the cached one is drawn again to be compared.
     bool coverDrawn = false;
     // The game did not start, or cannot: until it is imported again its
     // card offers the import in place of play.
     std::optional<StartFailure> failure{};
     // The failure was found before PLAY (the files' check, or a failure
-    // kept by an earlier start): it is looked for again at each refresh.
+    // cached by an earlier start): it is looked for again at each refresh.
     bool failureFoundBefore = false;
 };
 
@@ -70,7 +70,7 @@ public:
     Launcher& operator=(const Launcher&) = delete;
 
     // Reads again which games are imported, and which of them cannot start
-    // (checkFilesToStart, else a failure kept for their files as they are).
+    // (checkFilesToStart, else a failure cached for their files as they are).
     void refreshImported();
     // The card of that id tells why its game did not start, or no longer
     // (nullopt: after a new import); no card has another id.
@@ -178,7 +178,7 @@ private:
     const LauncherCard* find(const std::string& id) const;
     void drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t index, const SDL_FRect& rect) const;
 
-    // What it keeps of the drawing: a kept picture changes no state the
+    // Its cache of the drawing: a cached picture changes no state the
     // picker shows.
     mutable LauncherBackdrop backdrop;
 };

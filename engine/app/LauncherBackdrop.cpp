@@ -334,8 +334,8 @@ bool LauncherBackdrop::ownerLives() const { return owner && SDL_GetRendererPrope
 void LauncherBackdrop::dropAll() {
     // A renderer destroys its textures with it.
     if (ownerLives())
-        for (const Kept& each : kept) SDL_DestroyTexture(each.texture);
-    kept.clear();
+        for (const CachedPicture& each : cache) SDL_DestroyTexture(each.texture);
+    cache.clear();
 }
 
 void LauncherBackdrop::forget(const std::string& id) {
@@ -343,7 +343,7 @@ void LauncherBackdrop::forget(const std::string& id) {
         dropAll();
         return;
     }
-    std::erase_if(kept, [&](const Kept& each) {
+    std::erase_if(cache, [&](const CachedPicture& each) {
         if (each.id != id) return false;
         SDL_DestroyTexture(each.texture);
         return true;
@@ -375,7 +375,7 @@ SDL_Texture* LauncherBackdrop::picture(SDL_Renderer* renderer, const LauncherCar
         owner = renderer;
         ownerId = id;
     }
-    for (const Kept& each : kept)
+    for (const CachedPicture& each : cache)
         if (each.id == card.id && each.width == width && each.height == height) return each.texture;
     SDL_Texture* made = nullptr;
     if (card.cover) {
@@ -394,12 +394,12 @@ SDL_Texture* LauncherBackdrop::picture(SDL_Renderer* renderer, const LauncherCar
         });
     }
     if (!made) return nullptr;
-    // A fade shows two cards at most: the one kept longest goes.
-    if (kept.size() >= 2) {
-        SDL_DestroyTexture(kept.front().texture);
-        kept.erase(kept.begin());
+    // A fade shows two cards at most: the one cached longest is evicted.
+    if (cache.size() >= 2) {
+        SDL_DestroyTexture(cache.front().texture);
+        cache.erase(cache.begin());
     }
-    kept.push_back({card.id, width, height, made});
+    cache.push_back({card.id, width, height, made});
     return made;
 }
 

@@ -5,7 +5,7 @@
 //
 // It covers every pixel of every frame of the picker, the first screen
 // among them, so it is drawn in one pass and its colours are worked out
-// once and kept: without a cover, a picture of every row of the output and
+// once and cached: without a cover, a picture of every row of the output and
 // a few columns, which a stretch without filtering widens to within a level
 // of the colours at each pixel; with a cover, a picture of the cover and
 // its shades at the output's size, worked out here from the cover's pixels
@@ -31,16 +31,16 @@ public:
     // `alpha` 1 and blended over what is there below it. Opaque, it covers
     // every pixel: where its picture cannot be made, with the card's colour.
     void draw(SDL_Renderer* renderer, const LauncherCard& card, float alpha, int width, int height);
-    // The card's cover changed: a picture kept of the old one is dropped.
+    // The card's cover changed: a picture cached of the old one is dropped.
     void forget(const std::string& id);
 
 private:
-    struct Kept {
+    struct CachedPicture {
         std::string id;
         int width = 0, height = 0;
         SDL_Texture* texture = nullptr;
     };
-    // The picture of `card` kept for that output, made when missing.
+    // The picture of `card` cached for that output, made when missing.
     SDL_Texture* picture(SDL_Renderer* renderer, const LauncherCard& card, int width, int height);
     // Drops every picture; those of a renderer still alive are destroyed.
     void dropAll();
@@ -49,7 +49,7 @@ private:
     // The pictures of the two cards a change of selection fades between,
     // and the renderer they were made for: its address and the number of
     // its properties, which no later renderer has.
-    std::vector<Kept> kept;
+    std::vector<CachedPicture> cache;
     SDL_Renderer* owner = nullptr;
     SDL_PropertiesID ownerId = 0;
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "KeptCovers.h"
+#include "CoverCache.h"
 #include "Paths.h"
 #include "Strings.h"
 
@@ -15,9 +15,9 @@ namespace {
 
 // Enough for the first character after any blanks a table begins with.
 constexpr size_t kLeadBytes = 256;
-// Far above any kept failure: a few names and the folder's stamps.
-constexpr size_t kMaxKeptFailureBytes = size_t(64) << 10;
-constexpr std::string_view kKeptHeader = "ombrin start failure 1\n";
+// Far above any cached failure: a few names and the folder's stamps.
+constexpr size_t kMaxCachedFailureBytes = size_t(64) << 10;
+constexpr std::string_view kCachedFailureHeader = "ombrin start failure 1\n";
 
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -91,12 +91,12 @@ std::string gameFilesStamp(const std::string& directory) {
     return stamp;
 }
 
-std::string keptStartFailurePath(const std::string& id) {
+std::string cachedStartFailurePath(const std::string& id) {
     const std::string folder = prefDir();
     return folder.empty() ? std::string() : folder + "covers/" + id + ".failure";
 }
 
-bool keepStartFailure(const std::string& path, const std::string& stamp, const std::optional<StartFailure>& failure) {
+bool cacheStartFailure(const std::string& path, const std::string& stamp, const std::optional<StartFailure>& failure) {
     if (path.empty()) return SDL_SetError("there is no preference folder");
     if (!failure) {
         SDL_RemovePath(path.c_str());
@@ -104,7 +104,7 @@ bool keepStartFailure(const std::string& path, const std::string& stamp, const s
     }
     // The stamp's lines first, then one line a reason: the names hold no
     // line breaks, being those of the game's own files.
-    std::string text(kKeptHeader);
+    std::string text(kCachedFailureHeader);
     text += std::to_string(std::count(stamp.begin(), stamp.end(), '\n') + 1) + "\n" + stamp + "\n";
     for (const std::string& name : failure->missing) text += "missing " + name + "\n";
     for (const std::string& name : failure->unreadable) text += "unreadable " + name + "\n";
@@ -114,11 +114,11 @@ bool keepStartFailure(const std::string& path, const std::string& stamp, const s
     return replaceFile(path, text);
 }
 
-std::optional<StartFailure> keptStartFailure(const std::string& path, const std::string& stamp) {
+std::optional<StartFailure> cachedStartFailure(const std::string& path, const std::string& stamp) {
     std::string text;
-    if (path.empty() || !loadFileIfThere(path, kMaxKeptFailureBytes, text)) return std::nullopt;
-    if (text.rfind(kKeptHeader, 0) != 0) return std::nullopt;
-    std::string_view rest = std::string_view(text).substr(kKeptHeader.size());
+    if (path.empty() || !loadFileIfThere(path, kMaxCachedFailureBytes, text)) return std::nullopt;
+    if (text.rfind(kCachedFailureHeader, 0) != 0) return std::nullopt;
+    std::string_view rest = std::string_view(text).substr(kCachedFailureHeader.size());
     const auto nextLine = [&rest](std::string_view& line) {
         const size_t end = rest.find('\n');
         if (end == std::string_view::npos) return false;
@@ -129,12 +129,12 @@ std::optional<StartFailure> keptStartFailure(const std::string& path, const std:
     std::string_view line;
     int32_t count = 0;
     if (!nextLine(line) || !scanInt(line, count) || count < 1) return std::nullopt;
-    std::string kept;
+    std::string cachedStamp;
     for (int32_t i = 0; i < count; ++i) {
         if (!nextLine(line)) return std::nullopt;
-        kept += (i ? "\n" : "") + std::string(line);
+        cachedStamp += (i ? "\n" : "") + std::string(line);
     }
-    if (kept != stamp) return std::nullopt;
+    if (cachedStamp != stamp) return std::nullopt;
     StartFailure failure;
     while (nextLine(line)) {
         if (line.rfind("missing ", 0) == 0)

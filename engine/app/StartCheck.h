@@ -2,7 +2,7 @@
 // What the game picker can tell of a game before PLAY, without delaying its
 // first screen: whether the files its game cannot start without are there
 // and begin as they must, and whether an earlier start of the same files
-// failed. Such a failure is kept in the preference folder
+// failed. Such a failure is cached in the preference folder
 // ("covers/<id>.failure") with the stamps (size and time) of the files of
 // the game's folder; it is told again only while they are unchanged.
 
@@ -36,15 +36,15 @@ std::optional<StartFailure> checkFilesToStart(const std::string& directory, cons
 // The size and time of every regular file directly in `directory`, by name.
 std::string gameFilesStamp(const std::string& directory);
 
-// The file keeping game `id`'s last failed start; empty without a preference folder.
-std::string keptStartFailurePath(const std::string& id);
+// The file caching game `id`'s last failed start; empty without a preference folder.
+std::string cachedStartFailurePath(const std::string& id);
 
-// Keeps `failure` in `path` for the files stamped `stamp`; nothing in its
-// place removes what was kept. False, with SDL's error text saying why,
+// Caches `failure` in `path` for the files stamped `stamp`; nothing in its
+// place removes what was cached. False, with SDL's error text saying why,
 // when it cannot be written.
-bool keepStartFailure(const std::string& path, const std::string& stamp, const std::optional<StartFailure>& failure);
-// The failure kept in `path` for files stamped `stamp`; nothing when none
-// was kept, or for other files.
-std::optional<StartFailure> keptStartFailure(const std::string& path, const std::string& stamp);
+bool cacheStartFailure(const std::string& path, const std::string& stamp, const std::optional<StartFailure>& failure);
+// The failure cached in `path` for files stamped `stamp`; nothing when none
+// was cached, or for other files.
+std::optional<StartFailure> cachedStartFailure(const std::string& path, const std::string& stamp);
 
 }  // namespace engine

@@ -167,7 +167,7 @@ bool decodesInPlace(SDL_Renderer* renderer, const EncodedImage& image) {
 bool chargePicture(const EncodedImage& image, PictureCharge& charge) {
     const size_t bytes = pixelBytes(image.width, image.height) * size_t(charge.copies);
     if (chargeTo(charge.budget, charge.charge, bytes, image.path, charge.evict)) return true;
-    charge.leftOut = bytes;
+    charge.refusedBytes = bytes;
     SDL_SetError("no room for it in the memory budget");
     return false;
 }
@@ -209,7 +209,7 @@ bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* 
         return refuse(std::to_string(width) + "x" + std::to_string(height) + " pixels, more than an import makes");
     image.width = width;
     image.height = height;
-    // Before any of its data is inflated: a picture left out costs no more
+    // Before any of its data is inflated: a picture refused costs no more
     // than its header.
     return !charge || chargePicture(image, *charge);
 }

@@ -30,10 +30,10 @@ struct PictureCharge {
         : budget(budget), evict(std::move(evict)), copies(copies) {}
 
     MemoryBudget* budget;       // none: nothing is charged
-    MemoryBudget::Evict evict;  // how its holder lets it go; none: it is kept
+    MemoryBudget::Evict evict;  // how its holder evicts it; none: it is never evicted
     int copies;
     MemoryBudget::Charge charge;  // what was charged
-    size_t leftOut = 0;           // the bytes it needed, when the budget had no room for them
+    size_t refusedBytes = 0;      // the bytes it needed, when the budget had no room for them
 };
 
 // A picture file read whole, its header checked and its pixels charged, not
@@ -50,14 +50,14 @@ struct EncodedImage {
 // kMaxImageFileSize, is not read, and what declares more pixels than an
 // import makes, or is a PNG whose chunks are corrupt, is refused: each with a
 // log line of its path and reason. Given `charge`, false too when the budget
-// has no room for its pixels (`charge->leftOut` then says how many bytes it
-// needed).
+// has no room for its pixels (`charge->refusedBytes` then says how many
+// bytes it needed).
 bool readImageFile(const std::string& path, EncodedImage& image, PictureCharge* charge = nullptr);
 
 // Charges the pixels that `image`'s header declares, `charge.copies` times,
 // to the charge's budget. False when the budget has no room for them
-// (`charge.leftOut` then says how many bytes they needed), with SDL's error
-// text saying so.
+// (`charge.refusedBytes` then says how many bytes they needed), with SDL's
+// error text saying so.
 bool chargePicture(const EncodedImage& image, PictureCharge& charge);
 
 // Whether decodeImageTexture decodes `image` straight into its texture's
@@ -71,7 +71,7 @@ inline int decodedCopies(SDL_Renderer* renderer, const EncodedImage& image) {
 
 // What readImageFile read as a surface of SDL_PIXELFORMAT_RGBA32 (bytes red,
 // green, blue, alpha; straight alpha), owned by the caller, and the file's
-// bytes let go. Null when it cannot be decoded, with SDL's error text saying
+// bytes freed. Null when it cannot be decoded, with SDL's error text saying
 // why and, for a PNG, a log line of its path and reason. Safe on any thread.
 SDL_Surface* decodeImage(EncodedImage& image);
 
@@ -87,7 +87,7 @@ SDL_Texture* loadImageTexture(SDL_Renderer* renderer, const std::string& path, P
 // The surface as such a texture; the surface stays the caller's.
 SDL_Texture* imageTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
-// What readImageFile read as such a texture, the file's bytes let go; null,
+// What readImageFile read as such a texture, the file's bytes freed; null,
 // with SDL's error text saying why, when it cannot be decoded. Main thread
 // only.
 SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image);

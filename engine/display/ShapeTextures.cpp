@@ -162,7 +162,7 @@ ShapeTextures::Held::Held(Held&& other) noexcept
     : texture(std::exchange(other.texture, nullptr)),
       surface(std::exchange(other.surface, nullptr)),
       charge(std::move(other.charge)),
-      leftOut(other.leftOut) {}
+      refusedBytes(other.refusedBytes) {}
 
 ShapeTextures::Held::~Held() {
     if (texture) SDL_DestroyTexture(texture);
@@ -178,7 +178,7 @@ ShapeTextures::Held* ShapeTextures::held(HeldMap& map, Key key, const Make& make
             known.charge.touch();
             return &known;
         }
-        if (!known.leftOut || !roomIn(budget_, known.leftOut)) return nullptr;
+        if (!known.refusedBytes || !roomIn(budget_, known.refusedBytes)) return nullptr;
         map.erase(found);
     }
     Held made;
@@ -200,9 +200,9 @@ SDL_Texture* ShapeTextures::get(uint16_t id, uint16_t picture) {
     const Held* held = this->held(normal_, key, [&](Held& made, MemoryBudget::Evict evict) {
         PictureCharge charge{budget_, std::move(evict)};
         made.texture = loadImageTexture(renderer, pathOf(key), &charge);
-        made.leftOut = charge.leftOut;
+        made.refusedBytes = charge.refusedBytes;
         made.charge = std::move(charge.charge);
-        if (!made.texture && !made.leftOut)
+        if (!made.texture && !made.refusedBytes)
             SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Shape %u: %s", unsigned(id), SDL_GetError());
     });
     return held ? held->texture : nullptr;
@@ -227,7 +227,7 @@ SDL_Texture* ShapeTextures::getMask(uint16_t id, uint16_t picture) {
             }
             SDL_DestroySurface(picture);
         }
-        made.leftOut = charge.leftOut;
+        made.refusedBytes = charge.refusedBytes;
         if (made.texture) made.charge = std::move(charge.charge);
     });
     return held ? held->texture : nullptr;
@@ -256,7 +256,7 @@ SDL_Texture* ShapeTextures::variant(Key key, Variant kind) {
             SDL_SetTextureBlendMode(made.texture, kind == Variant::White ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
             made.charge = std::move(charge.charge);
         }
-        made.leftOut = charge.leftOut;
+        made.refusedBytes = charge.refusedBytes;
     });
     return held ? held->texture : nullptr;
 }
@@ -265,7 +265,7 @@ SDL_Surface* ShapeTextures::loadedPicture(Key key) {
     const Held* held = this->held(pictures_, key, [&](Held& made, MemoryBudget::Evict evict) {
         PictureCharge charge{budget_, std::move(evict)};
         made.surface = loadImageSurface(pathOf(key), &charge);
-        made.leftOut = charge.leftOut;
+        made.refusedBytes = charge.refusedBytes;
         made.charge = std::move(charge.charge);
     });
     return held ? held->surface : nullptr;

@@ -7,7 +7,7 @@
 // shapes/<N>x/<id>.png, and again, for the shapes that the movie shows
 // larger, at the scales it shows them into <id>.<n>.png (listed in
 // scaled.txt). Every picture is charged to the memory budget lent to the
-// store, which may let it go: it is loaded again when next drawn, and one
+// store, which may evict it: it is loaded again when next drawn, and one
 // for which the budget has no room is not drawn until it has. Main thread
 // only.
 
@@ -106,13 +106,13 @@ private:
     static Key keyOf(uint16_t id, uint16_t picture) { return Key(picture) << 16 | id; }
 
     // A picture held, owned with its charge to the budget. Neither pointer
-    // set: the file failed, or, with `leftOut`, the budget had no room for
-    // it; it is tried again once the budget has.
+    // set: the file failed, or, with `refusedBytes`, the budget had no room
+    // for it; it is tried again once the budget has.
     struct Held {
         SDL_Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;
         MemoryBudget::Charge charge;
-        size_t leftOut = 0;
+        size_t refusedBytes = 0;
 
         Held() = default;
         Held(Held&& other) noexcept;
@@ -121,9 +121,9 @@ private:
     };
     using HeldMap = std::unordered_map<Key, Held>;
 
-    // The map's picture of that key. When there is none yet, or one left
-    // out now fits, `make` fills a new record, given how the budget is to
-    // let it go. Null when it cannot be had.
+    // The map's picture of that key. When there is none yet, or one
+    // refused now fits, `make` fills a new record, given how the budget is
+    // to evict it. Null when it cannot be had.
     template <typename Make>
     Held* held(HeldMap& map, Key key, const Make& make);
     // Lets the budget drop the map's picture of that key.
@@ -146,7 +146,7 @@ private:
     struct TintKeyHash {
         size_t operator()(const TintKey& key) const;
     };
-    // The textures of tints the budget let go are kept, a few of them and
+    // The textures of tints the budget evicted are kept, a few of them and
     // outside the budget, to be filled anew by the next tints of their size
     // and format: OpenGL in software (Mesa's llvmpipe) holds memory back for
     // each texture destroyed after it was drawn, which tints made anew at

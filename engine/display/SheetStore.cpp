@@ -86,7 +86,7 @@ bool SheetStore::readPicture(const std::string& name, Sheet& sheet, EncodedImage
         // only where there is no .png, whose failure would otherwise be
         // told as the .jpg's absence.
         SDL_PathInfo info;
-        if (!read && !(charge && charge->leftOut) && !SDL_GetPathInfo(png.c_str(), &info))
+        if (!read && !(charge && charge->refusedBytes) && !SDL_GetPathInfo(png.c_str(), &info))
             read = readImageFile(directory + "1x/" + name + ".jpg", file, charge);
         sheet.scale = 1;
     } else {
@@ -98,7 +98,7 @@ bool SheetStore::readPicture(const std::string& name, Sheet& sheet, EncodedImage
     sheet.width = e.width;
     sheet.height = e.height;
     if (!read) {
-        if (!(charge && charge->leftOut))
+        if (!(charge && charge->refusedBytes))
             SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available: %s", name.c_str(), SDL_GetError());
     } else if (sheet.width <= 0 || sheet.height <= 0) {
         sheet.width = float(file.width) / sheet.scale;
@@ -158,7 +158,7 @@ Sheet* SheetStore::get(const std::string& name) {
     Sheet& sheet = sheets_[name];
     Held& held = held_.emplace(&sheet, Held{&sheet, name, {}, 0}).first->second;
     load(held);
-    if (sheet.texture || held.leftOut) return &sheet;
+    if (sheet.texture || held.refusedBytes) return &sheet;
     // A failure is remembered by the record alone.
     held_.erase(&sheet);
     return nullptr;
@@ -187,7 +187,7 @@ void SheetStore::load(Held& held) const {
             SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sheet '%s' not available: %s", held.name.c_str(),
                         SDL_GetError());
     }
-    held.leftOut = charge.leftOut;
+    held.refusedBytes = charge.refusedBytes;
     if (sheet.texture) held.charge = std::move(charge.charge);
 }
 
@@ -211,10 +211,10 @@ SDL_Texture* SheetStore::texture(const Sheet& sheet) const {
         held.charge.touch();
         return sheet.texture;
     }
-    if (held.leftOut && !roomIn(budget_, held.leftOut)) return nullptr;
+    if (held.refusedBytes && !roomIn(budget_, held.refusedBytes)) return nullptr;
     load(held);
     // A file that fails now is remembered as a failure, as on first use.
-    if (!sheet.texture && !held.leftOut) held_.erase(found);
+    if (!sheet.texture && !held.refusedBytes) held_.erase(found);
     return sheet.texture;
 }
 
@@ -281,7 +281,7 @@ void SheetStore::recover(RenderReset reset) {
     stretched_.clear();
     if (reset != RenderReset::Device) return;
     // Each sheet's texture is made again from its file when next drawn, as
-    // after the budget let it go; its record stays.
+    // after the budget evicted it; its record stays.
     for (const auto& [record, held] : held_) drop(record);
     for (const auto& [name, atlas] : atlases_)
         if (!atlas->remakeTexture())

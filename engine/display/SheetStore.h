@@ -73,7 +73,7 @@ public:
     // comes without its texture.
     Sheet* get(const std::string& name);
 
-    // The sheet's texture for drawing it now: one the budget let go is read
+    // The sheet's texture for drawing it now: one the budget evicted is read
     // again, and it stays until the budget's next use. Null when the sheet
     // has none (or the budget has no room for it). Sheets the store did not
     // read (those baked by the game) are given as they are.
@@ -108,7 +108,7 @@ private:
         Sheet* sheet;
         std::string name;
         MemoryBudget::Charge charge;
-        size_t leftOut = 0;  // the bytes it needed when the budget had no room for it
+        size_t refusedBytes = 0;  // the bytes it needed when the budget had no room for it
     };
 
     Sheet* remember(const std::string& name, const Sheet& sheet);

@@ -2,7 +2,7 @@
 // SDL's software renderer stretches a region of a texture anew at every
 // draw that shows it at another size than its own: filtered into a surface
 // made and cleared for that draw, then blended. Pictures whose pixels never
-// change (the sheets read from files) are kept here stretched, each region
+// change (the sheets read from files) are cached here stretched, each region
 // at each size it is shown at, and drawn from there as a plain copy: the
 // same pixels as SDL's own stretch gives, made once for as long as the
 // window keeps its size. A copy takes the picture's blend mode, so that an
@@ -10,7 +10,7 @@
 // by their picture's SDL properties, which no later texture shares even at
 // the same address, and go when their picture is destroyed, whoever
 // destroys it. Each copy is charged to the memory budget lent to it, which
-// may let it go: the region is stretched again when drawn. Other renderers
+// may evict it: the region is stretched again when drawn. Other renderers
 // draw as asked. Main thread only.
 
 #include <cstddef>
@@ -42,7 +42,7 @@ public:
     // Draws `from` of a static texture onto `to`, as SDL_RenderTexture does
     // without a clip rectangle, cut to the clip rectangle when one is set:
     // the renderer's own stretch of a clipped draw takes its pixels from
-    // other places. A region is kept stretched from the first time it is
+    // other places. A region is cached stretched from the first time it is
     // drawn at one size on; making the copy costs what the renderer's own
     // stretch of that draw would.
     void draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& from, const SDL_FRect& to);

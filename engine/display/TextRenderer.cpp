@@ -276,7 +276,7 @@ Font* TextRenderer::glyphPage(uint16_t id) {
         held.charge.touch();
         return &font;
     }
-    if (font.pageTried && !(held.leftOut && roomIn(budget_, held.leftOut))) return &font;
+    if (font.pageTried && !(held.refusedBytes && roomIn(budget_, held.refusedBytes))) return &font;
     font.pageTried = true;
     const std::string path = pagePath(id);
     // What decoding the page holds at its peak, at once.
@@ -298,7 +298,7 @@ Font* TextRenderer::glyphPage(uint16_t id) {
             SDL_FlushRenderer(renderer);
             font.page = decode->finish();
         } else {
-            charge.leftOut = bytes;
+            charge.refusedBytes = bytes;
         }
     } else if (EncodedImage image; readImageFile(path, image)) {
         width = image.width;
@@ -306,11 +306,11 @@ Font* TextRenderer::glyphPage(uint16_t id) {
         charge.copies = decodedCopies(renderer, image);
         if (chargePicture(image, charge)) font.page = decodeImageTexture(renderer, image);
     }
-    held.leftOut = charge.leftOut;
+    held.refusedBytes = charge.refusedBytes;
     if (font.page) {
         charge.charge.shrink(pixelBytes(width, height));
         held.charge = std::move(charge.charge);
-    } else if (!held.leftOut)
+    } else if (!held.refusedBytes)
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s: %s", path.c_str(), SDL_GetError());
     return &font;
 }

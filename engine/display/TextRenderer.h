@@ -5,7 +5,7 @@
 // It draws single glyphs, free strings in a font chosen by name (the game
 // picker, the menus and the text items of clips), static texts and text
 // fields. The glyph pages are charged to the memory budget lent to the
-// store, which may let one go: it is loaded again when its font is next
+// store, which may evict one: it is loaded again when its font is next
 // asked for. Main thread only.
 
 #include <cstddef>
@@ -53,7 +53,7 @@ struct Font {
     float ascent = 0, descent = 0, leading = 0;  // em-64 units
     std::vector<Glyph> glyphs;                   // file order
     std::unordered_map<uint32_t, uint32_t> codeMap;  // character code -> index into glyphs; the later glyph wins
-    SDL_Texture* page = nullptr;  // owned; null until loaded, when loading failed or when the budget let it go
+    SDL_Texture* page = nullptr;  // owned; null until loaded, when loading failed or when the budget evicted it
     bool pageTried = false;       // loading failed, or the budget has no room for the page
 
     // The glyph of character `code`, or null.
@@ -204,12 +204,12 @@ private:
     // budget had no room for it.
     struct PageCharge {
         MemoryBudget::Charge charge;
-        size_t leftOut = 0;
+        size_t refusedBytes = 0;
     };
 
     void destroyPages();
     bool read(SDL_Renderer* renderer, const std::string& directory, bool fontsOnly);
-    // The page of that font let go to make room.
+    // The page of that font evicted to make room.
     void dropPage(uint16_t id);
 
     MemoryBudget* budget_;

@@ -225,8 +225,8 @@ bool TileAtlas::placePixels(SDL_Texture* texture, int slot, int cell, const uint
 int TileAtlas::missing(int cell) {
     const Layer& layer = layers_[bandAt(float(cell / kColumns) * kTileSize)];
     // A layer the budget had no room for is read again once it has.
-    if (!layer.leftOut) return kEmpty;
-    missTile(layer.leftOut);
+    if (!layer.refusedBytes) return kEmpty;
+    missTile(layer.refusedBytes);
     return kUnknown;
 }
 
@@ -249,7 +249,7 @@ TileAtlas::Layer& TileAtlas::layerOf(size_t band) {
 
 bool TileAtlas::due(size_t band) {
     const Layer& layer = layers_[band];
-    return !layer.read && (!layer.leftOut || roomIn(budget_, layer.leftOut));
+    return !layer.read && (!layer.refusedBytes || roomIn(budget_, layer.refusedBytes));
 }
 
 void TileAtlas::readLayer(size_t band) {
@@ -262,7 +262,7 @@ void TileAtlas::readLayer(size_t band) {
 bool TileAtlas::readLayerFile(size_t band, EncodedImage& file) {
     Layer& layer = layers_[band];
     layer.read = true;
-    layer.leftOut = 0;
+    layer.refusedBytes = 0;
     if (!readLayer_(kBands[band].layer, layer.placement, file)) return false;
     const float n = float(scale_);
     const float k = n / layer.placement.scale;
@@ -280,7 +280,7 @@ bool TileAtlas::readLayerFile(size_t band, EncodedImage& file) {
             return true;
         })) {
         layer.read = false;
-        layer.leftOut = bytes;
+        layer.refusedBytes = bytes;
         file = EncodedImage{};
         return false;
     }

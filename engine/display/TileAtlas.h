@@ -6,7 +6,7 @@
 // only the layers it draws from and uploads only the tiles it draws, where
 // composing the whole sheet cleared, filled and uploaded tens of megabytes.
 // The texture and the layers' pictures are charged to the memory budget,
-// which may let either go: a layer is read again when a tile is next composed
+// which may evict either: a layer is read again when a tile is next composed
 // from it, and the texture is made again, its tiles composed again as they
 // are drawn. A tile whose layer (or texture) the budget has no room for is a
 // hole: drawn as nothing, never from another tile's pixels, and composed
@@ -71,7 +71,7 @@ public:
     // The sheet record whose texture follows the atlas's when it grows.
     void attach(Sheet* sheet) { sheet_ = sheet; }
     SDL_Texture* texture() const { return texture_; }
-    // The texture for drawing now, made again when the budget let it go; it
+    // The texture for drawing now, made again when the budget evicted it; it
     // stays until the budget's next use. Null when it cannot be made.
     SDL_Texture* ensureTexture();
     // Tiles with pixels in the texture.
@@ -80,8 +80,8 @@ public:
     // budget, counted since the atlas was made; each is composed when next
     // asked for once there is room.
     uint64_t holes() const { return holes_; }
-    // Whether a tile left out so may be composed now: true once, until one
-    // is left out again. What drew the holes is then drawn again.
+    // Whether a tile refused so may be composed now: true once, until one
+    // is refused again. What drew the holes is then drawn again.
     bool roomForHoles();
 
 private:
@@ -95,7 +95,7 @@ private:
         bool premultiplied = false;
         SDL_Rect to{};
         MemoryBudget::Charge charge;
-        size_t leftOut = 0;  // the bytes it needed when the budget had no room for it
+        size_t refusedBytes = 0;  // the bytes it needed when the budget had no room for it
     };
     static constexpr int kUnknown = -1, kEmpty = -2;
     static constexpr size_t kNoHole = SIZE_MAX;

@@ -95,7 +95,7 @@ DataChunk dataChunkOf(std::string_view bytes) {
 
 }  // namespace
 
-std::shared_ptr<SoundData> Audio::readWav(const std::string& name, size_t& leftOut) {
+std::shared_ptr<SoundData> Audio::readWav(const std::string& name, size_t& refusedBytes) {
     const std::string path = soundsDir_ + "/" + name + ".wav";
     std::string bytes;
     if (!loadFileIfThere(path, kMaxSoundFileSize, bytes)) return nullptr;
@@ -119,7 +119,7 @@ std::shared_ptr<SoundData> Audio::readWav(const std::string& name, size_t& leftO
             cache_.erase(found);
             return true;
         })) {
-        leftOut = charged;
+        refusedBytes = charged;
         return nullptr;
     }
     // A file cut short plays what it holds, and says so once.
@@ -288,7 +288,7 @@ std::shared_ptr<const SoundData> Audio::loadSound(const std::string& name) {
     if (const auto it = cache_.find(name); it != cache_.end()) {
         Cached& cached = it->second;
         if (cached.data) cached.data->charge.touch();
-        if (cached.data || !cached.leftOut || (budget_ && !budget_->fits(cached.leftOut))) return cached.data;
+        if (cached.data || !cached.refusedBytes || (budget_ && !budget_->fits(cached.refusedBytes))) return cached.data;
         cache_.erase(it);
     }
     Cached cached;
@@ -298,7 +298,7 @@ std::shared_ptr<const SoundData> Audio::loadSound(const std::string& name) {
         const int shown = int(std::min<size_t>(name.size(), 64));
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sound name refused: \"%.*s\"", shown, name.data());
     } else if (!soundsDir_.empty()) {
-        cached.data = readWav(name, cached.leftOut);
+        cached.data = readWav(name, cached.refusedBytes);
     }
     std::shared_ptr<const SoundData> sound = cached.data;
     cache_.emplace(name, std::move(cached));

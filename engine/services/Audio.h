@@ -28,7 +28,7 @@ struct SoundData {
     int rate = 44100;              // sample frames per second
     int channels = 1;              // 1 (mono) or 2 (stereo)
     std::vector<int16_t> samples;  // interleaved; empty unless the file decodes to 16-bit PCM
-    MemoryBudget::Charge charge;   // the samples' bytes, held until the last holder lets go
+    MemoryBudget::Charge charge;   // the samples' bytes, held until the last holder releases it
 };
 
 // One playing instance of a sound. Its starter may keep it to change its
@@ -88,7 +88,7 @@ public:
     // The decoded sound <soundsDir>/<name>.wav, or null when the name is not a
     // plain file name, the file cannot be read or decodes to more samples
     // than an import makes, or the budget has no room for it. Failures are
-    // cached too: a file is tried once per sounds folder (one left out,
+    // cached too: a file is tried once per sounds folder (one refused,
     // again once the budget has room).
     std::shared_ptr<const SoundData> loadSound(const std::string& name);
 
@@ -118,11 +118,12 @@ private:
     // no room for them.
     struct Cached {
         std::shared_ptr<SoundData> data;
-        size_t leftOut = 0;
+        size_t refusedBytes = 0;
     };
     // The sound as its file decodes, charged to the budget; null when it
-    // cannot be (`leftOut` says the bytes it needed when there was no room).
-    std::shared_ptr<SoundData> readWav(const std::string& name, size_t& leftOut);
+    // cannot be (`refusedBytes` says the bytes it needed when there was no
+    // room).
+    std::shared_ptr<SoundData> readWav(const std::string& name, size_t& refusedBytes);
 
     // Gives `channel` a stream on the device, which plays it from where it is.
     void bindStream(SoundChannel& channel);

@@ -49,12 +49,12 @@ void MemoryBudget::Charge::release() {
     if (budget_) std::exchange(budget_, nullptr)->release(entry_);
 }
 
-MemoryBudget::MemoryBudget(size_t limit, uint64_t keptUses)
-    : limit_(limit), keptUses_(std::max<uint64_t>(keptUses, 1)), usedIn_(size_t(keptUses_), 0) {}
+MemoryBudget::MemoryBudget(size_t limit, uint64_t protectedUses)
+    : limit_(limit), protectedUses_(std::max<uint64_t>(protectedUses, 1)), usedIn_(size_t(protectedUses_), 0) {}
 
 MemoryBudget::Charge MemoryBudget::charge(size_t bytes, std::string_view what, Evict evict) {
     if (!makeRoom(bytes)) {
-        if (leftOut_++ == 0)
+        if (refused_++ == 0)
             SDL_Log("Memory budget of %zu MB: %.*s left out: it needs %zu MB, and what is in use holds %zu MB",
                     inMegabytes(limit_), int(what.size()), what.data(), inMegabytes(bytes), inMegabytes(pinned()));
         waiting_ = std::min(waiting_, bytes);
@@ -64,7 +64,7 @@ MemoryBudget::Charge MemoryBudget::charge(size_t bytes, std::string_view what, E
     peak_ = std::max(peak_, held_);
     chargedThisUse_ += bytes;
     const bool recent = bool(evict);
-    std::list<Entry>& list = recent ? recent_ : kept_;
+    std::list<Entry>& list = recent ? recent_ : unevictable_;
     list.push_front(Entry{bytes, use_, std::move(evict), recent});
     if (recent) {
         evictableBytes_ += bytes;
@@ -90,56 +90,56 @@ bool MemoryBudget::takeRoomForWaiting() {
 void MemoryBudget::nextUse(uint64_t steps) {
     mostInOneUse_ = std::max(mostInOneUse_, chargedThisUse_);
     chargedThisUse_ = 0;
-    for (uint64_t step = 0; step < std::min(steps, keptUses_); ++step) {
+    for (uint64_t step = 0; step < std::min(steps, protectedUses_); ++step) {
         ++use_;
-        // What was last used keptUses uses ago is no longer used lately.
-        size_t& leaving = usedIn_[size_t(use_ % keptUses_)];
+        // What was last used protectedUses uses ago is no longer used lately.
+        size_t& leaving = usedIn_[size_t(use_ % protectedUses_)];
         latelyBytes_ -= leaving;
         leaving = 0;
     }
-    if (steps > keptUses_) use_ += steps - keptUses_;
+    if (steps > protectedUses_) use_ += steps - protectedUses_;
 }
 
 void MemoryBudget::countLately(const Entry& entry) {
     if (!usedLately(entry)) return;
-    usedIn_[size_t(entry.use % keptUses_)] += entry.bytes;
+    usedIn_[size_t(entry.use % protectedUses_)] += entry.bytes;
     latelyBytes_ += entry.bytes;
 }
 
 void MemoryBudget::uncountLately(const Entry& entry) {
     if (!usedLately(entry)) return;
-    usedIn_[size_t(entry.use % keptUses_)] -= entry.bytes;
+    usedIn_[size_t(entry.use % protectedUses_)] -= entry.bytes;
     latelyBytes_ -= entry.bytes;
 }
 
 bool MemoryBudget::makeRoom(size_t bytes) {
     if (!fits(bytes)) return false;
-    bool letGo = false;
+    bool evicted = false;
     // Whatever was used lately lies in front of whatever was not.
     while (held_ > limit_ - bytes && !recent_.empty() && !usedLately(recent_.back())) {
         const auto oldest = std::prev(recent_.end());
         Evict evict = std::move(oldest->evict);
         oldest->recent = false;
         evictableBytes_ -= oldest->bytes;
-        kept_.splice(kept_.end(), recent_, oldest);
+        unevictable_.splice(unevictable_.end(), recent_, oldest);
         if (evictions_++ == 0)
             SDL_Log("Memory budget of %zu MB reached: what was used least lately is let go, and made again when "
                     "needed",
                     inMegabytes(limit_));
-        // The owner lets it go, which releases `oldest`; one that keeps it
-        // has it back among what may be let go, as used now.
+        // The owner evicts it, which releases `oldest`; one that keeps it
+        // has it back among what may be evicted, as used now.
         if (evict()) {
-            letGo = true;
+            evicted = true;
         } else {
             oldest->evict = std::move(evict);
             oldest->recent = true;
             evictableBytes_ += oldest->bytes;
-            recent_.splice(recent_.begin(), kept_, oldest);
+            recent_.splice(recent_.begin(), unevictable_, oldest);
             oldest->use = use_;
             countLately(*oldest);
         }
     }
-    if (letGo && settle_) settle_();
+    if (evicted && settle_) settle_();
     return held_ <= limit_ - bytes;
 }
 
@@ -158,7 +158,7 @@ void MemoryBudget::release(std::list<Entry>::iterator entry) {
         uncountLately(*entry);
         recent_.erase(entry);
     } else {
-        kept_.erase(entry);
+        unevictable_.erase(entry);
     }
 }
 

@@ -103,11 +103,11 @@ void GameRoot::recover(engine::RenderReset reset) {
         bitmapManager->createCagedSprites({});
 }
 
-void GameRoot::bakeWhatWasLeftOut() {
+void GameRoot::bakeWhatWasRefused() {
     managers::CharacterBlitter* playerBake = player ? player->blitter.get() : nullptr;
-    if (playerBake && playerBake->leftOut && engine::roomIn(memory, playerBake->leftOut))
+    if (playerBake && playerBake->refusedBytes && engine::roomIn(memory, playerBake->refusedBytes))
         playerBake->createPlayerSprite({}, false, "");
-    if (bitmapManager && bitmapManager->cagedLeftOut && engine::roomIn(memory, bitmapManager->cagedLeftOut))
+    if (bitmapManager && bitmapManager->cagedRefusedBytes && engine::roomIn(memory, bitmapManager->cagedRefusedBytes))
         bitmapManager->createCagedSprites({});
 }
 

@@ -112,7 +112,7 @@ public:
     void recover(engine::RenderReset reset);
     // Bakes again the player's and the caged customers' sheets that the
     // memory budget had no room for, once it has (at each level step).
-    void bakeWhatWasLeftOut();
+    void bakeWhatWasRefused();
     // Re-creates the per-level objects and the stage intro screen.
     void createLevelObjects();
     void destroyLevelObjects();

@@ -151,7 +151,7 @@ bool GameRootAdapter::levelPaused() const { return root_->playState && root_->pl
 // not even a drifting background, and keys held meanwhile do nothing to it.
 // What is drawn between two steps stays where it is.
 void GameRootAdapter::beginLevelStep() {
-    root_->bakeWhatWasLeftOut();
+    root_->bakeWhatWasRefused();
     if (Camera* camera = root_->camera.get()) {
         camera->previousX = camera->x;
         camera->previousY = camera->y;

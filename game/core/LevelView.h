@@ -8,7 +8,7 @@
 // (LevelFrame.h), which is then drawn or added to a digest. Its files: the
 // view over the ticks and the frame's setting up (LevelView.cpp), the
 // frame's layers in order and the drawing of its parts
-// (LevelViewFrame.cpp), the digest (LevelViewDigest.cpp), the backdrop kept
+// (LevelViewFrame.cpp), the digest (LevelViewDigest.cpp), the backdrop cached
 // between frames and the backgrounds (LevelViewBackdrop.cpp), the tile
 // layer (LevelViewTiles.cpp), the actors and the player
 // (LevelViewActors.cpp).
@@ -241,7 +241,7 @@ private:
                    double atY, bool unblended = false);
     // A filled rectangle, put into the frame.
     void fillArea(double x, double y, double width, double height, SDL_Color colour, SDL_BlendMode mode);
-    // Draws the parts of `frameList`: the backdrop, or the copy of it kept
+    // Draws the parts of `frameList`: the backdrop, or the copy of it cached
     // from the frame before where that showed the same one, then the rest.
     void drawFrame();
     // Draws a region of a sheet now, counted as drawn.
@@ -257,14 +257,14 @@ private:
     // The backdrop's layers, put into the frame: the tile layer brought up
     // to date, the fill, the backgrounds and the tile layer shown.
     void addBackdrop();
-    // Draws the backdrop's parts, or copies the backdrop kept when the frame
+    // Draws the backdrop's parts, or copies the backdrop cached when the frame
     // before showed the same one.
     void drawBackdrop();
     BackdropState backdropState() const;
     // Whether the backdrop drawn into a texture has the pixels that drawing
     // it into the window gives.
-    bool backdropKeepable(float unitX, float unitY) const;
-    // Whether the backdrop lacks nothing that the memory budget left out.
+    bool backdropCacheable(float unitX, float unitY) const;
+    // Whether the backdrop lacks nothing that the memory budget refused.
     bool backdropWhole() const;
     // Draws `layers` into the backdrop texture, made or remade at the size of
     // the view in the window's pixels; false, having drawn nothing, when it

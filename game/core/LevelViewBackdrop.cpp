@@ -51,7 +51,7 @@ BackdropState LevelView::backdropState() const {
     return state;
 }
 
-bool LevelView::backdropKeepable(float unitX, float unitY) const {
+bool LevelView::backdropCacheable(float unitX, float unitY) const {
     // Only a copy of whole pixels onto whole pixels gives them as they are.
     SDL_Renderer* renderer = root->renderer;
     const BackdropState& state = backdropShown;
@@ -116,14 +116,14 @@ void LevelView::addBackdrop() {
 
 void LevelView::drawBackdrop() {
     const auto layers = [this] { drawParts(0, frameList.backdropParts); };
-    // The software renderer has its tile layer and no use for a kept
+    // The software renderer has its tile layer and no use for a cached
     // backdrop, so it does not work out the state one depends on at every
     // frame.
     if (engine::isSoftwareRenderer(root->renderer)) {
         layers();
         return;
     }
-    // A backdrop is kept from the second frame that shows it on: one that
+    // A backdrop is cached from the second frame that shows it on: one that
     // changes at every frame, as a scrolling view's, costs no more than
     // drawing it.
     BackdropState state = backdropState();
@@ -131,7 +131,7 @@ void LevelView::drawBackdrop() {
     backdropShown = std::move(state);
     float unitX = 0, unitY = 0;
     engine::pixelsPerUnit(root->renderer, unitX, unitY);
-    if (!same || !backdropKeepable(unitX, unitY) || !backdropWhole()) {
+    if (!same || !backdropCacheable(unitX, unitY) || !backdropWhole()) {
         backdropValid = false;
         layers();
         return;
@@ -147,8 +147,8 @@ void LevelView::drawBackdrop() {
 }
 
 bool LevelView::backdropWhole() const {
-    // What the budget left out comes back when it has room: a backdrop
-    // without it is not kept.
+    // What the budget refused comes back when it has room: a backdrop
+    // without it is not cached.
     const engine::SheetStore* sheets = sheetStore();
     const auto held = [sheets](const engine::Sheet* sheet) { return !sheet || !sheets || sheets->texture(*sheet); };
     return !tileLayerHoles && held(farBackground) && held(background);
@@ -161,7 +161,7 @@ double LevelView::backgroundScroll() const {
 
 void LevelView::drawFarBackground() {
     engine::SheetStore* sheets = sheetStore();
-    // A picture the budget left out for now hides nothing.
+    // A picture the budget refused for now hides nothing.
     const bool drawn = farBackground && sheets && farBackground->width >= 1 && sheets->texture(*farBackground);
     const double w = drawn ? farBackground->width : 0;
     const double h = drawn ? farBackground->height : 0;

@@ -47,17 +47,17 @@ PlayState::PlayState(GameRoot* gameRoot) : root(gameRoot) {}
 
 void PlayState::update() {
     if (paused) return;
-    // The step's answers of the tile grid are kept for it; looked up again
-    // at its end, as the step may have made a new tile manager.
-    struct StepAnswers {
+    // The tile grid's lookups are cached for the step; the tile manager is
+    // looked up again at its end, as the step may have made a new one.
+    struct StepLookups {
         GameRoot* root;
-        explicit StepAnswers(GameRoot* gameRoot) : root(gameRoot) {
+        explicit StepLookups(GameRoot* gameRoot) : root(gameRoot) {
             if (root->tileManager) root->tileManager->beginStep();
         }
-        ~StepAnswers() {
+        ~StepLookups() {
             if (root->tileManager) root->tileManager->endStep();
         }
-    } answers(root);
+    } lookups(root);
     if (transitionLock) {
         if (panning) runPan();
         return;

@@ -38,7 +38,7 @@ std::optional<CellPlace> placeOf(const GameRoot* root, double col, double row) {
 std::vector<double>& stackAt(const CellPlace& place) { return place.room->tileArray[place.row][place.column]; }
 
 // The value of a kind in a cell's stack of tile numbers.
-double answer(const DataManager& data, const std::vector<double>& stack, data::TileKind kind) {
+double kindValue(const DataManager& data, const std::vector<double>& stack, data::TileKind kind) {
     if (stack.empty()) return 0;
     switch (kind) {
     case data::TileKind::collision:
@@ -60,14 +60,14 @@ double answer(const DataManager& data, const std::vector<double>& stack, data::T
     return 0;
 }
 
-double answerAt(const GameRoot* root, double col, double row, data::TileKind kind) {
+double kindValueAt(const GameRoot* root, double col, double row, data::TileKind kind) {
     const std::optional<CellPlace> place = placeOf(root, col, row);
-    return place ? answer(*root->dataManager, stackAt(*place), kind) : 0;
+    return place ? kindValue(*root->dataManager, stackAt(*place), kind) : 0;
 }
 
-// The most cells whose answers are kept (16 MiB of answers): far more than a
-// level's largest room has.
-constexpr std::size_t kMostKeptCells = std::size_t(1) << 20;
+// The most cells whose lookups are cached (16 MiB of lookups): far more than
+// a level's largest room has.
+constexpr std::size_t kMostCachedCells = std::size_t(1) << 20;
 
 // The number that stamping a kind puts into a cell; none for the kinds that
 // only the tileset's own tiles carry.
@@ -96,34 +96,34 @@ double TileManager::getTile(double col, double row, std::string_view kind) const
 double TileManager::getTile(double col, double row, data::TileKind kind) const {
     static_assert(static_cast<std::size_t>(data::TileKind::ceilingSlopeReverse) + 1 == kKinds);
     ++probes;
-    // The answer kept in this step, with nothing else to do: no call, no
+    // The lookup cached in this step, with nothing else to do: no call, no
     // registers to save.
-    if (keeping_ && answersKept_ && answersAreCurrent()) {
-        const auto r = engine::toIndexInRange(row, answersRows_);
-        const auto c = engine::toIndexInRange(col, answersColumns_);
+    if (caching_ && lookupsCached_ && lookupsAreCurrent()) {
+        const auto r = engine::toIndexInRange(row, lookupsRows_);
+        const auto c = engine::toIndexInRange(col, lookupsColumns_);
         if (!r || !c) return 0;
-        const CellAnswers& cell = answers_[*r * answersColumns_ + *c];
+        const CellLookups& cell = lookups_[*r * lookupsColumns_ + *c];
         const auto index = static_cast<std::size_t>(kind);
         if (cell.step == step_ && (cell.known >> index & 1u)) return cell.value[index];
     }
-    return findAnswer(col, row, kind);
+    return lookUpAndCache(col, row, kind);
 }
 
-double TileManager::findAnswer(double col, double row, data::TileKind kind) const {
-    if (!keeping_) return answerAt(root, col, row, kind);
-    if (!answersAreCurrent()) keepAnswersOfCurrentRoom();
-    if (!answersKept_) return answerAt(root, col, row, kind);
-    // The answers span the room's first row and all its rows; outside, nothing.
-    const auto r = engine::toIndexInRange(row, answersRows_);
-    const auto c = engine::toIndexInRange(col, answersColumns_);
+double TileManager::lookUpAndCache(double col, double row, data::TileKind kind) const {
+    if (!caching_) return kindValueAt(root, col, row, kind);
+    if (!lookupsAreCurrent()) cacheLookupsOfCurrentRoom();
+    if (!lookupsCached_) return kindValueAt(root, col, row, kind);
+    // The cache spans the room's first row and all its rows; outside, nothing.
+    const auto r = engine::toIndexInRange(row, lookupsRows_);
+    const auto c = engine::toIndexInRange(col, lookupsColumns_);
     if (!r || !c) return 0;
-    CellAnswers& cell = answers_[*r * answersColumns_ + *c];
+    CellLookups& cell = lookups_[*r * lookupsColumns_ + *c];
     if (cell.step != step_) {
         cell.step = step_;
         cell.known = 0;
     }
     const auto index = static_cast<std::size_t>(kind);
-    const double value = answerAt(root, col, row, kind);
+    const double value = kindValueAt(root, col, row, kind);
     // Every kind answers a flag or a slope kind: a small whole number.
     if (value >= 0 && value <= 255 && value == std::floor(value)) {
         cell.value[index] = static_cast<std::uint8_t>(value);
@@ -132,37 +132,37 @@ double TileManager::findAnswer(double col, double row, data::TileKind kind) cons
     return value;
 }
 
-bool TileManager::answersAreCurrent() const {
+bool TileManager::lookupsAreCurrent() const {
     const DataManager* data = root ? root->dataManager.get() : nullptr;
-    return answersChecked_ && data == answersData_ && (!data || data->roomChanges == answersDataChanges_);
+    return lookupsChecked_ && data == lookupsData_ && (!data || data->roomChanges == lookupsDataChanges_);
 }
 
-void TileManager::keepAnswersOfCurrentRoom() const {
-    answersChecked_ = true;
-    ++answersVersion_;
+void TileManager::cacheLookupsOfCurrentRoom() const {
+    lookupsChecked_ = true;
+    ++lookupsVersion_;
     const DataManager* data = root ? root->dataManager.get() : nullptr;
-    answersData_ = data;
-    answersDataChanges_ = data ? data->roomChanges : 0;
+    lookupsData_ = data;
+    lookupsDataChanges_ = data ? data->roomChanges : 0;
     const data::Room* room = data ? data->currentRoom : nullptr;
     const std::size_t rows = room ? room->tileArray.size() : 0;
     const std::size_t columns = rows ? room->tileArray.front().size() : 0;
     // A room far larger than any level's (a long first row over many short
-    // ones, say) is asked without keeping answers, not given a huge table.
-    answersKept_ = room && (columns == 0 || rows <= kMostKeptCells / columns);
-    if (!answersKept_) {
-        answers_ = {};
-        answersRows_ = answersColumns_ = 0;
+    // ones, say) is asked without caching lookups, not given a huge table.
+    lookupsCached_ = room && (columns == 0 || rows <= kMostCachedCells / columns);
+    if (!lookupsCached_) {
+        lookups_ = {};
+        lookupsRows_ = lookupsColumns_ = 0;
         return;
     }
-    // Stale from now on: every cell kept for an earlier number. The number
+    // Stale from now on: every cell cached for an earlier number. The number
     // wraps after years of steps; the cells are then cleared.
     if (++step_ == 0) {
-        std::fill(answers_.begin(), answers_.end(), CellAnswers{});
+        std::fill(lookups_.begin(), lookups_.end(), CellLookups{});
         step_ = 1;
     }
-    answers_.resize(rows * columns);
-    answersRows_ = rows;
-    answersColumns_ = columns;
+    lookups_.resize(rows * columns);
+    lookupsRows_ = rows;
+    lookupsColumns_ = columns;
 }
 
 void TileManager::addTileKind(double col, double row, std::string_view kind) {
@@ -172,8 +172,8 @@ void TileManager::addTileKind(double col, double row, std::string_view kind) {
     const std::optional<double> number = stampedNumber(*root->dataManager, kind);
     if (!number || std::find(stack.begin(), stack.end(), *number) != stack.end()) return;
     stack.push_back(*number);
-    forgetAnswers(place->row, place->column);
-    ++answersVersion_;
+    forgetLookups(place->row, place->column);
+    ++lookupsVersion_;
 }
 
 void TileManager::removeTileKind(double col, double row, std::string_view kind) {
@@ -185,25 +185,25 @@ void TileManager::removeTileKind(double col, double row, std::string_view kind) 
     const auto found = std::find(stack.begin(), stack.end(), *number);
     if (found == stack.end()) return;
     stack.erase(found);
-    forgetAnswers(place->row, place->column);
-    ++answersVersion_;
+    forgetLookups(place->row, place->column);
+    ++lookupsVersion_;
 }
 
 void TileManager::beginStep() {
-    keeping_ = true;
-    answersChecked_ = false;
+    caching_ = true;
+    lookupsChecked_ = false;
 }
 
-void TileManager::endStep() { keeping_ = false; }
+void TileManager::endStep() { caching_ = false; }
 
-std::uint64_t TileManager::answersVersion() const {
-    if (!keeping_) return 0;
-    if (!answersAreCurrent()) keepAnswersOfCurrentRoom();
-    return answersVersion_;
+std::uint64_t TileManager::lookupsVersion() const {
+    if (!caching_) return 0;
+    if (!lookupsAreCurrent()) cacheLookupsOfCurrentRoom();
+    return lookupsVersion_;
 }
 
-void TileManager::forgetAnswers(std::size_t row, std::size_t column) {
-    if (row < answersRows_ && column < answersColumns_) answers_[row * answersColumns_ + column].known = 0;
+void TileManager::forgetLookups(std::size_t row, std::size_t column) {
+    if (row < lookupsRows_ && column < lookupsColumns_) lookups_[row * lookupsColumns_ + column].known = 0;
 }
 
 std::vector<double> TileManager::doorLinkAt(double col, double row) const {

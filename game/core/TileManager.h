@@ -31,19 +31,19 @@ public:
     // The link of the door at the cell, or an empty list.
     std::vector<double> doorLinkAt(double col, double row) const;
 
-    // From beginStep to endStep (a level step) each cell's answers are kept
-    // after its first question: the actors ask the same cells many times a
-    // step. Within a step the grid changes only through addTileKind and
+    // From beginStep to endStep (a level step) each cell's lookups are cached
+    // after its first one: the actors ask the same cells many times a step.
+    // Within a step the grid changes only through addTileKind and
     // removeTileKind, and the room or its tile meanings only through the data
-    // manager, which counts its changes; both make the kept answers stale.
-    // Nothing is kept from one step to the next, so a grid written from
+    // manager, which counts its changes; both make the cached lookups stale.
+    // Nothing is cached from one step to the next, so a grid written from
     // outside between steps is seen.
     void beginStep();
     void endStep();
-    // Names the grid's answers as they stand: the same number again means
+    // Names the grid's lookups as they stand: the same number again means
     // that nothing asked since could have changed (the same step, no stamp,
     // no change of room); 0, outside a step, promises nothing.
-    std::uint64_t answersVersion() const;
+    std::uint64_t lookupsVersion() const;
 
     GameRoot* root;
     // Every getTile counts here, for measuring what the actors' moves cost.
@@ -52,32 +52,32 @@ public:
 private:
     static constexpr std::size_t kKinds = 10;  // data::TileKind's values
 
-    // One cell's answers, kept for the step numbered `step`: a bit per kind asked.
-    struct CellAnswers {
+    // One cell's cached lookups, for the step numbered `step`: a bit per kind asked.
+    struct CellLookups {
         std::uint32_t step = 0;
         std::uint16_t known = 0;
         std::array<std::uint8_t, kKinds> value{};
     };
 
-    // getTile when the answer is not kept yet: asked of the grid, and kept.
-    double findAnswer(double col, double row, data::TileKind kind) const;
-    // Whether the kept answers were made for the room and tile meanings
+    // getTile on a cache miss: asked of the grid, and cached.
+    double lookUpAndCache(double col, double row, data::TileKind kind) const;
+    // Whether the cached lookups were made for the room and tile meanings
     // of now, in this step.
-    bool answersAreCurrent() const;
-    // Makes every kept answer stale and sizes the answers for the current room.
-    void keepAnswersOfCurrentRoom() const;
+    bool lookupsAreCurrent() const;
+    // Makes every cached lookup stale and sizes the cache for the current room.
+    void cacheLookupsOfCurrentRoom() const;
     // A stamp changed the cell.
-    void forgetAnswers(std::size_t row, std::size_t column);
+    void forgetLookups(std::size_t row, std::size_t column);
 
-    bool keeping_ = false;
-    mutable bool answersChecked_ = false;  // in this step
-    mutable bool answersKept_ = false;     // for the current room: not without one, nor for a huge one
+    bool caching_ = false;
+    mutable bool lookupsChecked_ = false;  // in this step
+    mutable bool lookupsCached_ = false;     // for the current room: not without one, nor for a huge one
     mutable std::uint32_t step_ = 0;
-    mutable std::uint64_t answersVersion_ = 0;
-    mutable std::vector<CellAnswers> answers_;  // by row, then column
-    mutable std::size_t answersRows_ = 0, answersColumns_ = 0;
-    mutable const data::DataManager* answersData_ = nullptr;
-    mutable std::uint64_t answersDataChanges_ = 0;
+    mutable std::uint64_t lookupsVersion_ = 0;
+    mutable std::vector<CellLookups> lookups_;  // by row, then column
+    mutable std::size_t lookupsRows_ = 0, lookupsColumns_ = 0;
+    mutable const data::DataManager* lookupsData_ = nullptr;
+    mutable std::uint64_t lookupsDataChanges_ = 0;
 };
 
 }  // namespace dumoGame

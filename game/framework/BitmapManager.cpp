@@ -93,7 +93,7 @@ void BitmapManager::createCagedSprites(const std::function<void()>& done) {
     if (blitter) blitter->releaseTextures();
     blitter = std::make_unique<CharacterBlitter>(root);
     cagedIndex = 1;
-    cagedLeftOut = 0;
+    cagedRefusedBytes = 0;
     for (;;) {
         const double customer = root->customers->indexUnlockedAt(root->levelNumber, cagedIndex);
         const std::string id = root->customers->getCustomerId(customer);
@@ -105,7 +105,7 @@ void BitmapManager::createCagedSprites(const std::function<void()>& done) {
             sheet = blitter->torsoSheet;
             cagedCharges[slot] = std::move(blitter->torsoCharge);
             blitter->torsoSheet.texture = nullptr;
-            cagedLeftOut += blitter->leftOut;
+            cagedRefusedBytes += blitter->refusedBytes;
         };
         blitter->createPlayerSprite(keep, true, id);
         blitter->releaseTextures();

@@ -47,7 +47,7 @@ public:
     std::array<engine::MemoryBudget::Charge, 3> cagedCharges;
     // The bytes of the caged sheets of the last bake that the memory budget
     // had no room for.
-    size_t cagedLeftOut = 0;
+    size_t cagedRefusedBytes = 0;
 };
 
 }  // namespace dumoGame::managers

@@ -228,7 +228,7 @@ public:
 
 private:
     // What the probes above were taken from: the cells, and the tile
-    // manager's answers at the time (TileManager::answersVersion).
+    // manager's lookups at the time (TileManager::lookupsVersion).
     struct SampledCells {
         const TileManager* tiles = nullptr;
         std::uint64_t version = 0;

@@ -92,7 +92,7 @@ void CharacterBlitter::createPlayerSprite(const std::function<void()>& whenDone,
         return;
     }
     caged = cagedBake;
-    leftOut = 0;
+    refusedBytes = 0;
     customerId = root->customers->getCustomerId(root->userData->whichCharacter);
     outfit = root->userData->style;
     if (caged) {
@@ -303,7 +303,7 @@ engine::Sheet CharacterBlitter::createSheetTexture(double width, double height, 
                                         : nullptr;
     if (!sheet.texture) {
         charge.release();
-        if (fits && !charged) leftOut += engine::pixelBytes(pixelsW, pixelsH);
+        if (fits && !charged) refusedBytes += engine::pixelBytes(pixelsW, pixelsH);
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Character sheet %gx%g: %s", width, height,
                      !fits      ? "larger than the renderer's largest texture"
                      : !charged ? "no room for it in the memory budget"

@@ -59,8 +59,8 @@ public:
     double footCopyHeight = 1;
     // The bytes of the sheets of the last bake that the memory budget had
     // no room for: they are not drawn, and the bake is made again once
-    // there is room (GameRoot::bakeWhatWasLeftOut).
-    size_t leftOut = 0;
+    // there is room (GameRoot::bakeWhatWasRefused).
+    size_t refusedBytes = 0;
 
     // Working state of a bake.
     std::string customerId = "Marty";

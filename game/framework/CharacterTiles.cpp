@@ -66,10 +66,10 @@ void Character::sampleTiles(double atX, double atY) {
     if (upperMidRow >= bottomRow) upperMidRow = topRow;
 
     // The cells of the last sample, in the same step and with the grid
-    // unchanged since: its answers stand. Moves sample the same body at the
+    // unchanged since: its lookups stand. Moves sample the same body at the
     // same place again and again (a trial, the landing, the ledge test).
     const TileManager* tiles = root ? root->tileManager.get() : nullptr;
-    const SampledCells cells{tiles, tiles ? tiles->answersVersion() : 0, leftCol, rightCol, topRow, bottomRow,
+    const SampledCells cells{tiles, tiles ? tiles->lookupsVersion() : 0, leftCol, rightCol, topRow, bottomRow,
                              lowerMidRow, upperMidRow};
     if (cells.version != 0 && cells == sampled_) return;
     sampled_ = cells;

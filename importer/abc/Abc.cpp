@@ -182,7 +182,7 @@ bool Abc::parse(const uint8_t* data, size_t size, BytecodeBudget& budget) {
     r.memoryAllowed = std::min(kMaxBlockBytes, budget.blockBytes);
     const bool parsed = read(r);
     if (parsed) budget.blockBytes -= r.held;
-    else if (r.overMemory && r.memoryAllowed < kMaxBlockBytes) ++budget.blocksLeftOut;
+    else if (r.overMemory && r.memoryAllowed < kMaxBlockBytes) ++budget.blocksRefused;
     return parsed;
 }
 

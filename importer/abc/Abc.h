@@ -95,7 +95,7 @@ struct BytecodeBudget {
     uint64_t traceWork = uint64_t(1) << 25;
     size_t traceOps = size_t(1) << 16;
 
-    size_t blocksLeftOut = 0;        // not parsed: the blocks before them hold the memory
+    size_t blocksRefused = 0;        // not parsed: the blocks before them hold the memory
     size_t classesNotEvaluated = 0;  // their tables stay empty
     size_t classesNotTraced = 0;     // their frame scripts are missing
 
@@ -179,7 +179,7 @@ struct Abc {
     bool parse(const uint8_t* data, size_t size);
     // The same within the memory `budget` leaves, which the parsed block's
     // memory is taken from; a block that would take more is not parsed and
-    // is counted in `budget.blocksLeftOut`.
+    // is counted in `budget.blocksRefused`.
     bool parse(const uint8_t* data, size_t size, BytecodeBudget& budget);
 
     // Lookups never fail: indices out of range give "" or null.

@@ -164,12 +164,12 @@ TEST(BytecodeBudget, TheParsedBlocksShareOneBoundOfMemory) {
         BytecodeBudget budget;
         budget.blockBytes = c.bound;
         EXPECT_EQ(swfimport::parseBlocks(movie.index.abcTags, budget).size(), c.parsed) << c.bound;
-        EXPECT_EQ(budget.blocksLeftOut, 4 - c.parsed) << c.bound;
+        EXPECT_EQ(budget.blocksRefused, 4 - c.parsed) << c.bound;
         EXPECT_EQ(budget.blockBytes, c.bound - c.parsed * held) << c.bound;
     }
 }
 
-TEST(BytecodeBudget, TheImportCountsWhatTheBoundsLeftOut) {
+TEST(BytecodeBudget, TheImportCountsWhatTheBoundsRefused) {
     const testsupport::TempDir files, data;
     const std::filesystem::path swf = files.path() / "blocks.swf";
     testsupport::writeFile(swf, movieOfBlocks(loopingTables([](AbcCode& c) -> AbcCode& { return c.nop(); }), 48));

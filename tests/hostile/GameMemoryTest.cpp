@@ -5,7 +5,7 @@
 // each declare the most pixels an import makes. The game program starts on
 // each in a process of its own under the sanitizers, shows its logo and
 // plays level 0 for 300 steps within the bounds of time and memory, and says
-// once what its memory budget let go or left out.
+// once what its memory budget evicted or refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -163,7 +163,7 @@ void makeSoundsSparse(const fs::path& game, bool adpcm) {
     }
 }
 
-// A line of the budget's that says so once, whatever it let go or left out.
+// A line of the budget's that says so once, whatever it evicted or refused.
 std::string budgetSays(const char* what) {
     return "Memory budget of " + std::to_string(engine::MemoryBudget::kDefaultLimit >> 20) + " MB" + what;
 }
@@ -228,7 +228,7 @@ class GameMemory : public testing::TestWithParam<HostileGame> {};
 
 // The game program on the game: from its start, then level 0 for 300 steps,
 // each saving its last frame, in a process of its own within the bounds of
-// time and memory, with what its budget let go or left out said once.
+// time and memory, with what its budget evicted or refused said once.
 TEST_P(GameMemory, ShowsItsLogoAndPlaysLevel0WithinBounds) {
     const HostileGame& hostile = GetParam();
     const testsupport::TempDir folder;
@@ -281,7 +281,7 @@ size_t budgetHeldMb(const std::string& log) {
 }  // namespace
 
 // A logo of 20 shapes tinted anew at every frame, on OpenGL, until the
-// budget is full of their tints and lets them go: what the program holds
+// budget is full of their tints and evicts them: what the program holds
 // beyond the same logo tinted once is what its budget held beyond it, with a
 // quarter more (llvmpipe's own for each texture) and 48 MB (the spare tint
 // textures and the sanitizer's quarantine). Tints made and destroyed at

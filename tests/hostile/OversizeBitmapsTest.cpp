@@ -1,6 +1,6 @@
 // Bitmaps that declare huge pictures in a few bytes each: the import's budget
 // of bitmap pixels is charged from their headers, so that those past it are
-// left out before anything of them is decoded, however many there are. PNG
+// refused before anything of them is decoded, however many there are. PNG
 // bitmaps whose chunks cannot make a picture, refused from them before their
 // image data is inflated; the largest PNG bitmap decoded within the memory
 // allowed. Bitmaps of a few pixels whose image data runs on far past
@@ -125,7 +125,7 @@ TEST(OversizeBitmaps, TheLargestPngOfSixteenBitSamplesIsDecodedWithinTheMemoryAl
 // two such bitmaps. Their streams lack the quantisation tables, so that every
 // decode that starts shows as a failure in the log; with them, each would be
 // a picture that takes a second or more to decode.
-TEST(OversizeBitmaps, PastTheBudgetTheyAreLeftOutBeforeDecoding) {
+TEST(OversizeBitmaps, PastTheBudgetTheyAreRefusedBeforeDecoding) {
     constexpr uint16_t kBitmaps = 2000, kSide = 5792;
     const std::vector<uint8_t> jpeg = withoutQuantisationTables(withDeclaredSize(jpegImage(8, 8), kSide, kSide));
     SwfBuilder b;

@@ -14,7 +14,7 @@
 #include "AppHarness.h"
 #include "ImportHelpers.h"
 #include "Importer.h"
-#include "KeptCovers.h"
+#include "CoverCache.h"
 #include "LogCapture.h"
 #include "SwfTags.h"
 
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(importer.run(copy.string(), dataDir(), nullptr, "dk2")) << importer.error;
     }
 
-    // The picker's second frame in a first start, its cover made and kept
+    // The picker's second frame in a first start, its cover made and cached
     // (with the picker's screen); the start ends with it.
     std::vector<uint8_t> firstStartFrame() {
         App& first = startPicker();
@@ -167,7 +167,7 @@ TEST_F(AppPicker, AGameMissingATableCannotStartFromTheFirstScreenOn) {
     EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Cannot start");
     EXPECT_EQ(launcher.failureLines(launcher.cards[0])[0], "It could not start: datamanager.json is missing.");
     EXPECT_EQ(launcher.primaryLabel(), "launcher.import");
-    // What a kept first screen is kept for says so too.
+    // The cache key of a cached first screen says so too.
     EXPECT_NE(launcher.shownState().find("datamanager.json is missing"), std::string::npos);
     EXPECT_EQ(record.gamesMade, 0);
 
@@ -320,7 +320,7 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
     reset.type = SDL_EVENT_RENDER_TARGETS_RESET;
     running.onEvent(reset);
     EXPECT_TRUE(AppProbe::panels(running).launcher->hasCover("dk2"));
-    // The cover made was kept: it comes back at once, not drawn again.
+    // The cover made was cached: it comes back at once, not drawn again.
     reset.type = SDL_EVENT_RENDER_DEVICE_RESET;
     running.onEvent(reset);
     EXPECT_TRUE(again.contains("Cover dk2: 1400x448, kept from an earlier start"));
@@ -330,8 +330,8 @@ TEST_F(AppPicker, AnImportedGamesSplashScreenBecomesItsCover) {
 
 TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
-    const std::string kept = keptCoverPath("dk2");
-    ASSERT_FALSE(kept.empty());
+    const std::string cachedPath = cachedCoverPath("dk2");
+    ASSERT_FALSE(cachedPath.empty());
     std::vector<uint8_t> made;  // the first start's frame once its cover is made
     {
         App& first = startPicker();
@@ -340,12 +340,12 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
         ASSERT_TRUE(AppProbe::panels(first).launcher->hasCover("dk2"));
         made = framePixels(first);
     }
-    const std::string keptBytes = testsupport::readText(kept);
-    ASSERT_FALSE(keptBytes.empty());
+    const std::string cachedBytes = testsupport::readText(cachedPath);
+    ASSERT_FALSE(cachedBytes.empty());
 
-    // Without the picker's screen kept, the first screen is drawn with the cover.
+    // Without the picker's screen cached, the first screen is drawn with the cover.
     app.reset();
-    fs::remove(keptScreenPath());
+    fs::remove(cachedScreenPath());
     {
         const LogCapture log;
         App& next = startPicker();
@@ -359,7 +359,7 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
         EXPECT_EQ(log.count("Cover dk2"), 1u);
     }
 
-    // Another output: the cover is made again, for it, and kept in place of the other.
+    // Another output: the cover is made again, for it, and cached in place of the other.
     app.reset();
     {
         const LogCapture log;
@@ -368,67 +368,67 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
         wider.render(1);
         wider.render(1);
         EXPECT_TRUE(log.contains("Cover dk2: 1000x"));
-        EXPECT_NE(testsupport::readText(kept), keptBytes);
+        EXPECT_NE(testsupport::readText(cachedPath), cachedBytes);
     }
 
     // A new import of the game: not the cover of the old one, even of the same movie.
     app.reset();
-    testsupport::writeText(kept, keptBytes);
+    testsupport::writeText(cachedPath, cachedBytes);
     const fs::path manifest = data.path() / "dk2" / "manifest.json";
     testsupport::writeText(manifest, testsupport::readText(manifest) + " ");
     {
         const LogCapture log;
         App& reimported = startPicker();
         EXPECT_FALSE(AppProbe::panels(reimported).launcher->hasCover("dk2"));
-        // Another origin is no fault of the file: nothing to tell.
+        // Another cache key is no fault of the file: nothing to tell.
         EXPECT_FALSE(log.contains("not used"));
     }
 }
 
-// The first still picker of a start, with its covers, is kept whole; a start
+// The first still picker of a start, with its covers, is cached whole; a start
 // that would draw the same shows it as its first screen and makes the covers
 // after it.
 TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
-    const std::string screen = keptScreenPath();
+    const std::string screen = cachedScreenPath();
     ASSERT_FALSE(screen.empty());
     std::vector<uint8_t> made;
     {
         const LogCapture log;
         App& first = startPicker();
         first.render(1);
-        first.render(1);  // the cover made: kept with this frame
+        first.render(1);  // the cover made: cached with this frame
         EXPECT_TRUE(log.contains("Picker screen kept"));
         made = framePixels(first);
         first.render(1);
         EXPECT_EQ(log.count("Picker screen kept"), 1u);
     }
     ASSERT_TRUE(fs::is_regular_file(screen));
-    const std::string keptBytes = testsupport::readText(screen);
+    const std::string cachedBytes = testsupport::readText(screen);
 
     app.reset();
     {
         const LogCapture log;
         App& next = startPicker();
-        EXPECT_NE(AppProbe::panels(next).keptScreen, nullptr);
+        EXPECT_NE(AppProbe::panels(next).cachedScreen, nullptr);
         EXPECT_FALSE(AppProbe::panels(next).launcher->hasCover("dk2"));
         next.render(1);
         EXPECT_TRUE(log.contains("Cover dk2: in the picker's screen kept from an earlier start"));
         EXPECT_TRUE(log.contains("First screen shown"));
         EXPECT_EQ(framePixels(next), made);
-        // The cover follows it, taken as kept, and the picker drawn is the same.
+        // The cover follows it, taken from the cache, and the picker drawn is the same.
         EXPECT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
         EXPECT_FALSE(log.contains("differs"));
         EXPECT_FALSE(log.contains("Picker screen kept"));
-        EXPECT_EQ(testsupport::readText(screen), keptBytes);
+        EXPECT_EQ(testsupport::readText(screen), cachedBytes);
     }
 
     // What the picker draws changed since: its first screen is drawn.
     const fs::path gameDir = data.path() / "dk2";
     const std::string text = testsupport::readText(gameDir / "text.json");
-    const std::string cover = testsupport::readText(keptCoverPath("dk2"));
+    const std::string cover = testsupport::readText(cachedCoverPath("dk2"));
     const struct {
         const char* what;
         std::function<void()> change;
@@ -436,33 +436,33 @@ TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
     } changes[] = {
         {"another output", [] {}, {"--window", "1000x700"}},
         {"the fonts' file written again", [&] { testsupport::writeText(gameDir / "text.json", text); }, {}},
-        {"the cover's file written again", [&] { testsupport::writeText(keptCoverPath("dk2"), cover); }, {}},
+        {"the cover's file written again", [&] { testsupport::writeText(cachedCoverPath("dk2"), cover); }, {}},
         {"another language", [&] { settingsText = "language=es\n"; }, {}},
         {"a game imported since", [&] { testsupport::writeText(data.path() / "dk3" / "symbols.bin", ""); }, {}},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
         app.reset();
-        testsupport::writeText(screen, keptBytes);
+        testsupport::writeText(screen, cachedBytes);
         settingsText.clear();
         change.change();
         App& changed = startPicker(change.args);
-        EXPECT_EQ(AppProbe::panels(changed).keptScreen, nullptr);
+        EXPECT_EQ(AppProbe::panels(changed).cachedScreen, nullptr);
     }
 }
 
-TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
+TEST_F(AppPicker, ACachedScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
-    const std::string screen = keptScreenPath();
+    const std::string screen = cachedScreenPath();
     const std::vector<uint8_t> made = firstStartFrame();
-    const std::string keptBytes = testsupport::readText(screen);
-    ASSERT_GT(keptBytes.size(), 1400u * 832 * 4);
+    const std::string cachedBytes = testsupport::readText(screen);
+    ASSERT_GT(cachedBytes.size(), 1400u * 832 * 4);
 
     // A key before the first frame: the picker it moved is drawn.
     app.reset();
     {
         App& next = startPicker();
-        ASSERT_NE(AppProbe::panels(next).keptScreen, nullptr);
+        ASSERT_NE(AppProbe::panels(next).cachedScreen, nullptr);
         next.onEvent(keyDown(SDLK_RIGHT));
         next.render(1);
         EXPECT_EQ(AppProbe::panels(next).launcher->selected, 1);
@@ -471,11 +471,11 @@ TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
 
     // Cut short: not shown, and told.
     app.reset();
-    testsupport::writeText(screen, keptBytes.substr(0, keptBytes.size() - 4));
+    testsupport::writeText(screen, cachedBytes.substr(0, cachedBytes.size() - 4));
     {
         const LogCapture log;
         App& next = startPicker();
-        EXPECT_EQ(AppProbe::panels(next).keptScreen, nullptr);
+        EXPECT_EQ(AppProbe::panels(next).cachedScreen, nullptr);
         EXPECT_TRUE(log.contains("not used: its size is not its pixels'"));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
@@ -485,24 +485,25 @@ TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
     // given memory, and the picker drawn.
     app.reset();
     {
-        std::string wide = keptBytes;
-        const size_t originAt = 15;  // after the first line
-        uint32_t originSize = 0;
-        for (size_t i = 0; i < 4; ++i) originSize |= uint32_t(uint8_t(wide[originAt + i])) << (8 * i);
-        for (size_t i = 0; i < 4; ++i) wide[originAt + 4 + originSize + i] = char(uint32_t(16384) >> (8 * i));
+        std::string wide = cachedBytes;
+        const size_t keyAt = 15;  // after the first line
+        uint32_t keySize = 0;
+        for (size_t i = 0; i < 4; ++i) keySize |= uint32_t(uint8_t(wide[keyAt + i])) << (8 * i);
+        for (size_t i = 0; i < 4; ++i) wide[keyAt + 4 + keySize + i] = char(uint32_t(16384) >> (8 * i));
         testsupport::writeText(screen, wide);
         const LogCapture log;
         App& next = startPicker();
-        EXPECT_EQ(AppProbe::panels(next).keptScreen, nullptr);
+        EXPECT_EQ(AppProbe::panels(next).cachedScreen, nullptr);
         EXPECT_TRUE(log.contains("not used: larger than what shows it"));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
     }
 
-    // Pixels that the picker does not draw, for its origin: shown once, then
-    // found to differ from the picker drawn and kept again as it is drawn.
+    // Pixels that the picker does not draw, for its cache key: shown once,
+    // then found to differ from the picker drawn and cached again as it is
+    // drawn.
     app.reset();
-    std::string wrong = keptBytes;
+    std::string wrong = cachedBytes;
     std::fill(wrong.end() - 4000, wrong.end(), '\x7f');
     testsupport::writeText(screen, wrong);
     {
@@ -513,7 +514,7 @@ TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
         EXPECT_TRUE(log.contains("The picker's kept screen differs from the picker drawn: kept again"));
-        EXPECT_EQ(testsupport::readText(screen).size(), keptBytes.size());
+        EXPECT_EQ(testsupport::readText(screen).size(), cachedBytes.size());
     }
     app.reset();
     {
@@ -523,18 +524,18 @@ TEST_F(AppPicker, AKeptScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
     }
 }
 
-TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
+TEST_F(AppPicker, ACachedCoverThatIsNotWholeIsMadeAgain) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
-    const std::string kept = keptCoverPath("dk2");
+    const std::string cachedPath = cachedCoverPath("dk2");
     startPicker();
     app->render(1);
     app->render(1);
-    const std::string whole = testsupport::readText(kept);
+    const std::string whole = testsupport::readText(cachedPath);
     ASSERT_GT(whole.size(), 1400u * 448 * 4);
-    const size_t originAt = 15;  // after the first line
-    uint32_t originSize = 0;
-    for (size_t i = 0; i < 4; ++i) originSize |= uint32_t(uint8_t(whole[originAt + i])) << (8 * i);
-    const size_t sizesAt = originAt + 4 + originSize;
+    const size_t keyAt = 15;  // after the first line
+    uint32_t keySize = 0;
+    for (size_t i = 0; i < 4; ++i) keySize |= uint32_t(uint8_t(whole[keyAt + i])) << (8 * i);
+    const size_t sizesAt = keyAt + 4 + keySize;
     const auto withU32 = [&](size_t at, uint32_t value, const std::string& base) {
         std::string bytes = base;
         for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(value >> (8 * i));
@@ -551,7 +552,7 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
         {"cut in its header", whole.substr(0, sizesAt + 5), "it ends before its pixels do"},
         {"empty", std::string(), "it ends before its pixels do"},
         {"another kind of file", "P" + whole.substr(1), "not a kept cover"},
-        {"an origin past any", withU32(originAt, 0xffffffffu, whole), "its origin is too long"},
+        {"an origin past any", withU32(keyAt, 0xffffffffu, whole), "its origin is too long"},
         {"no width", withU32(sizesAt, 0, whole), "its size or format is not a cover's"},
         {"too high", withU32(sizesAt + 4, 100000, whole), "its size or format is not a cover's"},
         // Larger than the band of the stage it fills: refused before its
@@ -569,7 +570,7 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
     for (const auto& damaged : cases) {
         SCOPED_TRACE(damaged.what);
         app.reset();
-        testsupport::writeText(kept, damaged.bytes);
+        testsupport::writeText(cachedPath, damaged.bytes);
         const LogCapture log;
         App& next = startPicker();
         EXPECT_FALSE(AppProbe::panels(next).launcher->hasCover("dk2"));
@@ -577,13 +578,13 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
         next.render(1);
         next.render(1);
         EXPECT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));
-        EXPECT_EQ(testsupport::readText(kept), whole);
+        EXPECT_EQ(testsupport::readText(cachedPath), whole);
     }
 
     // A folder in the file's place: the cover is made, and the start goes on without keeping it.
     app.reset();
-    fs::remove(kept);
-    fs::create_directory(kept);
+    fs::remove(cachedPath);
+    fs::create_directory(cachedPath);
     const LogCapture log;
     App& next = startPicker();
     EXPECT_TRUE(log.contains("not used: not a regular file"));
@@ -591,17 +592,18 @@ TEST_F(AppPicker, AKeptCoverThatIsNotWholeIsMadeAgain) {
     next.render(1);
     EXPECT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));
     EXPECT_TRUE(log.contains("Cover dk2 not kept in"));
-    fs::remove(kept);
+    fs::remove(cachedPath);
 }
 
-// A kept cover of the right origin whose pixels are not those drawn (noise)
-// shows in the first frame only: the cover is drawn for the next, found to
-// differ, kept again and shown in its place; one that is the same is kept.
-TEST_F(AppPicker, AKeptCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame) {
+// A cached cover of the right cache key whose pixels are not those drawn
+// (noise) shows in the first frame only: the cover is drawn for the next,
+// found to differ, cached again and shown in its place; one that is the
+// same stays cached.
+TEST_F(AppPicker, ACachedCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
-    const std::string kept = keptCoverPath("dk2");
+    const std::string cachedPath = cachedCoverPath("dk2");
     const std::vector<uint8_t> made = firstStartFrame();
-    const std::string whole = testsupport::readText(kept);
+    const std::string whole = testsupport::readText(cachedPath);
     constexpr size_t kPixelBytes = 1400 * 448 * 4;
     ASSERT_GT(whole.size(), kPixelBytes);
     std::string noise = whole;
@@ -611,8 +613,8 @@ TEST_F(AppPicker, AKeptCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame) {
         noise[i] = char(state >> 24);
     }
     app.reset();
-    fs::remove(keptScreenPath());
-    testsupport::writeText(kept, noise);
+    fs::remove(cachedScreenPath());
+    testsupport::writeText(cachedPath, noise);
     {
         const LogCapture log;
         App& next = startPicker();
@@ -623,11 +625,11 @@ TEST_F(AppPicker, AKeptCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame) {
         EXPECT_TRUE(log.contains("Cover dk2: the kept cover differs from the one drawn: kept again"));
         EXPECT_TRUE(coverDrawn(next, "dk2"));
         EXPECT_EQ(framePixels(next), made);
-        EXPECT_EQ(testsupport::readText(kept), whole);
+        EXPECT_EQ(testsupport::readText(cachedPath), whole);
     }
-    // The cover kept again is the one drawn: taken, checked, and left as it is.
+    // The cover cached again is the one drawn: taken, checked, and left as it is.
     app.reset();
-    fs::remove(keptScreenPath());
+    fs::remove(cachedScreenPath());
     {
         const LogCapture log;
         App& next = startPicker();
@@ -638,19 +640,19 @@ TEST_F(AppPicker, AKeptCoverThatDiffersFromTheOneDrawnIsReplacedAfterOneFrame) {
         EXPECT_FALSE(log.contains("differs"));
         EXPECT_EQ(log.count("Cover dk2"), 1u);
         EXPECT_EQ(framePixels(next), made);
-        EXPECT_EQ(testsupport::readText(kept), whole);
+        EXPECT_EQ(testsupport::readText(cachedPath), whole);
     }
 }
 
 // A card's texture holds only the middle three sevenths of its cover, which
-// is all it shows: a kept cover white there and red elsewhere makes a white card.
+// is all it shows: a cached cover white there and red elsewhere makes a white card.
 TEST_F(AppPicker, ACardShowsTheMiddleOfItsCoverAndNoMore) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
-    const std::string kept = keptCoverPath("dk2");
+    const std::string cachedPath = cachedCoverPath("dk2");
     startPicker();
     app->render(1);
     app->render(1);
-    std::string bytes = testsupport::readText(kept);
+    std::string bytes = testsupport::readText(cachedPath);
     constexpr size_t kWidth = 1400, kHeight = 448;
     ASSERT_GT(bytes.size(), kWidth * kHeight * 4);
     const size_t pixelsAt = bytes.size() - kWidth * kHeight * 4;
@@ -665,7 +667,7 @@ TEST_F(AppPicker, ACardShowsTheMiddleOfItsCoverAndNoMore) {
             const uint32_t pixel = x >= 400 && x < 1000 ? white : red;
             std::memcpy(&bytes[pixelsAt + (y * kWidth + x) * 4], &pixel, 4);
         }
-    testsupport::writeText(kept, bytes);
+    testsupport::writeText(cachedPath, bytes);
 
     app.reset();
     App& next = startPicker();

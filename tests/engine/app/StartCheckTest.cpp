@@ -55,45 +55,45 @@ TEST(StartCheck, TellsEachNeededFileMissingOrNotBeginningAsItsKind) {
     }
 }
 
-// A failure is kept for the files as they were, and told only while they stay so.
-TEST(StartCheck, AKeptFailureHoldsOnlyForTheFilesItWasKeptFor) {
+// A failure is cached for the files as they were, and told only while they stay so.
+TEST(StartCheck, ACachedFailureHoldsOnlyForTheFilesItWasCachedFor) {
     const testsupport::TempDir dir;
     const fs::path game = dir.path() / "dk2";
     fs::create_directories(game);
     testsupport::writeText(game / "symbols.bin", "x");
     testsupport::writeText(game / "datamanager.json", "{\"broken\":");
-    const std::string path = (dir.path() / "kept" / "dk2.failure").string();
+    const std::string path = (dir.path() / "cached" / "dk2.failure").string();
     const StartFailure failure{{"levels.xml"}, {"datamanager.json"}, true};
 
-    EXPECT_FALSE(engine::keptStartFailure(path, engine::gameFilesStamp(game.string())).has_value()) << "none kept";
-    ASSERT_TRUE(engine::keepStartFailure(path, engine::gameFilesStamp(game.string()), failure));
-    const std::optional<StartFailure> kept = engine::keptStartFailure(path, engine::gameFilesStamp(game.string()));
-    ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(*kept, failure);
+    EXPECT_FALSE(engine::cachedStartFailure(path, engine::gameFilesStamp(game.string())).has_value()) << "none cached";
+    ASSERT_TRUE(engine::cacheStartFailure(path, engine::gameFilesStamp(game.string()), failure));
+    const std::optional<StartFailure> cached = engine::cachedStartFailure(path, engine::gameFilesStamp(game.string()));
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_EQ(*cached, failure);
 
     // Another game's folder, and the same folder with a file mended.
-    EXPECT_FALSE(engine::keptStartFailure(path, engine::gameFilesStamp((dir.path() / "dk3").string())).has_value());
+    EXPECT_FALSE(engine::cachedStartFailure(path, engine::gameFilesStamp((dir.path() / "dk3").string())).has_value());
     testsupport::writeText(game / "datamanager.json", "{\"mended\": true}");
-    EXPECT_FALSE(engine::keptStartFailure(path, engine::gameFilesStamp(game.string())).has_value());
+    EXPECT_FALSE(engine::cachedStartFailure(path, engine::gameFilesStamp(game.string())).has_value());
 
-    // Nothing kept in its place removes it.
-    ASSERT_TRUE(engine::keepStartFailure(path, engine::gameFilesStamp(game.string()), failure));
-    ASSERT_TRUE(engine::keepStartFailure(path, {}, std::nullopt));
+    // Nothing cached in its place removes it.
+    ASSERT_TRUE(engine::cacheStartFailure(path, engine::gameFilesStamp(game.string()), failure));
+    ASSERT_TRUE(engine::cacheStartFailure(path, {}, std::nullopt));
     EXPECT_FALSE(fs::exists(path));
 }
 
-// A kept file cut short or written by something else tells nothing.
-TEST(StartCheck, AKeptFileThatDoesNotReadTellsNothing) {
+// A cached file cut short or written by something else tells nothing.
+TEST(StartCheck, ACachedFileThatDoesNotReadTellsNothing) {
     const testsupport::TempDir dir;
     const std::string path = (dir.path() / "dk2.failure").string();
     const std::string stamp = engine::gameFilesStamp(dir.str());
-    ASSERT_TRUE(engine::keepStartFailure(path, stamp, StartFailure{{"levels.xml"}, {}, false}));
+    ASSERT_TRUE(engine::cacheStartFailure(path, stamp, StartFailure{{"levels.xml"}, {}, false}));
     const std::string whole = testsupport::readText(path);
     for (const std::string& text : {std::string(), whole.substr(0, 10), whole.substr(0, whole.find('\n') + 1),
                                     "ombrin start failure 1\n99\n" + stamp + "\n", "other\n" + whole})
     {
         testsupport::writeText(path, text);
-        EXPECT_FALSE(engine::keptStartFailure(path, stamp).has_value()) << text;
+        EXPECT_FALSE(engine::cachedStartFailure(path, stamp).has_value()) << text;
     }
 }
 

@@ -172,7 +172,7 @@ TEST_P(ShapeTexturesTest, TintedPicturesClampEveryChannelAndKeepTheirAlpha) {
 
 // Tints are bounded by the bytes of the budget alone: a frame that shows a
 // hundred of them tints each once, however many there are.
-TEST_P(ShapeTexturesTest, EveryTintInUseIsKept) {
+TEST_P(ShapeTexturesTest, EveryTintInUseIsCached) {
     game.shape(6, RgbaImage(1, 1, {100, 200, 50, 255}));
     const auto tint = [](size_t i) { return engine::ColorTransform{1, 1, 1, 1, float(i) / 1000, 0, 0, 0}; };
     const size_t count = 100;

@@ -1,6 +1,6 @@
 // The stores of a game's pictures within a memory budget, on both renderers:
-// what the budget lets go is made again when next drawn, pointers handed out
-// stay good, and what it has no room for is left out until it has.
+// what the budget evicts is made again when next drawn, pointers handed out
+// stay good, and what it has no room for is refused until it has.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,8 +45,8 @@ protected:
 };
 
 // Three pictures of 4 KB where two fit, or one with the decoding of another:
-// the one not drawn for longest goes (one use kept), and comes back when
-// asked for again; while both are in use, a third is left out.
+// the one not drawn for longest is evicted (one use protected), and comes
+// back when asked for again; while both are in use, a third is refused.
 TEST_P(StoreBudget, ShapePicturesGiveWayAndComeBack) {
     const size_t picture = pixelBytes(32, 32);
     MemoryBudget budget((1 + copies) * picture, 1);
@@ -59,7 +59,7 @@ TEST_P(StoreBudget, ShapePicturesGiveWayAndComeBack) {
     ASSERT_NE(shapes.get(1), nullptr);
     ASSERT_NE(shapes.get(2), nullptr);
     EXPECT_EQ(shapes.get(3), nullptr) << "1 and 2 are in use";
-    EXPECT_EQ(budget.leftOut(), 1u);
+    EXPECT_EQ(budget.refused(), 1u);
 
     budget.nextUse();
     ASSERT_NE(shapes.get(2), nullptr);
@@ -79,7 +79,7 @@ TEST_P(StoreBudget, ShapePicturesGiveWayAndComeBack) {
 
 // A tint with another colour at every use: a picture of 4 KB, its copy
 // kept for tinting and the tints, in a budget of six such.
-TEST_P(StoreBudget, TintsAreKeptAsFarAsTheBudgetHasRoom) {
+TEST_P(StoreBudget, TintsAreCachedAsFarAsTheBudgetHasRoom) {
     MemoryBudget budget(6 * pixelBytes(32, 32), 1);
     engine::ShapeTextures shapes(&budget);
     shapes.init(screen.renderer(), game.path(), 2);
@@ -101,8 +101,8 @@ TEST_P(StoreBudget, TintsAreKeptAsFarAsTheBudgetHasRoom) {
 
 // Sheets of 16 KB where one fits with the decoding of another, but not two
 // with it: the record handed out stays, without its texture once the budget
-// let it go, and drawing it reads it again.
-TEST_P(StoreBudget, SheetsLetGoAreReadAgainWhenDrawn) {
+// evicted it, and drawing it reads it again.
+TEST_P(StoreBudget, EvictedSheetsAreReadAgainWhenDrawn) {
     game.sheetIndex("red 0 0 bitmap 0 0\ngreen 0 0 bitmap 0 0\n");
     game.sheetFile("1x", "red.png", RgbaImage(64, 64, kRedPixel));
     game.sheetFile("1x", "green.png", RgbaImage(64, 64, kGreenPixel));
@@ -134,9 +134,9 @@ TEST_P(StoreBudget, SheetsLetGoAreReadAgainWhenDrawn) {
     EXPECT_EQ(budget.held(), 0u);
 }
 
-// The composed tile sheet's texture let go for a large sheet: its tiles are
+// The composed tile sheet's texture evicted for a large sheet: its tiles are
 // composed again, from the layer it kept, as they are drawn.
-TEST_P(StoreBudget, TheTileSheetIsMadeAgainOnceItsTextureWasLetGo) {
+TEST_P(StoreBudget, TheTileSheetIsMadeAgainOnceItsTextureWasEvicted) {
     game.sheetIndex("v_solid 0 0 bitmap 0 0\nlarge 0 0 bitmap 0 0\n");
     game.sheetFile("1x", "v_solid.png", RgbaImage(64, 64, kRedPixel));
     game.sheetFile("1x", "large.png", RgbaImage(128, 256, kGreenPixel));
@@ -171,9 +171,9 @@ TEST_P(StoreBudget, TheTileSheetIsMadeAgainOnceItsTextureWasLetGo) {
     EXPECT_LE(budget.peak(), budget.limit());
 }
 
-// Two fonts whose pages take the budget each: the page let go for the
+// Two fonts whose pages take the budget each: the page evicted for the
 // other font's is loaded again when its font is asked for.
-TEST_P(StoreBudget, GlyphPagesLetGoAreLoadedAgain) {
+TEST_P(StoreBudget, EvictedGlyphPagesAreLoadedAgain) {
     game.textJson(textJson({blockFont(1, "One", "a", 10, 20, 20), blockFont(2, "Two", "a", 10, 20, 20)}));
     game.fontPage(1, whitePage(64, 64));
     game.fontPage(2, whitePage(64, 64));
@@ -209,7 +209,7 @@ TEST_P(StoreBudget, APictureIsChargedForWhatItsDecodingHoldsAtOnce) {
     ASSERT_NE(red, nullptr);
     SDL_Texture* green = shapes.get(2);
     EXPECT_EQ(green != nullptr, copies == 1);
-    EXPECT_EQ(budget.leftOut(), copies == 1 ? 0u : 1u);
+    EXPECT_EQ(budget.refused(), copies == 1 ? 0u : 1u);
     EXPECT_EQ(budget.held(), (copies == 1 ? 2 : 1) * picture) << "each texture alone once made";
     EXPECT_EQ(budget.peak(), 2 * picture);
     if (green) {
@@ -219,11 +219,11 @@ TEST_P(StoreBudget, APictureIsChargedForWhatItsDecodingHoldsAtOnce) {
 }
 
 // The tile sheet's texture grows, its tiles moved over, while the layer of
-// one of them was let go and the budget has no room to read it again: that
+// one of them was evicted and the budget has no room to read it again: that
 // tile is drawn from nothing (never from the pixels of the tile moved before
 // it), the others from their own, and it is composed again, and drawn,
 // once the budget has room.
-TEST_P(StoreBudget, ATileWhoseLayerIsLeftOutIsDrawnFromNoOtherTile) {
+TEST_P(StoreBudget, ATileWhoseLayerIsRefusedIsDrawnFromNoOtherTile) {
     constexpr int kColumns = engine::TileAtlas::kColumns;
     // Red tiles in the first four rows of the solid layer, green ones in
     // the first two of the soft one (744 on).
@@ -231,7 +231,7 @@ TEST_P(StoreBudget, ATileWhoseLayerIsLeftOutIsDrawnFromNoOtherTile) {
     game.sheetFile("1x", "v_solid.png", RgbaImage(kColumns * 32, 128, kRedPixel));
     game.sheetFile("1x", "v_soft.png", RgbaImage(kColumns * 32, 64, kGreenPixel));
     const size_t row = pixelBytes(kColumns * 32, 32), soft = 2 * row, solid = 4 * row, files = row / 4;
-    // Once the solid layer is let go for what the test holds, room for the
+    // Once the solid layer is evicted for what the test holds, room for the
     // texture of two rows of tiles beside that of one, and no more.
     const size_t hold = solid - row;
     MemoryBudget budget(soft + 3 * row + hold + files, 1);

@@ -159,7 +159,7 @@ TEST_P(StretchedCopiesTest, KeepsARegionFromItsFirstDrawAtOneSizeOnTheSoftwareRe
     SDL_DestroyTexture(target);
 }
 
-// A sheet baked again, or read again after the budget let it go, gets a new
+// A sheet baked again, or read again after the budget evicted it, gets a new
 // texture, possibly where the one before lay: the copies of the one before
 // went with it, charges and all, and the new one is drawn from its own pixels.
 TEST_P(StretchedCopiesTest, CopiesGoWithTheirPictureAndNeverStandForAnother) {
@@ -194,18 +194,18 @@ TEST_P(StretchedCopiesTest, CopiesGoWithTheirPictureAndNeverStandForAnother) {
 }
 
 TEST_P(StretchedCopiesTest, TheLeastRecentlyDrawnCopiesGoBeyondTheBudget) {
-    const size_t kept = std::string(GetParam()) == "software" ? 1 : 0;
+    const size_t cached = std::string(GetParam()) == "software" ? 1 : 0;
     SDL_Renderer* renderer = screen.renderer();
     // Room for one copy of 64 x 64 pixels and a half.
     StretchedCopies copies(64 * 64 * 4 * 3 / 2);
     const SDL_FRect first{0, 0, 32, 32}, second{32, 0, 32, 32}, wide{0, 0, 96, 64};
     copies.draw(renderer, picture, first, {0, 0, 64, 64});
     copies.draw(renderer, picture, second, {0, 0, 64, 64});
-    EXPECT_EQ(copies.count(), kept);
-    EXPECT_EQ(copies.bytes(), kept * 64u * 64u * 4u);
+    EXPECT_EQ(copies.count(), cached);
+    EXPECT_EQ(copies.bytes(), cached * 64u * 64u * 4u);
     // One larger than the whole budget is drawn as asked, never kept.
     copies.draw(renderer, picture, wide, {0, 0, 192, 128});
-    EXPECT_EQ(copies.count(), kept);
+    EXPECT_EQ(copies.count(), cached);
     copies.clear();
     EXPECT_EQ(copies.count(), 0u);
     EXPECT_EQ(copies.bytes(), 0u);

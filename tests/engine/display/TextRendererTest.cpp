@@ -509,7 +509,7 @@ TEST_P(TextDrawing, TakesFontsAndAPageReadElsewhere) {
     struct Case {
         size_t budget;
         Pixel drawn;
-        bool leftOut;
+        bool refused;
     };
     // The page of 128 x 128 takes 64 KiB, and with its texture 128 KiB.
     const bool software = std::string(GetParam()) == "software";
@@ -542,7 +542,7 @@ TEST_P(TextDrawing, TakesFontsAndAPageReadElsewhere) {
             drawn([&] { width = here.drawString("Block", 64, "a", 10, 60, &white, 0, {}, true); });
         EXPECT_EQ(width, 10);
         EXPECT_TRUE(near(image.at(15, 55), c.drawn)) << describe(image.at(15, 55));
-        EXPECT_EQ(budget.leftOut() > 0, c.leftOut);
+        EXPECT_EQ(budget.refused() > 0, c.refused);
     }
 }
 

@@ -1,5 +1,5 @@
-// The memory budget: what it holds, what it lets go of first, what it never
-// lets go of, and what it leaves out.
+// The memory budget: what it holds, what it evicts first, what it never
+// evicts, and what it refuses.
 #include "MemoryBudget.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +13,17 @@ using engine::MemoryBudget;
 
 namespace {
 
-// Things of a store, each charged with a way to let it go that forgets it.
+// Things of a store, each charged with a way to evict it that forgets it.
 struct Things {
     explicit Things(MemoryBudget& charged) : budget(charged) {}
 
     MemoryBudget& budget;
     std::map<std::string, MemoryBudget::Charge> held;
-    std::map<std::string, bool> keptByAnother;  // its owner cannot let it go
+    std::map<std::string, bool> heldByAnother;  // its owner cannot evict it
 
     bool make(const std::string& name, size_t bytes) {
         MemoryBudget::Charge charge = budget.charge(bytes, name, [this, name] {
-            if (keptByAnother[name]) return false;
+            if (heldByAnother[name]) return false;
             held.erase(name);
             return true;
         });
@@ -57,9 +57,9 @@ TEST(MemoryBudget, ChargesAreHeldUntilReleasedOrShrunk) {
     EXPECT_EQ(budget.peak(), 100u);
 }
 
-// With one use kept: of what was not used since the last use began, the
-// least recently used goes first; what was used since waits for the next
-// use, and what has no way to be let go stays.
+// With one use protected: of what was not used since the last use began,
+// the least recently used is evicted first; what was used since waits for
+// the next use, and what has no way to be evicted stays.
 TEST(MemoryBudget, TheLeastRecentlyUsedGoFirst) {
     MemoryBudget budget(100, 1);
     Things things(budget);
@@ -69,7 +69,7 @@ TEST(MemoryBudget, TheLeastRecentlyUsedGoFirst) {
     things.held.at("a").touch();
     const testsupport::LogCapture log;
     int settled = 0;
-    budget.whenLetGo([&settled] { ++settled; });
+    budget.onEvict([&settled] { ++settled; });
     ASSERT_TRUE(things.make("d", 30));
     EXPECT_TRUE(things.has("a"));
     EXPECT_FALSE(things.has("b"));
@@ -82,9 +82,9 @@ TEST(MemoryBudget, TheLeastRecentlyUsedGoFirst) {
     EXPECT_FALSE(things.has("c"));
     EXPECT_FALSE(things.make("f", 10));
     EXPECT_EQ(budget.evictions(), 2u);
-    EXPECT_EQ(budget.leftOut(), 1u);
+    EXPECT_EQ(budget.refused(), 1u);
 
-    // The next use lets anything but the kept charge go.
+    // The next use may evict anything but the unevictable charge.
     budget.nextUse();
     EXPECT_TRUE(budget.fits(90));
     EXPECT_FALSE(budget.fits(91));
@@ -124,7 +124,7 @@ TEST(MemoryBudget, WhatAnotherHolderKeepsCountsAsUsed) {
     Things things(budget);
     ASSERT_TRUE(things.make("playing", 30));
     ASSERT_TRUE(things.make("quiet", 30));
-    things.keptByAnother["playing"] = true;
+    things.heldByAnother["playing"] = true;
     budget.nextUse();
     const testsupport::LogCapture quiet;
     ASSERT_TRUE(things.make("next", 30));
@@ -133,9 +133,9 @@ TEST(MemoryBudget, WhatAnotherHolderKeepsCountsAsUsed) {
     EXPECT_FALSE(things.make("more", 30)) << "the one kept is in use now";
 }
 
-// A thing larger than the budget is left out at once, and nothing is let
-// go for it.
-TEST(MemoryBudget, WhatCanNeverFitLetsNothingGo) {
+// A thing larger than the budget is refused at once, and nothing is
+// evicted for it.
+TEST(MemoryBudget, WhatCanNeverFitEvictsNothing) {
     MemoryBudget budget(100, 1);
     Things things(budget);
     ASSERT_TRUE(things.make("a", 50));
@@ -151,15 +151,15 @@ TEST(MemoryBudget, WhatCanNeverFitLetsNothingGo) {
 }
 
 // Four things used in turn, one a use, where three fit: the three made
-// first stay while they are used within the uses kept, and the fourth waits
-// (left out, nothing let go) instead of each letting the next go at every
-// use. Once one is no longer used, the fourth takes its place.
-TEST(MemoryBudget, ThingsUsedInTurnThatDoNotAllFitDoNotLetEachOtherGo) {
+// first stay while they are used within the protected uses, and the fourth
+// waits (refused, nothing evicted) instead of each evicting the next at
+// every use. Once one is no longer used, the fourth takes its place.
+TEST(MemoryBudget, ThingsUsedInTurnThatDoNotAllFitDoNotEvictEachOther) {
     MemoryBudget budget(100, 8);
     Things things(budget);
     const testsupport::LogCapture quiet;
     const char* names[] = {"a", "b", "c", "d"};
-    int leftOutUses = 0;
+    int refusedUses = 0;
     // Ten rounds, the last ending with "a".
     for (int use = 0; use < 37; ++use) {
         budget.nextUse();
@@ -167,11 +167,11 @@ TEST(MemoryBudget, ThingsUsedInTurnThatDoNotAllFitDoNotLetEachOtherGo) {
         if (things.has(name))
             things.held.at(name).touch();
         else if (!things.make(name, 30))
-            ++leftOutUses;
+            ++refusedUses;
     }
     EXPECT_EQ(budget.evictions(), 0u);
     EXPECT_FALSE(things.has("d"));
-    EXPECT_EQ(leftOutUses, 9) << "d, at each of its uses";
+    EXPECT_EQ(refusedUses, 9) << "d, at each of its uses";
     EXPECT_EQ(budget.mostInOneUse(), 30u) << "one thing made a use at most";
 
     // "a" is no longer used: eight uses on, it goes for "d".
@@ -188,27 +188,27 @@ TEST(MemoryBudget, ThingsUsedInTurnThatDoNotAllFitDoNotLetEachOtherGo) {
     EXPECT_EQ(budget.evictions(), 1u);
 }
 
-// What is left out waits: once the smallest of what waits fits, the budget
-// says so once, and forgets it until something is left out again.
+// What is refused waits: once the smallest of what waits fits, the budget
+// says so once, and forgets it until something is refused again.
 TEST(MemoryBudget, RoomForWhatWaitsIsToldOnce) {
     MemoryBudget budget(100, 1);
     const testsupport::LogCapture quiet;
-    MemoryBudget::Charge kept = budget.charge(80, "kept");
+    MemoryBudget::Charge held = budget.charge(80, "held");
     EXPECT_FALSE(budget.takeRoomForWaiting()) << "nothing waits";
     EXPECT_FALSE(budget.charge(50, "large"));
     EXPECT_FALSE(budget.roomFor(30)) << "asked for again, still no room";
     EXPECT_FALSE(budget.takeRoomForWaiting());
-    kept.shrink(65);
+    held.shrink(65);
     EXPECT_TRUE(budget.takeRoomForWaiting()) << "30 bytes fit, where 50 do not";
     EXPECT_FALSE(budget.takeRoomForWaiting()) << "told once";
     EXPECT_TRUE(budget.roomFor(30));
     EXPECT_FALSE(budget.takeRoomForWaiting()) << "what fits does not wait";
     EXPECT_FALSE(budget.roomFor(50));
-    kept.release();
+    held.release();
     EXPECT_TRUE(budget.takeRoomForWaiting());
 }
 
-// The most bytes charged in one use, what it made, whatever it let go of.
+// The most bytes charged in one use, what it made, whatever it evicted.
 TEST(MemoryBudget, CountsTheMostChargedInOneUse) {
     MemoryBudget budget(100, 1);
     Things things(budget);

@@ -440,7 +440,7 @@ TEST_P(LevelViewDrawing, WhatABackgroundDoesNotChangeIsLeftOut) {
 // window of twice the stage's size, as the game draws, every frame must be
 // the one drawn plainly: also between two steps, and where an edge falls on
 // a row of pixel centres, which a kept backdrop would place otherwise.
-TEST_P(LevelViewDrawing, AKeptBackdropAndTheOpaqueRowsChangeNoPixel) {
+TEST_P(LevelViewDrawing, ACachedBackdropAndTheOpaqueRowsChangeNoPixel) {
     std::map<std::string, std::string> files = flatGame(60);
     constexpr int kWidth = 760, kHeight = 416;
     std::vector<uint8_t> sky(size_t(kWidth) * kHeight * 4), hills(sky.size());
@@ -484,7 +484,7 @@ TEST_P(LevelViewDrawing, AKeptBackdropAndTheOpaqueRowsChangeNoPixel) {
         const char* name;
         double x, y;
         bool interpolate;
-        bool kept;  // on OpenGL
+        bool cached;  // on OpenGL
     } cases[] = {
         {"on whole units", 600, 208, false, true},
         {"between steps", 611.3, 208.3, true, true},
@@ -508,7 +508,7 @@ TEST_P(LevelViewDrawing, AKeptBackdropAndTheOpaqueRowsChangeNoPixel) {
         }
         EXPECT_TRUE(frame(c.interpolate).rgba == plain.rgba) << c.name << ": the backdrop kept";
         EXPECT_TRUE(frame(c.interpolate).rgba == plain.rgba) << c.name << ": the backdrop copied";
-        EXPECT_EQ(view.backdropValid, opengl && c.kept) << c.name;
+        EXPECT_EQ(view.backdropValid, opengl && c.cached) << c.name;
     }
 }
 
@@ -809,7 +809,7 @@ TEST_P(LevelViewDrawing, EveryKindOfPartIsDigestedAsItIsDrawn) {
 // The budget has room for the tile sheet's texture but not for the layer
 // its tiles come from: the tile layer is built with holes, and is built
 // again, with the tiles, once the layer can be read.
-TEST_P(LevelViewDrawing, TilesLeftOutAreDrawnOnceTheBudgetHasRoom) {
+TEST_P(LevelViewDrawing, RefusedTilesAreDrawnOnceTheBudgetHasRoom) {
     const size_t row = engine::pixelBytes(engine::TileAtlas::kColumns * 32, 32);
     const size_t hold = size_t(64) << 20;
     const testsupport::LogCapture quiet;

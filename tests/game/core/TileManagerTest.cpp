@@ -188,9 +188,9 @@ TEST_F(TileManagerTest, StampedCollisionTurnsASlopeSolid) {
     EXPECT_EQ(tiles.getTile(0, 0, "slope"), 1);
 }
 
-// Within a level step each cell's answers are kept; they must be the
-// answers asked afresh, for every kind, inside the room and out.
-TEST_F(TileManagerTest, AnswersKeptWithinAStepAreTheFreshOnes) {
+// Within a level step each cell's lookups are cached; they must be the
+// values looked up afresh, for every kind, inside the room and out.
+TEST_F(TileManagerTest, LookupsCachedWithinAStepAreTheFreshOnes) {
     const Grid grid = {{{0}, {kSolid}, {kCollision}, {kThru}, {kThruTile}, {kGrab}, {kLadder}},
                        {{kSlope45A}, {kSlope45A, kCollision}, {kSlope45A, kSolid}, {kSolidSlope22C}, {kSlope}},
                        {{0, kSlope45A}, {}}};
@@ -233,7 +233,7 @@ TEST_F(TileManagerTest, StampsWithinAStepAreSeenAtOnce) {
 
 // A step may change the room (a door, a restart from a checkpoint) or what
 // its tile numbers mean; the grid may be written from outside between steps.
-TEST_F(TileManagerTest, AnswersFollowTheRoomItsMeaningsAndWritesBetweenSteps) {
+TEST_F(TileManagerTest, CachedLookupsFollowTheRoomItsMeaningsAndWritesBetweenSteps) {
     const Grid solid = {{{kSolid}, {kSolid}}}, open = {{{0}, {0}}};
     enterRoom(solid);
     addRoom(open, {});
@@ -265,8 +265,8 @@ TEST_F(TileManagerTest, AnswersFollowTheRoomItsMeaningsAndWritesBetweenSteps) {
     tiles.endStep();
 }
 
-// A first row 65536 cells long over 65536 rows of one cell: its answers
-// are not kept for every cell the first row spans.
+// A first row 65536 cells long over 65536 rows of one cell: its lookups
+// are not cached for every cell the first row spans.
 TEST_F(TileManagerTest, AHugeSparseRoomIsAnsweredWithinAStep) {
     Grid grid(65536, std::vector<Stack>(1, Stack{kSolid}));
     grid.front().resize(65536, Stack{0});

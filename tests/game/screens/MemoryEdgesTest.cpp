@@ -1,6 +1,6 @@
 // The game program at the edges of its memory budget, run by its shell with
 // the program's own budget: large pictures shown one a frame in turn, which
-// the budget holds all at once or not, and what it left out coming back once
+// the budget holds all at once or not, and what it refused coming back once
 // there is room, on a screen that stands still.
 #include <algorithm>
 #include <array>
@@ -40,9 +40,9 @@ class CycledPictures : public testing::TestWithParam<std::tuple<const char*, int
 // Four pictures of 64 MB (the whole budget) and five, one a frame in turn
 // for 600 frames: every step presents its frame, no pass decodes more than
 // one picture (its texture, and on OpenGL its decoded surface beside it),
-// and the budget lets a handful go at most, rather than one at every frame:
+// and the budget evicts a handful at most, rather than one at every frame:
 // what it cannot hold with the pictures shown lately waits.
-TEST_P(CycledPictures, PresentEveryFrameAndDoNotLetEachOtherGo) {
+TEST_P(CycledPictures, PresentEveryFrameAndDoNotEvictEachOther) {
     const auto [renderer, count] = GetParam();
     GameInShell shell(renderer);
     testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::cycledShapesLogoGame(count, kSide));
@@ -55,7 +55,7 @@ TEST_P(CycledPictures, PresentEveryFrameAndDoNotLetEachOtherGo) {
     const engine::MemoryBudget& budget = *AppProbe::lent(app).memory;
     std::printf("%s, %d pictures: %llu let go, %llu left out, %zu MB at most in a pass, %zu MB held at most\n",
                 renderer, count, static_cast<unsigned long long>(budget.evictions()),
-                static_cast<unsigned long long>(budget.leftOut()), budget.mostInOneUse() >> 20, budget.peak() >> 20);
+                static_cast<unsigned long long>(budget.refused()), budget.mostInOneUse() >> 20, budget.peak() >> 20);
     EXPECT_EQ(AppProbe::output(app).frames.framesPresented() - framesBefore, uint64_t(kFrames));
     EXPECT_LE(budget.evictions(), 4u);
     const size_t copies = std::string(renderer) == "software" ? 1 : 2;
@@ -92,19 +92,19 @@ TEST_P(FivePicturesCycled, SeveralPassesAStepLetNothingGo) {
     }
     const engine::MemoryBudget& budget = AppProbe::stores(app).memoryBudget;
     std::printf("%s, %d pictures, eight passes a step: %llu let go, %llu left out\n", renderer, count,
-                static_cast<unsigned long long>(budget.evictions()), static_cast<unsigned long long>(budget.leftOut()));
+                static_cast<unsigned long long>(budget.evictions()), static_cast<unsigned long long>(budget.refused()));
     EXPECT_EQ(budget.evictions(), 0u);
-    EXPECT_GT(budget.leftOut(), 0u) << "the fifth waits";
+    EXPECT_GT(budget.refused(), 0u) << "the fifth waits";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, FivePicturesCycled, testing::ValuesIn(testsupport::kRendererNames),
                          testsupport::rendererName);
 
 // Level 0 started with no room left in the budget: its tiles, backgrounds,
-// sheets and the player's baked sheets are left out, and with nothing to
+// sheets and the player's baked sheets are refused, and with nothing to
 // show moving, the screen stands still. Once room comes, the next step
 // draws it again, with them.
-TEST(LeftOut, ComesBackOnceThereIsRoomAndAStillScreenIsDrawnAgain) {
+TEST(Refused, ComesBackOnceThereIsRoomAndAStillScreenIsDrawnAgain) {
     GameInShell shell("software");
     const testsupport::LogCapture log;
     engine::App& app = shell.start({"--window", "700x416"});
@@ -126,7 +126,7 @@ TEST(LeftOut, ComesBackOnceThereIsRoomAndAStillScreenIsDrawnAgain) {
     EXPECT_EQ(view.tileSheet->texture, nullptr);
     EXPECT_EQ(view.farBackground->texture, nullptr);
     EXPECT_EQ(root.player->blitter->torsoSheet.texture, nullptr);
-    EXPECT_GT(root.player->blitter->leftOut, 0u);
+    EXPECT_GT(root.player->blitter->refusedBytes, 0u);
     const testsupport::RgbaImage before = shell.window();
     const uint64_t frames = AppProbe::output(app).frames.framesPresented();
     shell.steps(30);
@@ -139,7 +139,7 @@ TEST(LeftOut, ComesBackOnceThereIsRoomAndAStillScreenIsDrawnAgain) {
     EXPECT_FALSE(view.tileLayerHoles);
     EXPECT_NE(view.farBackground->texture, nullptr);
     EXPECT_NE(root.player->blitter->torsoSheet.texture, nullptr);
-    EXPECT_EQ(root.player->blitter->leftOut, 0u);
+    EXPECT_EQ(root.player->blitter->refusedBytes, 0u);
     const testsupport::RgbaImage after = shell.window();
     // The room's floor of tile 1 (its row 3; the room lies at the view's
     // corner), and the far background along the top of the view.
@@ -156,7 +156,7 @@ TEST(LeftOut, ComesBackOnceThereIsRoomAndAStillScreenIsDrawnAgain) {
 // A logo standing still on a picture the budget has no room for: nothing
 // in the frame changes, yet once the budget has room the next step draws it
 // again, with the picture.
-TEST(LeftOut, APictureComesBackOnAStillScreenOnceThereIsRoom) {
+TEST(Refused, APictureComesBackOnAStillScreenOnceThereIsRoom) {
     const testsupport::LogCapture log;
     GameInShell shell("software");
     testsupport::writeGameFiles(shell.data.path() / "dk2", testsupport::cycledShapesLogoGame(1, kSide));

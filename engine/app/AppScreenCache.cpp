@@ -1,11 +1,11 @@
-// The game picker's screen kept from one start to the next. Its first
+// The game picker's screen cached from one start to the next. Its first
 // screen drawn waits for the fonts' page, the covers' pixels, the backdrop
 // worked out from them and every card and text drawn; a start whose picker
-// would draw what an earlier one kept shows those pixels instead, and makes
-// the rest for the frames after. The first still picker with its covers of
-// every run is compared with what is kept, and kept in its place where the
-// two differ, so that no fault in what the origin names outlives one frame
-// of one start.
+// would draw what an earlier one cached shows those pixels instead, and
+// makes the rest for the frames after. The first still picker with its
+// covers of every run is compared with what is cached, and cached in its
+// place where the two differ, so that no fault in what the cache key names
+// outlives one frame of one start.
 #include <SDL3/SDL.h>
 
 #include <cstdio>
@@ -13,7 +13,7 @@
 
 #include "App.h"
 #include "FrameDigest.h"
-#include "KeptCovers.h"
+#include "CoverCache.h"
 #include "Launcher.h"
 #include "Paths.h"
 #include "Primitives.h"
@@ -26,31 +26,31 @@ bool App::pickerAlone() const {
            !panels_.options.open && !panels_.saveNotice.shown() && !session_.settings.show_overlay;
 }
 
-std::string App::pickerScreenOrigin(bool coversTaken) const {
+std::string App::pickerScreenKey(bool coversTaken) const {
     const Launcher& launcher = *panels_.launcher;
     // The fonts are those of the first game's folder that has them, in the
-    // picker's order, taken after a kept screen is shown: their files'
+    // picker's order, taken after a cached screen is shown: their files'
     // stamps say which, as an import writes them all anew.
     std::string shown = launcher.shownState() + "\nfonts";
     for (const LauncherCard& card : launcher.cards)
         shown += " " + pathStamp(session_.dataDir + "/" + card.id + "/text.json");
-    // A card's cover is the one kept for its game as it is now: the file's
-    // stamp says which, its origin's digest for what. Before the covers are
+    // A card's cover is the one cached for its game as it is now: the file's
+    // stamp says which, its cache key's digest for what. Before the covers are
     // taken, a card is taken to have the one its file holds.
     for (const LauncherCard& card : launcher.cards) {
         if (!card.imported) continue;
-        const std::string stamp = coversTaken && !card.cover ? "none" : pathStamp(keptCoverPath(card.id));
+        const std::string stamp = coversTaken && !card.cover ? "none" : pathStamp(cachedCoverPath(card.id));
         FrameDigest digest;
-        digest.add(coverOrigin(session_.dataDir + "/" + card.id, output_.renderer, output_.logicalWidth,
+        digest.add(coverKey(session_.dataDir + "/" + card.id, output_.renderer, output_.logicalWidth,
                                output_.logicalHeight));
         char value[24];
         std::snprintf(value, sizeof value, "%016llx", static_cast<unsigned long long>(digest.value()));
         shown += "\ncover " + card.id + " " + value + " " + stamp;
     }
-    return screenOrigin(output_.renderer, shown);
+    return screenKey(output_.renderer, shown);
 }
 
-bool App::takeKeptScreen() {
+bool App::takeCachedScreen() {
     // A capture shows what the program draws.
     if (!pickerAlone() || !run_.capturePath.empty()) return false;
     SDL_Renderer* const renderer = output_.renderer;
@@ -58,7 +58,7 @@ bool App::takeKeptScreen() {
     bool locked = false;
     SDL_Point output{};
     SDL_GetRenderOutputSize(renderer, &output.x, &output.y);
-    const bool read = loadKeptPicture(keptScreenPath(), pickerScreenOrigin(false), output,
+    const bool read = loadCachedPicture(cachedScreenPath(), pickerScreenKey(false), output,
                                       [&](int width, int height, SDL_PixelFormat format) -> PixelRows {
                                           texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING,
                                                                       width, height);
@@ -75,36 +75,36 @@ bool App::takeKeptScreen() {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
-    panels_.keptScreen = texture;
-    panels_.keptScreenState = panels_.launcher->shownState();
+    panels_.cachedScreen = texture;
+    panels_.cachedScreenState = panels_.launcher->shownState();
     return true;
 }
 
-bool App::showKeptScreen() {
+bool App::showCachedScreen() {
     SDL_Renderer* const renderer = output_.renderer;
-    SDL_Texture* const texture = std::exchange(panels_.keptScreen, nullptr);
+    SDL_Texture* const texture = std::exchange(panels_.cachedScreen, nullptr);
     int width = 0, height = 0;
     SDL_GetRenderOutputSize(renderer, &width, &height);
     float textureWidth = 0, textureHeight = 0;
     SDL_GetTextureSize(texture, &textureWidth, &textureHeight);
     // An event since the start may have changed the picker or the window.
-    const bool stillShown = pickerAlone() && panels_.launcher->shownState() == panels_.keptScreenState &&
+    const bool stillShown = pickerAlone() && panels_.launcher->shownState() == panels_.cachedScreenState &&
                             float(width) == textureWidth && float(height) == textureHeight;
     if (stillShown) {
         for (const LauncherCard& card : panels_.launcher->cards)
-            if (card.imported && fileExists(keptCoverPath(card.id)))
+            if (card.imported && fileExists(cachedCoverPath(card.id)))
                 SDL_Log("Cover %s: in the picker's screen kept from an earlier start", card.id.c_str());
         inOutputPixels(renderer, [&] { SDL_RenderTexture(renderer, texture, nullptr, nullptr); });
         present(FrameLayout{});
     }
     SDL_DestroyTexture(texture);
-    panels_.keptScreenState.clear();
+    panels_.cachedScreenState.clear();
     takePickerPictures();
     output_.frames.redraw();
     return stillShown;
 }
 
-void App::keepPickerScreen(const FrameLayout& frame) {
+void App::cachePickerScreen(const FrameLayout& frame) {
     // Not the first screen, which the reading and the writing would hold up.
     if (panels_.screenChecked || frame.part || output_.frames.framesPresented() == 0 || !pickerAlone() ||
         coversWanted())
@@ -115,17 +115,17 @@ void App::keepPickerScreen(const FrameLayout& frame) {
     SDL_Surface* drawn = nullptr;
     inOutputPixels(renderer, [&] { drawn = SDL_RenderReadPixels(renderer, nullptr); });
     if (!drawn) return;
-    const std::string path = keptScreenPath();
-    const std::string origin = pickerScreenOrigin(true);
-    SDL_Surface* kept = loadKeptCover(path, origin, SDL_Point{drawn->w, drawn->h});
-    if (kept && samePixels(kept, drawn)) {
-        SDL_DestroySurface(kept);
+    const std::string path = cachedScreenPath();
+    const std::string key = pickerScreenKey(true);
+    SDL_Surface* cached = loadCachedCover(path, key, SDL_Point{drawn->w, drawn->h});
+    if (cached && samePixels(cached, drawn)) {
+        SDL_DestroySurface(cached);
         SDL_DestroySurface(drawn);
         return;
     }
-    if (kept) SDL_Log("The picker's kept screen differs from the picker drawn: kept again");
-    SDL_DestroySurface(kept);
-    if (keepCover(path, origin, drawn))
+    if (cached) SDL_Log("The picker's kept screen differs from the picker drawn: kept again");
+    SDL_DestroySurface(cached);
+    if (cacheCover(path, key, drawn))
         SDL_Log("Picker screen kept in %.1f ms", double(SDL_GetTicksNS() - from) / 1e6);
     else
         SDL_Log("Picker screen not kept in %s: %s", escapeForLog(path).c_str(), SDL_GetError());

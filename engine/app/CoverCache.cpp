@@ -1,4 +1,4 @@
-#include "KeptCovers.h"
+#include "CoverCache.h"
 
 #include <SDL3/SDL.h>
 
@@ -17,13 +17,13 @@ namespace engine {
 
 namespace {
 
-// The file: this line, the origin's length and the origin, the width, the
+// The file: this line, the key's length and the key, the width, the
 // height and the SDL pixel format, then the rows of pixels from the top,
 // each four bytes a pixel; every number an unsigned 32-bit little-endian
 // one.
 constexpr std::string_view kMagic = "Ombrin cover 1\n";
 constexpr size_t kMaxManifestBytes = size_t(64) << 10;
-constexpr size_t kMaxOriginBytes = kMaxManifestBytes + (size_t(16) << 10);
+constexpr size_t kMaxKeyBytes = kMaxManifestBytes + (size_t(16) << 10);
 constexpr uint32_t kMaxSide = 16384;
 
 void putU32(std::string& out, uint32_t value) {
@@ -35,7 +35,7 @@ uint32_t getU32(std::string_view bytes, size_t at) {
 }
 
 // The formats of four bytes a pixel that SDL reads a renderer's pixels in.
-constexpr SDL_PixelFormat kKeptFormats[] = {
+constexpr SDL_PixelFormat kCachedFormats[] = {
     SDL_PIXELFORMAT_XRGB8888,    SDL_PIXELFORMAT_XBGR8888,    SDL_PIXELFORMAT_RGBX8888,    SDL_PIXELFORMAT_BGRX8888,
     SDL_PIXELFORMAT_ARGB8888,    SDL_PIXELFORMAT_ABGR8888,    SDL_PIXELFORMAT_RGBA8888,    SDL_PIXELFORMAT_BGRA8888,
     SDL_PIXELFORMAT_XRGB2101010, SDL_PIXELFORMAT_XBGR2101010, SDL_PIXELFORMAT_ARGB2101010, SDL_PIXELFORMAT_ABGR2101010,
@@ -43,18 +43,18 @@ constexpr SDL_PixelFormat kKeptFormats[] = {
 
 // The format a file's word names, compared as a number: a word that names
 // none is never made an SDL_PixelFormat, which holds no such value.
-std::optional<SDL_PixelFormat> keptFormat(uint32_t word) {
-    for (const SDL_PixelFormat format : kKeptFormats)
+std::optional<SDL_PixelFormat> cachedFormat(uint32_t word) {
+    for (const SDL_PixelFormat format : kCachedFormats)
         if (uint32_t(format) == word) return format;
     return std::nullopt;
 }
 
-// Reads a kept picture as it comes: the header first, then the rows straight
+// Reads a cached picture as it comes: the header first, then the rows straight
 // into the pixels that `place` gives for its size and format.
 class PictureReader {
 public:
-    PictureReader(const std::string& origin, SDL_Point most, const PlacePixels& place)
-        : origin_(origin), most_(most), place_(place) {}
+    PictureReader(const std::string& key, SDL_Point most, const PlacePixels& place)
+        : key_(key), most_(most), place_(place) {}
 
     bool opened(uint64_t size) {
         fileSize_ = size;
@@ -83,8 +83,8 @@ public:
     }
     // Every pixel came.
     bool whole() const { return rows_.pixels && done_ == rowBytes_ * height_; }
-    // Kept for another origin: not a fault of the file.
-    bool otherOrigin() const { return otherOrigin_; }
+    // Cached for another key: not a fault of the file.
+    bool otherKey() const { return otherKey_; }
     const std::string& fault() const { return fault_; }
 
 private:
@@ -99,18 +99,18 @@ private:
     }
     bool readHeader() {
         if (std::string_view(header_).substr(0, kMagic.size()) != kMagic) return refuse("not a kept cover");
-        const size_t originSize = getU32(header_, kMagic.size());
+        const size_t keySize = getU32(header_, kMagic.size());
         if (header_.size() == kMagic.size() + 4) {
-            if (originSize > kMaxOriginBytes) return refuse("its origin is too long");
+            if (keySize > kMaxKeyBytes) return refuse("its origin is too long");
             return true;
         }
-        if (std::string_view(header_).substr(kMagic.size() + 4, originSize) != origin_) {
-            otherOrigin_ = true;
+        if (std::string_view(header_).substr(kMagic.size() + 4, keySize) != key_) {
+            otherKey_ = true;
             return false;
         }
-        const size_t at = kMagic.size() + 4 + originSize;
+        const size_t at = kMagic.size() + 4 + keySize;
         const uint32_t width = getU32(header_, at), height = getU32(header_, at + 4);
-        const std::optional<SDL_PixelFormat> format = keptFormat(getU32(header_, at + 8));
+        const std::optional<SDL_PixelFormat> format = cachedFormat(getU32(header_, at + 8));
         if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || !format)
             return refuse("its size or format is not a cover's");
         // Its pixels are never allocated larger than what shows them.
@@ -118,21 +118,21 @@ private:
             return refuse("larger than what shows it");
         rowBytes_ = size_t(width) * 4;
         height_ = height;
-        if (uint64_t(rowBytes_) * height_ > kMaxKeptCoverBytes) return refuse("larger than a kept cover may be");
+        if (uint64_t(rowBytes_) * height_ > kMaxCachedCoverBytes) return refuse("larger than a kept cover may be");
         if (fileSize_ != header_.size() + rowBytes_ * height_) return refuse("its size is not its pixels'");
         rows_ = place_(int(width), int(height), *format);
         if (!rows_.pixels) return refuse("no memory for its pixels");
         return true;
     }
 
-    const std::string& origin_;
+    const std::string& key_;
     SDL_Point most_;
     const PlacePixels& place_;
     uint64_t fileSize_ = 0;
     std::string header_;
     PixelRows rows_;
     size_t rowBytes_ = 0, height_ = 0, done_ = 0;
-    bool otherOrigin_ = false;
+    bool otherKey_ = false;
     std::string fault_;
 };
 
@@ -144,7 +144,7 @@ std::string pathStamp(const std::string& path) {
     return std::to_string(info.size) + " " + std::to_string(info.modify_time);
 }
 
-std::string coverOrigin(const std::string& gameDir, SDL_Renderer* renderer, int logicalWidth, int logicalHeight) {
+std::string coverKey(const std::string& gameDir, SDL_Renderer* renderer, int logicalWidth, int logicalHeight) {
     std::string manifest;
     if (loadFile(gameDir + "/manifest.json", kMaxManifestBytes, manifest) != LoadResult::Ok) manifest = "none";
     int width = 0, height = 0;
@@ -156,7 +156,7 @@ std::string coverOrigin(const std::string& gameDir, SDL_Renderer* renderer, int 
            std::to_string(height) + "\nstage " + std::to_string(logicalWidth) + "x" + std::to_string(logicalHeight);
 }
 
-std::string screenOrigin(SDL_Renderer* renderer, const std::string& shown) {
+std::string screenKey(SDL_Renderer* renderer, const std::string& shown) {
     int width = 0, height = 0;
     SDL_GetRenderOutputSize(renderer, &width, &height);
     const char* rendererName = SDL_GetRendererName(renderer);
@@ -165,24 +165,24 @@ std::string screenOrigin(SDL_Renderer* renderer, const std::string& shown) {
            std::to_string(height) + "\n" + shown;
 }
 
-std::string keptCoverPath(const std::string& id) {
+std::string cachedCoverPath(const std::string& id) {
     const std::string folder = prefDir();
     return folder.empty() ? std::string() : folder + "covers/" + id + ".cover";
 }
 
-std::string keptScreenPath() {
+std::string cachedScreenPath() {
     const std::string folder = prefDir();
     return folder.empty() ? std::string() : folder + "covers/picker.screen";
 }
 
-bool loadKeptPicture(const std::string& path, const std::string& origin, SDL_Point most, const PlacePixels& place) {
+bool loadCachedPicture(const std::string& path, const std::string& key, SDL_Point most, const PlacePixels& place) {
     if (path.empty()) return false;
-    PictureReader reader(origin, most, place);
-    const uint64_t limit = kMagic.size() + 16 + kMaxOriginBytes + kMaxKeptCoverBytes;
+    PictureReader reader(key, most, place);
+    const uint64_t limit = kMagic.size() + 16 + kMaxKeyBytes + kMaxCachedCoverBytes;
     const swfimport::FileRead read = swfimport::readRegularFileInPieces(
         path, limit, [&](uint64_t size) { return reader.opened(size); },
         [&](std::string_view bytes) { return reader.take(bytes); });
-    if (read == swfimport::FileRead::Missing || reader.otherOrigin()) return false;
+    if (read == swfimport::FileRead::Missing || reader.otherKey()) return false;
     if (read == swfimport::FileRead::Ok && reader.whole()) return true;
     SDL_Log("Kept picture %s not used: %s", escapeForLog(path).c_str(),
             !reader.fault().empty()           ? reader.fault().c_str()
@@ -191,9 +191,9 @@ bool loadKeptPicture(const std::string& path, const std::string& origin, SDL_Poi
     return false;
 }
 
-SDL_Surface* loadKeptCover(const std::string& path, const std::string& origin, SDL_Point most) {
+SDL_Surface* loadCachedCover(const std::string& path, const std::string& key, SDL_Point most) {
     SDL_Surface* surface = nullptr;
-    const bool read = loadKeptPicture(path, origin, most, [&](int width, int height, SDL_PixelFormat format) {
+    const bool read = loadCachedPicture(path, key, most, [&](int width, int height, SDL_PixelFormat format) {
         surface = SDL_CreateSurface(width, height, format);
         return surface ? PixelRows{static_cast<uint8_t*>(surface->pixels), size_t(surface->pitch)} : PixelRows{};
     });
@@ -212,18 +212,18 @@ bool samePixels(SDL_Surface* a, SDL_Surface* b) {
     return true;
 }
 
-bool keepCover(const std::string& path, const std::string& origin, SDL_Surface* cover) {
+bool cacheCover(const std::string& path, const std::string& key, SDL_Surface* cover) {
     if (path.empty()) return SDL_SetError("no preference folder");
     if (!cover || cover->w <= 0 || cover->h <= 0 || uint32_t(cover->w) > kMaxSide || uint32_t(cover->h) > kMaxSide ||
-        !keptFormat(uint32_t(cover->format)))
+        !cachedFormat(uint32_t(cover->format)))
         return SDL_SetError("not a cover of four bytes a pixel");
     const size_t rowBytes = size_t(cover->w) * 4;
-    if (uint64_t(rowBytes) * uint64_t(cover->h) > kMaxKeptCoverBytes)
+    if (uint64_t(rowBytes) * uint64_t(cover->h) > kMaxCachedCoverBytes)
         return SDL_SetError("larger than a kept cover may be");
-    if (origin.size() > kMaxOriginBytes) return SDL_SetError("its origin is too long");
+    if (key.size() > kMaxKeyBytes) return SDL_SetError("its origin is too long");
     std::string bytes(kMagic);
-    putU32(bytes, uint32_t(origin.size()));
-    bytes += origin;
+    putU32(bytes, uint32_t(key.size()));
+    bytes += key;
     putU32(bytes, uint32_t(cover->w));
     putU32(bytes, uint32_t(cover->h));
     putU32(bytes, uint32_t(cover->format));
