@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "SystemFiles.h"
+
 namespace engine {
 
 namespace {
@@ -27,12 +29,13 @@ LogFile::LogFile(const std::string& folder, uint64_t limit) : limit_(limit) {
         SDL_RemovePath(previous.c_str());
         SDL_RenamePath(path_.c_str(), previous.c_str());
     }
-    file_ = SDL_IOFromFile(path_.c_str(), "wb");
+    // Shared, so that a player can read it while the program runs.
+    file_ = swfimport::openSharedForWriting(path_);
 }
 
 LogFile::~LogFile() {
     if (takenSdlLog_) SDL_SetLogOutputFunction(next_, nextData_);
-    if (file_) SDL_CloseIO(file_);
+    if (file_) std::fclose(file_);
 }
 
 void LogFile::write(SDL_LogPriority priority, std::string_view message) {
@@ -42,12 +45,12 @@ void LogFile::write(SDL_LogPriority priority, std::string_view message) {
     // The note that ends a cut log fits within the bound too.
     if (written_ + line.size() + kCutNote.size() > limit_) {
         cut_ = true;
-        written_ += SDL_WriteIO(file_, kCutNote.data(), kCutNote.size());
+        written_ += std::fwrite(kCutNote.data(), 1, kCutNote.size(), file_);
     } else {
-        written_ += SDL_WriteIO(file_, line.data(), line.size());
+        written_ += std::fwrite(line.data(), 1, line.size(), file_);
     }
     // Each line reaches the file at once: a program that dies keeps its last words.
-    SDL_FlushIO(file_);
+    std::fflush(file_);
 }
 
 void LogFile::takeSdlLog() {

@@ -5,10 +5,10 @@
 // "ombrin.previous.log" beside it the run's before. The file is bounded: a
 // run that logs more keeps its first lines, followed by a line saying so.
 
-#include <SDL3/SDL_iostream.h>
 #include <SDL3/SDL_log.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -50,7 +50,7 @@ private:
 
     std::mutex mutex_;
     std::string path_;
-    SDL_IOStream* file_ = nullptr;
+    std::FILE* file_ = nullptr;
     uint64_t limit_ = 0;
     uint64_t written_ = 0;
     bool cut_ = false;

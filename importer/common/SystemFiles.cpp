@@ -6,7 +6,11 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <share.h>
 #include <windows.h>
+
+#include <cerrno>
+#include <cstring>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
@@ -711,5 +715,20 @@ bool keepLibraryLoaded(const char* name) {
 }
 
 #endif
+
+std::FILE* openSharedForWriting(const std::string& path) {
+#ifdef _WIN32
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        SDL_SetError("the path is not UTF-8");
+        return nullptr;
+    }
+    std::FILE* file = _wfsopen(wide.c_str(), L"wb", _SH_DENYNO);
+#else
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+#endif
+    if (!file) SDL_SetError("%s", std::strerror(errno));
+    return file;
+}
 
 }  // namespace swfimport

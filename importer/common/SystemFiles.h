@@ -7,6 +7,7 @@
 // Failures leave SDL's error text saying why.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -128,5 +129,11 @@ bool keepLibraryLoaded(const char* name);
 // ended. Windows runs its dialogs inside the
 // process, which ends them with it: there this ends nothing and returns 0.
 int endChildPrograms(std::string_view name);
+
+// Opens `path` to write from its start, created or emptied, so that other
+// programs may read it while it is written (Windows's own calls and SDL's
+// lock a file written against every other reader). Null on failure, with
+// SDL's error text saying why.
+std::FILE* openSharedForWriting(const std::string& path);
 
 }  // namespace swfimport
