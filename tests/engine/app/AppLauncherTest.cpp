@@ -469,35 +469,26 @@ TEST_F(AppPicker, ACachedScreenIsShownOnlyAsItIsAndForThePickerAsItIs) {
         EXPECT_NE(framePixels(next), made);
     }
 
-    // Cut short: not shown, and told.
-    app.reset();
-    testsupport::writeText(screen, cachedBytes.substr(0, cachedBytes.size() - 4));
-    {
+    // A damaged file is not shown, and told; the picker is drawn.
+    const auto expectRefused = [&](const std::string& bytes, const char* told) {
+        app.reset();
+        testsupport::writeText(screen, bytes);
         const LogCapture log;
         App& next = startPicker();
         EXPECT_EQ(AppProbe::panels(next).cachedScreen, nullptr);
-        EXPECT_TRUE(log.contains("not used: its size is not its pixels'"));
+        EXPECT_TRUE(log.contains(std::string("not used: ") + told));
         next.render(1);
         EXPECT_EQ(framePixels(next), made);
-    }
-
+    };
+    expectRefused(cachedBytes.substr(0, cachedBytes.size() - 4), "its size is not its pixels'");
     // Wider than the output it would fill: refused before its pixels are
-    // given memory, and the picker drawn.
-    app.reset();
-    {
-        std::string wide = cachedBytes;
-        const size_t keyAt = 15;  // after the first line
-        uint32_t keySize = 0;
-        for (size_t i = 0; i < 4; ++i) keySize |= uint32_t(uint8_t(wide[keyAt + i])) << (8 * i);
-        for (size_t i = 0; i < 4; ++i) wide[keyAt + 4 + keySize + i] = char(uint32_t(16384) >> (8 * i));
-        testsupport::writeText(screen, wide);
-        const LogCapture log;
-        App& next = startPicker();
-        EXPECT_EQ(AppProbe::panels(next).cachedScreen, nullptr);
-        EXPECT_TRUE(log.contains("not used: larger than what shows it"));
-        next.render(1);
-        EXPECT_EQ(framePixels(next), made);
-    }
+    // given memory.
+    std::string wide = cachedBytes;
+    const size_t keyAt = 15;  // after the first line
+    uint32_t keySize = 0;
+    for (size_t i = 0; i < 4; ++i) keySize |= uint32_t(uint8_t(wide[keyAt + i])) << (8 * i);
+    for (size_t i = 0; i < 4; ++i) wide[keyAt + 4 + keySize + i] = char(uint32_t(16384) >> (8 * i));
+    expectRefused(wide, "larger than what shows it");
 
     // Pixels that the picker does not draw, for its cache key: shown once,
     // then found to differ from the picker drawn and cached again as it is
