@@ -58,6 +58,18 @@ SDL_Rect usableDisplayArea() {
     return SDL_Rect{0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
 }
 
+// The window's title bar and borders as SDL knows them; none where it
+// cannot tell.
+WindowFrame windowFrame(SDL_Window* window) {
+    WindowFrame frame;
+    if (!SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) || frame.top < 0 ||
+        frame.left < 0 || frame.bottom < 0 || frame.right < 0)
+        return {};
+    return frame;
+}
+
+bool areaKnown(const SDL_Rect& usable) { return usable.w < std::numeric_limits<int>::max(); }
+
 void logRefusedCustomer(int32_t index) { SDL_Log("Customer %d is not in the roster; playing the saved customer", index); }
 
 }  // namespace
@@ -95,6 +107,35 @@ SDL_Point defaultWindowSize(int stageWidth, int stageHeight, int usableWidth, in
     if (int64_t(usableWidth) * stageHeight <= int64_t(usableHeight) * stageWidth)
         return {usableWidth, int(int64_t(usableWidth) * stageHeight / stageWidth)};
     return {int(int64_t(usableHeight) * stageWidth / stageHeight), usableHeight};
+}
+
+WindowPlace placeWindow(int stageWidth, int stageHeight, const std::optional<SDL_Point>& asked,
+                        const SDL_Rect& usable, const WindowFrame& frame) {
+    // The room for the inside; an area smaller than the frame leaves it a pixel.
+    const int roomWidth = std::max(usable.w - frame.left - frame.right, 1);
+    const int roomHeight = std::max(usable.h - frame.top - frame.bottom, 1);
+    WindowPlace place;
+    place.minimum = {std::min(stageWidth, roomWidth), std::min(stageHeight, roomHeight)};
+    if (asked) {
+        int width = asked->x;
+        int height = asked->y;
+        fitWindowSize(width, height, place.minimum.x, place.minimum.y, roomWidth, roomHeight);
+        place.inside.w = width;
+        place.inside.h = height;
+    } else {
+        const SDL_Point size = defaultWindowSize(stageWidth, stageHeight, roomWidth, roomHeight);
+        place.inside.w = size.x;
+        place.inside.h = size.y;
+    }
+    // Where the stage's shape leaves one side short of the stage, that side
+    // can be no smaller than it opens.
+    place.minimum = {std::min(place.minimum.x, place.inside.w), std::min(place.minimum.y, place.inside.h)};
+    // Halves of what the frame leaves free, the top's and the left's rounded down.
+    const int64_t outerWidth = int64_t(place.inside.w) + frame.left + frame.right;
+    const int64_t outerHeight = int64_t(place.inside.h) + frame.top + frame.bottom;
+    place.inside.x = int(usable.x + frame.left + std::max<int64_t>(usable.w - outerWidth, 0) / 2);
+    place.inside.y = int(usable.y + frame.top + std::max<int64_t>(usable.h - outerHeight, 0) / 2);
+    return place;
 }
 
 double clampToBounds(double value, double low, double high) { return std::max(low, std::min(value, high)); }
@@ -165,29 +206,24 @@ SDL_AppResult App::init(int argc, char** argv) {
 
     int width = output_.logicalWidth * 2;
     int height = output_.logicalHeight * 2;
+    std::optional<SDL_Point> asked;
+    if (readWindowSize(argc, argv, width, height)) asked = SDL_Point{width, height};
     // A window larger than the display can take makes graphics drivers fail
     // or crash, and one smaller than the stage cannot show it whole.
     const SDL_Rect usable = usableDisplayArea();
-    const int minWidth = std::min(output_.logicalWidth, usable.w);
-    const int minHeight = std::min(output_.logicalHeight, usable.h);
-    if (readWindowSize(argc, argv, width, height)) {
-        const int askedWidth = width;
-        const int askedHeight = height;
-        if (fitWindowSize(width, height, minWidth, minHeight, usable.w, usable.h))
-            SDL_Log("Window %dx%d: opening %dx%d, between the stage's %dx%d and the display's usable %dx%d", askedWidth,
-                    askedHeight, width, height, output_.logicalWidth, output_.logicalHeight, usable.w, usable.h);
-    } else {
-        const SDL_Point fitted =
-            defaultWindowSize(output_.logicalWidth, output_.logicalHeight, usable.w, usable.h);
-        if (fitted.x != width || fitted.y != height)
+    const WindowPlace unframed = placeWindow(output_.logicalWidth, output_.logicalHeight, asked, usable, {});
+    if (unframed.inside.w != width || unframed.inside.h != height) {
+        if (asked)
+            SDL_Log("Window %dx%d: opening %dx%d, between the stage's %dx%d and the display's usable %dx%d", width,
+                    height, unframed.inside.w, unframed.inside.h, output_.logicalWidth, output_.logicalHeight,
+                    usable.w, usable.h);
+        else
             SDL_Log("Window %dx%d: opening %dx%d, the stage's shape within the display's usable %dx%d", width, height,
-                    fitted.x, fitted.y, usable.w, usable.h);
-        width = fitted.x;
-        height = fitted.y;
+                    unframed.inside.w, unframed.inside.h, usable.w, usable.h);
     }
     requestPlainWindowSurface();
     // Hidden until it has its renderer, which may make it again.
-    output_.window = SDL_CreateWindow("Ombrin", width, height,
+    output_.window = SDL_CreateWindow("Ombrin", unframed.inside.w, unframed.inside.h,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN);
     const RendererChoice chosen =
         output_.window ? createRenderer(output_.window, hasGraphicsDevice()) : RendererChoice{};
@@ -196,11 +232,25 @@ SDL_AppResult App::init(int argc, char** argv) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Window/renderer creation failed: %s", SDL_GetError());
         return SDL_APP_FAILURE;
     }
-    // In the middle of the usable area, clear of the panels beside it.
-    if (usable.w < std::numeric_limits<int>::max())
-        SDL_SetWindowPosition(output_.window, usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2);
+    // The whole window, its title bar and borders, in the middle of the
+    // usable area, clear of the panels beside it. Windows tells the frame of
+    // a window not yet shown; an X window manager frames it when it is shown,
+    // and then it is sized and placed again, before the player can move it.
+    const WindowFrame before = windowFrame(output_.window);
+    placeWindowInArea(asked, usable, before);
     SDL_ShowWindow(output_.window);
-    SDL_SetWindowMinimumSize(output_.window, minWidth, minHeight);
+    if (const WindowFrame framed = windowFrame(output_.window); framed != before) {
+        const WindowPlace place = placeWindowInArea(asked, usable, framed);
+        // Moved again from a pixel away: a window manager may take a move to
+        // where the inside already is for a program's mistake and leave the
+        // window where it is (openbox does, where the frame fills the area);
+        // of two moves a pixel apart, one at most is such.
+        if (areaKnown(usable)) {
+            SDL_SetWindowPosition(output_.window, place.inside.x + 1, place.inside.y + 1);
+            SDL_SetWindowPosition(output_.window, place.inside.x, place.inside.y);
+        }
+        SDL_SyncWindow(output_.window);
+    }
     SDL_SetRenderLogicalPresentation(output_.renderer, output_.logicalWidth, output_.logicalHeight,
                                      SDL_LOGICAL_PRESENTATION_LETTERBOX);
     presentStartFrame();
@@ -244,6 +294,20 @@ SDL_AppResult App::init(int argc, char** argv) {
     clock_.stepNs = stepLength(clock_.fps);
     clock_.lastTicks = clock_.lastFrameTicks = output_.fpsWindowStart = clock_.startTicks = SDL_GetTicksNS();
     return SDL_APP_CONTINUE;
+}
+
+WindowPlace App::placeWindowInArea(const std::optional<SDL_Point>& asked, const SDL_Rect& usable,
+                                   const WindowFrame& frame) {
+    const WindowPlace place = placeWindow(output_.logicalWidth, output_.logicalHeight, asked, usable, frame);
+    if (frame != WindowFrame{})
+        SDL_Log("Window frame: title bar and borders top %d, left %d, bottom %d, right %d; the window opens %dx%d at "
+                "%d,%d, within the display's usable %dx%d at %d,%d",
+                frame.top, frame.left, frame.bottom, frame.right, place.inside.w, place.inside.h, place.inside.x,
+                place.inside.y, usable.w, usable.h, usable.x, usable.y);
+    SDL_SetWindowMinimumSize(output_.window, place.minimum.x, place.minimum.y);
+    SDL_SetWindowSize(output_.window, place.inside.w, place.inside.h);
+    if (areaKnown(usable)) SDL_SetWindowPosition(output_.window, place.inside.x, place.inside.y);
+    return place;
 }
 
 void App::applyFirstPass(const FirstPassOptions& first) {

@@ -43,6 +43,21 @@
 
 namespace engine {
 
+// What a window manager, or Windows, draws around a window's inside: the
+// title bar and the borders, in window coordinates. All 0 where there is
+// none, or it is not known yet.
+struct WindowFrame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const WindowFrame&) const = default;
+};
+
+// The window as the program opens it: its inside's place and size, and the
+// smallest size the player can give it.
+struct WindowPlace {
+    SDL_Rect inside{};
+    SDL_Point minimum{};
+};
+
 // An entry of the symbol viewer's list: an exported sprite.
 struct ViewerSymbol {
     std::string name;
@@ -236,7 +251,8 @@ private:
     // program's keys, its result) when the event goes no further.
     // The window sent to the background or back, and the renderer's resets.
     bool routeLifecycleEvent(const SDL_Event& event);
-    // The options overlay in the picker and the game, then the save message.
+    // The save message while it is seen (or what closed it is held), then
+    // the options overlay in the picker and the game.
     bool routeOverlaysEvent(const SDL_Event& event, bool fromPlayer);
     // The pointer handed to the game; a touch on a touch button stops there.
     bool routeGamePointer(const SDL_Event& event);
@@ -316,10 +332,6 @@ private:
     void playScriptedKey(const Tap& tap);
     // A tap of the script in the game picker: a press at its tick, a release two ticks later.
     void playLauncherTap(const Tap& tap, bool down);
-    // A press and a release in output pixels, offered to the options panel
-    // and then to the save message; true when one of them took it.
-    bool pointerDownOnOverlays(float x, float y, float width, float height);
-    bool pointerUpOnOverlays(float x, float y, float width, float height);
     // The launcher's pointer and keys; true when the event went no further.
     bool routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight);
     void applyDevCamera(const InputFlags& input, const CameraView& before, bool devCam);
@@ -372,6 +384,11 @@ private:
     // Sleeps that long, or less when an event comes.
     void idle(uint64_t ns) const;
     float refreshRate() const;
+    // Gives the window the place `placeWindow` gives it within the usable
+    // area `usable` for the frame `frame`, and the log line that says so;
+    // that place.
+    WindowPlace placeWindowInArea(const std::optional<SDL_Point>& asked, const SDL_Rect& usable,
+                                  const WindowFrame& frame);
     void presentStartFrame();
     // What the first screen does not wait for: the refresh and the gamepads.
     void finishStart();
@@ -410,6 +427,15 @@ bool fitWindowSize(int& width, int& height, int minWidth, int minHeight, int max
 // keeps the stage's shape (the stage's own size or more wherever the area
 // holds the stage).
 SDL_Point defaultWindowSize(int stageWidth, int stageHeight, int usableWidth, int usableHeight);
+
+// Where the window's inside goes so that the whole window, its frame
+// included, lies in the display's usable area `usable`, in the middle of it:
+// the area less the frame is where the inside may go. Its size is `asked`
+// (from the command line) kept between the stage's size and that area, or,
+// with none asked, the default size within that area; the smallest size is
+// the stage's, within that area and the size it opens at.
+WindowPlace placeWindow(int stageWidth, int stageHeight, const std::optional<SDL_Point>& asked,
+                        const SDL_Rect& usable, const WindowFrame& frame);
 
 // The scale of shape images to load for a display that needs `need` times the
 // stage size. The wanted scale is the largest t of 2, 3 and 4 with

@@ -88,12 +88,14 @@ bool App::routeLifecycleEvent(const SDL_Event& event) {
 }
 
 bool App::routeOverlaysEvent(const SDL_Event& event, bool fromPlayer) {
-    if ((session_.mode == AppMode::Launcher || session_.mode == AppMode::Game) && routeOverlayEvent(event))
-        return true;
     // The save message lies under the options panel and over everything
-    // else. The tap script's keys replay a route through the game: the
-    // message, which is the player's to close, does not take them.
-    return fromPlayer && panels_.saveNotice.closeByKey(event);
+    // else: while it is seen and the panel is closed, a click or tap
+    // anywhere, a key or a button closes it and goes nowhere else. The tap
+    // script's events replay a route through the game: the message, which is
+    // the player's to close, does not take them.
+    const bool overlaysShown = session_.mode == AppMode::Launcher || session_.mode == AppMode::Game;
+    if (fromPlayer && panels_.saveNotice.take(event, overlaysShown && !panels_.options.open)) return true;
+    return overlaysShown && routeOverlayEvent(event);
 }
 
 bool App::routeGamePointer(const SDL_Event& event) {
@@ -255,15 +257,15 @@ bool App::routeOverlayEvent(const SDL_Event& event) {
         if (event.button.button != SDL_BUTTON_LEFT) return false;
         const float x = event.button.x * width / float(windowWidth);
         const float y = event.button.y * height / float(windowHeight);
-        return event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? pointerDownOnOverlays(x, y, width, height)
-                                                         : pointerUpOnOverlays(x, y, width, height);
+        return event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? panels_.options.pointerDown(x, y, width, height)
+                                                         : panels_.options.pointerUp(x, y, width, height);
     }
     case SDL_EVENT_FINGER_DOWN:
     case SDL_EVENT_FINGER_UP: {
         const float x = width * event.tfinger.x;
         const float y = height * event.tfinger.y;
-        return event.type == SDL_EVENT_FINGER_DOWN ? pointerDownOnOverlays(x, y, width, height)
-                                                   : pointerUpOnOverlays(x, y, width, height);
+        return event.type == SDL_EVENT_FINGER_DOWN ? panels_.options.pointerDown(x, y, width, height)
+                                                   : panels_.options.pointerUp(x, y, width, height);
     }
     case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
         if (event.gbutton.button == SDL_GAMEPAD_BUTTON_START) {
@@ -277,15 +279,6 @@ bool App::routeOverlayEvent(const SDL_Event& event) {
         return true;
     default: return false;
     }
-}
-
-bool App::pointerDownOnOverlays(float x, float y, float width, float height) {
-    // The save message lies under the options panel and clear of its gear.
-    return panels_.options.pointerDown(x, y, width, height) || panels_.saveNotice.pointerDown(x, y, width, height);
-}
-
-bool App::pointerUpOnOverlays(float x, float y, float width, float height) {
-    return panels_.options.pointerUp(x, y, width, height) || panels_.saveNotice.pointerUp(x, y, width, height);
 }
 
 bool App::routeLauncherEvent(const SDL_Event& event, int windowWidth, int windowHeight) {

@@ -32,7 +32,6 @@ bool SaveNotice::failed(const std::string& reason, const std::string& folder) {
     reason_ = reason;
     folder_ = folder;
     shown_ = true;
-    pressOn_ = false;
     std::string shownLines;
     for (const std::string& line : lines()) shownLines += (shownLines.empty() ? "" : " | ") + line;
     SDL_Log("Save message shown: %s", escapeForLog(shownLines).c_str());
@@ -64,44 +63,64 @@ SDL_FRect SaveNotice::box(float width, float height) const {
     return {(width - w) / 2, kNoticeTop * small, w, h};
 }
 
-bool SaveNotice::on(float x, float y, float width, float height) const {
-    const SDL_FRect b = box(width, height);
-    return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+bool SaveNotice::take(const SDL_Event& event, bool closable) {
+    return takeKey(event, closable) || takePointer(event, closable);
 }
 
-bool SaveNotice::pointerDown(float x, float y, float width, float height) {
-    pressOn_ = shown_ && on(x, y, width, height);
-    return pressOn_;
-}
-
-bool SaveNotice::pointerUp(float x, float y, float width, float height) {
-    if (!shown_) return false;
-    const bool pressed = std::exchange(pressOn_, false);
-    if (!on(x, y, width, height)) return false;
-    if (pressed) shown_ = false;
-    return true;
-}
-
-bool SaveNotice::closeByKey(const SDL_Event& event) {
+bool SaveNotice::takeKey(const SDL_Event& event, bool closable) {
     switch (event.type) {
     case SDL_EVENT_KEY_DOWN:
         if (event.key.scancode == heldKey_ && heldKey_ != SDL_SCANCODE_UNKNOWN) return true;
-        if (!shown_) return false;
+        // Another key: the text that follows is its own.
+        textOfHeldKey_ = false;
+        if (!shown_ || !closable) return false;
         shown_ = false;
         heldKey_ = event.key.scancode;
+        textOfHeldKey_ = true;
         return true;
     case SDL_EVENT_KEY_UP:
         if (event.key.scancode != heldKey_ || heldKey_ == SDL_SCANCODE_UNKNOWN) return false;
         heldKey_ = SDL_SCANCODE_UNKNOWN;
+        textOfHeldKey_ = false;
         return true;
+    case SDL_EVENT_TEXT_INPUT:
+        return textOfHeldKey_;
     case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
-        if (!shown_) return false;
+        if (!shown_ || !closable) return false;
         shown_ = false;
         heldButton_ = event.gbutton.button;
         return true;
     case SDL_EVENT_GAMEPAD_BUTTON_UP:
         if (int(event.gbutton.button) != heldButton_) return false;
         heldButton_ = -1;
+        return true;
+    default: return false;
+    }
+}
+
+bool SaveNotice::takePointer(const SDL_Event& event, bool closable) {
+    switch (event.type) {
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        if (!shown_ || !closable) return false;
+        shown_ = false;
+        heldMouseButton_ = event.button.button;
+        return true;
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+        if (int(event.button.button) != heldMouseButton_) return false;
+        heldMouseButton_ = -1;
+        return true;
+    case SDL_EVENT_MOUSE_MOTION: return heldMouseButton_ >= 0;
+    case SDL_EVENT_FINGER_DOWN:
+        if (!shown_ || !closable) return false;
+        shown_ = false;
+        heldFinger_ = event.tfinger.fingerID;
+        fingerHeld_ = true;
+        return true;
+    case SDL_EVENT_FINGER_MOTION: return fingerHeld_ && event.tfinger.fingerID == heldFinger_;
+    case SDL_EVENT_FINGER_UP:
+    case SDL_EVENT_FINGER_CANCELED:
+        if (!fingerHeld_ || event.tfinger.fingerID != heldFinger_) return false;
+        fingerHeld_ = false;
         return true;
     default: return false;
     }

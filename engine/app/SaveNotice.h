@@ -2,9 +2,10 @@
 // The message the program shows the player when their progress could not be
 // saved: why, where the saves live and what to do, and that progress is
 // kept only once a save works. It stands at the top of the window, over the
-// game picker and the game, until the player clicks or taps it, or presses a
-// key or a gamepad button; each reason is shown once in a run, however often
-// saves fail for it. Drawn in output pixels, clear of the options gear.
+// game picker and the game, until the player clicks or taps anywhere, or
+// presses a key or a gamepad button; what closes it does nothing else. Each
+// reason is shown once in a run, however often saves fail for it. Drawn in
+// output pixels, clear of the options gear.
 
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_render.h>
@@ -41,14 +42,13 @@ public:
 
     // The message on an output of width x height.
     SDL_FRect box(float width, float height) const;
-    // A left-button or finger press and release in output pixels; true when
-    // the message took it. A release on it after a press on it closes it.
-    bool pointerDown(float x, float y, float width, float height);
-    bool pointerUp(float x, float y, float width, float height);
-    // A key or gamepad button pressed while the message shows closes it and
-    // is taken, as are its repeats and its release: it does nothing else.
-    // True when the message took the event.
-    bool closeByKey(const SDL_Event& event);
+    // An event of the player's; true when the message took it, and then it
+    // goes nowhere else. While the message shows and `closable` (it is seen,
+    // nothing lies over it), a press of any mouse button or a finger
+    // anywhere, a key or a gamepad button closes it. What closed it is taken
+    // until it is let go: the key's repeats, the text it types and its
+    // release; the button's release; the press's motion and its release.
+    bool take(const SDL_Event& event, bool closable);
     // The key and button that closed the message and are still held; the
     // controls leave them out until they are released.
     SDL_Scancode heldKey() const { return heldKey_; }
@@ -58,16 +58,22 @@ public:
     Lang* lang;
 
 private:
-    bool on(float x, float y, float width, float height) const;
+    bool takeKey(const SDL_Event& event, bool closable);
+    bool takePointer(const SDL_Event& event, bool closable);
 
     std::set<std::string, std::less<>> reasonsShown_;
     std::string reason_;
     std::string folder_;
     size_t failures_ = 0;
     bool shown_ = false;
-    bool pressOn_ = false;
     SDL_Scancode heldKey_ = SDL_SCANCODE_UNKNOWN;
-    int heldButton_ = -1;  // none
+    // The text that the closing key types comes after it, up to the next
+    // key pressed or its release.
+    bool textOfHeldKey_ = false;
+    int heldButton_ = -1;       // none
+    int heldMouseButton_ = -1;  // none
+    SDL_FingerID heldFinger_ = 0;
+    bool fingerHeld_ = false;
 };
 
 }  // namespace engine

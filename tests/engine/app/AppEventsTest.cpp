@@ -407,7 +407,7 @@ TEST_F(AppFrame, ACaptureThatCannotBeWrittenEndsWithAFailure) {
 }
 
 // A save that fails is shown to the player over the game, with its reason
-// and the saves' folder, until a click on it; a reason already shown is not
+// and the saves' folder, until a click; a reason already shown is not
 // shown again, a new one is. The program then ends with a failure status,
 // however it ends.
 TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailure) {
@@ -455,21 +455,17 @@ TEST_F(AppFrame, AFailedSaveIsShownOnceForEachReasonAndTheProgramEndsWithAFailur
     }
     EXPECT_GT(panelPixels(), 20000u);
 
-    // A click beside it is the game's; a click on it closes it, and the game never sees it.
+    // A click on it closes it, and the game never sees it.
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(AppProbe::output(running).window, &width, &height);
     const SDL_FRect box = AppProbe::panels(running).saveNotice.box(float(width), float(height));
-    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, box.x + box.w / 2, box.y + box.h + 40));
-    EXPECT_TRUE(AppProbe::input(running).pointer.down);
-    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, box.x + box.w / 2, box.y + box.h + 40));
-    EXPECT_TRUE(AppProbe::panels(running).saveNotice.shown());
     AppProbe::resetPointer(running);
     EXPECT_EQ(running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, box.x + 10, box.y + 10)), SDL_APP_CONTINUE);
     EXPECT_FALSE(AppProbe::input(running).pointer.down);
+    EXPECT_FALSE(AppProbe::panels(running).saveNotice.shown());
     running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, box.x + 20, box.y + 12));
     EXPECT_FALSE(AppProbe::input(running).pointer.released);
-    EXPECT_FALSE(AppProbe::panels(running).saveNotice.shown());
     EXPECT_EQ(panelPixels(), 0u);
 
     // The same reason again stays hidden; another shows.
@@ -541,6 +537,140 @@ TEST_F(AppFrame, AKeyOrAGamepadButtonClosesTheSaveMessageAndDoesNothingElse) {
     EXPECT_EQ(testsupport::dialogRequests.size(), 1u);
     testsupport::answerAllDialogs();
     EXPECT_EQ(running.onEvent(keyDown(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)), SDL_APP_FAILURE);
+}
+
+// As the message says, a click or a tap anywhere closes it, beside it as on
+// it, with any mouse button; the press, its drag and its release go nowhere
+// else: not to the game's pointer, not to the picker, not to the gear. The
+// next click is the game's again.
+TEST_F(AppFrame, AClickOrATapAnywhereClosesTheSaveMessageAndGoesNowhereElse) {
+    App& running = startLevel();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(AppProbe::output(running).window, &width, &height);
+    const SaveNotice& notice = AppProbe::panels(running).saveNotice;
+    const SDL_FRect box = notice.box(float(width), float(height));
+    const float besideX = box.x + box.w / 2;
+    const float besideY = box.y + box.h + 0.3f * float(height);
+    const std::string folder = "/home/Kim/.local/share/Quenwick/Ombrin/saves";
+
+    const auto taken = [&](const SDL_Event& event) {
+        const bool wasShown = notice.shown();
+        AppProbe::resetPointer(running);
+        EXPECT_EQ(running.onEvent(event), SDL_APP_CONTINUE);
+        const PointerState& pointer = AppProbe::input(running).pointer;
+        return wasShown != notice.shown() ||
+               (!pointer.down && !pointer.pressed && !pointer.released && pointer.x < 0 && pointer.y < 0);
+    };
+    // A left click beside the box, dragged on the way.
+    AppProbe::saveFailed(running, "Permission denied", folder);
+    ASSERT_TRUE(notice.shown());
+    EXPECT_TRUE(taken(mouseButton(true, SDL_BUTTON_LEFT, besideX, besideY)));
+    EXPECT_FALSE(notice.shown());
+    EXPECT_TRUE(taken(mouseMotion(besideX + 50, besideY, 50, 0, SDL_BUTTON_LMASK)));
+    EXPECT_TRUE(taken(mouseButton(false, SDL_BUTTON_LEFT, besideX + 50, besideY)));
+    EXPECT_EQ(AppProbe::views(running).devCameraDrag[0], 0.0f) << "the drag moved no camera";
+    // The click after it is the game's.
+    EXPECT_FALSE(taken(mouseButton(true, SDL_BUTTON_LEFT, besideX, besideY)));
+    EXPECT_TRUE(AppProbe::input(running).pointer.down);
+    EXPECT_FALSE(taken(mouseButton(false, SDL_BUTTON_LEFT, besideX, besideY)));
+
+    // A right click in the far corner; a tap at the bottom of the window.
+    AppProbe::saveFailed(running, "No space left on device", folder);
+    EXPECT_TRUE(taken(mouseButton(true, SDL_BUTTON_RIGHT, 2, float(height) - 2)));
+    EXPECT_FALSE(notice.shown());
+    EXPECT_TRUE(taken(mouseButton(false, SDL_BUTTON_RIGHT, 2, float(height) - 2)));
+    AppProbe::saveFailed(running, "Read-only file system", folder);
+    SDL_Event tap = finger(SDL_EVENT_FINGER_DOWN, 0.5f, 0.9f);
+    tap.tfinger.fingerID = 7;
+    EXPECT_TRUE(taken(tap));
+    EXPECT_FALSE(notice.shown());
+    tap.type = SDL_EVENT_FINGER_MOTION;
+    EXPECT_TRUE(taken(tap));
+    tap.type = SDL_EVENT_FINGER_UP;
+    EXPECT_TRUE(taken(tap));
+    tap.type = SDL_EVENT_FINGER_DOWN;
+    EXPECT_FALSE(taken(tap)) << "the next tap is the game's";
+    tap.type = SDL_EVENT_FINGER_UP;
+    EXPECT_FALSE(taken(tap));
+
+    // On the gear it closes the message; the options stay closed.
+    AppProbe::saveFailed(running, "Input/output error", folder);
+    const OptionsOverlay::Layout gear = AppProbe::panels(running).options.layout(float(width), float(height));
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, gear.buttonX, gear.buttonY));
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, gear.buttonX, gear.buttonY));
+    EXPECT_FALSE(notice.shown());
+    EXPECT_FALSE(AppProbe::panels(running).options.open);
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, gear.buttonX, gear.buttonY));
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, gear.buttonX, gear.buttonY));
+    EXPECT_TRUE(AppProbe::panels(running).options.open) << "the next click on the gear opens them";
+}
+
+// In the picker a click on a button beside the message closes the message
+// and presses nothing; the next click presses the button.
+TEST_F(AppFrame, AClickBesideTheSaveMessageInThePickerOnlyClosesIt) {
+    App& running = start({});
+    testsupport::recordDialogs(*AppProbe::panels(running).importScreen);
+    AppProbe::saveFailed(running, "Permission denied", "/home/Kim/saves");
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(AppProbe::output(running).window, &width, &height);
+    // The card's button asks for the game's file.
+    const SDL_FRect button = AppProbe::panels(running).launcher->layout(float(width), float(height)).primary;
+    const float x = button.x + button.w / 2;
+    const float y = button.y + button.h / 2;
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, x, y));
+    EXPECT_FALSE(AppProbe::panels(running).saveNotice.shown());
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, x, y));
+    EXPECT_TRUE(testsupport::dialogRequests.empty()) << "the click only closed the message";
+    running.onEvent(mouseButton(true, SDL_BUTTON_LEFT, x, y));
+    running.onEvent(mouseButton(false, SDL_BUTTON_LEFT, x, y));
+    EXPECT_EQ(testsupport::dialogRequests.size(), 1u);
+    testsupport::answerAllDialogs();
+}
+
+// The key that closes the message types nothing into a name being entered:
+// neither the key nor its text, nor their repeats while it is held. The
+// next key and its text are the name's.
+TEST_F(AppFrame, TheKeyThatClosesTheSaveMessageTypesNothingIntoAName) {
+    App& running = startLevel();
+    record.wantsTextInput = true;
+    const SaveNotice& notice = AppProbe::panels(running).saveNotice;
+    AppProbe::saveFailed(running, "Permission denied", "/home/Kim/saves");
+    ASSERT_TRUE(notice.shown());
+
+    SDL_Event a = keyDown(SDLK_A, SDL_SCANCODE_A);
+    EXPECT_EQ(running.onEvent(a), SDL_APP_CONTINUE);
+    EXPECT_FALSE(notice.shown());
+    EXPECT_EQ(running.onEvent(textInput("a")), SDL_APP_CONTINUE);
+    a.key.repeat = true;
+    running.onEvent(a);
+    running.onEvent(textInput("a"));
+    EXPECT_TRUE(record.calls.empty()) << record.calls.front();
+    SDL_Event release = a;
+    release.type = SDL_EVENT_KEY_UP;
+    release.key.down = false;
+    release.key.repeat = false;
+    running.onEvent(release);
+    EXPECT_EQ(notice.heldKey(), SDL_SCANCODE_UNKNOWN);
+
+    // Released, the same key types again; so does another key pressed while
+    // the closing one is held.
+    a.key.repeat = false;
+    running.onEvent(a);
+    running.onEvent(textInput("a"));
+    EXPECT_EQ(record.calls, (Calls{"textKey 97", "textInput a"}));
+    running.onEvent(release);
+
+    record.clearCalls();
+    AppProbe::saveFailed(running, "No space left on device", "/home/Kim/saves");
+    SDL_Event z = keyDown(SDLK_Z, SDL_SCANCODE_Z);
+    running.onEvent(z);
+    running.onEvent(textInput("z"));
+    running.onEvent(keyDown(SDLK_B, SDL_SCANCODE_B));
+    running.onEvent(textInput("b"));
+    EXPECT_EQ(record.calls, (Calls{"textKey 98", "textInput b"}));
+    EXPECT_EQ(notice.heldKey(), SDL_SCANCODE_Z);
 }
 
 // The message lies on the output, clear of the options gear, whatever the

@@ -384,6 +384,57 @@ TEST(WindowSize, TheDefaultIsTwiceTheStageWhereItFitsElseTheStagesShapeWithinThe
     }
 }
 
+// The whole window, its frame included, lies in the usable area, in the
+// middle of it: the inside is fitted to the area less the frame (openbox's
+// 1, 1, 20, 5; Windows' 8, 8, 31, 8 with its invisible borders), and goes
+// where the frame's top and left leave it. Without a frame the inside fills
+// the area as before.
+TEST(WindowSize, TheWholeWindowWithItsFrameLiesInTheMiddleOfTheUsableArea) {
+    const WindowFrame openbox{20, 1, 5, 1};
+    const WindowFrame windows{31, 8, 8, 8};
+    const struct {
+        SDL_Rect usable;
+        WindowFrame frame;
+        std::optional<SDL_Point> asked;
+        SDL_Rect inside;
+        SDL_Point minimum;
+    } cases[] = {
+        // A 30-pixel panel at the top of 1366 x 768, and at the bottom of 1280 x 720.
+        {{0, 30, 1366, 738}, openbox, std::nullopt, {83, 50, 1199, 713}, {700, 416}},
+        {{0, 0, 1280, 690}, openbox, std::nullopt, {81, 20, 1118, 665}, {700, 416}},
+        {{0, 30, 1366, 738}, {}, std::nullopt, {62, 30, 1241, 738}, {700, 416}},
+        // Windows' taskbar at the bottom of 1366 x 768; a display to the left of the primary one.
+        {{0, 0, 1366, 728}, windows, std::nullopt, {103, 31, 1159, 689}, {700, 416}},
+        {{-1920, 0, 1920, 1040}, windows, std::nullopt, {-1660, 115, 1400, 832}, {700, 416}},
+        // Room for twice the stage: it keeps that size, the frame in the middle.
+        {{0, 0, 1920, 1080}, openbox, std::nullopt, {260, 131, 1400, 832}, {700, 416}},
+        // Asked sizes: kept where they fit with the frame, else lowered to
+        // what does, never below the stage unless the area is smaller.
+        {{0, 30, 1366, 738}, openbox, SDL_Point{800, 600}, {283, 106, 800, 600}, {700, 416}},
+        {{0, 30, 1366, 738}, openbox, SDL_Point{5000, 5000}, {1, 50, 1364, 713}, {700, 416}},
+        {{0, 0, 640, 400}, openbox, SDL_Point{300, 200}, {1, 20, 638, 375}, {638, 375}},
+        // There the stage's shape is narrower than the room: the smallest
+        // size is the one it opens at.
+        {{0, 0, 640, 400}, openbox, std::nullopt, {4, 20, 631, 375}, {631, 375}},
+    };
+    for (const auto& c : cases) {
+        const WindowPlace place = placeWindow(700, 416, c.asked, c.usable, c.frame);
+        const std::string name = std::to_string(c.usable.w) + "x" + std::to_string(c.usable.h) + " frame top " +
+                                 std::to_string(c.frame.top) + (c.asked ? " asked" : "");
+        EXPECT_EQ(place.inside.x, c.inside.x) << name;
+        EXPECT_EQ(place.inside.y, c.inside.y) << name;
+        EXPECT_EQ(place.inside.w, c.inside.w) << name;
+        EXPECT_EQ(place.inside.h, c.inside.h) << name;
+        EXPECT_EQ(place.minimum.x, c.minimum.x) << name;
+        EXPECT_EQ(place.minimum.y, c.minimum.y) << name;
+        // The frame within the area.
+        EXPECT_GE(place.inside.x - c.frame.left, c.usable.x) << name;
+        EXPECT_GE(place.inside.y - c.frame.top, c.usable.y) << name;
+        EXPECT_LE(place.inside.x + place.inside.w + c.frame.right, c.usable.x + c.usable.w) << name;
+        EXPECT_LE(place.inside.y + place.inside.h + c.frame.bottom, c.usable.y + c.usable.h) << name;
+    }
+}
+
 // The window opened without --window on displays of common sizes, with the
 // log line that a fitted size gives.
 TEST_F(AppStart, TheDefaultWindowFitsTheDisplaysUsableArea) {
