@@ -449,27 +449,40 @@ std::string withSystemSeparators(std::string path) {
     return path;
 }
 
-bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
+namespace {
+
+// Creates `path` only where nothing of that name is, open for `access` and
+// shared for `share`: the handle, or INVALID_HANDLE_VALUE with SDL's error
+// text saying why and `nameTaken` telling whether the name was taken.
+// Programs that this one starts do not inherit it.
+HANDLE createNew(const std::string& path, DWORD access, DWORD share, bool& nameTaken) {
     nameTaken = false;
     const std::wstring wide = widePath(path);
     if (wide.empty()) {
         SDL_SetError("the path is not UTF-8");
-        return false;
+        return INVALID_HANDLE_VALUE;
     }
-    Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
+    const HANDLE file = CreateFileW(wide.c_str(), access, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
         setSystemError(code);
         sayWhichIsNotAFolder(path, code);
-        return false;
     }
+    return file;
+}
+
+}  // namespace
+
+bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
+    Handle file(createNew(path, GENERIC_WRITE, 0, nameTaken));
+    if (!file.valid()) return false;
     bool whole = writeAll(file.get(), bytes);
     if (!file.close() && whole) {
         setSystemError(GetLastError());
         whole = false;
     }
-    if (!whole) DeleteFileW(wide.c_str());
+    if (!whole) DeleteFileW(widePath(path).c_str());
     return whole;
 }
 
@@ -480,27 +493,15 @@ bool moveFileOver(const std::string& from, const std::string& to) {
 
 LockedNewFile::LockedNewFile(std::string path, bool& nameTaken)
     : path_(std::move(path)), handle_(reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE)) {
-    nameTaken = false;
-    const std::wstring wide = widePath(path_);
-    if (wide.empty()) {
-        SDL_SetError("the path is not UTF-8");
-        return;
-    }
     // Shared with no one but a move: a cleanup opens what it removes without
     // sharing it, which fails while this is open. MoveFileExW opens it to
     // delete its name.
-    const HANDLE file =
-        CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = createNew(path_, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nameTaken);
     if (file == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        setSystemError(code);
-        sayWhichIsNotAFolder(path_, code);
-        nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
         // A device's name (COM1.json.<n>.tmp) is taken by the device, whatever the number.
         if (nameTaken) {
-            Handle there(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            Handle there(CreateFileW(widePath(path_).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
             if (there.valid() && GetFileType(there.get()) == FILE_TYPE_CHAR) {
                 nameTaken = false;
                 SDL_SetError("not a regular file: a device");
@@ -663,29 +664,14 @@ bool moveToFreeName(const std::string& from, const std::string& to, bool& nameTa
     return false;
 }
 
+// Held open for reading alone, for as long as the file is written: shared
+// with readers and writers, so that a reader that shares only reading opens
+// it too (a writer's handle would refuse it), but not with a move or a
+// removal.
 AppendedFile::AppendedFile(std::string path, bool& nameTaken)
-    : path_(std::move(path)), handle_(reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE)) {
-    nameTaken = false;
-    const std::wstring wide = widePath(path_);
-    if (wide.empty()) {
-        SDL_SetError("the path is not UTF-8");
-        return;
-    }
-    // Held open for reading alone, for as long as the file is written:
-    // shared with readers and writers, so that a reader that shares only
-    // reading opens it too (a writer's handle would refuse it), but not with
-    // a move or a removal. Not inherited (no security attributes).
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
-        setSystemError(code);
-        sayWhichIsNotAFolder(path_, code);
-        return;
-    }
-    handle_ = reinterpret_cast<intptr_t>(file);
-}
+    : path_(std::move(path)),
+      handle_(reinterpret_cast<intptr_t>(
+          createNew(path_, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nameTaken))) {}
 
 AppendedFile::~AppendedFile() {
     if (isOpen()) CloseHandle(handleOf(handle_));
