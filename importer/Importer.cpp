@@ -131,14 +131,14 @@ bool Importer::runSteps(const std::string& swfPath, const std::string& outDir, c
     game = row->id;
     const std::string gameFolder = withSlashes(outDir) + "/" + game;
     if (namesADevice(gameFolder)) {
-        error = "cannot create " + gameFolder + ": Windows takes its name for a device";
+        error = "cannot create " + withSystemSeparators(gameFolder) + ": Windows takes its name for a device";
         return false;
     }
     // Everything is written beside the game's folder and swapped in at the
     // end, so that the previous import stays whole until then.
     ImportFolder staged(gameFolder);
     if (!staged.create()) {
-        error = "cannot create " + gameFolder + ": " + SDL_GetError();
+        error = "cannot create " + withSystemSeparators(gameFolder) + ": " + SDL_GetError();
         return false;
     }
     const std::string& folder = staged.path();

@@ -50,6 +50,19 @@ bool readPair(const std::string& text, double& x, double& y) {
     return true;
 }
 
+// What the log says of the data folder, as the game picker tells it.
+std::string dataFolderAccount(const std::string& dataDir) {
+    std::string error;
+    switch (folderState(dataDir, error)) {
+    case FolderState::Missing: return "missing";
+    case FolderState::Found: return "found";
+    case FolderState::Device: return "refused: Windows takes its name for a device";
+    case FolderState::NotAFolder: return "refused: it is not a folder";
+    case FolderState::Unlisted: return "refused: " + error;
+    }
+    return {};
+}
+
 // The usable area of the display the window opens on; unlimited when SDL
 // cannot tell.
 SDL_Rect usableDisplayArea() {
@@ -266,9 +279,7 @@ SDL_AppResult App::init(int argc, char** argv) {
     SDL_Log("Renderer: %s, display %.1f Hz, fps cap %d, interpolation %s", SDL_GetRendererName(output_.renderer),
             double(output_.displayHz), session_.settings.fps_cap, session_.settings.interpolation ? "on" : "off");
     SDL_Log("Renderer %s: %s", SDL_GetRendererName(output_.renderer), chosen.reason.c_str());
-    const char* absent =
-        swfimport::namesADevice(session_.dataDir) ? "refused: Windows takes its name for a device" : "missing";
-    SDL_Log("Data dir: %s (%s)", session_.dataDir.c_str(), session_.dataFound ? "found" : absent);
+    SDL_Log("Data dir: %s (%s)", shownPath(session_.dataDir).c_str(), dataFolderAccount(session_.dataDir).c_str());
     panels_.importScreen = std::make_unique<ImportScreen>(output_.window, session_.dataDir,
                                                           session_.makeImporter ? session_.makeImporter() : nullptr);
     panels_.launcher = std::make_unique<Launcher>(&stores_.lang, panels_.importScreen.get(), session_.dataDir,
@@ -282,7 +293,7 @@ SDL_AppResult App::init(int argc, char** argv) {
         SDL_PathInfo info;
         if (!run_.gameId.empty() && session_.dataFound)
             SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "The game %s is not loaded: %s is %s", run_.gameId.c_str(),
-                         symbolsPath.c_str(),
+                         shownPath(symbolsPath).c_str(),
                          SDL_GetPathInfo(symbolsPath.c_str(), &info) ? "not a regular file" : "missing");
         enterLauncher();
         // Its card says it is not imported, and offers the import.

@@ -7,6 +7,7 @@
 #include "App.h"
 #include "FramePacing.h"
 #include "Numbers.h"
+#include "Paths.h"
 #include "SaveFile.h"
 
 namespace engine {
@@ -233,7 +234,7 @@ void App::tick() {
 void App::noteSaveFailures() {
     if (!session_.game) return;
     for (const std::string& reason : session_.game->takeSaveFailures())
-        if (panels_.saveNotice.failed(reason, SaveFile::folder())) output_.frames.redraw();
+        if (panels_.saveNotice.failed(reason, shownPath(SaveFile::folder()))) output_.frames.redraw();
 }
 
 SDL_AppResult App::endResult() {

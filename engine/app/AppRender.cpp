@@ -9,6 +9,7 @@
 #include "App.h"
 #include "DrawStateWarmup.h"
 #include "CoverCache.h"
+#include "Paths.h"
 #include "Png.h"
 #include "Primitives.h"
 #include "RenderContext.h"
@@ -424,7 +425,7 @@ void App::renderCovers() {
                 const std::string cachedPath = cachedCoverPath(id);
                 if (!cacheCover(cachedPath, coverKey(directory, renderer, output_.logicalWidth, output_.logicalHeight),
                                cut))
-                    SDL_Log("Cover %s not kept in %s: %s", id, escapeForLog(cachedPath).c_str(), SDL_GetError());
+                    SDL_Log("Cover %s not kept in %s: %s", id, shownPath(cachedPath).c_str(), SDL_GetError());
                 if (giveCover(id, cut, true)) SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
             } else {
                 SDL_DestroySurface(cut);

@@ -17,7 +17,6 @@
 #include "Launcher.h"
 #include "Paths.h"
 #include "Primitives.h"
-#include "Strings.h"
 
 namespace engine {
 
@@ -128,7 +127,7 @@ void App::cachePickerScreen(const FrameLayout& frame) {
     if (cacheCover(path, key, drawn))
         SDL_Log("Picker screen kept in %.1f ms", double(SDL_GetTicksNS() - from) / 1e6);
     else
-        SDL_Log("Picker screen not kept in %s: %s", escapeForLog(path).c_str(), SDL_GetError());
+        SDL_Log("Picker screen not kept in %s: %s", shownPath(path).c_str(), SDL_GetError());
     SDL_DestroySurface(drawn);
 }
 

@@ -10,7 +10,6 @@
 
 #include "LittleEndian.h"
 #include "Paths.h"
-#include "Strings.h"
 #include "SystemFiles.h"
 
 namespace engine {
@@ -184,7 +183,7 @@ bool loadCachedPicture(const std::string& path, const std::string& key, SDL_Poin
         [&](std::string_view bytes) { return reader.take(bytes); });
     if (read == swfimport::FileRead::Missing || reader.otherKey()) return false;
     if (read == swfimport::FileRead::Ok && reader.whole()) return true;
-    SDL_Log("Kept picture %s not used: %s", escapeForLog(path).c_str(),
+    SDL_Log("Kept picture %s not used: %s", shownPath(path).c_str(),
             !reader.fault().empty()           ? reader.fault().c_str()
             : read == swfimport::FileRead::Ok ? "it ends before its pixels do"
                                               : SDL_GetError());

@@ -13,7 +13,6 @@
 #include "Paths.h"
 #include "Primitives.h"
 #include "Strings.h"
-#include "SystemFiles.h"
 #include "UiText.h"
 
 #ifndef OMBRIN_BUILD_ID
@@ -82,15 +81,14 @@ float layoutUnit(float width, float height) {
 // Whether the system can open `dataDir`: a name Windows takes for a device,
 // something else than a folder and a folder it cannot list it cannot.
 Launcher::DataFolder checkDataFolder(const std::string& dataDir, std::string& error) {
-    if (swfimport::namesADevice(dataDir)) return Launcher::DataFolder::Device;
-    SDL_PathInfo info;
-    if (!SDL_GetPathInfo(dataDir.c_str(), &info)) return Launcher::DataFolder::Fine;
-    if (info.type != SDL_PATHTYPE_DIRECTORY) return Launcher::DataFolder::NotAFolder;
-    if (SDL_EnumerateDirectory(
-            dataDir.c_str(), [](void*, const char*, const char*) { return SDL_ENUM_SUCCESS; }, nullptr))
-        return Launcher::DataFolder::Fine;
-    error = SDL_GetError();
-    return Launcher::DataFolder::Unlisted;
+    switch (folderState(dataDir, error)) {
+    case FolderState::Missing:
+    case FolderState::Found: break;
+    case FolderState::Device: return Launcher::DataFolder::Device;
+    case FolderState::NotAFolder: return Launcher::DataFolder::NotAFolder;
+    case FolderState::Unlisted: return Launcher::DataFolder::Unlisted;
+    }
+    return Launcher::DataFolder::Fine;
 }
 
 }  // namespace
@@ -276,7 +274,7 @@ std::vector<std::string> Launcher::dataFolderLines() const {
     case DataFolder::NotAFolder: reason = lang->tr("launcher.data_folder_not_folder"); break;
     case DataFolder::Unlisted: reason = dataFolderError; break;
     }
-    return {lang->format("launcher.data_folder_refused", dataDir) + " " + reason,
+    return {lang->format("launcher.data_folder_refused", shownPath(dataDir)) + " " + reason,
             lang->tr("launcher.data_folder_other")};
 }
 

@@ -31,11 +31,11 @@ SDL_AppResult SDL_AppInit(void** appState, int argc, char** argv) {
     if (log->isOpen()) log->takeSdlLog();
     auto* app = new App(makeGame, makeImporter, gameFilesToStart());
     *appState = app;
+    for (const std::string& note : log->notes()) SDL_Log("%s", note.c_str());
     if (log->isOpen())
-        SDL_Log("Log kept in %s, the previous run's in %s%s", log->path().c_str(), prefDir().c_str(),
-                kPreviousLogFileName);
+        SDL_Log("%s", log->account().c_str());
     else
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The log is not kept in a file: %s", SDL_GetError());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", log->account().c_str());
     app->keepLog(std::move(log));
     return app->init(argc, argv);
 }

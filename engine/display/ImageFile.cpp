@@ -28,7 +28,7 @@ using Inflating = swfimport::PngDecoder::Inflating;
 // whatever the caller says of it, and into SDL's error.
 void refusePicture(const std::string& path, const std::string& reason) {
     SDL_SetError("%s", reason.c_str());
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), reason.c_str());
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", shownPath(path).c_str(), reason.c_str());
 }
 
 // Whether the renderer makes textures of `format` without converting them.

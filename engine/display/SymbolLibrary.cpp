@@ -147,7 +147,7 @@ int Timeline::frameForLabel(const std::string& name) const {
 bool SymbolLibrary::loadSymbols(const std::string& path) {
     std::string bytes;
     if (loadFile(path, kMaxSymbolsFileSize, bytes) != LoadResult::Ok) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", shownPath(path).c_str(), SDL_GetError());
         return false;
     }
     return loadSymbolsFrom(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path);
@@ -156,12 +156,12 @@ bool SymbolLibrary::loadSymbols(const std::string& path) {
 bool SymbolLibrary::loadSymbolsFrom(const uint8_t* data, size_t size, const std::string& source) {
     Cursor in(data, size);
     if (size < 8 || std::memcmp(data, "DKSY", 4) != 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: not a v1 symbols file", source.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: not a v1 symbols file", shownPath(source).c_str());
         return false;
     }
     in.skip(4);
     if (in.u32() != kSymbolsVersion) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: not a v1 symbols file", source.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: not a v1 symbols file", shownPath(source).c_str());
         return false;
     }
 
@@ -203,7 +203,7 @@ bool SymbolLibrary::loadSymbolsFrom(const uint8_t* data, size_t size, const std:
     }
 
     if (in.truncated) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: truncated file", source.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: truncated file", shownPath(source).c_str());
         return false;
     }
     SDL_Log("Symbols: %zu characters, %zu shapes, %zu timelines, %zu classes", kinds.size(), shapes.size(),
@@ -218,7 +218,7 @@ void SymbolLibrary::loadFrameScripts(const std::string& path) {
     case LoadResult::Missing: return;  // a game without frame scripts
     case LoadResult::Unreadable:
     case LoadResult::TooLarge:
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", shownPath(path).c_str(), SDL_GetError());
         return;
     case LoadResult::Ok: break;
     }

@@ -241,11 +241,11 @@ bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly)
     std::string content;
     switch (loadFile(path, kMaxTextFileSize, content)) {
     case LoadResult::Missing:
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: %s/text.json missing (import the game again)", dir.c_str());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: %s missing (import the game again)", shownPath(path).c_str());
         return false;
     case LoadResult::Unreadable:
     case LoadResult::TooLarge:
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", shownPath(path).c_str(), SDL_GetError());
         return false;
     case LoadResult::Ok: break;
     }
@@ -253,7 +253,7 @@ bool TextRenderer::read(SDL_Renderer* r, const std::string& dir, bool fontsOnly)
     std::string why;
     if (!(fontsOnly ? parseJsonMembers(content, {"em", "scale", "fonts"}, root, &why)
                     : parseJson(content, root, &why))) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", path.c_str(),
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", shownPath(path).c_str(),
                     why.c_str());
         return false;
     }
@@ -311,7 +311,7 @@ Font* TextRenderer::glyphPage(uint16_t id) {
         charge.charge.shrink(pixelBytes(width, height));
         held.charge = std::move(charge.charge);
     } else if (!held.refusedBytes)
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s: %s", path.c_str(), SDL_GetError());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Text: cannot load %s: %s", shownPath(path).c_str(), SDL_GetError());
     return &font;
 }
 

@@ -142,7 +142,7 @@ std::shared_ptr<SoundData> Audio::readWav(const std::string& name, size_t& refus
             SDL_LoadWAV_IO(SDL_IOFromConstMem(bytes.data(), bytes.size()), true, &spec, &buffer, &length);
         bytes = std::string();
         if (!loaded) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", shownPath(path).c_str(), SDL_GetError());
             return nullptr;
         }
         sound->rate = spec.freq;

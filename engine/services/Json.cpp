@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "Strings.h"
+
 namespace engine {
 
 JsonMembers::iterator JsonMembers::lowerBound(std::string_view key) {
@@ -152,7 +154,13 @@ void appendUtf8(std::string& out, unsigned long code) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) { countContainers(); }
+    // Text as other programs write it: a UTF-8 byte order mark before the
+    // value is passed over; of text in another encoding nothing is read.
+    explicit Reader(std::string_view text)
+        : text_(withoutByteOrderMark(text)), otherEncoding_(otherUnicodeEncoding(text_)) {
+        if (otherEncoding_) text_ = {};
+        countContainers();
+    }
 
     bool value(JsonValue& out, int depth) {
         skipSpace();
@@ -188,7 +196,11 @@ public:
     bool whole(bool read, std::string* why) {
         if (read) skipSpace();
         if (read && atEnd()) return true;
-        if (why) *why = read ? "more than white space after its JSON value" : "not valid JSON";
+        if (!why) return false;
+        if (otherEncoding_)
+            *why = otherEncoding_;
+        else
+            *why = read ? "more than white space after its JSON value" : "not valid JSON";
         return false;
     }
 
@@ -477,6 +489,7 @@ private:
     }
 
     std::string_view text_;
+    const char* otherEncoding_;  // why the text is not read, or null
     size_t pos_ = 0;
     std::string buffer_;            // a string value being decoded
     std::vector<uint32_t> counts_;  // see countContainers

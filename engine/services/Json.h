@@ -99,10 +99,12 @@ public:
 inline bool operator==(const JsonMembers&, const JsonMembers&) = default;
 
 // Resets `out` to null and reads the one value of `text` into it, white
-// space allowed before and after it and nothing else. Numbers are read by
-// strtod, so +1, .5, 0x10, inf and nan are numbers too; at most 64 arrays or
-// objects may enclose a value. After false, `out` holds whatever was read so
-// far and is of no use, and `why` (when given) says what was wrong.
+// space allowed before and after it and nothing else. A UTF-8 byte order mark
+// before it is passed over (as by the two readers below), and text in UTF-16
+// or UTF-32 is refused with that reason. Numbers are read by strtod, so +1,
+// .5, 0x10, inf and nan are numbers too; at most 64 arrays or objects may
+// enclose a value. After false, `out` holds whatever was read so far and is
+// of no use, and `why` (when given) says what was wrong.
 bool parseJson(std::string_view text, JsonValue& out, std::string* why = nullptr);
 
 // What can be read of a damaged document that begins as an object: `out`

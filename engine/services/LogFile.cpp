@@ -2,13 +2,38 @@
 
 #include <SDL3/SDL.h>
 
-#include "SystemFiles.h"
+#include "Paths.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::string_view kCutNote = "(the log stops here: it reached its bound)\n";
+#ifdef _WIN32
+// Notepad before Windows 10 reads no other line end.
+constexpr std::string_view kLineEnd = "\r\n";
+#else
+constexpr std::string_view kLineEnd = "\n";
+#endif
+
+constexpr std::string_view kCutNote = "(the log stops here: it reached its bound)";
+// The names tried for what is set aside: "<name>.aside", "<name>.aside-2", ...
+constexpr int kMaxAsideNames = 16;
+
+std::string logName(int copy, bool previous) {
+    if (copy == 1) return previous ? kPreviousLogFileName : kLogFileName;
+    const std::string number = "ombrin." + std::to_string(copy);
+    return number + (previous ? ".previous.log" : ".log");
+}
+
+// `text` with each line end the file's.
+void appendLines(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        if (c == '\n' && !out.ends_with('\r'))
+            out += kLineEnd;
+        else
+            out += c;
+    }
+}
 
 }  // namespace
 
@@ -19,38 +44,95 @@ const char* logPrefix(SDL_LogPriority priority) {
 
 LogFile::LogFile(const std::string& folder, uint64_t limit) : limit_(limit) {
     if (folder.empty()) {
-        SDL_SetError("there is no preference folder");
+        why_ = "there is no preference folder";
         return;
     }
-    path_ = folder + kLogFileName;
-    const std::string previous = folder + kPreviousLogFileName;
-    SDL_PathInfo info;
-    if (SDL_GetPathInfo(path_.c_str(), &info)) {
-        SDL_RemovePath(previous.c_str());
-        SDL_RenamePath(path_.c_str(), previous.c_str());
+    for (int copy = 1; copy <= kMaxLogCopies; ++copy) {
+        const std::string current = folder + logName(copy, false);
+        const std::string previous = folder + logName(copy, true);
+        if (!usable(current) || !usable(previous)) continue;
+        // The last run's log is moved aside only when the move can be made:
+        // otherwise it stays, and this run's goes elsewhere.
+        bool moved = false;
+        if (swfimport::lookAt(current) == swfimport::PathEntry::File) {
+            if (!swfimport::moveFileOver(current, previous)) {
+                notes_.push_back(shownPath(current) + " cannot be moved to " + shownPath(previous) + " (" +
+                                 SDL_GetError() + "): left as it is");
+                continue;
+            }
+            moved = true;
+        }
+        bool taken = false;
+        auto file = std::make_unique<swfimport::AppendedFile>(current, taken);
+        if (!file->isOpen()) {
+            // Made by another copy starting at the same time: another name.
+            if (taken) continue;
+            why_ = SDL_GetError();
+            return;
+        }
+        file_ = std::move(file);
+        path_ = current;
+        if (moved) previousPath_ = previous;
+        return;
     }
-    // Shared, so that a player can read it while the program runs.
-    file_ = swfimport::openSharedForWriting(path_);
+    why_ = "the log's " + std::to_string(kMaxLogCopies) + " names are all in use";
+}
+
+bool LogFile::usable(const std::string& path) {
+    switch (swfimport::lookAt(path)) {
+    case swfimport::PathEntry::Nothing:
+    case swfimport::PathEntry::File: return true;
+    case swfimport::PathEntry::HeldFile:
+        notes_.push_back(shownPath(path) + " is in use by another program, such as another copy of this one" +
+                         " writing its log: left as it is");
+        return false;
+    case swfimport::PathEntry::NotAFile: break;
+    }
+    const std::string what = SDL_GetError();
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string aside = path + ".aside" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        bool taken = false;
+        if (swfimport::moveToFreeName(path, aside, taken)) {
+            notes_.push_back(shownPath(path) + " is not a file (" + what + "): set aside as " + shownPath(aside));
+            return true;
+        }
+        if (!taken) break;
+    }
+    notes_.push_back(shownPath(path) + " is not a file (" + what + ") and cannot be set aside (" + SDL_GetError() +
+                     "): left as it is");
+    return false;
 }
 
 LogFile::~LogFile() {
     if (takenSdlLog_) SDL_SetLogOutputFunction(next_, nextData_);
-    if (file_) std::fclose(file_);
+    // The last lines, which a reader kept out, once it lets the file go.
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int attempt = 1; file_ && !unwritten_.empty() && !file_->append(unwritten_); ++attempt)
+        if (!swfimport::waitForHeldFile(attempt)) break;
+}
+
+std::string LogFile::account() const {
+    if (!isOpen()) return "The log is not kept in a file: " + why_;
+    std::string text = "Log kept in " + shownPath(path_);
+    if (!previousPath_.empty()) text += ", the previous run's in " + shownPath(previousPath_);
+    return text;
 }
 
 void LogFile::write(SDL_LogPriority priority, std::string_view message) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!file_ || cut_) return;
-    const std::string line = logPrefix(priority) + std::string(message) + "\n";
+    std::string line = logPrefix(priority);
+    appendLines(line, message);
+    line += kLineEnd;
     // The note that ends a cut log fits within the bound too.
-    if (written_ + line.size() + kCutNote.size() > limit_) {
+    if (written_ + line.size() + kCutNote.size() + kLineEnd.size() > limit_) {
         cut_ = true;
-        written_ += std::fwrite(kCutNote.data(), 1, kCutNote.size(), file_);
-    } else {
-        written_ += std::fwrite(line.data(), 1, line.size(), file_);
+        line = std::string(kCutNote) + std::string(kLineEnd);
     }
+    written_ += line.size();
+    unwritten_ += line;
     // Each line reaches the file at once: a program that dies keeps its last words.
-    std::fflush(file_);
+    if (file_->append(unwritten_)) unwritten_.clear();
 }
 
 void LogFile::takeSdlLog() {

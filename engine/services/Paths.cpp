@@ -116,7 +116,7 @@ void movePrefEntry(const std::string& fromDir, const std::string& toDir, const s
     SDL_PathInfo info;
     if (!SDL_GetPathInfo(source.c_str(), &info) || SDL_GetPathInfo(target.c_str(), &info)) return;
     if (!SDL_RenamePath(source.c_str(), target.c_str()))
-        SDL_Log("prefDir: could not move %s: %s", source.c_str(), SDL_GetError());
+        SDL_Log("prefDir: could not move %s: %s", shownPath(source).c_str(), SDL_GetError());
 }
 
 std::string findDataDir(int argc, char** argv) {
@@ -128,6 +128,22 @@ std::string findDataDir(int argc, char** argv) {
     if (env && *env) return swfimport::withSlashes(env);
     if (const char* base = SDL_GetBasePath()) return swfimport::withSlashes(base) + "data";
     return "data";
+}
+
+std::string shownPath(std::string_view path) {
+    return escapeForLog(swfimport::withSystemSeparators(std::string(path)));
+}
+
+FolderState folderState(const std::string& path, std::string& error) {
+    if (swfimport::namesADevice(path)) return FolderState::Device;
+    SDL_PathInfo info;
+    if (!SDL_GetPathInfo(path.c_str(), &info)) return FolderState::Missing;
+    if (info.type != SDL_PATHTYPE_DIRECTORY) return FolderState::NotAFolder;
+    if (SDL_EnumerateDirectory(
+            path.c_str(), [](void*, const char*, const char*) { return SDL_ENUM_SUCCESS; }, nullptr))
+        return FolderState::Found;
+    error = SDL_GetError();
+    return FolderState::Unlisted;
 }
 
 bool fileExists(const std::string& path) { return pathIs(path, SDL_PATHTYPE_FILE); }
@@ -168,7 +184,7 @@ LoadResult loadFile(const std::string& path, size_t limit, std::string& out) {
 bool loadFileIfThere(const std::string& path, size_t limit, std::string& out) {
     const LoadResult result = loadFile(path, limit, out);
     if (result != LoadResult::Ok && result != LoadResult::Missing)
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", shownPath(path).c_str(), SDL_GetError());
     return result == LoadResult::Ok;
 }
 
@@ -206,10 +222,10 @@ void removeLeftTemporaries(const std::string& folder) {
         if (swfimport::removeUnlessHeld(path) == swfimport::Removal::Removed) removed.push_back(path);
     }
     if (removed.size() == 1)
-        SDL_Log("Removed %s, left by a program that ended while writing it", escapeForLog(removed[0]).c_str());
+        SDL_Log("Removed %s, left by a program that ended while writing it", shownPath(removed[0]).c_str());
     else if (removed.size() > 1)
         SDL_Log("Removed %zu files left in %s by programs that ended while writing them", removed.size(),
-                escapeForLog(folder).c_str());
+                shownPath(folder).c_str());
 }
 
 }  // namespace engine

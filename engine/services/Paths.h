@@ -32,6 +32,18 @@ void movePrefEntry(const std::string& fromDir, const std::string& toDir, const s
 // with '/' for its separators. Not tested for existence.
 std::string findDataDir(int argc, char** argv);
 
+// `path` as a player reads it in a log line or a message: with the system's
+// own separator ('\' on Windows, swfimport::withSystemSeparators), escaped
+// as escapeForLog escapes a name.
+std::string shownPath(std::string_view path);
+
+// What stands at a folder that the program reads, as the game picker and the
+// log tell it: nothing yet, a folder it can list, a name that Windows takes
+// for a device, something else than a folder, or a folder it cannot list
+// (`error` then says why).
+enum class FolderState { Missing, Found, Device, NotAFolder, Unlisted };
+FolderState folderState(const std::string& path, std::string& error);
+
 // False too for a path with a name that Windows takes for a device
 // (swfimport::namesADevice).
 bool fileExists(const std::string& path);

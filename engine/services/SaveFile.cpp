@@ -53,7 +53,7 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
     case LoadResult::Missing: return;  // a new slot has no file yet
     case LoadResult::Unreadable:
     case LoadResult::TooLarge:
-        SDL_Log("Cannot read %s: %s", escapeForLog(file).c_str(), SDL_GetError());
+        SDL_Log("Cannot read %s: %s", shownPath(file).c_str(), SDL_GetError());
         return;
     case LoadResult::Ok: break;
     }
@@ -73,11 +73,11 @@ SaveFile::SaveFile(std::string documentName) : name(std::move(documentName)), ro
     const std::string kept = keepDamaged(file, content);
     if (kept.empty()) {
         SDL_Log("Save %s is damaged (%s) and cannot be kept aside (%s); %zu entries read from it",
-                escapeForLog(file).c_str(), why.c_str(), SDL_GetError(), root.members.size());
+                shownPath(file).c_str(), why.c_str(), SDL_GetError(), root.members.size());
         return;
     }
-    SDL_Log("Save %s is damaged (%s); kept as %s, %zu entries read from it", escapeForLog(file).c_str(),
-            why.c_str(), escapeForLog(kept).c_str(), root.members.size());
+    SDL_Log("Save %s is damaged (%s); kept as %s, %zu entries read from it", shownPath(file).c_str(),
+            why.c_str(), shownPath(kept).c_str(), root.members.size());
     std::string now;
     if (loadFile(file, kMaxSaveFileSize, now) == LoadResult::Ok && now != content) {
         if (parseJson(now, loaded) && loaded.type == JsonType::Object) root = std::move(loaded);
@@ -92,7 +92,7 @@ bool SaveFile::save() {
     removeLeftTemporaries(folder());
     if (replaceFile(file, writeJson(root))) return true;
     const std::string why = SDL_GetError();
-    SDL_Log("Cannot save %s: %s", escapeForLog(file).c_str(), why.c_str());
+    SDL_Log("Cannot save %s: %s", shownPath(file).c_str(), why.c_str());
     SDL_SetError("%s", why.c_str());
     return false;
 }

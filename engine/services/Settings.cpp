@@ -78,7 +78,13 @@ void Settings::load() {
     if (path.empty()) return;
     std::string content;
     if (!loadFileIfThere(path, kMaxSettingsFileSize, content)) return;
-    for (const std::string& line : split(content, '\n')) applyLine(*this, line);
+    // As an editor may have saved it.
+    const std::string_view text = withoutByteOrderMark(content);
+    if (const char* why = otherUnicodeEncoding(text)) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", shownPath(path).c_str(), why);
+        return;
+    }
+    for (const std::string& line : split(text, '\n')) applyLine(*this, line);
 }
 
 void Settings::save() const {

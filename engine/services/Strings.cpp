@@ -123,6 +123,26 @@ bool takeChar(std::string_view& text, char c) {
     return true;
 }
 
+std::string_view withoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kMark)) text.remove_prefix(kMark.size());
+    return text;
+}
+
+const char* otherUnicodeEncoding(std::string_view text) {
+    if (text.size() < 2) return nullptr;
+    const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0xFFu; };
+    // UTF-32, big-endian (a mark 00 00 FE FF, or 00 00 00 xx) or little-endian
+    // (FF FE 00 00, or xx 00 00 00), is looked for first: its little-endian
+    // mark begins as UTF-16's does.
+    const bool utf32 = (byte(0) == 0 && byte(1) == 0) || (byte(1) == 0 && byte(2) == 0 && byte(3) == 0) ||
+                       (byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0);
+    if (utf32) return "UTF-32 text, not UTF-8";
+    if (byte(0) == 0 || byte(1) == 0 || (byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))
+        return "UTF-16 text, not UTF-8";
+    return nullptr;
+}
+
 std::string escapeForLog(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;

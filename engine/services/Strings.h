@@ -41,6 +41,15 @@ bool takeUint64(std::string_view& text, uint64_t& value);
 // Removes `c` from the front of `text`; false when `text` does not start with it.
 bool takeChar(std::string_view& text, char c);
 
+// Text as other programs write it. Windows's Notepad, among others, begins a
+// UTF-8 file with a byte order mark (EF BB BF), which a reader may pass over:
+// `text` without it.
+std::string_view withoutByteOrderMark(std::string_view text);
+// Why `text` is not UTF-8 where it is UTF-16 or UTF-32, as its byte order
+// mark or NUL bytes among its first two tell (in UTF-8 text of any of the
+// program's formats those are letters or white space); null otherwise.
+const char* otherUnicodeEncoding(std::string_view text);
+
 // `text` (a file name, say) as one piece of a log line: control characters
 // (a line break, the escape that starts a terminal's sequences, C1 controls)
 // and bytes that are not UTF-8 become \xNN, so that no name can end the line

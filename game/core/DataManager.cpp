@@ -242,14 +242,14 @@ bool DataManager::loadDataJson(const std::string& path) {
 bool DataManager::loadLevels(const std::string& path) {
     std::string content;
     if (engine::loadFile(path, engine::kMaxXmlFileSize, content) != engine::LoadResult::Ok) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", path.c_str(), SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", engine::shownPath(path).c_str(), SDL_GetError());
         return false;
     }
     levelNodes.clear();
     worldNodes.clear();
     levelsDocument = engine::parseXml(content);
     const auto refuse = [&](const char* why) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", path.c_str(), why);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", engine::shownPath(path).c_str(), why);
         levelsDocument.reset();
         levelNodes.clear();
         worldNodes.clear();

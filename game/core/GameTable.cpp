@@ -98,7 +98,7 @@ std::string shapeFault(const JsonValue& table, const TableShape& shape) {
 bool loadGameTable(const std::string& path, engine::JsonValue& table, const TableShape& shape) {
     std::string content;
     const auto refuse = [&path](const char* why) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", path.c_str(), why);
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", engine::shownPath(path).c_str(), why);
         return false;
     };
     if (engine::loadFile(path, kMaxGameTableSize, content) != engine::LoadResult::Ok) return refuse(SDL_GetError());

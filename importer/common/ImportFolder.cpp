@@ -5,6 +5,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "SystemFiles.h"
+
 namespace swfimport {
 namespace {
 
@@ -33,7 +35,7 @@ void restoreInterruptedImport(const std::string& gameFolder) {
     if (exists(gameFolder)) {
         removeTree(previous);
     } else if (!SDL_RenamePath(previous.c_str(), gameFolder.c_str())) {
-        SDL_Log("Import: cannot move %s back: %s", previous.c_str(), SDL_GetError());
+        SDL_Log("Import: cannot move %s back: %s", withSystemSeparators(previous).c_str(), SDL_GetError());
     }
 }
 

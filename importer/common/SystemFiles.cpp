@@ -6,11 +6,7 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
-#include <share.h>
 #include <windows.h>
-
-#include <cerrno>
-#include <cstring>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
@@ -100,9 +96,9 @@ const char* otherThanAFile(HANDLE handle) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder" : nullptr;
 }
 
-// Writes `bytes` whole to the handle and flushes them to the disk; false,
-// with SDL's error text saying why, when that fails.
-bool writeAll(HANDLE handle, std::string_view bytes) {
+// Writes `bytes` whole to the handle; false, with SDL's error text saying
+// why, when that fails.
+bool writeWhole(HANDLE handle, std::string_view bytes) {
     for (size_t done = 0; done < bytes.size();) {
         const DWORD part = DWORD(std::min<size_t>(bytes.size() - done, size_t(1) << 30));
         DWORD wrote = 0;
@@ -112,9 +108,21 @@ bool writeAll(HANDLE handle, std::string_view bytes) {
         }
         done += wrote;
     }
+    return true;
+}
+
+// writeWhole, the bytes then flushed to the disk.
+bool writeAll(HANDLE handle, std::string_view bytes) {
+    if (!writeWhole(handle, bytes)) return false;
     if (FlushFileBuffers(handle)) return true;
     setSystemError(GetLastError());
     return false;
+}
+
+// An open that failed for want of a folder on the way, where something
+// else may stand in its place.
+bool noFolderOnTheWay(DWORD code) {
+    return code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND || code == ERROR_DIRECTORY;
 }
 
 // A file that another program holds open, or opened without sharing it.
@@ -140,6 +148,19 @@ bool moveOnce(const std::string& from, const std::string& to, bool& held) {
 }
 
 HANDLE handleOf(intptr_t value) { return reinterpret_cast<HANDLE>(value); }
+
+enum class Ancestor { Folder, Missing, NotAFolder };
+
+// What stands at a folder on the way to a path; Folder where that cannot be told.
+Ancestor ancestorAt(const std::string& folder) {
+    const DWORD attributes = GetFileAttributesW(widePath(folder).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Ancestor::Folder : Ancestor::NotAFolder;
+    const DWORD code = GetLastError();
+    return noFolderOnTheWay(code) ? Ancestor::Missing : Ancestor::Folder;
+}
+
+constexpr const char* kSeparators = "/\\";
 
 FileRead readOpened(const std::string& path, uint64_t limit, const FileOpened& opened, const FilePiece& piece) {
     const std::wstring wide = widePath(path);
@@ -198,20 +219,47 @@ const char* otherThanAFile(mode_t mode) {
     return "not a regular file";
 }
 
-// Writes `bytes` whole to the file and flushes them to the disk; false,
-// with SDL's error text saying why, when that fails.
-bool writeAll(int fd, std::string_view bytes) {
+// Writes `bytes` whole to the file; false, with SDL's error text saying
+// why, when that fails.
+bool writeWhole(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
+        if (wrote < 0) {
+            setSystemError(errno);
+            return false;
+        }
+        if (wrote == 0) {
+            SDL_SetError("nothing more could be written");
+            return false;
+        }
         done += size_t(wrote);
     }
-    if (done == bytes.size() && ::fsync(fd) == 0) return true;
+    return true;
+}
+
+// writeWhole, the bytes then flushed to the disk.
+bool writeAll(int fd, std::string_view bytes) {
+    if (!writeWhole(fd, bytes)) return false;
+    if (::fsync(fd) == 0) return true;
     setSystemError(errno);
     return false;
 }
+
+bool noFolderOnTheWay(int code) { return code == ENOTDIR || code == ENOENT; }
+
+enum class Ancestor { Folder, Missing, NotAFolder };
+
+// What stands at a folder on the way to a path (a link to a folder is one);
+// Folder where that cannot be told.
+Ancestor ancestorAt(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? Ancestor::Folder : Ancestor::NotAFolder;
+    return noFolderOnTheWay(errno) ? Ancestor::Missing : Ancestor::Folder;
+}
+
+constexpr const char* kSeparators = "/";
 
 // Whether the path names the file open as `fd`, not another file or none:
 // a file removed or replaced since it was opened is no longer at its name.
@@ -301,6 +349,27 @@ FileRead readOpened(const std::string& path, uint64_t limit, const FileOpened& o
 
 #endif
 
+// Called where `path` could not be made for want of a folder on the way:
+// when a file stands in the place of one of its folders, SDL's error text
+// names it ("saves is not a folder"), where the system's own ("Not a
+// directory", "Path not found") leaves the player to find which.
+template <class Code>
+void sayWhichIsNotAFolder(const std::string& path, Code code) {
+    if (!noFolderOnTheWay(code)) return;
+    std::string folder = path;
+    for (size_t cut; (cut = folder.find_last_of(kSeparators)) != std::string::npos && cut > 0;) {
+        folder.resize(cut);
+        if (folder.find_last_not_of(kSeparators) != folder.size() - 1) continue;  // a doubled separator
+        switch (ancestorAt(folder)) {
+        case Ancestor::Folder: return;
+        case Ancestor::Missing: continue;
+        case Ancestor::NotAFolder:
+            SDL_SetError("%s is not a folder", folder.substr(folder.find_last_of(kSeparators) + 1).c_str());
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 FileRead readRegularFileInPieces(const std::string& path, uint64_t limit, const FileOpened& opened,
@@ -375,26 +444,45 @@ std::string withSlashes(std::string path) {
     return path;
 }
 
-bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
+std::string withSystemSeparators(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+namespace {
+
+// Creates `path` only where nothing of that name is, open for `access` and
+// shared for `share`: the handle, or INVALID_HANDLE_VALUE with SDL's error
+// text saying why and `nameTaken` telling whether the name was taken.
+// Programs that this one starts do not inherit it.
+HANDLE createNew(const std::string& path, DWORD access, DWORD share, bool& nameTaken) {
     nameTaken = false;
     const std::wstring wide = widePath(path);
     if (wide.empty()) {
         SDL_SetError("the path is not UTF-8");
-        return false;
+        return INVALID_HANDLE_VALUE;
     }
-    Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
+    const HANDLE file = CreateFileW(wide.c_str(), access, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
         setSystemError(code);
-        return false;
+        sayWhichIsNotAFolder(path, code);
     }
+    return file;
+}
+
+}  // namespace
+
+bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
+    Handle file(createNew(path, GENERIC_WRITE, 0, nameTaken));
+    if (!file.valid()) return false;
     bool whole = writeAll(file.get(), bytes);
     if (!file.close() && whole) {
         setSystemError(GetLastError());
         whole = false;
     }
-    if (!whole) DeleteFileW(wide.c_str());
+    if (!whole) DeleteFileW(widePath(path).c_str());
     return whole;
 }
 
@@ -405,26 +493,15 @@ bool moveFileOver(const std::string& from, const std::string& to) {
 
 LockedNewFile::LockedNewFile(std::string path, bool& nameTaken)
     : path_(std::move(path)), handle_(reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE)) {
-    nameTaken = false;
-    const std::wstring wide = widePath(path_);
-    if (wide.empty()) {
-        SDL_SetError("the path is not UTF-8");
-        return;
-    }
     // Shared with no one but a move: a cleanup opens what it removes without
     // sharing it, which fails while this is open. MoveFileExW opens it to
     // delete its name.
-    const HANDLE file =
-        CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = createNew(path_, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nameTaken);
     if (file == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        setSystemError(code);
-        nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
         // A device's name (COM1.json.<n>.tmp) is taken by the device, whatever the number.
         if (nameTaken) {
-            Handle there(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            Handle there(CreateFileW(widePath(path_).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
             if (there.valid() && GetFileType(there.get()) == FILE_TYPE_CHAR) {
                 nameTaken = false;
                 SDL_SetError("not a regular file: a device");
@@ -506,10 +583,12 @@ bool writeRegularFile(const std::string& path, std::string_view bytes) {
         const DWORD code = GetLastError();
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         // A folder does not open for writing: said as what it is.
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             SDL_SetError("not a regular file: a folder");
-        else
+        } else {
             setSystemError(code);
+            sayWhichIsNotAFolder(path, code);
+        }
         return false;
     }
     if (const char* other = otherThanAFile(file.get())) {
@@ -540,18 +619,124 @@ bool keepLibraryLoaded(const char* name) {
 
 int endChildPrograms(std::string_view) { return 0; }
 
+PathEntry lookAt(const std::string& path) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        SDL_SetError("the path is not UTF-8");
+        return PathEntry::NotAFile;
+    }
+    // Opened to be removed, sharing everything: refused only while another
+    // program holds it without sharing a removal, as an AppendedFile does.
+    // A link is opened itself, and a folder opens too.
+    Handle entry(CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!entry.valid()) {
+        const DWORD code = GetLastError();
+        setSystemError(code);
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_DIRECTORY)
+            return PathEntry::Nothing;
+        return code == ERROR_SHARING_VIOLATION ? PathEntry::HeldFile : PathEntry::NotAFile;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(entry.get(), &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        SDL_SetError("a link");
+        return PathEntry::NotAFile;
+    }
+    if (const char* other = otherThanAFile(entry.get())) {
+        SDL_SetError("%s", other);
+        return PathEntry::NotAFile;
+    }
+    return PathEntry::File;
+}
+
+bool moveToFreeName(const std::string& from, const std::string& to, bool& nameTaken) {
+    nameTaken = false;
+    const std::wstring source = widePath(from);
+    const std::wstring target = widePath(to);
+    if (source.empty() || target.empty()) return SDL_SetError("the path is not UTF-8");
+    // Without leave to replace, the move fails where something stands.
+    if (MoveFileExW(source.c_str(), target.c_str(), 0)) return true;
+    const DWORD code = GetLastError();
+    nameTaken = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS;
+    setSystemError(code);
+    return false;
+}
+
+// Held open for reading alone, for as long as the file is written: shared
+// with readers and writers, so that a reader that shares only reading opens
+// it too (a writer's handle would refuse it), but not with a move or a
+// removal.
+AppendedFile::AppendedFile(std::string path, bool& nameTaken)
+    : path_(std::move(path)),
+      handle_(reinterpret_cast<intptr_t>(
+          createNew(path_, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nameTaken))) {}
+
+AppendedFile::~AppendedFile() {
+    if (isOpen()) CloseHandle(handleOf(handle_));
+}
+
+bool AppendedFile::isOpen() const { return handleOf(handle_) != INVALID_HANDLE_VALUE; }
+
+bool AppendedFile::append(std::string_view bytes) {
+    if (!isOpen()) return SDL_SetError("the file is not open");
+    // For this write alone: a reader that shares only reading (`type`) holds
+    // it meanwhile, and this open then fails until the reader lets it go.
+    Handle file(CreateFileW(widePath(path_).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        setSystemError(GetLastError());
+        return false;
+    }
+    return writeWhole(file.get(), bytes);
+}
+
 #else
+
+namespace {
+
+// Creates `path` only where nothing of that name is, opened with `flags`
+// too, and takes a writer's lock on it: the file, or -1 with SDL's error text
+// saying why. Another program that looks at the new name between its
+// creation and the lock (a cleanup, another copy of this one) holds it then,
+// or has removed or moved it: the name is that program's, and `nameTaken`
+// says so as for a name taken already, since another name will do. On a
+// file system that keeps no locks, nobody can take the lock either.
+int createLocked(const std::string& path, int flags, bool& nameTaken) {
+    nameTaken = false;
+    Handle file(::open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644));
+    if (!file.valid()) {
+        const int code = errno;
+        nameTaken = code == EEXIST;
+        setSystemError(code);
+        sayWhichIsNotAFolder(path, code);
+        return -1;
+    }
+    if (tryLock(file.get(), true) == 0 || !stillNamedBy(file.get(), path)) {
+        nameTaken = true;
+        SDL_SetError("the new file was taken by another program");
+        return -1;
+    }
+    return file.release();
+}
+
+}  // namespace
 
 bool namesADevice(std::string_view) { return false; }
 
 std::string withSlashes(std::string path) { return path; }
 
+std::string withSystemSeparators(std::string path) { return path; }
+
 bool writeNewFile(const std::string& path, std::string_view bytes, bool& nameTaken) {
     nameTaken = false;
     Handle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!file.valid()) {
-        nameTaken = errno == EEXIST;
-        setSystemError(errno);
+        const int code = errno;
+        nameTaken = code == EEXIST;
+        setSystemError(code);
+        sayWhichIsNotAFolder(path, code);
         return false;
     }
     bool whole = writeAll(file.get(), bytes);
@@ -569,25 +754,8 @@ bool moveFileOver(const std::string& from, const std::string& to) {
     return false;
 }
 
-LockedNewFile::LockedNewFile(std::string path, bool& nameTaken) : path_(std::move(path)), handle_(-1) {
-    nameTaken = false;
-    Handle file(::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!file.valid()) {
-        nameTaken = errno == EEXIST;
-        setSystemError(errno);
-        return;
-    }
-    // A cleanup may take the new file between its creation and its lock:
-    // it then holds the lock, or has removed the file. Either way the name
-    // is the cleanup's now, and another one will do. On a file system that
-    // keeps no locks, cleanups cannot take the lock either, and leave it.
-    if (tryLock(file.get(), true) == 0 || !stillNamedBy(file.get(), path_)) {
-        nameTaken = true;
-        SDL_SetError("the new file was taken by another program's cleanup");
-        return;
-    }
-    handle_ = file.release();
-}
+LockedNewFile::LockedNewFile(std::string path, bool& nameTaken)
+    : path_(std::move(path)), handle_(createLocked(path_, O_RDWR, nameTaken)) {}
 
 LockedNewFile::~LockedNewFile() {
     if (!isOpen()) return;
@@ -650,10 +818,12 @@ bool writeRegularFile(const std::string& path, std::string_view bytes) {
         const int code = errno;
         struct stat info {};
         // A folder, or a pipe with no reader at its other end: said as what it is.
-        if ((code == ENXIO || code == EISDIR) && ::stat(path.c_str(), &info) == 0 && otherThanAFile(info.st_mode))
+        if ((code == ENXIO || code == EISDIR) && ::stat(path.c_str(), &info) == 0 && otherThanAFile(info.st_mode)) {
             SDL_SetError("not a regular file: %s", otherThanAFile(info.st_mode));
-        else
+        } else {
             setSystemError(code);
+            sayWhichIsNotAFolder(path, code);
+        }
         return false;
     }
     struct stat info {};
@@ -714,21 +884,63 @@ bool keepLibraryLoaded(const char* name) {
     return ::dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
 
-#endif
-
-std::FILE* openSharedForWriting(const std::string& path) {
-#ifdef _WIN32
-    const std::wstring wide = widePath(path);
-    if (wide.empty()) {
-        SDL_SetError("the path is not UTF-8");
-        return nullptr;
+PathEntry lookAt(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        setSystemError(errno);
+        return PathEntry::Nothing;
     }
-    std::FILE* file = _wfsopen(wide.c_str(), L"wb", _SH_DENYNO);
-#else
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-#endif
-    if (!file) SDL_SetError("%s", std::strerror(errno));
-    return file;
+    if (S_ISLNK(info.st_mode)) {
+        SDL_SetError("a link");
+        return PathEntry::NotAFile;
+    }
+    if (const char* other = otherThanAFile(info.st_mode)) {
+        SDL_SetError("%s", other);
+        return PathEntry::NotAFile;
+    }
+    // The writer's lock is not to be had while it writes. A file this
+    // program may not open is nobody's log; it may be moved all the same.
+    Handle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (file.valid() && tryLock(file.get(), false) == 0) {
+        SDL_SetError("held by a program writing it");
+        return PathEntry::HeldFile;
+    }
+    return PathEntry::File;
 }
+
+bool moveToFreeName(const std::string& from, const std::string& to, bool& nameTaken) {
+    nameTaken = false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    int code = errno;
+    // A file system that cannot be asked not to replace: the name is looked at first.
+    if (code == EINVAL || code == ENOSYS) {
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0)
+            code = EEXIST;
+        else if (::rename(from.c_str(), to.c_str()) == 0)
+            return true;
+        else
+            code = errno;
+    }
+    nameTaken = code == EEXIST;
+    setSystemError(code);
+    return false;
+}
+
+AppendedFile::AppendedFile(std::string path, bool& nameTaken)
+    : path_(std::move(path)), handle_(createLocked(path_, O_WRONLY | O_APPEND, nameTaken)) {}
+
+AppendedFile::~AppendedFile() {
+    if (isOpen()) ::close(int(handle_));
+}
+
+bool AppendedFile::isOpen() const { return handle_ >= 0; }
+
+bool AppendedFile::append(std::string_view bytes) {
+    if (!isOpen()) return SDL_SetError("the file is not open");
+    return writeWhole(int(handle_), bytes);
+}
+
+#endif
 
 }  // namespace swfimport

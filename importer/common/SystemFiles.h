@@ -7,7 +7,6 @@
 // Failures leave SDL's error text saying why.
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -119,6 +118,11 @@ bool namesADevice(std::string_view path);
 // systems the path as given.
 std::string withSlashes(std::string path);
 
+// `path` as a player reads it: on Windows with '\\' between its names, the
+// separator Windows shows, wherever the programs joined it with '/'. On
+// other systems the path as given.
+std::string withSystemSeparators(std::string path);
+
 // Keeps the shared library `name`, when something in the process has loaded
 // it, loaded until the process ends, however often it is unloaded later.
 // Returns whether it was loaded.
@@ -130,10 +134,45 @@ bool keepLibraryLoaded(const char* name);
 // process, which ends them with it: there this ends nothing and returns 0.
 int endChildPrograms(std::string_view name);
 
-// Opens `path` to write from its start, created or emptied, so that other
-// programs may read it while it is written (Windows's own calls and SDL's
-// lock a file written against every other reader). Null on failure, with
-// SDL's error text saying why.
-std::FILE* openSharedForWriting(const std::string& path);
+// What stands at a path, looked at without following a link: nothing (or
+// nothing that can be looked at: a file made there fails, saying why), a
+// regular file, a regular file that an AppendedFile holds (another program
+// writing its log), or anything else (a link, a folder, a pipe, a device),
+// which SDL's error text then names ("a link", "a folder", ...).
+enum class PathEntry { Nothing, File, HeldFile, NotAFile };
+PathEntry lookAt(const std::string& path);
+
+// Moves what stands at `from`, whatever it is (a link itself, never what it
+// leads to), to `to` where nothing stands; `nameTaken` tells whether
+// something stood there.
+bool moveToFreeName(const std::string& from, const std::string& to, bool& nameTaken);
+
+// A file that this process appends to while other programs may read it: a
+// log. It is created only where nothing of that name stands (so never
+// through a link), and held until it is closed, so that lookAt tells it from
+// a file that nobody writes (Windows also refuses to move or remove it
+// meanwhile). Programs that this one starts do not inherit it. On Windows it
+// is opened for each write alone: a reader that shares only reading (`type`,
+// `more`) opens it between writes.
+class AppendedFile {
+public:
+    // `nameTaken` tells whether the name was taken, or held by another
+    // program as the file was made: another name may do. On failure,
+    // isOpen() is false and SDL's error text says why.
+    AppendedFile(std::string path, bool& nameTaken);
+    ~AppendedFile();
+    AppendedFile(const AppendedFile&) = delete;
+    AppendedFile& operator=(const AppendedFile&) = delete;
+
+    bool isOpen() const;
+    // Appends `bytes` whole. False, with SDL's error text saying why, where
+    // it failed or (on Windows) a reader holds the file without sharing
+    // writing: the bytes may be given again with the next ones.
+    bool append(std::string_view bytes);
+
+private:
+    std::string path_;
+    intptr_t handle_;
+};
 
 }  // namespace swfimport

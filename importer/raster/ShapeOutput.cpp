@@ -15,6 +15,7 @@
 #include "Paint.h"
 #include "PngWriter.h"
 #include "RasterizerImpl.h"
+#include "SystemFiles.h"
 
 namespace swfimport {
 namespace {
@@ -155,7 +156,7 @@ bool Rasterizer::Impl::writeList(const std::string& path, PictureList& list) con
     std::string text;
     for (const auto& [key, line] : list.lines) text += line;
     if (saveFile(path, text.data(), text.size(), writeRoom)) return true;
-    SDL_Log("Import: cannot write %s", path.c_str());
+    SDL_Log("Import: cannot write %s", withSystemSeparators(path).c_str());
     return false;
 }
 

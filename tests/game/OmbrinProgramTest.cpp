@@ -1,6 +1,7 @@
 // Runs the game program headless as a user or a script does, with both of
 // SDL's renderers that work without a display.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <array>
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <thread>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -75,6 +79,42 @@ TEST_P(OmbrinProgram, RunsItsFramesAndEndsWithoutData) {
     EXPECT_EQ(r.status, 0) << r.log;
     EXPECT_NE(r.log.find("Data dir: " + missing + " (missing)"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find(std::string("Renderer: ") + GetParam()), std::string::npos) << r.log;
+}
+
+// A copy of the program started while another one runs (a double-click
+// twice) keeps a log of its own: the first copy's stays whole in its file,
+// as its console shows it, from its first line to its last.
+TEST(OmbrinCopies, ACopyStartedWhileAnotherRunsLeavesItsLogWhole) {
+    const testsupport::TempDir dir;
+    const fs::path folder = dir.path() / "Quenwick" / "Ombrin";
+    const std::string none = (dir.path() / "none").string();
+    // The first copy shows the picker until it is asked to end.
+    const pid_t first = testsupport::startProgram("software", dir, {"--data", none, "--window", "700x416"}, "first");
+    ASSERT_GT(first, 0);
+    // Waited for by what the first copy writes, within a deadline.
+    const auto waitFor = [&](const std::string& text) {
+        for (int tries = 0; tries < 2400; ++tries) {
+            if (fs::exists(folder / "ombrin.log") &&
+                testsupport::readText(folder / "ombrin.log").find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFor("Data dir: ")) << testsupport::readText(dir.path() / "first");
+
+    const Result second = runProgram("software", dir, {"--data", none, "--window", "700x416", "--frames", "5"});
+    EXPECT_EQ(second.status, 0) << second.log;
+    expectInOrder(second.log, {(folder / "ombrin.log").string() + " is in use by another program",
+                               "Log kept in " + (folder / "ombrin.2.log").string() + "\n"});
+    EXPECT_EQ(testsupport::readText(folder / "ombrin.2.log"), second.log);
+    EXPECT_FALSE(fs::exists(folder / "ombrin.previous.log"));
+
+    kill(first, SIGTERM);
+    ASSERT_TRUE(waitFor("Memory budget: ")) << testsupport::readText(dir.path() / "first");
+    const std::string firstLog = testsupport::readText(folder / "ombrin.log");
+    EXPECT_EQ(firstLog.find("Log kept in " + (folder / "ombrin.log").string() + "\n"), 0u) << firstLog;
+    EXPECT_EQ(firstLog, testsupport::readText(dir.path() / "first"));
 }
 
 // The window shows its first frame before the data folder is read, and the

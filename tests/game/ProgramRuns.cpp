@@ -17,8 +17,11 @@ std::string shellQuote(const std::string& s) {
     return q + "'";
 }
 
-ProgramResult runProgram(const std::string& renderer, const TempDir& dir, const std::vector<std::string>& args,
-                         const std::string& prefix) {
+namespace {
+
+// The shell's command that runs the program, its output not yet sent anywhere.
+std::string programCommand(const std::string& renderer, const TempDir& dir, const std::vector<std::string>& args,
+                           const std::string& prefix) {
     const bool opengl = renderer == "opengl";
     // The offscreen driver's display (1024 x 768) cannot hold the window of
     // twice the stage that the runs' captures are read in: their display
@@ -32,13 +35,31 @@ ProgramResult runProgram(const std::string& renderer, const TempDir& dir, const 
     // and a two-core CI machine may give them half of that speed.
     command += " timeout -k 5 240 " + shellQuote(OMBRIN);
     for (const auto& a : args) command += " " + shellQuote(a);
+    return command;
+}
+
+}  // namespace
+
+ProgramResult runProgram(const std::string& renderer, const TempDir& dir, const std::vector<std::string>& args,
+                         const std::string& prefix) {
     const std::filesystem::path logFile = dir.path() / "log";
-    command += " >" + shellQuote(logFile.string()) + " 2>&1";
+    const std::string command = programCommand(renderer, dir, args, prefix) + " >" + shellQuote(logFile.string()) +
+                                " 2>&1";
     const int raw = std::system(command.c_str());
     ProgramResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.log = readText(logFile);
     return r;
+}
+
+pid_t startProgram(const std::string& renderer, const TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& output) {
+    const std::filesystem::path pidFile = dir.path() / (output + ".pid");
+    const std::string command = programCommand(renderer, dir, args, "") + " >" +
+                                shellQuote((dir.path() / output).string()) + " 2>&1 & echo $! >" +
+                                shellQuote(pidFile.string());
+    if (std::system(command.c_str()) != 0) return -1;
+    return pid_t(std::stol(readText(pidFile)));
 }
 
 size_t pixelsNear(const RgbaImage& image, const std::array<uint8_t, 4>& colour, int x0, int y0, int x1, int y1) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "Fixtures.h"
 #include "RgbaImage.h"
 
@@ -29,6 +31,12 @@ std::string shellQuote(const std::string& s);
 // directory, more of the environment.
 ProgramResult runProgram(const std::string& renderer, const TempDir& dir, const std::vector<std::string>& args,
                          const std::string& prefix = "");
+
+// Starts the program as runProgram runs it, without waiting for it to end;
+// its log goes to `dir`/`output`. Returns the process that runs it, which
+// ends the program when sent SIGTERM (or -1 when it could not start).
+pid_t startProgram(const std::string& renderer, const TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& output);
 
 // Pixels of the capture within the rectangle (window pixels, end excluded)
 // near the colour.

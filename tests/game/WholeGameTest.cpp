@@ -254,13 +254,14 @@ TEST_F(WholeGame, IsPlayedFromANewSlotThroughTheEndingToTheLastArea) {
     }
 }
 
-// The saves' folder is a file: no save can be made, and the whole game shows it.
+// The saves' folder is a file: no save can be made, and the whole game shows
+// it, naming what is not a folder.
 TEST_F(WholeGame, ShowsThatNoSaveCanBeMadeWhereTheSavesFolderIsAFile) {
     fs::create_directories(savesFolder().parent_path());
     testsupport::writeText(savesFolder(), "not a folder");
-    const testsupport::RgbaImage end = playWithoutSaving("Not a directory");
+    const testsupport::RgbaImage end = playWithoutSaving("saves is not a folder");
     ASSERT_TRUE(end.valid());
-    EXPECT_EQ(messageLine(end, 0), "YOUR PROGRESS COULD NOT BE SAVED: NOT A DIRECTORY");
+    EXPECT_EQ(messageLine(end, 0), "YOUR PROGRESS COULD NOT BE SAVED: SAVES IS NOT A FOLDER");
     EXPECT_EQ(messageLine(end, 1), "SAVES ARE KEPT IN THIS FOLDER:");
     EXPECT_TRUE(messageLine(end, 3).starts_with("MAKE IT A FOLDER YOU CAN WRITE TO")) << messageLine(end, 3);
     EXPECT_TRUE(messageLine(end, 4).starts_with("PROGRESS SINCE THE LAST SAVE IS KEPT ONLY ONCE A SAVE WORKS"))

@@ -243,12 +243,16 @@ TEST(SystemFiles, WritesWholeFilesOnlyWhereARegularFileCanBe) {
     EXPECT_EQ(readBack(file), "short");
 
     fs::create_directory(dir.path() / "folder");
+    testsupport::writeText(fromUtf8(utf8Path(dir.path()) + "/file ñ"), "a file");
     const struct {
         std::string path;
         const char* why;
     } refused[] = {
         {utf8Path(dir.path() / "folder"), "not a regular file: a folder"},
         {utf8Path(dir.path() / "missing" / "capture.png"), ""},
+        // A file where a folder of the path should be is named, whatever the system says.
+        {utf8Path(dir.path()) + "/file ñ/capture.png", "file ñ is not a folder"},
+        {utf8Path(dir.path()) + "/file ñ/missing/capture.png", "file ñ is not a folder"},
 #ifdef _WIN32
         // Windows gives these names to devices in every folder, whatever
         // the extension: a write there would take the bytes and keep none.
@@ -399,6 +403,28 @@ TEST(SystemFiles, PathsAreGivenOneSeparatorOnWindows) {
         EXPECT_EQ(withSlashes(c.path), c.windows) << c.path;
 #else
         EXPECT_EQ(withSlashes(c.path), c.path);
+#endif
+    }
+}
+
+// What a player reads spells a path as the system does: on Windows with '\'
+// alone, however the programs joined it.
+TEST(SystemFiles, PathsAreShownWithTheSystemsSeparator) {
+    const struct {
+        std::string path;
+        std::string windows;
+    } cases[] = {
+        {"C:/Users/ann/AppData/Roaming/Quenwick/Ombrin/saves/DumoKesto2_1.json",
+         "C:\\Users\\ann\\AppData\\Roaming\\Quenwick\\Ombrin\\saves\\DumoKesto2_1.json"},
+        {"C:\\games/data\\dk2", "C:\\games\\data\\dk2"},
+        {"//server/share/d", "\\\\server\\share\\d"},
+        {"data", "data"},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(swfimport::withSystemSeparators(c.path), c.windows) << c.path;
+#else
+        EXPECT_EQ(swfimport::withSystemSeparators(c.path), c.path);
 #endif
     }
 }

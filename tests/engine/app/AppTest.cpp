@@ -1,7 +1,10 @@
 // Start-up, the command line's effects, loading a game and the logic step of
 // the application shell, driven headless with a recording game.
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,42 @@ TEST_F(AppStart, LogsAMissingDataDirectoryAndShowsTheGamePicker) {
     SDL_GetWindowSize(AppProbe::output(started).window, &width, &height);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
+}
+
+// The log tells of the data folder what the game picker tells: missing (an
+// import makes it), found, or refused with the picker's reason: a file in
+// its place, a folder the program cannot list.
+TEST_F(AppStart, LogsTheDataFolderAsThePickerTellsIt) {
+    const std::filesystem::path locked = std::filesystem::path(dataDir()) / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    testsupport::writeText(std::filesystem::path(dataDir()) / "file", "not a folder");
+    const struct {
+        std::string path;
+        std::string account;  // empty: the picker's reason
+        bool refused;
+    } cases[] = {
+        {dataDir() + "/none", "missing", false},
+        {dataDir(), "found", false},
+        {dataDir() + "/file", "refused: it is not a folder", true},
+        {locked.string(), "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The superuser lists any folder.
+        if (c.path == locked.string() && geteuid() == 0) continue;
+        const LogCapture log;
+        App& started = startWithoutData({"--data", c.path});
+        const Launcher& launcher = *AppProbe::panels(started).launcher;
+        const std::string account = c.account.empty() ? "refused: " + launcher.dataFolderError : c.account;
+        EXPECT_TRUE(log.contains("Data dir: " + c.path + " (" + account + ")")) << testing::PrintToString(log.lines());
+        const std::vector<std::string> told = launcher.dataFolderLines();
+        EXPECT_EQ(told.empty(), !c.refused);
+        if (c.refused) {
+            EXPECT_NE(told[0].find(account.substr(9)), std::string::npos) << told[0];
+        }
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 // The display's usable area is the one the harness gives.

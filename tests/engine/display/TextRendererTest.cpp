@@ -154,6 +154,32 @@ TEST(TextStore, AFailedLoadLeavesTheStoreEmpty) {
     EXPECT_TRUE(text.edits.empty());
 }
 
+// text.json as a text editor saves it: a byte order mark before it is
+// passed over by both readers; saved as UTF-16 it is refused, saying so.
+TEST(TextStore, ReadsTextJsonWithAByteOrderMarkAndRefusesUtf16) {
+    GameFolder game;
+    const std::string json = textJson({blockFont(1, "Block", "a", 10, 20, 20)});
+    game.textJson("\xEF\xBB\xBF" + json);
+    TextRenderer text;
+    {
+        const LogCapture log;
+        ASSERT_TRUE(text.load(nullptr, game.path()));
+        EXPECT_EQ(text.fonts.size(), 1u);
+        ASSERT_TRUE(text.loadFonts(nullptr, game.path()));
+        EXPECT_EQ(text.fonts.size(), 1u);
+        EXPECT_FALSE(log.contains("Cannot read")) << testing::PrintToString(log.lines());
+    }
+    std::string unicode = "\xFF\xFE";
+    for (const char c : json) unicode += std::string{c, '\0'};
+    game.textJson(unicode);
+    const LogCapture log;
+    EXPECT_FALSE(text.load(nullptr, game.path()));
+    EXPECT_FALSE(text.loadFonts(nullptr, game.path()));
+    EXPECT_EQ(log.count("Cannot read " + game.path() + "/text.json: UTF-16 text, not UTF-8 (import the game again)"),
+              2u);
+    EXPECT_TRUE(text.fonts.empty());
+}
+
 TEST(TextStore, ReadingTheFontsAlonePassesOverTheTextsAndFields) {
     const std::string font = R"("fonts": {"4": {"name": "Arial Black", "glyphs": [[65, 40, 1, 2, 3, 4, 5, 6]]}})";
     const struct {

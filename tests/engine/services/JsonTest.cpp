@@ -156,6 +156,71 @@ TEST(JsonReader, SaysWhyADocumentIsRefused) {
     }
 }
 
+// Text as other programs write it: a UTF-8 byte order mark (Notepad's) is
+// passed over by every reader, once and before the value only; nothing else
+// of what they take changes. Text in UTF-16 or UTF-32, with its mark or
+// without, is refused as such.
+TEST(JsonReader, PassesOverAByteOrderMarkAndRefusesOtherEncodings) {
+    const std::string mark = "\xEF\xBB\xBF";
+    // The text with each letter widened to `width` bytes, in either order.
+    const auto wide = [](std::string_view text, size_t width, bool bigEndian) {
+        std::string out;
+        for (const char c : text) {
+            std::string unit(width, '\0');
+            unit[bigEndian ? width - 1 : 0] = c;
+            out += unit;
+        }
+        return out;
+    };
+    const std::string object = R"({"b":1,"a":[2]})";
+    const struct {
+        std::string text;
+        const char* written;  // null: refused
+        const char* why;
+    } cases[] = {
+        {mark + object, R"({"a":[2],"b":1})", ""},
+        {mark + " \r\n" + object + "\r\n", R"({"a":[2],"b":1})", ""},
+        {mark + "{}", "{}", ""},
+        {mark + "7", "7", ""},
+        {mark, nullptr, "not valid JSON"},
+        {mark + mark + "{}", nullptr, "not valid JSON"},
+        {" " + mark + "{}", nullptr, "not valid JSON"},
+        {R"({"a":)" + mark + "1}", nullptr, "not valid JSON"},
+        {mark + "{} x", nullptr, "more than white space after its JSON value"},
+        {"\xFF\xFE" + wide(object, 2, false), nullptr, "UTF-16 text, not UTF-8"},
+        {"\xFE\xFF" + wide(object, 2, true), nullptr, "UTF-16 text, not UTF-8"},
+        {wide(object, 2, false), nullptr, "UTF-16 text, not UTF-8"},
+        {wide(object, 2, true), nullptr, "UTF-16 text, not UTF-8"},
+        {wide(" 7", 2, false), nullptr, "UTF-16 text, not UTF-8"},
+        {"\xFF\xFE", nullptr, "UTF-16 text, not UTF-8"},
+        {std::string("\xFF\xFE\0\0", 4) + wide(object, 4, false), nullptr, "UTF-32 text, not UTF-8"},
+        {std::string("\0\0\xFE\xFF", 4) + wide(object, 4, true), nullptr, "UTF-32 text, not UTF-8"},
+        {wide(object, 4, false), nullptr, "UTF-32 text, not UTF-8"},
+        {wide(object, 4, true), nullptr, "UTF-32 text, not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        JsonValue v;
+        std::string why;
+        EXPECT_EQ(parseJson(c.text, v, &why), c.written != nullptr);
+        if (c.written) {
+            EXPECT_EQ(writeJson(v), c.written);
+        }
+        EXPECT_EQ(why, c.why);
+        // The readers of a document's members alone take the same text.
+        const bool anObject = c.written && c.written[0] == '{';
+        why.clear();
+        EXPECT_EQ(parseJsonMembers(c.text, {"a", "b"}, v, &why), anObject);
+        if (c.written && !anObject) continue;
+        if (anObject) {
+            EXPECT_EQ(writeJson(v), c.written);
+        }
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(salvageJsonObject(c.text, v), anObject);
+        EXPECT_EQ(writeJson(v), anObject ? c.written : "{}");
+    }
+}
+
 // Whole numbers are read without strtod where that gives the same double:
 // every number reads as strtod reads it, to the bit, and ends where it does.
 TEST(JsonReader, ReadsEveryNumberAsStrtodDoes) {

@@ -227,8 +227,8 @@ TEST(ReplaceFile, PutsTheNewBytesInPlaceWholeOrLeavesTheOldOnes) {
     ASSERT_TRUE(replaceFile(file.string(), old)) << SDL_GetError();
     EXPECT_EQ(readText(file), old);
     for (int n = 1; n <= 100; ++n) fs::remove(temporary(n));
-    // The folder cannot hold files: its name is a file's.
-    fails(file / "inner", "Not a directory");
+    // The folder cannot hold files: its name is a file's, which the reason names.
+    fails(file / "inner", "file is not a folder");
     // The move fails: a folder stands at the target's name.
     writeText(dir.path() / "folder" / "kept", "");
     EXPECT_FALSE(replaceFile((dir.path() / "folder").string(), "new"));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -38,6 +39,8 @@ protected:
     // Spelt as the program spells it, for the log lines that name it (on
     // Windows the preference folder ends with a backslash, the rest is "/").
     static fs::path file(const std::string& name) { return fs::path(prefDir() + "saves/" + name + ".json"); }
+    // As log lines name it.
+    static std::string shown(const std::string& name) { return shownPath(file(name).string()); }
     // The temporary files in the saves folder.
     static size_t temporaries() {
         size_t count = 0;
@@ -111,8 +114,8 @@ TEST_F(SaveFiles, ADamagedFileIsKeptAsideAndWhatStandsWholeInItCarriesOn) {
         SaveFile save("Game_2");
         const std::string kept = file("Game_2").string() + ".damaged";
         const size_t entries = save.root.members.size();
-        EXPECT_TRUE(log.contains("Save " + file("Game_2").string() + " is damaged (" + c.why + "); kept as " + kept +
-                                 ", " + std::to_string(entries) + " entries read from it"));
+        EXPECT_TRUE(log.contains("Save " + shown("Game_2") + " is damaged (" + c.why + "); kept as " +
+                                 shownPath(kept) + ", " + std::to_string(entries) + " entries read from it"));
         EXPECT_EQ(save.root.type, JsonType::Object);
         EXPECT_EQ(writeJson(save.root), c.kept);
         EXPECT_EQ(readText(kept), c.text);
@@ -152,6 +155,60 @@ TEST_F(SaveFiles, TheTruncatedSaveFixtureIsKeptAside) {
     EXPECT_EQ(readText(file("DumoKesto2_1")), R"({"started":true})");
 }
 
+// A save opened and saved again in a text editor (Notepad begins it with a
+// byte order mark, and may end its lines as Windows does) is read as it
+// stands, untouched until the game saves it; one saved as UTF-16 ("Unicode")
+// cannot be read, and is kept aside whole with that reason.
+TEST_F(SaveFiles, ASaveAsATextEditorWroteItIsRead) {
+    std::string members;
+    for (int level = 0; level < 50; ++level)
+        members += (level ? ",\r\n  " : "\r\n  ") + std::string("\"level") + std::to_string(level) + "\": [1, 2, 3]";
+    const std::string edited = "\xEF\xBB\xBF{" + members + "\r\n}\r\n";
+    ASSERT_GT(edited.size(), 1000u);
+    writeText(file("Game_5"), edited);
+    {
+        LogCapture log;
+        SaveFile save("Game_5");
+        EXPECT_FALSE(log.contains("damaged")) << testing::PrintToString(log.lines());
+        EXPECT_EQ(save.root.members.size(), 50u);
+        EXPECT_EQ(jsonToNumbers(save.find("level49")), (std::vector<double>{1, 2, 3}));
+        EXPECT_EQ(readText(file("Game_5")), edited);
+        EXPECT_FALSE(fs::exists(file("Game_5").string() + ".damaged"));
+        save.set("level50", numbersToJson({4}));
+        ASSERT_TRUE(save.save());
+    }
+    const std::string written = readText(file("Game_5"));
+    EXPECT_EQ(written.rfind("{\"level0\":[1,2,3],", 0), 0u) << written;
+    EXPECT_EQ(SaveFile("Game_5").root.members.size(), 51u);
+
+    std::string unicode = "\xFF\xFE";
+    for (const char c : std::string(R"({"level0":[1]})")) unicode += std::string{c, '\0'};
+    writeText(file("Game_6"), unicode);
+    LogCapture log;
+    const SaveFile save("Game_6");
+    EXPECT_TRUE(log.contains("Save " + shown("Game_6") + " is damaged (UTF-16 text, not UTF-8); kept as " +
+                             shownPath(file("Game_6").string() + ".damaged") + ", 0 entries read from it"))
+        << testing::PrintToString(log.lines());
+    EXPECT_EQ(readText(file("Game_6").string() + ".damaged"), unicode);
+}
+
+// A file stands where the saves folder should be: the save fails saying so,
+// not with the system's own text ("Not a directory", "Path not found"), and
+// the file is left as it was.
+TEST_F(SaveFiles, AFileInPlaceOfTheSavesFolderIsNamed) {
+    fs::remove_all(saves());
+    writeText(saves(), "not a folder");
+    SaveFile save("Game_7");
+    save.set("level", JsonValue::fromNumber(1));
+    LogCapture log;
+    EXPECT_FALSE(save.save());
+    EXPECT_EQ(std::string(SDL_GetError()), "saves is not a folder");
+    EXPECT_TRUE(log.contains("Cannot save " + shown("Game_7") + ": saves is not a folder"))
+        << testing::PrintToString(log.lines());
+    EXPECT_EQ(readText(saves()), "not a folder");
+    fs::remove(saves());
+}
+
 TEST_F(SaveFiles, RefusesAnOversizedFile) {
     std::string big = "{\"a\":\"";
     big.resize(kMaxSaveFileSize, 'x');
@@ -159,7 +216,7 @@ TEST_F(SaveFiles, RefusesAnOversizedFile) {
     writeText(file("Big"), big);
     LogCapture log;
     const SaveFile save("Big");
-    EXPECT_TRUE(log.contains("Cannot read " + file("Big").string()));
+    EXPECT_TRUE(log.contains("Cannot read " + shown("Big")));
     EXPECT_TRUE(save.root.members.empty());
 }
 
@@ -185,7 +242,7 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldFileWhole) {
         EXPECT_FALSE(save.save());
         const std::string why = SDL_GetError();
         EXPECT_FALSE(why.empty());
-        EXPECT_TRUE(log.contains("Cannot save " + file("Game_3").string() + ": " + why)) << why;
+        EXPECT_TRUE(log.contains("Cannot save " + shown("Game_3") + ": " + why)) << why;
 #ifdef _WIN32
         CloseHandle(holder);
 #endif
@@ -220,7 +277,8 @@ TEST_F(SaveFiles, TemporaryFilesOfThisProgramsNumberNeverStopASave) {
         LogCapture log;
         const SaveFile reloaded("Game_3");
         EXPECT_EQ(jsonToNumber(reloaded.find("level")), 2);
-        EXPECT_TRUE(log.contains("Removed " + ownNumber(1) + ", left by a program that ended while writing it"));
+        EXPECT_TRUE(
+            log.contains("Removed " + shownPath(ownNumber(1)) + ", left by a program that ended while writing it"));
     }
     EXPECT_FALSE(fs::exists(ownNumber(1)));
     save.set("level", JsonValue::fromNumber(3));

@@ -124,12 +124,31 @@ TEST_F(SettingsFile, KeepsALongLanguageWhole) {
     EXPECT_NE(read().find("\nlanguage=" + language + "\ntouch_opacity="), std::string::npos);
 }
 
+// A file saved by a text editor: a byte order mark before its first line
+// is passed over; one saved as UTF-16 keeps the defaults, saying why.
+TEST_F(SettingsFile, ReadsAFileAsATextEditorSavedIt) {
+    const Settings edited = loaded("\xEF\xBB\xBF" "interpolation=0\r\nfps_cap=60\r\nlanguage=es\r\n");
+    EXPECT_FALSE(edited.interpolation);
+    EXPECT_EQ(edited.fps_cap, 60);
+    EXPECT_EQ(edited.language, "es");
+
+    for (const bool bigEndian : {false, true}) {
+        std::string unicode = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : std::string("fps_cap=60\r\n"))
+            unicode += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        testsupport::LogCapture log;
+        EXPECT_EQ(loaded(unicode).fps_cap, 120);
+        EXPECT_TRUE(log.contains("Cannot read " + shownPath(path) + ": UTF-16 text, not UTF-8"))
+            << testing::PrintToString(log.lines());
+    }
+}
+
 TEST_F(SettingsFile, RefusesAnOversizedFile) {
     std::string text = "fps_cap=5\n";
     text.resize(kMaxSettingsFileSize + 1, '\n');
     testsupport::LogCapture log;
     EXPECT_EQ(loaded(text).fps_cap, 120);
-    EXPECT_TRUE(log.contains("Cannot read " + path));
+    EXPECT_TRUE(log.contains("Cannot read " + shownPath(path)));
     text.resize(kMaxSettingsFileSize);
     EXPECT_EQ(loaded(text).fps_cap, 5);
 }

@@ -173,6 +173,41 @@ TEST(GameRoot, ATableWithMoreAfterItsValueIsRefused) {
         }
 }
 
+// Tables as a text editor saves them: a byte order mark before each (a
+// player's edit in Notepad) is passed over, and the game loads as it does
+// from the import's own; a table saved as UTF-16 is refused with that
+// reason, the game not loaded when it needs the table.
+TEST(GameRoot, TablesWithAByteOrderMarkLoadAndTablesInUtf16AreRefused) {
+    auto files = testsupport::minimalGameFiles();
+    for (const auto& table : kGameFiles)
+        if (!std::string_view(table.file).ends_with(".xml")) files[table.file] = "\xEF\xBB\xBF" + files[table.file];
+    {
+        LoadedGame game(files, false);
+        const LogCapture log;
+        ASSERT_TRUE(game.root->loadGameData(game.gameDir().string()));
+        EXPECT_FALSE(log.contains("Cannot read")) << testing::PrintToString(log.lines());
+        const LoadedGame plain;
+        EXPECT_EQ(game.root->challengeManager->challenges.size(), plain.root->challengeManager->challenges.size());
+        EXPECT_EQ(game.root->itemManager->itemIDsToNames, plain.root->itemManager->itemIDsToNames);
+        EXPECT_EQ(game.root->enemyManager->configMap.size(), plain.root->enemyManager->configMap.size());
+        EXPECT_EQ(game.root->dataManager->levelNodes.size(), plain.root->dataManager->levelNodes.size());
+    }
+    for (const auto& table : kGameFiles) {
+        if (std::string_view(table.file).ends_with(".xml")) continue;
+        SCOPED_TRACE(table.file);
+        auto unicode = testsupport::minimalGameFiles();
+        std::string wide = "\xFF\xFE";
+        for (const char c : unicode[table.file]) wide += std::string{c, '\0'};
+        unicode[table.file] = wide;
+        LoadedGame game(unicode, false);
+        const LogCapture log;
+        EXPECT_EQ(game.root->loadGameData(game.gameDir().string()), !table.needed);
+        EXPECT_TRUE(log.contains("Cannot read " + (game.gameDir() / table.file).string() +
+                                 ": UTF-16 text, not UTF-8 (import the game again)"))
+            << testing::PrintToString(log.lines());
+    }
+}
+
 // A table of another shape than its reader takes is refused as one that
 // cannot be read, with the reason: the game is not loaded when the game
 // needs it, and goes on without it otherwise.
