@@ -124,6 +124,30 @@ TEST_F(AppPicker, ImportingFromTheFirstCardMakesItPlayable) {
     EXPECT_EQ(record.gamesMade, 1);
 }
 
+// A player who changes their mind in the file dialog is back on the picker
+// as it was (zenity answers a cancel with an empty name): nothing under the
+// button, no failure in the log, and Return asks for a file again.
+TEST_F(AppPicker, ACancelledFileDialogIsNoFailure) {
+    App& running = startPicker();
+    running.render(1);
+    const std::vector<uint8_t> before = framePixels(running);
+    const LogCapture log;
+    running.onEvent(keyDown(SDLK_RETURN));
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    testsupport::answerDialog("");
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    const ImportStatus status = AppProbe::panels(running).importScreen->status();
+    EXPECT_FALSE(status.busy);
+    EXPECT_FALSE(status.failed) << status.error;
+    running.render(1);
+    EXPECT_TRUE(framePixels(running) == before);
+    EXPECT_FALSE(log.contains("Import failed"));
+    EXPECT_FALSE(log.contains("File picker error"));
+
+    running.onEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(testsupport::dialogRequests.size(), 1u);
+}
+
 // A player who presses play on a game that cannot load is not left on a
 // developer view: the picker stays, its card telling why and offering the
 // import again, which gives it its play button back.
