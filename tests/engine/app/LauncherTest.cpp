@@ -18,6 +18,7 @@
 #include "ImportScreen.h"
 #include "Lang.h"
 #include "Environment.h"
+#include "NoThreads.h"
 #include "Offscreen.h"
 #include "SwfBuilder.h"
 
@@ -308,6 +309,27 @@ TEST_F(LauncherTest, ACheckThatFindsTheStartFailingOffersTheImportInItsRunOnly) 
     launcher->handleKey(SDLK_RETURN);
     EXPECT_EQ(launcher->takeChosenGame(), "dk2");
     EXPECT_TRUE(testsupport::dialogRequests.empty());
+}
+
+// Where the system gives no thread the check is made where it is started,
+// and taken at the next look.
+TEST_F(LauncherTest, WithoutAThreadTheCheckIsMadeInPlace) {
+    imported("dk2");
+    int checks = 0;
+    Launcher launcher(&lang, &importScreen, dir.str(), engine::GameFilesCheck{{}, [&checks](const std::string&) {
+                                                                                  ++checks;
+                                                                                  return std::vector<engine::GameFileFault>{};
+                                                                              }});
+    {
+        const testsupport::NoThreads none;
+        launcher.startCheck();
+    }
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(launcher.checking()) << "until it is taken";
+    EXPECT_TRUE(launcher.finishCheck());
+    EXPECT_FALSE(launcher.checking());
+    EXPECT_FALSE(launcher.checkDue());
+    EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Ready to play");
 }
 
 TEST_F(LauncherTest, ImportedMeansARegularSymbolsFile) {
