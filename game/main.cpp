@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_main.h>
 
+#include "FilesCheck.h"
 #include "Game.h"
 #include "GameRoot.h"
 #include "GameRootAdapter.h"
@@ -20,8 +21,9 @@ std::unique_ptr<Game> makeGame(const GameStores& stores) { return std::make_uniq
 
 std::unique_ptr<swfimport::ImportRun> makeImporter() { return swfimport::newImporter(); }
 
-std::vector<std::string> gameFilesToStart() {
-    return {std::begin(dumoGame::GameRoot::kFilesNeeded), std::end(dumoGame::GameRoot::kFilesNeeded)};
+GameFilesCheck gameFilesCheck() {
+    return {{std::begin(dumoGame::GameRoot::kFilesNeeded), std::end(dumoGame::GameRoot::kFilesNeeded)},
+            dumoGame::checkGameFiles};
 }
 
 }  // namespace engine

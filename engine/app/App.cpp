@@ -155,10 +155,10 @@ double clampToBounds(double value, double low, double high) { return std::max(lo
 
 int32_t wrapIndex(int64_t index, int32_t count) { return int32_t((count + index % count) % count); }
 
-App::App(GameFactory gameFactory, ImporterFactory importerFactory, std::vector<std::string> filesToStart) {
+App::App(GameFactory gameFactory, ImporterFactory importerFactory, GameFilesCheck filesCheck) {
     session_.makeGame = std::move(gameFactory);
     session_.makeImporter = std::move(importerFactory);
-    session_.filesToStart = std::move(filesToStart);
+    session_.filesCheck = std::move(filesCheck);
     // What the budget evicts is given back before more is made, also by
     // OpenGL in software, which keeps the textures it drew until it has
     // finished drawing them.
@@ -283,7 +283,7 @@ SDL_AppResult App::init(int argc, char** argv) {
     panels_.importScreen = std::make_unique<ImportScreen>(output_.window, session_.dataDir,
                                                           session_.makeImporter ? session_.makeImporter() : nullptr);
     panels_.launcher = std::make_unique<Launcher>(&stores_.lang, panels_.importScreen.get(), session_.dataDir,
-                                                  session_.filesToStart);
+                                                  session_.filesCheck);
 
     if (run_.devMode && run_.gameId.empty()) run_.gameId = swfimport::kPlayableGame;
     const std::string symbolsPath = session_.dataDir + "/" + run_.gameId + "/symbols.bin";
@@ -461,7 +461,7 @@ void App::loadGame(const std::string& id) {
         return refuseGame(id, startFailureOf(directory, unread));
     }
     // Its files start: a failure cached for them is past.
-    cacheStartFailure(cachedStartFailurePath(id), {}, std::nullopt);
+    forgetStartFailures(id);
     if (!run_.devMode) {
         session_.game->showLogoScreen();
     } else if (startDeveloperLevel(0)) {

@@ -67,10 +67,8 @@ struct ViewerSymbol {
 class App {
 public:
     // Without `importerFactory` the import screen cannot import.
-    // `filesToStart`: the files of a game's folder, besides symbols.bin,
-    // that the game cannot start without; the picker checks them before PLAY.
-    explicit App(GameFactory gameFactory, ImporterFactory importerFactory = {},
-                 std::vector<std::string> filesToStart = {});
+    // `filesCheck`: what the picker checks of a game's folder before PLAY.
+    explicit App(GameFactory gameFactory, ImporterFactory importerFactory = {}, GameFilesCheck filesCheck = {});
     App(const App&) = delete;
     App& operator=(const App&) = delete;
     // Deletes the game and the stores' textures before the renderer and the
@@ -123,7 +121,7 @@ private:
         AppMode mode = AppMode::Launcher;
         GameFactory makeGame;
         ImporterFactory makeImporter;
-        std::vector<std::string> filesToStart;
+        GameFilesCheck filesCheck;
         std::unique_ptr<Game> game;
     };
     // The fixed-step logic clock and the frame-rate cap's schedule.

@@ -86,6 +86,13 @@ SDL_AppResult App::iterate(uint64_t now) {
             loadGame(chosen);
         }
         if (panels_.launcher->quitRequested) return endResult();
+        // The game's check of files it has not checked as they are follows
+        // the picker's first screen, on a thread of its own. A scripted run
+        // (a capture, no clock) waits for it: what it shows at a given step
+        // does not hang on the machine's speed.
+        if (panels_.launcher->checkDue() && output_.frames.showing(AppMode::Launcher))
+            panels_.launcher->startCheck();
+        if (panels_.launcher->finishCheck(!run_.capturePath.empty() || clock_.noClock)) output_.frames.redraw();
     }
 
     // Without the clock a frame is drawn once a second of game time, for a

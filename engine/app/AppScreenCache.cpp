@@ -8,11 +8,9 @@
 // outlives one frame of one start.
 #include <SDL3/SDL.h>
 
-#include <cstdio>
 #include <utility>
 
 #include "App.h"
-#include "FrameDigest.h"
 #include "CoverCache.h"
 #include "Launcher.h"
 #include "Paths.h"
@@ -39,12 +37,9 @@ std::string App::pickerScreenKey(bool coversTaken) const {
     for (const LauncherCard& card : launcher.cards) {
         if (!card.imported) continue;
         const std::string stamp = coversTaken && !card.cover ? "none" : pathStamp(cachedCoverPath(card.id));
-        FrameDigest digest;
-        digest.add(coverKey(session_.dataDir + "/" + card.id, output_.renderer, output_.logicalWidth,
-                               output_.logicalHeight));
-        char value[24];
-        std::snprintf(value, sizeof value, "%016llx", static_cast<unsigned long long>(digest.value()));
-        shown += "\ncover " + card.id + " " + value + " " + stamp;
+        const std::string key =
+            coverKey(session_.dataDir + "/" + card.id, output_.renderer, output_.logicalWidth, output_.logicalHeight);
+        shown += "\ncover " + card.id + " " + digestOf(key) + " " + stamp;
     }
     return screenKey(output_.renderer, shown);
 }
@@ -106,7 +101,7 @@ bool App::showCachedScreen() {
 void App::cachePickerScreen(const FrameLayout& frame) {
     // Not the first screen, which the reading and the writing would hold up.
     if (panels_.screenChecked || frame.part || output_.frames.framesPresented() == 0 || !pickerAlone() ||
-        coversWanted())
+        coversWanted() || panels_.launcher->checkDue() || panels_.launcher->checking())
         return;
     panels_.screenChecked = true;
     const Uint64 from = SDL_GetTicksNS();

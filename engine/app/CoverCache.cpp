@@ -3,11 +3,13 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "FrameDigest.h"
 #include "LittleEndian.h"
 #include "Paths.h"
 #include "SystemFiles.h"
@@ -162,6 +164,14 @@ std::string screenKey(SDL_Renderer* renderer, const std::string& shown) {
     return "picker screen\nbuild " OMBRIN_VERSION " " OMBRIN_BUILD_ID "\nrenderer " +
            std::string(rendererName ? rendererName : "none") + "\noutput " + std::to_string(width) + "x" +
            std::to_string(height) + "\n" + shown;
+}
+
+std::string digestOf(std::string_view text) {
+    FrameDigest digest;
+    digest.add(text);
+    char value[24];
+    std::snprintf(value, sizeof value, "%016llx", static_cast<unsigned long long>(digest.value()));
+    return value;
 }
 
 std::string cachedCoverPath(const std::string& id) {

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -42,6 +43,10 @@ std::string screenKey(SDL_Renderer* renderer, const std::string& shown);
 
 // A file's size and time of its last change, or "none" when it has none.
 std::string pathStamp(const std::string& path);
+
+// A 64-bit digest of `text` in 16 hexadecimal digits: a cache key of
+// bounded length for what may be long.
+std::string digestOf(std::string_view text);
 
 // The file of game `id`'s cached cover; empty without a preference folder.
 std::string cachedCoverPath(const std::string& id);

@@ -17,6 +17,7 @@
 #include "FrameDigest.h"
 #include "RenderContext.h"
 #include "Scripts.h"
+#include "StartCheck.h"
 
 struct SDL_Renderer;
 
@@ -176,8 +177,8 @@ using GameFactory = std::function<std::unique_ptr<Game>(const GameStores& stores
 
 // The game program's own factory, defined by its entry file.
 std::unique_ptr<Game> makeGame(const GameStores& stores);
-// The files of a game's folder, besides symbols.bin, that the game program's
-// game cannot start without; defined by its entry file.
-std::vector<std::string> gameFilesToStart();
+// What the game picker checks of a game's folder before PLAY, as the game
+// program's game knows it; defined by its entry file.
+GameFilesCheck gameFilesCheck();
 
 }  // namespace engine

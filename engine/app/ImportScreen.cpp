@@ -124,7 +124,8 @@ void ImportScreen::onFilePicked(void* userdata, const char* const* fileList, int
         screen->failDialog(reason);
         return;
     }
-    if (fileList[0]) screen->start(fileList[0]);
+    // A cancel answers with no file, or, through zenity, with an empty name.
+    if (fileList[0] && fileList[0][0] != '\0') screen->start(fileList[0]);
 }
 
 void ImportScreen::start(const std::string& path) {

@@ -13,6 +13,8 @@
 #include "Paths.h"
 #include "Primitives.h"
 #include "Strings.h"
+#include "SystemFiles.h"
+#include "Threads.h"
 #include "UiText.h"
 
 #ifndef OMBRIN_BUILD_ID
@@ -78,6 +80,12 @@ float layoutUnit(float width, float height) {
     return stepped > 0 ? stepped : fits;
 }
 
+// What the game's check of a folder stamped `stamp` is cached for: the
+// files, and the program that checked them.
+std::string checkKey(const std::string& stamp) {
+    return "build " OMBRIN_VERSION " " OMBRIN_BUILD_ID " " + stamp;
+}
+
 // Whether the system can open `dataDir`: a name Windows takes for a device,
 // something else than a folder and a folder it cannot list it cannot.
 Launcher::DataFolder checkDataFolder(const std::string& dataDir, std::string& error) {
@@ -111,9 +119,8 @@ SDL_Rect coverFace(int width, int height) {
     return {left, 0, std::max(right - left, 1), height};
 }
 
-Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir,
-                   std::vector<std::string> filesToStart)
-    : lang(lang), importScreen(importScreen), dataDir(std::move(dataDir)), filesToStart(std::move(filesToStart)) {
+Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir, GameFilesCheck filesCheck)
+    : lang(lang), importScreen(importScreen), dataDir(std::move(dataDir)), filesCheck(std::move(filesCheck)) {
     const std::array<int, swfimport::kGameCount> order = pickerOrder();
     for (size_t i = 0; i < cards.size(); ++i) {
         const char* id = swfimport::kGameNames[order[i]].id;
@@ -124,6 +131,7 @@ Launcher::Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir,
 }
 
 Launcher::~Launcher() {
+    if (checkThread_.joinable()) checkThread_.join();
     for (LauncherCard& card : cards) {
         if (card.cover) SDL_DestroyTexture(card.cover);
         SDL_DestroySurface(card.coverPixels);
@@ -134,23 +142,109 @@ void Launcher::refreshImported() {
     for (LauncherCard& card : cards) {
         const std::string directory = dataDir + "/" + card.id;
         card.imported = fileExists(directory + "/symbols.bin");
+        card.faults.clear();
+        card.checkDue = false;
         // A failure of this run's start stands until the game is imported again.
-        if (card.failure && !card.failureFoundBefore) continue;
+        if (card.failure && card.found == LauncherCard::Found::Start) continue;
         card.failure.reset();
-        if (card.imported && card.playable) {
-            card.failure = checkFilesToStart(directory, filesToStart);
-            if (!card.failure)
-                card.failure = cachedStartFailure(cachedStartFailurePath(card.id), gameFilesStamp(directory));
-        }
-        card.failureFoundBefore = card.failure.has_value();
+        if (!card.imported || !card.playable) continue;
+        card.found = LauncherCard::Found::Files;
+        card.failure = checkFilesToStart(directory, filesCheck.needed);
+        if (card.failure) continue;
+        const std::string stamp = gameFilesStamp(directory);
+        const std::string key = checkKey(stamp);
+        if (const auto checked = cachedGameCheck(cachedGameCheckPath(card.id), key))
+            takeCheck(card, *checked,
+                      key == card.checkedKey ? LauncherCard::Found::Files : LauncherCard::Found::Earlier);
+        else
+            card.checkDue = bool(filesCheck.faults);
+        if (card.failure) continue;
+        card.failure = cachedStartFailure(cachedStartFailurePath(card.id), stamp);
+        card.found = LauncherCard::Found::Earlier;
     }
+}
+
+bool Launcher::checkDue() const {
+    return !checking() &&
+           std::any_of(cards.begin(), cards.end(), [](const LauncherCard& card) { return card.checkDue; });
+}
+
+void Launcher::startCheck() {
+    if (!checkDue()) return;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (!cards[i].checkDue) continue;
+        cards[i].checkDue = false;
+        const std::string directory = dataDir + "/" + cards[i].id;
+        // Stamped before they are read: a file changed meanwhile is checked again.
+        checkRuns_.push_back({i, directory, checkKey(gameFilesStamp(directory)), {}, 0});
+    }
+    checkDone_.store(false);
+    startOrRun(checkThread_, [this] {
+        for (CheckRun& run : checkRuns_) {
+            const Uint64 from = SDL_GetTicksNS();
+            run.faults = filesCheck.faults(run.directory);
+            run.milliseconds = double(SDL_GetTicksNS() - from) / 1e6;
+        }
+        checkDone_.store(true);
+    });
+}
+
+bool Launcher::finishCheck(bool wait) {
+    if (checkRuns_.empty() || (!wait && !checkDone_.load())) return false;
+    if (checkThread_.joinable()) checkThread_.join();
+    for (const CheckRun& run : checkRuns_) {
+        LauncherCard& card = cards[run.card];
+        SDL_Log("Files of %s checked in %.1f ms: %zu faults", card.id.c_str(), run.milliseconds, run.faults.size());
+        for (const GameFileFault& fault : run.faults)
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Files of %s: %s: %s%s", card.id.c_str(), fault.file.c_str(),
+                        fault.reason.c_str(), fault.startFails ? " (the game cannot start)" : "");
+        const std::string path = cachedGameCheckPath(card.id);
+        if (!cacheGameCheck(path, run.key, run.faults))
+            SDL_Log("The check of %s is not kept in %s: %s", card.id.c_str(), escapeForLog(path).c_str(),
+                    SDL_GetError());
+        card.checkedKey = run.key;
+        // Files changed while they were read (an import) are checked again.
+        if (checkKey(gameFilesStamp(run.directory)) != run.key) {
+            card.checkDue = true;
+            continue;
+        }
+        card.checkDue = false;
+        card.faults.clear();
+        // What this run found of the files outweighs what an earlier one did.
+        if (card.failure && card.found == LauncherCard::Found::Earlier &&
+            std::any_of(run.faults.begin(), run.faults.end(), [](const GameFileFault& f) { return f.startFails; }))
+            card.failure.reset();
+        takeCheck(card, run.faults, LauncherCard::Found::Files);
+    }
+    checkRuns_.clear();
+    return true;
+}
+
+void Launcher::takeCheck(LauncherCard& card, const std::vector<GameFileFault>& faults, LauncherCard::Found found) {
+    std::optional<StartFailure> failure;
+    for (const GameFileFault& fault : faults) {
+        if (!fault.startFails) {
+            card.faults.push_back(fault);
+            continue;
+        }
+        if (!failure) failure.emplace();
+        if (std::find(failure->unreadable.begin(), failure->unreadable.end(), fault.file) == failure->unreadable.end())
+            failure->unreadable.push_back(fault.file);
+    }
+    if (!failure || card.failure) return;
+    card.failure = std::move(failure);
+    card.found = found;
+}
+
+bool Launcher::locked(const LauncherCard& card) {
+    return card.failure && card.found != LauncherCard::Found::Earlier;
 }
 
 void Launcher::setStartFailure(const std::string& id, std::optional<StartFailure> failure) {
     for (LauncherCard& card : cards) {
         if (card.id != id) continue;
         card.failure = std::move(failure);
-        card.failureFoundBefore = false;
+        card.found = LauncherCard::Found::Start;
     }
 }
 
@@ -231,7 +325,7 @@ void Launcher::activate() {
         return;
     }
     const LauncherCard& card = cards[size_t(selected)];
-    if (!card.imported || card.failure) {
+    if (!card.imported || locked(card)) {
         if (importScreen) importScreen->startFor(card.id);
     } else if (card.playable) {
         chosen = card.id;
@@ -242,28 +336,39 @@ std::string Launcher::takeChosenGame() { return std::exchange(chosen, std::strin
 
 std::string Launcher::primaryLabel() const {
     const LauncherCard& card = cards[size_t(selected)];
-    if (!card.imported || card.failure) return "launcher.import";
+    if (!card.imported || locked(card)) return "launcher.import";
     return card.playable ? "launcher.play" : std::string();
 }
 
 std::string Launcher::statusText(const LauncherCard& card) const {
-    if (card.failure) return lang->tr("launcher.cannot_start");
+    if (locked(card)) return lang->tr("launcher.cannot_start");
+    if (card.failure) return lang->tr("launcher.may_not_start");
+    if (card.playable && card.imported && !card.faults.empty()) return lang->tr("launcher.damaged");
     if (card.playable) return lang->tr(card.imported ? "launcher.ready" : "launcher.not_imported");
     std::string status = lang->tr("launcher.coming_soon");
     if (!card.imported) status += " - " + lang->tr("launcher.not_imported");
     return status;
 }
 
-std::vector<std::string> Launcher::failureLines(const LauncherCard& card) const {
-    if (!card.failure) return {};
+std::vector<std::string> Launcher::troubleLines(const LauncherCard& card) const {
+    if (!card.failure) {
+        if (card.faults.empty()) return {};
+        const GameFileFault& first = card.faults.front();
+        std::string fault = first.file + ": " + first.reason;
+        if (card.faults.size() > 1)
+            fault += " " + lang->format("launcher.more_faults", std::to_string(card.faults.size() - 1));
+        return {lang->format("launcher.damaged_file", fault), lang->tr("launcher.plays_without")};
+    }
     std::vector<std::string> reasons;
     for (const std::string& file : card.failure->missing) reasons.push_back(lang->format("launcher.file_missing", file));
     for (const std::string& file : card.failure->unreadable)
         reasons.push_back(lang->format("launcher.file_unreadable", file));
     if (card.failure->tooLarge) reasons.push_back(lang->tr("launcher.files_too_large"));
-    return {reasons.empty() ? lang->tr("launcher.start_failed_plain")
-                            : lang->format("launcher.start_failed", join(reasons, ", ")),
-            lang->tr("launcher.import_again")};
+    const std::string why = reasons.empty() ? lang->tr("launcher.start_failed_plain")
+                                            : lang->format(locked(card) ? "launcher.start_failed"
+                                                                        : "launcher.start_failed_before",
+                                                           join(reasons, ", "));
+    return {why, lang->tr(locked(card) ? "launcher.import_again" : "launcher.try_again")};
 }
 
 std::vector<std::string> Launcher::dataFolderLines() const {
@@ -419,7 +524,7 @@ std::string Launcher::shownState() const {
     for (const LauncherCard& card : cards) {
         state += "\ncard " + card.id + (card.playable ? " playable" : "") + (card.imported ? " imported" : "") +
                  exact(card.colour.r) + exact(card.colour.g) + exact(card.colour.b) + exact(card.colour.a);
-        for (const std::string& line : failureLines(card)) state += "\n  " + line;
+        for (const std::string& line : troubleLines(card)) state += "\n  " + line;
     }
     for (const std::string& line : dataFolderLines()) state += "\ndata folder " + line;
     const ImportStatus status = importScreen ? importScreen->status() : ImportStatus{};
@@ -543,8 +648,7 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
         } else {
             drawError(lang->tr("launcher.import_failed") + " " + status.error, errorLine);
         }
-    } else if (current.failure) {
-        const std::vector<std::string> lines = failureLines(current);
+    } else if (const std::vector<std::string> lines = troubleLines(current); !lines.empty()) {
         drawError(lines[0], errorLine);
         drawError(lines[1], secondErrorLine);
     } else if (const std::vector<std::string> lines = dataFolderLines(); !lines.empty()) {

@@ -8,9 +8,11 @@
 #include <SDL3/SDL_render.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LauncherBackdrop.h"
@@ -48,12 +50,24 @@ struct LauncherCard {
     // The cover was drawn in this run, not only taken as an earlier start
     // cached it: until it is, the cached one is drawn again to be compared.
     bool coverDrawn = false;
-    // The game did not start, or cannot: until it is imported again its
-    // card offers the import in place of play.
+    // Why the game cannot start, or may not: none when nothing is known
+    // against it.
     std::optional<StartFailure> failure{};
-    // The failure was found before PLAY (the files' check, or a failure
-    // cached by an earlier start): it is looked for again at each refresh.
-    bool failureFoundBefore = false;
+    // Where the failure was found. Files: the files as they are now (the
+    // needed files, or the game's check of them made in this run), looked at
+    // again at each refresh; Start: a start in this run, which stands until
+    // the game is imported again. Either keeps PLAY away: the card offers
+    // the import. Earlier: an earlier run of the program, as its cache keeps
+    // it (an earlier start of the game, or the check): the card tells it and
+    // PLAY stays, as a file may have been mended since.
+    enum class Found : int32_t { Files, Start, Earlier };
+    Found found = Found::Files;
+    // What the game's check found wrong that the game plays without.
+    std::vector<GameFileFault> faults{};
+    // The game's check of its files is due: none is cached for them as they are.
+    bool checkDue = false;
+    // The cache key of the check made in this run, whose result is no cache's.
+    std::string checkedKey{};
 };
 
 class Launcher {
@@ -61,17 +75,28 @@ public:
     // What a pointer press landed on.
     enum PressKind : int32_t { PressNone = 0, PressCard = 1, PressPrimary = 2, PressQuit = 3 };
 
-    // `filesToStart`: the files of a game's folder, besides symbols.bin,
-    // that its game cannot start without.
-    Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir,
-             std::vector<std::string> filesToStart = {});
+    // `filesCheck`: what is checked of a playable game's folder before PLAY.
+    Launcher(Lang* lang, ImportScreen* importScreen, std::string dataDir, GameFilesCheck filesCheck = {});
     ~Launcher();
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
     // Reads again which games are imported, and which of them cannot start
-    // (checkFilesToStart, else a failure cached for their files as they are).
+    // (checkFilesToStart) or may not, or are damaged (the game's check and a
+    // failed start, as cached for their files as they are).
     void refreshImported();
+    // A card waits for the game's check of its files, and none runs.
+    bool checkDue() const;
+    // Starts the game's check of the files of every card that waits for it,
+    // on a thread of its own (here and now where the system gives none):
+    // it reads the whole of the game's tables and levels.
+    void startCheck();
+    // Once the check started is done, the cards take what it found, which
+    // is cached for the files as they were; with `wait`, waits for it
+    // first. True when it was taken now.
+    bool finishCheck(bool wait = false);
+    // A check started is not taken yet.
+    bool checking() const { return checkThread_.joinable() || !checkRuns_.empty(); }
     // The card of that id tells why its game did not start, or no longer
     // (nullopt: after a new import); no card has another id.
     void setStartFailure(const std::string& id, std::optional<StartFailure> failure);
@@ -114,7 +139,7 @@ public:
     Lang* lang;
     ImportScreen* importScreen;
     std::string dataDir;
-    std::vector<std::string> filesToStart;
+    GameFilesCheck filesCheck;
     // Why the system cannot open the data folder, told under the button:
     // nothing when it can, or when the folder is not there yet (an import
     // makes it).
@@ -162,9 +187,9 @@ public:
     std::string primaryLabel() const;
     // The status line of a card.
     std::string statusText(const LauncherCard& card) const;
-    // The two lines that tell why a card's game did not start and what to
-    // do; empty when it has not failed.
-    std::vector<std::string> failureLines(const LauncherCard& card) const;
+    // The two lines that tell what is wrong with a card's game (it did not
+    // start, may not, or is damaged) and what to do; empty when nothing is.
+    std::vector<std::string> troubleLines(const LauncherCard& card) const;
     // The two lines that tell why the data folder cannot be opened; empty
     // when it can.
     std::vector<std::string> dataFolderLines() const;
@@ -176,11 +201,29 @@ private:
     };
     Hit hitTest(float x, float y, float width, float height) const;
     const LauncherCard* find(const std::string& id) const;
+    // The card's failure keeps PLAY away.
+    static bool locked(const LauncherCard& card);
+    // Takes what the game's check found, `found` where: the faults that stop
+    // a start as the card's failure, unless it has one, the others as its faults.
+    static void takeCheck(LauncherCard& card, const std::vector<GameFileFault>& faults, LauncherCard::Found found);
     void drawCard(SDL_Renderer* renderer, TextRenderer* text, int32_t index, const SDL_FRect& rect) const;
 
     // Its cache of the drawing: a cached picture changes no state the
     // picker shows.
     mutable LauncherBackdrop backdrop;
+
+    // The game's check of one card's folder: what it reads and is cached
+    // for, and what the check's thread found, read once it is done.
+    struct CheckRun {
+        size_t card = 0;
+        std::string directory;
+        std::string key;
+        std::vector<GameFileFault> faults;
+        double milliseconds = 0;
+    };
+    std::vector<CheckRun> checkRuns_;
+    std::thread checkThread_;
+    std::atomic<bool> checkDone_{false};
 };
 
 }  // namespace engine

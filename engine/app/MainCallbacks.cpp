@@ -29,7 +29,7 @@ SDL_AppResult SDL_AppInit(void** appState, int argc, char** argv) {
     // The log reaches a file where every player can find it, Windows's too.
     auto log = std::make_unique<LogFile>(prefDir());
     if (log->isOpen()) log->takeSdlLog();
-    auto* app = new App(makeGame, makeImporter, gameFilesToStart());
+    auto* app = new App(makeGame, makeImporter, gameFilesCheck());
     *appState = app;
     for (const std::string& note : log->notes()) SDL_Log("%s", note.c_str());
     if (log->isOpen())

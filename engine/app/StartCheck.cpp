@@ -7,7 +7,6 @@
 
 #include "CoverCache.h"
 #include "Paths.h"
-#include "Strings.h"
 
 namespace engine {
 
@@ -15,9 +14,12 @@ namespace {
 
 // Enough for the first character after any blanks a table begins with.
 constexpr size_t kLeadBytes = 256;
-// Far above any cached failure: a few names and the folder's stamps.
-constexpr size_t kMaxCachedFailureBytes = size_t(64) << 10;
-constexpr std::string_view kCachedFailureHeader = "ombrin start failure 1\n";
+// Far above anything cached: a few names, a stamp, the faults within their bounds.
+constexpr size_t kMaxCachedBytes = size_t(64) << 10;
+static_assert(kMaxCachedFaults * (2 * kMaxCachedFaultText + 4) + 1024 < kMaxCachedBytes,
+              "every check cached reads back");
+constexpr std::string_view kCachedFailureHeader = "ombrin start failure 2\n";
+constexpr std::string_view kCachedCheckHeader = "ombrin game check 1\n";
 
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -32,6 +34,51 @@ bool beginsAsItsKind(const std::string& name, std::string_view lead) {
     const char c = lead[first];
     if (endsWith(name, ".json")) return c == '{' || c == '[';
     if (endsWith(name, ".xml")) return c == '<';
+    return true;
+}
+
+bool nextLine(std::string_view& rest, std::string_view& line) {
+    const size_t end = rest.find('\n');
+    if (end == std::string_view::npos) return false;
+    line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    return true;
+}
+
+// `text` on one line, without tabs, within kMaxCachedFaultText bytes.
+std::string oneLine(std::string_view text) {
+    size_t end = std::min(text.size(), kMaxCachedFaultText);
+    // Not within a letter of UTF-8: the letter cut goes whole.
+    if (end < text.size())
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string line(text.substr(0, end));
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    return line;
+}
+
+bool removeCached(const std::string& path) {
+    if (path.empty()) return SDL_SetError("there is no preference folder");
+    SDL_RemovePath(path.c_str());
+    return true;
+}
+
+bool writeCached(const std::string& path, const std::string& text) {
+    if (path.empty()) return SDL_SetError("there is no preference folder");
+    const std::string folder = path.substr(0, path.rfind('/'));
+    SDL_CreateDirectory(folder.c_str());
+    return replaceFile(path, text);
+}
+
+// Reads the file cached in `path` under `header` for `key` into `text`;
+// `rest` is what follows the key's line. False when there is none, it
+// begins otherwise or it was cached for another key.
+bool readCached(const std::string& path, std::string_view header, const std::string& key, std::string& text,
+                std::string_view& rest) {
+    if (path.empty() || !loadFileIfThere(path, kMaxCachedBytes, text) || text.rfind(header, 0) != 0) return false;
+    std::string_view after = std::string_view(text).substr(header.size());
+    std::string_view line;
+    if (!nextLine(after, line) || line != key) return false;
+    rest = after;
     return true;
 }
 
@@ -81,14 +128,17 @@ std::string gameFilesStamp(const std::string& directory) {
         },
         &names);
     std::sort(names.begin(), names.end());
-    std::string stamp = directory;
+    // Each name and stamp with its length: no two folders run together alike.
+    std::string stamps = std::to_string(directory.size()) + ":" + directory;
+    size_t files = 0;
     for (const std::string& name : names) {
         SDL_PathInfo info;
         const std::string path = directory + "/" + name;
-        if (SDL_GetPathInfo(path.c_str(), &info) && info.type == SDL_PATHTYPE_FILE)
-            stamp += "\n" + name + " " + pathStamp(path);
+        if (!SDL_GetPathInfo(path.c_str(), &info) || info.type != SDL_PATHTYPE_FILE) continue;
+        stamps += "\n" + std::to_string(name.size()) + ":" + name + " " + pathStamp(path);
+        ++files;
     }
-    return stamp;
+    return std::to_string(files) + " files " + digestOf(stamps);
 }
 
 std::string cachedStartFailurePath(const std::string& id) {
@@ -97,46 +147,24 @@ std::string cachedStartFailurePath(const std::string& id) {
 }
 
 bool cacheStartFailure(const std::string& path, const std::string& stamp, const std::optional<StartFailure>& failure) {
-    if (path.empty()) return SDL_SetError("there is no preference folder");
-    if (!failure) {
-        SDL_RemovePath(path.c_str());
-        return true;
-    }
-    // The stamp's lines first, then one line a reason: the names hold no
+    if (!failure) return removeCached(path);
+    // The stamp's line first, then one line a reason: the names hold no
     // line breaks, being those of the game's own files.
     std::string text(kCachedFailureHeader);
-    text += std::to_string(std::count(stamp.begin(), stamp.end(), '\n') + 1) + "\n" + stamp + "\n";
+    text += stamp + "\n";
     for (const std::string& name : failure->missing) text += "missing " + name + "\n";
     for (const std::string& name : failure->unreadable) text += "unreadable " + name + "\n";
     if (failure->tooLarge) text += "too-large\n";
-    const std::string folder = path.substr(0, path.rfind('/'));
-    SDL_CreateDirectory(folder.c_str());
-    return replaceFile(path, text);
+    return writeCached(path, text);
 }
 
 std::optional<StartFailure> cachedStartFailure(const std::string& path, const std::string& stamp) {
+    std::string_view rest;
     std::string text;
-    if (path.empty() || !loadFileIfThere(path, kMaxCachedFailureBytes, text)) return std::nullopt;
-    if (text.rfind(kCachedFailureHeader, 0) != 0) return std::nullopt;
-    std::string_view rest = std::string_view(text).substr(kCachedFailureHeader.size());
-    const auto nextLine = [&rest](std::string_view& line) {
-        const size_t end = rest.find('\n');
-        if (end == std::string_view::npos) return false;
-        line = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
-        return true;
-    };
-    std::string_view line;
-    int32_t count = 0;
-    if (!nextLine(line) || !scanInt(line, count) || count < 1) return std::nullopt;
-    std::string cachedStamp;
-    for (int32_t i = 0; i < count; ++i) {
-        if (!nextLine(line)) return std::nullopt;
-        cachedStamp += (i ? "\n" : "") + std::string(line);
-    }
-    if (cachedStamp != stamp) return std::nullopt;
+    if (!readCached(path, kCachedFailureHeader, stamp, text, rest)) return std::nullopt;
     StartFailure failure;
-    while (nextLine(line)) {
+    std::string_view line;
+    while (nextLine(rest, line)) {
         if (line.rfind("missing ", 0) == 0)
             failure.missing.emplace_back(line.substr(8));
         else if (line.rfind("unreadable ", 0) == 0)
@@ -145,6 +173,46 @@ std::optional<StartFailure> cachedStartFailure(const std::string& path, const st
             failure.tooLarge = true;
     }
     return failure;
+}
+
+std::string cachedGameCheckPath(const std::string& id) {
+    const std::string folder = prefDir();
+    return folder.empty() ? std::string() : folder + "covers/" + id + ".check";
+}
+
+bool cacheGameCheck(const std::string& path, const std::string& key, const std::vector<GameFileFault>& faults) {
+    // A fault a line: whether the start fails, the name, a tab and the reason.
+    std::string text(kCachedCheckHeader);
+    text += key + "\n";
+    for (size_t i = 0; i < faults.size() && i < kMaxCachedFaults; ++i)
+        text += std::string(faults[i].startFails ? "1 " : "0 ") + oneLine(faults[i].file) + "\t" +
+                oneLine(faults[i].reason) + "\n";
+    return writeCached(path, text);
+}
+
+std::optional<std::vector<GameFileFault>> cachedGameCheck(const std::string& path, const std::string& key) {
+    std::string_view rest;
+    std::string text;
+    if (!readCached(path, kCachedCheckHeader, key, text, rest)) return std::nullopt;
+    std::vector<GameFileFault> faults;
+    std::string_view line;
+    while (nextLine(rest, line)) {
+        const size_t tab = line.find('\t');
+        if (line.size() < 2 || (line[0] != '0' && line[0] != '1') || line[1] != ' ' || tab == std::string_view::npos)
+            return std::nullopt;
+        faults.push_back({std::string(line.substr(2, tab - 2)), std::string(line.substr(tab + 1)), line[0] == '1'});
+    }
+    return faults;
+}
+
+void forgetStartFailures(const std::string& id) {
+    removeCached(cachedStartFailurePath(id));
+    const std::string path = cachedGameCheckPath(id);
+    std::string text;
+    if (path.empty() || !loadFileIfThere(path, kMaxCachedBytes, text)) return;
+    // The lines of the faults, after the header's and the key's, begin with
+    // 1 where the fault stops a start.
+    if (text.find("\n1 ", text.find('\n', kCachedCheckHeader.size())) != std::string::npos) removeCached(path);
 }
 
 }  // namespace engine

@@ -199,6 +199,8 @@ std::string linkFault(const World& world, const std::vector<std::unique_ptr<Room
 
 }  // namespace
 
+const TableShape DataManager::kTableShape{kDataManagerKeys};
+
 DataManager::DataManager(GameRoot* gameRoot) : root(gameRoot), keyNames(kKeyNameCount) {
     for (int code = 'A'; code <= 'Z'; ++code) keyNames[size_t(code)] = std::string(1, char(code));
     for (int code = '0'; code <= '9'; ++code) keyNames[size_t(code)] = std::string(1, char(code));
@@ -209,7 +211,7 @@ DataManager::~DataManager() = default;
 
 bool DataManager::loadDataJson(const std::string& path) {
     engine::JsonValue table;
-    if (!loadGameTable(path, table, {kDataManagerKeys})) return false;
+    if (!loadGameTable(path, table, kTableShape)) return false;
 
     outfitPrices.clear();
     if (const engine::JsonValue* prices = arrayOrNull(table.find("outfitPrices")))
@@ -240,20 +242,24 @@ bool DataManager::loadDataJson(const std::string& path) {
 }
 
 bool DataManager::loadLevels(const std::string& path) {
+    const std::string fault = readLevels(path);
+    if (fault.empty()) return true;
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)",
+                 engine::shownPath(path).c_str(), fault.c_str());
+    return false;
+}
+
+std::string DataManager::readLevels(const std::string& path) {
     std::string content;
-    if (engine::loadFile(path, engine::kMaxXmlFileSize, content) != engine::LoadResult::Ok) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s", engine::shownPath(path).c_str(), SDL_GetError());
-        return false;
-    }
+    if (engine::loadFile(path, engine::kMaxXmlFileSize, content) != engine::LoadResult::Ok) return SDL_GetError();
     levelNodes.clear();
     worldNodes.clear();
     levelsDocument = engine::parseXml(content);
     const auto refuse = [&](const char* why) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", engine::shownPath(path).c_str(), why);
         levelsDocument.reset();
         levelNodes.clear();
         worldNodes.clear();
-        return false;
+        return std::string(why);
     };
     if (!levelsDocument) return refuse("not valid XML");
     // Without a world no level starts, and without its rooms' elements every
@@ -265,7 +271,7 @@ bool DataManager::loadLevels(const std::string& path) {
     worldNodes = worlds->childrenNamed("world");
     if (levelNodes.empty()) return refuse("its levels element holds no level");
     if (worldNodes.empty()) return refuse("its worlds element holds no world");
-    return true;
+    return {};
 }
 
 const engine::XmlNode* DataManager::findWorldNode(double level) const {
@@ -289,19 +295,59 @@ std::string DataManager::levelFault(double level) const {
     return {};
 }
 
+std::string DataManager::worldFault(const engine::XmlNode& worldNode) const {
+    const World world(root, &worldNode);
+    std::vector<std::unique_ptr<Room>> made;
+    return makeRooms(world, parseNumber(worldNode.childText("tileset")), made);
+}
+
+std::string DataManager::setupFault(double level) const {
+    if (std::string fault = levelFault(level); !fault.empty()) return fault;
+    const engine::XmlNode* node = findWorldNode(level);
+    return worldFault(node ? *node : *findWorldNode(kFallbackLevel));
+}
+
+std::string DataManager::makeRooms(const World& world, double level, std::vector<std::unique_ptr<Room>>& made) const {
+    // The first level element of each room id, found without a search per room.
+    std::unordered_map<std::string_view, const engine::XmlNode*> levelById;
+    for (const engine::XmlNode* levelNode : levelNodes) levelById.try_emplace(levelNode->childText("roomID"), levelNode);
+    const std::vector<double> ids = world.roomIds();
+    // A room that the world names and the levels lack (a world without rooms
+    // names one room, of no number) would be played as an empty stage, with
+    // nothing to stand on: the level is refused instead.
+    std::vector<bool> missing;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto found = levelById.find(engine::numberToString(ids[i]));
+        const engine::XmlNode* element = found == levelById.end() ? nullptr : found->second;
+        missing.push_back(!element);
+        made.push_back(std::make_unique<Room>(root, element, level, double(i)));
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        const std::string found = missing[i] ? "levels.xml holds no level with roomID " + engine::numberToString(ids[i])
+                                             : roomFault(*made[i]);
+        if (!found.empty()) return "room " + std::to_string(i + 1) + ": " + found;
+    }
+    // Without a start room among them, no room becomes current.
+    const double start = world.startRoom;
+    if (!(start >= 0 && start < double(made.size()) && start == std::floor(start)))
+        return "its start room " + engine::numberToString(world.startRoom + 1) + " is none of its " +
+               std::to_string(made.size()) + " rooms";
+    return linkFault(world, made);
+}
+
 std::string DataManager::getWorldTitle(double level) const {
     const engine::XmlNode* node = findWorldNode(level);
     return node ? node->childText("worldTitle") : "Doesn't Exist Yet!";
 }
 
-void DataManager::setupLevelScreens(double level) {
+std::string DataManager::setupLevelScreens(double level) {
     SDL_Log(">>>>> Setup Level Screens: %s", engine::numberToString(level).c_str());
     const engine::XmlNode* node = findWorldNode(level);
     if (!node) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "WORLD DOESN'T EXIST YET! Fixer -- Default to World 2.");
         level = kFallbackLevel;
         node = findWorldNode(level);
-        if (!node) return;
+        if (!node) return "levels.xml holds no world for it";
     }
     // The tiles are drawn from the tile set of the world played, also when
     // it is the one fallen back to.
@@ -317,39 +363,21 @@ void DataManager::setupLevelScreens(double level) {
         for (size_t i = 0; i < rooms.size(); ++i)
             if (double(i) == currentRoomIndex) currentRoom = rooms[i].get();
         ++roomChanges;
-        return;
+        return {};
     }
 
     SDL_Log(">>>>> Normal Loading");
     currentRoomIndex = world->startRoom;
-    // The first level element of each room id, found without a search per room.
-    std::unordered_map<std::string_view, const engine::XmlNode*> levelById;
-    for (const engine::XmlNode* levelNode : levelNodes) levelById.try_emplace(levelNode->childText("roomID"), levelNode);
-    const std::vector<double> ids = world->roomIds();
-    // A room that the world names and the levels lack (a world without rooms
-    // names one room, of no number) would be played as an empty stage, with
-    // nothing to stand on: the level is refused instead.
-    std::vector<bool> missing;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const auto found = levelById.find(engine::numberToString(ids[i]));
-        const engine::XmlNode* element = found == levelById.end() ? nullptr : found->second;
-        missing.push_back(!element);
-        rooms.push_back(std::make_unique<Room>(root, element, level, double(i)));
-        if (double(i) == currentRoomIndex) currentRoom = rooms.back().get();
-    }
+    const std::string fault = makeRooms(*world, level, rooms);
+    for (size_t i = 0; i < rooms.size(); ++i)
+        if (double(i) == currentRoomIndex) currentRoom = rooms[i].get();
     ++roomChanges;
-    std::string fault;
-    for (size_t i = 0; i < rooms.size() && fault.empty(); ++i) {
-        const std::string found = missing[i] ? "levels.xml holds no level with roomID " + engine::numberToString(ids[i])
-                                             : roomFault(*rooms[i]);
-        if (!found.empty()) fault = "room " + std::to_string(i + 1) + ": " + found;
-    }
-    if (fault.empty()) fault = linkFault(*world, rooms);
     if (!fault.empty()) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s refused: %s", engine::numberToString(level).c_str(),
                      fault.c_str());
         clearRooms();
     }
+    return fault;
 }
 
 void DataManager::setCurrentRoom(double index) {

@@ -26,6 +26,7 @@ namespace dumoGame::data {
 class CheckpointData;
 class Room;
 class World;
+struct TableShape;
 
 // One enemy of the baddies page.
 struct EnemyKeyEntry {
@@ -81,19 +82,36 @@ public:
     DataManager& operator=(const DataManager&) = delete;
     ~DataManager();
 
+    // What datamanager.json holds, as its reader takes it.
+    static const TableShape kTableShape;
+
     bool loadDataJson(const std::string& path);
+    // Reads levels.xml; false, logged with the reason, when it cannot be
+    // read or holds no game's levels.
     bool loadLevels(const std::string& path);
+    // Reads levels.xml as loadLevels does without a word in the log; why it
+    // cannot, empty when it can.
+    std::string readLevels(const std::string& path);
     const engine::XmlNode* findWorldNode(double level) const;
     // Why the level cannot be set up, empty when it can: a number outside
     // the levels (0 to the last world's), or no world of its own nor the one
     // setupLevelScreens falls back to.
     std::string levelFault(double level) const;
+    // Why the rooms of the world `worldNode` cannot be played, empty when
+    // they can: setupLevelScreens refuses such a world's level.
+    std::string worldFault(const engine::XmlNode& worldNode) const;
+    // Why setupLevelScreens would leave `level` without a current room
+    // (levelFault, else the fault of the world it sets up), empty when it
+    // would not. A checkpoint's rooms are those of a level set up before.
+    std::string setupFault(double level) const;
     std::string getWorldTitle(double level) const;
     // Builds the world and rooms of a level, from the checkpoint when it is
     // that level's. A level whose world names a room that the levels lack,
-    // or whose start point, doors or door links name no place
-    // in its rooms is refused with a log line: no room becomes current.
-    void setupLevelScreens(double level);
+    // whose start room is none of its rooms, or whose start point, doors or
+    // door links name no place in its rooms is refused with a log line
+    // ("Level 0 refused: ..."): no room becomes current. Why it was
+    // refused; empty when it was set up.
+    std::string setupLevelScreens(double level);
     void setCurrentRoom(double index);
     // Spawns the current room's actors and hands them the room's events.
     void initRoom(double roomSlot);
@@ -143,6 +161,10 @@ public:
     std::vector<std::string> keyNames;  // by Flash key code
 
 private:
+    // Makes the rooms of `world` for `level` into `made`, in its order, each
+    // from the first level element of its id; why they cannot be played,
+    // empty when they can.
+    std::string makeRooms(const World& world, double level, std::vector<std::unique_ptr<Room>>& made) const;
     // The slope kind of a tile number in one of the slope tables, 0 when none.
     double slopeKind(std::span<const SlopeRow> table, double tile) const;
     const TileTraits& traitsOf(double tile) const;

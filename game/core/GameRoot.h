@@ -169,7 +169,7 @@ public:
     // level is logged with its reason and leaves no new level active.
     bool startLevel(double level);
     // The start of the level chosen on the map (levelNumber), from its stage
-    // intro; a refused one returns to the map.
+    // intro; a refused one returns to the map, which says why.
     void startLevelFromMenu();
     void beginPlay();
     void changeRoom(double room, double door, double a, double b, double offsetX, double offsetY);
@@ -207,6 +207,7 @@ public:
     std::unique_ptr<data::RoomEventLinker> roomEvents;
     std::unique_ptr<managers::SoundManager> soundManager;
     double levelNumber = 0;  // the level given to the last startLevel
+    std::string levelRefusal;  // why the last startLevel refused its level; empty when it did not
     // A level was left, or set up and its first frame is still to be drawn:
     // once the next frame is drawn, what was freed and not reused by then
     // goes back to the system (a level's start reuses what the level before

@@ -17,6 +17,7 @@
 #include "GameRoot.h"
 #include "ItemManager.h"
 #include "LevelView.h"
+#include "MainMenuScreen.h"
 #include "Numbers.h"
 #include "ObjectManager.h"
 #include "PlayState.h"
@@ -89,9 +90,10 @@ bool GameRoot::startLevel(double level) {
     // without the world the game falls back to, would only take the lives
     // and counters of the level being played: it is not started, and
     // nothing changes.
-    if (const std::string fault = dataManager->levelFault(level); !fault.empty()) {
+    levelRefusal = dataManager->levelFault(level);
+    if (!levelRefusal.empty()) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s not started: %s", engine::numberToString(level).c_str(),
-                     fault.c_str());
+                     levelRefusal.c_str());
         return false;
     }
     dataManager->levelNumber = level;
@@ -104,7 +106,7 @@ bool GameRoot::startLevel(double level) {
         bitmapManager->tileSheetBg = nullptr;
         bitmapManager->tileSheetMg = nullptr;
     }
-    dataManager->setupLevelScreens(level);
+    levelRefusal = dataManager->setupLevelScreens(level);
     freedMemoryToGiveBack = true;
     // A level without a start room is not started: no level is active.
     if (!dataManager->currentRoom) return false;
@@ -126,10 +128,12 @@ bool GameRoot::startLevel(double level) {
 
 void GameRoot::startLevelFromMenu() {
     if (startLevel(levelNumber)) return;
-    // The player chose the level on the map: a refused level takes them back
-    // there, not onto a stage with nothing on it.
+    // The player chose the level on the map (or began a new game): a refused
+    // level takes them to the map, not onto a stage with nothing on it, and
+    // the map says why.
     destroyLevelObjects();
     setScreen("MainMenu", ScreenArgs{"map", -1, false});
+    if (mainMenuScreen && !levelRefusal.empty()) mainMenuScreen->showLevelRefusal(levelRefusal);
 }
 
 void GameRoot::beginPlay() {

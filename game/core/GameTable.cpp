@@ -95,19 +95,21 @@ std::string shapeFault(const JsonValue& table, const TableShape& shape) {
     return objectFault(table, shape.keys);
 }
 
-bool loadGameTable(const std::string& path, engine::JsonValue& table, const TableShape& shape) {
+std::string readGameTable(const std::string& path, engine::JsonValue& table, const TableShape& shape) {
     std::string content;
-    const auto refuse = [&path](const char* why) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)", engine::shownPath(path).c_str(), why);
-        return false;
-    };
-    if (engine::loadFile(path, kMaxGameTableSize, content) != engine::LoadResult::Ok) return refuse(SDL_GetError());
-    if (std::string why; !engine::parseJson(content, table, &why)) return refuse(why.c_str());
-    if (const std::string fault = shapeFault(table, shape); !fault.empty()) {
-        table = JsonValue();
-        return refuse(fault.c_str());
-    }
-    return true;
+    if (engine::loadFile(path, kMaxGameTableSize, content) != engine::LoadResult::Ok) return SDL_GetError();
+    if (std::string why; !engine::parseJson(content, table, &why)) return why;
+    std::string fault = shapeFault(table, shape);
+    if (!fault.empty()) table = JsonValue();
+    return fault;
+}
+
+bool loadGameTable(const std::string& path, engine::JsonValue& table, const TableShape& shape) {
+    const std::string fault = readGameTable(path, table, shape);
+    if (fault.empty()) return true;
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot read %s: %s (import the game again)",
+                 engine::shownPath(path).c_str(), fault.c_str());
+    return false;
 }
 
 }  // namespace dumoGame::data

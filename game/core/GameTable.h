@@ -58,5 +58,7 @@ std::string shapeFault(const engine::JsonValue& table, const TableShape& shape);
 // does not parse or is not of `shape` gives false, logged as an error with
 // the reason ("Cannot read <path>: <reason> (import the game again)").
 bool loadGameTable(const std::string& path, engine::JsonValue& table, const TableShape& shape = {});
+// The same without a word in the log: the reason, empty when the table is read.
+std::string readGameTable(const std::string& path, engine::JsonValue& table, const TableShape& shape = {});
 
 }  // namespace dumoGame::data

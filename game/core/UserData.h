@@ -21,6 +21,7 @@ class ChallengeManager;
 namespace dumoGame::data {
 
 struct SlotSummary;
+struct TableShape;
 
 class UserData {
 public:
@@ -84,6 +85,8 @@ public:
     void save(const std::string& category);
     // Null for an empty slot.
     std::unique_ptr<SlotSummary> describeSlot(double slotNumber) const;
+    // What userdata.json holds, as loadConstants takes it.
+    static const TableShape kTableShape;
     bool loadConstants(const std::string& path);
 
     GameRoot* root;

@@ -195,9 +195,11 @@ void UserData::useDefaultKeys() {
     keyCodePause = defaultKeyCodePause;
 }
 
+const TableShape UserData::kTableShape{kUserDataKeys};
+
 bool UserData::loadConstants(const std::string& path) {
     JsonValue table;
-    if (!loadGameTable(path, table, {kUserDataKeys})) return false;
+    if (!loadGameTable(path, table, kTableShape)) return false;
 
     readConstant(table, "startingLives", startingLives);
     readConstant(table, "scoreTimeMaximum", scoreTimeMaximum);

@@ -67,9 +67,11 @@ bool countOne(Challenge& entry) {
 
 ChallengeManager::ChallengeManager(GameRoot* gameRoot) : root(gameRoot) {}
 
+const data::TableShape ChallengeManager::kTableShape{kChallengeKeys};
+
 bool ChallengeManager::loadChallenges(const std::string& path) {
     engine::JsonValue table;
-    if (!data::loadGameTable(path, table, {kChallengeKeys})) return false;
+    if (!data::loadGameTable(path, table, kTableShape)) return false;
     challenges.clear();
     badges.clear();
     readEntries(table.find("challenges"), challenges);

@@ -14,12 +14,18 @@ namespace dumoGame {
 class GameRoot;
 }
 
+namespace dumoGame::data {
+struct TableShape;
+}
+
 namespace dumoGame::managers {
 
 class ChallengeManager {
 public:
     explicit ChallengeManager(GameRoot* gameRoot);
 
+    // What challenges.json holds, as loadChallenges takes it.
+    static const data::TableShape kTableShape;
     bool loadChallenges(const std::string& path);
 
     // With world > -1 the challenge of that world and number, else the badge at index.

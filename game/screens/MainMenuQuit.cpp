@@ -1,6 +1,6 @@
-// The two dialogs that end a stretch of play: the pause menu's quit asks
-// yes or no in the menu's "confirmquit" overlay, and the map's exit offers
-// the title screen, the game picker or cancel.
+// The dialogs of the menu's bar: the pause menu's quit asks yes or no in the
+// menu's "confirmquit" overlay, the map's exit offers the title screen, the
+// game picker or cancel, and an area whose level cannot be set up says why.
 #include <functional>
 
 #include "ApiMenu.h"
@@ -11,6 +11,7 @@
 #include "ScreenText.h"
 #include "SymbolLibrary.h"
 #include "TextItem.h"
+#include "TextRenderer.h"
 #include "Transform.h"
 
 namespace dumoGame::screens {
@@ -34,6 +35,30 @@ constexpr float kTitleY = 136;
 constexpr float kTitleGrey = 0.69f;
 constexpr float kTitleGreyBlue = 0.68f;
 constexpr const char* kPanelSymbol = "api_menu_bottom_panel";
+constexpr const char* kFont = "Arial Black";
+// The refusal's lines under its title, and the room they keep from the box's sides.
+constexpr float kReasonY = 186;
+constexpr float kWhatToDoY = 212;
+constexpr float kLineSize = 12;
+constexpr float kLineInset = 15;
+
+// A line of the dialog in its grey, centred across the box, shrunk to fit it.
+engine::TextItem dialogLine(engine::TextRenderer* text, const std::string& line, float y, float size) {
+    engine::TextItem item;
+    item.font = kFont;
+    item.size = size;
+    item.red = item.green = kTitleGrey;
+    item.blue = kTitleGreyBlue;
+    item.x = kDialogX;
+    item.y = y;
+    item.width = kDialogWidth;
+    item.align = 2;
+    item.text = line;
+    const float room = kDialogWidth - 2 * kLineInset;
+    const float width = text ? text->drawString(kFont, size, line, 0, 0, nullptr, 0, engine::Affine{}, false) : 0;
+    if (width > room) item.size = size * room / width;
+    return item;
+}
 
 }  // namespace
 
@@ -97,9 +122,9 @@ void MainMenuScreen::exitToTitle() {
     root->setScreen("SplashScreen", ScreenArgs{"", -1, false});
 }
 
-void MainMenuScreen::showExitChoice() {
+std::unique_ptr<engine::MovieClip> MainMenuScreen::makeDialog(const std::string& title) const {
     std::unique_ptr<engine::MovieClip> container = engine::MovieClip::createEmpty(root->symbols);
-    if (!container) return;
+    if (!container) return nullptr;
     auto box = engine::MovieClip::create(root->symbols, kPanelSymbol);
     auto back = engine::MovieClip::create(root->symbols, kPanelSymbol);
     if (box && back) {
@@ -126,45 +151,59 @@ void MainMenuScreen::showExitChoice() {
         engine::MovieClip* panelClip = container->attach("", std::move(back));
         panelClip->setMask(mask);
     }
-    engine::TextItem title;
-    title.font = "Arial Black";
-    title.size = 22;
-    title.red = title.green = kTitleGrey;
-    title.blue = kTitleGreyBlue;
-    title.x = kDialogX;
-    title.y = kTitleY;
-    title.width = kDialogWidth;
-    title.align = 2;
-    title.text = screenText(*root, "exit.title");
-    container->addTextItem("title", title);
+    container->addTextItem("title", dialogLine(root->text, title, kTitleY, 22));
+    return container;
+}
 
-    const auto addButton = [&](const char* labelKey, float x, float y, float width, std::function<void()> handler) {
-        auto button = engine::makeApiButton(*root->symbols, root->text, screenText(*root, labelKey), false, width);
-        if (!button) return;
-        button->hasPosition = true;
-        button->x = x;
-        button->y = y;
-        button->onClick = std::move(handler);
-        container->attach("", std::move(button));
-    };
-    addButton("exit.title_screen", 160, 190, 180, [this] { exitToTitle(); });
-    addButton("exit.frontend", 360, 190, 180, [this] {
-        closeExitChoice();
-        root->quitRequested = true;
-    });
-    addButton("exit.cancel", 280, 242, 140, [this] { closeExitChoice(); });
-
-    exitChoice = layer->attach("", std::move(container));
+void MainMenuScreen::openDialog(engine::MovieClip*& slot, std::unique_ptr<engine::MovieClip> dialog) {
+    slot = layer->attach("", std::move(dialog));
     if (clip) clip->mouseChildren = false;
     root->apiMenu.buttonsEnabled = false;
 }
 
-void MainMenuScreen::closeExitChoice() {
-    if (!exitChoice) return;
-    layer->detach(exitChoice);
-    exitChoice = nullptr;
+void MainMenuScreen::closeDialog(engine::MovieClip*& slot) {
+    if (!slot) return;
+    layer->detach(slot);
+    slot = nullptr;
     if (clip) clip->mouseChildren = true;
     root->apiMenu.buttonsEnabled = true;
 }
+
+void MainMenuScreen::addDialogButton(engine::MovieClip& dialog, const char* labelKey, float x, float y, float width,
+                                     std::function<void()> handler) const {
+    auto button = engine::makeApiButton(*root->symbols, root->text, screenText(*root, labelKey), false, width);
+    if (!button) return;
+    button->hasPosition = true;
+    button->x = x;
+    button->y = y;
+    button->onClick = std::move(handler);
+    dialog.attach("", std::move(button));
+}
+
+void MainMenuScreen::showExitChoice() {
+    std::unique_ptr<engine::MovieClip> container = makeDialog(screenText(*root, "exit.title"));
+    if (!container) return;
+    addDialogButton(*container, "exit.title_screen", 160, 190, 180, [this] { exitToTitle(); });
+    addDialogButton(*container, "exit.frontend", 360, 190, 180, [this] {
+        closeExitChoice();
+        root->quitRequested = true;
+    });
+    addDialogButton(*container, "exit.cancel", 280, 242, 140, [this] { closeExitChoice(); });
+    openDialog(exitChoice, std::move(container));
+}
+
+void MainMenuScreen::closeExitChoice() { closeDialog(exitChoice); }
+
+void MainMenuScreen::showLevelRefusal(const std::string& reason) {
+    std::unique_ptr<engine::MovieClip> container = makeDialog(screenText(*root, "level.refused"));
+    if (!container) return;
+    container->addTextItem("reason", dialogLine(root->text, reason, kReasonY, kLineSize));
+    container->addTextItem("what_to_do",
+                           dialogLine(root->text, screenText(*root, "level.import_again"), kWhatToDoY, kLineSize));
+    addDialogButton(*container, "level.ok", 280, 242, 140, [this] { closeLevelRefusal(); });
+    openDialog(levelRefusal, std::move(container));
+}
+
+void MainMenuScreen::closeLevelRefusal() { closeDialog(levelRefusal); }
 
 }  // namespace dumoGame::screens

@@ -7,6 +7,7 @@
 #include "DataManager.h"
 #include "GameRoot.h"
 #include "MovieClip.h"
+#include "Numbers.h"
 #include "PlayState.h"
 #include "SoundManager.h"
 #include "Transform.h"
@@ -111,6 +112,7 @@ void MainMenuScreen::removeScreen() {
     if (!chooseCharacter) setupInfo(false);
     setupConfirmQuit(false);
     closeExitChoice();
+    closeLevelRefusal();
     layer->detach(clip);
     clip = nullptr;
 }
@@ -221,6 +223,14 @@ void MainMenuScreen::showPanelTips() {
 }
 
 void MainMenuScreen::startChosenLevel() {
+    // A level that cannot be set up would end its stage intro back on the
+    // map with no word: the player is told why instead, and stays.
+    if (const std::string fault = root->dataManager->setupFault(chosenLevel); !fault.empty()) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s refused: %s",
+                     engine::numberToString(chosenLevel).c_str(), fault.c_str());
+        showLevelRefusal(fault);
+        return;
+    }
     startLevelPending = true;
     root->dismissTrainingTip("challenges", false);
     root->hideTrainingTip(false);

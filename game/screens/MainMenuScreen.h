@@ -6,6 +6,8 @@
 // map opens an area on the character panel, where the customer and outfit are
 // chosen and the level starts behind an iris.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,17 @@ public:
     // Opens the exit choice: title screen, game picker or cancel.
     void showExitChoice();
     void closeExitChoice();
+    // Tells why the chosen area's level cannot be set up, until its OK.
+    void showLevelRefusal(const std::string& reason);
+    void closeLevelRefusal();
+    // A dialog's box with its title; null when no clip can be made.
+    std::unique_ptr<engine::MovieClip> makeDialog(const std::string& title) const;
+    void addDialogButton(engine::MovieClip& dialog, const char* labelKey, float x, float y, float width,
+                         std::function<void()> handler) const;
+    // Shows the dialog in `slot` over the menu, which stops taking the pointer
+    // until the dialog closes.
+    void openDialog(engine::MovieClip*& slot, std::unique_ptr<engine::MovieClip> dialog);
+    void closeDialog(engine::MovieClip*& slot);
 
     GameRoot* root;
     engine::MovieClip* layer;
@@ -171,6 +184,7 @@ public:
     engine::MovieClip* confirmYesButton = nullptr;  // owned by "confirmquit"
     engine::MovieClip* confirmNoButton = nullptr;
     engine::MovieClip* exitChoice = nullptr;  // the open exit choice, on the layer
+    engine::MovieClip* levelRefusal = nullptr;  // the open word that an area cannot be played, on the layer
     // The help panel.
     double helpTopic = -1;
     double scrollTop = 30;     // a scroll button's y at the top of its track

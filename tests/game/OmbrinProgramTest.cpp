@@ -366,13 +366,15 @@ TEST_P(OmbrinProgram, AGameThatCannotLoadReturnsToThePickerWithTheReason) {
         const char* content;  // null: the file is missing
         const char* logged;
         const char* shown;
-        bool toldBeforePlay;  // the picker finds it out without loading the game
+        // The picker finds it out without loading the game: from the files'
+        // first bytes at once, from the game's check of them after its first screen.
+        bool toldBeforePlay;
     } folders[] = {
         {"no datamanager.json", "datamanager.json", nullptr, ": No such file or directory (import the game again)",
          "IT COULD NOT START: DATAMANAGER.JSON IS MISSING.", true},
         {"a user table of another shape", "userdata.json", R"({"startingLives": "three"})",
          R"(: "startingLives" is text, not a number (import the game again))",
-         "IT COULD NOT START: USERDATA.JSON CANNOT BE READ.", false},
+         "IT COULD NOT START: USERDATA.JSON CANNOT BE READ.", true},
     };
     const struct {
         const char* name;
@@ -420,6 +422,63 @@ TEST_P(OmbrinProgram, AGameThatCannotLoadReturnsToThePickerWithTheReason) {
             EXPECT_EQ(testsupport::readBlockText(picker, 300, 1372, 2800, 1420, salmon),
                       "IMPORT THE GAME AGAIN TO PLAY IT.");
         }
+}
+
+// A game the program can play without what is damaged (a table with more
+// after its value, a world naming a room that levels.xml lacks) is told on
+// its card before PLAY, where a good game's card shows nothing, with what to
+// do; PLAY stays, and a tap on it starts the game.
+TEST_P(OmbrinProgram, ADamagedGameIsToldBeforePlayAndPlays) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::string from, to;
+        const char* logged;
+    } damages[] = {
+        {"a good game", "enemies.json", "", "", nullptr},
+        {"enemies.json with more after its value", "enemies.json", "", " xyz",
+         "Files of dk2: enemies.json: more than white space after its JSON value"},
+        {"a world naming a room there is not", "levels.xml", "<roomArray>0,0,0,0,0,0,1|",
+         "<roomArray>0,0,0,0,0,0,999|",
+         "Files of dk2: levels.xml: level 0 cannot be set up: room 1: levels.xml holds no level with roomID 999"},
+    };
+    const std::array<uint8_t, 4> salmon{245, 148, 123, 255};
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const fs::path data = dir.path() / "data";
+        fs::remove_all(data);
+        std::map<std::string, std::string> files = testsupport::minimalGameFiles();
+        std::string& text = files[damage.file];
+        if (damage.from.empty())
+            text += damage.to;
+        else
+            text.replace(text.find(damage.from), damage.from.size(), damage.to);
+        testsupport::writeGameFiles(data / "dk2", files);
+        const fs::path shot = dir.path() / (std::string("damaged-") + GetParam() + ".png");
+        const Result r = runProgram(GetParam(), dir,
+                                    {"--data", data.string(), "--window", "2800x1664", "--capture-frame", "40",
+                                     "--capture", shot.string()},
+                                    "SDL_DISPLAY_USABLE_BOUNDS=0,0,2800,1664 ");
+        ASSERT_EQ(r.status, 0) << r.log;
+        EXPECT_NE(r.log.find("Files of dk2 checked in "), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find(damage.logged ? damage.logged : "ms: 0 faults"), std::string::npos) << r.log;
+        const testsupport::RgbaImage picker = testsupport::loadPng(shot);
+        ASSERT_TRUE(picker.valid());
+        // The two lines under the primary button: what is damaged, and what to do.
+        if (!damage.logged) {
+            EXPECT_EQ(testsupport::readBlockText(picker, 300, 1315, 2800, 1420, salmon), "");
+            continue;
+        }
+        EXPECT_NE(testsupport::readBlockText(picker, 300, 1315, 2800, 1362, salmon), "");
+        EXPECT_EQ(testsupport::readBlockText(picker, 300, 1372, 2800, 1420, salmon),
+                  "IT PLAYS WITHOUT WHAT IS DAMAGED. IMPORT THE GAME AGAIN TO MEND IT.");
+
+        // Logical 198,301 is the middle of the primary button: PLAY.
+        const Result played = run({"--data", data.string(), "--tap", "198,301@2", "--frames", "10"});
+        ASSERT_EQ(played.status, 0) << played.log;
+        EXPECT_NE(played.log.find("Screen: LogoScreen"), std::string::npos) << played.log;
+        EXPECT_EQ(played.log.find("Files of dk2 checked"), std::string::npos) << "checked once for its files";
+    }
 }
 
 TEST_P(OmbrinProgram, TheOptionsPanelOpensFromTheCommandLine) {

@@ -50,7 +50,7 @@ engine::App& AppHarness::startWith(std::vector<std::string> args) {
     // Every start begins from the default settings (or settingsText), whatever an earlier start saved.
     std::filesystem::remove(engine::settingsPath());
     if (!settingsText.empty()) writeText(engine::settingsPath(), settingsText);
-    app = std::make_unique<engine::App>(recordingFactory(record), swfimport::newImporter, filesToStart);
+    app = std::make_unique<engine::App>(recordingFactory(record), swfimport::newImporter, filesCheck);
     EXPECT_EQ(app->init(int(strings_.size()), argv_.data()), SDL_APP_CONTINUE);
     return *app;
 }

@@ -43,7 +43,7 @@ protected:
     TempDir data;
     GameRecord record;
     std::string settingsText;  // when not empty, the settings.ini that the next start reads
-    std::vector<std::string> filesToStart;  // what the next start's picker checks before PLAY
+    engine::GameFilesCheck filesCheck;  // what the next start's picker checks before PLAY
     std::unique_ptr<engine::App> app;
 
 private:

@@ -124,6 +124,30 @@ TEST_F(AppPicker, ImportingFromTheFirstCardMakesItPlayable) {
     EXPECT_EQ(record.gamesMade, 1);
 }
 
+// A player who changes their mind in the file dialog is back on the picker
+// as it was (zenity answers a cancel with an empty name): nothing under the
+// button, no failure in the log, and Return asks for a file again.
+TEST_F(AppPicker, ACancelledFileDialogIsNoFailure) {
+    App& running = startPicker();
+    running.render(1);
+    const std::vector<uint8_t> before = framePixels(running);
+    const LogCapture log;
+    running.onEvent(keyDown(SDLK_RETURN));
+    ASSERT_EQ(testsupport::dialogRequests.size(), 1u);
+    testsupport::answerDialog("");
+    EXPECT_EQ(running.iterate(), SDL_APP_CONTINUE);
+    const ImportStatus status = AppProbe::panels(running).importScreen->status();
+    EXPECT_FALSE(status.busy);
+    EXPECT_FALSE(status.failed) << status.error;
+    running.render(1);
+    EXPECT_TRUE(framePixels(running) == before);
+    EXPECT_FALSE(log.contains("Import failed"));
+    EXPECT_FALSE(log.contains("File picker error"));
+
+    running.onEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(testsupport::dialogRequests.size(), 1u);
+}
+
 // A player who presses play on a game that cannot load is not left on a
 // developer view: the picker stays, its card telling why and offering the
 // import again, which gives it its play button back.
@@ -159,13 +183,13 @@ TEST_F(AppPicker, PlayOnAGameThatCannotLoadKeepsThePickerUntilItIsImportedAgain)
 // game cannot start and why, before any key, as PLAY would have.
 TEST_F(AppPicker, AGameMissingATableCannotStartFromTheFirstScreenOn) {
     importGame("dk2");
-    filesToStart = {"datamanager.json", "levels.xml"};
+    filesCheck.needed = {"datamanager.json", "levels.xml"};
     testsupport::writeText(data.path() / "dk2" / "levels.xml", "<levels/>");
     App& running = startPicker();
     const Launcher& launcher = *AppProbe::panels(running).launcher;
     ASSERT_TRUE(launcher.cards[0].failure.has_value());
     EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Cannot start");
-    EXPECT_EQ(launcher.failureLines(launcher.cards[0])[0], "It could not start: datamanager.json is missing.");
+    EXPECT_EQ(launcher.troubleLines(launcher.cards[0])[0], "It could not start: datamanager.json is missing.");
     EXPECT_EQ(launcher.primaryLabel(), "launcher.import");
     // The cache key of a cached first screen says so too.
     EXPECT_NE(launcher.shownState().find("datamanager.json is missing"), std::string::npos);
@@ -179,27 +203,93 @@ TEST_F(AppPicker, AGameMissingATableCannotStartFromTheFirstScreenOn) {
 }
 
 // A start that failed is told by the next start's first screen, for the same
-// files only: changed, the card is ready to play again.
-TEST_F(AppPicker, AFailedStartIsToldByTheNextStartWhileItsFilesStayTheSame) {
+// files only, as what it is: an earlier start's failure, which may have
+// passed (a permission, a lock, a file put back as it was). The card tells
+// it and keeps PLAY, which Return presses; a start that works forgets it.
+TEST_F(AppPicker, AFailedStartIsToldByTheNextStartWhichStillOffersPlay) {
     importGame("dk2");
     record.loadSucceeds = false;
     App& first = startPicker();
     first.onEvent(keyDown(SDLK_RETURN));
     first.iterate();
     ASSERT_TRUE(AppProbe::panels(first).launcher->cards[0].failure.has_value());
+    // In the run it failed in, the import is the way on.
+    EXPECT_EQ(AppProbe::panels(first).launcher->primaryLabel(), "launcher.import");
     app.reset();
 
     App& second = startPicker();
     const Launcher& launcher = *AppProbe::panels(second).launcher;
     ASSERT_TRUE(launcher.cards[0].failure.has_value());
-    EXPECT_EQ(launcher.failureLines(launcher.cards[0])[0], "It could not start: levels.xml is missing.");
-    EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Cannot start");
+    EXPECT_EQ(launcher.troubleLines(launcher.cards[0]),
+              (std::vector<std::string>{"It could not start before: levels.xml is missing.",
+                                        "Press PLAY to try again. If it fails, import the game again."}));
+    EXPECT_EQ(launcher.statusText(launcher.cards[0]), "May not start");
+    EXPECT_EQ(launcher.primaryLabel(), "launcher.play");
+    EXPECT_NE(launcher.shownState().find("It could not start before"), std::string::npos);
+    // The failure has passed: Return starts the game, and the start forgets it.
+    record.loadSucceeds = true;
+    second.onEvent(keyDown(SDLK_RETURN));
+    second.iterate();
+    EXPECT_EQ(AppProbe::session(second).mode, AppMode::Game);
+    EXPECT_EQ(record.gamesMade, 2);
+    EXPECT_FALSE(fs::exists(cachedStartFailurePath("dk2")));
     app.reset();
 
-    testsupport::writeText(data.path() / "dk2" / "levels.xml", "<levels/>");
     App& third = startPicker();
     EXPECT_FALSE(AppProbe::panels(third).launcher->cards[0].failure.has_value());
     EXPECT_EQ(AppProbe::panels(third).launcher->primaryLabel(), "launcher.play");
+    app.reset();
+
+    // Cached for files as they were: changed, they are not told of.
+    record.loadSucceeds = false;
+    App& fourth = startPicker();
+    fourth.onEvent(keyDown(SDLK_RETURN));
+    fourth.iterate();
+    app.reset();
+    testsupport::writeText(data.path() / "dk2" / "levels.xml", "<levels/>");
+    App& fifth = startPicker();
+    EXPECT_FALSE(AppProbe::panels(fifth).launcher->cards[0].failure.has_value());
+    EXPECT_EQ(AppProbe::panels(fifth).launcher->primaryLabel(), "launcher.play");
+}
+
+// The game's check of its files waits for the picker's first screen, and is
+// made once for the files as they are: the next start shows what it found
+// from its first screen on, and checks nothing.
+TEST_F(AppPicker, TheGamesCheckFollowsTheFirstScreenAndIsCachedForItsFiles) {
+    importGame("dk2");
+    int checks = 0;
+    filesCheck.faults = [&checks](const std::string&) {
+        ++checks;
+        return std::vector<GameFileFault>{{"enemies.json", "not valid JSON", false}};
+    };
+    App& first = startPicker();
+    const Launcher& picker = *AppProbe::panels(first).launcher;
+    first.iterate();
+    EXPECT_FALSE(picker.checking()) << "the first screen waits for nothing";
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(picker.cards[0].faults.empty());
+    EXPECT_EQ(AppProbe::output(first).frames.framesPresented(), 1u);
+    // Then it runs on its thread while the picker goes on, and the frame
+    // after it ends shows what it found.
+    uint64_t before = AppProbe::output(first).frames.framesPresented();
+    first.iterate();
+    for (int pass = 0; pass < 10000 && picker.checking(); ++pass) {
+        SDL_Delay(1);
+        before = AppProbe::output(first).frames.framesPresented();
+        first.iterate();
+    }
+    ASSERT_FALSE(picker.checking());
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(picker.statusText(picker.cards[0]), "Ready to play, but damaged");
+    EXPECT_EQ(AppProbe::output(first).frames.framesPresented(), before + 1) << "the pass that took it drew it";
+    app.reset();
+
+    App& second = startPicker();
+    const Launcher& launcher = *AppProbe::panels(second).launcher;
+    EXPECT_EQ(launcher.troubleLines(launcher.cards[0])[0], "Damaged: enemies.json: not valid JSON.");
+    second.iterate();
+    second.iterate();
+    EXPECT_EQ(checks, 1);
 }
 
 TEST_F(AppPicker, ReturnWhileTheFileDialogIsOpenOpensNoOtherAndQuittingEndsIt) {

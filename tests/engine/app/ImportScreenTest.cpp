@@ -64,12 +64,21 @@ TEST_F(ImportScreenTest, ChoosingAGameOpensTheDialogForSwfFiles) {
 }
 
 TEST_F(ImportScreenTest, ACancelledDialogChangesNothingAndAFailedOneIsShown) {
-    screen->startFor("dk3");
-    answerDialog(nullptr);
-    ImportStatus status = screen->status();
-    EXPECT_FALSE(status.busy);
-    EXPECT_FALSE(status.failed);
-    EXPECT_EQ(status.gameId, "dk3");
+    ImportStatus status;
+    // SDL answers a cancel with an empty list, and through zenity (which
+    // prints no name and ends with status 1) with one empty name.
+    for (const char* cancelled : {static_cast<const char*>(nullptr), ""}) {
+        const testsupport::LogCapture log;
+        screen->startFor("dk3");
+        answerDialog(cancelled);
+        status = screen->status();
+        EXPECT_FALSE(status.busy);
+        EXPECT_FALSE(status.failed) << status.error;
+        EXPECT_FALSE(status.choosingFile);
+        EXPECT_EQ(status.gameId, "dk3");
+        EXPECT_FALSE(log.contains("Import failed"));
+        EXPECT_FALSE(log.contains("File picker error"));
+    }
 
     screen->startFor("dk3");
     SDL_SetError("no portal");

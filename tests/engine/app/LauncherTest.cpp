@@ -18,6 +18,7 @@
 #include "ImportScreen.h"
 #include "Lang.h"
 #include "Environment.h"
+#include "NoThreads.h"
 #include "Offscreen.h"
 #include "SwfBuilder.h"
 
@@ -44,6 +45,13 @@ protected:
     }
 
     std::unique_ptr<Launcher> make() { return std::make_unique<Launcher>(&lang, &importScreen, dir.str()); }
+
+    // The game's check of the files of the cards that wait for it, made and taken.
+    static void checkNow(Launcher& launcher) {
+        launcher.startCheck();
+        EXPECT_TRUE(launcher.finishCheck(true));
+        EXPECT_FALSE(launcher.checking());
+    }
 
     // The middle of a rectangle.
     static SDL_FPoint centre(const SDL_FRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -154,11 +162,11 @@ TEST_F(LauncherTest, AGameThatDidNotStartOffersItsImportAgain) {
     imported("dk2");
     auto launcher = make();
     const engine::LauncherCard& card = launcher->cards[0];
-    EXPECT_TRUE(launcher->failureLines(card).empty());
+    EXPECT_TRUE(launcher->troubleLines(card).empty());
     launcher->setStartFailure("dk2", engine::StartFailure{{"datamanager.json"}, {"userdata.json"}, false});
     launcher->setStartFailure("dk9", engine::StartFailure{});  // no such card
     EXPECT_EQ(launcher->statusText(card), "Cannot start");
-    EXPECT_EQ(launcher->failureLines(card),
+    EXPECT_EQ(launcher->troubleLines(card),
               (std::vector<std::string>{"It could not start: datamanager.json is missing, userdata.json cannot be read.",
                                         "Import the game again to play it."}));
     EXPECT_EQ(launcher->primaryLabel(), "launcher.import");
@@ -168,9 +176,9 @@ TEST_F(LauncherTest, AGameThatDidNotStartOffersItsImportAgain) {
     EXPECT_EQ(launcher->takeChosenGame(), "");
 
     launcher->setStartFailure("dk2", engine::StartFailure{{}, {}, true});
-    EXPECT_EQ(launcher->failureLines(card)[0], "It could not start: its files are too large.");
+    EXPECT_EQ(launcher->troubleLines(card)[0], "It could not start: its files are too large.");
     launcher->setStartFailure("dk2", engine::StartFailure{});
-    EXPECT_EQ(launcher->failureLines(card)[0], "It could not start.");
+    EXPECT_EQ(launcher->troubleLines(card)[0], "It could not start.");
 
     launcher->setStartFailure("dk2", std::nullopt);
     EXPECT_EQ(launcher->statusText(card), "Ready to play");
@@ -199,12 +207,12 @@ TEST_F(LauncherTest, ADataFolderThatCannotBeOpenedIsToldWithItsReason) {
 TEST_F(LauncherTest, AGameThatCannotStartSaysSoBeforePlay) {
     imported("dk2");
     imported("dk3");  // not playable: not checked
-    Launcher launcher(&lang, &importScreen, dir.str(), {"datamanager.json", "userdata.json"});
+    Launcher launcher(&lang, &importScreen, dir.str(), engine::GameFilesCheck{{"datamanager.json", "userdata.json"}, {}});
     testsupport::writeText(dir.path() / "dk2" / "userdata.json", "userdata");
     launcher.refreshImported();
     const engine::LauncherCard& card = launcher.cards[0];
     EXPECT_EQ(launcher.statusText(card), "Cannot start");
-    EXPECT_EQ(launcher.failureLines(card)[0],
+    EXPECT_EQ(launcher.troubleLines(card)[0],
               "It could not start: datamanager.json is missing, userdata.json cannot be read.");
     EXPECT_EQ(launcher.primaryLabel(), "launcher.import");
     EXPECT_FALSE(launcher.cards[1].failure.has_value());
@@ -217,6 +225,111 @@ TEST_F(LauncherTest, AGameThatCannotStartSaysSoBeforePlay) {
     launcher.setStartFailure("dk2", engine::StartFailure{{"levels.xml"}, {}, false});
     launcher.refreshImported();
     EXPECT_EQ(launcher.statusText(card), "Cannot start");
+}
+
+// What the game's check finds wrong with a playable game's files is told on
+// its card before PLAY, with what to do; what the game plays without keeps
+// PLAY. The check runs when asked (the shell asks once the first screen is
+// shown), once for the files as they are: its result is cached for them.
+TEST_F(LauncherTest, WhatTheGamesCheckFindsIsToldBeforePlay) {
+    imported("dk2");
+    imported("dk3");  // not playable: not checked
+    int checks = 0;
+    std::vector<engine::GameFileFault> found{
+        {"enemies.json", "more than white space after its JSON value", false},
+        {"levels.xml", "level 0 cannot be set up: room 1: levels.xml holds no level with roomID 999", false}};
+    const engine::GameFilesCheck check{{}, [&](const std::string& directory) {
+                                           ++checks;
+                                           EXPECT_EQ(directory, dir.str() + "/dk2");
+                                           return found;
+                                       }};
+    auto launcher = std::make_unique<Launcher>(&lang, &importScreen, dir.str(), check);
+    EXPECT_TRUE(launcher->checkDue());
+    EXPECT_FALSE(launcher->cards[1].checkDue);
+    EXPECT_EQ(checks, 0) << "not before it is asked for";
+    EXPECT_EQ(launcher->statusText(launcher->cards[0]), "Ready to play");
+    checkNow(*launcher);
+    EXPECT_EQ(checks, 1);
+    EXPECT_FALSE(launcher->checkDue());
+    const std::vector<std::string> told{
+        "Damaged: enemies.json: more than white space after its JSON value (and 1 more).",
+        "It plays without what is damaged. Import the game again to mend it."};
+    EXPECT_EQ(launcher->statusText(launcher->cards[0]), "Ready to play, but damaged");
+    EXPECT_EQ(launcher->troubleLines(launcher->cards[0]), told);
+    EXPECT_NE(launcher->shownState().find(told[0]), std::string::npos);
+    EXPECT_EQ(launcher->primaryLabel(), "launcher.play");
+    launcher->handleKey(SDLK_RETURN);
+    EXPECT_EQ(launcher->takeChosenGame(), "dk2");
+
+    // The next start tells it from its first screen on, checking nothing.
+    launcher = std::make_unique<Launcher>(&lang, &importScreen, dir.str(), check);
+    EXPECT_FALSE(launcher->checkDue());
+    EXPECT_EQ(launcher->troubleLines(launcher->cards[0]), told);
+    // A file changed: not told of until it is checked again.
+    found.resize(1);
+    testsupport::writeText(dir.path() / "dk2" / "levels.xml", "<data/>");
+    launcher->refreshImported();
+    EXPECT_TRUE(launcher->checkDue());
+    EXPECT_TRUE(launcher->troubleLines(launcher->cards[0]).empty());
+    checkNow(*launcher);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(launcher->troubleLines(launcher->cards[0])[0],
+              "Damaged: enemies.json: more than white space after its JSON value.");
+}
+
+// A table the game cannot start without, found unreadable by the check: in
+// the run that checked it the card offers the import, as after a start that
+// failed; a later run tells it from the cache and keeps PLAY, as the file
+// may have been mended without a change of its size and time.
+TEST_F(LauncherTest, ACheckThatFindsTheStartFailingOffersTheImportInItsRunOnly) {
+    imported("dk2");
+    testsupport::writeText(dir.path() / "dk2" / "userdata.json", "{}");
+    const engine::GameFilesCheck check{{"userdata.json"}, [](const std::string&) {
+                                           return std::vector<engine::GameFileFault>{
+                                               {"userdata.json", "Permission denied", true},
+                                               {"items.json", "not valid JSON", false}};
+                                       }};
+    auto launcher = std::make_unique<Launcher>(&lang, &importScreen, dir.str(), check);
+    checkNow(*launcher);
+    EXPECT_EQ(launcher->statusText(launcher->cards[0]), "Cannot start");
+    EXPECT_EQ(launcher->troubleLines(launcher->cards[0]),
+              (std::vector<std::string>{"It could not start: userdata.json cannot be read.",
+                                        "Import the game again to play it."}));
+    EXPECT_EQ(launcher->primaryLabel(), "launcher.import");
+    launcher->refreshImported();
+    EXPECT_EQ(launcher->primaryLabel(), "launcher.import") << "still this run's own check";
+
+    launcher = std::make_unique<Launcher>(&lang, &importScreen, dir.str(), check);
+    EXPECT_FALSE(launcher->checkDue());
+    EXPECT_EQ(launcher->statusText(launcher->cards[0]), "May not start");
+    EXPECT_EQ(launcher->troubleLines(launcher->cards[0]),
+              (std::vector<std::string>{"It could not start before: userdata.json cannot be read.",
+                                        "Press PLAY to try again. If it fails, import the game again."}));
+    EXPECT_EQ(launcher->primaryLabel(), "launcher.play");
+    launcher->handleKey(SDLK_RETURN);
+    EXPECT_EQ(launcher->takeChosenGame(), "dk2");
+    EXPECT_TRUE(testsupport::dialogRequests.empty());
+}
+
+// Where the system gives no thread the check is made where it is started,
+// and taken at the next look.
+TEST_F(LauncherTest, WithoutAThreadTheCheckIsMadeInPlace) {
+    imported("dk2");
+    int checks = 0;
+    Launcher launcher(&lang, &importScreen, dir.str(), engine::GameFilesCheck{{}, [&checks](const std::string&) {
+                                                                                  ++checks;
+                                                                                  return std::vector<engine::GameFileFault>{};
+                                                                              }});
+    {
+        const testsupport::NoThreads none;
+        launcher.startCheck();
+    }
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(launcher.checking()) << "until it is taken";
+    EXPECT_TRUE(launcher.finishCheck());
+    EXPECT_FALSE(launcher.checking());
+    EXPECT_FALSE(launcher.checkDue());
+    EXPECT_EQ(launcher.statusText(launcher.cards[0]), "Ready to play");
 }
 
 TEST_F(LauncherTest, ImportedMeansARegularSymbolsFile) {
@@ -454,6 +567,12 @@ TEST_F(LauncherDrawing, AGameThatDidNotStartTellsWhyUnderItsButton) {
     const testsupport::RgbaImage image = draw(*launcher);
     EXPECT_GT(count(image, {0, first - 14, kW, 16}, salmon), 100u);
     EXPECT_GT(count(image, {0, second - 14, kW, 16}, salmon), 100u);
+    // So does a game the check found damaged, which can still be played.
+    launcher->setStartFailure("dk2", std::nullopt);
+    launcher->cards[0].faults = {{"enemies.json", "not valid JSON", false}};
+    const testsupport::RgbaImage damaged = draw(*launcher);
+    EXPECT_GT(count(damaged, {0, first - 14, kW, 16}, salmon), 100u);
+    EXPECT_GT(count(damaged, {0, second - 14, kW, 16}, salmon), 100u);
     // Another card selected shows nothing of it.
     launcher->select(1);
     EXPECT_EQ(count(draw(*launcher), {0, first - 14, kW, 0.08f * kH}, salmon), 0u);

@@ -51,7 +51,7 @@ TEST(Lang, EveryEnglishKeyResolvesInBothLanguages) {
     Lang lang;
     lang.setLanguage("es");
     ASSERT_EQ(lang.code, "es");
-    EXPECT_EQ(lang.english.size(), 120u);
+    EXPECT_EQ(lang.english.size(), 130u);
     ASSERT_EQ(lang.current.size(), lang.english.size());
     for (const auto& [key, english] : lang.english) {
         EXPECT_TRUE(lang.current.count(key)) << key;
@@ -124,5 +124,5 @@ TEST(Lang, LoadsOnlyTheExactCodesOfItsTables) {
     EXPECT_EQ(table.size(), 1u);
     EXPECT_TRUE(Lang::loadEmbedded("en", table));
     EXPECT_EQ(table.count("kept"), 0u);
-    EXPECT_EQ(table.size(), 120u);
+    EXPECT_EQ(table.size(), 130u);
 }

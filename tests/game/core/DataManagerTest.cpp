@@ -361,15 +361,21 @@ TEST_F(DataManagerTest, AMissingWorldFallsBackToLevelOne) {
     EXPECT_EQ(data.currentRoom, data.rooms[0].get());
 }
 
+// A start room that is none of the world's rooms leaves no room current: the
+// level is refused with the reason, as one whose rooms cannot be played.
 TEST_F(DataManagerTest, AStartRoomOutsideTheWorldLeavesNoRoomCurrent) {
-    for (const std::string& start : {std::string(), std::string("0"), std::string("4"), std::string("1e12"),
-                                     std::string("-1e300"), std::string("nan"), std::string("1.5")}) {
+    for (const auto& [start, named] : {std::pair{"", "NaN"}, std::pair{"0", "0"}, std::pair{"4", "4"},
+                                       std::pair{"1e12", "1000000000000"}, std::pair{"-1e300", "-1e+300"},
+                                       std::pair{"nan", "NaN"}, std::pair{"1.5", "1.5"}}) {
         LevelsXml levels;
         levels.rooms = {room(1, "1")};
         levels.worlds = {world("0", start, {1, 1, 1})};
         ASSERT_TRUE(loadLevels(levels));
+        const LogCapture log;
         data.setupLevelScreens(0);
-        EXPECT_EQ(data.rooms.size(), 3u) << start;
+        EXPECT_TRUE(log.contains(std::string("Level 0 refused: its start room ") + named + " is none of its 3 rooms"))
+            << start;
+        EXPECT_TRUE(data.rooms.empty()) << start;
         EXPECT_EQ(data.currentRoom, nullptr) << start;
     }
 }

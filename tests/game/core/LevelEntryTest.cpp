@@ -91,11 +91,11 @@ protected:
 TEST_F(LevelWithoutStartRoomTest, IsNotStarted) {
     ASSERT_TRUE(game.loaded);
     const LogCapture log;
-    root.startLevel(0);
-    EXPECT_EQ(data.rooms.size(), 3u);
+    EXPECT_FALSE(root.startLevel(0));
+    EXPECT_TRUE(log.contains("Level 0 refused: its start room NaN is none of its 3 rooms"));
+    EXPECT_TRUE(data.rooms.empty());
     EXPECT_EQ(data.currentRoom, nullptr);
     EXPECT_FALSE(log.contains("Preblit"));
-    EXPECT_FALSE(data.rooms[0]->initialized);
 
     // A level without a world, and no level 1 to fall back to, or past the
     // last level: it is not started, and nothing is set up.
@@ -103,7 +103,7 @@ TEST_F(LevelWithoutStartRoomTest, IsNotStarted) {
     EXPECT_TRUE(log.contains("Level 2.5 not started: levels.xml holds no world for it"));
     EXPECT_FALSE(root.startLevel(99));
     EXPECT_TRUE(log.contains("Level 99 not started: it does not exist: the last level is "));
-    EXPECT_EQ(data.rooms.size(), 3u);
+    EXPECT_TRUE(data.rooms.empty());
     EXPECT_EQ(data.tileset, 0);
     EXPECT_EQ(root.levelNumber, 0);
 }

@@ -9,6 +9,7 @@
 #include "LoadedGame.h"
 #include "LogCapture.h"
 #include "MainMenuScreen.h"
+#include "MinimalGame.h"
 #include "MovieClip.h"
 #include "NewCustomerScreen.h"
 #include "CustomerList.h"
@@ -17,6 +18,7 @@
 #include "SlotSelectScreen.h"
 #include "SoundManager.h"
 #include "StageIntroScreen.h"
+#include "TextItem.h"
 #include "UserData.h"
 
 using engine::MovieClip;
@@ -140,6 +142,57 @@ TEST(MainMenuScreen, StartingALevelClosesTheIris) {
     EXPECT_EQ(iris->currentLabel(), "irisout");
     EXPECT_TRUE(iris->playing);
     EXPECT_TRUE(root.apiMenu.built);
+}
+
+// An area whose level cannot be set up is not started: a dialog over the
+// menu says why and what to do until its OK, and the iris stays open.
+TEST(MainMenuScreen, AnAreaThatCannotBeSetUpSaysWhyAndStays) {
+    auto files = testsupport::minimalGameFiles();
+    std::string& levels = files["levels.xml"];
+    const std::string firstRoom = "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,1|";
+    ASSERT_NE(levels.find(firstRoom), std::string::npos);
+    levels.replace(levels.find(firstRoom), firstRoom.size(), "<startRoom>1</startRoom><roomArray>0,0,0,0,0,0,999|");
+    LoadedGame game(files);
+    ASSERT_TRUE(game.loaded);
+    dumoGame::GameRoot& root = *game.root;
+    root.setScreen("MapSelectMenu", dumoGame::ScreenArgs{"character", 0, true});
+    dumoGame::screens::MainMenuScreen& menu = *root.mainMenuScreen;
+    const testsupport::LogCapture log;
+    root.dispatchAction("clickStartLevel");
+    const std::string why = "room 1: levels.xml holds no level with roomID 999";
+    EXPECT_TRUE(log.contains("Level 0 refused: " + why));
+    EXPECT_FALSE(menu.startLevelPending);
+    EXPECT_FALSE(menu.closing);
+    EXPECT_NE(childOf(childOf(menu.clip, "character"), "iris")->currentLabel(), "irisout");
+    ASSERT_NE(menu.levelRefusal, nullptr);
+    EXPECT_FALSE(menu.clip->mouseChildren);
+    EXPECT_FALSE(root.apiMenu.buttonsEnabled);
+    for (const auto& [name, text] : {std::pair{"title", "This area cannot be played"}, std::pair{"reason", why.c_str()},
+                                     std::pair{"what_to_do", "Import the game again to mend it."}}) {
+        const engine::TextItem* item = menu.levelRefusal->findTextItem(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->text, text);
+    }
+    // Its one button, OK, closes it; the menu takes the pointer again.
+    ASSERT_EQ(menu.levelRefusal->attached.size(), 1u);
+    menu.levelRefusal->attached[0].clip->onClick();
+    EXPECT_EQ(menu.levelRefusal, nullptr);
+    EXPECT_TRUE(menu.clip->mouseChildren);
+    EXPECT_TRUE(root.apiMenu.buttonsEnabled);
+    EXPECT_EQ(root.apiScreen, "MapSelectMenu");
+
+    // Reached by its stage intro all the same (a new game's first level is),
+    // the level takes the player to the map, which says why.
+    root.levelNumber = 0;
+    root.createLevelObjects();
+    root.startLevelFromMenu();
+    EXPECT_EQ(root.levelRefusal, why);
+    EXPECT_EQ(root.apiScreen, "MainMenu");
+    ASSERT_NE(root.mainMenuScreen, nullptr);
+    EXPECT_EQ(root.mainMenuScreen->args.panel, "map");
+    ASSERT_NE(root.mainMenuScreen->levelRefusal, nullptr);
+    EXPECT_EQ(root.mainMenuScreen->levelRefusal->findTextItem("reason")->text, why);
+    EXPECT_EQ(root.playState, nullptr);
 }
 
 TEST(SlotSelectScreen, SetsUpTheSlotTray) {
