@@ -91,7 +91,7 @@ void usePrefaultingAllocator() {}
 #endif
 
 void keepFreedMemory() {
-#if defined(__GLIBC__)
+#if defined(OMBRIN_HAVE_MALLINFO2)
     // Set, the thresholds no longer follow the blocks freed, as glibc's own
     // do: its mapping threshold rises only after such a block was given back.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
@@ -99,7 +99,7 @@ void keepFreedMemory() {
 #endif
 }
 
-#if defined(__GLIBC__)
+#if defined(OMBRIN_HAVE_MALLINFO2)
 
 namespace {
 

@@ -6,8 +6,9 @@
 // written whole at once: the window's own (cleared for the first frame) and
 // each texture of the software renderer (cleared when made), both before the
 // first frame. Asked for in one call, the same pages cost a fraction of
-// their faults (docs/benchmarks.md, Start-up), and as huge pages, where the
-// system gives them on request, a fraction of that again.
+// their faults (docs/benchmarks.md#figures, a start in a fresh process), and
+// as huge pages, where the system gives them on request, a fraction of that
+// again.
 
 #include <cstddef>
 
@@ -23,27 +24,30 @@ namespace engine {
 // a fault each. Nothing elsewhere. Call it first, before anything else of SDL.
 void usePrefaultingAllocator();
 
-// With glibc, keeps the memory that the program frees for its next
-// allocations instead of giving it back to the system at once: blocks up to
-// 32 MiB come from the heap, not each from a mapping of its own, and the
-// heap keeps up to 128 MiB free at its end. A level frees its pictures when
-// the next starts and that one makes pictures of the same sizes: given back,
-// their pages would be faulted in anew, and a second level would start
-// slower than the first (docs/benchmarks.md). Nothing elsewhere.
-// Call it first, before anything else allocates.
+// With glibc 2.33 or later, keeps the memory that the program frees for its
+// next allocations instead of giving it back to the system at once: blocks
+// up to 32 MiB come from the heap, not each from a mapping of its own, and
+// the heap keeps up to 128 MiB free at its end. A level frees its pictures
+// when the next starts and that one makes pictures of the same sizes: given
+// back, their pages would be faulted in anew, and a second level would start
+// slower than the first (docs/benchmarks.md). Nothing elsewhere, nor with
+// an older glibc, which cannot say how much is kept (mallinfo2 came with
+// 2.33) and so could not give it back over a bound (`FreedMemory`): glibc's
+// own thresholds then give it back as they do. Call it first, before
+// anything else allocates.
 void keepFreedMemory();
 
-// With glibc on Linux, gives the system back the whole pages of the memory
-// freed and kept (the heaps' free ends and the free pages within them) once
-// the process holds more than `bound` bytes beyond its live blocks than it
-// did the first time it was asked, or than once it last gave back. What is
-// kept is reused only by blocks that fit where it lies: without this, a run
-// of levels whose pictures differ in size keeps each level's leftovers
-// beside the next one's, and the process grows level after level. Given
-// back at every call, the scratch that a level's start frees and the next
-// start reuses would be faulted in anew at each start: the first call, once
-// the first level has started, keeps what that start left free as the
-// level kept from then on. Nothing elsewhere.
+// With glibc 2.33 or later, gives the system back the whole pages of the
+// memory freed and kept (the heaps' free ends and the free pages within
+// them) once the process holds more than `bound` bytes beyond its live
+// blocks than it did the first time it was asked, or than once it last gave
+// back. What is kept is reused only by blocks that fit where it lies:
+// without this, a run of levels whose pictures differ in size keeps each
+// level's leftovers beside the next one's, and the process grows level after
+// level. Given back at every call, the scratch that a level's start frees
+// and the next start reuses would be faulted in anew at each start: the
+// first call, once the first level has started, keeps what that start left
+// free as the level kept from then on. Nothing elsewhere.
 class FreedMemory {
 public:
     explicit FreedMemory(size_t bound) : bound_(bound) {}

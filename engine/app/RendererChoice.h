@@ -4,8 +4,8 @@
 // processor by Mesa's software rasteriser (llvmpipe or softpipe, on a
 // machine without a graphics device): for this program's frames and level
 // starts it costs several times the processor time of SDL's software
-// renderer (docs/benchmarks.md, The renderer a user gets), so the software
-// renderer is taken in its place.
+// renderer (docs/benchmarks.md#figures), so the software renderer is taken
+// in its place.
 
 #include <SDL3/SDL_render.h>
 

@@ -106,6 +106,10 @@ template <typename... ForKind>
 struct PartVisitor : ForKind... {
     using ForKind::operator()...;
 };
+// Spelled out for compilers that deduce no aggregate's arguments (clang
+// before 17).
+template <typename... ForKind>
+PartVisitor(ForKind...) -> PartVisitor<ForKind...>;
 
 struct LevelFrame {
     // Kept from frame to frame, so that building one allocates nothing once

@@ -20,7 +20,7 @@ namespace {
 // The "up" filter for every row: art is mostly flat colour and transparency
 // repeated from row to row. With the long matches of the compressor behind
 // it, a filter chosen per row by trial makes files barely smaller for far
-// more time (docs/benchmarks.md, The shape writer).
+// more time (`writeShapes` measures it: docs/benchmarks.md#what-each-measures).
 constexpr uint8_t kPngFilterUp = 2;
 // Compressed bytes per data chunk of the file.
 constexpr size_t kChunkBytes = size_t(1) << 16;

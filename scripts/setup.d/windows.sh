@@ -20,6 +20,13 @@ TOOLCHAIN="$REPO/cmake/MinGW-w64-x86_64.cmake"
 HOST=x86_64-w64-mingw32
 jobs=$(nproc)
 
+# Built again from the same sources, a library is the same bytes, so that the
+# zip is too (docs/windows.md): the compiler names every source (in SDL's
+# asserts' messages, in debug information) from one folder, /ombrin-setup,
+# wherever setup unpacked it, and SDL3.dll's header carries no time of its
+# link.
+same_paths() { echo "-ffile-prefix-map=$work=/ombrin-setup"; }
+
 autotools_build() {  # autotools_build <source dir> <configure options...>: configures and compiles
   local src=$1
   shift
@@ -33,14 +40,15 @@ autotools_build() {  # autotools_build <source dir> <configure options...>: conf
   find "$src" -name Makefile.in -exec touch {} +
   (cd "$src" && ./configure --host=$HOST --prefix="$WIN_PREFIX" --enable-static --disable-shared \
     CC=$HOST-gcc-posix PKG_CONFIG_LIBDIR="$WIN_PREFIX/lib/pkgconfig:/usr/$HOST/lib/pkgconfig" \
-    CPPFLAGS="-I$WIN_PREFIX/include" LDFLAGS="-L$WIN_PREFIX/lib" "$@")
+    CPPFLAGS="-I$WIN_PREFIX/include $(same_paths)" LDFLAGS="-L$WIN_PREFIX/lib" "$@")
 }
 
 cmake_build() {  # cmake_build <source dir> <cache options...>: configures, compiles and installs
   local src=$1
   shift
   cmake -S "$src" -B "$src/build-windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$WIN_PREFIX" -DCMAKE_INSTALL_LIBDIR=lib "$@"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$WIN_PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DCMAKE_C_FLAGS="$(same_paths)" "$@"
   cmake --build "$src/build-windows" -j "$jobs"
   $SUDO cmake --install "$src/build-windows"
 }
@@ -59,7 +67,8 @@ build_windows_package() {  # build_windows_package <name>: fetches, builds and i
     # Debian's repack leaves out the Direct3D renderers' and the GPU API's compiled shaders.
     src=$(fetch_source libsdl3 "$work/windows/$p")
     cmake_build "$src" -DSDL_TESTS=OFF -DSDL_TEST_LIBRARY=OFF -DSDL_EXAMPLES=OFF -DSDL_STATIC=OFF \
-      -DSDL_SHARED=ON -DSDL_RENDER_D3D=OFF -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF -DSDL_GPU=OFF
+      -DSDL_SHARED=ON -DSDL_RENDER_D3D=OFF -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF -DSDL_GPU=OFF \
+      -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
     ;;
   pixman)
     src=$(fetch_source pixman/bookworm "$work/windows/$p")
@@ -77,7 +86,7 @@ build_windows_package() {  # build_windows_package <name>: fetches, builds and i
     # Windows file names go through a UTF-16 converter that this release
     # compiles only with the Windows font or PDF backends: asked for here.
     src=$(fetch_source cairo/bookworm "$work/windows/$p")
-    autotools_build "$src" CPPFLAGS="-I$WIN_PREFIX/include -DCAIRO_HAS_UTF8_TO_UTF16=1" --enable-png \
+    autotools_build "$src" CPPFLAGS="-I$WIN_PREFIX/include $(same_paths) -DCAIRO_HAS_UTF8_TO_UTF16=1" --enable-png \
       --disable-xlib --disable-xlib-xrender --disable-xcb --disable-win32 --disable-win32-font --disable-ft \
       --disable-fc --disable-ps --disable-pdf --disable-svg --disable-script --disable-interpreter --disable-trace \
       --disable-gobject --disable-full-testing

@@ -122,6 +122,8 @@ namespace {
 TEST(FreedMemory, GoesBackOnceMoreThanTheBoundIsKept) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's, which is what gives back";
+#elif !defined(OMBRIN_HAVE_MALLINFO2)
+    GTEST_SKIP() << "a C library without mallinfo2 keeps nothing for the program";
 #else
     engine::keepFreedMemory();
     engine::FreedMemory freed(size_t(16) << 20);

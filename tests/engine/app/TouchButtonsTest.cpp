@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Environment.h"
@@ -178,8 +179,8 @@ protected:
     }
 
     // Draws the buttons over the background and keeps the pixels; with a
-    // name, saves them as <name>-<renderer>.bmp in the working folder for a
-    // look.
+    // name, saves them as <name>-<renderer>.bmp in the test program's build
+    // folder for a look.
     void draw(const std::string& name = {}) {
         SDL_SetRenderTarget(renderer, target);
         SDL_SetRenderDrawColor(renderer, Uint8(kBackground.r), Uint8(kBackground.g), Uint8(kBackground.b), 255);
@@ -191,7 +192,10 @@ protected:
         frame = SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32);
         SDL_DestroySurface(read);
         ASSERT_NE(frame, nullptr);
-        if (!name.empty()) SDL_SaveBMP(frame, (name + "-" + GetParam() + ".bmp").c_str());
+        if (!name.empty()) {
+            const std::string file = name + "-" + GetParam() + ".bmp";
+            SDL_SaveBMP(frame, (std::filesystem::path(OMBRIN_CAPTURE_DIR) / file).c_str());
+        }
         SDL_SetRenderTarget(renderer, nullptr);
     }
     Rgb at(float x, float y) const {
