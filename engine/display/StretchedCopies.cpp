@@ -72,7 +72,8 @@ std::size_t StretchedCopies::KeyHash::operator()(const Key& key) const {
 StretchedCopies::~StretchedCopies() { clear(); }
 
 void StretchedCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& from,
-                           const SDL_FRect& to) {
+                           const SDL_FRect& asked) {
+    const SDL_FRect to = placedOnPixels(renderer, asked);
     const auto asAsked = [&] { SDL_RenderTexture(renderer, texture, &from, &to); };
     // Only pictures that never change are kept; the copies are made as the
     // renderer stretches with linear filtering.
