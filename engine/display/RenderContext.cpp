@@ -18,9 +18,10 @@ namespace {
 float roundedTo(float v, float pixelsPerUnit) { return pixelEdge(v, pixelsPerUnit) / pixelsPerUnit; }
 
 // One axis of a rectangle from `from` to `to` (units; either way round), as
-// SDL's software renderer is to be given it to draw it from its edges' pixel
-// edges: it cuts place x unit and length x unit each towards zero, so each
-// is given half a pixel past the whole pixel it is to come to.
+// SDL's software renderer is to be given it to cover the pixels between its
+// edges' pixel edges. That renderer cuts the place and the length, each in
+// pixels, towards zero: each is given half a pixel beyond the whole pixel it
+// is to come to, away from zero, so that no rounding of a float moves it.
 void placeAxis(float& from, float& to, float perUnit) {
     const float first = pixelEdge(std::min(from, to), perUnit);
     const float last = pixelEdge(std::max(from, to), perUnit);
@@ -131,6 +132,10 @@ SDL_FRect placedOnPixels(SDL_Renderer* renderer, const SDL_FRect& to) {
     if (!isSoftwareRenderer(renderer)) return to;
     float unitX = 1, unitY = 1;
     pixelsPerUnit(renderer, unitX, unitY);
+    return placedOnPixels(to, unitX, unitY);
+}
+
+SDL_FRect placedOnPixels(const SDL_FRect& to, float unitX, float unitY) {
     float x0 = to.x, x1 = to.x + to.w, y0 = to.y, y1 = to.y + to.h;
     placeAxis(x0, x1, unitX);
     placeAxis(y0, y1, unitY);

@@ -82,6 +82,8 @@ float pixelEdge(float place, float perUnit);
 // Placed from its edges, rectangles drawn edge to edge meet at any scale.
 // Other renderers place `to` where it lies: it is given as it is.
 SDL_FRect placedOnPixels(SDL_Renderer* renderer, const SDL_FRect& to);
+// The same on the software renderer at `unitX` by `unitY` pixels a unit.
+SDL_FRect placedOnPixels(const SDL_FRect& to, float unitX, float unitY);
 // Whether SDL's software renderer draws the quad of a texture of that size
 // as a stretched picture: upright, its texels not one to one on the pixels
 // of the renderer's current target. (It draws a turned quad as triangles,
