@@ -72,6 +72,13 @@ SDL_FRect grown(const SDL_FRect& r, float by) { return {r.x - by, r.y - by, r.w 
 // Baseline to baseline of the note's lines; the debug font needs 10 pixels.
 float lineStep(float size) { return std::max(1.25f * size, 10.0f); }
 
+// A button's label at `size` of its height, shrunk where it is wider than
+// the straight part between its capsule's round ends.
+float buttonLabelSize(SDL_Renderer* renderer, TextRenderer* text, const std::string& label, const SDL_FRect& button,
+                      float size) {
+    return fitUiText(renderer, text, label, size * button.h, button.w - button.h);
+}
+
 // The unit of a width x height output: the height, or less when the block
 // would not fit across, stepped down to a whole number of steps.
 float layoutUnit(float width, float height) {
@@ -612,7 +619,7 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     const SDL_FRect& b = l.primary;
     const float labelX = b.x + b.w / 2;
     const float labelY = b.y + 0.63f * b.h;
-    const float labelSize = 0.36f * b.h;
+    const auto labelSize = [&](const std::string& label) { return buttonLabelSize(renderer, text, label, b, 0.36f); };
     const std::string labelKey = primaryLabel();
     if (status.busy && status.gameId == current.id) {
         drawCapsule(renderer, b, withAlpha(kWhite, 0.16f));
@@ -620,16 +627,19 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
         drawCapsule(renderer, {b.x, b.y, std::max(b.w * done, b.h), b.h}, withAlpha(kWhite, 0.5f));
         const std::string label =
             lang->format("launcher.importing_short", std::to_string(int(status.progress * 100)));
-        drawUiText(renderer, text, label, labelX, labelY, labelSize, TextAlign::Centre, withAlpha(kWhite, 0.95f));
+        drawUiText(renderer, text, label, labelX, labelY, labelSize(label), TextAlign::Centre,
+                   withAlpha(kWhite, 0.95f));
     } else if (status.choosingFile && labelKey == "launcher.import") {
         // The open dialog is the one way on: no second one opens.
         drawCapsule(renderer, b, withAlpha(kWhite, 0.16f));
-        drawUiText(renderer, text, lang->tr("launcher.choosing_file"), labelX, labelY, labelSize, TextAlign::Centre,
+        const std::string& label = lang->tr("launcher.choosing_file");
+        drawUiText(renderer, text, label, labelX, labelY, labelSize(label), TextAlign::Centre,
                    withAlpha(kWhite, 0.95f));
     } else if (!labelKey.empty()) {
         const bool focused = focus == 0;
         drawCapsule(renderer, b, withAlpha(kWhite, focused ? 0.95f : 0.16f));
-        drawUiText(renderer, text, lang->tr(labelKey), labelX, labelY, labelSize, TextAlign::Centre,
+        const std::string& label = lang->tr(labelKey);
+        drawUiText(renderer, text, label, labelX, labelY, labelSize(label), TextAlign::Centre,
                    focused ? kDark : withAlpha(kWhite, 0.95f));
     }
 
@@ -659,8 +669,10 @@ void Launcher::draw(SDL_Renderer* renderer, TextRenderer* text, int width, int h
     const SDL_FRect& q = l.quit;
     const bool quitFocused = focus == 1;
     drawCapsule(renderer, q, withAlpha(kWhite, quitFocused ? 0.95f : 0.12f));
-    drawUiText(renderer, text, lang->tr("launcher.quit"), q.x + q.w / 2, q.y + 0.64f * q.h, 0.38f * q.h,
-               TextAlign::Centre, quitFocused ? kDark : withAlpha(kWhite, 0.95f));
+    const std::string& quitLabel = lang->tr("launcher.quit");
+    drawUiText(renderer, text, quitLabel, q.x + q.w / 2, q.y + 0.64f * q.h,
+               buttonLabelSize(renderer, text, quitLabel, q, 0.38f), TextAlign::Centre,
+               quitFocused ? kDark : withAlpha(kWhite, 0.95f));
     const Note note = noteLayout(renderer, text, l, W);
     for (size_t i = 0; i < note.lines.size(); ++i)
         drawUiText(renderer, text, note.lines[i], note.x,

@@ -15,7 +15,26 @@ namespace engine {
 
 namespace {
 
-float roundedTo(float v, float pixelsPerUnit) { return std::round(v * pixelsPerUnit) / pixelsPerUnit; }
+float roundedTo(float v, float pixelsPerUnit) { return pixelEdge(v, pixelsPerUnit) / pixelsPerUnit; }
+
+// One axis of a rectangle from `from` to `to` (units; either way round), as
+// SDL's software renderer is to be given it to cover the pixels between its
+// edges' pixel edges. That renderer cuts the place and the length, each in
+// pixels, towards zero: each is given half a pixel beyond the whole pixel it
+// is to come to, away from zero, so that no rounding of a float moves it.
+void placeAxis(float& from, float& to, float perUnit) {
+    const float first = pixelEdge(std::min(from, to), perUnit);
+    const float last = pixelEdge(std::max(from, to), perUnit);
+    const float place = (first + (first < 0 ? -0.5f : 0.5f)) / perUnit;
+    const float end = place + (last - first + 0.5f) / perUnit;
+    if (from <= to) {
+        from = place;
+        to = end;
+    } else {
+        from = end;
+        to = place;
+    }
+}
 
 // How far a quad may reach beyond the clip rectangle before it is cut to it.
 constexpr float kFarBeyondClip = 4096;
@@ -107,6 +126,22 @@ void pixelsPerUnit(SDL_Renderer* renderer, float& x, float& y) {
     }
 }
 
+float pixelEdge(float place, float perUnit) { return std::ceil(place * perUnit - 0.5f); }
+
+SDL_FRect placedOnPixels(SDL_Renderer* renderer, const SDL_FRect& to) {
+    if (!isSoftwareRenderer(renderer)) return to;
+    float unitX = 1, unitY = 1;
+    pixelsPerUnit(renderer, unitX, unitY);
+    return placedOnPixels(to, unitX, unitY);
+}
+
+SDL_FRect placedOnPixels(const SDL_FRect& to, float unitX, float unitY) {
+    float x0 = to.x, x1 = to.x + to.w, y0 = to.y, y1 = to.y + to.h;
+    placeAxis(x0, x1, unitX);
+    placeAxis(y0, y1, unitY);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool drawnStretched(SDL_Renderer* renderer, const Affine& transform, const Quad& quad, float textureWidth,
                     float textureHeight) {
     if (!renderer) return true;
@@ -117,8 +152,8 @@ bool drawnStretched(SDL_Renderer* renderer, const Affine& transform, const Quad&
     transform.map(quad.x0, quad.y0, x0, y0);
     transform.map(quad.x1, quad.y1, x1, y1);
     // The corners as the software renderer's drawQuad puts them, on whole pixels.
-    const float width = std::abs(std::round(x1 * unitX) - std::round(x0 * unitX));
-    const float height = std::abs(std::round(y1 * unitY) - std::round(y0 * unitY));
+    const float width = std::abs(pixelEdge(x1, unitX) - pixelEdge(x0, unitX));
+    const float height = std::abs(pixelEdge(y1, unitY) - pixelEdge(y0, unitY));
     return width != std::round(std::abs(quad.u1 - quad.u0) * textureWidth) ||
            height != std::round(std::abs(quad.v1 - quad.v0) * textureHeight);
 }
@@ -132,20 +167,36 @@ void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transf
     const float ys[4] = {quad.y0, quad.y0, quad.y1, quad.y1};
     const float us[4] = {quad.u0, quad.u1, quad.u1, quad.u0};
     const float vs[4] = {quad.v0, quad.v0, quad.v1, quad.v1};
-    float unitX = 0, unitY = 0;
-    // SDL's software renderer draws a textured quad at its corners cut to
-    // whole pixels, where OpenGL samples it where it lies: corners rounded to
-    // the nearest pixel first put a text or a picture on the same pixel rows
-    // and columns on both.
-    if (isSoftwareRenderer(renderer)) pixelsPerUnit(renderer, unitX, unitY);
     for (int i = 0; i < 4; ++i) {
         transform.map(xs[i], ys[i], v[i].position.x, v[i].position.y);
-        if (unitX > 0) {
-            v[i].position.x = roundedTo(v[i].position.x, unitX);
-            v[i].position.y = roundedTo(v[i].position.y, unitY);
-        }
         v[i].color = color;
         v[i].tex_coord = {us[i], vs[i]};
+    }
+    // SDL's software renderer draws a textured quad at its corners cut to
+    // whole pixels, where OpenGL samples it where it lies: the corners put on
+    // the pixels nearest them first put a text or a picture on the same pixel
+    // rows and columns on both. An upright picture within its texture it
+    // copies as a rectangle, placed from its edges (so that pictures drawn
+    // edge to edge meet); anything else it fills as triangles, from their
+    // corners, which meet where their corners are the same.
+    if (isSoftwareRenderer(renderer)) {
+        float unitX = 1, unitY = 1;
+        pixelsPerUnit(renderer, unitX, unitY);
+        const auto within = [](float from, float to) { return from >= 0 && from <= 1 && to >= 0 && to <= 1; };
+        if (texture && transform.b == 0 && transform.c == 0 && within(quad.u0, quad.u1) &&
+            within(quad.v0, quad.v1)) {
+            placeAxis(v[0].position.x, v[1].position.x, unitX);
+            placeAxis(v[0].position.y, v[2].position.y, unitY);
+            v[2].position.x = v[1].position.x;
+            v[3].position.x = v[0].position.x;
+            v[1].position.y = v[0].position.y;
+            v[3].position.y = v[2].position.y;
+        } else {
+            for (SDL_Vertex& corner : v) {
+                corner.position.x = roundedTo(corner.position.x, unitX);
+                corner.position.y = roundedTo(corner.position.y, unitY);
+            }
+        }
     }
     if (!cutToClip(renderer, transform, v)) return;
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};

@@ -7,6 +7,7 @@
 
 #include "Transform.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -68,6 +69,21 @@ struct Quad {
 };
 void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& transform, const Quad& quad, float r,
               float g, float b, float a);
+// The pixel edge at which an edge that lands `place` units into the target
+// is drawn, at `perUnit` pixels a unit: that of the first pixel whose centre
+// lies at or past it, as OpenGL fills (a half goes up and to the left).
+float pixelEdge(float place, float perUnit);
+// Where SDL's software renderer is to be told to draw the upright rectangle
+// `to` (units of its current target), so that it covers the pixels from its
+// left and top edges' pixel edges to its right and bottom edges': that
+// renderer cuts the corner and the size each to whole pixels on its own,
+// towards zero, so that a rectangle drawn from the right edge of another
+// could leave a line of pixels between them, or cover one of the other's.
+// Placed from its edges, rectangles drawn edge to edge meet at any scale.
+// Other renderers place `to` where it lies: it is given as it is.
+SDL_FRect placedOnPixels(SDL_Renderer* renderer, const SDL_FRect& to);
+// The same on the software renderer at `unitX` by `unitY` pixels a unit.
+SDL_FRect placedOnPixels(const SDL_FRect& to, float unitX, float unitY);
 // Whether SDL's software renderer draws the quad of a texture of that size
 // as a stretched picture: upright, its texels not one to one on the pixels
 // of the renderer's current target. (It draws a turned quad as triangles,

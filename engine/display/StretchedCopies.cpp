@@ -72,13 +72,19 @@ std::size_t StretchedCopies::KeyHash::operator()(const Key& key) const {
 StretchedCopies::~StretchedCopies() { clear(); }
 
 void StretchedCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& from,
-                           const SDL_FRect& to) {
+                           const SDL_FRect& asked) {
+    if (!isSoftwareRenderer(renderer)) {
+        SDL_RenderTexture(renderer, texture, &from, &asked);
+        return;
+    }
+    float unitX = 1, unitY = 1;
+    pixelsPerUnit(renderer, unitX, unitY);
+    const SDL_FRect to = placedOnPixels(asked, unitX, unitY);
     const auto asAsked = [&] { SDL_RenderTexture(renderer, texture, &from, &to); };
     // Only pictures that never change are kept; the copies are made as the
     // renderer stretches with linear filtering.
     SDL_ScaleMode scaleMode = SDL_SCALEMODE_NEAREST;
-    if (!texture || !isSoftwareRenderer(renderer) || !SDL_GetTextureScaleMode(texture, &scaleMode) ||
-        scaleMode != SDL_SCALEMODE_LINEAR ||
+    if (!texture || !SDL_GetTextureScaleMode(texture, &scaleMode) || scaleMode != SDL_SCALEMODE_LINEAR ||
         SDL_GetNumberProperty(SDL_GetTextureProperties(texture), SDL_PROP_TEXTURE_ACCESS_NUMBER, -1) !=
             SDL_TEXTUREACCESS_STATIC)
         return asAsked();
@@ -86,8 +92,6 @@ void StretchedCopies::draw(SDL_Renderer* renderer, SDL_Texture* texture, const S
     // as the renderer cuts them.
     SDL_FRect region{0, 0, static_cast<float>(texture->w), static_cast<float>(texture->h)};
     if (!SDL_GetRectIntersectionFloat(&from, &region, &region)) return asAsked();
-    float unitX = 1, unitY = 1;
-    pixelsPerUnit(renderer, unitX, unitY);
     const Key key{SDL_GetTextureProperties(texture),
                   static_cast<int>(region.x),
                   static_cast<int>(region.y),

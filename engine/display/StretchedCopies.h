@@ -39,8 +39,9 @@ public:
     StretchedCopies(const StretchedCopies&) = delete;
     StretchedCopies& operator=(const StretchedCopies&) = delete;
 
-    // Draws `from` of a static texture onto `to`, as SDL_RenderTexture does
-    // without a clip rectangle, cut to the clip rectangle when one is set:
+    // Draws `from` of a static texture onto `to`, placed on the pixels of
+    // its edges (placedOnPixels), as SDL_RenderTexture does without a clip
+    // rectangle, cut to the clip rectangle when one is set:
     // the renderer's own stretch of a clipped draw takes its pixels from
     // other places. A region is cached stretched from the first time it is
     // drawn at one size on; making the copy costs what the renderer's own

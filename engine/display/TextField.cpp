@@ -56,8 +56,8 @@ void TextRenderer::drawFieldBox(const TextField& field, const Affine& transform,
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     transform.map(field.xMin, field.yMin, x0, y0);
     transform.map(field.xMax, field.yMax, x1, y1);
-    const auto pixel = [](float v, float perUnit) { return std::ceil(v * perUnit - 0.5f); };
-    const float l = pixel(x0, unitX), t = pixel(y0, unitY), r = pixel(x1, unitX), b = pixel(y1, unitY);
+    const float l = pixelEdge(x0, unitX), t = pixelEdge(y0, unitY), r = pixelEdge(x1, unitX),
+                b = pixelEdge(y1, unitY);
     const Affine toPixels{1 / unitX, 0, 0, 1 / unitY, 0, 0};
     fill(renderer, toPixels, Quad{l, t, r + 1, b + 1}, background);
     for (const Quad& side : {Quad{l, t, r + 1, t + 1}, Quad{l, t, l + 1, b + 1}, Quad{r, t, r + 1, b},

@@ -11,6 +11,7 @@
 #include <SDL3/SDL.h>
 
 #include "ImageFile.h"
+#include "RenderContext.h"
 #include "Threads.h"
 
 namespace engine {
@@ -143,7 +144,8 @@ void TileAtlas::draw(float x0, float y0, float w, float h, float dstX, float dst
             const SDL_Rect place = placeRect(slot);
             const SDL_FRect from{float(place.x) + (left - cellX) * n, float(place.y) + (top - cellY) * n,
                                  (right - left) * n, (bottom - top) * n};
-            const SDL_FRect to{dstX + (left - x0), dstY + (top - y0), right - left, bottom - top};
+            const SDL_FRect to = placedOnPixels(
+                renderer_, {dstX + (left - x0), dstY + (top - y0), right - left, bottom - top});
             SDL_RenderTexture(renderer_, texture_, &from, &to);
         }
 }

@@ -208,8 +208,10 @@ bool LevelView::fillRect(SDL_Renderer* renderer, double x, double y, double widt
     const double left = std::max(x, -kFillReach), right = std::min(x + width, kFillReach);
     const double top = std::max(y, -kFillReach), bottom = std::min(y + height, kFillReach);
     if (!(right > left && bottom > top)) return false;
-    const SDL_FRect rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
-                         static_cast<float>(bottom - top)};
+    // On the pixels of its edges, as the pictures drawn beside it.
+    const SDL_FRect rect = engine::placedOnPixels(
+        renderer, {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                   static_cast<float>(bottom - top)});
     SDL_RenderFillRect(renderer, &rect);
     return true;
 }

@@ -128,7 +128,9 @@ void LevelView::showTileLayer() {
                        static_cast<float>(viewWidth + 1), static_cast<float>(viewHeight + 1)};
     if (showTileLayerByFill(from, to)) return;
     countDrawn(to.x, to.y, to.w, to.h);
-    if (!showTileLayerInParts(from, to)) SDL_RenderTexture(root->renderer, tileTarget, &from, &to);
+    // On the pixels of its edges, as the pictures drawn over it.
+    const SDL_FRect placed = engine::placedOnPixels(root->renderer, to);
+    if (!showTileLayerInParts(from, placed)) SDL_RenderTexture(root->renderer, tileTarget, &from, &placed);
 }
 
 bool LevelView::showTileLayerByFill(const SDL_FRect& from, const SDL_FRect& to) {
@@ -232,7 +234,7 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
 
     // Runs of cells of one kind along each row, in layer pixels within the
     // part of the layer shown, put where the whole part's copy puts them:
-    // its corner cut to whole pixels.
+    // its corner on the whole pixel it is placed on.
     struct Part {
         SDL_FRect from, to;
         std::uint8_t kind;
@@ -255,8 +257,9 @@ bool LevelView::showTileLayerInParts(const SDL_FRect& from, const SDL_FRect& to)
             const SDL_FRect part{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                                  static_cast<float>(bottom - top)};
             const double inX = left - from.x, inY = top - from.y;
-            const SDL_FRect at{static_cast<float>(originX + inX) / unitX, static_cast<float>(originY + inY) / unitY,
-                               part.w / unitX, part.h / unitY};
+            const SDL_FRect at = engine::placedOnPixels(
+                renderer, {static_cast<float>(originX + inX) / unitX, static_cast<float>(originY + inY) / unitY,
+                           part.w / unitX, part.h / unitY});
             // Each part must land on exactly the pixels it has in the whole copy.
             if (static_cast<int>(at.x * unitX) != originX + static_cast<int>(inX) ||
                 static_cast<int>(at.y * unitY) != originY + static_cast<int>(inY) ||

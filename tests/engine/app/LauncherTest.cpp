@@ -21,6 +21,7 @@
 #include "NoThreads.h"
 #include "Offscreen.h"
 #include "SwfBuilder.h"
+#include "TextRenderer.h"
 
 using engine::Launcher;
 namespace fs = std::filesystem;
@@ -467,9 +468,17 @@ protected:
         testsupport::OffscreenRenderer offscreen(rendererName, width, height);
         EXPECT_TRUE(offscreen);
         if (!offscreen) return {};
+        return drawOn(offscreen, launcher, nullptr);
+    }
+
+    // On a renderer made before, in the debug font or in `text`'s.
+    static testsupport::RgbaImage drawOn(const testsupport::OffscreenRenderer& offscreen, const Launcher& launcher,
+                                         engine::TextRenderer* text) {
+        int width = 0, height = 0;
+        SDL_GetCurrentRenderOutputSize(offscreen.renderer(), &width, &height);
         SDL_SetRenderDrawColor(offscreen.renderer(), 0, 0, 0, 255);
         SDL_RenderClear(offscreen.renderer());
-        launcher.draw(offscreen.renderer(), nullptr, width, height);
+        launcher.draw(offscreen.renderer(), text, width, height);
         return offscreen.read();
     }
 
@@ -751,6 +760,94 @@ TEST_F(LauncherDrawing, ABackdropWorkedOutFromTheCoversPixelsIsTheOneSdlDraws) {
                    "a black cover's pixels");
     const SDL_FRect card = launcher->layout(kW, kH).cards[0];
     EXPECT_EQ(count(image, {card.x + card.w / 2, card.y + card.h / 2, 1, 1}, light), 1u);
+}
+
+// A game folder whose "Arial Black" is as wide as a font's widest letters:
+// every letter of the picker's labels an em wide, a white block.
+std::string wideUiFont(const fs::path& folder) {
+    std::string glyphs;
+    // Blocks 0.6 em wide and 0.7 em high, on a page at twice the em of 64.
+    const std::string block = ", 64, 0, 0, 76, 90, 0, 90]";
+    for (uint32_t code = 32; code < 127; ++code) glyphs += "[" + std::to_string(code) + block + ", ";
+    glyphs += "[9658" + block;  // the play sign
+    testsupport::writeText(folder / "text.json",
+                           R"({"em": 64, "scale": 2, "fonts": {"1": {"name": "Arial Black", "glyphs": [)" + glyphs + "]}}}");
+    fs::create_directories(folder / "fonts" / "2x");
+    EXPECT_TRUE(testsupport::savePng(testsupport::RgbaImage(128, 128, {255, 255, 255, 255}),
+                                     folder / "fonts" / "2x" / "1.png"));
+    return folder.string();
+}
+
+// Every label of the picker's two buttons (import, choosing a file, a
+// running import, play, quit), in English and Spanish, lies within its
+// button at every shape of the window, in the debug font and in a game's
+// font: no light pixel of it lies beside the button, in its rows.
+TEST_F(LauncherDrawing, EveryButtonsLabelFitsItsButton) {
+    const std::string wide = wideUiFont(dir.path() / "wide");
+    // Each shape's renderer, with the game's font read for it (before an
+    // import is held: that holds the log too).
+    struct Screen {
+        std::unique_ptr<testsupport::OffscreenRenderer> offscreen;
+        std::unique_ptr<engine::TextRenderer> text;
+    };
+    std::vector<Screen> screens;
+    testsupport::keepGraphicsDriversLoaded();
+    for (const SDL_Point size : {SDL_Point{700, 416}, {1211, 720}, {1920, 1080}}) {
+        Screen screen{std::make_unique<testsupport::OffscreenRenderer>("software", size.x, size.y),
+                      std::make_unique<engine::TextRenderer>()};
+        ASSERT_TRUE(*screen.offscreen);
+        ASSERT_TRUE(screen.text->load(screen.offscreen->renderer(), wide));
+        screens.push_back(std::move(screen));
+    }
+    // The label drawn light: on the quit button or the primary one.
+    const auto check = [&](const Launcher& launcher, bool quit, const std::string& what) {
+        for (const Screen& screen : screens)
+            for (engine::TextRenderer* text : {static_cast<engine::TextRenderer*>(nullptr), screen.text.get()}) {
+                const testsupport::RgbaImage image = drawOn(*screen.offscreen, launcher, text);
+                const std::string shown = lang.code + ", " + what + ", " + std::to_string(image.width) + "x" +
+                                          std::to_string(image.height) + (text ? ", game font" : ", debug font");
+                const Launcher::Layout l = launcher.layout(float(image.width), float(image.height));
+                const SDL_FRect& b = quit ? l.quit : l.primary;
+                EXPECT_GT(count(image, b, light), 20u) << shown << ": the label is drawn";
+                EXPECT_EQ(count(image, {0, b.y, b.x - 1, b.h}, light), 0u) << shown << ": left of the button";
+                // Right of the quit button, up to the note beside it.
+                const float right = quit ? l.margin - 2 : float(image.width);
+                EXPECT_EQ(count(image, {b.x + b.w + 1, b.y, right, b.h}, light), 0u) << shown << ": right of it";
+            }
+    };
+    const fs::path file = dir.path() / "game.swf";
+    testsupport::writeFile(file, testsupport::SwfBuilder().showFrame().build());
+    for (const char* language : {"en", "es"}) {
+        lang.setLanguage(language);
+        engine::ImportScreen importing(nullptr, (dir.path() / "data").string(), swfimport::newImporter());
+        testsupport::recordDialogs(importing);
+        Launcher launcher(&lang, &importing, dir.str());
+        launcher.focus = 1;  // the primary button's label light, the quit button's dark
+        check(launcher, false, "import");
+        launcher.focus = 0;
+        check(launcher, true, "quit");
+
+        launcher.activate();  // dk2 is not imported: its file is asked for
+        ASSERT_TRUE(importing.status().choosingFile);
+        check(launcher, false, "choosing a file");
+        std::atomic<bool> release{false};
+        {
+            const testsupport::LogGate gate("no levels.xml", [&] { return release.load(); });
+            testsupport::answerDialog(file.string().c_str());
+            ASSERT_TRUE(gate.waitUntilReached());
+            check(launcher, false, "a running import");
+            release.store(true);
+            testsupport::waitUntilIdle(importing);
+        }
+
+        imported("dk2");
+        launcher.refreshImported();
+        ASSERT_EQ(launcher.primaryLabel(), "launcher.play");
+        launcher.focus = 1;
+        check(launcher, false, "play");
+        fs::remove_all(dir.path() / "dk2");
+    }
+    for (Screen& screen : screens) screen.text->releaseTextures();
 }
 
 TEST_F(LauncherDrawing, ARunningImportFillsThePrimaryButtonByItsProgress) {

@@ -1,6 +1,10 @@
 // The menu bar built from button symbols: where its panels and buttons stand,
 // how clicks become action names, and how it draws (pieces, hover overlays,
 // the pressed shift and the title), on symbols built in memory.
+#include <cmath>
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "ApiMenu.h"
@@ -48,6 +52,25 @@ SwfBuilder menuMovie() {
             if (name != "api_redbutton_middle") classes.push_back({30, name});
             classes.push_back({33, name + "_overlay"});
         }
+    movie.tag(symbolClass(classes));
+    return movie;
+}
+
+// Pieces as wide as a button's pieces stand apart: shape 1 for the small and
+// red buttons' (16 x 27, sprite 30) and shape 5 for the large buttons' (23 x
+// 46, sprite 34); no panels, no overlays.
+SwfBuilder edgeToEdgeMovie() {
+    SwfBuilder movie;
+    movie.tag(shapeBox(1, 0, 0, 16, 27)).tag(shapeBox(5, 0, 0, 23, 46));
+    SwfBuilder small, large;
+    small.showFrame().tag(frameLabel("up")).tag(placeObject(placeAt(1, 1))).showFrame();
+    large.showFrame().tag(frameLabel("up")).tag(placeObject(placeAt(1, 5))).showFrame();
+    movie.tag(defineSprite(30, 2, small)).tag(defineSprite(34, 2, large));
+    std::vector<std::pair<uint16_t, std::string>> classes;
+    for (const char* piece : {"left", "middle", "right"}) {
+        classes.push_back({34, std::string("api_largebutton_") + piece});
+        classes.push_back({30, std::string("api_smallbutton_") + piece});
+    }
     movie.tag(symbolClass(classes));
     return movie;
 }
@@ -386,6 +409,64 @@ TEST_P(ApiMenuDrawing, DrawsPanelsPiecesOverlaysAndTheTitle) {
     menu.build(library.get(), &text, &lang, "title", {item(0, "", "a"), item(1, "", "b")}, ApiMenuLayout{});
     image = drawn();
     EXPECT_EQ(image.at(329, 28), kPanel) << "a small button hides the title";
+}
+
+// In the window a 1280 x 720 display gets, 1211 x 720, the stage is drawn
+// at 1.73 pixels a unit: the pieces, 23 and 16 units wide, end between
+// pixels. They still meet: across each button, from the first pixel it
+// covers to the last, no pixel shows the background (the bar is built
+// without its panels), whether the bar stands on whole units or not.
+TEST_P(ApiMenuDrawing, PiecesMeetAtAScaleBetweenWholePixels) {
+    OffscreenRenderer window{GetParam(), 1211, 720};
+    ASSERT_TRUE(window);
+    SDL_Renderer* renderer = window.renderer();
+    library = libraryOf(edgeToEdgeMovie());
+    game.shape(5, RgbaImage(46, 92, kPiece));
+    engine::ShapeTextures windowShapes;
+    windowShapes.init(renderer, game.path(), 2);
+    engine::TextRenderer windowText;
+    ASSERT_TRUE(windowText.load(renderer, game.path()));
+    engine::Lang lang;
+    lang.english = {{"play", "aaaa"}, {"credits", "aaaaaaa"}, {"back", "aa"}};
+    ApiMenuLayout bare;
+    bare.showTop = false;
+    bare.showBottom = false;
+    menu.build(library.get(), &windowText, &lang, "",
+               {item(0, "play", "play"), item(1, "credits", "credits"), item(1, "back", "back")}, bare);
+    ASSERT_EQ(menu.buttons.size(), 3u);
+    ASSERT_EQ(menu.buttons[0].pieces.size(), 5u);
+    const engine::RenderContext context{renderer, library.get(), &windowShapes, &windowText, false, 1, nullptr, false};
+    SDL_SetRenderLogicalPresentation(renderer, 700, 416, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    float unitX = 0, unitY = 0;
+    engine::pixelsPerUnit(renderer, unitX, unitY);
+    ASSERT_NE(unitX, std::floor(unitX));
+    for (const float offset : {0.0f, 0.37f}) {
+        SDL_SetRenderDrawColor(renderer, kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
+        SDL_RenderClear(renderer);
+        menu.draw(context, offset);
+        const RgbaImage image = window.read();
+        savePng(image, std::filesystem::path(OMBRIN_CAPTURE_DIR) /
+                           (std::string("menu-1211x720-") + (offset == 0 ? "" : "shifted-") + GetParam() + ".png"));
+        for (const ApiMenu::Button& b : menu.buttons) {
+            const std::string which = b.label + " shifted by " + std::to_string(offset);
+            // The button's rows, and a few pixels on either side of its columns.
+            const int top = int(std::ceil(b.y * unitY)), bottom = int((b.y + b.height) * unitY) - 1;
+            const int left = int((offset + b.x) * unitX) - 3, right = int((offset + b.x + b.width) * unitX) + 3;
+            ASSERT_LT(top, bottom) << which;
+            for (int y = top; y <= bottom; ++y) {
+                int first = -1, last = -1;
+                for (int x = left; x <= right; ++x)
+                    if (image.at(x, y) != kBackground) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+                ASSERT_GE(first, 0) << which << ": nothing drawn in row " << y;
+                EXPECT_NEAR(float(last + 1 - first), b.width * unitX, 1) << which << ", row " << y;
+                for (int x = first; x <= last; ++x)
+                    ASSERT_NE(image.at(x, y), kBackground) << which << ": the background at " << x << "," << y;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ApiMenuDrawing, testing::ValuesIn(kRendererNames), rendererName);

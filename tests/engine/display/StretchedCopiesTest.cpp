@@ -1,7 +1,7 @@
 // Regions of pictures drawn at another size: on the software renderer from
 // copies kept stretched to the size shown, with the pixels the renderer's
-// own stretch gives (cut to a clip rectangle, those of the draw without it);
-// on OpenGL as asked.
+// own stretch gives on the pixels of the region's edges (cut to a clip
+// rectangle, those of the draw without it); on OpenGL as asked.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 #include "ImageFile.h"
 #include "MemoryBudget.h"
 #include "Offscreen.h"
+#include "RenderContext.h"
 #include "StretchedCopies.h"
 
 using namespace testsupport;
@@ -118,13 +119,62 @@ TEST_P(StretchedCopiesTest, DrawsThePixelsOfTheRenderersOwnStretch) {
     };
     SDL_Renderer* renderer = screen.renderer();
     for (const DrawCase& c : cases) {
-        const RgbaImage asked = unclippedCut(c, [&] { SDL_RenderTexture(renderer, picture, &c.from, &c.to); });
+        const RgbaImage asked = unclippedCut(c, [&] {
+            const SDL_FRect to = engine::placedOnPixels(renderer, c.to);
+            SDL_RenderTexture(renderer, picture, &c.from, &to);
+        });
         StretchedCopies copies;
         for (const char* time : {"first", "second", "third"}) {
             const RgbaImage drawn = frame(c, [&] { copies.draw(renderer, picture, c.from, c.to); });
             EXPECT_TRUE(drawn.rgba == asked.rgba) << c.name << ", drawn a " << time << " time";
         }
     }
+}
+
+// Regions drawn side by side, and one under the other, each from where the
+// one before it ends, meet at a scale that puts their edges between pixels
+// (a stage of 350 x 150 units letterboxed at 1.77 pixels a unit): between
+// the first and the last no pixel shows the background.
+TEST_P(StretchedCopiesTest, RegionsDrawnEdgeToEdgeMeet) {
+    SDL_Renderer* renderer = screen.renderer();
+    SDL_Surface* surface = SDL_CreateSurface(32, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    SDL_FillSurfaceRect(surface, nullptr, SDL_MapSurfaceRGBA(surface, 240, 160, 48, 255));
+    SDL_Texture* opaque = engine::imageTexture(renderer, surface);
+    SDL_DestroySurface(surface);
+    ASSERT_TRUE(opaque);
+    SDL_SetRenderLogicalPresentation(renderer, 350, 150, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    SDL_SetRenderDrawColor(renderer, kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
+    SDL_RenderClear(renderer);
+    StretchedCopies copies;
+    const SDL_FRect region{0, 0, 16, 16};
+    constexpr int kPieces = 12;
+    float x = 10.37f;
+    for (int i = 0; i < kPieces; ++i, x += 23.3f) copies.draw(renderer, opaque, region, {x, 20, 23.3f, 40});
+    float y = 70.21f;
+    for (int i = 0; i < kPieces / 2; ++i, y += 11.7f) copies.draw(renderer, opaque, region, {300, y, 30, 11.7f});
+    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
+    const RgbaImage image = screen.read();
+    SDL_DestroyTexture(opaque);
+
+    // The pixels drawn along a line across the pieces: one run of them.
+    const auto runs = [&](int fromX, int fromY, int stepX, int stepY, int count) {
+        int found = 0;
+        bool inside = false;
+        for (int i = 0; i < count; ++i) {
+            const bool drawn = image.at(fromX + i * stepX, fromY + i * stepY) != kBackground;
+            found += drawn && !inside;
+            inside = drawn;
+        }
+        return found;
+    };
+    const float unit = 620.0f / 350;
+    EXPECT_EQ(runs(0, int(40 * unit), 1, 0, image.width), 1) << "side by side";
+    EXPECT_EQ(runs(int(315 * unit), 0, 0, 1, image.height), 1) << "one under the other";
+    // The row's pixels, counted: as long as the pieces together.
+    int across = 0;
+    for (int column = 0; column < image.width; ++column) across += image.at(column, int(40 * unit)) != kBackground;
+    EXPECT_NEAR(across, kPieces * 23.3f * unit, 1);
 }
 
 TEST_P(StretchedCopiesTest, KeepsARegionFromItsFirstDrawAtOneSizeOnTheSoftwareRenderer) {
