@@ -184,6 +184,9 @@ private:
     // scripted input, the trace, what happens at given steps, and the end.
     struct Run {
         bool devMode = false;
+        // Start-up's second pass starts the level that --level names: the
+        // developer start of level 0 is not made before it.
+        bool levelGiven = false;
         std::string gameId;
         int32_t customerIndex = -1;
         std::vector<Tap> tapScript;
@@ -302,8 +305,9 @@ private:
     // A game that could not be loaded: the game picker, its card selected
     // and telling why.
     void refuseGame(const std::string& id, StartFailure failure);
-    // The developer start of a level; false, with the game's start shown
-    // in its place, when no level is played after it.
+    // The developer start of a level, or of level 0 in place of one that is
+    // not played; false, with the game's start shown in their place, when
+    // no level is played after it.
     bool startDeveloperLevel(double level);
     void applyFirstPass(const FirstPassOptions& first);
     void applyLateOption(const LateOption& option);

@@ -79,7 +79,8 @@ public:
     // when there are such (the game is then deleted).
     virtual bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) = 0;
     virtual void showLogoScreen() = 0;
-    virtual std::string worldTitle(int32_t world) const = 0;
+    // The title of the world that level `level` is played in.
+    virtual std::string worldTitle(double level) const = 0;
 
     // Level flow, mostly for the developer options.
     virtual void startLevel(double level) = 0;

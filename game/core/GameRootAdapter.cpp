@@ -55,7 +55,7 @@ bool GameRootAdapter::loadData(const std::string& directory, std::vector<std::st
 
 void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
 
-std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dataManager->getWorldTitle(world); }
+std::string GameRootAdapter::worldTitle(double level) const { return root_->dataManager->getWorldTitle(level); }
 
 void GameRootAdapter::startLevel(double level) {
     // A level left for the map took its objects with it: they are made again

@@ -194,6 +194,20 @@ std::vector<std::string> linesWith(const std::string& log, const std::vector<std
 
 }  // namespace
 
+// A level named on the command line is the only one set up: a developer
+// start of level 0 before it would be a whole level's start spent for
+// nothing, in every run and benchmark that names a level.
+TEST_F(OmbrinLevelRun, SetsUpTheLevelGivenOnTheCommandLineAlone) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--level", "3", "--frames", "5"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const std::vector<std::string> setUp = linesWith(r.log, {">>>>> Setup Level Screens"});
+    ASSERT_EQ(setUp.size(), 1u) << r.log;
+    EXPECT_NE(setUp[0].find("Setup Level Screens: 3"), std::string::npos) << setUp[0];
+    EXPECT_EQ(linesWith(r.log, {"Level 3: ", "rooms"}).size(), 1u) << r.log;
+}
+
 // A scripted walk to the right through the door at the first room's right
 // edge: the room is left after the "out" wipe and entered with the "in" wipe.
 TEST_F(OmbrinLevelRun, WalksThroughADoorIntoTheNextRoom) {

@@ -253,12 +253,15 @@ TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
     record.roomCount = 5;
     record.levelActive = true;
     record.camera = {0, 0, 100, 500, 50, 300};
+    // A level the command line names is the only one started: no developer
+    // start of level 0 comes before it.
     const struct {
         std::vector<std::string> args;
-        Calls calls;  // after the developer start of level 0
+        Calls calls;  // after the game's data is loaded
     } cases[] = {
         {{"--level", "3"}, {"useTestSaveSlots", "startLevel 3"}},
         {{"--level", "x"}, {"useTestSaveSlots", "startLevel 0"}},
+        {{"--level", "2", "--level", "5"}, {"useTestSaveSlots", "startLevel 2", "useTestSaveSlots", "startLevel 5"}},
         {{"--room", "7"}, {"changeRoom 2"}},
         {{"--room", "-1"}, {"changeRoom 4"}},
         {{"--at", "3,4"}, {"placePlayer 3,4"}},
@@ -273,7 +276,8 @@ TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
         std::vector<std::string> args = {"--trace", "--frames", "0"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         App& started = start(args);
-        Calls expected = {"loadData " + dataDir() + "/dk2", "startLevel 0"};
+        Calls expected = {"loadData " + dataDir() + "/dk2"};
+        if (std::find(c.args.begin(), c.args.end(), "--level") == c.args.end()) expected.push_back("startLevel 0");
         expected.insert(expected.end(), c.calls.begin(), c.calls.end());
         EXPECT_EQ(record.calls, expected) << c.args[0] << " " << c.args[1];
         EXPECT_EQ(AppProbe::views(started).cameraLocked, c.args[0] == "--cam" && !c.calls.empty());

@@ -41,7 +41,7 @@ bool RecordingGame::loadData(const std::string& directory, std::vector<std::stri
 
 void RecordingGame::showLogoScreen() { note("showLogoScreen"); }
 
-std::string RecordingGame::worldTitle(int32_t world) const { return "World " + std::to_string(world); }
+std::string RecordingGame::worldTitle(double level) const { return "World " + number(level); }
 
 void RecordingGame::startLevel(double level) {
     note("startLevel " + number(level));

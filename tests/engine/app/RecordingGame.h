@@ -60,7 +60,7 @@ public:
     bool chooseCustomer(int32_t index) override;
     bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) override;
     void showLogoScreen() override;
-    std::string worldTitle(int32_t world) const override;
+    std::string worldTitle(double level) const override;
     void startLevel(double level) override;
     void changeRoom(int32_t room) override;
     void useTestSaveSlots() override;
