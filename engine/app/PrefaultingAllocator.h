@@ -18,9 +18,11 @@ namespace engine {
 // 5.14 cannot: they are then made one fault at a time, as before), those of
 // each whole 2 MiB within such a block marked to be huge pages (which the
 // system gives when transparent huge pages are on, always or on request). A
-// block of 2 MiB or more is placed and sized in whole 2 MiB, all of it huge
-// pages: up to 2 MiB more memory for each, where its small pages would cost
-// a fault each. Nothing elsewhere. Call it first, before anything else of SDL.
+// block of 2 MiB or more starts on a huge page, all of it but its last part
+// of one made of huge pages; none is rounded up to whole huge pages, which
+// would make, clear and keep pages that nothing uses. A cleared block is
+// cleared by calloc, which leaves alone what the system has just cleared.
+// Nothing elsewhere. Call it first, before anything else of SDL.
 void usePrefaultingAllocator();
 
 // With glibc, keeps the memory that the program frees for its next
