@@ -32,6 +32,7 @@
 #include "MovieClip.h"
 #include "OptionsOverlay.h"
 #include "PointerState.h"
+#include "PrefaultingAllocator.h"
 #include "SaveNotice.h"
 #include "Scripts.h"
 #include "Settings.h"
@@ -157,6 +158,13 @@ private:
         Audio audio{&memoryBudget};
         Lang lang;
         MaskStack masks;
+        // What the process keeps of the memory it freed, looked at on every
+        // screen once a second of the clock goes by, whether steps run (not
+        // under the options panel) and frames are drawn (not on a screen
+        // that stands still) or not, and once a level's set-up or end is
+        // followed by a frame.
+        FreedMemory freedMemory{FreedMemory::kProgramBound};
+        uint64_t stepsSinceFreedMemoryLook = 0;
     };
     // The developer views: the symbol viewer, the sheet viewer's walking
     // figure, and the camera moved by hand.
@@ -333,6 +341,9 @@ private:
     // How the program ends when it ends normally: with a failure status when
     // a capture or a save failed.
     SDL_AppResult endResult();
+    // Once a frame follows a level's set-up or end, a look at what the
+    // process keeps of the memory they freed.
+    void lookAtLevelsFreedMemory();
     // What a frame drawn now at `alpha` is drawn from, for the frame decision.
     FrameView frameView(float alpha) const;
     // The launcher's covers are to be made now: its first frame is shown.

@@ -119,6 +119,7 @@ size_t heldBesideLiveBlocks() {
 }  // namespace
 
 bool FreedMemory::giveBackOverBound() {
+    ++looks_;
     const size_t beside = heldBesideLiveBlocks();
     if (!looked_) {
         looked_ = true;
@@ -131,9 +132,25 @@ bool FreedMemory::giveBackOverBound() {
     return true;
 }
 
+bool FreedMemory::giveBackOverBoundAtLevel() {
+    if (lookedAtLevel_) return giveBackOverBound();
+    ++looks_;
+    lookedAtLevel_ = looked_ = true;
+    heldBefore_ = std::max(heldBefore_, heldBesideLiveBlocks());
+    return false;
+}
+
 #else
 
-bool FreedMemory::giveBackOverBound() { return false; }
+bool FreedMemory::giveBackOverBound() {
+    ++looks_;
+    return false;
+}
+
+bool FreedMemory::giveBackOverBoundAtLevel() {
+    ++looks_;
+    return false;
+}
 
 #endif
 

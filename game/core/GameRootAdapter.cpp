@@ -271,15 +271,10 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     screensInterpolated_ = false;
     context.interpolated = &screensInterpolated_;
     root_->render(context, widescreenExtra_);
-    // Once a level was left or its first frame drawn, and every 30 frames
-    // while it plays.
-    constexpr int kFramesBetweenFreedMemoryLooks = 30;
-    if (levelActive() && !root_->freedMemoryToGiveBack) ++framesSinceFreedMemoryLook_;
-    if (root_->freedMemoryToGiveBack || framesSinceFreedMemoryLook_ >= kFramesBetweenFreedMemoryLooks) {
-        root_->freedMemoryToGiveBack = false;
-        framesSinceFreedMemoryLook_ = 0;
-        root_->freedMemory.giveBackOverBound();
-    }
+}
+
+engine::LevelChange GameRootAdapter::takeLevelChange() {
+    return std::exchange(root_->levelChange, engine::LevelChange::none);
 }
 
 std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpolate,

@@ -105,7 +105,7 @@ bool GameRoot::startLevel(double level) {
         bitmapManager->tileSheetMg = nullptr;
     }
     dataManager->setupLevelScreens(level);
-    freedMemoryToGiveBack = true;
+    levelChange = engine::LevelChange::setUp;
     // A level without a start room is not started: no level is active.
     if (!dataManager->currentRoom) return false;
     resetViewForRoom(*this);

@@ -132,6 +132,10 @@ void RecordingGame::renderLevel(float, bool interpolate) {
 
 bool RecordingGame::drewBetweenSteps() const { return record_.drewBetweenSteps; }
 
+engine::LevelChange RecordingGame::takeLevelChange() {
+    return std::exchange(record_.levelChange, engine::LevelChange::none);
+}
+
 std::optional<uint64_t> RecordingGame::frameDigest(float, bool, std::vector<engine::DigestItem>* items) {
     if (items) *items = record_.frameItems;
     return record_.frameDigest;
