@@ -229,6 +229,10 @@ private:
         std::string cachedScreenState;
         // This run has cached the picker's screen, or found it cached already.
         bool screenChecked = false;
+        // The covers drawn for the frame being drawn, cached once it is shown.
+        std::vector<std::string> coversToKeep;
+        // A frame with every card's cover was shown, and said so.
+        bool coversShown = false;
         std::shared_ptr<SoundChannel> titleTrack;        // the selected card's title music
         std::shared_ptr<SoundChannel> fadingTitleTrack;  // the one fading out
         std::string titleGameId;
@@ -376,10 +380,18 @@ private:
     void drawOverlays(const FrameLayout& frame);
     // Presents the frame as drawn and counts it.
     void present(const FrameLayout& frame);
-    // Caches the picker's screen drawn in this frame once a run, when it is
-    // the whole picker, still and with its covers: the cached one is
-    // compared with it and cached again where it differs.
-    void cachePickerScreen(const FrameLayout& frame);
+    // The picker's screen drawn in this frame, read before it is presented,
+    // once a run, when it is the whole picker, still and with its covers;
+    // null otherwise.
+    SDL_Surface* pickerScreenToKeep(const FrameLayout& frame);
+    // After the frame is presented: the picker's screen read from it is
+    // compared with the cached one and cached in its place where they
+    // differ, and the covers drawn for it are cached. Takes the surface.
+    void keepPickerScreen(SDL_Surface* drawn);
+    void keepDrawnCovers();
+    // Says once, after the frame is presented, that the picker shows every
+    // imported game's cover: the frame a player waits for.
+    void noteCoversShown();
     ImportStatus importStatus() const;
     // Frames per second that drawing keeps to: the cap, and not above the
     // display's rate; 0 for none.
