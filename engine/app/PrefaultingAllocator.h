@@ -7,7 +7,7 @@
 // each texture of the software renderer (cleared when made), both before the
 // first frame. Asked for in one call, the same pages cost a fraction of
 // their faults, and as huge pages, where the system gives them on request,
-// a fraction of that again (docs/benchmarks.md, How a fresh start is timed).
+// a fraction of that again (docs/benchmarks.md, Page faults).
 
 #include <cstddef>
 #include <cstdint>
