@@ -6,7 +6,6 @@
 
 #include "Game.h"
 #include "GameRoot.h"
-#include "PrefaultingAllocator.h"
 #include "RenderContext.h"
 #include "StartupHints.h"
 
@@ -28,8 +27,9 @@ SDL_Point windowSize() {
 }  // namespace
 
 Screen::Screen(const char* rendererName) {
-    // Freed memory kept for the next allocations, as the program's own.
+    // SDL's memory functions and the allocator's settings of the program.
     engine::keepFreedMemory();
+    engine::usePrefaultingAllocator();
     SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
     // The window presents the renderer's frames as the program's does.
@@ -88,6 +88,14 @@ void Game::drawFrame() {
     SDL_RenderClear(renderer);
     if (adapter->levelActive()) adapter->renderLevel(1, true);
     adapter->renderScreens(1, true);
+}
+
+void Game::lookAtFreedMemory(engine::FreedMemory& freed) {
+    switch (adapter->takeLevelChange()) {
+    case engine::LevelChange::none: return;
+    case engine::LevelChange::setUp: freed.giveBackOverBoundAtLevel(); return;
+    case engine::LevelChange::left: freed.giveBackOverBound(); return;
+    }
 }
 
 }  // namespace benchgame

@@ -1,8 +1,9 @@
 #pragma once
 // A game played as the game program plays it, for the benchmarks: a hidden
 // window of 1400 x 832 pixels (or the size OMBRIN_BENCH_WINDOW=WxH gives)
-// showing the 700 x 416 stage, on one of SDL's renderers, and a game root
-// loaded from an imported game's folder with the program's stores.
+// showing the 700 x 416 stage, on one of SDL's renderers, with the program's
+// memory functions and allocator settings, and a game root loaded from an
+// imported game's folder with the program's stores.
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "Lang.h"
 #include "MaskStack.h"
 #include "MemoryBudget.h"
+#include "PrefaultingAllocator.h"
 #include "ShapeTextures.h"
 #include "SheetStore.h"
 #include "SymbolLibrary.h"
@@ -36,6 +38,10 @@ public:
     // Presents the frame drawn, as the program does, and waits until it is shown.
     void present() const;
 
+    // What the process keeps of the memory it freed, looked at as the
+    // program looks at it once a level's first frame is drawn.
+    engine::FreedMemory freedMemory{engine::FreedMemory::kProgramBound};
+
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -48,6 +54,9 @@ struct Game {
 
     // One frame of the level and the screens over it, as the program draws it.
     void drawFrame();
+    // After a frame, what the program does once a level's set-up or end is
+    // followed by one.
+    void lookAtFreedMemory(engine::FreedMemory& freed);
 
     engine::MemoryBudget memory;  // as the program's, lent to the stores
     engine::SymbolLibrary symbols;

@@ -2,6 +2,7 @@
 // level's rooms set up, its world's tile sheet composed, the player and the
 // caged customers baked and the start room's sheets loaded, on a game just
 // loaded as the program loads it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "Fixtures.h"
 #include "LogCapture.h"
 #include "MinimalGame.h"
+#include "PeakMemory.h"
 #include "RealSizedGame.h"
 
 namespace {
@@ -35,16 +37,25 @@ long pageFaults() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// What a start costs beside its time: its page faults, and the pages of
+// memory it made present (not of files), each cleared by the system for it.
+struct StartCounts {
+    long faults = 0, newPages = 0;
+};
+
 // One start, timed: the level's start and its first frame, drawn and
-// finished; adds the page faults it took to `faults`.
-void timedStart(benchmark::State& state, const benchgame::Screen& screen, benchgame::Game& game, long& faults) {
-    const long before = pageFaults();
+// finished; adds what it took to `counts`. What the program does after that
+// frame with the memory the start freed is not timed.
+void timedStart(benchmark::State& state, benchgame::Screen& screen, benchgame::Game& game, StartCounts& counts) {
+    const long faults = pageFaults(), resident = testsupport::statusKb("RssAnon");
     state.ResumeTiming();
     game.adapter->startLevel(0);
     game.drawFrame();
     screen.finish();
     state.PauseTiming();
-    faults += pageFaults() - before;
+    counts.faults += pageFaults() - faults;
+    counts.newPages += std::max(testsupport::statusKb("RssAnon") - resident, 0L) * 1024 / sysconf(_SC_PAGESIZE);
+    game.lookAtFreedMemory(screen.freedMemory);
 }
 
 // Whether a level was started in this process before: a process's first
@@ -85,8 +96,9 @@ void startLevel(benchmark::State& state, const char* rendererName, const std::ma
         warm.adapter->startLevel(0);
         warm.drawFrame();
         screen->finish();
+        warm.lookAtFreedMemory(screen->freedMemory);
     }
-    long faults = 0;
+    StartCounts counts;
     size_t held = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,12 +112,13 @@ void startLevel(benchmark::State& state, const char* rendererName, const std::ma
         {
             benchgame::Game game(screen->renderer(), dir.path());
             screen->finish();
-            timedStart(state, *screen, game, faults);
+            timedStart(state, *screen, game, counts);
             held += game.memory.held();
         }
         state.ResumeTiming();
     }
-    state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(double(counts.faults), benchmark::Counter::kAvgIterations);
+    state.counters["new_pages"] = benchmark::Counter(double(counts.newPages), benchmark::Counter::kAvgIterations);
     // The pages of what the level's start made that the budget holds (its
     // pictures), beside the faults that making them took.
     state.counters["picture_pages"] =
@@ -225,7 +238,7 @@ LEVEL_START_UNCACHED(realSizedLevel);
 // case. Its page faults are counted beside its time, and so are the pages
 // of the pictures it made (what the budget holds after it).
 void freshStart(benchmark::State& state, const char* level, const char* renderer) {
-    double faults = 0, pages = 0;
+    double faults = 0, newPages = 0, pages = 0;
     for (auto _ : state) {
         const std::string name = std::string(level) + "/" + renderer + "_first";
         std::optional<CaseRow> first = runAlone(state, "", "^" + name + "/", name);
@@ -233,9 +246,11 @@ void freshStart(benchmark::State& state, const char* level, const char* renderer
         state.SetIterationTime(first->wallMs / 1000);
         state.counters["cpu_ms"] = first->cpuMs;
         faults += first->counters["faults"];
+        newPages += first->counters["new_pages"];
         pages += first->counters["picture_pages"];
     }
     state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    state.counters["new_pages"] = benchmark::Counter(newPages, benchmark::Counter::kAvgIterations);
     state.counters["picture_pages"] = benchmark::Counter(pages, benchmark::Counter::kAvgIterations);
 }
 #define LEVEL_START_FRESH(level, renderer)                                                                 \

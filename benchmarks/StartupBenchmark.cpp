@@ -126,11 +126,11 @@ public:
 
     // Reads the log until a line holds `text`; false when the program ended first.
     bool waitFor(const char* text) {
-        return waitForEach({text}, [](size_t) {});
+        return waitForEach({text}, [](size_t, const char*) {});
     }
     // Reads the log until each of `texts` was in a line, in any order, and
-    // calls `seen` with its index once for each when it first is; false when
-    // the program ended first.
+    // calls `seen` with its index and the line once for each when it first
+    // is; false when the program ended first.
     template <typename Seen>
     bool waitForEach(const std::vector<const char*>& texts, Seen seen) {
         if (!log_) return false;
@@ -142,7 +142,7 @@ public:
                 if (!found[i] && std::strstr(line, texts[i])) {
                     found[i] = true;
                     --left;
-                    seen(i);
+                    seen(i, line);
                 }
         return left == 0;
     }
@@ -158,6 +158,7 @@ private:
 
 struct Sample {
     double wallMs = 0, cpuMs = 0;
+    std::string line;
 };
 
 double median(std::vector<double> values) {
@@ -188,7 +189,8 @@ std::optional<std::vector<Sample>> timeLines(const std::string& program, const s
                                              const std::vector<const char*>& lines) {
     Run run(program, args, env);
     std::vector<Sample> samples(lines.size());
-    if (!run.waitForEach(lines, [&](size_t i) { samples[i] = {run.wallMs(), run.cpuMs()}; })) return std::nullopt;
+    if (!run.waitForEach(lines, [&](size_t i, const char* line) { samples[i] = {run.wallMs(), run.cpuMs(), line}; }))
+        return std::nullopt;
     return samples;
 }
 
@@ -212,13 +214,18 @@ struct GameData {
 // screen first) or the game picker showing it among the cards.
 enum class Start { game, picker };
 
-// Each of a start's columns over the warm runs, in milliseconds.
+// Each of a start's columns over the warm runs, in milliseconds, and the
+// warm runs whose covers were in their first screen.
 struct StartTimes {
     std::vector<double> contentWall, contentCpu, blackWall, blackCpu, floorWall, floorCpu, coversWall;
+    size_t coversInFirstScreen = 0;
 };
 
-// The picker's line once its cover is in, drawn or cached by an earlier start.
-constexpr const char* kCoverLine = "Cover dk2";
+// The picker's line once a frame with its covers was presented, drawn or
+// cached by an earlier start; "... in frame 1" for the first screen.
+constexpr const char* kCoversLine = "Covers shown in frame ";
+
+bool inFirstScreen(const Sample& covers) { return covers.line.find("Covers shown in frame 1\n") != std::string::npos; }
 // The picker's line once it stood still with its covers and its screen was cached.
 constexpr const char* kCachedScreenLine = "Picker screen kept";
 
@@ -236,7 +243,7 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     // seconds of steps, failing the case, rather than being waited for ever.
     std::vector<const char*> gameLines{kFirstFrameLine, kFirstScreenLine}, floorLines{kFirstFrameLine};
     if (start == Start::picker) {
-        gameLines.push_back(kCoverLine);
+        gameLines.push_back(kCoversLine);
         gameArgs.insert(gameArgs.end(), {"--frames", "300"});
     }
     // Cold: the first run of each program, with nothing cached from an
@@ -278,7 +285,10 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
                     t.blackCpu.push_back((*samples)[0].cpuMs);
                     t.contentWall.push_back((*samples)[1].wallMs);
                     t.contentCpu.push_back((*samples)[1].cpuMs);
-                    if (start == Start::picker) t.coversWall.push_back((*samples)[2].wallMs);
+                    if (start == Start::picker) {
+                        t.coversWall.push_back((*samples)[2].wallMs);
+                        t.coversInFirstScreen += inFirstScreen((*samples)[2]);
+                    }
                 } else {
                     t.floorWall.push_back((*samples)[0].wallMs);
                     t.floorCpu.push_back((*samples)[0].cpuMs);
@@ -303,11 +313,8 @@ void startup(benchmark::State& state, bool window, const char* renderer, Start s
     state.counters["cold_ratio"] = (*coldGame)[1].wallMs / coldFloorWall;
     state.counters["cold_black_ratio"] = (*coldGame)[0].wallMs / coldFloorWall;
     if (start == Start::picker) {
-        // Covers in the first screen: said before it was shown.
-        size_t inFirstScreen = 0;
-        for (size_t i = 0; i < t.coversWall.size(); ++i) inFirstScreen += t.coversWall[i] <= t.contentWall[i];
         state.counters["covers_ms"] = median(t.coversWall);
-        state.counters["covers_in_first_screen"] = double(inFirstScreen);
+        state.counters["covers_in_first_screen"] = double(t.coversInFirstScreen);
         state.counters["cold_covers_ms"] = (*coldGame)[2].wallMs;
     }
 }

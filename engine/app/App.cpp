@@ -301,6 +301,8 @@ SDL_AppResult App::init(int argc, char** argv) {
     }
 
     for (const LateOption& option : readSecondPass(argc, argv)) applyLateOption(option);
+    // A game chosen later in the picker starts with level 0.
+    run_.levelGiven = false;
 
     clock_.stepNs = stepLength(clock_.fps);
     clock_.lastTicks = clock_.lastFrameTicks = output_.fpsWindowStart = clock_.startTicks = SDL_GetTicksNS();
@@ -324,6 +326,7 @@ WindowPlace App::placeWindowInArea(const std::optional<SDL_Point>& asked, const 
 void App::applyFirstPass(const FirstPassOptions& first) {
     if (!first.gameId.empty()) run_.gameId = first.gameId;
     run_.devMode = run_.devMode || first.devMode;
+    run_.levelGiven = first.levelGiven;
     if (first.customerGiven) {
         if (first.customerIndex >= 0)
             run_.customerIndex = first.customerIndex;
@@ -462,12 +465,10 @@ void App::loadGame(const std::string& id) {
     }
     // Its files start: a failure cached for them is past.
     forgetStartFailures(id);
-    if (!run_.devMode) {
+    if (!run_.devMode)
         session_.game->showLogoScreen();
-    } else if (startDeveloperLevel(0)) {
-        SDL_Log("Level 0: %s, %zu rooms", session_.game->worldTitle(0).c_str(),
-                size_t(std::max(session_.game->roomCount(), 0)));
-    }
+    else if (!run_.levelGiven)
+        startDeveloperLevel(0);
 }
 
 GameStores App::lentStores() {
@@ -503,7 +504,14 @@ void App::refuseGame(const std::string& id, StartFailure failure) {
 
 bool App::startDeveloperLevel(double level) {
     session_.game->startLevel(level);
-    if (session_.game->levelActive()) return true;
+    // Nothing played before it: the developer start's level in its place.
+    if (!session_.game->levelActive() && level != 0) session_.game->startLevel(0);
+    if (session_.game->levelActive()) {
+        const double started = session_.game->levelNumber();
+        SDL_Log("Level %s: %s, %zu rooms", numberToString(started).c_str(), session_.game->worldTitle(started).c_str(),
+                size_t(std::max(session_.game->roomCount(), 0)));
+        return true;
+    }
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Level %s is not played: the game's start is shown instead",
                  numberToString(level).c_str());
     session_.game->showLogoScreen();

@@ -32,6 +32,7 @@
 #include "MovieClip.h"
 #include "OptionsOverlay.h"
 #include "PointerState.h"
+#include "PrefaultingAllocator.h"
 #include "SaveNotice.h"
 #include "Scripts.h"
 #include "Settings.h"
@@ -170,6 +171,13 @@ private:
         Audio audio{&memoryBudget};
         Lang lang;
         MaskStack masks;
+        // What the process keeps of the memory it freed, looked at on every
+        // screen once a second of the clock goes by, whether steps run (not
+        // under the options panel) and frames are drawn (not on a screen
+        // that stands still) or not, and once a level's set-up or end is
+        // followed by a frame.
+        FreedMemory freedMemory{FreedMemory::kProgramBound};
+        uint64_t stepsSinceFreedMemoryLook = 0;
     };
     // The developer views: the symbol viewer, the sheet viewer's walking
     // figure, and the camera moved by hand.
@@ -197,6 +205,9 @@ private:
     // scripted input, the trace, what happens at given steps, and the end.
     struct Run {
         bool devMode = false;
+        // Start-up's second pass starts the level that --level names: the
+        // developer start of level 0 is not made before it.
+        bool levelGiven = false;
         std::string gameId;
         int32_t customerIndex = -1;
         std::vector<Tap> tapScript;
@@ -231,6 +242,10 @@ private:
         std::string cachedScreenState;
         // This run has cached the picker's screen, or found it cached already.
         bool screenChecked = false;
+        // The covers drawn for the frame being drawn, cached once it is shown.
+        std::vector<std::string> coversToKeep;
+        // A frame with every card's cover was shown, and said so.
+        bool coversShown = false;
         std::shared_ptr<SoundChannel> titleTrack;        // the selected card's title music
         std::shared_ptr<SoundChannel> fadingTitleTrack;  // the one fading out
         std::string titleGameId;
@@ -316,8 +331,9 @@ private:
     // A game that could not be loaded: the game picker, its card selected
     // and telling why.
     void refuseGame(const std::string& id, StartFailure failure);
-    // The developer start of a level; false, with the game's start shown
-    // in its place, when no level is played after it.
+    // The developer start of a level, or of level 0 in place of one that is
+    // not played; false, with the game's start shown in their place, when
+    // no level is played after it.
     bool startDeveloperLevel(double level);
     void applyFirstPass(const FirstPassOptions& first);
     void applyLateOption(const LateOption& option);
@@ -339,6 +355,9 @@ private:
     // How the program ends when it ends normally: with a failure status when
     // a capture or a save failed.
     SDL_AppResult endResult();
+    // Once a frame follows a level's set-up or end, a look at what the
+    // process keeps of the memory they freed.
+    void lookAtLevelsFreedMemory();
     // What a frame drawn now at `alpha` is drawn from, for the frame decision.
     FrameView frameView(float alpha) const;
     // The launcher's covers are to be made now: its first frame is shown.
@@ -371,10 +390,18 @@ private:
     void drawOverlays(const FrameLayout& frame);
     // Presents the frame as drawn and counts it.
     void present(const FrameLayout& frame);
-    // Caches the picker's screen drawn in this frame once a run, when it is
-    // the whole picker, still and with its covers: the cached one is
-    // compared with it and cached again where it differs.
-    void cachePickerScreen(const FrameLayout& frame);
+    // The picker's screen drawn in this frame, read before it is presented,
+    // once a run, when it is the whole picker, still and with its covers;
+    // null otherwise.
+    SDL_Surface* pickerScreenToKeep(const FrameLayout& frame);
+    // After the frame is presented: the picker's screen read from it is
+    // compared with the cached one and cached in its place where they
+    // differ, and the covers drawn for it are cached. Takes the surface.
+    void keepPickerScreen(SDL_Surface* drawn);
+    void keepDrawnCovers();
+    // Says once, after the frame is presented, that the picker shows every
+    // imported game's cover: the frame a player waits for.
+    void noteCoversShown();
     ImportStatus importStatus() const;
     // Frames per second that drawing keeps to: the cap, and not above the
     // display's rate; 0 for none.

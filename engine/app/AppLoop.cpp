@@ -23,6 +23,8 @@ constexpr float kTitleFadeInSeconds = 0.8f;
 constexpr float kTitleFadeOutSeconds = 0.4f;
 // Steps between the frames drawn without the clock.
 constexpr uint64_t kNoClockFrameSteps = 30;
+// Steps of time between two looks at the memory the process freed: a second.
+constexpr uint64_t kStepsBetweenFreedMemoryLooks = 30;
 
 }  // namespace
 
@@ -47,6 +49,11 @@ SDL_AppResult App::iterate(uint64_t now) {
         const uint64_t step = clock_.stepNs;
         tick();
         clock_.accumulatorNs -= step;
+        ++stores_.stepsSinceFreedMemoryLook;
+    }
+    if (stores_.stepsSinceFreedMemoryLook >= kStepsBetweenFreedMemoryLooks) {
+        stores_.stepsSinceFreedMemoryLook = 0;
+        stores_.freedMemory.giveBackOverBound();
     }
 
     const FrameCapDecision cap = checkFrameCap(now, clock_.nextFrameNs, frameRateLimit());
@@ -116,6 +123,7 @@ SDL_AppResult App::iterate(uint64_t now) {
     if (!shown) render(alpha, part);
     if (!output_.startFinished) finishStart();
     output_.frames.drawn();
+    lookAtLevelsFreedMemory();
     if (shown) {
         if (!clock_.noClock) idle(clock_.stepNs - std::min(clock_.accumulatorNs, clock_.stepNs));
         return SDL_APP_CONTINUE;
@@ -129,6 +137,16 @@ SDL_AppResult App::iterate(uint64_t now) {
         output_.fpsWindowStart = now;
     }
     return SDL_APP_CONTINUE;
+}
+
+void App::lookAtLevelsFreedMemory() {
+    if (session_.mode != AppMode::Game || !session_.game) return;
+    switch (session_.game->takeLevelChange()) {
+    case LevelChange::none: return;
+    case LevelChange::setUp: stores_.freedMemory.giveBackOverBoundAtLevel(); break;
+    case LevelChange::left: stores_.freedMemory.giveBackOverBound(); break;
+    }
+    stores_.stepsSinceFreedMemoryLook = 0;
 }
 
 FrameView App::frameView(float alpha) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App.h"
@@ -111,9 +112,23 @@ void App::render(float alpha, std::optional<SDL_FRect> changed) {
     drawView(alpha);
     drawOverlays(frame);
     if (session_.settings.show_overlay) inOutputPixels(output_.renderer, [&] { renderDebugOverlay(taken); });
-    cachePickerScreen(frame);
+    SDL_Surface* const screen = pickerScreenToKeep(frame);
     capture();
+    // What is written to the cache waits for the frame to be shown.
     present(frame);
+    if (session_.mode == AppMode::Launcher && panels_.launcher &&
+        std::any_of(panels_.launcher->cards.begin(), panels_.launcher->cards.end(),
+                    [](const LauncherCard& card) { return card.imported; }) &&
+        std::all_of(panels_.launcher->cards.begin(), panels_.launcher->cards.end(),
+                    [](const LauncherCard& card) { return !card.imported || card.cover; }))
+        noteCoversShown();
+    keepDrawnCovers();
+    keepPickerScreen(screen);
+}
+
+void App::noteCoversShown() {
+    if (std::exchange(panels_.coversShown, true)) return;
+    SDL_Log("Covers shown in frame %llu", static_cast<unsigned long long>(output_.frames.framesPresented()));
 }
 
 App::FrameLayout App::layOutFrame(std::optional<SDL_FRect> part) {
@@ -422,17 +437,29 @@ void App::renderCovers() {
             } else if (blitted) {
                 // No fault of a cached cover outlives the first frame it shows in.
                 if (card.cover) SDL_Log("Cover %s: the kept cover differs from the one drawn: kept again", id);
-                const std::string cachedPath = cachedCoverPath(id);
-                if (!cacheCover(cachedPath, coverKey(directory, renderer, output_.logicalWidth, output_.logicalHeight),
-                               cut))
-                    SDL_Log("Cover %s not kept in %s: %s", id, shownPath(cachedPath).c_str(), SDL_GetError());
-                if (giveCover(id, cut, true)) SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
+                if (giveCover(id, cut, true)) {
+                    SDL_Log("Cover %s: %dx%d", id, band.w, band.h);
+                    panels_.coversToKeep.push_back(card.id);
+                }
             } else {
                 SDL_DestroySurface(cut);
             }
         }
         coverShapes.releaseTextures();
         coverText.releaseTextures();
+    }
+}
+
+void App::keepDrawnCovers() {
+    for (const std::string& id : std::exchange(panels_.coversToKeep, {})) {
+        const auto card = std::find_if(panels_.launcher->cards.begin(), panels_.launcher->cards.end(),
+                                       [&](const LauncherCard& each) { return each.id == id; });
+        if (card == panels_.launcher->cards.end() || !card->coverPixels) continue;
+        const std::string path = cachedCoverPath(id);
+        const std::string key =
+            coverKey(session_.dataDir + "/" + id, output_.renderer, output_.logicalWidth, output_.logicalHeight);
+        if (!cacheCover(path, key, card->coverPixels))
+            SDL_Log("Cover %s not kept in %s: %s", id.c_str(), shownPath(path).c_str(), SDL_GetError());
     }
 }
 

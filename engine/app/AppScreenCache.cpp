@@ -85,11 +85,15 @@ bool App::showCachedScreen() {
     const bool stillShown = pickerAlone() && panels_.launcher->shownState() == panels_.cachedScreenState &&
                             float(width) == textureWidth && float(height) == textureHeight;
     if (stillShown) {
+        bool covers = false;
         for (const LauncherCard& card : panels_.launcher->cards)
-            if (card.imported && fileExists(cachedCoverPath(card.id)))
+            if (card.imported && fileExists(cachedCoverPath(card.id))) {
                 SDL_Log("Cover %s: in the picker's screen kept from an earlier start", card.id.c_str());
+                covers = true;
+            }
         inOutputPixels(renderer, [&] { SDL_RenderTexture(renderer, texture, nullptr, nullptr); });
         present(FrameLayout{});
+        if (covers) noteCoversShown();
     }
     SDL_DestroyTexture(texture);
     panels_.cachedScreenState.clear();
@@ -98,17 +102,23 @@ bool App::showCachedScreen() {
     return stillShown;
 }
 
-void App::cachePickerScreen(const FrameLayout& frame) {
-    // Not the first screen, which the reading and the writing would hold up.
+SDL_Surface* App::pickerScreenToKeep(const FrameLayout& frame) {
+    // Not the first screen, which the reading would hold up.
     if (panels_.screenChecked || frame.part || output_.frames.framesPresented() == 0 || !pickerAlone() ||
         coversWanted() || panels_.launcher->checkDue() || panels_.launcher->checking())
-        return;
+        return nullptr;
     panels_.screenChecked = true;
-    const Uint64 from = SDL_GetTicksNS();
     SDL_Renderer* const renderer = output_.renderer;
     SDL_Surface* drawn = nullptr;
+    // Read before the frame is presented: after it, a renderer of a graphics
+    // device may hold anything where it was drawn.
     inOutputPixels(renderer, [&] { drawn = SDL_RenderReadPixels(renderer, nullptr); });
+    return drawn;
+}
+
+void App::keepPickerScreen(SDL_Surface* drawn) {
     if (!drawn) return;
+    const Uint64 from = SDL_GetTicksNS();
     const std::string path = cachedScreenPath();
     const std::string key = pickerScreenKey(true);
     SDL_Surface* cached = loadCachedCover(path, key, SDL_Point{drawn->w, drawn->h});

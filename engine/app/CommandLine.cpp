@@ -40,6 +40,7 @@ FirstPassOptions readFirstPass(int argc, char** argv) {
         if (i + 1 >= argc) continue;
         const std::string_view value = argv[i + 1];
         if (isOneOf(arg, kDevValueOptions)) options.devMode = true;
+        if (arg == "--level") options.levelGiven = true;
         if (isOneOf(arg, kGameOptions) && options.gameId.empty()) options.gameId = swfimport::kPlayableGame;
         if (arg == "--game") {
             options.gameId = value;

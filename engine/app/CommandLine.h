@@ -17,6 +17,7 @@ struct FirstPassOptions {
     bool customerGiven = false;
     int32_t customerIndex = 0;  // --customer, 0 when the value does not read
     bool devMode = false;       // a developer option, or --customer, is given
+    bool levelGiven = false;    // --level, which the second pass starts
     bool languageGiven = false;
     std::string language;       // --lang
     bool openOptions = false;   // --options

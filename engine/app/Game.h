@@ -33,6 +33,13 @@ class SymbolLibrary;
 class TextRenderer;
 struct PointerState;
 
+// What happened to the game's level since the shell last asked.
+enum class LevelChange {
+    none,
+    setUp,  // a level was set up: its first frame is the next one drawn
+    left,   // the level being played was left
+};
+
 // What the shell lends a game for the game's whole life; the shell deletes
 // the game before any of them.
 struct GameStores {
@@ -80,7 +87,8 @@ public:
     // when there are such (the game is then deleted).
     virtual bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) = 0;
     virtual void showLogoScreen() = 0;
-    virtual std::string worldTitle(int32_t world) const = 0;
+    // The title of the world that level `level` is played in.
+    virtual std::string worldTitle(double level) const = 0;
 
     // Level flow, mostly for the developer options.
     virtual void startLevel(double level) = 0;
@@ -153,6 +161,10 @@ public:
     virtual void renderLevel(float alpha, bool interpolate) = 0;
     // Every frame of the game, after the level: the screens and menus.
     virtual void renderScreens(float alpha, bool interpolate) = 0;
+    // Whether a level was set up or left since the last call (set up, when
+    // both): what its start or its end freed is looked at once the frame
+    // after it is drawn.
+    virtual LevelChange takeLevelChange() { return LevelChange::none; }
     // The last frame drawn would have been drawn otherwise at another alpha:
     // something in it lay between two logic steps.
     virtual bool drewBetweenSteps() const { return true; }

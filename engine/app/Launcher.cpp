@@ -207,7 +207,7 @@ bool Launcher::finishCheck(bool wait) {
                         fault.reason.c_str(), fault.startFails ? " (the game cannot start)" : "");
         const std::string path = cachedGameCheckPath(card.id);
         if (!cacheGameCheck(path, run.key, run.faults))
-            SDL_Log("The check of %s is not kept in %s: %s", card.id.c_str(), escapeForLog(path).c_str(),
+            SDL_Log("The check of %s is not kept in %s: %s", card.id.c_str(), shownPath(path).c_str(),
                     SDL_GetError());
         card.checkedKey = run.key;
         // Files changed while they were read (an import) are checked again.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #if defined(__linux__)
@@ -38,10 +37,9 @@ std::pair<uintptr_t, uintptr_t> wholePages(const void* block, size_t size, uintp
 }
 
 // The whole pages of the `size` bytes at `block` made present and writable,
-// those of whole huge pages within it (all of a block of a huge page or
-// more) as huge pages where the system gives them on request: one fault and
-// one clearing of 2 MiB instead of 512 of each. A failure leaves them to be made one fault
-// at a time, as without it.
+// those of whole huge pages within it as huge pages where the system gives
+// them on request: one fault and one clearing of 2 MiB instead of 512 of
+// each. A failure leaves them to be made one fault at a time, as without it.
 void* prefaulted(void* block, size_t size) {
     if (block && size >= kLargeBlock) {
         const auto [hugeStart, hugeEnd] = wholePages(block, size, kHugePage);
@@ -52,25 +50,21 @@ void* prefaulted(void* block, size_t size) {
     return block;
 }
 
-// A block of at least a huge page is given whole huge pages of its own:
-// placed at the start of one and rounded up to the end of one, so that none
-// of it is made of small pages (a picture of 4.6 MB placed anywhere has up
-// to 2.6 MB outside its whole huge pages, each of whose small pages faults
-// on its own). Null when it cannot be.
-void* allocateInHugePages(size_t size) {
-    if (size < kHugePage || size > SIZE_MAX - kHugePage) return nullptr;
-    const size_t rounded = (size + kHugePage - 1) & ~size_t(kHugePage - 1);
-    return prefaulted(std::aligned_alloc(kHugePage, rounded), rounded);
-}
-
+// A block of at least a huge page starts on one, so that all but its last
+// part of a huge page is made of huge pages (a picture of 4.6 MB placed
+// anywhere has up to 2.6 MB outside its whole huge pages, each of whose small
+// pages faults on its own). Its size is not rounded up to whole huge pages:
+// the pages past its end would be made, cleared and kept for nothing, and
+// the heap's blocks placed after them in huge pages too.
 void* allocate(size_t size) {
-    if (void* block = allocateInHugePages(size)) return block;
-    return prefaulted(std::malloc(size), size);
+    void* block = nullptr;
+    if (size < kHugePage || posix_memalign(&block, kHugePage, size) != 0) block = std::malloc(size);
+    return prefaulted(block, size);
 }
 
+// Not placed on a huge page: calloc clears only what the system did not
+// clear already, and a block placed so would be cleared again whole.
 void* allocateCleared(size_t count, size_t size) {
-    if (size != 0 && count <= SIZE_MAX / size)
-        if (void* block = allocateInHugePages(count * size)) return std::memset(block, 0, count * size);
     void* block = std::calloc(count, size);
     // calloc has checked that the product fits.
     return prefaulted(block, block ? count * size : 0);
@@ -125,6 +119,7 @@ size_t heldBesideLiveBlocks() {
 }  // namespace
 
 bool FreedMemory::giveBackOverBound() {
+    ++looks_;
     const size_t beside = heldBesideLiveBlocks();
     if (!looked_) {
         looked_ = true;
@@ -137,9 +132,25 @@ bool FreedMemory::giveBackOverBound() {
     return true;
 }
 
+bool FreedMemory::giveBackOverBoundAtLevel() {
+    if (lookedAtLevel_) return giveBackOverBound();
+    ++looks_;
+    lookedAtLevel_ = looked_ = true;
+    heldBefore_ = std::max(heldBefore_, heldBesideLiveBlocks());
+    return false;
+}
+
 #else
 
-bool FreedMemory::giveBackOverBound() { return false; }
+bool FreedMemory::giveBackOverBound() {
+    ++looks_;
+    return false;
+}
+
+bool FreedMemory::giveBackOverBoundAtLevel() {
+    ++looks_;
+    return false;
+}
 
 #endif
 

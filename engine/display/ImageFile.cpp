@@ -40,29 +40,15 @@ bool makesTexturesOf(SDL_Renderer* renderer, SDL_PixelFormat format) {
     return false;
 }
 
-// On SDL's software renderer, for a PNG: a streaming texture in the format
-// SDL_CreateTextureFromSurface gives a decoded surface there (RGBA32 where
-// the renderer makes it, else ARGB8888), its pixels locked for decoding;
-// nothing where the picture goes through a surface. Its texture is null,
-// with SDL's error text in `reason`, when it cannot be made.
+// On SDL's software renderer, for a PNG: a texture of its size locked for
+// decoding (lockedPixels); nothing where the picture goes through a surface.
+// Its texture is null, with SDL's error text in `reason`, when it cannot be
+// made.
 std::optional<LockedPixels> lockedForDecoding(SDL_Renderer* renderer, const EncodedImage& image,
                                               std::string& reason) {
     if (!decodesInPlace(renderer, image)) return std::nullopt;
-    const bool rgba = makesTexturesOf(renderer, SDL_PIXELFORMAT_RGBA32);
-    LockedPixels locked;
-    locked.argb = !rgba;
-    locked.texture = SDL_CreateTexture(renderer, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (locked.texture && SDL_LockTexture(locked.texture, nullptr, &pixels, &pitch)) {
-        locked.pixels = static_cast<uint8_t*>(pixels);
-        locked.pitch = size_t(pitch);
-    } else {
-        reason = SDL_GetError();
-        SDL_DestroyTexture(locked.texture);
-        locked.texture = nullptr;
-    }
+    LockedPixels locked = lockedPixels(renderer, image.width, image.height);
+    if (!locked.texture) reason = SDL_GetError();
     return locked;
 }
 
@@ -131,22 +117,6 @@ bool decodeInto(const EncodedImage& image, const LockedPixels& locked, std::stri
     return true;
 }
 
-// Unlocks the texture: with the modes imageTexture gives when the picture
-// was decoded into it, else destroyed, and null with `reason` as SDL's error.
-SDL_Texture* unlockDecoded(LockedPixels& locked, bool decoded, const std::string& reason) {
-    if (SDL_Texture* texture = std::exchange(locked.texture, nullptr)) {
-        SDL_UnlockTexture(texture);
-        if (decoded) {
-            SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            return texture;
-        }
-        SDL_DestroyTexture(texture);
-    }
-    SDL_SetError("%s", reason.c_str());
-    return nullptr;
-}
-
 // A decoded surface, null when decoding failed, made a texture by
 // imageTexture and then destroyed.
 SDL_Texture* textureOfDecoded(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -158,10 +128,47 @@ SDL_Texture* textureOfDecoded(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 }  // namespace
 
+SDL_PixelFormat inPlaceFormat(SDL_Renderer* renderer) {
+    if (!isSoftwareRenderer(renderer)) return SDL_PIXELFORMAT_UNKNOWN;
+    for (const SDL_PixelFormat format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888})
+        if (makesTexturesOf(renderer, format)) return format;
+    return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+LockedPixels lockedPixels(SDL_Renderer* renderer, int width, int height, SDL_Texture* reused) {
+    const SDL_PixelFormat format = inPlaceFormat(renderer);
+    LockedPixels locked;
+    locked.argb = format == SDL_PIXELFORMAT_ARGB8888;
+    locked.texture = reused ? reused : SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (locked.texture && SDL_LockTexture(locked.texture, nullptr, &pixels, &pitch)) {
+        locked.pixels = static_cast<uint8_t*>(pixels);
+        locked.pitch = size_t(pitch);
+    } else {
+        SDL_DestroyTexture(locked.texture);
+        locked.texture = nullptr;
+    }
+    return locked;
+}
+
+SDL_Texture* unlockWritten(LockedPixels& locked, bool written, const std::string& reason) {
+    if (SDL_Texture* texture = std::exchange(locked.texture, nullptr)) {
+        SDL_UnlockTexture(texture);
+        if (written) {
+            SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return texture;
+        }
+        SDL_DestroyTexture(texture);
+    }
+    SDL_SetError("%s", reason.c_str());
+    return nullptr;
+}
+
 bool decodesInPlace(SDL_Renderer* renderer, const EncodedImage& image) {
     const auto* data = reinterpret_cast<const uint8_t*>(image.bytes.data());
-    return isSoftwareRenderer(renderer) && swfimport::isPng(data, image.bytes.size()) &&
-           (makesTexturesOf(renderer, SDL_PIXELFORMAT_RGBA32) || makesTexturesOf(renderer, SDL_PIXELFORMAT_ARGB8888));
+    return inPlaceFormat(renderer) != SDL_PIXELFORMAT_UNKNOWN && swfimport::isPng(data, image.bytes.size());
 }
 
 bool chargePicture(const EncodedImage& image, PictureCharge& charge) {
@@ -246,7 +253,7 @@ SDL_Texture* decodeImageTexture(SDL_Renderer* renderer, EncodedImage& image) {
     if (auto locked = lockedForDecoding(renderer, image, reason)) {
         const bool decoded = locked->texture && decodeInto(image, *locked, reason, Inflating::WholeWhereItCan);
         image.bytes = std::string();
-        return unlockDecoded(*locked, decoded, reason);
+        return unlockWritten(*locked, decoded, reason);
     }
     return textureOfDecoded(renderer, decodeImage(image));
 }
@@ -285,7 +292,7 @@ TextureDecode::~TextureDecode() {
 SDL_Texture* TextureDecode::finish() {
     if (thread_.joinable()) thread_.join();
     image_.bytes = std::string();
-    if (inPlace_) return unlockDecoded(locked_, decoded_, reason_);
+    if (inPlace_) return unlockWritten(locked_, decoded_, reason_);
     if (!surface_) SDL_SetError("%s", reason_.c_str());
     return textureOfDecoded(renderer_, std::exchange(surface_, nullptr));
 }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include <SDL3/SDL_pixels.h>
+
 #include "AssetLimits.h"
 #include "MemoryBudget.h"
 
@@ -99,6 +101,21 @@ struct LockedPixels {
     size_t pitch = 0;
     bool argb = false;  // the texture is ARGB8888: the decoded RGBA is made so
 };
+
+// The format of the textures whose pixels the renderer hands out to be
+// written whole, SDL's software renderer: that which
+// SDL_CreateTextureFromSurface gives a decoded surface there (RGBA32 where
+// the renderer makes it, else ARGB8888). SDL_PIXELFORMAT_UNKNOWN on another
+// renderer, whose textures' pixels go through a copy.
+SDL_PixelFormat inPlaceFormat(SDL_Renderer* renderer);
+// On such a renderer, a streaming texture of `width` x `height` in that
+// format, its pixels locked to be written: `reused`, one made so before,
+// or a new one. Its texture null, with SDL's error text, when it cannot be
+// made or locked (`reused` is then destroyed).
+LockedPixels lockedPixels(SDL_Renderer* renderer, int width, int height, SDL_Texture* reused = nullptr);
+// Unlocks the texture: with the modes imageTexture gives when its pixels
+// were written, else destroyed, and null with `reason` as SDL's error.
+SDL_Texture* unlockWritten(LockedPixels& locked, bool written, const std::string& reason);
 
 // What readImageFile read, decoded into a texture on a thread of its own
 // while the caller goes on: on SDL's software renderer straight into the

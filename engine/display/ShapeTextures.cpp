@@ -42,6 +42,24 @@ uint8_t tintChannel(uint8_t value, float mul, float add) {
 
 }  // namespace
 
+void ShapeTextures::tintRows(const SDL_Surface& source, const TintKey& key, uint8_t* to, size_t pitch) {
+    // Each channel's 256 values tinted once, rather than at every pixel.
+    uint8_t tinted[3][256];
+    for (int c = 0; c < 3; ++c)
+        for (int value = 0; value < 256; ++value)
+            tinted[c][value] = tintChannel(uint8_t(value), key.mul[c], key.add[c]);
+    // Bytes red, green, blue, alpha (as loaded); the alpha stays as drawn.
+    for (int y = 0; y < source.h; ++y) {
+        const auto* p = static_cast<const uint8_t*>(source.pixels) + size_t(y) * size_t(source.pitch);
+        uint8_t* q = to + size_t(y) * pitch;
+        for (int x = 0; x < source.w; ++x, p += 4, q += 4) {
+            const uint8_t gray = key.gray ? grayOf(p) : 0;
+            for (int c = 0; c < 3; ++c) q[c] = tinted[c][key.gray ? gray : p[c]];
+            q[3] = p[3];
+        }
+    }
+}
+
 bool ShapeTextures::TintKey::operator==(const TintKey& other) const {
     return picture == other.picture && gray == other.gray && std::memcmp(mul, other.mul, sizeof mul) == 0 &&
            std::memcmp(add, other.add, sizeof add) == 0;
@@ -281,9 +299,12 @@ SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const Color
     }
     SDL_Surface* source = loadedPicture(key.picture);
     if (!source) return nullptr;
-    // The tinted copy and its texture, at once.
+    const size_t bytes = pixelBytes(source->w, source->h);
+    // On the software renderer the tint is written into its texture's own
+    // pixels; elsewhere a tinted copy is made, and its texture from it.
+    const bool inPlace = inPlaceFormat(renderer) != SDL_PIXELFORMAT_UNKNOWN;
     Held made;
-    if (!chargeTo(budget_, made.charge, 2 * pixelBytes(source->w, source->h), "a tinted " + pathOf(key.picture),
+    if (!chargeTo(budget_, made.charge, (inPlace ? 1 : 2) * bytes, "a tinted " + pathOf(key.picture),
                   [this, key] {
                       const auto gone = tinted_.find(key);
                       if (gone != tinted_.end()) keepSpare(gone->second);
@@ -291,29 +312,9 @@ SDL_Texture* ShapeTextures::getTinted(uint16_t id, uint16_t picture, const Color
                       return true;
                   }))
         return nullptr;
-    SDL_Surface* surface = SDL_DuplicateSurface(source);
-    if (!surface) return nullptr;
-    // Each channel's 256 values tinted once, rather than at every pixel.
-    uint8_t tinted[3][256];
-    for (int c = 0; c < 3; ++c)
-        for (int value = 0; value < 256; ++value)
-            tinted[c][value] = tintChannel(uint8_t(value), key.mul[c], key.add[c]);
-    // Bytes red, green, blue, alpha (as loaded); the alpha stays as drawn.
-    for (int y = 0; y < surface->h; ++y) {
-        auto* p = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
-        for (int x = 0; x < surface->w; ++x, p += 4) {
-            if (gray) p[0] = p[1] = p[2] = grayOf(p);
-            for (int c = 0; c < 3; ++c) p[c] = tinted[c][p[c]];
-        }
-    }
-    made.texture = takeSpare(surface);
-    if (!made.texture) made.texture = SDL_CreateTextureFromSurface(renderer, surface);
-    made.charge.shrink(pixelBytes(surface->w, surface->h));
-    SDL_DestroySurface(surface);
+    made.texture = inPlace ? tintInPlace(*source, key) : tintThroughCopy(*source, key);
+    made.charge.shrink(bytes);
     if (!made.texture) return nullptr;
-    SDL_SetTextureScaleMode(made.texture, SDL_SCALEMODE_LINEAR);
-    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-
     SDL_Texture* texture = made.texture;
     tinted_.emplace(key, std::move(made));
     return texture;
@@ -327,16 +328,38 @@ void ShapeTextures::keepSpare(Held& tint) {
     spareTints_.push_back(std::exchange(tint.texture, nullptr));
 }
 
-SDL_Texture* ShapeTextures::takeSpare(SDL_Surface* tinted) {
-    for (auto spare = spareTints_.begin(); spare != spareTints_.end(); ++spare) {
-        SDL_Texture* texture = *spare;
-        if (texture->w != tinted->w || texture->h != tinted->h || texture->format != tinted->format) continue;
-        spareTints_.erase(spare);
-        if (SDL_UpdateTexture(texture, nullptr, tinted->pixels, tinted->pitch)) return texture;
+SDL_Texture* ShapeTextures::takeSpare(int width, int height, SDL_PixelFormat format) {
+    const auto spare = std::find_if(spareTints_.begin(), spareTints_.end(), [&](const SDL_Texture* texture) {
+        return texture->w == width && texture->h == height && texture->format == format;
+    });
+    if (spare == spareTints_.end()) return nullptr;
+    SDL_Texture* texture = *spare;
+    spareTints_.erase(spare);
+    return texture;
+}
+
+SDL_Texture* ShapeTextures::tintInPlace(const SDL_Surface& source, const TintKey& key) {
+    SDL_Texture* spare = takeSpare(source.w, source.h, inPlaceFormat(renderer));
+    LockedPixels locked = lockedPixels(renderer, source.w, source.h, spare);
+    if (!locked.texture) return nullptr;
+    tintRows(source, key, locked.pixels, locked.pitch);
+    if (locked.argb) rgbaToArgb(locked.pixels, size_t(source.w), size_t(source.h), locked.pitch);
+    return unlockWritten(locked, true, {});
+}
+
+SDL_Texture* ShapeTextures::tintThroughCopy(const SDL_Surface& source, const TintKey& key) {
+    SDL_Surface* copy = SDL_CreateSurface(source.w, source.h, source.format);
+    if (!copy) return nullptr;
+    tintRows(source, key, static_cast<uint8_t*>(copy->pixels), size_t(copy->pitch));
+    SDL_Texture* texture = takeSpare(copy->w, copy->h, copy->format);
+    if (texture && !SDL_UpdateTexture(texture, nullptr, copy->pixels, copy->pitch)) {
         SDL_DestroyTexture(texture);
-        return nullptr;
+        texture = nullptr;
+    } else if (!texture) {
+        texture = imageTexture(renderer, copy);
     }
-    return nullptr;
+    SDL_DestroySurface(copy);
+    return texture;
 }
 
 void ShapeTextures::dropSpares() {

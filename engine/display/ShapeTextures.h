@@ -155,8 +155,16 @@ private:
     static constexpr size_t kSpareTintBytes = size_t(16) << 20;
     // Keeps the tint's texture as a spare when there is room among them.
     void keepSpare(Held& tint);
-    // A spare filled with the tinted pixels; null when none fits them.
-    SDL_Texture* takeSpare(SDL_Surface* tinted);
+    // A spare of that size and format, the caller's to fill; null when none.
+    SDL_Texture* takeSpare(int width, int height, SDL_PixelFormat format);
+    // The tinted texture of the picture as loaded: written into the
+    // texture's own pixels where the renderer hands them out, else made from
+    // a tinted copy. Null, with SDL's error text, when it cannot be made.
+    SDL_Texture* tintInPlace(const SDL_Surface& source, const TintKey& key);
+    SDL_Texture* tintThroughCopy(const SDL_Surface& source, const TintKey& key);
+    // The picture's pixels tinted into rows `pitch` bytes apart, in its
+    // order of bytes.
+    static void tintRows(const SDL_Surface& source, const TintKey& key, uint8_t* to, size_t pitch);
     void dropSpares();
 
     MemoryBudget* budget_;

@@ -187,7 +187,7 @@ void GameRoot::destroyLevelObjects() {
     levelView.reset();
     camera.reset();
     playState.reset();
-    freedMemoryToGiveBack = true;
+    if (levelChange == engine::LevelChange::none) levelChange = engine::LevelChange::left;
 }
 
 void GameRoot::addActionHandler(const std::string& action, std::function<void()> handler) {

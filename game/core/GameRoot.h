@@ -11,8 +11,8 @@
 
 #include "ApiMenu.h"
 #include "EngineTypes.h"
+#include "Game.h"
 #include "PointerState.h"
-#include "PrefaultingAllocator.h"
 #include "ScreenArgs.h"
 
 namespace dumoGame::data {
@@ -208,14 +208,11 @@ public:
     std::unique_ptr<managers::SoundManager> soundManager;
     double levelNumber = 0;  // the level given to the last startLevel
     std::string levelRefusal;  // why the last startLevel refused its level; empty when it did not
-    // A level was left, or set up and its first frame is still to be drawn:
-    // once the next frame is drawn, what was freed and not reused by then
-    // goes back to the system (a level's start reuses what the level before
-    // freed where it fits, then lets the rest go).
-    bool freedMemoryToGiveBack = false;
-    // Gives back what was freed once 8 MB more is kept than what the first
-    // level's start left for the next starts to reuse (docs/limitations.md).
-    engine::FreedMemory freedMemory{size_t(8) << 20};
+    // A level was set up or left since the shell last asked: it looks at
+    // what the process keeps of the memory freed once the next frame is
+    // drawn (a level's start reuses what the level before freed where it
+    // fits, then lets the rest go).
+    engine::LevelChange levelChange = engine::LevelChange::none;
     std::string dataDir;
     // The player's and the actor managers' tables, read once by loadGameData.
     std::unique_ptr<data::AnimationTables> animationTables;

@@ -55,7 +55,7 @@ bool GameRootAdapter::loadData(const std::string& directory, std::vector<std::st
 
 void GameRootAdapter::showLogoScreen() { root_->showLogoScreen(); }
 
-std::string GameRootAdapter::worldTitle(int32_t world) const { return root_->dataManager->getWorldTitle(world); }
+std::string GameRootAdapter::worldTitle(double level) const { return root_->dataManager->getWorldTitle(level); }
 
 void GameRootAdapter::startLevel(double level) {
     // A level left for the map took its objects with it: they are made again
@@ -271,15 +271,10 @@ void GameRootAdapter::renderScreens(float alpha, bool interpolate) {
     screensInterpolated_ = false;
     context.interpolated = &screensInterpolated_;
     root_->render(context, widescreenExtra_);
-    // Once a level was left or its first frame drawn, and every 30 frames
-    // while it plays.
-    constexpr int kFramesBetweenFreedMemoryLooks = 30;
-    if (levelActive() && !root_->freedMemoryToGiveBack) ++framesSinceFreedMemoryLook_;
-    if (root_->freedMemoryToGiveBack || framesSinceFreedMemoryLook_ >= kFramesBetweenFreedMemoryLooks) {
-        root_->freedMemoryToGiveBack = false;
-        framesSinceFreedMemoryLook_ = 0;
-        root_->freedMemory.giveBackOverBound();
-    }
+}
+
+engine::LevelChange GameRootAdapter::takeLevelChange() {
+    return std::exchange(root_->levelChange, engine::LevelChange::none);
 }
 
 std::optional<uint64_t> GameRootAdapter::frameDigest(float alpha, bool interpolate,

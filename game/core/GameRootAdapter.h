@@ -19,7 +19,7 @@ public:
     bool chooseCustomer(int32_t index) override;
     bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) override;
     void showLogoScreen() override;
-    std::string worldTitle(int32_t world) const override;
+    std::string worldTitle(double level) const override;
     void startLevel(double level) override;
     void changeRoom(int32_t room) override;
     void useTestSaveSlots() override;
@@ -54,6 +54,7 @@ public:
     void setWidescreenExtra(float extra) override;
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
+    engine::LevelChange takeLevelChange() override;
     bool drewBetweenSteps() const override;
     std::optional<uint64_t> frameDigest(float alpha, bool interpolate,
                                         std::vector<engine::DigestItem>* items = nullptr) override;
@@ -68,9 +69,6 @@ private:
 
     std::unique_ptr<GameRoot> root_;
     bool screensInterpolated_ = false;
-    // Frames drawn in a level since what the process keeps of what it freed
-    // was last looked at: a level makes and frees pictures as it plays.
-    int framesSinceFreedMemoryLook_ = 0;
     float widescreenExtra_ = 0;
 };
 

@@ -107,7 +107,7 @@ bool GameRoot::startLevel(double level) {
         bitmapManager->tileSheetMg = nullptr;
     }
     levelRefusal = dataManager->setupLevelScreens(level);
-    freedMemoryToGiveBack = true;
+    levelChange = engine::LevelChange::setUp;
     // A level without a start room is not started: no level is active.
     if (!dataManager->currentRoom) return false;
     resetViewForRoom(*this);

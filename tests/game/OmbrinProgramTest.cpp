@@ -234,6 +234,20 @@ std::vector<std::string> linesWith(const std::string& log, const std::vector<std
 
 }  // namespace
 
+// A level named on the command line is the only one set up: a developer
+// start of level 0 before it would be a whole level's start spent for
+// nothing, in every run and benchmark that names a level.
+TEST_F(OmbrinLevelRun, SetsUpTheLevelGivenOnTheCommandLineAlone) {
+    const fs::path data = dir.path() / "data";
+    testsupport::writeMinimalGame(data / "dk2");
+    const Result r = run({"--data", data.string(), "--level", "3", "--frames", "5"});
+    ASSERT_EQ(r.status, 0) << r.log;
+    const std::vector<std::string> setUp = linesWith(r.log, {">>>>> Setup Level Screens"});
+    ASSERT_EQ(setUp.size(), 1u) << r.log;
+    EXPECT_NE(setUp[0].find("Setup Level Screens: 3"), std::string::npos) << setUp[0];
+    EXPECT_EQ(linesWith(r.log, {"Level 3: ", "rooms"}).size(), 1u) << r.log;
+}
+
 // A scripted walk to the right through the door at the first room's right
 // edge: the room is left after the "out" wipe and entered with the "in" wipe.
 TEST_F(OmbrinLevelRun, WalksThroughADoorIntoTheNextRoom) {
@@ -1587,7 +1601,8 @@ TEST_F(OmbrinLevelRun, GoesFromTheTitleToPlayThroughTheMenus) {
 }
 
 // The map's QUIT asks where to: the game picker button leaves the game for
-// the picker, the map gone.
+// the picker, the map gone, the game's card showing its cover: the splash
+// screen's title picture.
 TEST_F(OmbrinLevelRun, TheExitChoiceLeadsBackToTheGamePicker) {
     const fs::path data = dir.path() / "data";
     const fs::path shot = dir.path() / "picker.png";
@@ -1597,10 +1612,13 @@ TEST_F(OmbrinLevelRun, TheExitChoiceLeadsBackToTheGamePicker) {
     const Result r = run({"--data", data.string(), "--game", "dk2", "--tap", "350,355@30;555,80@70;36,20@120;450,205@160",
                           "--capture-frame", "200", "--capture", shot.string()});
     ASSERT_EQ(r.status, 0) << r.log;
-    expectInOrder(r.log, {"API screen: MainMenu", "TAP 36,20 up", "TAP 450,205 up", "Cover dk2"});
+    expectInOrder(r.log, {"API screen: MainMenu", "TAP 36,20 up", "TAP 450,205 up", "Cover dk2", "Covers shown"});
     const testsupport::RgbaImage picker = testsupport::loadPng(shot);
     ASSERT_TRUE(picker.valid());
     EXPECT_EQ(pixelsNear(picker, opaque(testsupport::kMapBackground), 0, 0, 1400, 832), 0u) << "the map is gone";
+    // The selected card, at the picker's top left.
+    EXPECT_GT(pixelsNear(picker, testsupport::kTitleSkyColour, 200, 120, 600, 420), 40000u);
+    EXPECT_GT(pixelsNear(picker, testsupport::kTitleSunColour, 200, 120, 600, 420), 2000u);
 }
 
 // In a level, the HUD's menu button pauses into the pause menu, whose QUIT
@@ -1641,17 +1659,18 @@ TEST_F(OmbrinLevelRun, QuittingALevelAsksFirstThenTheMapsExitLeadsToTheGamePicke
 }
 
 // After the last level: the parade of the unlocked customers (opened here
-// by the developer option), the ending picture, and the tally that counts
-// the level up.
+// by the developer option, once the splash screen with its title picture
+// has followed the maker's logo), the ending picture, and the tally that
+// counts the level up.
 TEST_F(OmbrinLevelRun, TheParadeLeadsThroughTheEndingToTheTally) {
     const fs::path data = dir.path() / "data";
     testsupport::writeMinimalGame(data / "dk2");
     const auto runTo = [&](int captureTick, const fs::path& shot) {
-        return run({"--data", data.string(), "--game", "dk2", "--parade", "5", "--capture-frame",
+        return run({"--data", data.string(), "--game", "dk2", "--parade", "120", "--capture-frame",
                     std::to_string(captureTick), "--capture", shot.string()});
     };
     const fs::path paradeShot = dir.path() / "parade.png";
-    const Result parade = runTo(100, paradeShot);
+    const Result parade = runTo(215, paradeShot);
     ASSERT_EQ(parade.status, 0) << parade.log;
     const testsupport::RgbaImage runners = testsupport::loadPng(paradeShot);
     ASSERT_TRUE(runners.valid());
@@ -1659,7 +1678,7 @@ TEST_F(OmbrinLevelRun, TheParadeLeadsThroughTheEndingToTheTally) {
     EXPECT_GT(pixelsNear(runners, testsupport::kMartyHandColour, 0, 400, 1400, 600), 10u) << "a runner";
 
     const fs::path tallyShot = dir.path() / "tally.png";
-    const Result tally = runTo(700, tallyShot);
+    const Result tally = runTo(815, tallyShot);
     ASSERT_EQ(tally.status, 0) << tally.log;
     expectInOrder(tally.log, {"Screen: ParadeScreen", "Screen: GameEndingScreen", "API screen: EndOfDay"});
     const testsupport::RgbaImage counted = testsupport::loadPng(tallyShot);

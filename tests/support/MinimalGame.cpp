@@ -91,6 +91,9 @@ enum : uint16_t {
     kRitaHandShape = 84,
     kRitaHand1 = 85,
     kRitaFoot = 86,
+    kTitleSkyShape = 87,
+    kTitleHillShape = 88,
+    kTitleSunShape = 89,
 };
 
 // A shape of one colour, `width` x `height` units from its top left, drawn
@@ -113,6 +116,9 @@ constexpr PlainShape kPlainShapes[] = {
     {kRitaHairShape, 48, 28, kRitaHairColour},
     {kRitaDressShape, 76, 72, kRitaDressColour},
     {kRitaHandShape, 24, 16, kRitaHandColour},
+    {kTitleSkyShape, 500, 150, kTitleSkyColour},
+    {kTitleHillShape, 500, 60, kTitleHillColour},
+    {kTitleSunShape, 50, 50, kTitleSunColour},
 };
 
 // The HUD's bottom bar, 700 x 12 units along the stage's bottom edge.
@@ -628,7 +634,13 @@ SwfBuilder minimalGameMovie() {
     std::vector<std::string> irisLabels(25);
     irisLabels[1] = "irisout";
     movie.tag(labelledSprite(kIris, kBox, irisLabels, 25));
-    movie.tag(holderSprite(kSplash, {{"iris", kIris},
+    // The title picture lies in the band of the stage that a game's cover
+    // is cut from, from y 72 to 296, and in the part of it that its card
+    // shows, from x 200 to 500.
+    movie.tag(holderSprite(kSplash, {{"", kTitleSkyShape, 100, 80},
+                                     {"", kTitleHillShape, 100, 200},
+                                     {"", kTitleSunShape, 390, 100},
+                                     {"iris", kIris},
                                      {"credits", kPanel, 0, 416},
                                      {"promo_holder", kPanel},
                                      {"promo2_holder", kPanel},

@@ -89,6 +89,11 @@ inline constexpr std::array<uint8_t, 4> kWeaponColour{0x20, 0x40, 0xe0, 0xff};
 inline constexpr std::array<uint8_t, 4> kRitaHairColour{0x4a, 0x2c, 0x18, 0xff};
 inline constexpr std::array<uint8_t, 4> kRitaDressColour{0x9a, 0x20, 0x70, 0xff};
 inline constexpr std::array<uint8_t, 4> kRitaHandColour{0xf0, 0x98, 0x70, 0xff};
+// The splash screen's title picture, which a game's cover shows: a sky, a
+// hill below it and a sun.
+inline constexpr std::array<uint8_t, 4> kTitleSkyColour{0x58, 0xa8, 0xe0, 0xff};
+inline constexpr std::array<uint8_t, 4> kTitleHillColour{0x40, 0x90, 0x30, 0xff};
+inline constexpr std::array<uint8_t, 4> kTitleSunColour{0xf0, 0xc0, 0x30, 0xff};
 // The HUD's hearts and its paused sign.
 inline constexpr std::array<uint8_t, 4> kHeartColour{0xe0, 0x20, 0x40, 0xff};
 inline constexpr std::array<uint8_t, 4> kPausedSignColour{0xf0, 0x60, 0xd0, 0xff};

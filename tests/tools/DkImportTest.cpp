@@ -152,7 +152,7 @@ TEST_F(DkImport, BrokenRealFilesEndCleanly) {
 }
 
 TEST_F(DkImport, TheTestGameWriterAnswersHelpWithItsUsageAndWritesNoFolder) {
-    const std::string usage = "usage: write_test_game <folder> [--real-sized | --whole-game | --run NAME]\n"
+    const std::string usage = "usage: write_test_game <folder> [--real-sized | --tinted-logo | --whole-game | --run NAME]\n"
                               "       write_test_game --swf <file>\n";
     for (const std::string help : {"--help", "-h"}) {
         const Result r = run(WRITE_TEST_GAME, {help});

@@ -2,7 +2,10 @@
 // imported game folder, so that the game program can be run on it by hand:
 //   write_test_game <folder>  &&  Ombrin --data <folder> --game dk2
 // With --real-sized, the game of the level-start benchmark: levels of
-// twelve rooms of 80 x 24 tiles over whole tile layers. With --whole-game it
+// twelve rooms of 80 x 24 tiles over whole tile layers. With --tinted-logo,
+// the game whose maker's logo shows one picture of 4096 x 4096 tinted anew at
+// every frame (LogoGames.h), which holds the memory budget's bytes for as long
+// as its logo plays. With --whole-game it
 // also prints, one to a line, the arguments with which the game program plays
 // the game through from a new slot (WholeGameScript.h); with --run NAME those
 // of a scripted run of the tests ("route", "route-map", "boss", "flying-boss",
@@ -22,6 +25,7 @@
 
 #include "GameMovie.h"
 #include "LevelWalks.h"
+#include "LogoGames.h"
 #include "MinimalGame.h"
 #include "RealSizedGame.h"
 #include "WholeGameScript.h"
@@ -29,7 +33,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: write_test_game <folder> [--real-sized | --whole-game | --run NAME]\n"
+    "usage: write_test_game <folder> [--real-sized | --tinted-logo | --whole-game | --run NAME]\n"
     "       write_test_game --swf <file>\n";
 
 int writeMovie(const char* path) {
@@ -53,10 +57,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--swf") == 0) return writeMovie(argv[2]);
     const bool realSized = argc == 3 && std::strcmp(argv[2], "--real-sized") == 0;
+    const bool tintedLogo = argc == 3 && std::strcmp(argv[2], "--tinted-logo") == 0;
     const bool wholeGame = argc == 3 && std::strcmp(argv[2], "--whole-game") == 0;
     const bool named = argc == 4 && std::strcmp(argv[2], "--run") == 0;
     const std::vector<std::string> run = named ? testsupport::scriptedRun(argv[3]) : std::vector<std::string>{};
-    if ((argc != 2 && !realSized && !wholeGame && run.empty()) || argv[1][0] == '-') {
+    if ((argc != 2 && !realSized && !tintedLogo && !wholeGame && run.empty()) || argv[1][0] == '-') {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -64,6 +69,8 @@ int main(int argc, char** argv) {
     try {
         if (realSized)
             testsupport::writeGameFiles(gameDir, testsupport::realSizedGameFiles());
+        else if (tintedLogo)
+            testsupport::writeGameFiles(gameDir, testsupport::tintedShapesLogoGame(1, 4096, true));
         else
             testsupport::writeMinimalGame(gameDir);
     } catch (const std::exception& e) {

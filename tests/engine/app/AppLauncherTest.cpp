@@ -475,20 +475,29 @@ TEST_F(AppPicker, ACoverMadeOnceIsInTheFirstScreenOfTheNextStartAtThatSize) {
     }
 }
 
-// The first still picker of a start, with its covers, is cached whole; a start
-// that would draw the same shows it as its first screen and makes the covers
-// after it.
+// The first still picker of a start, with its covers, is cached whole, once
+// the frame is shown; a start that would draw the same shows it as its
+// first screen and makes the covers after it.
 TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
     ASSERT_NO_FATAL_FAILURE(importSplash());
     const std::string screen = cachedScreenPath();
     ASSERT_FALSE(screen.empty());
     std::vector<uint8_t> made;
+    // Whether `first` was said before `then`, both said.
+    const auto saidBefore = [](const LogCapture& log, const char* first, const char* then) {
+        const std::vector<std::string> lines = log.lines();
+        const auto at = [&](const char* text) {
+            return std::find_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        return at(first) < at(then) && at(then) != lines.end();
+    };
     {
         const LogCapture log;
         App& first = startPicker();
         first.render(1);
-        first.render(1);  // the cover made: cached with this frame
-        EXPECT_TRUE(log.contains("Picker screen kept"));
+        first.render(1);  // the cover made: cached with this frame, once it is shown
+        EXPECT_TRUE(saidBefore(log, "Covers shown in frame 2", "Picker screen kept"));
         made = framePixels(first);
         first.render(1);
         EXPECT_EQ(log.count("Picker screen kept"), 1u);
@@ -504,7 +513,7 @@ TEST_F(AppPicker, ThePickerStillWithItsCoversIsTheNextStartsFirstScreen) {
         EXPECT_FALSE(AppProbe::panels(next).launcher->hasCover("dk2"));
         next.render(1);
         EXPECT_TRUE(log.contains("Cover dk2: in the picker's screen kept from an earlier start"));
-        EXPECT_TRUE(log.contains("First screen shown"));
+        EXPECT_TRUE(saidBefore(log, "First screen shown", "Covers shown in frame 1"));
         EXPECT_EQ(framePixels(next), made);
         // The cover follows it, taken from the cache, and the picker drawn is the same.
         EXPECT_TRUE(AppProbe::panels(next).launcher->hasCover("dk2"));

@@ -292,12 +292,15 @@ TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
     record.roomCount = 5;
     record.levelActive = true;
     record.camera = {0, 0, 100, 500, 50, 300};
+    // A level the command line names is the only one started: no developer
+    // start of level 0 comes before it.
     const struct {
         std::vector<std::string> args;
-        Calls calls;  // after the developer start of level 0
+        Calls calls;  // after the game's data is loaded
     } cases[] = {
         {{"--level", "3"}, {"useTestSaveSlots", "startLevel 3"}},
         {{"--level", "x"}, {"useTestSaveSlots", "startLevel 0"}},
+        {{"--level", "2", "--level", "5"}, {"useTestSaveSlots", "startLevel 2", "useTestSaveSlots", "startLevel 5"}},
         {{"--room", "7"}, {"changeRoom 2"}},
         {{"--room", "-1"}, {"changeRoom 4"}},
         {{"--at", "3,4"}, {"placePlayer 3,4"}},
@@ -312,7 +315,8 @@ TEST_F(AppStart, SecondPassOptionsActOnTheLoadedGameInOrder) {
         std::vector<std::string> args = {"--trace", "--frames", "0"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         App& started = start(args);
-        Calls expected = {"loadData " + dataDir() + "/dk2", "startLevel 0"};
+        Calls expected = {"loadData " + dataDir() + "/dk2"};
+        if (std::find(c.args.begin(), c.args.end(), "--level") == c.args.end()) expected.push_back("startLevel 0");
         expected.insert(expected.end(), c.calls.begin(), c.calls.end());
         EXPECT_EQ(record.calls, expected) << c.args[0] << " " << c.args[1];
         EXPECT_EQ(AppProbe::views(started).cameraLocked, c.args[0] == "--cam" && !c.calls.empty());
@@ -862,6 +866,46 @@ TEST_F(AppTick, TheGamePickerStandingStillDrawsNothing) {
     SDL_Event motion = mouseMotion(10, 10, 1, 1, 0);
     running.onEvent(motion);
     EXPECT_EQ(framesIn(3), 1u) << "one frame for an event";
+}
+
+// What the process keeps of the memory it freed is looked at once a second
+// of the clock on every screen, whether frames are drawn and steps run or
+// not (the picker standing still, a level under the options panel), and
+// once the frame after a level's set-up or end is drawn.
+TEST_F(AppTick, FreedMemoryIsLookedAtEverySecondOnEveryScreen) {
+    // Passes of one step of time each; the looks they took.
+    const auto looksIn = [](App& running, int steps) {
+        const uint64_t before = AppProbe::stores(running).freedMemory.looks();
+        const uint64_t stepNs = AppProbe::clock(running).stepNs;
+        uint64_t now = SDL_GetTicksNS();
+        AppProbe::setLastPass(running, now, 0);
+        for (int i = 0; i < steps; ++i) EXPECT_EQ(running.iterate(now += stepNs), SDL_APP_CONTINUE);
+        return AppProbe::stores(running).freedMemory.looks() - before;
+    };
+    App& picker = start({"--window", "700x416"});
+    ASSERT_EQ(AppProbe::session(picker).mode, engine::AppMode::Launcher);
+    AppProbe::settings(picker).fps_cap = 0;
+    EXPECT_EQ(looksIn(picker, 20), 0u);
+    const uint64_t drawn = AppProbe::output(picker).frames.framesPresented();
+    EXPECT_EQ(looksIn(picker, 70), 3u) << "the picker standing still";
+    EXPECT_EQ(AppProbe::output(picker).frames.framesPresented(), drawn) << "no frame drawn meanwhile";
+    app.reset();
+    SDL_Quit();
+
+    App& level = startLevel(5, {"--frames", "0"});
+    AppProbe::settings(level).fps_cap = 0;
+    AppProbe::setOptionsOpen(level, true);
+    const uint64_t ticks = AppProbe::clock(level).tickCount;
+    EXPECT_EQ(looksIn(level, 60), 2u) << "a level under the options panel";
+    EXPECT_EQ(AppProbe::clock(level).tickCount, ticks) << "no step ran";
+    AppProbe::setOptionsOpen(level, false);
+    for (const engine::LevelChange change : {engine::LevelChange::setUp, engine::LevelChange::left}) {
+        record.levelChange = change;
+        AppProbe::redraw(level);
+        EXPECT_EQ(looksIn(level, 1), 1u) << "the frame after a level's set-up or end";
+        EXPECT_EQ(looksIn(level, 29), 0u) << "a second from that look";
+        EXPECT_EQ(looksIn(level, 1), 1u);
+    }
 }
 
 // The picker's fade and its cards move by the time since the last frame drew,

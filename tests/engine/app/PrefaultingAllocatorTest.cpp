@@ -86,23 +86,28 @@ TEST(PrefaultingAllocator, LargeBlocksComeWithTheirPages) {
     SDL_free(cleared);
 }
 
-// A block of 2 MiB or more, the window's pixels say, is placed on whole huge
-// pages and asked to be made of them, to its last byte: the system then
-// makes and clears each 2 MiB at once. Below that, the whole 2 MiB within a
-// block are asked for.
+// A block of 2 MiB or more, the window's pixels say, starts on a huge page
+// and asks for huge pages over each whole 2 MiB of it: the system then makes
+// and clears each 2 MiB at once. A cleared block, wherever calloc places it,
+// asks for them over the whole 2 MiB within it.
 TEST(PrefaultingAllocator, LargeBlocksAskForHugePages) {
     const PrefaultingAllocatorInUse inUse;
 
     const size_t large = size_t(5) << 20;
     const uintptr_t huge = uintptr_t(2) << 20;
-    for (void* block : {SDL_malloc(large), SDL_calloc(large / 8, 8), SDL_malloc(large + 1)}) {
+    for (void* block : {SDL_malloc(large), SDL_malloc(large + 1)}) {
         ASSERT_NE(block, nullptr);
         const uintptr_t start = reinterpret_cast<uintptr_t>(block);
         EXPECT_EQ(start % huge, 0u);
         EXPECT_NE(mappingFlags(start).find(" hg "), std::string::npos) << mappingFlags(start);
-        EXPECT_NE(mappingFlags(start + large).find(" hg "), std::string::npos);
+        EXPECT_NE(mappingFlags(start + 2 * huge - 1).find(" hg "), std::string::npos);
         SDL_free(block);
     }
+    void* cleared = SDL_calloc(large / 8, 8);
+    ASSERT_NE(cleared, nullptr);
+    const uintptr_t firstWhole = (reinterpret_cast<uintptr_t>(cleared) + huge - 1) & ~(huge - 1);
+    EXPECT_NE(mappingFlags(firstWhole).find(" hg "), std::string::npos) << mappingFlags(firstWhole);
+    SDL_free(cleared);
     // Reallocated, a block keeps what it held, wherever it is placed.
     auto* grown = static_cast<uint8_t*>(SDL_malloc(huge));
     ASSERT_NE(grown, nullptr);

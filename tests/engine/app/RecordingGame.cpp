@@ -41,7 +41,7 @@ bool RecordingGame::loadData(const std::string& directory, std::vector<std::stri
 
 void RecordingGame::showLogoScreen() { note("showLogoScreen"); }
 
-std::string RecordingGame::worldTitle(int32_t world) const { return "World " + std::to_string(world); }
+std::string RecordingGame::worldTitle(double level) const { return "World " + number(level); }
 
 void RecordingGame::startLevel(double level) {
     note("startLevel " + number(level));
@@ -131,6 +131,10 @@ void RecordingGame::renderLevel(float, bool interpolate) {
 }
 
 bool RecordingGame::drewBetweenSteps() const { return record_.drewBetweenSteps; }
+
+engine::LevelChange RecordingGame::takeLevelChange() {
+    return std::exchange(record_.levelChange, engine::LevelChange::none);
+}
 
 std::optional<uint64_t> RecordingGame::frameDigest(float, bool, std::vector<engine::DigestItem>* items) {
     if (items) *items = record_.frameItems;

@@ -34,6 +34,7 @@ struct GameRecord {
     std::array<int32_t, 6> keyBindings{37, 39, 38, 40, 38, 32};
     std::vector<std::string> traceLines;
     bool drewBetweenSteps = false;
+    engine::LevelChange levelChange = engine::LevelChange::none;  // told at the next ask, once
     std::optional<uint64_t> frameDigest;  // empty: the game cannot tell
     std::vector<engine::DigestItem> frameItems;  // what that frame draws, thing by thing
     engine::ShownBoxes shownBoxes;
@@ -60,7 +61,7 @@ public:
     bool chooseCustomer(int32_t index) override;
     bool loadData(const std::string& directory, std::vector<std::string>& unreadFiles) override;
     void showLogoScreen() override;
-    std::string worldTitle(int32_t world) const override;
+    std::string worldTitle(double level) const override;
     void startLevel(double level) override;
     void changeRoom(int32_t room) override;
     void useTestSaveSlots() override;
@@ -94,6 +95,7 @@ public:
     void setWidescreenExtra(float extra) override;
     void renderLevel(float alpha, bool interpolate) override;
     void renderScreens(float alpha, bool interpolate) override;
+    engine::LevelChange takeLevelChange() override;
     bool drewBetweenSteps() const override;
     std::optional<uint64_t> frameDigest(float alpha, bool interpolate,
                                         std::vector<engine::DigestItem>* items = nullptr) override;

@@ -99,6 +99,26 @@ TEST_P(StoreBudget, TintsAreCachedAsFarAsTheBudgetHasRoom) {
     EXPECT_NE(shapes.getTinted(1, 0, tint(0), false), nullptr) << "made again";
 }
 
+// A tint is charged what making it holds at once: its texture alone on the
+// software renderer, whose pixels it is written into, and a tinted copy
+// beside it elsewhere. Both fit a budget of that and the picture kept for
+// tinting; a gray tint as a coloured one.
+TEST_P(StoreBudget, ATintHoldsItsTextureAloneWhereItIsWrittenIntoIt) {
+    const size_t picture = pixelBytes(32, 32);
+    MemoryBudget budget((1 + copies) * picture, 1);
+    engine::ShapeTextures shapes(&budget);
+    shapes.init(screen.renderer(), game.path(), 2);
+    game.shape(1, RgbaImage(32, 32, {60, 100, 140, 255}));
+    SDL_Texture* tinted = shapes.getTinted(1, 0, engine::ColorTransform{1, 1, 1, 1, 0.2f, 0.6f, 0, 0}, true);
+    ASSERT_NE(tinted, nullptr) << SDL_GetError();
+    // Gray 94, then each channel tinted.
+    const Pixel pixel = drawn(tinted);
+    EXPECT_TRUE(near(pixel, {145, 247, 94, 255}, 2)) << describe(pixel);
+    EXPECT_EQ(budget.peak(), (1 + copies) * picture);
+    EXPECT_EQ(budget.held(), 2 * picture);
+    EXPECT_EQ(budget.refused(), 0u);
+}
+
 // Sheets of 16 KB where one fits with the decoding of another, but not two
 // with it: the record handed out stays, without its texture once the budget
 // evicted it, and drawing it reads it again.

@@ -44,15 +44,19 @@ void GameInShell::steps(int count) {
     }
 }
 
+void GameInShell::pressKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.key = key;
+    event.key.down = true;
+    app->onEvent(event);
+}
+
 engine::App& GameInShell::pausedLevel(const std::string& window) {
     start({"--level", "6", "--window", window});
     driveClock();
     steps(10);
-    SDL_Event key{};
-    key.type = SDL_EVENT_KEY_DOWN;
-    key.key.key = SDLK_P;
-    key.key.down = true;
-    app->onEvent(key);
+    pressKey(SDLK_P);
     steps(45);
     return *app;
 }

@@ -33,6 +33,8 @@ public:
     void driveClock();
     // Passes of the main loop, one logic step of time apart.
     void steps(int count);
+    // A key pressed, as the window delivers it.
+    void pressKey(SDL_Keycode key);
     // Level 6 in a window of that size, its pause menu opened and come to
     // rest after the level ran a little; the clock driven.
     engine::App& pausedLevel(const std::string& window);

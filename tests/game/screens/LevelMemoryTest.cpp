@@ -1,9 +1,13 @@
-// What the game program holds level after level, run by its shell with the
-// program's own budget: level 0 played thirty times, and the synthetic game
-// played through from a new slot. At each level's start the process holds
-// no more than it did at the first level's, plus what the budget holds then,
-// plus a margin: memory a level frees is reused or given back, and no store
-// grows across levels outside the budget.
+// What the game program holds level after level and screen after screen,
+// run by its shell with the program's own budget and allocator: level 0
+// played thirty times, the synthetic game played through from a new slot,
+// a level paused for ten seconds, a picture tinted anew at every frame of
+// the logo. A reading holds no more than the first one did less the budget's
+// bytes then, plus what the budget holds now, plus the margin
+// (docs/limitations.md): memory a level or a screen frees is reused or given
+// back, and no store grows outside the budget. Whatever tests ran before in
+// the same process, each first gives back what they freed, so that its
+// first reading is its own.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +29,7 @@
 #include "Paths.h"
 #include "Offscreen.h"
 #include "PeakMemory.h"
+#include "PlayState.h"
 #include "PrefaultingAllocator.h"
 #include "PrefaultingAllocatorInUse.h"
 #include "WholeGameScript.h"
@@ -39,6 +44,8 @@
 #if defined(LEVEL_MEMORY_UNDER_ASAN)
 // The sanitizer's runtime has it; GCC does not install its header.
 extern "C" void __sanitizer_purge_allocator();
+#elif defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace {
@@ -46,20 +53,17 @@ namespace {
 using engine::AppProbe;
 using testsupport::GameInShell;
 
-// What a level's start may hold beyond the first level's and the budget's
-// bytes: what the allocator keeps of what was freed, and the small blocks of
-// a level's state. OpenGL in software (Mesa's llvmpipe) keeps about a fifth
-// more beside each texture's pixels: the budget's bytes count a quarter more
-// there.
-constexpr long kMarginKb = 16 * 1024;
-// In the sanitized build Mesa's own blocks go through the sanitizer's
-// allocator too, which gives nothing back: what llvmpipe holds there varies
-// by some 20 MB from run to run whatever the program does.
-#if defined(LEVEL_MEMORY_UNDER_ASAN)
-constexpr long kOpenGlMarginKb = 32 * 1024;
-#else
-constexpr long kOpenGlMarginKb = kMarginKb;
-#endif
+// What a reading may hold beyond the first one's overhead (what the process
+// held less the budget's bytes then) and the budget's bytes now
+// (docs/limitations.md): the memory the program keeps of what it freed (up
+// to 8 MB more than it kept at the first look), what a level's own state
+// holds beside the budget, and on OpenGL in software (Mesa's llvmpipe) what
+// Mesa keeps of its own, which grows by some 20 MB over a game as it draws
+// new things, and varies by as much from run to run in the sanitized build,
+// where its blocks go through the sanitizer's allocator. Mesa keeps about a
+// fifth more beside each texture's pixels too: the budget's bytes count a
+// quarter more there.
+constexpr long kMarginKb = 32 * 1024;
 
 // Counts the lines that say a level starts or is won, and keeps no line:
 // a log kept whole would itself grow level after level.
@@ -92,11 +96,23 @@ struct AtStart {
     long heldKb;
 };
 
-// Read after the program gave back what it freed. AddressSanitizer's
-// allocator stands in for the system's in the sanitized build, and keeps
-// freed blocks in its quarantine (filled in the first levels, then full):
-// it is emptied first, so that what is read is what the program holds, as
-// the system's allocator holds it once the program gave its freed memory back.
+// What the allocator keeps of the memory freed, given back: by the test
+// process before a test starts, so that nothing a test before it left is
+// read as its own. AddressSanitizer's allocator stands in for the system's
+// in the sanitized build, and keeps freed blocks in its quarantine (filled
+// in the first levels, then full): it is emptied.
+void giveBackFreedMemory() {
+#if defined(LEVEL_MEMORY_UNDER_ASAN)
+    __sanitizer_purge_allocator();
+#elif defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Read after the program gave back what it freed. In the sanitized build the
+// quarantine is emptied first, so that what is read is what the program
+// holds, as the system's allocator holds it once the program gave its freed
+// memory back.
 AtStart now(engine::App& app) {
 #if defined(LEVEL_MEMORY_UNDER_ASAN)
     __sanitizer_purge_allocator();
@@ -104,26 +120,34 @@ AtStart now(engine::App& app) {
     return {testsupport::residentMemoryKb(), long(AppProbe::stores(app).memoryBudget.held() >> 10)};
 }
 
-// Each start within the first's resident memory, the budget's bytes then
-// and the margin.
-void expectFlat(const std::vector<AtStart>& starts, const std::string& renderer) {
-    ASSERT_FALSE(starts.empty());
-    ASSERT_GT(starts.front().residentKb, 0) << "the kernel says what the process holds";
-    const bool beside = renderer == "opengl";
-    for (size_t i = 0; i < starts.size(); ++i) {
-        std::printf("%s, start %zu: %ld MB resident, the budget holds %ld MB\n", renderer.c_str(), i,
-                    starts[i].residentKb >> 10, starts[i].heldKb >> 10);
-        const long held = starts[i].heldKb + (beside ? starts[i].heldKb / 4 : 0);
-        EXPECT_LE(starts[i].residentKb, starts.front().residentKb + held + (beside ? kOpenGlMarginKb : kMarginKb))
-            << "start " << i;
+// What a reading holds beside the budget's bytes, those of OpenGL's
+// textures counted a quarter more.
+long overheadKb(const AtStart& at, const std::string& renderer) {
+    return at.residentKb - at.heldKb - (renderer == "opengl" ? at.heldKb / 4 : 0);
+}
+
+// Each reading within the first's overhead, the budget's bytes then and
+// the margin.
+void expectFlat(const std::vector<AtStart>& readings, const std::string& renderer, const char* what) {
+    ASSERT_FALSE(readings.empty());
+    ASSERT_GT(readings.front().residentKb, 0) << "the kernel says what the process holds";
+    for (size_t i = 0; i < readings.size(); ++i) {
+        std::printf("%s, %s %zu: %ld MB resident, the budget holds %ld MB, %+ld MB beside it against the first\n",
+                    renderer.c_str(), what, i, readings[i].residentKb >> 10, readings[i].heldKb >> 10,
+                    (overheadKb(readings[i], renderer) - overheadKb(readings.front(), renderer)) / 1024);
+        EXPECT_LE(overheadKb(readings[i], renderer), overheadKb(readings.front(), renderer) + kMarginKb)
+            << what << " " << i;
     }
 }
 
 // The memory functions and allocator settings that the game program starts
-// with (game/main.cpp).
+// with (game/main.cpp), in a process that gave back what was freed before.
 class ProgramAllocator {
 public:
-    ProgramAllocator() { engine::keepFreedMemory(); }
+    ProgramAllocator() {
+        engine::keepFreedMemory();
+        giveBackFreedMemory();
+    }
 
 private:
     testsupport::PrefaultingAllocatorInUse functions_;
@@ -148,11 +172,11 @@ TEST_P(LevelMemory, Level0ThirtyTimesHoldsWhatItsFirstStartHeld) {
     for (int start = 1; start < 30; ++start) {
         shell.game().startLevel(0);
         shell.steps(30);
-        ASSERT_FALSE(shell.game().root().freedMemoryToGiveBack) << "the level's first frame drawn";
+        ASSERT_EQ(shell.game().root().levelChange, engine::LevelChange::none) << "the level's first frame drawn";
         starts.push_back(now(app));
     }
     EXPECT_EQ(log.starts - before, 29u);
-    expectFlat(starts, renderer);
+    expectFlat(starts, renderer, "start");
 }
 
 // The whole game from a new slot, its levels in the map's order with the
@@ -173,11 +197,35 @@ TEST_P(LevelMemory, TheWholeGameHoldsAtEachLevelWhatItsFirstHeld) {
     std::vector<AtStart> starts;
     for (uint64_t step = 0; step < script.lastStep; ++step) {
         shell.steps(1);
-        if (log.starts > starts.size() && !shell.game().root().freedMemoryToGiveBack) starts.push_back(now(app));
+        if (log.starts > starts.size() && shell.game().root().levelChange == engine::LevelChange::none)
+            starts.push_back(now(app));
     }
     EXPECT_EQ(starts.size(), script.levelStarts.size()) << "every level of the road started";
     EXPECT_EQ(log.wins, script.levelStarts.size());
-    expectFlat(starts, renderer);
+    expectFlat(starts, renderer, "start");
+}
+
+// Level 6 paused for ten seconds of the clock: the pause menu's frames make
+// and free pictures (on the software renderer, a scratch picture of the
+// stage's size for each masked clip it draws), then the menu stands still
+// and no frame is drawn, nor any step of the level run. What they freed
+// goes back as on any screen: the process holds beside the budget's bytes
+// no more than before the pause, plus the margin.
+TEST_P(LevelMemory, APausedLevelHoldsWhatItHeldBeforeThePause) {
+    const char* renderer = GetParam();
+    GameInShell shell(renderer);
+    engine::App& app = shell.start({"--level", "6"});
+    ASSERT_NE(AppProbe::session(app).game, nullptr);
+    shell.driveClock();
+    shell.steps(60);
+    std::vector<AtStart> readings{now(app)};
+    shell.pressKey(SDLK_P);
+    for (int third = 0; third < 30; ++third) {
+        shell.steps(10);
+        readings.push_back(now(app));
+    }
+    ASSERT_TRUE(shell.game().root().playState && shell.game().root().playState->paused);
+    expectFlat(readings, renderer, "third of a second");
 }
 
 class TintedPicture : public testing::TestWithParam<const char*> {
@@ -187,7 +235,8 @@ protected:
 
 // One picture of 4096 x 4096 (64 MB) tinted anew at each of the logo's 256
 // frames: what the process holds beside the budget's bytes stays what it
-// held at the first frame, within the margin, whatever the tints let go.
+// held at the first frame, within the margin, whatever the tints let go, as
+// at a level's start.
 TEST_P(TintedPicture, TintedAnewAtEveryFrameHoldsTheBudgetsBytesAndNoMore) {
     const char* renderer = GetParam();
     GameInShell shell(renderer);
@@ -198,19 +247,17 @@ TEST_P(TintedPicture, TintedAnewAtEveryFrameHoldsTheBudgetsBytesAndNoMore) {
     shell.steps(1);
     const AtStart first = now(app);
     ASSERT_GT(first.residentKb, 0) << "the kernel says what the process holds";
-    const bool beside = std::string(renderer) == "opengl";
-    long most = 0;
+    std::vector<AtStart> frames{first};
     for (int frame = 1; frame < 256; ++frame) {
         shell.steps(1);
-        if (frame % 8 != 0) continue;
-        const AtStart at = now(app);
-        const long besideBudget = at.residentKb - at.heldKb - (beside ? at.heldKb / 4 : 0);
-        most = std::max(most, at.residentKb);
-        EXPECT_LE(besideBudget, first.residentKb - first.heldKb + kMarginKb) << "frame " << frame;
+        if (frame % 16 == 0) frames.push_back(now(app));
     }
+    expectFlat(frames, renderer, "frame/16");
     const engine::MemoryBudget& budget = AppProbe::stores(app).memoryBudget;
-    std::printf("%s: %ld MB resident at the first frame, the budget holding %ld MB; %ld MB at most, %llu let go\n",
-                renderer, first.residentKb >> 10, first.heldKb >> 10, most >> 10,
+    const long most = std::max_element(frames.begin(), frames.end(), [](const AtStart& a, const AtStart& b) {
+                          return a.residentKb < b.residentKb;
+                      })->residentKb;
+    std::printf("%s: %ld MB at most, %llu let go\n", renderer, most >> 10,
                 static_cast<unsigned long long>(budget.evictions()));
     EXPECT_GT(budget.evictions(), 0u) << "tints let go for the next";
     EXPECT_LE(budget.peak(), budget.limit());

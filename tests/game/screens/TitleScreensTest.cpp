@@ -110,9 +110,9 @@ TEST(SplashScreen, StartClosesTheIrisAndAsksForTheSlotSelection) {
 }
 
 // The program's own overlays (the frame-rate lines) keep clear of what the
-// title screen shows, not only of its buttons: its boxes where they lie, the
-// credits panel below the stage included, moved by the widening; its hidden
-// promotions show nothing.
+// title screen shows, not only of its buttons: its boxes where they lie (the
+// title picture's sky, hill and sun, the iris, the credits panel below the
+// stage), moved by the widening; its hidden promotions show nothing.
 TEST(SplashScreen, ShowsItsBoxesToTheProgramsOverlays) {
     LoadedGame game;
     dumoGame::GameRoot& root = *game.root;
@@ -120,5 +120,6 @@ TEST(SplashScreen, ShowsItsBoxesToTheProgramsOverlays) {
     const engine::ShownBoxes shown = root.shownBoxes(30);
     std::vector<std::array<float, 4>> boxes;
     for (const SDL_FRect& box : shown.texts) boxes.push_back({box.x, box.y, box.w, box.h});
-    EXPECT_EQ(boxes, (std::vector<std::array<float, 4>>{{30, 0, 40, 20}, {30, 416, 40, 20}}));
+    EXPECT_EQ(boxes, (std::vector<std::array<float, 4>>{
+                         {130, 80, 500, 150}, {130, 200, 500, 60}, {420, 100, 50, 50}, {30, 0, 40, 20}, {30, 416, 40, 20}}));
 }
