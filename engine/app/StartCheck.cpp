@@ -7,6 +7,7 @@
 
 #include "CoverCache.h"
 #include "Paths.h"
+#include "Strings.h"
 
 namespace engine {
 
@@ -21,19 +22,15 @@ static_assert(kMaxCachedFaults * (2 * kMaxCachedFaultText + 4) + 1024 < kMaxCach
 constexpr std::string_view kCachedFailureHeader = "ombrin start failure 2\n";
 constexpr std::string_view kCachedCheckHeader = "ombrin game check 1\n";
 
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Whether the first bytes of a file named `name` begin as its kind must,
 // after a byte order mark and blanks.
 bool beginsAsItsKind(const std::string& name, std::string_view lead) {
-    if (lead.rfind("\xEF\xBB\xBF", 0) == 0) lead.remove_prefix(3);
+    lead = withoutByteOrderMark(lead);
     const size_t first = lead.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return false;
     const char c = lead[first];
-    if (endsWith(name, ".json")) return c == '{' || c == '[';
-    if (endsWith(name, ".xml")) return c == '<';
+    if (name.ends_with(".json")) return c == '{' || c == '[';
+    if (name.ends_with(".xml")) return c == '<';
     return true;
 }
 
